@@ -1,0 +1,364 @@
+#include "db/Sql.h"
+
+#include <QFileInfo>
+
+namespace pel::sql {
+
+namespace {
+constexpr int kBusyTimeoutMs = 5000;
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+}  // namespace
+
+// ---------------------------------------------------------------- Database
+
+Database::~Database() { close(); }
+
+Database::Database(Database&& o) noexcept : m_db(o.m_db), m_path(std::move(o.m_path)), m_error(o.m_error) {
+    o.m_db = nullptr;
+}
+
+Database& Database::operator=(Database&& o) noexcept {
+    if (this != &o) {
+        close();
+        m_db = o.m_db;
+        m_path = std::move(o.m_path);
+        m_error = o.m_error;
+        o.m_db = nullptr;
+    }
+    return *this;
+}
+
+void Database::setErrorFromHandle(int rc) {
+    m_error.code = rc & 0xff;
+    m_error.extended = m_db ? sqlite3_extended_errcode(m_db) : rc;
+    m_error.message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+bool Database::open(const QString& path, Mode mode, bool fastScratch) {
+    close();
+    m_error = {};
+    if (mode != Mode::ReadWriteCreate && !QFileInfo(path).isFile()) {
+        m_error = {SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("unable to open database file")};
+        return false;
+    }
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    if (mode == Mode::ReadOnly) flags |= SQLITE_OPEN_READONLY;
+    else flags |= SQLITE_OPEN_READWRITE;
+    if (mode == Mode::ReadWriteCreate) flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(utf8(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        m_error = {rc & 0xff, db ? sqlite3_extended_errcode(db) : rc,
+                   QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+        if (db) sqlite3_close_v2(db);
+        return false;
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // A damaged file, a non-database file or a lock shows only at the first statement.
+    bool ok = exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (ok) {
+        const char* pragmas = fastScratch
+            ? "PRAGMA foreign_keys=ON; PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;"
+            : "PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;";
+        ok = execScript(QString::fromLatin1(pragmas));
+    }
+    if (!ok) {
+        const Error e = m_error;
+        close();
+        m_error = e;
+        return false;
+    }
+    return true;
+}
+
+void Database::close() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool Database::exec(const QString& sql, const Params& params) {
+    if (!m_db) {
+        m_error = {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("database is not open")};
+        return false;
+    }
+    Statement st(*this, sql);
+    if (!st.prepared()) return false;
+    if (!st.bindAll(params)) return false;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {}
+    return rc == SQLITE_DONE;
+}
+
+bool Database::execScript(const QString& sql) {
+    if (!m_db) {
+        m_error = {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("database is not open")};
+        return false;
+    }
+    char* err = nullptr;
+    const int rc = sqlite3_exec(m_db, utf8(sql).constData(), nullptr, nullptr, &err);
+    if (err) sqlite3_free(err);
+    if (rc != SQLITE_OK) {
+        setErrorFromHandle(rc);
+        return false;
+    }
+    m_error = {};
+    return true;
+}
+
+std::optional<QVariant> Database::scalar(const QString& sql, const Params& params) {
+    if (!m_db) {
+        m_error = {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("database is not open")};
+        return std::nullopt;
+    }
+    Statement st(*this, sql);
+    if (!st.prepared() || !st.bindAll(params)) return std::nullopt;
+    const int rc = st.step();
+    if (rc == SQLITE_ROW) return st.value(0);
+    return std::nullopt;
+}
+
+int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+int64_t Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Database& db, const QString& sql) : m_dbo(&db) {
+    if (!db.isOpen()) {
+        db.setError({SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("database is not open")});
+        return;
+    }
+    const QByteArray text = utf8(sql);
+    const int rc = sqlite3_prepare_v2(db.raw(), text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        db.setErrorFromHandle(rc);
+        m_stmt = nullptr;
+    } else {
+        db.setError({});
+    }
+}
+
+Statement::~Statement() {
+    if (m_stmt) sqlite3_finalize(m_stmt);
+}
+
+bool Statement::bind(int pos, const QVariant& v) {
+    if (!m_stmt) return false;
+    int rc;
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(m_stmt, pos);
+    } else if (v.userType() == qMetaTypeId<Currency>()) {
+        const Currency c = v.value<Currency>();
+        rc = c.isWhole() ? sqlite3_bind_int64(m_stmt, pos, c.wholeUnits())
+                         : sqlite3_bind_double(m_stmt, pos, c.toDouble());
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool: rc = sqlite3_bind_int(m_stmt, pos, v.toBool() ? 1 : 0); break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong: rc = sqlite3_bind_int64(m_stmt, pos, v.toLongLong()); break;
+        case QMetaType::Double:
+        case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, pos, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, pos, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, pos, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK) {
+        m_dbo->setErrorFromHandle(rc);
+        return false;
+    }
+    return true;
+}
+
+bool Statement::bindAll(const Params& params) {
+    for (size_t i = 0; i < params.size(); ++i)
+        if (!bind(static_cast<int>(i) + 1, params[i])) return false;
+    return true;
+}
+
+int Statement::step() {
+    if (!m_stmt) return SQLITE_MISUSE;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) m_dbo->setErrorFromHandle(rc);
+    else m_dbo->setError({});
+    return rc;
+}
+
+void Statement::reset() {
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+}
+
+int Statement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+
+QString Statement::columnName(int i) const {
+    return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, i)) : QString();
+}
+
+QVariant Statement::value(int i) const {
+    if (!m_stmt) return {};
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return QVariant::fromValue<qlonglong>(sqlite3_column_int64(m_stmt, i));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
+                                          sqlite3_column_bytes(m_stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)),
+                                   sqlite3_column_bytes(m_stmt, i)));
+    default: return {};
+    }
+}
+
+// ---------------------------------------------------------------- Snapshot
+
+bool Snapshot::load(Database& db, const QString& sql, const Params& params) {
+    Statement st(db, sql);
+    if (!st.prepared() || !st.bindAll(params)) return false;
+    QStringList cols;
+    for (int i = 0; i < st.columnCount(); ++i) cols << st.columnName(i);
+    std::vector<std::vector<QVariant>> rows;
+    int rc;
+    const int n = st.columnCount();
+    while ((rc = st.step()) == SQLITE_ROW) {
+        std::vector<QVariant> r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i) r.push_back(st.value(i));
+        rows.push_back(std::move(r));
+    }
+    if (rc != SQLITE_DONE) return false;
+    m_columns = std::move(cols);
+    m_rows = std::move(rows);
+    m_pos = 0;
+    m_open = true;
+    return true;
+}
+
+void Snapshot::close() {
+    m_open = false;
+    m_columns.clear();
+    m_rows.clear();
+    m_pos = 0;
+}
+
+int Snapshot::fieldIndex(const QString& name) const {
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant Snapshot::field(int i) const {
+    if (i < 0 || m_pos >= m_rows.size() || i >= static_cast<int>(m_rows[m_pos].size())) return {};
+    return m_rows[m_pos][i];
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db) : m_db(db) { m_active = m_db.exec(QStringLiteral("BEGIN IMMEDIATE")); }
+
+Transaction::~Transaction() {
+    if (m_active) rollback();
+}
+
+bool Transaction::commit() {
+    if (!m_active) return false;
+    if (!m_db.exec(QStringLiteral("COMMIT"))) return false;
+    m_active = false;
+    return true;
+}
+
+void Transaction::rollback() {
+    if (!m_active) return;
+    const Error keep = m_db.lastError();  // the caller reports the failure that caused the rollback
+    m_db.exec(QStringLiteral("ROLLBACK"));
+    m_db.setError(keep);
+    m_active = false;
+}
+
+// ---------------------------------------------------------------- value helpers
+
+QString toText(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d == static_cast<double>(static_cast<long long>(d)) && std::fabs(d) < 1e15)
+            return QString::number(static_cast<long long>(d));
+        return QString::number(d, 'g', 15);
+    }
+    return v.toString();
+}
+
+double toDouble(const QVariant& v) {
+    if (v.isNull()) return 0.0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+int64_t toInt64(const QVariant& v) {
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Double) return static_cast<int64_t>(std::llround(v.toDouble()));
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (ok) return n;
+    return static_cast<int64_t>(std::llround(toDouble(v)));
+}
+
+Currency toCurrency(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return Currency::fromWhole(v.toLongLong());
+    return Currency::fromDouble(toDouble(v));
+}
+
+bool toBool(const QVariant& v) { return !v.isNull() && toInt64(v) != 0; }
+
+QString quoteIdent(const QString& name) {
+    QString n = name;
+    n.replace(QChar('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString escapeLike(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace pel::sql
+
+namespace pel {
+QString Currency::toPlainString() const {
+    if (isWhole()) return QString::number(wholeUnits());
+    QString s = QString::number(toDouble(), 'f', 4);
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    return s;
+}
+}  // namespace pel

@@ -1,0 +1,157 @@
+#pragma once
+// A thin RAII layer over the SQLite C API: a database handle, a prepared statement with typed
+// binding, a materialised read-only result ("snapshot") and a transaction guard.
+// Values travel as QVariant: null <-> NULL, integers <-> INTEGER, double <-> REAL,
+// QString <-> TEXT, bool -> 0/1, Currency -> INTEGER when whole, else REAL.
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "db/Currency.h"
+
+Q_DECLARE_METATYPE(pel::Currency)
+
+namespace pel::sql {
+
+struct Error {
+    int code = SQLITE_OK;      // primary result code (SQLITE_BUSY, SQLITE_CONSTRAINT, ...)
+    int extended = SQLITE_OK;  // extended code (787 foreign key, 275 check, 1299 not null, ...)
+    QString message;
+    bool ok() const { return code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE; }
+};
+
+using Params = std::vector<QVariant>;
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    Database(Database&& o) noexcept;
+    Database& operator=(Database&& o) noexcept;
+
+    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
+    // Opens path. ReadWrite never creates a missing file. Runs a probe query so that a damaged or
+    // non-database file fails here, and sets the connection options (foreign keys, busy timeout,
+    // journal, synchronous) unless fastScratch is set (throw-away report data).
+    bool open(const QString& path, Mode mode = Mode::ReadWrite, bool fastScratch = false);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    sqlite3* raw() const { return m_db; }
+    QString path() const { return m_path; }
+
+    // Runs one statement with bound parameters. Returns false on failure (see lastError()).
+    bool exec(const QString& sql, const Params& params = {});
+    // Runs several statements separated by ';' without parameters (schema scripts).
+    bool execScript(const QString& sql);
+    // The first column of the first row, or nullopt when there is no row or the query failed.
+    std::optional<QVariant> scalar(const QString& sql, const Params& params = {});
+
+    int changes() const;
+    int64_t lastInsertId() const;
+    const Error& lastError() const { return m_error; }
+    void setError(const Error& e) { m_error = e; }
+    void setErrorFromHandle(int rc);
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    Error m_error;
+};
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(Database& db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool prepared() const { return m_stmt != nullptr; }
+    // 1-based position, as SQLite numbers parameters.
+    bool bind(int pos, const QVariant& v);
+    bool bindAll(const Params& params);
+    // SQLITE_ROW while rows come, SQLITE_DONE at the end, an error code otherwise (recorded on the db).
+    int step();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    QVariant value(int i) const;  // 0-based
+
+private:
+    Database* m_dbo = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// A read-only, materialised result with a cursor, for the screens that walk rows.
+class Snapshot {
+public:
+    Snapshot() = default;
+    // Runs sql on db; false on failure with db.lastError() telling why. On failure *this is unchanged.
+    bool load(Database& db, const QString& sql, const Params& params = {});
+
+    bool isOpen() const { return m_open; }
+    void close();
+    int RecordCount() const { return static_cast<int>(m_rows.size()); }
+    bool atEnd() const { return m_pos >= m_rows.size(); }
+    bool BOF() const { return m_rows.empty(); }
+    void MoveFirst() { m_pos = 0; }
+    void MoveNext() { if (m_pos < m_rows.size()) ++m_pos; }
+    void MoveLast() { m_pos = m_rows.empty() ? 0 : m_rows.size() - 1; }
+    size_t position() const { return m_pos; }
+    void setPosition(size_t p) { m_pos = p; }
+
+    int fieldCount() const { return m_columns.size(); }
+    QString fieldName(int i) const { return m_columns.value(i); }
+    int fieldIndex(const QString& name) const;  // case-insensitive; -1 when absent
+    // Value of the current row (null QVariant past the end or for an unknown field).
+    QVariant field(int i) const;
+    QVariant field(const QString& name) const { return field(fieldIndex(name)); }
+    // Random access.
+    const std::vector<QVariant>& row(size_t r) const { return m_rows[r]; }
+    const std::vector<std::vector<QVariant>>& rows() const { return m_rows; }
+
+private:
+    bool m_open = false;
+    QStringList m_columns;
+    std::vector<std::vector<QVariant>> m_rows;
+    size_t m_pos = 0;
+};
+
+// BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless commit() succeeded.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool active() const { return m_active; }
+    bool commit();
+    void rollback();
+
+private:
+    Database& m_db;
+    bool m_active = false;
+};
+
+// Helpers for reading values the way the screens expect.
+QString toText(const QVariant& v);        // Null -> ""
+double toDouble(const QVariant& v);       // Null or non-number -> 0
+int64_t toInt64(const QVariant& v);       // Null -> 0
+Currency toCurrency(const QVariant& v);   // Null -> 0
+bool toBool(const QVariant& v);           // Null -> false
+// Double-quoted identifier, with embedded quotes doubled.
+QString quoteIdent(const QString& name);
+// Escapes LIKE wildcards (%, _ and the escape character \) so typed text matches itself;
+// use with "LIKE ? ESCAPE '\'".
+QString escapeLike(const QString& text);
+
+}  // namespace pel::sql

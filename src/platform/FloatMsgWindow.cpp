@@ -1,0 +1,78 @@
+#include "platform/FloatMsgWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pel {
+
+namespace {
+// 5490 x 405 twips at 1440 twips per logical inch.
+int twipsToPixels(int twips, int dpi) { return twips * dpi / 1440; }
+}  // namespace
+
+FloatMsgWindow& FloatMsgWindow::instance() {
+    static FloatMsgWindow* w = new FloatMsgWindow();  // lives as long as the application
+    return *w;
+}
+
+FloatMsgWindow::FloatMsgWindow()
+    : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_label(new QLabel(this)),
+      m_timer(new QTimer(this)) {
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    QFont f(QStringLiteral("NanumGothic"));
+    f.setPointSizeF(11.25);
+    f.setBold(true);
+    m_label->setFont(f);
+    m_label->setAlignment(Qt::AlignCenter);
+    lay->addWidget(m_label);
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    setFixedSize(twipsToPixels(5490, dpi), twipsToPixels(405, dpi) + 8);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_timedOut = true;
+        if (isModal() && isVisible()) done(0);
+        else hide();
+    });
+}
+
+void FloatMsgWindow::showMessage(const FloatRequest& req) {
+    m_label->setText(req.text);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, req.back.isValid() ? req.back : QColor(0, 255, 255));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    m_timer->stop();
+    if (req.delayMs <= 0) {
+        hide();
+        return;
+    }
+    m_timedOut = false;
+    m_timer->start(req.delayMs);
+    if (req.modal) {
+        setModal(true);
+        exec();
+    } else {
+        setModal(false);
+        show();
+        raise();
+    }
+}
+
+QString FloatMsgWindow::text() const { return m_label->text(); }
+
+void FloatMsgWindow::keyPressEvent(QKeyEvent* e) { e->ignore(); }  // cannot be dismissed early
+
+void FloatMsgWindow::closeEvent(QCloseEvent* e) {
+    if (m_timedOut) e->accept();
+    else e->ignore();
+}
+
+}  // namespace pel

@@ -1,0 +1,43 @@
+#pragma once
+// The one way the program shows a message box, asks a question or shows the floating message.
+// The program installs the Qt prompter; tests install a scripted one that records every box.
+#include <QColor>
+#include <QString>
+
+namespace pel {
+
+enum class MsgIcon { None, Information, Warning, Critical, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+struct MsgRequest {
+    QString caption;
+    QString text;            // line breaks as the caller wrote them ("\r" is kept; the Qt prompter shows it as a break)
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgAnswer defaultAnswer = MsgAnswer::Ok;
+};
+
+struct FloatRequest {
+    QString text;
+    int delayMs = 500;
+    bool modal = true;
+    QColor back;
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual MsgAnswer ask(const MsgRequest& req) = 0;
+    virtual void floatMsg(const FloatRequest& req) = 0;
+};
+
+// The prompter in force (the Qt one unless a test installed another).
+Prompter& prompter();
+// Installs p (nullptr restores the Qt prompter). The caller keeps ownership.
+void setPrompter(Prompter* p);
+
+// Qt presentation: line breaks normalised ("\r\n" and lone "\r" become "\n").
+QString toDisplayText(const QString& text);
+
+}  // namespace pel

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "db/Sql.h"
+#include "support/TempDir.h"
+
+using namespace pel;
+using namespace pel::sql;
+
+TEST(Sql, OpenNeverCreatesAMissingFile) {
+    test::TempEnv env;
+    Database db;
+    EXPECT_FALSE(db.open(env.file("missing.db")));
+    EXPECT_FALSE(QFileInfo::exists(env.file("missing.db")));
+}
+
+TEST(Sql, NonDatabaseFileFailsAtOpen) {
+    test::TempEnv env;
+    QFile f(env.file("junk.db"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Database db;
+    EXPECT_FALSE(db.open(env.file("junk.db")));
+    EXPECT_EQ(db.lastError().code, SQLITE_NOTADB);
+    EXPECT_FALSE(db.isOpen());
+}
+
+TEST(Sql, BindsTypedValuesAndKeepsLeadingZeros) {
+    test::TempEnv env;
+    Database db;
+    ASSERT_TRUE(db.open(env.file("t.db"), Database::Mode::ReadWriteCreate));
+    ASSERT_TRUE(db.exec("CREATE TABLE t(code TEXT, n INTEGER, m CURRENCY, d REAL)"));
+    ASSERT_TRUE(db.exec("INSERT INTO t VALUES(?,?,?,?)",
+                        {QString("000012"), 7, QVariant::fromValue(Currency::fromDouble(3500.5)), QVariant()}));
+    Snapshot s;
+    ASSERT_TRUE(s.load(db, "SELECT code, n, m, d FROM t WHERE code = ?", {QString("000012")}));
+    ASSERT_EQ(s.RecordCount(), 1);
+    EXPECT_EQ(toText(s.field("CODE")), "000012");
+    EXPECT_EQ(toInt64(s.field(1)), 7);
+    EXPECT_EQ(toCurrency(s.field("m")), Currency::fromDouble(3500.5));
+    EXPECT_TRUE(s.field("d").isNull());
+}
+
+TEST(Sql, TransactionRollsBackUnlessCommitted) {
+    test::TempEnv env;
+    Database db;
+    ASSERT_TRUE(db.open(env.file("t.db"), Database::Mode::ReadWriteCreate));
+    ASSERT_TRUE(db.exec("CREATE TABLE t(x INTEGER)"));
+    {
+        Transaction tr(db);
+        ASSERT_TRUE(db.exec("INSERT INTO t VALUES(1)"));
+    }
+    EXPECT_EQ(toInt64(*db.scalar("SELECT count(*) FROM t")), 0);
+    {
+        Transaction tr(db);
+        ASSERT_TRUE(db.exec("INSERT INTO t VALUES(1)"));
+        ASSERT_TRUE(tr.commit());
+    }
+    EXPECT_EQ(toInt64(*db.scalar("SELECT count(*) FROM t")), 1);
+}
+
+TEST(Currency, RoundsHalvesToEven) {
+    EXPECT_EQ(Currency::fromDouble(0.00005).raw(), 0);
+    EXPECT_EQ(Currency::fromDouble(-1.5).raw(), -15000);
+    EXPECT_EQ(Currency::fromDouble(2.5).roundedUnits(), 2);
+    EXPECT_EQ(Currency::fromDouble(3.5).roundedUnits(), 4);
+    EXPECT_EQ(Currency::fromWhole(12).toPlainString(), "12");
+    EXPECT_EQ(Currency::fromDouble(12.5).toPlainString(), "12.5");
+}
+
+TEST(Sql, EscapeLikeMakesWildcardsLiteral) {
+    EXPECT_EQ(escapeLike("50%_a\\b"), "50\\%\\_a\\\\b");
+}
