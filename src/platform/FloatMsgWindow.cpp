@@ -31,6 +31,8 @@ FloatMsgWindow::FloatMsgWindow()
     f.setBold(true);
     m_label->setFont(f);
     m_label->setAlignment(Qt::AlignCenter);
+    m_label->setFrameStyle(QFrame::Panel | QFrame::Raised);  // the 3-D caption panel
+    m_label->setStyleSheet(QStringLiteral("color: rgb(0,0,192);"));
     lay->addWidget(m_label);
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     setFixedSize(twipsToPixels(5490, dpi), twipsToPixels(405, dpi) + 8);

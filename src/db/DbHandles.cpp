@@ -1,0 +1,5 @@
+#include "db/DbHandles.h"
+
+pel::sql::Database gDBBasic;
+pel::sql::Database gDBCredit;
+pel::sql::Database gDBReport;
