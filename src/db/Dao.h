@@ -1,0 +1,79 @@
+#pragma once
+// Opening databases and recordsets, counting rows, numbering keys and small schema utilities.
+// Every screen reaches the data through these. SQL text passed here is the program's own
+// constant text; every value from a person or a file travels as a bound parameter.
+#include <optional>
+
+#include <QString>
+#include <QVariant>
+
+#include "db/Sql.h"
+
+namespace pel {
+
+// Field type codes the schema utilities take (the codes the stored databases were designed with).
+enum DaoType : int {
+    dbBoolean = 1,
+    dbByte = 2,
+    dbInteger = 3,
+    dbLong = 4,
+    dbCurrency = 5,
+    dbSingle = 6,
+    dbDouble = 7,
+    dbText = 10,
+    dbMemo = 12,
+};
+
+// Opens an existing database file into db. Never creates a file; proves the file is a readable
+// database. On failure shows nothing, returns false and leaves db as it was.
+// exclusive: no other connection may write while this one holds it (every caller passes false).
+bool OpenDB(sql::Database& db, const QString& path, bool exclusive = false);
+
+// Opens sql on db into rs. On failure shows the open-failure box (first line, "\r", the SQL),
+// returns false and leaves rs as it was. A dynaset is the same read result: callers write
+// through bound UPDATE/INSERT/DELETE statements by key.
+bool OpenDynaset(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params = {});
+bool OpenSnapshot(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params = {});
+bool DAO_OpenDynaset(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params = {});
+bool DAO_OpenSnapshot(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params = {});
+
+// The open-failure box for an error of db while opening sql (also used by helpers that prepare
+// statements themselves).
+void ShowOpenFailure(const sql::Database& db, const QString& sql);
+
+// Closes and unsets; does nothing when already unset.
+void CloseObject(sql::Database& db);
+void CloseObject(sql::Snapshot& rs);
+
+// "SELECT COUNT(*) FROM " + table + where; where is empty or begins with a blank
+// (" WHERE NonStock = ?"). 0 on failure, after a box.
+int RecCount(sql::Database& db, const QString& table, const QString& where = QString(),
+             const sql::Params& params = {});
+
+// Opens gDBBasic from gDBBasicFile and, only when that opened, gDBCredit from gDBCreditFile.
+// Shows nothing; the caller looks at the handles.
+void OpenDatabases();
+
+// Highest value of a numeric key field + 1 (1 for no rows or only Nulls). nullopt when the number
+// cannot be computed (query failed: its box has been shown); a caller must then stop, never store
+// a made-up number. Read it inside the transaction that writes the row.
+std::optional<int> NextNumber(sql::Database& db, const QString& table, const QString& field);
+std::optional<int> DAO_NewSEQ(sql::Database& db, const QString& table, const QString& field);
+
+// True when db has a table of that name, letter case ignored. A failure shows the error box and
+// answers false.
+bool DAO_ExistTable(sql::Database& db, const QString& table);
+// Same, without any box (for callers that decide quietly).
+bool HasTable(sql::Database& db, const QString& table);
+// True when table has a field of that name, letter case ignored.
+bool HasField(sql::Database& db, const QString& table, const QString& field);
+
+// Adds field to table when it is missing (letter case ignored) and runs sqlAfter (typically an
+// UPDATE giving old rows a value) in the same transaction. Returns true only when the field was
+// added and sqlAfter ran; false when the field exists already or on the first failure (box shown,
+// nothing changed). size <= 0: no size. allowZeroLength only matters for dbText. A non-null
+// defaultValue becomes the default and makes the field required.
+bool DAO_AddField(sql::Database& db, const QString& table, const QString& field, int type, int size,
+                  bool allowZeroLength, const QString& sqlAfter, const QVariant& defaultValue = QVariant());
+
+}  // namespace pel
