@@ -1,0 +1,71 @@
+#pragma once
+// The shared look and the common operations of every grid: standard design and colours, column
+// formats, locking, reading cells (GetCellText is the one way cells are read), blocks, deleting
+// rows, the one-cell date box, total rows, sum formulas, subtotals and the totals grid.
+#include "platform/Spread.h"
+
+#include <QString>
+#include <vector>
+
+namespace pel {
+
+// Standard colours (0xBBGGRR).
+inline constexpr VbColor kSpreadSelBackColor = 0xBAFEFE;
+inline constexpr VbColor kSpreadOddRowBack = 0xFFFFFF;
+inline constexpr VbColor kSpreadOddRowFore = 0x000000;
+inline constexpr VbColor kSpreadEvenRowBack = 0xF5F5F5;  // RGB(245,245,245)
+inline constexpr VbColor kSpreadEvenRowFore = 0x000000;
+inline constexpr VbColor kSpreadLockedColColor = 0xE1E1E1;  // RGB(225,225,225)
+inline constexpr VbColor kSpreadDateForeColor = 0xFF0000;   // RGB(0,0,255), blue
+inline constexpr VbColor kSpreadDeleteMsgColor = 0xFFFF00;
+inline constexpr VbColor kTotalRowColor = 0xE0F0E0;
+inline constexpr VbColor kSubTotalRowColor = 0xE0FFE0;
+
+inline const QString kTotalLabel = QStringLiteral("[합 계]");
+inline const QString kSubTotalLabel = QStringLiteral("[소 계]");
+
+// Design and colours.
+void CommonSpreadDesign(Spread& grid, bool bListMode, bool bClearRows, bool bUserColAction, bool bRowMode,
+                        bool bOddEven);
+void SpreadStdColors(Spread& grid);
+void SpreadListMode(Spread& grid);
+
+// Column formats (the whole column).
+void SpreadCurrencyCol(Spread& grid, int col, bool bVCenter = false);
+void SpreadNumberCol(Spread& grid, int col, bool bVCenter = false);
+void SpreadQuantityCol(Spread& grid, int col);  // gDecimalPlaces at the time of the call
+void SpreadDecimalCol(Spread& grid, int col, int decimals, bool bVCenter = false);
+void SpreadIntegerCol(Spread& grid, int col);
+// The report grids' column set-up: dataType is the stored field's type code (1 Boolean, 3 Integer,
+// 4 Long, 5 Currency, 6 Single, 7 Double, 10 Text). Tags the column with dataField in every case.
+void SpreadDataColConfig(Spread& grid, int col, const QString& dataField, int dataType);
+
+// Locking.
+void SpreadLockCol(Spread& grid, int col, bool bGrey);
+void SpreadLockRow(Spread& grid, int row);
+
+// Cells and blocks. -2 as col or row of GetCellText = the active column or row.
+QString GetCellText(const Spread& grid, int col, int row);
+void SpreadGotoCell(Spread& grid, int col, int row);
+void SpreadClearBlock(Spread& grid, int col, int row, int col2, int row2);
+void SpreadClearSheet(Spread& grid);
+void SpreadMoveBlock(Spread& grid, int col, int row, int col2, int row2, int destCol, int destRow);
+void SpreadBlockColor(Spread& grid, int col, int row, int col2, int row2, VbColor backColor);
+
+// Rows. SpreadDeleteRow: row -2 = the active row. SpreadDeleteRows: row -1 = the active row.
+void SpreadDeleteRow(Spread& grid, int row, bool bMsg, bool bShrink);
+void SpreadDeleteRows(Spread& grid, int row, int count);
+
+// Turns a one-cell grid into a date box showing today (or the first of the month).
+void InitDateCell(Spread& grid, bool bFirstOfMonth);
+
+// Totals.
+void AddTotalRow(Spread& grid, int labelCol, bool bBold);
+void SetSumFormula(Spread& grid, int col);
+void MakeTotalSheet(Spread& totalGrid, Spread& listGrid, int labelCol);
+// lSumCols is indexed from 0 to iLastIndex; an entry below 1 stands for no column.
+void InsertSubTotal(Spread& grid, int lKeyCol, const std::vector<int>& lSumCols, int iLastIndex, int lLabelCol,
+                    int lCopyCol, int lStartRow, bool bHasTotal, int lLastRow, bool bTwoColKey, int lCopyCol2,
+                    bool bShowKey, int lKeyCopyCol, bool bBold, bool bSingleRows);
+
+}  // namespace pel

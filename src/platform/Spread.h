@@ -1,0 +1,312 @@
+#pragma once
+// Spread: the grid every list, book and register is built on.
+//
+// Addressing is the one the screens were written against: columns and rows count from 1, row 0 is
+// the column header, column 0 the row header. Properties that act on "the current cell" act on
+// Col/Row: Col -1 with Row r is all of row r, Row -1 with Col c all of column c, both -1 the whole
+// grid. With BlockMode on they act on the block Col..Col2 x Row..Row2 (callers switch BlockMode off
+// again right after the one operation). Colours are the old 0xBBGGRR values.
+//
+// Values are kept as entered (numbers as plain digits without separators); the display formats them
+// by the cell type. GetText returns the plain value, for formula cells the computed one.
+//
+// Storage is one vector of rows with sparse per-cell attributes, so 10^5..10^6 rows stay cheap;
+// switch ReDraw off while filling a long list.
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTableView;
+
+namespace pel {
+
+using VbColor = unsigned int;  // 0xBBGGRR
+
+// Cell type codes as the old control numbered them.
+enum class SpreadCellType : int {
+    Edit = 1,        // text, with an optional maximum length
+    Float = 2,       // number with decimals, range and separator
+    Integer = 3,     // whole number with range
+    StaticText = 5,  // shown, never edited
+    CheckBox = 10,   // "1" ticked, "0" (or "") not
+    Currency = 12,   // money without a currency symbol
+    Number = 13,     // number with decimals and optional separator
+};
+
+// Action codes (setAction). Only these are supported.
+enum SpreadAction : int {
+    ActionActiveCell = 0,  // make Col/Row the active cell
+    ActionGotoCell = 1,    // scroll Col/Row into view
+    ActionSelectBlock = 2, // select the block
+    ActionClear = 3,       // clear text, formulas and cell formats of the block (values only: see ClearText)
+    ActionDeleteCol = 4,   // delete columns Col..Col2
+    ActionDeleteRow = 5,   // delete rows Row..Row2
+    ActionInsertCol = 6,   // insert one column at Col
+    ActionInsertRow = 7,   // insert one row at Row
+    ActionReCalc = 11,     // recalculate every formula
+    ActionClearText = 12,  // clear only the texts of the block
+    ActionMoveRange = 20,  // move the block to DestCol/DestRow
+    ActionSort = 25,       // sort rows Row..Row2 by SortKey (pinned rows stay)
+};
+
+enum class SpreadMerge : int { None = 0, Always = 1, Restricted = 2 };
+
+// OperationMode codes: 0 normal (cell mode), 1 read only, 2 row mode (the whole active row is
+// highlighted, nothing is edited), 3 single selection.
+enum SpreadOperationMode : int { OperationNormal = 0, OperationReadOnly = 1, OperationRow = 2, OperationSingle = 3 };
+
+// What Enter does after ending the edit: stay (the old default), go down, go right, or go to the
+// next cell (right, then the first column of the next row).
+enum class SpreadEnterAction : int { None = 0, Up = 1, Down = 2, Left = 3, Right = 4, Next = 5 };
+
+// UnitType: 0 normal units (ColWidth in characters, RowHeight in points), 2 twips.
+enum SpreadUnitType : int { UnitNormal = 0, UnitTwips = 2 };
+
+// Horizontal alignment codes (TypeHAlign): 0 left, 1 right, 2 centre; vertical (TypeVAlign): 0 top,
+// 1 bottom, 2 centre. -1 = the type's default (numbers right, text left, vertically centred).
+enum SpreadHAlign : int { HAlignDefault = -1, HAlignLeft = 0, HAlignRight = 1, HAlignCenter = 2 };
+enum SpreadVAlign : int { VAlignDefault = -1, VAlignTop = 0, VAlignBottom = 1, VAlignCenter = 2 };
+
+class SpreadModel;
+class SpreadView;
+
+class Spread : public QWidget {
+    Q_OBJECT
+public:
+    explicit Spread(QWidget* parent = nullptr);
+    ~Spread() override;
+
+    // ---- size ----
+    int MaxRows() const;
+    void setMaxRows(int n);  // rows dropped at the bottom lose their data; new rows are empty
+    int MaxCols() const;
+    void setMaxCols(int n);
+    int DataRowCnt() const;  // the number of the last row that holds a text (0 = none), not a count
+    int DataColCnt() const;  // the number of the last column that holds a text
+
+    // ---- current cell and block (the old addressing) ----
+    int Col() const;
+    void setCol(int c);
+    int Row() const;
+    void setRow(int r);
+    int Col2() const;
+    void setCol2(int c);
+    int Row2() const;
+    void setRow2(int r);
+    bool BlockMode() const;
+    void setBlockMode(bool on);
+    int DestCol() const;
+    void setDestCol(int c);
+    int DestRow() const;
+    void setDestRow(int r);
+    // Runs an Action on Col/Row (or the block); see SpreadAction.
+    void setAction(int action);
+    // SortKey/SortKeyOrder for ActionSort: one key column, ascending (1) or descending (2).
+    void setSortKey(int col);
+    void setSortKeyOrder(int order);
+
+    // ---- cell texts ----
+    // Text of the current cell (Col/Row; with a block or -1 sets all of it).
+    QString Text() const;
+    void setText(const QString& text);
+    // The value of a cell as text: plain digits for numbers, the computed value of a formula cell.
+    // Returns false for a cell outside the grid or an empty cell (value then "").
+    bool GetText(int col, int row, QString& value) const;
+    QString GetText(int col, int row) const;
+    // Writes a value; numbers may carry separators ("1,234" is stored as 1234). Recalculates formulas
+    // at once. Row 0 writes a column header, column 0 a row header. Outside the grid: ignored.
+    void SetText(int col, int row, const QString& text);
+    // The text as displayed (separators, decimals), for printing and export.
+    QString DisplayText(int col, int row) const;
+
+    // Formula of the current cell, R1C1 only: SUM(RaCc:RbCc), RCn, R[k]Cn, numbers, + - * / and
+    // brackets. "" removes the formula and keeps its last value as plain text.
+    // Col c with Row -1 gives the formula to every row of column c (row-relative forms only).
+    QString Formula() const;
+    void setFormula(const QString& r1c1);
+    void SetRefStyle(int style);  // 2 = R1C1; the only style supported, kept for the callers
+    int RefStyle() const;
+
+    // ---- cell types and their settings (current cell / block / -1) ----
+    SpreadCellType CellType() const;
+    void setCellType(SpreadCellType t);
+    void setTypeEditLen(int maxLength);  // Edit: 0 = unlimited
+    void setTypeFloatDecimalPlaces(int d);
+    void setTypeFloatMin(double v);
+    void setTypeFloatMax(double v);
+    void setTypeFloatSeparator(bool on);
+    void setTypeIntegerMin(double v);
+    void setTypeIntegerMax(double v);
+    void setTypeCurrencyDecPlaces(int d);
+    void setTypeCurrencyShowSep(bool on);
+    void setTypeCurrencyShowSymbol(bool on);  // accepted; a symbol is never shown
+    void setTypeCurrencyMin(double v);
+    void setTypeCurrencyMax(double v);
+    void setTypeNumberDecPlaces(int d);
+    void setTypeNumberShowSep(bool on);
+    void setTypeNumberMin(double v);
+    void setTypeNumberMax(double v);
+    void setTypeHAlign(int a);  // SpreadHAlign
+    void setTypeVAlign(int a);  // SpreadVAlign
+    int TypeHAlign() const;
+    int TypeVAlign() const;
+
+    // ---- locking ----
+    bool Lock() const;
+    void setLock(bool on);
+    // Back colour of locked cells that have no colour of their own; 0xFFFFFFFF = none (the default).
+    void setLockBackColor(VbColor c);
+    VbColor LockBackColor() const;
+    bool IsCellLocked(int col, int row) const;
+
+    // ---- colours and fonts (current cell / row / column / block) ----
+    VbColor BackColor() const;
+    void setBackColor(VbColor c);
+    VbColor ForeColor() const;
+    void setForeColor(VbColor c);
+    bool FontBold() const;
+    void setFontBold(bool on);
+    double FontSize() const;
+    void setFontSize(double points);
+    void SetOddEvenRowColor(VbColor oddBack, VbColor oddFore, VbColor evenBack, VbColor evenFore);
+    VbColor SelBackColor() const;
+    void setSelBackColor(VbColor c);
+    VbColor GrayAreaBackColor() const;
+    void setGrayAreaBackColor(VbColor c);
+    void setBackColorStyle(int style);  // kept for the callers; colours above are what counts
+    // The colours a cell is drawn with (after row, column, odd/even, locked and selection rules).
+    VbColor CellBackColor(int col, int row) const;
+    VbColor CellForeColor(int col, int row) const;
+    bool CellBold(int col, int row) const;
+
+    // ---- columns and rows ----
+    bool ColHidden() const;  // acts on Col
+    void setColHidden(bool hidden);
+    bool IsColHidden(int col) const;
+    double ColWidth(int col) const;  // characters (UnitNormal) or twips (UnitTwips); column 0 = row headers
+    void setColWidth(int col, double width);
+    double RowHeight(int row) const;  // points (UnitNormal) or twips
+    void setRowHeight(int row, double height);
+    int UnitType() const;
+    void setUnitType(int unitType);
+    QString ColID() const;  // acts on Col: the database field the column shows
+    void setColID(const QString& id);
+    QString ColIDOf(int col) const;
+    SpreadMerge ColMerge() const;  // acts on Col
+    void setColMerge(SpreadMerge m);
+    // Joins a block of cells into one drawn cell (the top-left one's text).
+    void AddCellSpan(int col, int row, int numCols, int numRows);
+    void RemoveCellSpan(int col, int row);
+    // Moves columns col..col2 (with header, width, format, merge, tag and data) to stand before
+    // destCol's current position.
+    void MoveColumns(int col, int col2, int destCol);
+    bool RowHeadersShow() const;
+    void setRowHeadersShow(bool on);
+    bool ColHeadersShow() const;
+    void setColHeadersShow(bool on);
+    // Rows that stay where they are when rows are sorted (total and subtotal rows).
+    bool RowPinned(int row) const;
+    void setRowPinned(int row, bool pinned);
+
+    // ---- rows ----
+    // Insert count empty rows at row (MaxRows grows); rows from there move down; formulas follow.
+    void InsertRows(int row, int count);
+    // Delete count rows from row (MaxRows shrinks); formulas follow, references into the deleted
+    // rows shrink their ranges (an emptied SUM is 0).
+    void DeleteRows(int row, int count);
+    // Inserts empty rows before each of the given rows (numbers of the current grid, ascending, may
+    // repeat): one pass, so many inserts into a long list stay linear. Returns the new numbers of the
+    // inserted rows.
+    std::vector<int> InsertRowsBefore(const std::vector<int>& rowsBefore);
+    // Sorts rows row..row2 by col; pinned rows keep their places and the rows between them are sorted
+    // each on their own. Numbers compare as numbers, texts by their characters; empty values last.
+    void SortRows(int col, bool ascending, int row = 1, int row2 = -1);
+
+    // ---- active cell and modes ----
+    int ActiveCol() const;
+    int ActiveRow() const;
+    // Moves the active cell without firing leave-cell events (an open edit is ended first, which does
+    // fire editMode(…, 0, changed)). A row or column outside the grid is ignored.
+    void SetActiveCell(int col, int row);
+    int OperationMode() const;
+    void setOperationMode(int mode);
+    void setSelectBlockOptions(int options);  // 0 = no block selection; kept for the callers
+    void setNoBeep(bool on);
+    void setCursorType(int t);   // kept for the callers: the grid always shows the arrow
+    void setCursorStyle(int s);  // kept for the callers
+    void setDAutoCellTypes(bool on);  // kept for the callers
+    bool EditModePermanent() const;
+    void setEditModePermanent(bool on);
+    bool EditModeReplace() const;
+    void setEditModeReplace(bool on);
+    SpreadEnterAction EditEnterAction() const;
+    void setEditEnterAction(SpreadEnterAction a);
+    bool EditMode() const;  // true while the active cell is being edited
+    void setEditMode(bool on);  // opens or ends the editor on the active cell
+    int UserColAction() const;
+    void setUserColAction(int action);  // 1 = a header click sorts by that column
+
+    // ---- drawing ----
+    bool ReDraw() const;
+    // Off: no repainting and no view updates while a list is filled (formula cells are recalculated
+    // when they are read, and once more when ReDraw goes on). On: one reset of the view.
+    void setReDraw(bool on);
+    void Refresh();
+
+    // Runs fn once the current input event has been handled and the editor is closed. Handlers that
+    // open a modal window from editMode/leaveCell use this, so the window never runs inside a commit.
+    void runAfterEdit(std::function<void()> fn);
+
+    // Number formatting used by the grid, independent of the system locale: "#,##0" style with the
+    // given decimals, halves away from zero.
+    static QString FormatNumber(double value, int decimals, bool separator);
+    // Strict reading of a typed or stored number: optional sign, digits with optional "," groups,
+    // optional decimals. Returns false for anything else (no exponents, hex or brackets).
+    static bool ParseNumber(const QString& text, double& value);
+
+    // The view, for placing the grid and for test drivers.
+    QTableView* view() const;
+    // The open editor, or nullptr.
+    QWidget* editor() const;
+    // The cell rectangle in view() viewport coordinates (for drivers and drawing).
+    QRect cellRect(int col, int row) const;
+
+signals:
+    // In this order for a key: keyDown, keyPress (printable keys, Enter 13, Backspace 8, Esc 27),
+    // then when the key moves the cell: editMode(col,row,0,changed), leaveCell(...), editMode(new,1).
+    // Setting keyCode/keyAscii to 0 swallows the key.
+    void keyDown(int& keyCode, int shift);
+    void keyPress(int& keyAscii);
+    void keyUp(int& keyCode, int shift);
+    // mode 1 = the editor opened on (col,row), 0 = it closed; changeMade only with mode 0, true when
+    // the text differs from the text at the start of the edit. Fires on every edit end.
+    void editMode(int col, int row, int mode, bool changeMade);
+    // The active cell is about to move from (col,row) to (newCol,newRow); -1 when leaving the grid.
+    // Setting cancel keeps it where it is.
+    void leaveCell(int col, int row, int newCol, int newRow, bool& cancel);
+    void click(int col, int row);     // row 0 = a column header
+    void dblClick(int col, int row);  // row 0 = a column header
+    // A cell's value changed by the user, or a formula cell's computed value changed.
+    void change(int col, int row);
+    void colWidthChange(int col1, int col2);
+    // Around a header-click sort; cancel in beforeUserSort stops it.
+    void beforeUserSort(int col, bool& cancel);
+    void afterUserSort(int col);
+    void lostFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    friend class SpreadModel;
+    friend class SpreadView;
+    friend class SpreadDelegate;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace pel
