@@ -1,0 +1,278 @@
+#include "shell/PasswordGate.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/AppState.h"
+#include "common/Messages.h"
+#include "platform/ModalRunner.h"
+#include "platform/SettingsStore.h"
+#include "shell/Options.h"
+#include "shell/PasswordHash.h"
+#include "shell/ShellUi.h"
+
+namespace pel {
+
+namespace {
+
+QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : {ok, cancel}) {
+        b->setMinimumSize(88, 30);
+        row->addWidget(b);
+    }
+    return row;
+}
+
+}  // namespace
+
+// ---- frmPWDInput -------------------------------------------------------------------------------
+
+frmPWDInput::frmPWDInput(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("관리자 암호확인"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    txtPWD = new QLineEdit(this);
+    txtPWD->setObjectName(QStringLiteral("txtPWD"));
+    shellui::makePasswordBox(txtPWD);
+    txtPWD->setMinimumWidth(180);
+    cmdOK = new QPushButton(QStringLiteral("확인(&O)"), this);
+    cmdCancel = new QPushButton(QStringLiteral("취소(&C)"), this);
+    cmdOK->setDefault(true);
+    cmdCancel->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    auto* panel = shellui::captionPanel(QStringLiteral("암호"), this);
+    panel->setMinimumWidth(70);
+    grid->addWidget(panel, 0, 0);
+    grid->addWidget(txtPWD, 0, 1);
+    auto* note = new QLabel(QStringLiteral("※영문 대,소문자를 구분하지 않습니다."), this);
+    note->setStyleSheet(QStringLiteral("color: rgb(0,0,160);"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(16, 16, 16, 12);
+    v->setSpacing(10);
+    v->addLayout(grid);
+    v->addWidget(note);
+    v->addLayout(buttonRow(cmdOK, cmdCancel));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmPWDInput::confirm);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
+}
+
+void frmPWDInput::confirm() {
+    const QString typed = txtPWD->text();
+    pwd::Check c;
+    if (!m_refuseAll) c = pwd::checkAdmin(m_correct, typed, pwd::CaseMode::IgnoreCase);
+    if (c.pass) {
+        m_success = true;
+        m_upgrade = c.upgradeTo;
+        accept();
+        return;
+    }
+    if (m_confirmCount > 1) {
+        MsgInfo(QStringLiteral("암호가 정확하지 않습니다.") + QStringLiteral("\r\n") + QStringLiteral("다시 입력하세요."));
+        --m_confirmCount;
+        txtPWD->setFocus();
+        txtPWD->selectAll();
+        return;
+    }
+    MsgInfo(QStringLiteral("암호가 정확하지 않습니다.") + QStringLiteral("\r\n") +
+            QStringLiteral("암호입력횟수를 초과 했습니다."));
+    m_success = false;
+    reject();
+}
+
+bool AdminPWDConfirm(QWidget* parent) {
+    const QString stored = appState().gAdminPassword;
+    const bool unreadable = AdminPasswordUnreadable();
+    if (stored.isEmpty() && !unreadable) return true;
+    frmPWDInput dlg(parent);
+    dlg.setConfirmCount(3);
+    dlg.setCorrectPWD(stored);
+    dlg.setRefuseAll(unreadable);
+    runModal(dlg);
+    const bool ok = dlg.Success();
+    // A failed rewrite does not undo the pass; the plain value is replaced next time.
+    if (ok && !dlg.upgradeTo().isEmpty()) SetOption(kAdminPasswordOption, dlg.upgradeTo());
+    return ok;
+}
+
+// ---- FrmPass -----------------------------------------------------------------------------------
+
+FrmPass::FrmPass(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("암호 확인"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    txtConfirm = new QLineEdit(this);
+    txtConfirm->setObjectName(QStringLiteral("txtConfirm"));
+    shellui::makePasswordBox(txtConfirm);
+    txtConfirm->setMinimumWidth(180);
+    btnConfirm = new QPushButton(QStringLiteral("확인(&C)"), this);
+    btnCancel = new QPushButton(QStringLiteral("취소(&A)"), this);
+    btnConfirm->setDefault(true);
+    btnCancel->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    auto* panel = shellui::captionPanel(QStringLiteral("암호 확인 :"), this);
+    panel->setMinimumWidth(90);
+    grid->addWidget(panel, 0, 0);
+    grid->addWidget(txtConfirm, 0, 1);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(16, 18, 16, 12);
+    v->setSpacing(14);
+    v->addLayout(grid);
+    v->addLayout(buttonRow(btnConfirm, btnCancel));
+
+    connect(btnConfirm, &QPushButton::clicked, this, &FrmPass::confirm);
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        appState().gPassOK = false;
+        reject();
+    });
+    setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
+}
+
+void FrmPass::InitForm(int byGubun) {
+    m_byGubun = byGubun;
+    m_failures = 0;
+    m_passed = false;
+    appState().gPassOK = false;
+    txtConfirm->clear();
+}
+
+void FrmPass::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        appState().gPassOK = false;
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void FrmPass::confirm() {
+    const QString typed = txtConfirm->text();
+    const QString stored = appState().gAdminPassword;
+    pwd::Check c;
+    if (!AdminPasswordUnreadable()) {
+        if (stored.isEmpty()) c.pass = typed.isEmpty();
+        else c = pwd::checkAdmin(stored, typed, pwd::CaseMode::Exact);
+    }
+    if (c.pass) {
+        m_passed = true;
+        appState().gPassOK = true;
+        if (!c.upgradeTo.isEmpty()) SetOption(kAdminPasswordOption, c.upgradeTo);
+        accept();
+        return;
+    }
+    appState().gPassOK = false;
+    shellui::plainBox(QStringLiteral("암호가 맞지 않습니다."));
+    if (++m_failures < 3) {
+        txtConfirm->setFocus();
+        txtConfirm->selectAll();
+        return;
+    }
+    const QString first = m_byGubun == 0 ? QStringLiteral("암호가 맞지 않습니다. 이 암호는 등록하신 암호와 다릅니다.")
+                                         : QStringLiteral("암호가 맞지 않습니다. ");
+    shellui::plainBox(first + QStringLiteral("\r\n") + QStringLiteral("구매처로 문의하시기 바랍니다."));
+    reject();
+}
+
+bool RunPasswordGate(int byGubun, QWidget* parent) {
+    appState().gPassOK = false;
+    FrmPass dlg(parent);
+    dlg.InitForm(byGubun);
+    runModal(dlg);
+    // The close box leaves gPassOK as cleared above; only a pass sets it.
+    appState().gPassOK = dlg.passed();
+    return dlg.passed();
+}
+
+// ---- FrmPass2 ----------------------------------------------------------------------------------
+
+FrmPass2::FrmPass2(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("암호 설정"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    txtConfirm = new QLineEdit(this);
+    txtConfirm->setObjectName(QStringLiteral("txtConfirm"));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    for (QLineEdit* b : {txtConfirm, Text1}) {
+        shellui::makePasswordBox(b);
+        b->setMinimumWidth(180);
+        b->installEventFilter(this);
+    }
+    btnConfirm = new QPushButton(QStringLiteral("확인(&C)"), this);
+    btnCancel = new QPushButton(QStringLiteral("취소(&A)"), this);
+    btnConfirm->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    auto* p1 = shellui::captionPanel(QStringLiteral("기존 암호 :"), this);
+    auto* p2 = shellui::captionPanel(QStringLiteral("변경 암호 :"), this);
+    p1->setMinimumWidth(90);
+    grid->addWidget(p1, 0, 0);
+    grid->addWidget(txtConfirm, 0, 1);
+    grid->addWidget(p2, 1, 0);
+    grid->addWidget(Text1, 1, 1);
+    grid->setVerticalSpacing(8);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(16, 18, 16, 12);
+    v->setSpacing(14);
+    v->addLayout(grid);
+    v->addLayout(buttonRow(btnConfirm, btnCancel));
+
+    connect(btnConfirm, &QPushButton::clicked, this, &FrmPass2::confirm);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
+}
+
+bool FrmPass2::eventFilter(QObject* o, QEvent* e) {
+    // Enter and Down move to the next box, Up to the previous one.
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down) {
+            focusNextChild();
+            return true;
+        }
+        if (k == Qt::Key_Up) {
+            focusPreviousChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void FrmPass2::confirm() {
+    const QString stored = SettingsStore::get(kAppSettings, kSectionRegistration, kSalesViewPasswordKey, QString());
+    if (!stored.isEmpty() && !pwd::checkSingle(stored, txtConfirm->text()).pass) {
+        shellui::plainBox(QStringLiteral("기존암호가 올바르지 않습니다.") + QStringLiteral("\r\n\r\n") +
+                          QStringLiteral("다시입력하여 주세요."));
+        txtConfirm->setFocus();
+        txtConfirm->selectAll();
+        return;
+    }
+    QString newForm;
+    if (!Text1->text().isEmpty()) {
+        const auto h = pwd::hash(Text1->text());
+        if (!h) {
+            MsgWarn(QStringLiteral("암호를 저장할 수 없습니다.") + QStringLiteral("\r\n") +
+                    QStringLiteral("다른 암호를 입력하여 주세요."));
+            return;
+        }
+        newForm = *h;
+    }
+    if (!SettingsStore::set(kAppSettings, kSectionRegistration, kSalesViewPasswordKey, newForm)) {
+        MsgWarn(QStringLiteral("암호를 저장하지 못했습니다.") + QStringLiteral("\r\n") +
+                QStringLiteral("설정 파일을 확인하여 주세요."));
+        return;
+    }
+    ShowFloatMsg(QStringLiteral("암호가 변경되었습니다."), 500, 1, 0xFFFF00);
+    accept();
+}
+
+}  // namespace pel

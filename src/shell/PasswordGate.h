@@ -1,0 +1,92 @@
+#pragma once
+// The administrator-password gates and the sales-view password window.
+//  - AdminPWDConfirm / frmPWDInput: before back-office screens; letter case ignored; passes at
+//    once when no administrator password is set.
+//  - FrmPass (PasswordGate): before single administrator-only actions; exact; with no password
+//    only an empty entry passes.
+// Every gate returns its own result; gPassOK only mirrors the last FrmPass showing.
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QLabel;
+
+namespace pel {
+
+class frmPWDInput : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPWDInput(QWidget* parent = nullptr);
+    void setConfirmCount(int iConfirmCount) { m_confirmCount = iConfirmCount; }
+    void setCorrectPWD(const QString& sCorrectPWD) { m_correct = sCorrectPWD; }
+    // The stored value could not be read: no entry passes.
+    void setRefuseAll(bool refuse) { m_refuseAll = refuse; }
+    bool Success() const { return m_success; }
+    // Set after a pass against a legacy plain value: the hashed form to store.
+    QString upgradeTo() const { return m_upgrade; }
+
+    QLineEdit* txtPWD;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+private:
+    void confirm();
+    int m_confirmCount = 3;
+    QString m_correct;
+    bool m_refuseAll = false;
+    bool m_success = false;
+    QString m_upgrade;
+};
+
+// True when no administrator password is set or the right one was entered (any letter case).
+bool AdminPWDConfirm(QWidget* parent = nullptr);
+
+class FrmPass : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmPass(QWidget* parent = nullptr);
+    // Prepares a showing: byGubun chooses the final message's wording; clears gPassOK and the
+    // failure count.
+    void InitForm(int byGubun);
+    bool passed() const { return m_passed; }
+
+    QLineEdit* txtConfirm;
+    QPushButton* btnConfirm;
+    QPushButton* btnCancel;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void confirm();
+    int m_byGubun = 1;
+    int m_failures = 0;
+    bool m_passed = false;
+};
+
+// The PasswordGate protocol in one call: gPassOK := false, FrmPass.InitForm(byGubun), modal
+// showing; returns whether the password was given (gPassOK holds the same).
+bool RunPasswordGate(int byGubun = 1, QWidget* parent = nullptr);
+
+// Sales-view password ("식당관리" / "Registration" / "매상암호").
+class FrmPass2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmPass2(QWidget* parent = nullptr);
+
+    QLineEdit* txtConfirm;  // old password
+    QLineEdit* Text1;       // new password
+    QPushButton* btnConfirm;
+    QPushButton* btnCancel;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void confirm();
+};
+
+inline const QString kSectionRegistration = QStringLiteral("Registration");
+inline const QString kSalesViewPasswordKey = QStringLiteral("매상암호");
+
+}  // namespace pel
