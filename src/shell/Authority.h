@@ -1,0 +1,43 @@
+#pragma once
+// Per-form access rights: the FormAuthority table and the rights screen frmAuthority.
+#include <QDialog>
+
+class QCheckBox;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace pel {
+
+// True when the screen may open. Creates the form's row on first use with defaultLevel and keeps
+// its description current. Level 0 opens; any other level (or an unreadable table) asks the
+// administrator password through AdminPWDConfirm.
+bool PassAuthority(const QString& formName, const QString& formDesc, int defaultLevel, QWidget* parent = nullptr);
+
+// "사용 권한 설정": every screen opened at least once, ticked when only the administrator may use it.
+class frmAuthority : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAuthority(QWidget* parent = nullptr);
+    // Fills the list afresh from FormAuthority (done by the constructor).
+    void LoadList();
+
+    QCheckBox* chkAll;
+    QListWidget* List1;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+    static constexpr int kFormNameRole = Qt::UserRole;
+    static constexpr int kChangedRole = Qt::UserRole + 1;
+
+private:
+    void onItemChanged(QListWidgetItem* item);
+    void onAll(bool checked);
+    void save();
+    bool m_filling = false;
+};
+
+// Shows the rights screen modally.
+void ShowAuthorityWindow(QWidget* parent = nullptr);
+
+}  // namespace pel
