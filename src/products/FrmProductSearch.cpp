@@ -1,0 +1,179 @@
+#include "products/FrmProductSearch.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/AppState.h"
+#include "common/GridHelpers.h"
+#include "common/Messages.h"
+#include "db/DbHandles.h"
+#include "platform/ModalRunner.h"
+#include "platform/SettingsStore.h"
+#include "platform/Spread.h"
+#include "products/ProductRegister.h"
+#include "products/StockCorrection.h"
+
+namespace pel {
+
+namespace {
+const QString kSortKey = QStringLiteral("상품검색창SORTKEY");
+enum Col { cCode = 1, cClass, cName, cNorm, cBuy, cSale, cStock, cCount = cStock };
+}  // namespace
+
+FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("상품 검색"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    resize(640, 560);
+
+    SSPanel2 = new QLabel(QStringLiteral("검  색"), this);
+    SSPanel2->setFrameShape(QFrame::Panel);
+    SSPanel2->setFrameShadow(QFrame::Sunken);
+    SSPanel2->setAlignment(Qt::AlignCenter);
+    SSPanel2->setMinimumWidth(56);
+    TxtFind = new QLineEdit(this);
+    TxtFind->setPlaceholderText(QStringLiteral("상품명 일부"));
+    QFont f = TxtFind->font();
+    f.setPointSizeF(9.75);
+    TxtFind->setFont(f);
+    optSort[0] = new QRadioButton(QStringLiteral("대분류명순"), this);
+    optSort[1] = new QRadioButton(QStringLiteral("상품명순"), this);
+    auto* group = new QButtonGroup(this);
+    group->addButton(optSort[0], 0);
+    group->addButton(optSort[1], 1);
+    btnSelect = new QPushButton(QStringLiteral("선택(&S)"), this);
+    btnClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
+    btnSelect->setAutoDefault(false);
+    btnClose->setAutoDefault(false);
+    spList = new Spread(this);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(SSPanel2);
+    top->addWidget(TxtFind, 1);
+    top->addSpacing(8);
+    top->addWidget(optSort[0]);
+    top->addWidget(optSort[1]);
+    top->addSpacing(8);
+    top->addWidget(btnSelect);
+    top->addWidget(btnClose);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addWidget(spList, 1);
+
+    const int stored = products::ClampSortKey(SettingsStore::get(kAppSettings, kSectionEnv, kSortKey, QStringLiteral("0")));
+    optSort[stored]->setChecked(true);
+    InitSheet();
+
+    connect(group, &QButtonGroup::idClicked, this, &FrmProductSearch::onSort);
+    connect(btnSelect, &QPushButton::clicked, this, &FrmProductSearch::select);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(TxtFind, &QLineEdit::returnPressed, this, &FrmProductSearch::RefreshSheet);
+    connect(spList, &Spread::dblClick, this, [this](int, int row) {
+        if (row > 0) select();
+    });
+    connect(spList, &Spread::keyPress, this, [this](int& key) {
+        if (key == 13 && spList->ActiveRow() >= 1) {
+            key = 0;
+            select();
+        }
+    });
+}
+
+void FrmProductSearch::InitSheet() {
+    SpreadListMode(*spList);
+    spList->setMaxCols(cCount);
+    spList->setMaxRows(0);
+    const char* headers[] = {"상품코드", "대분류명", "상품명", "규격", "매입가", "매출가", "재고량"};
+    const double widths[] = {0, 14.75, 19.25, 14.75, 9.75, 10.25, 8};
+    for (int c = 1; c <= cCount; ++c) {
+        spList->SetText(c, 0, QString::fromUtf8(headers[c - 1]));
+        spList->setColWidth(c, widths[c - 1]);
+    }
+    spList->setCol(cCode);
+    spList->setColHidden(true);
+    for (int c : {cBuy, cSale, cStock}) SpreadDecimalCol(*spList, c, appState().gDecimalPlaces, false);
+    spList->setCol(cClass);
+    spList->setColMerge(SpreadMerge::Always);
+    spList->setCol(cName);
+    spList->setColMerge(SpreadMerge::Restricted);
+}
+
+int FrmProductSearch::sortKey() const { return optSort[1]->isChecked() ? 1 : 0; }
+
+void FrmProductSearch::RefreshSheet() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spList->setMaxRows(0);
+    const auto rows = products::SearchProducts(gDBBasic, TxtFind->text(), sortKey());
+    if (rows) {
+        spList->setReDraw(false);
+        spList->setMaxRows(static_cast<int>(rows->size()));
+        const int dp = appState().gDecimalPlaces;
+        int r = 1;
+        for (const auto& p : *rows) {
+            spList->SetText(cCode, r, p.code);
+            spList->SetText(cClass, r, p.className);
+            spList->SetText(cName, r, p.name);
+            spList->SetText(cNorm, r, p.norm);
+            spList->SetText(cBuy, r, Spread::FormatNumber(p.buyPrice, dp, false));
+            spList->SetText(cSale, r, Spread::FormatNumber(p.salePrice, dp, false));
+            spList->SetText(cStock, r, Spread::FormatNumber(p.nowStock, dp, false));
+            ++r;
+        }
+        spList->setReDraw(true);
+        if (isVisible() && !rows->empty()) {
+            spList->SetActiveCell(cClass, 1);
+            spList->setFocus();
+        }
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+int FrmProductSearch::FindRecords(const QString& sFindString) {
+    TxtFind->setText(sFindString);
+    RefreshSheet();
+    const int n = spList->MaxRows();
+    if (n == 1) {
+        m_code = spList->GetText(cCode, 1);
+        m_name = spList->GetText(cName, 1);
+    }
+    return n;
+}
+
+void FrmProductSearch::showModal() { runModal(*this); }
+
+void FrmProductSearch::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (spList->MaxRows() > 0) {
+        if (spList->ActiveRow() < 1) spList->SetActiveCell(cClass, 1);
+        QTimer::singleShot(0, spList, [this] { spList->setFocus(); });
+    } else {
+        TxtFind->setFocus();
+    }
+}
+
+void FrmProductSearch::select() {
+    const int row = spList->ActiveRow();
+    if (row < 1 || row > spList->MaxRows()) {
+        MsgInfo(QStringLiteral("리스트에서 상품을 선택하세요."), QString());
+        return;
+    }
+    m_code = spList->GetText(cCode, row);
+    m_name = spList->GetText(cName, row);
+    accept();
+}
+
+void FrmProductSearch::onSort(int index) {
+    if (!isVisible()) return;
+    SettingsStore::set(kAppSettings, kSectionEnv, kSortKey, QString::number(index));
+    RefreshSheet();
+}
+
+}  // namespace pel

@@ -1,0 +1,50 @@
+#pragma once
+// "상품 검색": the pick list of products behind every product code box.
+#include <QDialog>
+
+#include "products/LookupDriver.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace pel {
+
+class Spread;
+
+class FrmProductSearch : public QDialog, public LookupDialog {
+    Q_OBJECT
+public:
+    explicit FrmProductSearch(QWidget* parent = nullptr);
+
+    LookupKind kind() const override { return LookupKind::Product; }
+    int FindRecords(const QString& sFindString) override;
+    QString ResultCode() const override { return m_code; }
+    QString ResultName() const override { return m_name; }
+    void showModal() override;
+
+    // Re-reads the list for the text in TxtFind.
+    void RefreshSheet();
+    int sortKey() const;
+
+    QLabel* SSPanel2;
+    QLineEdit* TxtFind;
+    QRadioButton* optSort[2];
+    QPushButton* btnSelect;
+    QPushButton* btnClose;
+    Spread* spList;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void InitSheet();
+    void select();
+    void onSort(int index);
+
+    QString m_code;
+    QString m_name;
+};
+
+}  // namespace pel

@@ -1,0 +1,38 @@
+#pragma once
+// The period stock report: per product the stock at the start of a period, what came in, went
+// out and was corrected within it, the closing stock and its value, built into the work table
+// 기간재고현황 of the report scratch database.
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "db/Sql.h"
+
+namespace pel::products {
+
+// Empties 기간재고현황 and fills it for the period from..to ("YYYY-MM-DD", both included) from the
+// main database. Open order lines carry no date and always count as issued. One transaction on
+// the scratch database; false (after a box) when the build failed.
+bool CreateStockReport(sql::Database& basic, sql::Database& report, const QString& from, const QString& to);
+
+// Empties the work table; false (after a box) on failure.
+bool ClearStockReport(sql::Database& report);
+
+struct StockReportRow {
+    QString code, name, norm;
+    double opening = 0, received = 0, issued = 0, corrected = 0, closing = 0, unitCost = 0, value = 0;
+    bool nonStock = false;
+    QString classCode, className;
+};
+
+// The last build; without the products that are not stock-managed unless includeNonStock;
+// sortKey 0 by class name and product name, 1 by codes.
+std::optional<std::vector<StockReportRow>> LoadStockReport(sql::Database& report, bool includeNonStock, int sortKey);
+
+// Rows after which a class subtotal goes (0-based indexes into keys, the class code of each listed
+// row in order): after each run of two or more rows with one key, and none at all when the list
+// holds a single class or fewer than two rows.
+std::vector<int> SubtotalBreaks(const std::vector<QString>& keys);
+
+}  // namespace pel::products

@@ -1,0 +1,37 @@
+#pragma once
+// Stock correction: the counted quantity replaces the book stock, and the difference is summed
+// into one EditStock row per product and day. Also the reads of the correction list and history.
+#include <optional>
+#include <vector>
+
+#include <QDate>
+#include <QString>
+
+#include "db/Sql.h"
+
+namespace pel::products {
+
+// Sets the product's NowStock to counted and adds (counted - stored stock now) to today's
+// correction row of the product, in one transaction. False (with a box) when nothing was written.
+bool RecordEditCol(sql::Database& db, const QString& code, double counted, const QDate& today);
+
+struct EditStockRow {  // one product of the correction list
+    QString classCode, code, className, name, norm;
+    double nowStock = 0;
+};
+// Stock-managed products; sortKey 0 by class name and product name, 1 by codes.
+std::optional<std::vector<EditStockRow>> LoadEditStockList(sql::Database& db, int sortKey);
+
+struct EditHistoryRow {  // one correction of the history
+    QString classCode, pcode, date, className, name, norm;
+    double quantity = 0;
+};
+// Corrections dated from..to (text "YYYY-MM-DD", both included), of one product when pcode is not
+// empty; sortKey 0 by date, class name, product name; 1 by date and codes.
+std::optional<std::vector<EditHistoryRow>> LoadEditStockHistory(sql::Database& db, const QString& from,
+                                                                 const QString& to, const QString& pcode, int sortKey);
+
+// A stored sort index other than 0 or 1 counts as 0.
+int ClampSortKey(const QString& stored);
+
+}  // namespace pel::products
