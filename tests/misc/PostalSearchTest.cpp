@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "MiscFixtures.h"
+#include "common/FrmPost.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+using namespace pel;
+
+namespace {
+
+const QString kPostRows = QStringLiteral(
+    "INSERT INTO Post VALUES('135-080', '서울', '강남구', '역삼동', '1~100');"
+    "INSERT INTO Post VALUES('135-081', '서울', '강남구', '역삼1동', '101~200');"
+    "INSERT INTO Post VALUES('001-234', '경기', '가상군', '시험면', '');"
+    "INSERT INTO Post VALUES('612020', '부산', '해운대구', '우동', '1');"
+    "INSERT INTO Post VALUES('', '부산', '해운대구', '중동', '');"
+    "INSERT INTO Post VALUES('700-100', '대구', '중구', '50%할인동', '');");
+
+QString postDb(const test::TempEnv& env) {
+    const QString path = env.file("dbPost.db");
+    misctest::makeDb(path, QStringLiteral("CREATE TABLE Post(ZIPCODE TEXT, SIDO TEXT, GUGUN TEXT, DONG TEXT, BUNJI TEXT);") +
+                               kPostRows);
+    return path;
+}
+
+QStringList zips(const std::optional<std::vector<PostRow>>& rows) {
+    QStringList out;
+    if (!rows) return {"<failed>"};
+    for (const auto& r : *rows) out << r.zip;
+    return out;
+}
+
+}  // namespace
+
+TEST(PostalSearch, TypedTextIsMatchedAsTextNeverAsAPattern) {
+    test::TempEnv env;
+    test::ScriptedPrompter p;
+    PostalSearch s;
+    ASSERT_TRUE(s.open(postDb(env)));
+    const struct {
+        QString typed;
+        QStringList expected;
+    } cases[] = {
+        {"역삼", {"135-080", "135-081"}},
+        {"우동", {"612020"}},
+        {"역삼_동", {}},         // _ is a letter here, not "any one character"
+        {"%", {}},               // not "everything"
+        {"50%", {}},             // a code search: no code holds a percent sign
+        {"50%할인", {}},         // starts with a digit: searched in ZIPCODE
+        {"할인", {"700-100"}},
+        {"역삼%", {}},
+        {"135080", {"135-080"}}, // six digits find the dashed form
+        {"1234", {"001-234"}},   // fewer digits are padded to six
+        {"135-08", {"135-080", "135-081"}},
+        {"'", {}},
+        {"", {"", "001-234", "135-080", "135-081", "612020", "700-100"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(zips(s.search(c.typed)), c.expected);
+    }
+    EXPECT_EQ(p.count(), 0u);
+}
+
+TEST(PostalSearch, TakingARow) {
+    EXPECT_FALSE(PostalSearch::take({"", "부산", "해운대구", "중동", ""}));
+    const auto six = PostalSearch::take({"612020", "부산", "해운대구", "우동", "1"});
+    ASSERT_TRUE(six);
+    EXPECT_EQ(six->post, "612-020");
+    EXPECT_EQ(six->addr, "부산 해운대구 우동");
+    const auto dashed = PostalSearch::take({"135-080", "서울", "강남구", "역삼동", "1~100"});
+    EXPECT_EQ(dashed->post, "135-080");
+    EXPECT_EQ(dashed->addr, "서울 강남구 역삼동");
+    EXPECT_EQ(PostalSearch::take({"12345", "a", "b", "c", "d"})->post, "12345");
+}
+
+TEST(PostalSearch, CodePattern) {
+    EXPECT_EQ(PostalSearch::zipPattern("1234"), "001-234");
+    EXPECT_EQ(PostalSearch::zipPattern("135080"), "135-080");
+    EXPECT_EQ(PostalSearch::zipPattern("12345678"), "12345-678");
+    EXPECT_EQ(PostalSearch::zipPattern("135-080"), "135-080");
+    EXPECT_EQ(PostalSearch::zipPattern("abc"), "abc");
+    EXPECT_TRUE(PostalSearch::startsWithDoubleByte("똠양꿍"));
+    EXPECT_FALSE(PostalSearch::startsWithDoubleByte("a역삼"));
+}
