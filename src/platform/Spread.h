@@ -212,14 +212,16 @@ public:
     void setRowPinned(int row, bool pinned);
 
     // ---- rows ----
-    // Insert count empty rows at row (MaxRows grows); rows from there move down; formulas follow.
+    // As the old control did, neither changes MaxRows: callers grow MaxRows before inserting (the
+    // last rows would otherwise drop off the bottom) and shrink it after deleting.
+    // InsertRows: count empty rows at row; rows from there move down; formulas follow.
     void InsertRows(int row, int count);
-    // Delete count rows from row (MaxRows shrinks); formulas follow, references into the deleted
-    // rows shrink their ranges (an emptied SUM is 0).
+    // DeleteRows: count rows from row go, empty rows come in at the bottom; formulas follow and
+    // references into the deleted rows shrink their ranges (an emptied SUM is 0).
     void DeleteRows(int row, int count);
-    // Inserts empty rows before each of the given rows (numbers of the current grid, ascending, may
-    // repeat): one pass, so many inserts into a long list stay linear. Returns the new numbers of the
-    // inserted rows.
+    // Inserts one empty row before each of the given rows (numbers of the current grid, ascending,
+    // may repeat; MaxRows + 1 appends) in one pass, so many inserts into a long list stay linear.
+    // MaxRows grows by their number. Returns the new numbers of the inserted rows.
     std::vector<int> InsertRowsBefore(const std::vector<int>& rowsBefore);
     // Sorts rows row..row2 by col; pinned rows keep their places and the rows between them are sorted
     // each on their own. Numbers compare as numbers, texts by their characters; empty values last.
