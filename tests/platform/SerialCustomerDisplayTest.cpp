@@ -1,0 +1,136 @@
+// The customer pole display: line layout in code-page-949 bytes, and the bytes a real
+// pseudo-terminal receives.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+
+#include "common/AppState.h"
+#include "common/CustomerDisplay.h"
+#include "platform/SerialLine.h"
+#include "platform/SettingsStore.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+namespace pel {
+namespace {
+
+QByteArray cp(const char* utf8) { return toCp949(QString::fromUtf8(utf8)); }
+QByteArray blanks(int n) { return QByteArray(n, ' '); }
+
+TEST(PoleDisplayLine, Layouts) {
+    const QString name20 = QStringLiteral("가나다라마바사아자차");          // 20 bytes
+    const QString name21 = QStringLiteral("가나다라마바사아자차A");         // 21 bytes
+    const QString wide = QStringLiteral("가나다라마바사아자차카타파하가나다라마바");  // 40 bytes
+    const struct {
+        const char* what;
+        QString left, right;
+        bool centred;
+        QByteArray expected;
+    } cases[] = {
+        {"even name centred", name20, {}, true, blanks(6) + toCp949(name20) + blanks(6)},
+        {"odd name centred: 31 bytes", name21, {}, true, blanks(5) + toCp949(name21) + blanks(5)},
+        {"thanks line", QStringLiteral("이용해 주셔서 감사합니다."), {}, true,
+         blanks(3) + cp("이용해 주셔서 감사합니다.") + blanks(3)},
+        {"right text ignored when centred", QStringLiteral("AB"), QStringLiteral("zz"), true,
+         blanks(15) + "AB" + blanks(15)},
+        {"amount due", QStringLiteral("합계금액:"), QStringLiteral("42,000"), false,
+         cp("합계금액:") + blanks(17) + "42,000"},
+        {"empty line", {}, {}, false, blanks(32)},
+        {"too wide, centred: cut at a whole character", wide, {}, true, toCp949(wide.left(16))},
+        {"too wide on the left: cut, never half a syllable", QStringLiteral("A") + wide, QStringLiteral("12"), false,
+         "A" + toCp949(wide.left(14)) + blanks(1) + "12"},
+        {"too wide on the right", {}, QString(40, QLatin1Char('9')), false, QByteArray(32, '9')},
+    };
+    for (const auto& c : cases) {
+        const QByteArray line = PoleDisplayLine(c.left, c.right, c.centred);
+        EXPECT_EQ(line.toHex(' ').toStdString(), c.expected.toHex(' ').toStdString()) << c.what;
+        EXPECT_LE(line.size(), kPoleWidth) << c.what;
+    }
+}
+
+class Pty {
+public:
+    Pty() {
+        char name[256] = {};
+        if (openpty(&m_master, &m_slave, name, nullptr, nullptr) == 0) m_name = QString::fromLocal8Bit(name);
+        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    }
+    ~Pty() {
+        ::close(m_slave);
+        ::close(m_master);
+    }
+    QString device() const { return m_name; }
+    QByteArray readAll() {
+        QByteArray out;
+        for (;;) {
+            pollfd p{m_master, POLLIN, 0};
+            if (poll(&p, 1, 300) <= 0) break;
+            char buf[4096];
+            const ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n <= 0) break;
+            out.append(buf, n);
+        }
+        return out;
+    }
+
+private:
+    int m_master = -1, m_slave = -1;
+    QString m_name;
+};
+
+class CustomerDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        appState().gAppTitle = QStringLiteral("Pelmora");
+        ResetCustomerDisplayWarnings();
+    }
+    void setPort(const QString& v) { SettingsStore::set(QStringLiteral("Pelmora"), kSectionEnv, QStringLiteral("Disp_ComPort"), v); }
+    test::TempEnv env;
+    test::ScriptedPrompter prompter;
+};
+
+TEST_F(CustomerDisplay, NoPortSettingIsWrittenAsZeroAndNothingIsSent) {
+    EXPECT_FALSE(ShowCustomerDisplay(QStringLiteral("가게"), {}, {}, {}, true, false));
+    EXPECT_EQ(SettingsStore::get(QStringLiteral("Pelmora"), kSectionEnv, QStringLiteral("Disp_ComPort")),
+              QStringLiteral("0"));
+    EXPECT_FALSE(ShowCustomerDisplay(QStringLiteral("가게"), {}, {}, {}, true, false));
+    EXPECT_EQ(prompter.count(), 0u);
+}
+
+TEST_F(CustomerDisplay, StoreNameReachesTheDevice) {
+    Pty pty;
+    ASSERT_FALSE(pty.device().isEmpty());
+    setPort(pty.device());
+    const QString store = QStringLiteral("똠양꿍 식당");  // 똠 only exists in the unified Hangul code
+    ASSERT_TRUE(ShowCustomerDisplay(store, {}, {}, {}, true, false));
+    const QByteArray name = toCp949(store);
+    ASSERT_EQ(name.size(), 11);
+    const QByteArray expected = QByteArray(1, '\x0b') + blanks(10) + name + blanks(10) + blanks(32);
+    EXPECT_EQ(pty.readAll().toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+    EXPECT_EQ(prompter.count(), 0u);
+
+    ASSERT_TRUE(ShowCustomerDisplay(QStringLiteral("합계금액:"), QStringLiteral("42,000"),
+                                    QStringLiteral("이용해 주셔서 감사합니다."), {}, false, true));
+    EXPECT_EQ(pty.readAll(), QByteArray(1, '\x0b') + cp("합계금액:") + blanks(17) + "42,000" + blanks(3) +
+                                 cp("이용해 주셔서 감사합니다.") + blanks(3));
+}
+
+TEST_F(CustomerDisplay, MissingPortIsReportedOnceAndNeverHangs) {
+    setPort(QStringLiteral("/dev/pelmora-no-such-display"));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(ShowCustomerDisplay(QStringLiteral("가게"), {}, {}, {}, true, false));
+    EXPECT_FALSE(ShowCustomerDisplay(QStringLiteral("가게"), {}, {}, {}, true, false));
+    EXPECT_LT(t.elapsed(), 3000);
+    ASSERT_EQ(prompter.count(), 1u) << "one warning, not one per sale";
+    EXPECT_EQ(prompter.last().icon, MsgIcon::Warning);
+    EXPECT_TRUE(prompter.last().text.contains(QStringLiteral("/dev/pelmora-no-such-display")));
+}
+
+}  // namespace
+}  // namespace pel
