@@ -1,0 +1,280 @@
+#include "common/DateWidgets.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/FormHelpers.h"
+#include "common/Messages.h"
+#include "platform/ModalRunner.h"
+#include "platform/Services.h"
+
+namespace pel {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+QDate parseDate(const QString& text) {
+    if (text.size() != 10) return {};
+    return QDate::fromString(text, kDateFormat);
+}
+
+QLocale koreanLocale() { return QLocale(QLocale::Korean, QLocale::SouthKorea); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// calendar
+
+FrmCalendar::FrmCalendar(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_view(new QCalendarWidget(this)) {
+    setObjectName(QStringLiteral("FrmCalendar"));
+    setWindowTitle(QStringLiteral("일자 선택"));
+    m_view->setObjectName(QStringLiteral("MonthView1"));
+    m_view->setLocale(koreanLocale());
+    m_view->setFirstDayOfWeek(Qt::Sunday);
+    m_view->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_view->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    // Sundays red and Saturdays blue, as Korean calendars print them.
+    QTextCharFormat sun = m_view->weekdayTextFormat(Qt::Sunday);
+    sun.setForeground(QColor(0xD0, 0x20, 0x20));
+    m_view->setWeekdayTextFormat(Qt::Sunday, sun);
+    QTextCharFormat sat = m_view->weekdayTextFormat(Qt::Saturday);
+    sat.setForeground(QColor(0x20, 0x40, 0xC0));
+    m_view->setWeekdayTextFormat(Qt::Saturday, sat);
+    m_view->setSelectedDate(clock().today());
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(3, 3, 3, 3);
+    lay->addWidget(m_view);
+    setFixedSize(sizeHint());
+
+    connect(m_view, &QCalendarWidget::clicked, this, &FrmCalendar::pick);
+    connect(m_view, &QCalendarWidget::activated, this, &FrmCalendar::pick);  // Enter
+}
+
+void FrmCalendar::setText(const QString& text) {
+    const QDate d = parseDate(text);
+    if (!d.isValid()) return;
+    m_text = text;
+    m_view->setSelectedDate(d);
+    m_view->setCurrentPage(d.year(), d.month());
+}
+
+void FrmCalendar::pick(const QDate& d) {
+    if (!d.isValid()) return;
+    m_text = d.toString(kDateFormat);
+    accept();
+}
+
+QString CalendarPicker::pick(const QString& sText, QWidget* ctl) {
+    FrmCalendar cal(ctl ? ctl->window() : nullptr);
+    cal.setText(sText);
+    if (ctl) PlaceFormNearControl(&cal, ctl, 0, 3, 0, 0);
+    runModal(cal);
+    return cal.Text();
+}
+
+namespace {
+CalendarPicker g_realPicker;
+CalendarPicker* g_picker = nullptr;
+}  // namespace
+
+CalendarPicker& calendarPicker() { return g_picker ? *g_picker : g_realPicker; }
+void setCalendarPicker(CalendarPicker* p) { g_picker = p; }
+
+QString PopupCalendar(const QString& sText, QWidget* ctl) { return calendarPicker().pick(sText, ctl); }
+
+// ---------------------------------------------------------------------------------------------
+// date box
+
+DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(10);
+    QFont f = font();
+    f.setPointSize(10);
+    f.setBold(true);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, QColor(0, 0, 255));
+    setPalette(pal);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QDate DateBox::date() const { return parseDate(text()); }
+
+QSize DateBox::sizeHint() const {
+    const QFontMetrics fm(font());
+    const QSize base = QLineEdit::sizeHint();
+    return QSize(fm.horizontalAdvance(QStringLiteral("0000-00-00")) + 14, base.height());
+}
+
+void DateBox::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        EnterToTab(Qt::Key_Return, this);
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void InitDateCell(DateBox& box, bool bFirstOfMonth) {
+    QDate d = clock().today();
+    if (bFirstOfMonth) d = QDate(d.year(), d.month(), 1);
+    box.setText(d.toString(kDateFormat));
+}
+
+// ---------------------------------------------------------------------------------------------
+// step control
+
+DateStepper::DateStepper(QWidget* parent) : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    for (QToolButton* b : {m_up, m_down}) {
+        b->setArrowType(b == m_up ? Qt::UpArrow : Qt::DownArrow);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        b->setFixedWidth(17);
+        lay->addWidget(b);
+    }
+    m_up->setToolTip(QStringLiteral("하루 전"));
+    m_down->setToolTip(QStringLiteral("하루 후"));
+    connect(m_up, &QToolButton::clicked, this, &DateStepper::earlierClicked);
+    connect(m_down, &QToolButton::clicked, this, &DateStepper::laterClicked);
+}
+
+QSize DateStepper::sizeHint() const { return QSize(17, 24); }
+
+// ---------------------------------------------------------------------------------------------
+// the bar
+
+namespace {
+
+QIcon calendarIcon() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(90, 90, 90));
+    p.setBrush(Qt::white);
+    p.drawRect(1, 2, 13, 12);
+    p.fillRect(2, 3, 12, 3, QColor(200, 50, 50));  // the page's red header
+    p.setPen(QColor(60, 60, 60));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) p.drawPoint(3 + c * 3, 8 + r * 2);
+    p.setPen(QColor(90, 90, 90));
+    p.drawLine(4, 1, 4, 3);
+    p.drawLine(11, 1, 11, 3);
+    return QIcon(pm);
+}
+
+}  // namespace
+
+DateRangeBar::DateRangeBar(QWidget* parent) : QWidget(parent) {
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(1);
+    const QIcon calIcon = calendarIcon();
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new DateBox(this);
+        box->setObjectName(QStringLiteral("spDate%1").arg(i));
+        auto* st = new DateStepper(this);
+        st->setObjectName(QStringLiteral("udDateCng%1").arg(i));
+        auto* cal = new QToolButton(this);
+        cal->setObjectName(QStringLiteral("btnMonthView%1").arg(i));
+        cal->setIcon(calIcon);
+        cal->setToolTip(QStringLiteral("달력"));
+        cal->setFocusPolicy(Qt::NoFocus);
+        cal->setFixedWidth(24);
+        cal->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        m_date[static_cast<size_t>(i)] = box;
+        m_step[static_cast<size_t>(i)] = st;
+        m_cal[static_cast<size_t>(i)] = cal;
+
+        InitDateCell(*box, false);
+        connect(box, &QLineEdit::textChanged, this, [this, i] {
+            ChainDates(*this, i);
+            emit dateChanged(i);
+        });
+        connect(st, &DateStepper::laterClicked, this, [this, i] { stepLater(i); });
+        connect(st, &DateStepper::earlierClicked, this, [this, i] { stepEarlier(i); });
+        connect(cal, &QToolButton::clicked, this, [this, i] { openCalendar(i); });
+
+        lay->addWidget(box);
+        lay->addWidget(st);
+        lay->addWidget(cal);
+        if (i == 0) {
+            lay->addSpacing(3);
+            m_chain = new QToolButton(this);
+            m_chain->setObjectName(QStringLiteral("chkChain"));
+            m_chain->setText(QStringLiteral("-"));
+            m_chain->setCheckable(true);
+            m_chain->setToolTip(QStringLiteral("양쪽 날짜 동시에 변경"));
+            m_chain->setFocusPolicy(Qt::NoFocus);
+            m_chain->setFixedWidth(17);
+            m_chain->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+            lay->addWidget(m_chain);
+            lay->addSpacing(3);
+        }
+    }
+    lay->addStretch(1);
+
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WindowShortcut);
+    connect(f5, &QShortcut::activated, this, &DateRangeBar::refreshRequested);
+}
+
+QString DateRangeBar::text(int i) const { return spDate(i)->text(); }
+
+void DateRangeBar::setText(int i, const QString& text) {
+    if (spDate(i)->text() != text) spDate(i)->setText(text);
+}
+
+QDate DateRangeBar::fromDate() const { return spDate(0)->date(); }
+QDate DateRangeBar::toDate() const { return spDate(1)->date(); }
+bool DateRangeBar::isChained() const { return m_chain->isChecked(); }
+void DateRangeBar::setChained(bool on) { m_chain->setChecked(on); }
+
+void DateRangeBar::step(int i, int days) {
+    if (i < 0 || i > 1) return;
+    const QDate d = spDate(i)->date();
+    if (!d.isValid()) return;  // nothing to step from; the user types or picks a date first
+    setText(i, d.addDays(days).toString(kDateFormat));
+    ChainDates(*this, i);
+}
+
+void DateRangeBar::stepLater(int i) { step(i, 1); }
+void DateRangeBar::stepEarlier(int i) { step(i, -1); }
+
+void DateRangeBar::openCalendar(int i) {
+    if (i < 0 || i > 1) return;
+    DateBox* box = spDate(i);
+    setText(i, PopupCalendar(box->text(), box));
+    ChainDates(*this, i);
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void ChainDates(DateRangeBar& bar, int index) {
+    if (!bar.isChained()) return;
+    if (index != 0 && index != 1) {
+        qWarning("ChainDates: index %d is neither 0 nor 1", index);
+        MsgInfo(QStringLiteral("코딩누락"), QString());
+        return;
+    }
+    // Copy only a real difference, so the two boxes' change handlers do not call each other
+    // back and forth.
+    bar.setText(1 - index, bar.text(index));
+}
+
+}  // namespace pel

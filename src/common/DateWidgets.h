@@ -1,0 +1,127 @@
+#pragma once
+// The calendar popup and the date-range bar that every list with a period shows: two one-day
+// date boxes, a step control and a calendar button beside each, and the toggle that keeps both
+// dates equal. F5 asks the screen to fill its list again; a date change alone does not.
+#include <array>
+
+#include <QDate>
+#include <QDialog>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+
+class QCalendarWidget;
+class QToolButton;
+
+namespace pel {
+
+// ---- calendar ----
+
+// The small modal month calendar. Text is "yyyy-MM-dd", empty in a new window; a click on a day
+// or Enter picks that day and closes; Esc or the close box closes and keeps Text.
+class FrmCalendar : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmCalendar(QWidget* parent = nullptr);
+    QString Text() const { return m_text; }
+    // A valid date is stored and shown; any other text is ignored.
+    void setText(const QString& text);
+    QCalendarWidget* MonthView1() const { return m_view; }
+
+private:
+    void pick(const QDate& d);
+    QCalendarWidget* m_view;
+    QString m_text;
+};
+
+// How a date is picked for a control: the real one opens FrmCalendar under ctl; tests install
+// their own.
+class CalendarPicker {
+public:
+    virtual ~CalendarPicker() = default;
+    virtual QString pick(const QString& sText, QWidget* ctl);
+};
+CalendarPicker& calendarPicker();
+void setCalendarPicker(CalendarPicker* p);  // nullptr restores the real one; the caller owns p
+
+// Opens a fresh calendar on sText just below ctl; returns the date picked, or sText when it was a
+// valid date and nothing was picked, or "" when it was not.
+QString PopupCalendar(const QString& sText, QWidget* ctl);
+
+// ---- date boxes and the bar ----
+
+// A one-day date box: "yyyy-MM-dd" in blue bold 10 pt; Enter moves the focus on as Tab does.
+class DateBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget* parent = nullptr);
+    QDate date() const;  // invalid unless the text is a "yyyy-MM-dd" date
+    QSize sizeHint() const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// Sets a date box up and shows today, or the first of this month with bFirstOfMonth.
+void InitDateCell(DateBox& box, bool bFirstOfMonth);
+
+// The up-down step control beside a date box. The lower arrow means one day later, the upper
+// arrow one day earlier.
+class DateStepper : public QWidget {
+    Q_OBJECT
+public:
+    explicit DateStepper(QWidget* parent = nullptr);
+    QToolButton* upperArrow() const { return m_up; }
+    QToolButton* lowerArrow() const { return m_down; }
+    QSize sizeHint() const override;
+
+signals:
+    void earlierClicked();
+    void laterClicked();
+
+private:
+    QToolButton* m_up;
+    QToolButton* m_down;
+};
+
+class DateRangeBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit DateRangeBar(QWidget* parent = nullptr);
+
+    DateBox* spDate(int i) const { return m_date.at(static_cast<size_t>(i)); }
+    DateStepper* udDateCng(int i) const { return m_step.at(static_cast<size_t>(i)); }
+    QToolButton* btnMonthView(int i) const { return m_cal.at(static_cast<size_t>(i)); }
+    QToolButton* chkChain() const { return m_chain; }
+
+    QString text(int i) const;
+    void setText(int i, const QString& text);
+    QDate fromDate() const;  // box 0; invalid when it holds no date
+    QDate toDate() const;    // box 1
+    bool isChained() const;
+    void setChained(bool on);
+
+    // Box i one day later / earlier, then the other box follows when chained. A box without a
+    // date is left alone.
+    void stepLater(int i);
+    void stepEarlier(int i);
+    // Box i := the calendar's pick, then chaining; the focus returns to box i.
+    void openCalendar(int i);
+
+signals:
+    void refreshRequested();        // F5 anywhere in the window
+    void dateChanged(int index);    // box index's text changed (by typing, stepping or the calendar)
+
+private:
+    void step(int i, int days);
+    std::array<DateBox*, 2> m_date{};
+    std::array<DateStepper*, 2> m_step{};
+    std::array<QToolButton*, 2> m_cal{};
+    QToolButton* m_chain = nullptr;
+};
+
+// When bar's chain toggle is pressed in, copies date box index into the other one (0 into 1,
+// 1 into 0). Another index is a programming fault: the box "코딩누락".
+void ChainDates(DateRangeBar& bar, int index);
+
+}  // namespace pel

@@ -1,0 +1,413 @@
+#include "common/TextHelpers.h"
+
+#include <iconv.h>
+
+#include <cmath>
+#include <mutex>
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringEncoder>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTime>
+
+#include "common/AppState.h"
+#include "common/Messages.h"
+#include "platform/Services.h"
+
+namespace pel {
+
+// ---------------------------------------------------------------------------------------------
+// dates and times
+
+namespace {
+
+bool allDigits(const QString& s) {
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+QString dateFailureText(const QString& typed) {
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("[") + typed + QStringLiteral("]는 날짜형식이 아닙니다.             ") + nl + nl +
+           QStringLiteral(" 가능한 형식은 아래와 같습니다.") + nl + nl + QStringLiteral("   * 2004-01-01") + nl +
+           QStringLiteral("   * 20040101") + nl + QStringLiteral("   * 040101") + nl + QStringLiteral("   * 0101") +
+           nl + QStringLiteral("   * 101 (※10월1일은 1001)") + nl + QStringLiteral("   * 1 (당월의 일자지정시)");
+}
+
+// Year 100 and later, as dates were always limited; month and day must exist.
+QDate makeDate(int y, int m, int d) {
+    if (y < 100 || y > 9999) return {};
+    return QDate(y, m, d);
+}
+
+QDate dateFromDigits(const QString& t, const QDate& today) {
+    const int n = t.size();
+    if (n <= 2) return makeDate(today.year(), today.month(), t.toInt());
+    if (n <= 4) {
+        const QString mmdd = t.rightJustified(4, u'0');
+        return makeDate(today.year(), mmdd.left(2).toInt(), mmdd.mid(2).toInt());
+    }
+    if (n == 6) return makeDate(2000 + t.left(2).toInt(), t.mid(2, 2).toInt(), t.mid(4).toInt());
+    if (n == 8) return makeDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6).toInt());
+    return {};
+}
+
+}  // namespace
+
+bool CheckDate(QString& text) {
+    QDate d;
+    const int n = text.size();
+    if (allDigits(text) && (n <= 4 || n == 6 || n == 8)) {
+        d = dateFromDigits(text, clock().today());
+    } else {
+        static const QRegularExpression full(QStringLiteral("^([0-9]{4})[-./]([0-9]{1,2})[-./]([0-9]{1,2})$"));
+        const auto m = full.match(text);
+        if (m.hasMatch()) d = makeDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    }
+    if (d.isValid()) {
+        text = d.toString(QStringLiteral("yyyy-MM-dd"));
+        return true;
+    }
+    MsgInfo(dateFailureText(text), QString());
+    return false;
+}
+
+bool CheckTime(QString& text) {
+    QString t;
+    switch (text.size()) {
+    case 1:
+    case 2:
+        t = (allDigits(text) ? text.rightJustified(2, u'0') : text) + QStringLiteral(":00");
+        break;
+    case 4:
+        t = text.left(2) + u':' + text.right(2);
+        break;
+    case 5:
+        t = text.at(2) == u':' ? text : text.left(2) + u':' + text.right(2);
+        break;
+    default:
+        return false;
+    }
+    const bool shape = allDigits(t.left(2)) && t.at(2) == u':' && allDigits(t.mid(3));
+    const QTime tm = shape ? QTime(t.left(2).toInt(), t.mid(3).toInt()) : QTime();
+    if (tm.isValid()) {
+        text = tm.toString(QStringLiteral("HH:mm"));
+        return true;
+    }
+    const QString nl = QStringLiteral("\r\n");
+    MsgInfo(QStringLiteral("[") + t + QStringLiteral("]는 시간형식이 아닙니다.") + nl +
+                QStringLiteral("시:분 방식으로 입력하세요.") + nl + QStringLiteral("예) 14:25 또는 1425") + nl +
+                QStringLiteral("     01:05 또는 0105"),
+            QString());
+    return false;
+}
+
+QString WeekdayText(const QDate& d, bool bAbbreviate) {
+    // The program speaks Korean whatever the system's language is.
+    static const QLocale ko(QLocale::Korean, QLocale::SouthKorea);
+    return ko.dayName(d.dayOfWeek(), bAbbreviate ? QLocale::ShortFormat : QLocale::LongFormat);
+}
+
+// ---------------------------------------------------------------------------------------------
+// numbers
+
+double RoundNum(double value, int digits) {
+    const double factor = std::pow(10.0, digits);
+    double scaled = value * factor;
+    scaled += value >= 0 ? 0.5 : -0.5;
+    // 15 significant digits, so that 12.4999999999999 after the addition counts as 12.5.
+    scaled = QString::number(scaled, 'g', 15).toDouble();
+    return std::trunc(scaled) / factor;
+}
+
+namespace {
+
+QString groupThousands(const QString& digits) {
+    QString out;
+    const int n = digits.size();
+    out.reserve(n + n / 3);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += u',';
+        out += digits.at(i);
+    }
+    return out;
+}
+
+// Rounded half away from zero and written with separators; intPart false drops a lone leading
+// "0" before the point (the '#' patterns). Negative zero shows without a sign.
+QString formatFixed(double value, int decimals, bool leadingZero) {
+    const double r = RoundNum(value, decimals);
+    QString s = QString::number(std::fabs(r), 'f', decimals);
+    const qsizetype dot = s.indexOf(u'.');
+    QString intPart = dot < 0 ? s : s.left(dot);
+    const QString frac = dot < 0 ? QString() : s.mid(dot);
+    if (!leadingZero && intPart == QStringLiteral("0")) intPart.clear();
+    QString out = groupThousands(intPart) + frac;
+    if (r < 0) out.prepend(u'-');
+    return out;
+}
+
+}  // namespace
+
+QString FormatAmount(double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    return formatFixed(value, decimals, true);
+}
+
+QString FormatByDecimals(float value) {
+    const int d = appState().gDecimalPlaces;
+    if (d < 0 || d > 2) return {};
+    if (value == 0.0f) return d == 0 ? QStringLiteral("0") : d == 1 ? QStringLiteral("0.0") : QStringLiteral("0.00");
+    // A single-precision value is taken at its seven significant digits (0.15f is 0.15), as the
+    // old formatter did, and then rounded half away from zero.
+    const double v = QString::number(static_cast<double>(value), 'g', 7).toDouble();
+    if (RoundNum(v, d) == 0.0) return d == 0 ? QString() : QStringLiteral(".") + QString(d, u'0');
+    return formatFixed(v, d, false);
+}
+
+std::optional<double> ParseAmount(const QString& text) {
+    static const QRegularExpression grammar(
+        QStringLiteral("^-?(?:[0-9]+(?:,[0-9]+)*(?:\\.[0-9]*)?|\\.[0-9]+)$"));
+    const QString t = text.trimmed();
+    if (!grammar.match(t).hasMatch()) return std::nullopt;
+    QString plain = t;
+    plain.remove(u',');
+    bool ok = false;
+    const double v = plain.toDouble(&ok);  // QString::toDouble is locale-independent
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+bool IsAmountText(const QString& text) { return ParseAmount(text).has_value(); }
+
+double AmountValue(const QString& text) { return ParseAmount(text).value_or(0.0); }
+
+namespace {
+
+int innerTextWidth(const QLineEdit* box) {
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.rect = box->rect();
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    const QRect r = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+    const QMargins m = box->textMargins();
+    return r.width() - m.left() - m.right() - 4;  // the line edit keeps 2 px on each side
+}
+
+// Blanks that right-align t in box, or -1 when t does not fit.
+int fillFor(const QLineEdit* box, const QString& t) {
+    const QFontMetrics fm(box->font());
+    const int blank = fm.horizontalAdvance(QStringLiteral("  ")) - fm.horizontalAdvance(QStringLiteral(" "));
+    if (blank <= 0) return -1;
+    return (innerTextWidth(box) - fm.horizontalAdvance(t)) / blank - 1;
+}
+
+}  // namespace
+
+void FormatNumberBox(QLineEdit* box) {
+    if (!box) return;
+    // Setting the text fires textChanged again; the second pass would give the same text, but
+    // there is no need to run it.
+    static const char* const kBusy = "pelFormatNumberBoxBusy";
+    if (box->property(kBusy).toBool()) return;
+    box->setProperty(kBusy, true);
+    struct Reset {
+        QLineEdit* b;
+        ~Reset() { b->setProperty(kBusy, false); }
+    } reset{box};
+
+    const QString t0 = box->text().trimmed();
+    const bool loneMinus = t0 == QStringLiteral("-");
+    const std::optional<double> v = ParseAmount(t0);
+    if (!loneMinus && !v) {
+        box->setText(QStringLiteral("0"));
+        return;
+    }
+    QString t = t0;
+    if (!loneMinus && !t.contains(u'.')) t = FormatAmount(*v, 0);
+
+    int fill = fillFor(box, t);
+    if (fill > 0) {
+        box->setText(QString(fill, u' ') + t);
+    } else if (v) {
+        const double whole = RoundNum(*v, 0);
+        const QString t2 = whole == 0.0 ? QString() : QString::number(whole, 'f', 0);
+        fill = fillFor(box, t2);
+        if (fill > 0) box->setText(QString(fill, u' ') + t2);
+    }
+    box->setCursorPosition(box->text().size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// texts
+
+QString NullToStr(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return {};
+    return v.toString();
+}
+
+namespace {
+
+// One character (a code point) in code page 949, or empty when the code page lacks it.
+// ICU's "windows-949" is the Windows table; its "CP949" is IBM's, which lacks syllables such as
+// 똠 and writes '\' as 0x82, so it is not used. glibc iconv is the fallback.
+QByteArray encodeOne(const QString& ch) {
+    static const bool haveIcu = QStringEncoder("windows-949").isValid();
+    if (haveIcu) {
+        QStringEncoder enc("windows-949");
+        QByteArray b = enc.encode(ch);
+        if (enc.hasError()) return {};
+        return b;
+    }
+    static std::mutex mu;
+    std::lock_guard lock(mu);
+    static iconv_t cd = iconv_open("CP949", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    QByteArray in = ch.toUtf8();
+    char out[8];
+    char* ip = in.data();
+    size_t il = static_cast<size_t>(in.size());
+    char* op = out;
+    size_t ol = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) return {};
+    return QByteArray(out, static_cast<int>(op - out));
+}
+
+QByteArray charBytes(const QString& ch) {
+    if (ch.size() == 1 && ch.at(0).unicode() < 0x80) return ch.toLatin1();
+    static thread_local QHash<QString, QByteArray> cache;
+    auto it = cache.constFind(ch);
+    if (it != cache.constEnd()) return *it;
+    QByteArray b = encodeOne(ch);
+    if (b.isEmpty()) b = QByteArrayLiteral("?");
+    cache.insert(ch, b);
+    return b;
+}
+
+// Splits text into code points (a surrogate pair stays together).
+template <typename F>
+void forEachChar(const QString& text, F f) {
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len =
+            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        if (!f(text.mid(i, len))) return;
+        i += len;
+    }
+}
+
+int charWidth(const QString& ch) { return static_cast<int>(charBytes(ch).size()); }
+
+QString pad(const QString& text, int width, const QString& padChar, bool left, const char* procName) {
+    const int w = ByteLength(text);
+    if (w == width) return text;
+    if (width <= 0) return {};
+    QString body = w > width ? LeftBytes(text, width) : text;
+    int missing = width - ByteLength(body);
+    if (missing <= 0) return body;
+    if (padChar.isEmpty()) {
+        ShowProcError({5, QStringLiteral("Invalid procedure call or argument")},
+                      QStringLiteral(") in procedure ") + QString::fromLatin1(procName) +
+                          QStringLiteral(" of Class Module CKoreanString"));
+        return {};
+    }
+    QString p;
+    forEachChar(padChar, [&](const QString& ch) { p = ch; return false; });
+    const int pw = charWidth(p);
+    // A double-byte pad character never pushes the text past width: the odd byte is a blank.
+    QString fill;
+    for (int i = 0; i < missing / pw; ++i) fill += p;
+    fill += QString(missing % pw, u' ');
+    return left ? fill + body : body + fill;
+}
+
+}  // namespace
+
+QByteArray EncodeCp949(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    forEachChar(text, [&](const QString& ch) {
+        out += charBytes(ch);
+        return true;
+    });
+    return out;
+}
+
+int ByteLength(const QString& text) {
+    int n = 0;
+    forEachChar(text, [&](const QString& ch) {
+        n += charWidth(ch);
+        return true;
+    });
+    return n;
+}
+
+QString LeftBytes(const QString& text, int n) {
+    QString out;
+    int used = 0;
+    forEachChar(text, [&](const QString& ch) {
+        const int w = charWidth(ch);
+        if (used + w > n) return false;
+        used += w;
+        out += ch;
+        return true;
+    });
+    return out;
+}
+
+QString LPad(const QString& text, int width, const QString& padChar) { return pad(text, width, padChar, true, "LPad"); }
+
+QString rpad(const QString& text, int width, const QString& padChar) { return pad(text, width, padChar, false, "rpad"); }
+
+QString CodePart(const QString& text) {
+    const qsizetype i = text.indexOf(u' ');
+    if (i <= 0) return {};
+    return text.left(i).trimmed();
+}
+
+QString NamePart(const QString& text) {
+    const qsizetype i = text.indexOf(u' ');
+    return i < 0 ? text : text.mid(i + 1);
+}
+
+QString FormatPhoneNo(const QString& src, QString* rest) {
+    auto done = [&](const QString& result, const QString& r) {
+        if (rest) *rest = r;
+        return result;
+    };
+    if (src.size() <= 5) return done(src, src);
+    QString s;
+    if (allDigits(src)) {
+        s = src;
+    } else {
+        for (QChar c : src)
+            if (c >= u'0' && c <= u'9') s += c;
+    }
+    if (s.size() <= 4) return done(s, s);
+
+    int area = 0;
+    if (s.startsWith(QStringLiteral("02")))
+        area = 2;
+    else if (s.size() > 8 && s.startsWith(u'0'))
+        area = 3;
+    // "02" with too few digits after it for a middle part is split like a number without an
+    // area code ("021234" -> "02-1234"), never with an empty or negative middle.
+    if (area > 0 && s.size() - area - 4 < 1) area = 0;
+
+    const QString last = s.right(4);
+    if (area == 0) {
+        const QString r = s.left(s.size() - 4) + u'-' + last;
+        return done(r, r);
+    }
+    const QString r = s.mid(area, s.size() - area - 4) + u'-' + last;
+    return done(s.left(area) + u'-' + r, r);
+}
+
+}  // namespace pel

@@ -1,0 +1,88 @@
+#pragma once
+// Reading what a user typed and laying out what the program prints: typed dates and times,
+// rounding, number texts that never follow the system locale, the one amount parser for money
+// boxes, byte widths in the Korean code page (receipts, tickets, the pole display), the two
+// halves of a "code name" text, and telephone numbers.
+#include <optional>
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class QLineEdit;
+
+namespace pel {
+
+// ---- dates and times ----
+
+// Normalises a typed date to "yyyy-MM-dd" in place and returns true. Digits only, by length:
+// 1-2 a day of this month, 3-4 MMDD of this year, 6 YYMMDD in the 2000s, 8 YYYYMMDD; a full date
+// with '-', '.' or '/' between year, month and day is accepted too. Otherwise shows the box of
+// accepted forms and returns false with text as typed. "Today" comes from pel::clock().
+bool CheckDate(QString& text);
+
+// Normalises a typed time to "HH:mm" in place: 1-2 characters = a whole hour, 4 = HHMM,
+// 5 = HH:MM (or HHxMM). Another length returns false without a box; an impossible time of those
+// lengths shows a box with the normalised text and leaves text as typed.
+bool CheckTime(QString& text);
+
+// The Korean name of d's weekday ("월요일", or "월" abbreviated).
+QString WeekdayText(const QDate& d, bool bAbbreviate);
+
+// ---- numbers ----
+
+// Rounds half away from zero to digits decimals (2.5 -> 3, -2.5 -> -3).
+double RoundNum(double value, int digits);
+
+// "#,##0" with decimals digits after the point ("#,##0.00" for 2), halves away from zero.
+// Never depends on the system locale.
+QString FormatAmount(double value, int decimals = 0);
+
+// A quantity or unit price by gDecimalPlaces: "#,###,###" / "#,###,###.0" / "#,###,###.00"
+// (so 0.5 with one decimal is ".5" and a value that rounds to nothing is ""); exactly 0 gives
+// "0", "0.0" or "0.00"; gDecimalPlaces outside 0..2 gives "" for every value.
+QString FormatByDecimals(float value);
+
+// The one reader of money and number boxes. Accepts blanks around the number, a leading '-',
+// thousands separators between digits (in any grouping, as a box shows them while typing) and a
+// decimal point: "1,234", "-12.5", "5.", ".5". Everything else is not a number: "", "-", "1e5",
+// "(5)", "&H10", "+5", "1 000", "1,", ",1".
+std::optional<double> ParseAmount(const QString& text);
+bool IsAmountText(const QString& text);
+// ParseAmount, with 0 for a text that is not a number.
+double AmountValue(const QString& text);
+
+// Reformats a number box as the user types: "###,##0" unless the text holds '.' or is a lone
+// '-', right-aligned by leading blanks to the box's width, caret at the end; an empty or
+// non-numeric text becomes "0". Safe to call from the box's own textChanged.
+void FormatNumberBox(QLineEdit* box);
+
+// ---- texts ----
+
+// "" for a database null, otherwise the value as text.
+QString NullToStr(const QVariant& v);
+
+// Code page 949 (the Windows Korean code page): a Korean syllable is 2 bytes, ASCII 1. A character
+// the code page lacks is written as '?' (1 byte), as Windows does, and never fails the line.
+QByteArray EncodeCp949(const QString& text);
+int ByteLength(const QString& text);
+// The leading part of text at most n bytes wide; a double-byte character that would straddle
+// byte n is left out.
+QString LeftBytes(const QString& text, int n);
+// text cut to width bytes when wider, then padded with the first character of padChar to
+// exactly width bytes, on the left (LPad) or the right (rpad).
+QString LPad(const QString& text, int width, const QString& padChar = QStringLiteral(" "));
+QString rpad(const QString& text, int width, const QString& padChar = QStringLiteral(" "));
+
+// "C001 홍길동": CodePart is "C001" (trimmed; "" without a blank or when the text begins with
+// one), NamePart is "홍길동" (not trimmed; the whole text when there is no blank).
+QString CodePart(const QString& text);
+QString NamePart(const QString& text);
+
+// A Korean telephone number with dashes: "0212345678" -> "02-1234-5678", "(031)123-4567" ->
+// "031-123-4567", "12345678" -> "1234-5678". Five characters or fewer come back unchanged.
+// rest receives the part after the area code and its dash (the whole result without one).
+QString FormatPhoneNo(const QString& src, QString* rest = nullptr);
+
+}  // namespace pel
