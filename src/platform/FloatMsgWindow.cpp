@@ -50,7 +50,11 @@ void FloatMsgWindow::showMessage(const FloatRequest& req) {
     pal.setColor(QPalette::Window, req.back.isValid() ? req.back : QColor(0, 255, 255));
     setPalette(pal);
     setAutoFillBackground(true);
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    // Centred over the window the user is working in, else over the screen.
+    QWidget* owner = QApplication::activeWindow();
+    if (owner == this) owner = nullptr;
+    if (owner) move(owner->frameGeometry().center() - rect().center());
+    else if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
     m_timer->stop();
     if (req.delayMs <= 0) {
         hide();
