@@ -1,0 +1,184 @@
+#include "shell/FrmLogin.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+
+#include "common/AppState.h"
+#include "common/Messages.h"
+#include "db/Dao.h"
+#include "db/DbHandles.h"
+#include "platform/ModalRunner.h"
+#include "platform/Prompter.h"
+#include "shell/FrmMain.h"
+#include "shell/PasswordHash.h"
+#include "shell/ShellUi.h"
+#include "shell/Startup.h"
+
+namespace pel {
+
+namespace {
+const QString kHint = QStringLiteral("엔터 치세요");
+}
+
+LoginVerdict VerifyLogin(bool storedReadable, const QString& stored, const QString& typed) {
+    LoginVerdict v;
+    if (!storedReadable) return v;
+    if (stored.isEmpty()) {
+        v.pass = true;
+        return v;
+    }
+    const pwd::Check c = pwd::checkSingle(stored, typed);
+    v.pass = c.pass;
+    v.upgradeTo = c.upgradeTo;
+    return v;
+}
+
+FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmLogin"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool);
+    setFixedSize(356, 230);  // 5340 x 3450 twips
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setStyleSheet(QStringLiteral("FrmLogin, QDialog#FrmLogin { border: 1px solid rgb(120,120,120); }"));
+
+    // Without the picture the window still says what it is.
+    auto* title = new QLabel(QStringLiteral("로그인"), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    title->setGeometry(0, 40, 356, 50);
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("QLabel { color: rgb(5,126,128); font-size: 20pt; font-weight: bold; }"));
+    auto* userCap = new QLabel(QStringLiteral("상호"), this);
+    userCap->setGeometry(87, 132, 89, 18);
+    auto* passCap = new QLabel(QStringLiteral("암호"), this);
+    passCap->setGeometry(229, 132, 110, 18);
+    for (QLabel* l : {userCap, passCap}) l->setStyleSheet(QStringLiteral("QLabel { color: rgb(90,90,90); }"));
+
+    QFont boxFont;
+    boxFont.setFamilies({QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic")});
+    boxFont.setPointSizeF(9.75);
+    boxFont.setBold(true);
+    const QString boxStyle = QStringLiteral("QLineEdit { background: rgb(238,255,238); border: 1px solid rgb(150,170,150); }");
+    txtUser = new QLineEdit(this);
+    txtUser->setObjectName(QStringLiteral("txtUser"));
+    txtUser->setGeometry(87, 156, 89, 21);  // left 1305, top 2340, 1335 x 315 twips
+    txtUser->setFocusPolicy(Qt::NoFocus);
+    txtUser->setReadOnly(true);
+    txtPass = new QLineEdit(this);
+    txtPass->setObjectName(QStringLiteral("txtPass"));
+    txtPass->setGeometry(229, 156, 110, 21);  // left 3435, 1650 twips wide
+    shellui::makePasswordBox(txtPass);
+    for (QLineEdit* b : {txtUser, txtPass}) {
+        b->setFont(boxFont);
+        b->setStyleSheet(boxStyle);
+    }
+    txtPass->installEventFilter(this);
+    // Once the user types, the hint gives way to the hidden entry.
+    connect(txtPass, &QLineEdit::textEdited, this, [this] {
+        if (m_hint) {
+            m_hint = false;
+            txtPass->setEchoMode(QLineEdit::Password);
+        }
+    });
+
+    load();
+}
+
+void FrmLogin::load() {
+    LoadLoginBG(this);
+    ReadStoreName();
+    txtUser->setText(appState().gStoreName);
+    setWindowTitle(QStringLiteral("일반 사용자 로그인"));
+    sql::Snapshot rs;
+    if (!OpenSnapshot(gDBBasic, rs, QStringLiteral("SELECT * FROM Environment"))) return;
+    m_readable = true;
+    m_stored = rs.RecordCount() > 0 ? sql::toText(rs.field(QStringLiteral("PassWord"))) : QString();
+    CloseObject(rs);
+    if (m_stored.isEmpty()) {
+        m_hint = true;
+        txtPass->setEchoMode(QLineEdit::Normal);
+        txtPass->setText(kHint);
+    }
+    if (FrmMain* m = FrmMain::current()) m->setStoreName(appState().gStoreName);
+}
+
+void FrmLogin::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    txtPass->setFocus();
+    txtPass->selectAll();
+}
+
+bool FrmLogin::eventFilter(QObject* o, QEvent* e) {
+    if (o == txtPass) {
+        if (e->type() == QEvent::FocusIn) {
+            // After the focus change has settled, so that typing replaces the hint.
+            QTimer::singleShot(0, txtPass, [this] { txtPass->selectAll(); });
+        } else if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                enter();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void FrmLogin::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        askEnd();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;  // only the password box takes Enter
+    QDialog::keyPressEvent(e);
+}
+
+void FrmLogin::reject() { askEnd(); }
+
+void FrmLogin::askEnd() {
+    const MsgAnswer a = prompter().ask({QStringLiteral("Quenwick소프트 Vostrelan"),
+                                        QStringLiteral("프로그램을 종료하시겠습니까?"), MsgIcon::Critical,
+                                        MsgButtons::YesNo, MsgAnswer::Yes});
+    if (a != MsgAnswer::Yes) return;
+    appState().gPassOK = false;
+    m_passed = false;
+    QDialog::reject();
+}
+
+void FrmLogin::enter() {
+    const QString typed = m_hint ? QString() : txtPass->text();
+    const LoginVerdict v = VerifyLogin(m_readable, m_stored, typed);
+    if (v.pass) {
+        // A failed rewrite does not undo the pass: the plain value is replaced next time.
+        if (!v.upgradeTo.isEmpty()) gDBBasic.exec(QStringLiteral("UPDATE Environment SET PassWord = ?"), {v.upgradeTo});
+        m_passed = true;
+        appState().gPassOK = true;
+        accept();
+        return;
+    }
+    shellui::plainBox(QStringLiteral("암호를 잘못 입력하였습니다.") + QStringLiteral("\r\n") +
+                      QStringLiteral("암호를 확인하여 주십시요."));
+    if (++m_wrong < 3) {
+        txtPass->setFocus();
+        return;
+    }
+    shellui::plainBox(QStringLiteral("암호 설정이 잘못되었습니다.") + QStringLiteral("\r\n") +
+                      QStringLiteral("구입처에 문의하십시요."));
+    appState().gPassOK = false;
+    QDialog::reject();
+}
+
+bool RunLogin(QWidget* parent) {
+    appState().gPassOK = false;
+    FrmLogin dlg(parent);
+    runModal(dlg);
+    appState().gPassOK = dlg.passed();
+    return dlg.passed();
+}
+
+}  // namespace pel

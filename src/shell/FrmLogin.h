@@ -1,0 +1,50 @@
+#pragma once
+// The login prompt shown before anything else: the store name and the login password of table
+// Environment. Result in gPassOK.
+#include <QDialog>
+
+class QLineEdit;
+
+namespace pel {
+
+// The decision on one entry, apart from the window.
+struct LoginVerdict {
+    bool pass = false;
+    QString upgradeTo;  // a legacy plain value passed: its hash, to store instead
+};
+// storedReadable false (Environment could not be opened): nothing passes. An empty stored value
+// passes any entry. Otherwise the entry must match exactly.
+LoginVerdict VerifyLogin(bool storedReadable, const QString& stored, const QString& typed);
+
+class FrmLogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmLogin(QWidget* parent = nullptr);
+
+    QLineEdit* txtUser;
+    QLineEdit* txtPass;
+
+    int wrongEntries() const { return m_wrong; }
+    bool passed() const { return m_passed; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void reject() override;
+
+private:
+    void load();
+    void enter();
+    void askEnd();
+    bool m_readable = false;
+    QString m_stored;
+    bool m_hint = false;
+    int m_wrong = 0;
+    bool m_passed = false;
+};
+
+// Shows the login modally; returns the result (gPassOK holds the same).
+bool RunLogin(QWidget* parent = nullptr);
+
+}  // namespace pel

@@ -1,0 +1,437 @@
+#include "shell/FrmMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "common/AppState.h"
+#include "common/CustomerDisplay.h"
+#include "common/TextHelpers.h"
+#include "db/ReportDb.h"
+#include "platform/AppPaths.h"
+#include "platform/ModalRunner.h"
+#include "platform/Services.h"
+#include "shell/Authority.h"
+#include "shell/Backup.h"
+#include "shell/FrmUser.h"
+#include "shell/Links.h"
+#include "shell/PasswordGate.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/Shutdown.h"
+#include "shell/Startup.h"
+
+namespace pel {
+
+namespace {
+FrmMain* g_main = nullptr;
+const QColor kBackColour(5, 126, 128);
+}  // namespace
+
+QString ImageFile(const QString& name) { return AppPaths::resourceDir() + QStringLiteral("/Image/") + name; }
+
+QBrush MainBackgroundBrush() {
+    const QString file = ImageFile(QStringLiteral("mainbg.jpg"));
+    if (QFileInfo(file).isFile()) {
+        const QPixmap pm(file);
+        if (!pm.isNull()) return QBrush(pm);  // a pixmap brush tiles
+    }
+    return QBrush(kBackColour);
+}
+
+void LoadMainBG(FrmMain& form) { form.mdiArea()->setBackground(MainBackgroundBrush()); }
+
+void LoadLoginBG(QWidget* form) {
+    const QString file = ImageFile(QStringLiteral("loginbg.jpg"));
+    if (!form || !QFileInfo(file).isFile()) return;
+    const QPixmap pm(file);
+    if (pm.isNull()) return;
+    QPalette pal = form->palette();
+    pal.setBrush(QPalette::Window, QBrush(pm.scaled(form->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    form->setPalette(pal);
+    form->setAutoFillBackground(true);
+}
+
+FrmMain* FrmMain::current() { return g_main; }
+
+void SetStatusText(const QString& text) {
+    if (g_main) g_main->setStatusLine(text);
+}
+
+QString StatusText() { return g_main ? g_main->pnlPanel1->text() : QString(); }
+
+FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("FrmMain"));
+    g_main = this;
+    appState().gAppTitle = kProgramTitle;
+    m_mdi = new QMdiArea(this);
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+    LoadMainBG(*this);
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    setWindowTitle(MainWindowCaption());
+    resize(1024, 720);
+    setChildPresenter([this](QWidget* w) { presentChild(w); });
+    refreshCommands();
+}
+
+FrmMain::~FrmMain() {
+    if (g_main == this) {
+        g_main = nullptr;
+        setChildPresenter(nullptr);
+    }
+}
+
+// ---- menus -------------------------------------------------------------------------------------
+
+QAction* FrmMain::addItem(QMenu* menu, const QString& name, const QString& caption, Command cmd, bool hidden) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    menu->addAction(a);
+    if (hidden) a->setVisible(false);
+    m_commands[name] = std::move(cmd);
+    m_actions[name] = a;
+    m_commandOf[a] = name;
+    connect(a, &QAction::triggered, this, [this, name] { runCommand(name); });
+    return a;
+}
+
+void FrmMain::addRights(QMenu* menu, const QString& name, const QString& caption, const QString& form,
+                        const QString& desc, int level, const QString& opener) {
+    const QString target = opener.isEmpty() ? form : opener;
+    addItem(menu, name, caption,
+            {[this, form, desc, level, target] {
+                 if (PassAuthority(form, desc, level, this)) openScreen(target);
+             },
+             target});
+}
+
+void FrmMain::addOpener(QMenu* menu, const QString& name, const QString& caption, const QString& opener) {
+    addItem(menu, name, caption, {[opener] { openScreen(opener); }, opener});
+}
+
+void FrmMain::dataTransfer(const std::function<bool()>& start) {
+    CloseRPTFile();
+    if (start()) {
+        close();  // the shut-down; the exit prompt is skipped once the tool runs
+        return;
+    }
+    CreateRPTFile();
+}
+
+void FrmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+
+    QMenu* base = bar->addMenu(QStringLiteral("기초등록(&B)  "));
+    base->setObjectName(QStringLiteral("mnuBase"));
+    addRights(base, QStringLiteral("mnuProduct"), QStringLiteral("기초 상품 등록(&P)"), QStringLiteral("FrmProduct"),
+              QStringLiteral("상품등록 관리"), 1);
+    addRights(base, QStringLiteral("mnuCard"), QStringLiteral("카드     수수료(&C)"), QStringLiteral("FrmCard"),
+              QStringLiteral("카드수수료 관리"), 0);
+    addRights(base, QStringLiteral("mnu_Maneage"), QStringLiteral("주문     담당자(&M)"), QStringLiteral("FrmCharge"),
+              QStringLiteral("주문담당자 관리"), 0);
+    addRights(base, QStringLiteral("mnu_EnterTableName"), QStringLiteral("테이블 이름등록(&T)"),
+              QStringLiteral("FrmEnterTableName"), QStringLiteral("테이블이름등록"), 0);
+    QMenu* print = base->addMenu(QStringLiteral("프린터     설정(&P)"));
+    print->setObjectName(QStringLiteral("mnu_Setprint"));
+    addOpener(print, QStringLiteral("mnu_jumun"), QStringLiteral("카  운  터 프린터 설정"), QStringLiteral("FrmSetPrinter2:0"));
+    addOpener(print, QStringLiteral("mnu_classSet"), QStringLiteral("주       방  프린터 설정"),
+              QStringLiteral("FrmSetPrinter2:2"));
+    addOpener(print, QStringLiteral("mnu_classSet2"), QStringLiteral("주       방2 프린터 설정"),
+              QStringLiteral("FrmSetPrinter2:3"));
+    print->addSeparator();
+    addOpener(print, QStringLiteral("mun_magamSet"), QStringLiteral("결산 내역 프린터 설정"),
+              QStringLiteral("FrmSetPrinter2:1"));
+    print->addSeparator();
+    base->addSeparator();
+    addItem(base, QStringLiteral("mnuStartKum"), QStringLiteral("시작        설정(&K)"), {[this] { showStartOfDay(); }, {}});
+    base->addSeparator();
+    addItem(base, QStringLiteral("mnuUser"), QStringLiteral("사용자     등록(&U)"),
+            {[this] {
+                 if (AdminPWDConfirm(this)) openScreen(QStringLiteral("FrmTrader"));
+             },
+             QStringLiteral("FrmTrader")});
+    addItem(base, QStringLiteral("mnuOptions"), QStringLiteral("환경        설정"), {[] {}, {}}, true);
+    base->addSeparator()->setVisible(false);
+    addItem(base, QStringLiteral("mnu_MaePass"), QStringLiteral("매상보기 암호(&M)"),
+            {[this] {
+                 FrmPass2 dlg(this);
+                 runModal(dlg);
+             },
+             {}},
+            true);
+    base->addSeparator();
+    addOpener(base, QStringLiteral("mnu_path"), QStringLiteral("작업 경로 설정(&H)"), QStringLiteral("FrmPath"));
+
+    QMenu* state = bar->addMenu(QStringLiteral("결산 작업(&T)  "));
+    state->setObjectName(QStringLiteral("mnuState"));
+    addOpener(state, QStringLiteral("mnuTotalKum"), QStringLiteral("결산       작업(&M)"), QStringLiteral("mnuTotalKum"));
+    addRights(state, QStringLiteral("mnu_magamview"), QStringLiteral("결산 내역보기(&V)"), QStringLiteral("frmMagamView"),
+              QStringLiteral("결산내역보기"), 1);
+    state->addSeparator();
+    addRights(state, QStringLiteral("mnuListSale"), QStringLiteral("기간 매출 현황(&S)"), QStringLiteral("FrmListSale"),
+              QStringLiteral("기간매출현황"), 1);
+    addRights(state, QStringLiteral("mnuListReceipts"), QStringLiteral("기간 수금 현황(&R)"),
+              QStringLiteral("FrmListReceipts"), QStringLiteral("기간수금현황"), 1);
+
+    QMenu* buy = bar->addMenu(QStringLiteral("매입 관리(&P)  "));
+    buy->setObjectName(QStringLiteral("mnuBuyManage"));
+    addRights(buy, QStringLiteral("mnuBuy"), QStringLiteral("매   입    등록(&B)"), QStringLiteral("FrmPurchase"),
+              QStringLiteral("매입등록"), 0);
+    buy->addSeparator();
+    addRights(buy, QStringLiteral("mnuBuyTrader"), QStringLiteral("매입처    등록(&T)"), QStringLiteral("FrmClient4Buy"),
+              QStringLiteral("매입처등록"), 0);
+    buy->addSeparator();
+    addRights(buy, QStringLiteral("mnuBuyDeal"), QStringLiteral("매입처    원장(&D)"), QStringLiteral("FrmListLedger"),
+              QStringLiteral("매입처원장"), 0);
+    addRights(buy, QStringLiteral("mnuBuyPayList"), QStringLiteral("미불금    현황(&L)"), QStringLiteral("FrmListBalance"),
+              QStringLiteral("미불금현황"), 0);
+    addRights(buy, QStringLiteral("mnuPayList"), QStringLiteral("지   불    현황(&P)"), QStringLiteral("FrmPayList"),
+              QStringLiteral("지불현황"), 0);
+    buy->addSeparator();
+    addRights(buy, QStringLiteral("mnuStockList"), QStringLiteral("재   고    현황(&S)"), QStringLiteral("FrmListStock"),
+              QStringLiteral("재고현황"), 0);
+    buy->addSeparator();
+    addRights(buy, QStringLiteral("mnuStockEdit"), QStringLiteral("재   고    수정(&E)"), QStringLiteral("FrmEditStock"),
+              QStringLiteral("재고수정"), 1);
+    addRights(buy, QStringLiteral("mnuStockEditList"), QStringLiteral("재고 수정내역(&I)"),
+              QStringLiteral("FrmEditStockList"), QStringLiteral("재고수정내역"), 0);
+
+    QMenu* credit = bar->addMenu(QStringLiteral("외상/예약  관리(&C)  "));
+    credit->setObjectName(QStringLiteral("mnu_CreditManage"));
+    addRights(credit, QStringLiteral("mnu_Credit"), QStringLiteral("외   상    등록(&E)"), QStringLiteral("FrmCredit"),
+              QStringLiteral("외상등록"), 0);
+    credit->addSeparator();
+    addRights(credit, QStringLiteral("mnu_Client"), QStringLiteral("고   객    등록(&C)"), QStringLiteral("FrmClient4Sale"),
+              QStringLiteral("고객등록"), 0);
+    credit->addSeparator();
+    addRights(credit, QStringLiteral("mnu_ReservReg"), QStringLiteral("예   약    등록(&V)"),
+              QStringLiteral("frmReservation"), QStringLiteral("예약현황"), 0, QStringLiteral("FrmReservation"));
+    credit->addSeparator();
+    addRights(credit, QStringLiteral("mnu_SaleTrader"), QStringLiteral("매출처    원장(&D)"),
+              QStringLiteral("FrmListLedger_Credit"), QStringLiteral("매출처원장"), 0);
+    addRights(credit, QStringLiteral("mnu_SaleReceiveList"), QStringLiteral("미수금    현황(&L)"),
+              QStringLiteral("FrmListBalance_Credit"), QStringLiteral("미수금현황"), 0);
+    addRights(credit, QStringLiteral("mnu_ReceiveList"), QStringLiteral("수   금    현황(&R)"),
+              QStringLiteral("FrmReceiveList"), QStringLiteral("수금현황"), 0);
+
+    // Top-level items are actions on the menu bar itself.
+    auto topItem = [&](const QString& name, const QString& caption, Command cmd) {
+        auto* a = bar->addAction(caption);
+        a->setObjectName(name);
+        m_commands[name] = std::move(cmd);
+        m_actions[name] = a;
+        m_commandOf[a] = name;
+        connect(a, &QAction::triggered, this, [this, name] { runCommand(name); });
+    };
+    topItem(QStringLiteral("mnu현금출납"), QStringLiteral("현금출납장(&A)  "),
+            {[this] {
+                 if (PassAuthority(QStringLiteral("frmInOut"), QStringLiteral("현금출납장등록"), 0, this))
+                     ShowFundlog(appState().gDBPath, QStringLiteral("InOutCash.mdb"));
+             },
+             {}});
+
+    QMenu* data = bar->addMenu(QStringLiteral("자료 관리(&D)  "));
+    data->setObjectName(QStringLiteral("mnuData"));
+    addItem(data, QStringLiteral("mnuDataManager"), QStringLiteral("데이터백업 및 전송(&B)"),
+            {[this] { dataTransfer([] { return ExecBackUp(0, false, QString()); }); }, {}});
+    addItem(data, QStringLiteral("mnuDataManagerDN"), QStringLiteral("데이터     내려받기(&D)"),
+            {[this] { dataTransfer([] { return ExecRestore(1, QString()); }); }, {}});
+    addItem(data, QStringLiteral("mnuDataManagerAS"), QStringLiteral("데이터           A/S (&A)"),
+            {[this] { dataTransfer([] { return ExecBackUp(2, false, QString()); }); }, {}});
+    data->addSeparator();
+    addOpener(data, QStringLiteral("mnuVerify"), QStringLiteral("데이터 오류 검증(&V)"), QStringLiteral("FrmVerify"));
+    addItem(data, QStringLiteral("mnuSchedule"), QStringLiteral("스케줄        관리(&S)"),
+            {[] { ShowSchedule(appState().gDBPath); }, {}}, true);
+
+    topItem(QStringLiteral("mnu_Home"), QStringLiteral("홈페이지(&H)  "), {[] { GoHomePage(); }, {}});
+    topItem(QStringLiteral("mnu_Teminal"), QStringLiteral("원격지원서비스(&E)  "), {[] { GoRemoteSupport(); }, {}});
+    topItem(QStringLiteral("mnuExit"), QStringLiteral("종료(&X)"), {[this] { close(); }, {}});
+
+    for (QMenu* m : bar->findChildren<QMenu*>())
+        connect(m, &QMenu::aboutToShow, this, &FrmMain::refreshCommands);
+}
+
+// ---- toolbar -----------------------------------------------------------------------------------
+
+void FrmMain::addToolButton(int index, const QString& caption, const QString& command) {
+    auto* a = tbrMenu->addAction(caption);
+    a->setObjectName(QStringLiteral("tbrMenu_%1").arg(index));
+    m_toolButtons[index] = a;
+    m_commandOf[a] = command;
+    connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
+}
+
+void FrmMain::addToolSeparator(int index) { m_toolButtons[index] = tbrMenu->addSeparator(); }
+
+void FrmMain::buildToolbar() {
+    tbrMenu = new QToolBar(QStringLiteral("tbrMenu"), this);
+    tbrMenu->setObjectName(QStringLiteral("tbrMenu"));
+    tbrMenu->setMovable(false);
+    tbrMenu->setFloatable(false);
+    tbrMenu->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tbrMenu->setContextMenuPolicy(Qt::PreventContextMenu);
+    tbrMenu->setStyleSheet(QStringLiteral(
+        "QToolBar { spacing: 3px; padding: 3px; border-bottom: 1px solid rgb(170,170,170);"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(250,250,250), stop:1 rgb(222,226,230)); }"
+        "QToolButton { min-width: 74px; min-height: 34px; padding: 2px 8px; font-weight: bold;"
+        " border: 1px solid rgb(190,196,204); border-radius: 3px; background: rgb(246,248,250); }"
+        "QToolButton:hover { background: rgb(222,238,240); border-color: rgb(5,126,128); }"
+        "QToolButton:pressed { background: rgb(196,222,224); }"
+        "QToolButton:disabled { color: rgb(160,160,160); background: rgb(236,236,236); }"));
+    addToolBar(Qt::TopToolBarArea, tbrMenu);
+
+    addToolButton(1, QStringLiteral("기초상품등록"), QStringLiteral("mnuProduct"));
+    addToolButton(2, QStringLiteral("카드수수료"), QStringLiteral("mnuCard"));
+    addToolButton(3, QStringLiteral("시작설정"), QStringLiteral("mnuStartKum"));
+    addToolSeparator(4);
+    addToolButton(5, QStringLiteral("결산작업"), QStringLiteral("mnuTotalKum"));
+    addToolSeparator(6);
+    addToolButton(7, QStringLiteral("매입관리"), QStringLiteral("mnuBuy"));
+    addToolButton(8, QStringLiteral("외상관리"), QStringLiteral("mnu_Credit"));
+    addToolButton(9, QStringLiteral("예약관리"), QStringLiteral("mnu_ReservReg"));
+    addToolSeparator(10);
+    addToolButton(11, QStringLiteral("스케줄"), QStringLiteral("mnuSchedule"));
+    addToolButton(12, QStringLiteral("자료보관"), QStringLiteral("mnuExit"));
+    addToolButton(13, QStringLiteral("종  료"), QStringLiteral("mnuExit"));
+    addToolSeparator(14);
+
+    auto* spacer = new QWidget(tbrMenu);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tbrMenu->addWidget(spacer);
+    pnlGubun = new QLabel(tbrMenu);
+    pnlGubun->setObjectName(QStringLiteral("pnlGubun"));
+    pnlGubun->setAlignment(Qt::AlignCenter);
+    pnlGubun->setMinimumSize(201, 36);
+    pnlGubun->setFrameShape(QFrame::Panel);
+    pnlGubun->setFrameShadow(QFrame::Sunken);
+    // The caption-panel style: back RGB(234,233,233), text RGB(87,159,174), bold 16 pt.
+    pnlGubun->setStyleSheet(QStringLiteral("QLabel { background: rgb(234,233,233); color: rgb(87,159,174);"
+                                           " font-weight: bold; font-size: 16pt; padding: 0 12px; }"));
+    tbrMenu->addWidget(pnlGubun);
+}
+
+void FrmMain::buildStatusBar() {
+    QStatusBar* sb = statusBar();
+    sb->setSizeGripEnabled(false);
+    sb->setMinimumHeight(23);
+    pnlPanel0 = new QLabel(sb);
+    pnlPanel0->setObjectName(QStringLiteral("pnlPanel0"));
+    pnlPanel1 = new QLabel(sb);
+    pnlPanel1->setObjectName(QStringLiteral("pnlPanel1"));
+    for (QLabel* l : {pnlPanel0, pnlPanel1}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setContentsMargins(6, 0, 6, 0);
+    }
+    pnlPanel0->setAlignment(Qt::AlignCenter);
+    pnlPanel0->setMinimumWidth(103);  // 1545 twips
+    sb->addWidget(pnlPanel0);
+    sb->addWidget(pnlPanel1, 1);
+}
+
+// ---- state -------------------------------------------------------------------------------------
+
+void FrmMain::setStoreName(const QString& name) { pnlGubun->setText(name); }
+QString FrmMain::storeName() const { return pnlGubun->text(); }
+void FrmMain::setDateText(const QString& text) { pnlPanel0->setText(text); }
+void FrmMain::setStatusLine(const QString& text) { pnlPanel1->setText(text); }
+
+QAction* FrmMain::action(const QString& name) const {
+    auto it = m_actions.find(name);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QAction* FrmMain::toolbarButton(int index) const {
+    auto it = m_toolButtons.find(index);
+    return it == m_toolButtons.end() ? nullptr : it->second;
+}
+
+void FrmMain::refreshCommands() {
+    for (const auto& [a, name] : m_commandOf) {
+        const auto it = m_commands.find(name);
+        if (it == m_commands.end()) continue;
+        a->setEnabled(it->second.opener.isEmpty() || hasScreen(it->second.opener));
+    }
+}
+
+void FrmMain::runCommand(const QString& name) {
+    const auto it = m_commands.find(name);
+    if (it == m_commands.end()) return;
+    if (!it->second.opener.isEmpty() && !hasScreen(it->second.opener)) {
+        refreshCommands();
+        return;
+    }
+    it->second.run();
+}
+
+void FrmMain::presentChild(QWidget* w) {
+    if (!w) return;
+    QMdiSubWindow* sub = nullptr;
+    for (QMdiSubWindow* s : m_mdi->subWindowList())
+        if (s->widget() == w) sub = s;
+    if (!sub) {
+        sub = m_mdi->addSubWindow(w);
+        sub->setWindowIcon(windowIcon());
+        // The screen owns its life: closing it hides the frame with it.
+        sub->setAttribute(Qt::WA_DeleteOnClose, w->testAttribute(Qt::WA_DeleteOnClose));
+    }
+    if (sub->isMinimized()) sub->showNormal();
+    else sub->show();
+    w->show();
+    m_mdi->setActiveSubWindow(sub);
+    w->setFocus();
+}
+
+void FrmMain::showStartOfDay() {
+    if (!m_frmUser) {
+        m_frmUser = new FrmUser(this);
+        m_frmUser->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_frmUser->show();
+    m_frmUser->raise();
+    m_frmUser->activateWindow();
+}
+
+void FrmMain::afterStart() {
+    const QDate today = clock().today();
+    setDateText(today.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ') + WeekdayText(today, false));
+    ShowCustomerDisplay(storeName(), QString(), QString(), QString(), true, false);
+}
+
+// ---- events ------------------------------------------------------------------------------------
+
+void FrmMain::showEvent(QShowEvent* e) {
+    refreshCommands();
+    QMainWindow::showEvent(e);
+}
+
+void FrmMain::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) refreshCommands();
+    QMainWindow::changeEvent(e);
+}
+
+void FrmMain::closeEvent(QCloseEvent* e) {
+    // A main window that was never shown (failed login) closes without the backup prompt.
+    if (isVisible() && !ExecBackUpAuto(QString())) {
+        e->ignore();
+        return;
+    }
+    CloseAll();
+    RemoveTempReportDBs();
+    SetShortDateFormat(1);
+    e->accept();
+}
+
+}  // namespace pel

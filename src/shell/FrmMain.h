@@ -1,0 +1,109 @@
+#pragma once
+// The program's main window: the menus and toolbar that reach every screen, the store-name panel,
+// the status bar (date pane and a status line other screens write), child windows in an MDI area
+// with the tiled background picture.
+//
+// Screens of the later subsystems are reached through ScreenRegistry; their items are enabled
+// only while an opener is registered under these names:
+//   FrmProduct, FrmCard, FrmCharge, FrmEnterTableName, FrmSetPrinter2:0 (counter),
+//   FrmSetPrinter2:2 (kitchen), FrmSetPrinter2:3 (kitchen 2), FrmSetPrinter2:1 (settlement report),
+//   FrmTrader, FrmPath, mnuTotalKum (the daily closing, with its own password prompt),
+//   frmMagamView, FrmListSale, FrmListReceipts, FrmPurchase, FrmClient4Buy, FrmListLedger,
+//   FrmListBalance, FrmPayList, FrmListStock, FrmEditStock, FrmEditStockList, FrmCredit,
+//   FrmClient4Sale, FrmReservation, FrmListLedger_Credit, FrmListBalance_Credit, FrmReceiveList,
+//   FrmVerify.
+// The rights check (PassAuthority) runs before the opener.
+#include <functional>
+#include <map>
+
+#include <QBrush>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace pel {
+
+class FrmUser;
+
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrmMain(QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    // The main window of this run (nullptr when there is none).
+    static FrmMain* current();
+
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QToolBar* tbrMenu;
+    QLabel* pnlGubun;    // store name
+    QLabel* pnlPanel0;   // date pane
+    QLabel* pnlPanel1;   // status line
+
+    void setStoreName(const QString& name);
+    QString storeName() const;
+    void setDateText(const QString& text);
+    void setStatusLine(const QString& text);
+
+    // A menu item by its name ("mnuProduct", ...); toolbar button by its position 1..14
+    // (separators are actions too).
+    QAction* action(const QString& name) const;
+    QAction* toolbarButton(int index) const;
+    // Enables every item whose screen is registered; runs on show and before a menu opens.
+    void refreshCommands();
+
+    // Puts w into the MDI area as a child window (once), restores and focuses it.
+    void presentChild(QWidget* w);
+    // The start-of-day settings, modeless (the menu's way).
+    void showStartOfDay();
+
+    // Runs the steps of the load event that follow start-up: the date pane, the pole display.
+    void afterStart();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    struct Command {
+        std::function<void()> run;
+        QString opener;  // registry name that must exist; empty = always available
+    };
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, Command cmd, bool hidden = false);
+    void addRights(QMenu* menu, const QString& name, const QString& caption, const QString& form,
+                   const QString& desc, int level, const QString& opener = QString());
+    void addOpener(QMenu* menu, const QString& name, const QString& caption, const QString& opener);
+    void addToolButton(int index, const QString& caption, const QString& command);
+    void addToolSeparator(int index);
+    void runCommand(const QString& name);
+    void dataTransfer(const std::function<bool()>& start);
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+
+    QMdiArea* m_mdi;
+    std::map<QString, Command> m_commands;
+    std::map<QString, QAction*> m_actions;
+    std::map<int, QAction*> m_toolButtons;
+    std::map<QAction*, QString> m_commandOf;  // menu and toolbar actions -> command name
+    QPointer<FrmUser> m_frmUser;
+};
+
+// The status line of the main window (other screens write it); nothing without a main window.
+void SetStatusText(const QString& text);
+QString StatusText();
+
+// The main window's background: the tiled picture Image/mainbg.jpg, or RGB(5,126,128) without it.
+QBrush MainBackgroundBrush();
+void LoadMainBG(FrmMain& form);
+// The login window's picture Image/loginbg.jpg, when it exists.
+void LoadLoginBG(QWidget* form);
+QString ImageFile(const QString& name);
+
+}  // namespace pel
