@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "MiscFixtures.h"
+#include "common/AppState.h"
+#include "db/Dao.h"
+#include "db/DbHandles.h"
+#include "db/InitDb.h"
+#include "shell/FrmTrader.h"
+#include "shell/Options.h"
+#include "shell/PasswordHash.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+using namespace pel;
+
+namespace {
+
+// A current main database with both passwords set and a shop record.
+struct Shop {
+    test::TempEnv env;
+    QString dir = env.file("Dbs");
+    Shop(bool withUser = true, bool withEnvRow = true) {
+        QString err;
+        EXPECT_TRUE(initdb::CreateCurrentDatabases(dir, &err)) << err.toStdString();
+        EXPECT_TRUE(OpenDB(gDBBasic, QDir(dir).filePath("dbBasic.db")));
+        EXPECT_TRUE(SetOption(kAdminPasswordOption, *pwd::adminStoredForm("admin1")));
+        gDBBasic.exec("DELETE FROM User");
+        if (withUser)
+            gDBBasic.exec("INSERT INTO User (Company, phone, Serial, Delegate, Status, Item) VALUES "
+                          "('옛가게', '02-123-4567', '123-45-67890', '김사장', '음식점', '한식')");
+        gDBBasic.exec("DELETE FROM Environment");
+        if (withEnvRow) gDBBasic.exec("INSERT INTO Environment (PassWord) VALUES (?)", {*pwd::hash("login1")});
+    }
+    ~Shop() {
+        CloseObject(gDBBasic);
+        appState().gAdminPassword.clear();
+    }
+    QString adminStored() { return sql::toText(*gDBBasic.scalar("SELECT OPTValue FROM Options WHERE OPTName = ?", {kAdminPasswordOption})); }
+    std::optional<QString> loginStored() {
+        const auto v = gDBBasic.scalar("SELECT PassWord FROM Environment");
+        if (!v) return std::nullopt;
+        return sql::toText(*v);
+    }
+    QStringList user() {
+        sql::Snapshot s;
+        s.load(gDBBasic, "SELECT Company, phone, Serial, Delegate, Status, Item FROM User");
+        QStringList out;
+        for (const auto& r : s.rows())
+            for (const auto& v : r) out << sql::toText(v);
+        return out;
+    }
+};
+
+bool adminIs(const QString& stored, const QString& typed) {
+    return pwd::checkAdmin(stored, typed, pwd::CaseMode::Exact).pass;
+}
+bool loginIs(const QString& stored, const QString& typed) { return pwd::checkSingle(stored, typed).pass; }
+
+const QString kKeep = QStringLiteral("<keep>");
+
+struct SaveCase {
+    const char* name;
+    QString admin1, admin2, login1, login2;
+    const char* message;  // nullptr = saved
+    QString adminAfter;   // kKeep = old one; "" = none
+    QString loginAfter;
+};
+
+}  // namespace
+
+TEST(FrmTrader, OpensWithPlaceholdersAndHiddenLatinPasswordBoxes) {
+    Shop shop;
+    FrmTrader f;
+    f.InitForm();
+    EXPECT_EQ(f.txtInput[0]->text(), "옛가게");
+    EXPECT_EQ(f.txtInput[5]->text(), "123-45-67890");
+    for (QLineEdit* e : {f.txtInput[1], f.txtInput[2], f.txtPWD[2], f.txtPWD[3]}) {
+        EXPECT_EQ(e->text(), FrmTrader::placeholder());
+        EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+        EXPECT_FALSE(e->testAttribute(Qt::WA_InputMethodEnabled));
+        EXPECT_TRUE(e->inputMethodHints() & Qt::ImhHiddenText);
+    }
+    EXPECT_EQ(f.txtInput[5]->maxLength(), 12);
+}
+
+TEST(FrmTrader, SaveMatrixOverBothPasswordPairs) {
+    const QString ph = FrmTrader::placeholder();
+    const std::vector<SaveCase> cases = {
+        {"both untouched", ph, ph, ph, ph, nullptr, kKeep, kKeep},
+        {"admin differs", "new1", "new2", "l", "l", "관리자 암호와 재확인이 일치 하지 않습니다.\r\n다시 입력하여 주십시요.", kKeep, kKeep},
+        {"admin half typed", "new1", ph, ph, ph, "관리자 암호와 재확인이 일치 하지 않습니다.\r\n다시 입력하여 주십시요.", kKeep, kKeep},
+        {"admin right, login differs", "Boss 1", "Boss 1", "a", "b",
+         "로그인 암호와 재확인이 일치 하지 않습니다.\r\n다시 입력하여 주십시요.", kKeep, kKeep},
+        {"both new", "Boss 1", "Boss 1", " pw ", " pw ", nullptr, "Boss 1", " pw "},
+        {"both cleared", "", "", "", "", nullptr, "", ""},
+        {"admin new, login untouched", "Boss", "Boss", ph, ph, nullptr, "Boss", kKeep},
+        {"admin untouched, login cleared", ph, ph, "", "", nullptr, kKeep, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shop shop;
+        const QString oldAdmin = shop.adminStored();
+        const QString oldLogin = *shop.loginStored();
+        test::ScriptedPrompter p;
+        FrmTrader f;
+        f.InitForm();
+        f.txtInput[0]->setText("  새 가게 ");
+        f.txtPWD[2]->setText(c.admin1);
+        f.txtPWD[3]->setText(c.admin2);
+        f.txtInput[1]->setText(c.login1);
+        f.txtInput[2]->setText(c.login2);
+        f.btnSave->click();
+
+        if (c.message) {
+            ASSERT_EQ(p.count(), 1u);
+            EXPECT_EQ(p.last().text, c.message);
+            EXPECT_TRUE(p.floats().empty());
+            EXPECT_NE(f.result(), QDialog::Accepted);
+            // Nothing at all was written.
+            EXPECT_EQ(shop.adminStored(), oldAdmin);
+            EXPECT_EQ(appState().gAdminPassword, oldAdmin);
+            EXPECT_EQ(*shop.loginStored(), oldLogin);
+            EXPECT_EQ(shop.user().value(0), "옛가게");
+            continue;
+        }
+        EXPECT_EQ(p.count(), 0u);
+        ASSERT_EQ(p.floats().size(), 1u);
+        EXPECT_EQ(p.floats()[0].text, "자료를 저장하였습니다.");
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(shop.user().value(0), "새 가게");
+        const QString admin = shop.adminStored();
+        EXPECT_EQ(appState().gAdminPassword, admin);
+        if (c.adminAfter == kKeep) EXPECT_EQ(admin, oldAdmin);
+        else if (c.adminAfter.isEmpty()) EXPECT_EQ(admin, "");
+        else {
+            EXPECT_TRUE(adminIs(admin, c.adminAfter));
+            EXPECT_FALSE(admin.contains(c.adminAfter));  // never in the clear
+        }
+        const QString login = *shop.loginStored();
+        if (c.loginAfter == kKeep) EXPECT_EQ(login, oldLogin);
+        else if (c.loginAfter.isEmpty()) EXPECT_EQ(login, "");
+        else {
+            EXPECT_TRUE(loginIs(login, c.loginAfter));
+            EXPECT_FALSE(loginIs(login, c.loginAfter.trimmed()));  // blanks are part of it
+        }
+    }
+}
+
+TEST(FrmTrader, ShopRecordRows) {
+    {
+        SCOPED_TRACE("empty User: inserted, then updated; apostrophe kept");
+        Shop shop(false);
+        test::ScriptedPrompter p;
+        FrmTrader f;
+        f.InitForm();
+        EXPECT_EQ(f.txtInput[0]->text(), "");
+        f.txtInput[0]->setText("Kim's 밥집");
+        f.txtInput[3]->setText(" 02-000-1111 ");
+        EXPECT_TRUE(f.Save());
+        EXPECT_EQ(shop.user(), QStringList({"Kim's 밥집", "02-000-1111", "", "", "", ""}));
+        f.txtInput[8]->setText("분식");
+        EXPECT_TRUE(f.Save());
+        EXPECT_EQ(shop.user(), QStringList({"Kim's 밥집", "02-000-1111", "", "", "", "분식"}));
+    }
+    {
+        SCOPED_TRACE("store name cleared: record unchanged, still confirmed");
+        Shop shop;
+        test::ScriptedPrompter p;
+        FrmTrader f;
+        f.InitForm();
+        f.txtInput[0]->clear();
+        f.txtInput[4]->setText("다른사람");
+        EXPECT_TRUE(f.Save());
+        EXPECT_EQ(shop.user().value(0), "옛가게");
+        EXPECT_EQ(shop.user().value(3), "김사장");
+        EXPECT_EQ(p.floats().size(), 1u);
+    }
+    {
+        SCOPED_TRACE("no Environment row: the login password gets one");
+        Shop shop(true, false);
+        test::ScriptedPrompter p;
+        FrmTrader f;
+        f.InitForm();
+        EXPECT_EQ(f.txtInput[1]->text(), "");
+        f.txtInput[1]->setText("abc");
+        f.txtInput[2]->setText("abc");
+        EXPECT_TRUE(f.Save());
+        EXPECT_TRUE(loginIs(*shop.loginStored(), "abc"));
+        EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM Environment")), 1);
+    }
+}
+
+TEST(FrmTrader, AFailingStatementSavesNothingAndKeepsTheWindowOpen) {
+    Shop shop;
+    const QString oldAdmin = shop.adminStored();
+    ASSERT_TRUE(gDBBasic.exec("ALTER TABLE User RENAME TO UserGone"));
+    test::ScriptedPrompter p;
+    FrmTrader f;
+    f.InitForm();  // the shop-record read fails: its box, the rest unfilled
+    EXPECT_EQ(p.count(), 1u);
+    p.clear();
+    f.txtInput[0]->setText("가게");
+    for (QLineEdit* e : {f.txtPWD[2], f.txtPWD[3], f.txtInput[1], f.txtInput[2]}) e->setText("new");
+    f.btnSave->click();
+    ASSERT_EQ(p.count(), 1u);
+    EXPECT_TRUE(p.last().text.endsWith(") in procedure btnSave_Click of Form FrmTrader")) << p.last().text.toStdString();
+    EXPECT_TRUE(p.floats().empty());
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_EQ(shop.adminStored(), oldAdmin);
+    EXPECT_EQ(appState().gAdminPassword, oldAdmin);
+    EXPECT_TRUE(loginIs(*shop.loginStored(), "login1"));
+}
