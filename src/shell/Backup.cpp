@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
+#include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "platform/AppPaths.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
-#include "shell/Shutdown.h"
 
 namespace pel {
 
@@ -47,7 +47,7 @@ bool startTool(const QStringList& args, const QString& keepForm, const QString& 
                 QStringLiteral("데이터 백업"));
         return false;
     }
-    if (!keepForm.isEmpty()) CloseWindowsExcept(keepForm);
+    if (!keepForm.isEmpty()) UnloadFormsExcept(keepForm);
     closeDatabases();
     if (processLauncher().startDetached(tool, args, QFileInfo(tool).absolutePath())) {
         appState().gBackupStarted = true;

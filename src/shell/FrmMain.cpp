@@ -15,6 +15,7 @@
 
 #include "common/AppState.h"
 #include "common/CustomerDisplay.h"
+#include "common/FormHelpers.h"
 #include "common/TextHelpers.h"
 #include "db/ReportDb.h"
 #include "platform/AppPaths.h"
@@ -313,12 +314,9 @@ void FrmMain::buildToolbar() {
     pnlGubun = new QLabel(tbrMenu);
     pnlGubun->setObjectName(QStringLiteral("pnlGubun"));
     pnlGubun->setAlignment(Qt::AlignCenter);
-    pnlGubun->setMinimumSize(201, 36);
-    pnlGubun->setFrameShape(QFrame::Panel);
-    pnlGubun->setFrameShadow(QFrame::Sunken);
-    // The caption-panel style: back RGB(234,233,233), text RGB(87,159,174), bold 16 pt.
-    pnlGubun->setStyleSheet(QStringLiteral("QLabel { background: rgb(234,233,233); color: rgb(87,159,174);"
-                                           " font-weight: bold; font-size: 16pt; padding: 0 12px; }"));
+    pnlGubun->setMinimumSize(201, 36);  // 3015 x 540 twips
+    pnlGubun->setContentsMargins(12, 0, 12, 0);
+    StyleCaptionPanel(pnlGubun);
     tbrMenu->addWidget(pnlGubun);
 }
 

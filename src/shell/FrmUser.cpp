@@ -5,13 +5,13 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
+#include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
 #include "db/Dao.h"
@@ -83,7 +83,6 @@ FrmUser::FrmUser(QWidget* parent) : QDialog(parent) {
     chkFont.setPointSizeF(14.25);
     chkAutoShowCliCnt->setFont(chkFont);
     chkAutoShowCliCnt->setChecked(true);
-    chkAutoShowCliCnt->installEventFilter(this);
 
     btnSave = new QPushButton(QStringLiteral("확인(&S)"), this);
     btnSave->setMinimumHeight(40);
@@ -99,6 +98,9 @@ FrmUser::FrmUser(QWidget* parent) : QDialog(parent) {
     v->addWidget(btnSave);
     setFixedSize(QSize(324, 242).expandedTo(sizeHint()));
 
+    InstallEnterToTab(this);
+    setProperty(kStartUpPositionProperty, static_cast<int>(StartUpPosition::CenterOwner));
+    CenterForm(this, true);
     LoadValues();
 }
 
@@ -118,18 +120,7 @@ void FrmUser::LoadValues() {
 }
 
 bool FrmUser::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        // Enter and Down go to the next control, Up to the previous one.
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down) {
-            focusNextChild();
-            return true;
-        }
-        if (k == Qt::Key_Up) {
-            focusPreviousChild();
-            return true;
-        }
-    } else if (e->type() == QEvent::MouseButtonRelease && g_keypad) {
+    if (e->type() == QEvent::MouseButtonRelease && g_keypad) {
         for (int i = 0; i < 3; ++i)
             if (o == txtInput[i]) g_keypad(txtInput[i], kKeypadCaptions[i], txtAnchor);
     }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
+#include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/SettingsStore.h"
@@ -204,8 +205,8 @@ FrmPass2::FrmPass2(QWidget* parent) : QDialog(parent) {
     for (QLineEdit* b : {txtConfirm, Text1}) {
         shellui::makePasswordBox(b);
         b->setMinimumWidth(180);
-        b->installEventFilter(this);
     }
+    InstallEnterToTab(this);
     btnConfirm = new QPushButton(QStringLiteral("확인(&C)"), this);
     btnCancel = new QPushButton(QStringLiteral("취소(&A)"), this);
     btnConfirm->setAutoDefault(false);
@@ -229,22 +230,6 @@ FrmPass2::FrmPass2(QWidget* parent) : QDialog(parent) {
     connect(btnConfirm, &QPushButton::clicked, this, &FrmPass2::confirm);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
-}
-
-bool FrmPass2::eventFilter(QObject* o, QEvent* e) {
-    // Enter and Down move to the next box, Up to the previous one.
-    if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down) {
-            focusNextChild();
-            return true;
-        }
-        if (k == Qt::Key_Up) {
-            focusPreviousChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void FrmPass2::confirm() {

@@ -79,9 +79,6 @@ public:
     QPushButton* btnConfirm;
     QPushButton* btnCancel;
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     void confirm();
 };
