@@ -3,7 +3,6 @@
 #include <map>
 
 #include "common/Messages.h"
-#include "products/FrmProductSearch.h"
 
 namespace pel {
 
@@ -28,8 +27,6 @@ void setLookupFactory(LookupKind kind, LookupFactory factory) {
 LookupFactory lookupFactory(LookupKind kind) {
     auto it = factories().find(kind);
     if (it != factories().end()) return it->second;
-    if (kind == LookupKind::Product)
-        return [] { return std::unique_ptr<LookupDialog>(std::make_unique<FrmProductSearch>()); };
     return {};
 }
 

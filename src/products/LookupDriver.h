@@ -27,8 +27,8 @@ public:
 };
 
 using LookupFactory = std::function<std::unique_ptr<LookupDialog>()>;
-// Later subsystems register the supplier, customer and table-name dialogs at start-up; the product
-// dialog is built in. Tests install their own. An empty factory restores the default.
+// Each dialog is registered at start-up by the subsystem that owns it (the product dialog by
+// RegisterProductScreens); tests install their own. An empty factory removes the registration.
 void setLookupFactory(LookupKind kind, LookupFactory factory);
 LookupFactory lookupFactory(LookupKind kind);
 

@@ -1,5 +1,6 @@
 #include "products/PeriodStock.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "common/Messages.h"
@@ -62,22 +63,26 @@ bool CreateStockReport(sql::Database& basic, sql::Database& report, const QStrin
 
     // A stamp "YYYY-MM-DD-HH-MM-SS" of the to-date sorts at or below to + "-99-99-99".
     const QString toStamp = to + QStringLiteral("-99-99-99");
+    // Rows up to the later of the two bounds matter (a from-date after the to-date still has an
+    // opening stock); the bound keeps every pass on its date index.
+    const QString upperDate = std::max(from, to);
+    const QString upperStamp = std::max(from, toStamp);
     const bool ok =
         sumPass(basic,
                 QStringLiteral("SELECT PCode, SUM(CASE WHEN BuyDate < ?1 THEN Quantity END),"
                                " SUM(CASE WHEN BuyDate BETWEEN ?1 AND ?2 THEN Quantity END)"
-                               " FROM Buy WHERE BuyDate <= ?2 GROUP BY PCode"),
-                {from, to}, acc, &Acc::received, 1.0) &&
+                               " FROM Buy WHERE BuyDate <= ?3 GROUP BY PCode"),
+                {from, to, upperDate}, acc, &Acc::received, 1.0) &&
         sumPass(basic,
                 QStringLiteral("SELECT PCode, SUM(CASE WHEN DealDate < ?1 THEN Quant END),"
-                               " SUM(CASE WHEN DealDate >= ?1 THEN Quant END)"
-                               " FROM SaleView WHERE DealDate <= ?2 GROUP BY PCode"),
-                {from, toStamp}, acc, &Acc::issued, -1.0) &&
+                               " SUM(CASE WHEN DealDate BETWEEN ?1 AND ?2 THEN Quant END)"
+                               " FROM SaleView WHERE DealDate <= ?3 GROUP BY PCode"),
+                {from, toStamp, upperStamp}, acc, &Acc::issued, -1.0) &&
         sumPass(basic,
                 QStringLiteral("SELECT PCODE, SUM(CASE WHEN EDATE < ?1 THEN QUANTITY END),"
                                " SUM(CASE WHEN EDATE BETWEEN ?1 AND ?2 THEN QUANTITY END)"
-                               " FROM EditStock WHERE EDATE <= ?2 GROUP BY PCODE"),
-                {from, to}, acc, &Acc::corrected, 1.0) &&
+                               " FROM EditStock WHERE EDATE <= ?3 GROUP BY PCODE"),
+                {from, to, upperDate}, acc, &Acc::corrected, 1.0) &&
         // Open order lines have no date: all of them count as issued in any period.
         sumPass(basic, QStringLiteral("SELECT PCode, 0, SUM(Quant) FROM Sale GROUP BY PCode"), {}, acc, &Acc::issued, 1.0);
     if (!ok) return false;

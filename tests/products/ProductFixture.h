@@ -1,0 +1,81 @@
+#pragma once
+// A current main database and a report scratch database in a temp folder, with small builders
+// for the rows the product tests need.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "common/AppState.h"
+#include "db/Dao.h"
+#include "db/DbHandles.h"
+#include "db/InitDb.h"
+#include "db/ReportDb.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+namespace pel::test {
+
+class ProductDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString folder = env.file(QStringLiteral("Dbs"));
+        QString err;
+        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
+        appState().gDBBasicFile = QDir(folder).filePath(QStringLiteral("dbBasic.db"));
+        appState().gDecimalPlaces = 0;
+        ASSERT_TRUE(OpenDB(gDBBasic, appState().gDBBasicFile));
+        ASSERT_TRUE(gDBReport.open(env.file(QStringLiteral("report.db")), sql::Database::Mode::ReadWriteCreate, true));
+        ASSERT_TRUE(CreateReportTables(gDBReport));
+        ASSERT_TRUE(gDBBasic.exec("INSERT INTO Trader (CODE, C_Name) VALUES ('000001', '한솔식자재')"));
+    }
+    void TearDown() override {
+        gDBBasic.close();
+        gDBReport.close();
+    }
+
+    void addClass(const QString& code, const QString& name, bool used = true) {
+        ASSERT_TRUE(gDBBasic.exec("INSERT INTO PClass (Code, ClassName, Used) VALUES (?,?,?)", {code, name, used}))
+            << gDBBasic.lastError().message.toStdString();
+    }
+    void addProduct(const QString& code, const QString& name, const QString& cls, double base, double now,
+                    bool nonStock = false, int sortOrd = 1, double buyPrice = 0, const QString& norm = QString()) {
+        ASSERT_TRUE(gDBBasic.exec(
+            "INSERT INTO Product (Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock, FairStock, Bigo,"
+            " Unit, ClassCode, NowStock, NonStock, SortOrd) VALUES (?,?,?,1,0,?,0,?,0,'','',?,?,?,?)",
+            {code, name, norm, buyPrice, base, cls, now, nonStock, sortOrd}))
+            << gDBBasic.lastError().message.toStdString();
+    }
+    void addBuy(int code, const QString& date, const QString& pcode, const QVariant& qty) {
+        ASSERT_TRUE(gDBBasic.exec("INSERT INTO Buy (CODE, BuyDate, TCode, PCode, Quantity, Price, DC, Total, Bigo)"
+                                  " VALUES (?,?,'000001',?,?,0,0,0,'')",
+                                  {code, date, pcode, qty}))
+            << gDBBasic.lastError().message.toStdString();
+    }
+    void addOpenLine(int table, const QString& pcode, const QVariant& qty) {
+        ASSERT_TRUE(gDBBasic.exec("INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint) VALUES (?,?,?,0,1,'12:00',1)",
+                                  {table, pcode, qty}))
+            << gDBBasic.lastError().message.toStdString();
+    }
+    void addSold(const QString& pcode, const QString& stamp, const QVariant& qty) {
+        ASSERT_TRUE(gDBBasic.exec("INSERT INTO SaleView (PCode, DealDate, Quant, Gubun, TableNo) VALUES (?,?,?,0,1)",
+                                  {pcode, stamp, qty}))
+            << gDBBasic.lastError().message.toStdString();
+    }
+    void addCorrection(int seq, const QString& date, const QString& pcode, const QVariant& qty) {
+        ASSERT_TRUE(gDBBasic.exec("INSERT INTO EditStock (SEQ, EDATE, PCODE, QUANTITY, MEMO) VALUES (?,?,?,?,'')",
+                                  {seq, date, pcode, qty}))
+            << gDBBasic.lastError().message.toStdString();
+    }
+    QVariant value(const QString& q, const sql::Params& p = {}) {
+        auto v = gDBBasic.scalar(q, p);
+        return v ? *v : QVariant();
+    }
+    double nowStock(const QString& code) {
+        return value("SELECT NowStock FROM Product WHERE Code = ?", {code}).toDouble();
+    }
+
+    TempEnv env;
+    ScriptedPrompter prompts;
+};
+
+}  // namespace pel::test

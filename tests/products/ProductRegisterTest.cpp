@@ -1,0 +1,236 @@
+#include "ProductFixture.h"
+#include "products/ProductRegister.h"
+
+using namespace pel;
+using namespace pel::products;
+using pel::test::ProductDb;
+
+namespace {
+class Register : public ProductDb {
+protected:
+    void SetUp() override {
+        ProductDb::SetUp();
+        addClass("00001", "찌개류");
+        addClass("00002", "주류");
+    }
+    ProductFields fields(const QString& name, double base, bool nonStock = false, long sortOrd = 1) {
+        ProductFields f;
+        f.name = name;
+        f.baseStock = base;
+        f.nonStock = nonStock;
+        f.sortOrd = sortOrd;
+        return f;
+    }
+};
+}  // namespace
+
+TEST_F(Register, NextCodesAreHighestNumericPlusOne) {
+    EXPECT_EQ(NextProductCode(gDBBasic), "000001");
+    for (int i = 1; i <= 9; ++i) addProduct(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), "p", "00001", 0, 0);
+    gDBBasic.exec("DELETE FROM Product WHERE Code = '000005'");
+    EXPECT_EQ(NextProductCode(gDBBasic), "000010");  // not the gap
+    addProduct("A00099", "떠돌이 코드", "00001", 0, 0);
+    EXPECT_EQ(NextProductCode(gDBBasic), "000010");  // a code that is not a number decides nothing
+
+    for (int i = 3; i <= 7; ++i) addClass(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("c%1").arg(i));
+    gDBBasic.exec("DELETE FROM PClass WHERE Code = '00004'");
+    EXPECT_EQ(NextClassCode(gDBBasic), "00008");
+}
+
+TEST_F(Register, InputRules) {
+    EXPECT_EQ(BarcodeDigits("12-34 5"), "12345");
+    EXPECT_EQ(BarcodeDigits("ab"), "");
+    const std::pair<const char*, double> lead[] = {{"007", 7}, {"12abc", 12}, {"abc", 0}, {"", 0}, {" 3", 3}};
+    for (auto [t, v] : lead) EXPECT_EQ(LeadingNumber(t), v) << t;
+    EXPECT_EQ(BoxNumber("1,250"), 1250);
+    EXPECT_EQ(BoxNumber(""), 0);
+    EXPECT_EQ(TaxTypeWord(0), "면세");
+    EXPECT_EQ(TaxTypeWord(1), "과세");
+    EXPECT_EQ(TaxTypeWord(2), "");
+    EXPECT_EQ(TaxBoxValue("7"), 0);
+    EXPECT_EQ(TaxBoxValue("1"), 1);
+}
+
+TEST_F(Register, StockFieldsThroughInsertAndModify) {
+    // New: opening stock becomes the running stock; not stock-managed keeps 0.
+    auto a = InsertProduct(gDBBasic, fields("김치찌개", 1250), "00001", "880100");
+    ASSERT_EQ(a, "000001");
+    EXPECT_EQ(nowStock("000001"), 1250);
+    EXPECT_EQ(BarcodeOfProduct(gDBBasic, "000001"), "880100");
+    auto b = InsertProduct(gDBBasic, fields("소주", 40, true), "00002", "880200");
+    ASSERT_EQ(b, "000002");
+    EXPECT_EQ(nowStock("000002"), 0);
+    EXPECT_EQ(value("SELECT NonStock FROM Product WHERE Code = '000002'").toInt(), 1);
+
+    struct Step {
+        const char* what;
+        QString code;
+        ProductFields f;
+        double expectStock;
+    };
+    gDBBasic.exec("UPDATE Product SET BaseStock = 10, NowStock = 12 WHERE Code = '000001'");
+    // 000002 becomes stock-managed: opening 20 + bought 30 - open lines 4 - sold 6 - corrected 2,
+    // whatever its stored opening stock was.
+    addBuy(1, "2026-03-01", "000002", 30);
+    addOpenLine(1, "000002", 4);
+    addSold("000002", "2026-03-02-20-00-00", 6);
+    addCorrection(1, "2026-03-03", "000002", -2);
+    const Step steps[] = {
+        {"stays managed, opening 10 -> 15", "000001", fields("김치찌개", 15), 17},
+        {"ticking 비재고", "000001", fields("김치찌개", 15, true), 0},
+        {"becomes managed", "000002", fields("소주", 20), 38},
+    };
+    for (const auto& s : steps) {
+        prompts.clear();
+        const ModifyOutcome out = ModifyProduct(gDBBasic, s.code, s.f, QString(), -1);
+        EXPECT_EQ(out.result, ModifyResult::Modified) << s.what;
+        EXPECT_DOUBLE_EQ(nowStock(s.code), s.expectStock) << s.what;
+        EXPECT_EQ(prompts.count(), 0u) << s.what;
+    }
+}
+
+TEST_F(Register, ModifyRefusesUnreadableStockAndForeignBarcode) {
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("김치찌개", 10), "00001", "111"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("된장찌개", 10), "00001", "222"));
+
+    // Stored stock that cannot be read: refused, never written as 0.
+    gDBBasic.exec("UPDATE Product SET NowStock = NULL WHERE Code = '000001'");
+    EXPECT_EQ(ModifyProduct(gDBBasic, "000001", fields("바뀐 이름", 12), "111", -1).result, ModifyResult::StockUnreadable);
+    EXPECT_EQ(value("SELECT PName FROM Product WHERE Code = '000001'").toString(), "김치찌개");
+    EXPECT_TRUE(value("SELECT NowStock FROM Product WHERE Code = '000001'").isNull());
+    EXPECT_EQ(prompts.count(), 1u);
+
+    // Its own barcode passes; another product's is refused and nothing is written.
+    prompts.clear();
+    EXPECT_EQ(ModifyProduct(gDBBasic, "000002", fields("된장찌개 특", 10), "222", -1).result, ModifyResult::Modified);
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_EQ(ModifyProduct(gDBBasic, "000002", fields("된장찌개 대", 10), "111", -1).result, ModifyResult::BarcodeTaken);
+    EXPECT_EQ(prompts.texts(), QStringList{"존재하는 바코드입니다. 다시 입력하세요."});
+    EXPECT_EQ(value("SELECT PName FROM Product WHERE Code = '000002'").toString(), "된장찌개 특");
+    EXPECT_EQ(BarcodeOfProduct(gDBBasic, "000002"), "222");
+    // A new barcode replaces the product's row; an empty one leaves it alone.
+    EXPECT_EQ(ModifyProduct(gDBBasic, "000002", fields("된장찌개", 10), "333", -1).result, ModifyResult::Modified);
+    EXPECT_EQ(ModifyProduct(gDBBasic, "000002", fields("된장찌개", 10), "", -1).result, ModifyResult::Modified);
+    EXPECT_EQ(BarcodeOfProduct(gDBBasic, "000002"), "333");
+    EXPECT_EQ(value("SELECT count(*) FROM BarCode WHERE PCode = '000002'").toInt(), 1);
+}
+
+TEST_F(Register, DeleteRefusedWhileOpenLinesOrPurchasesReferToTheProduct) {
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("김치찌개", 10), "00001", "111"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("맥주", 10), "00002", "222"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("소주", 10), "00002", "333"));
+    addBuy(1, "2026-03-01", "000002", 24);
+    addOpenLine(5, "000001", 1);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"000001", "[김치찌개] 상품은 계산하지 않은 테이블의 주문에 있으므로 삭제할 수 없습니다."},
+        {"000002", "[맥주] 상품은 매입 내역에 있으므로 삭제할 수 없습니다."},
+    };
+    for (auto [code, text] : refused) {
+        prompts.clear();
+        EXPECT_EQ(DeleteProduct(gDBBasic, code), DeleteResult::Refused) << code;
+        EXPECT_EQ(prompts.texts(), QStringList{text});
+        EXPECT_EQ(value("SELECT count(*) FROM Product WHERE Code = ?", {QString(code)}).toInt(), 1);
+        EXPECT_EQ(value("SELECT count(*) FROM BarCode WHERE PCode = ?", {QString(code)}).toInt(), 1);
+    }
+    // A free product goes with its barcode, which another product may then take.
+    EXPECT_EQ(DeleteProduct(gDBBasic, "000003"), DeleteResult::Deleted);
+    EXPECT_EQ(value("SELECT count(*) FROM Product WHERE Code = '000003'").toInt(), 0);
+    EXPECT_FALSE(BarcodeExists(gDBBasic, "333", ""));
+    EXPECT_TRUE(AssignBarcode(gDBBasic, "333", "000001"));
+    EXPECT_EQ(BarcodeOfProduct(gDBBasic, "000001"), "333");
+    EXPECT_TRUE(BarcodeExists(gDBBasic, "333", "000002"));
+    EXPECT_FALSE(BarcodeExists(gDBBasic, "333", "000001"));
+}
+
+TEST_F(Register, ClassesNamesAndDelete) {
+    addClass("00003", "안주", /*used*/ false);
+    EXPECT_TRUE(ClassNameExists(gDBBasic, "안주"));  // a class not listed still holds its name
+    EXPECT_TRUE(ClassNameExists(gDBBasic, "찌개류"));
+    gDBBasic.exec("UPDATE PClass SET ClassName = 'Soup' WHERE Code = '00001'");
+    EXPECT_TRUE(ClassNameExists(gDBBasic, "SOUP"));
+    EXPECT_FALSE(ClassNameExists(gDBBasic, "면류"));
+    const auto listed = LoadClassList(gDBBasic);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 2u);
+    EXPECT_EQ(listed->at(1).name, "주류");
+
+    EXPECT_EQ(InsertClass(gDBBasic, "면류"), "00004");
+    EXPECT_TRUE(RenameClass(gDBBasic, "00004", "국수"));
+    EXPECT_FALSE(RenameClass(gDBBasic, "00099", "없음"));
+
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("맥주", 10), "00002", "111"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("소주", 10), "00002", "222"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("잔치국수", 0), "00004", "333"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("비빔국수", 0), "00004", "444"));
+    addBuy(1, "2026-03-01", "000002", 20);
+
+    EXPECT_EQ(DeleteClass(gDBBasic, "00002"), DeleteResult::Refused);
+    EXPECT_EQ(prompts.last().caption, "대분류 삭제");
+    EXPECT_TRUE(prompts.last().text.contains("소주 : 매입 내역"));
+    EXPECT_EQ(value("SELECT count(*) FROM Product WHERE ClassCode = '00002'").toInt(), 2);
+    EXPECT_EQ(value("SELECT count(*) FROM PClass WHERE Code = '00002'").toInt(), 1);
+
+    EXPECT_EQ(DeleteClass(gDBBasic, "00004"), DeleteResult::Deleted);
+    EXPECT_EQ(value("SELECT count(*) FROM Product WHERE ClassCode = '00004'").toInt(), 0);
+    EXPECT_EQ(value("SELECT count(*) FROM BarCode WHERE Code IN ('333', '444')").toInt(), 0);
+    EXPECT_EQ(value("SELECT count(*) FROM PClass WHERE Code = '00004'").toInt(), 0);
+    EXPECT_EQ(value("SELECT count(*) FROM BarCode").toInt(), 2);
+}
+
+TEST_F(Register, DisplayOrderProposalShiftAndReset) {
+    EXPECT_EQ(ProposeSortOrd(gDBBasic), 1);  // empty table
+    addProduct("000001", "a", "00001", 0, 0, false, 1);
+    addProduct("000002", "b", "00001", 0, 0, false, 4);
+    addProduct("000003", "c", "00002", 0, 0, false, 4);
+    EXPECT_EQ(ProposeSortOrd(gDBBasic), 4);
+    gDBBasic.exec("UPDATE Product SET SortOrd = 0");
+    EXPECT_EQ(ProposeSortOrd(gDBBasic), 1);
+
+    gDBBasic.exec("UPDATE Product SET SortOrd = 3 WHERE Code = '000001'");
+    gDBBasic.exec("UPDATE Product SET SortOrd = 5 WHERE Code = '000002'");
+    gDBBasic.exec("UPDATE Product SET SortOrd = 7 WHERE Code = '000003'");
+    auto orders = [&] {
+        return QStringLiteral("%1 %2 %3").arg(value("SELECT SortOrd FROM Product WHERE Code='000001'").toInt())
+            .arg(value("SELECT SortOrd FROM Product WHERE Code='000002'").toInt())
+            .arg(value("SELECT SortOrd FROM Product WHERE Code='000003'").toInt());
+    };
+    // 3 -> 3: no shift.
+    EXPECT_FALSE(ModifyProduct(gDBBasic, "000001", fields("a", 0, false, 3), "", 3).shifted);
+    EXPECT_EQ(orders(), "3 5 7");
+    // 3 -> 5: every product at 5 or later, of every class, moves back; the gap at 3 stays.
+    EXPECT_TRUE(ModifyProduct(gDBBasic, "000001", fields("a", 0, false, 5), "", 3).shifted);
+    EXPECT_EQ(orders(), "5 6 8");
+    // An emptied order box stores 0 and moves every positive order back.
+    EXPECT_TRUE(ModifyProduct(gDBBasic, "000002", fields("b", 0, false, 0), "", 6).shifted);
+    EXPECT_EQ(orders(), "6 0 9");
+
+    EXPECT_EQ(ResetSortOrd(gDBBasic), 3);
+    EXPECT_EQ(orders(), "1 1 1");
+}
+
+TEST_F(Register, ProductListOrderAndSearch) {
+    addProduct("000001", "소주", "00002", 0, 0, false, 2);
+    addProduct("000002", "맥주", "00002", 0, 0, false, 1, 0, "500ml");
+    addProduct("000003", "맥주", "00002", 0, 0, false, 1, 0, "330ml");
+    addProduct("000004", "100% 주스", "00002", 0, 0, false, 3);
+    addProduct("000005", "Cola_Zero", "00002", 0, 0, false, 3);
+    addProduct("000006", "Cola Light", "00099", 0, 0, false, 3);  // its class is gone
+    const auto rows = LoadProductRows(gDBBasic, "00002");
+    ASSERT_TRUE(rows);
+    QStringList got;
+    for (const auto& r : *rows) got << r.code;
+    EXPECT_EQ(got, (QStringList{"000003", "000002", "000001", "000004", "000005"}));
+
+    auto codes = [](const std::optional<std::vector<SearchRow>>& r) {
+        QStringList out;
+        for (const auto& x : *r) out << x.code;
+        return out;
+    };
+    EXPECT_EQ(codes(SearchProducts(gDBBasic, "%", 0)), QStringList{"000004"});     // typed literally
+    EXPECT_EQ(codes(SearchProducts(gDBBasic, "a_", 0)), QStringList{"000005"});    // "_" is not a wildcard
+    EXPECT_EQ(codes(SearchProducts(gDBBasic, "cola", 0)), (QStringList{"000006", "000005"}));  // no class first
+    EXPECT_EQ(codes(SearchProducts(gDBBasic, "COLA", 1)), (QStringList{"000006", "000005"}));
+    EXPECT_EQ(SearchProducts(gDBBasic, "", 0)->size(), 6u);
+    EXPECT_EQ(SearchProducts(gDBBasic, "' OR 1=1 --", 0)->size(), 0u);
+}

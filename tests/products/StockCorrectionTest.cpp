@@ -1,0 +1,119 @@
+#include "ProductFixture.h"
+#include "products/StockCorrection.h"
+
+using namespace pel;
+using namespace pel::products;
+using pel::test::ProductDb;
+
+namespace {
+class Correction : public ProductDb {
+protected:
+    void SetUp() override {
+        ProductDb::SetUp();
+        addClass("00001", "찌개류");
+        addProduct("000001", "김치찌개", "00001", 10, 10);
+        addProduct("000002", "공기밥", "00001", 0, 0, /*nonStock*/ true);
+    }
+    QString rows() {
+        sql::Snapshot s;
+        s.load(gDBBasic, "SELECT SEQ, EDATE, PCODE, QUANTITY FROM EditStock ORDER BY SEQ");
+        QStringList out;
+        for (const auto& r : s.rows())
+            out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toInt()).arg(r[1].toString(), r[2].toString()).arg(r[3].toDouble());
+        return out.join(" | ");
+    }
+};
+}  // namespace
+
+TEST_F(Correction, DifferencesSumIntoOneRowPerProductAndDay) {
+    const QDate d1(2026, 4, 1), d2(2026, 4, 2);
+    struct Step {
+        double counted;
+        QDate day;
+        double stock;
+        QString rows;
+    };
+    const Step steps[] = {
+        {12, d1, 12, "1 2026-04-01 000001 2"},
+        {9, d1, 9, "1 2026-04-01 000001 -1"},
+        {10, d1, 10, ""},                          // the day's sum is back to 0: the row goes
+        {10, d1, 10, "1 2026-04-01 000001 0"},     // a first correction that changes nothing is kept
+        {10.5, d2, 10.5, "1 2026-04-01 000001 0 | 2 2026-04-02 000001 0.5"},
+        {-3, d2, -3, "1 2026-04-01 000001 0 | 2 2026-04-02 000001 -13"},
+    };
+    for (const auto& s : steps) {
+        ASSERT_TRUE(RecordEditCol(gDBBasic, "000001", s.counted, s.day)) << s.counted;
+        EXPECT_DOUBLE_EQ(nowStock("000001"), s.stock);
+        EXPECT_EQ(rows(), s.rows) << s.counted;
+    }
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
+TEST_F(Correction, DifferenceIsTakenAgainstTheStockStoredNow) {
+    // The list showed 10; an order moved the stock to 8 meanwhile; counting 8 records 0.
+    gDBBasic.exec("UPDATE Product SET NowStock = 8 WHERE Code = '000001'");
+    ASSERT_TRUE(RecordEditCol(gDBBasic, "000001", 8, QDate(2026, 4, 1)));
+    EXPECT_EQ(rows(), "1 2026-04-01 000001 0");
+}
+
+TEST_F(Correction, KeyIsHighestPlusOneAndRefusalsWriteNothing) {
+    addCorrection(41, "2026-01-01", "000002", 1);
+    ASSERT_TRUE(RecordEditCol(gDBBasic, "000001", 11, QDate(2026, 4, 1)));
+    EXPECT_EQ(value("SELECT SEQ FROM EditStock WHERE PCODE = '000001'").toInt(), 42);
+
+    EXPECT_FALSE(RecordEditCol(gDBBasic, "", 1, QDate(2026, 4, 1)));
+    EXPECT_FALSE(RecordEditCol(gDBBasic, "123456", 1, QDate(2026, 4, 1)));
+    EXPECT_EQ(prompts.texts(), (QStringList{"품목코드 정의 오류입니다.", "품목코드[123456]에 해당하는 자료를 찾을 수 없습니다."}));
+
+    // The correction row cannot be written: the stock keeps its old value too (one transaction).
+    gDBBasic.exec("CREATE TRIGGER no_rows BEFORE INSERT ON EditStock BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    prompts.clear();
+    EXPECT_FALSE(RecordEditCol(gDBBasic, "000001", 99, QDate(2026, 4, 5)));
+    EXPECT_DOUBLE_EQ(nowStock("000001"), 11);
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.last().text.startsWith("자료를 수정하는 중 오류가 발생했습니다."));
+}
+
+TEST_F(Correction, ListShowsStockManagedProductsOnly) {
+    addClass("00002", "주류");
+    addProduct("000003", "소주", "00002", 5, 5);
+    addProduct("000004", "가자미구이", "00099", 1, 1);  // class gone: empty name sorts first
+    auto byName = LoadEditStockList(gDBBasic, 0);
+    ASSERT_TRUE(byName);
+    QStringList got;
+    for (const auto& r : *byName) got << r.code;
+    EXPECT_EQ(got, (QStringList{"000004", "000003", "000001"}));
+    got.clear();
+    for (const auto& r : *LoadEditStockList(gDBBasic, 1)) got << r.code;
+    EXPECT_EQ(got, (QStringList{"000001", "000003", "000004"}));
+    EXPECT_EQ(ClampSortKey("1"), 1);
+    EXPECT_EQ(ClampSortKey("7"), 0);
+    EXPECT_EQ(ClampSortKey(""), 0);
+}
+
+TEST_F(Correction, HistoryByPeriodAndProduct) {
+    addProduct("000003", "두부", "00001", 0, 0);
+    addCorrection(1, "2026-04-01", "000001", 2);
+    addCorrection(2, "2026-04-01", "000003", -5);
+    addCorrection(3, "2026-04-01", "000777", 1);  // its product was deleted since
+    addCorrection(4, "2026-04-03", "000001", 1.5);
+    addCorrection(5, "2026-04-04", "000001", 9);
+
+    auto list = [&](const QString& from, const QString& to, const QString& code, int sort) {
+        QStringList out;
+        double sum = 0;
+        for (const auto& r : *LoadEditStockHistory(gDBBasic, from, to, code, sort)) {
+            out << r.date + " " + r.pcode + " " + r.name;
+            sum += r.quantity;
+        }
+        return std::make_pair(out.join(", "), sum);
+    };
+    EXPECT_EQ(list("2026-04-01", "2026-04-03", "", 0),
+              std::make_pair(QString("2026-04-01 000777 , 2026-04-01 000001 김치찌개, 2026-04-01 000003 두부, "
+                                     "2026-04-03 000001 김치찌개"),
+                             -0.5));
+    EXPECT_EQ(list("2026-04-01", "2026-04-01", "", 1).first,
+              QString("2026-04-01 000777 , 2026-04-01 000001 김치찌개, 2026-04-01 000003 두부"));
+    EXPECT_EQ(list("2026-04-01", "2026-04-30", "000001", 0).second, 12.5);
+    EXPECT_EQ(list("2026-04-05", "2026-04-01", "", 0).first, "");  // from after to
+}

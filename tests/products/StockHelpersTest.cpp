@@ -1,0 +1,109 @@
+#include "ProductFixture.h"
+#include "products/ProductStock.h"
+#include "products/StockCorrection.h"
+
+using namespace pel;
+using pel::test::ProductDb;
+
+namespace {
+class StockHelpers : public ProductDb {
+protected:
+    void SetUp() override {
+        ProductDb::SetUp();
+        addClass("00001", "찌개류");
+        addProduct("000001", "김치찌개", "00001", 10, 10);
+        addProduct("000002", "공기밥", "00001", 0, 0, /*nonStock*/ true);
+    }
+};
+}  // namespace
+
+TEST_F(StockHelpers, UpdateProductQntCases) {
+    struct Case {
+        const char* what;
+        QString code;
+        double change;
+        bool result;
+        double stock1, stock2;  // stock of 000001 and 000002 afterwards
+        QString box;
+    };
+    const Case cases[] = {
+        {"adds", "000001", 5, true, 15, 0, ""},
+        {"may go negative without a message", "000001", -17.5, true, -2.5, 0, ""},
+        {"non-stock product is not moved", "000002", 3, true, -2.5, 0, ""},
+        {"empty code", "", 1, false, -2.5, 0, "상품코드 정의 오류입니다."},
+        {"unknown code", "999999", 1, false, -2.5, 0, "상품코드[999999]에 해당하는 자료를 찾을 수 없습니다."},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        EXPECT_EQ(UpdateProductQnt(c.code, c.change), c.result) << c.what;
+        EXPECT_DOUBLE_EQ(nowStock("000001"), c.stock1) << c.what;
+        EXPECT_DOUBLE_EQ(nowStock("000002"), c.stock2) << c.what;
+        if (QString(c.box).isEmpty())
+            EXPECT_EQ(prompts.count(), 0u) << c.what;
+        else
+            EXPECT_EQ(prompts.texts(), QStringList{c.box}) << c.what;
+    }
+}
+
+TEST_F(StockHelpers, UpdateProductQntReportsFailureWhenNothingMoved) {
+    // A database that cannot be read: a box, and false (never a success for a move not made).
+    gDBBasic.close();
+    EXPECT_FALSE(UpdateProductQnt("000001", 1));
+    EXPECT_EQ(prompts.count(), 1u);
+    ASSERT_TRUE(OpenDB(gDBBasic, appState().gDBBasicFile));
+    // A locked database: the update cannot be made while another station holds the write lock.
+    sql::Database other;
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    other.exec("PRAGMA busy_timeout = 0");
+    gDBBasic.exec("PRAGMA busy_timeout = 0");
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    prompts.clear();
+    EXPECT_FALSE(UpdateProductQnt("000001", 1));
+    EXPECT_GE(prompts.count(), 1u);
+    other.exec("ROLLBACK");
+    EXPECT_DOUBLE_EQ(nowStock("000001"), 10);
+}
+
+TEST_F(StockHelpers, ComputedStockCountsEverySourceAndMissingQuantitiesAsZero) {
+    addProduct("000003", "두부", "00001", 20, 0);
+    addBuy(1, "2026-01-02", "000003", 30);
+    addBuy(2, "2026-01-03", "000003", QVariant());  // an empty quantity must not void the sum
+    addOpenLine(3, "000003", 4);
+    addSold("000003", "2026-01-04-12-00-00", 6);
+    addSold("000003", "2026-01-05-12-00-00", QVariant());
+    addCorrection(1, "2026-01-06", "000003", -2);
+    EXPECT_EQ(GetCalcProductQnt("000003"), std::optional<double>(38));
+    EXPECT_EQ(GetCalcProductQnt("000001"), std::optional<double>(10));  // no movements: its opening stock
+    EXPECT_EQ(GetCalcProductQnt("777777"), std::nullopt);
+    EXPECT_EQ(prompts.count(), 0u);  // an unregistered code shows nothing
+}
+
+TEST_F(StockHelpers, RunningStockAgreesWithComputedStock) {
+    // Every movement recorded and moved through the helpers, as the counter, purchase book and
+    // correction screens do.
+    addBuy(1, "2026-02-01", "000001", 12);
+    ASSERT_TRUE(UpdateProductQnt("000001", 12));
+    addOpenLine(1, "000001", 3);
+    ASSERT_TRUE(UpdateProductQnt("000001", -3));
+    addSold("000001", "2026-02-02-19-30-00", 5);
+    ASSERT_TRUE(UpdateProductQnt("000001", -5));
+    ASSERT_TRUE(products::RecordEditCol(gDBBasic, "000001", 13, QDate(2026, 2, 3)));  // 14 on the books, 13 counted
+    addOpenLine(2, "000001", 2.0);
+    ASSERT_TRUE(UpdateProductQnt("000001", -2));
+    EXPECT_DOUBLE_EQ(nowStock("000001"), 11);
+    EXPECT_EQ(GetCalcProductQnt("000001"), std::optional<double>(nowStock("000001")));
+}
+
+TEST_F(StockHelpers, Getters) {
+    gDBBasic.exec("UPDATE Product SET PNorm = '1인분', BuyPrice = 3000, SalePrice = NULL WHERE Code = '000001'");
+    EXPECT_EQ(GetProductName("000001"), "김치찌개");
+    EXPECT_EQ(GetProductPName("000001"), "김치찌개");
+    EXPECT_EQ(GetProductNorm("000001"), "1인분");
+    EXPECT_EQ(GetProductPrice("000001", false), 3000);
+    EXPECT_EQ(GetProductPrice("000001", true), 0);  // empty price
+    EXPECT_EQ(GetProductPrice("999999", true), 0);
+    EXPECT_EQ(GetProductName("999999"), "");
+    EXPECT_EQ(GetPClassName("00001"), "찌개류");
+    EXPECT_EQ(GetPClassName("00009"), "");
+    EXPECT_EQ(GetProductName("' OR '1'='1"), "");  // codes are bound, never part of the SQL
+}
