@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "db/Dao.h"
+#include "db/InitDb.h"
+#include "DbFixture.h"
+#include "support/ScriptedPrompter.h"
+
+using namespace pel;
+using namespace pel::sql;
+
+TEST(InitDb, LaysDownTheFourDatabasesWithTheirSeedRows) {
+    test::TempEnv env;
+    const QString folder = env.file("new/Dbs");
+    QString err;
+    ASSERT_TRUE(initdb::CreateDeliveredDatabases(folder, &err)) << err.toStdString();
+    Database basic, credit, post, memo;
+    ASSERT_TRUE(basic.open(folder + "/dbBasic.db"));
+    ASSERT_TRUE(credit.open(folder + "/dbCredit.db"));
+    ASSERT_TRUE(post.open(folder + "/dbPost.db"));
+    ASSERT_TRUE(memo.open(folder + "/dbMemo.db"));
+    EXPECT_EQ(test::count(basic, "SELECT count(*) FROM Init WHERE TableNum = 20 AND StartKum = 0"), 1);
+    EXPECT_EQ(test::count(basic, "SELECT count(*) FROM Init"), 1);
+    EXPECT_EQ(test::count(basic, "SELECT count(*) FROM Environment WHERE PassWord = ''"), 1);
+    Snapshot cards;
+    ASSERT_TRUE(cards.load(basic, "SELECT CODE, NAME, VAT FROM Card ORDER BY CODE"));
+    ASSERT_EQ(cards.RecordCount(), 10);
+    EXPECT_EQ(toText(cards.row(0)[1]), "비씨카드");
+    EXPECT_EQ(toText(cards.row(7)[1]), "NH농협카드");
+    EXPECT_EQ(toInt64(cards.row(9)[0]), 10);
+    EXPECT_DOUBLE_EQ(toDouble(cards.row(9)[2]), 1.5);
+    EXPECT_EQ(test::columnsOf(post, "Post"), "ZIPCODE:T SIDO:T GUGUN:T DONG:T BUNJI:T");
+    EXPECT_EQ(test::count(post, "SELECT count(*) FROM Post"), 0);
+    EXPECT_EQ(test::columnsOf(memo, "MEMO"), "SEQ:I TITLE:T CONTENTS:T");
+    // The delivered layout: none of what the start-up steps add.
+    EXPECT_EQ(test::columnsOf(basic, "Sale"), "Code:I PCode:T Quant:I Kum:I");
+    EXPECT_FALSE(HasTable(basic, "Options"));
+    EXPECT_EQ(test::columnsOf(credit, "CREDIT"), "CODE:I CREDITDATE:T TCODE:T DETAIL:T PRICE:R DC:C TOTAL:C BIGO:T");
+
+    // The steps then bring them up to date; the first start adds cards 11 to 13.
+    test::ScriptedPrompter p;
+    ASSERT_TRUE(RunSchemaSteps(basic, credit));
+    EXPECT_EQ(test::count(basic, "SELECT count(*) FROM Card"), 13);
+}
+
+TEST(InitDb, RefusesToOverwriteAndLeavesEverythingAsItWas) {
+    test::TempEnv env;
+    const QString folder = env.path();
+    QFile credit(folder + "/dbCredit.db");
+    ASSERT_TRUE(credit.open(QIODevice::WriteOnly));
+    credit.write("precious");
+    credit.close();
+    QString err;
+    EXPECT_FALSE(initdb::CreateDeliveredDatabases(folder, &err));
+    EXPECT_TRUE(err.contains("덮어쓰지 않습니다")) << err.toStdString();
+    EXPECT_TRUE(err.contains("dbCredit.db"));
+    EXPECT_FALSE(QFile::exists(folder + "/dbBasic.db"));
+    EXPECT_FALSE(QFile::exists(folder + "/dbPost.db"));
+    ASSERT_TRUE(credit.open(QIODevice::ReadOnly));
+    EXPECT_EQ(credit.readAll(), "precious");
+}
+
+TEST(InitDb, CurrentFixtureHasTheFullSchema) {
+    test::TempEnv env;
+    test::ScriptedPrompter p;
+    QString err;
+    ASSERT_TRUE(initdb::CreateCurrentDatabases(env.file("Dbs"), &err)) << err.toStdString();
+    Database basic;
+    ASSERT_TRUE(basic.open(env.file("Dbs/dbBasic.db")));
+    EXPECT_TRUE(HasField(basic, "Product", "SortOrd"));
+    EXPECT_TRUE(HasTable(basic, "TableName"));
+}
+
+TEST(InitDbTool, ExitsNonZeroWithAMessageWhenItCannotLayDown) {
+    const QString tool = QCoreApplication::applicationDirPath() + "/pelmora-initdb";
+    if (!QFileInfo(tool).isExecutable()) GTEST_SKIP() << "tool not built beside the tests";
+    test::TempEnv env;
+    QProcess run;
+    run.start(tool, {env.file("Dbs")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(env.file("Dbs/dbBasic.db")));
+    run.start(tool, {env.file("Dbs")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_NE(run.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(run.readAllStandardError()).contains("덮어쓰지 않습니다"));
+    run.start(tool, {});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_NE(run.exitCode(), 0);
+}
