@@ -1,0 +1,286 @@
+#include "shell/Startup.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/AppState.h"
+#include "common/Messages.h"
+#include "db/Dao.h"
+#include "db/DbHandles.h"
+#include "db/InitDb.h"
+#include "db/ReportDb.h"
+#include "db/Schema.h"
+#include "platform/AppPaths.h"
+#include "platform/ModalRunner.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
+#include "shell/Links.h"
+#include "shell/Options.h"
+#include "shell/Shutdown.h"
+
+namespace pel {
+
+namespace {
+
+const QString kKeyStartApp = QStringLiteral("StartApp");
+const QString kKeyDbPath = QStringLiteral("db경로");
+const QString kKeyDbBasic = QStringLiteral("db기초");
+const QString kKeyDbCredit = QStringLiteral("db외상");
+const QString kKeyDbPost = QStringLiteral("dbPost");
+const QString kKeyRptPath = QStringLiteral("Rpt경로");
+const QString kKeyDecimals = QStringLiteral("chk소수점");
+const QString kKeyNoMsg = QStringLiteral("NoMsg");
+
+QString envGet(const QString& key) { return SettingsStore::get(kAppSettings, kSectionEnv, key); }
+void envSet(const QString& key, const QString& value) {
+    SettingsStore::set(kAppSettings, kSectionEnv, key, value);  // a failed write is passed over
+}
+
+bool isFolder(const QString& p) { return !p.isEmpty() && QFileInfo(p).isDir(); }
+bool isFile(const QString& p) { return !p.isEmpty() && QFileInfo(p).isFile(); }
+
+// Twips at 1440 per logical inch.
+int twips(int t, int dpi) { return t * dpi / 1440; }
+
+void call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+}  // namespace
+
+QString MainWindowCaption() {
+    return QStringLiteral("테이블요금관리 - Pelmora Ver.") + QString::number(PELMORA_VERSION_MAJOR) + QLatin1Char('.') +
+           QString::number(PELMORA_VERSION_MINOR) + QLatin1Char('.') + QString::number(PELMORA_VERSION_PATCH) +
+           QStringLiteral(" 홈페이지 - ") + SupportHostName();
+}
+
+void SetShortDateFormat(int /*mode*/) {}
+
+void LoadEnvironmentSettings() {
+    AppState& s = appState();
+
+    const QString startApp = envGet(kKeyStartApp);
+    const QString dbPath = envGet(kKeyDbPath);
+    const QString dbBasic = envGet(kKeyDbBasic);
+    const QString dbCredit = envGet(kKeyDbCredit);
+    const QString dbPost = envGet(kKeyDbPost);
+    const QString rptPath = envGet(kKeyRptPath);
+
+    const QString decimals = envGet(kKeyDecimals);
+    if (decimals.isEmpty()) {
+        envSet(kKeyDecimals, QStringLiteral("0"));
+        s.gDecimalPlaces = 0;
+    } else {
+        bool ok = false;
+        const int n = decimals.trimmed().toInt(&ok);
+        // Quantities and prices are shown with 0, 1 or 2 decimals; anything else would break the
+        // number formats of every list.
+        s.gDecimalPlaces = ok ? std::clamp(n, 0, 2) : 0;
+    }
+
+    if (startApp.isEmpty()) envSet(kKeyStartApp, clock().today().toString(QStringLiteral("yyyy-MM")));
+
+    // The default data folder is not created: a missing folder means missing databases, which
+    // start-up reports.
+    const QString defaultData = QDir::cleanPath(AppPaths::defaultDataDir());
+    if (dbPath.isEmpty()) {
+        s.gDBPath = defaultData;
+    } else if (!isFolder(dbPath)) {
+        MsgWarn(QStringLiteral("데이터베이스 파일 경로가 없어졌거나 옮겨졌습니다.") + QStringLiteral("\r\n") +
+                    QStringLiteral("데이터베이스 파일 경로를 확인하십시요."),
+                QStringLiteral("파일 경로 오류"));
+        s.gDBPath = defaultData;
+    } else {
+        s.gDBPath = QDir::cleanPath(dbPath);
+    }
+
+    const QDir data(s.gDBPath);
+    s.gDBBasicFile = isFile(dbBasic) ? dbBasic : data.filePath(QString::fromLatin1(initdb::kBasicFile));
+    if (isFile(dbCredit)) {
+        s.gDBCreditFile = dbCredit;
+    } else {
+        s.gDBCreditFile = data.filePath(QString::fromLatin1(initdb::kCreditFile));
+        envSet(kKeyDbCredit, s.gDBCreditFile);
+    }
+    s.gDBPostFile = isFile(dbPost) ? dbPost : data.filePath(QString::fromLatin1(initdb::kPostFile));
+
+    s.gRptPath = isFolder(rptPath) ? QDir::cleanPath(rptPath) : QDir::cleanPath(AppPaths::defaultReportDir());
+    if (!QFileInfo(s.gRptPath).isDir()) QDir().mkpath(s.gRptPath);
+
+    envSet(kKeyDbPath, s.gDBPath);
+    envSet(kKeyDbBasic, s.gDBBasicFile);
+    envSet(kKeyDbPost, s.gDBPostFile);
+    envSet(kKeyRptPath, s.gRptPath);
+    // The external backup tool reads the data folder from here.
+    SettingsStore::set(QStringLiteral("Backup"), QStringLiteral("DB경로"), QStringLiteral("경로"), s.gDBPath);
+
+    CreateRPTFile();  // reports its own failure; start-up goes on without report scratch data
+}
+
+bool ReadStoreName() {
+    sql::Snapshot rs;
+    if (!OpenSnapshot(gDBBasic, rs, QStringLiteral("SELECT * FROM \"User\""))) return false;
+    if (rs.RecordCount() == 0) {
+        appState().gStoreName = kDefaultStoreName;
+        return false;
+    }
+    const QVariant company = rs.field(QStringLiteral("Company"));
+    appState().gStoreName = company.isNull() ? kDefaultStoreName : company.toString();
+    return true;
+}
+
+bool HasReservationToday() {
+    sql::Snapshot rs;
+    const QString today = clock().today().toString(QStringLiteral("yyyy-MM-dd"));
+    if (!OpenSnapshot(gDBCredit, rs, QStringLiteral("SELECT \"Date\" FROM Reservation WHERE \"Date\" = ?"), {today}))
+        return false;
+    const bool any = rs.RecordCount() > 0;
+    CloseObject(rs);
+    return any;
+}
+
+StartupHooks DefaultStartupHooks() {
+    StartupHooks h;
+    h.openDatabases = [] { OpenDatabases(); };
+    h.runSchemaSteps = [] { return RunSchemaSteps(); };
+    h.readOptions = [] { ReadOptions(); };
+    h.closeAll = [] { CloseAll(); };
+    h.showInitMsg = [] {
+        FrmInitMsg dlg;
+        runModal(dlg);
+    };
+    return h;
+}
+
+QString DatabaseOpenFailureText(const QString& path) {
+    QString reason;
+    const QFileInfo fi(path);
+    if (!fi.exists()) {
+        reason = QStringLiteral("파일이 없습니다.");
+    } else if (!fi.isFile()) {
+        reason = QStringLiteral("파일이 아닙니다.");
+    } else {
+        // Open it once more on its own to learn why; this never creates or changes the file.
+        sql::Database probe;
+        if (probe.open(path, sql::Database::Mode::ReadWrite)) {
+            reason = QStringLiteral("알 수 없는 오류입니다.");
+        } else {
+            const sql::Error& e = probe.lastError();
+            switch (e.code) {
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT: reason = QStringLiteral("데이터베이스 파일이 아니거나 손상되었습니다."); break;
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED: reason = QStringLiteral("다른 프로그램이 사용 중입니다."); break;
+            case SQLITE_CANTOPEN:
+            case SQLITE_READONLY:
+            case SQLITE_PERM: reason = QStringLiteral("파일을 열 수 없습니다. 읽기/쓰기 권한을 확인하십시오."); break;
+            default: reason = QStringLiteral("데이터베이스 오류입니다."); break;
+            }
+            if (!e.message.isEmpty()) reason += QStringLiteral(" (") + e.message + QLatin1Char(')');
+        }
+    }
+    return QStringLiteral("데이터베이스를 열 수 없어 프로그램을 종료합니다.") + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("파일 : ") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") +
+           QStringLiteral("원인 : ") + reason + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("데이터베이스 파일 경로를 확인하십시오.");
+}
+
+StartResult StartApplication(const StartupHooks& h) {
+    AppState& s = appState();
+    s.gPassOK = false;
+    SetShortDateFormat(0);
+    LoadEnvironmentSettings();
+    call(h.createGridPrinter);
+
+    call(h.openDatabases);
+    if (!gDBBasic.isOpen() || !gDBCredit.isOpen()) {
+        const QString failed = gDBBasic.isOpen() ? s.gDBCreditFile : s.gDBBasicFile;
+        MsgWarn(DatabaseOpenFailureText(failed), QStringLiteral("데이터베이스 오류"));
+        call(h.closeAll);
+        return StartResult::DatabasesFailed;
+    }
+
+    if (h.runSchemaSteps && !h.runSchemaSteps()) {  // the failing step has shown its box
+        call(h.closeAll);
+        return StartResult::SchemaFailed;
+    }
+
+    call(h.readOptions);
+    call(h.login);
+    if (!s.gPassOK) {
+        call(h.unloadMainWindow);
+        call(h.closeAll);
+        return StartResult::LoginFailed;
+    }
+
+    if (SettingsStore::get(s.gAppTitle, kSectionEnv, kKeyNoMsg, QStringLiteral("0")) == QStringLiteral("0"))
+        call(h.showInitMsg);
+    call(h.showMainWindow);
+    call(h.startOfDay);
+    return StartResult::Started;
+}
+
+int StartupExitStatus(StartResult r) {
+    switch (r) {
+    case StartResult::Started:
+    case StartResult::LoginFailed: return 0;
+    case StartResult::DatabasesFailed: return 2;
+    case StartResult::SchemaFailed: return 3;
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------- FrmInitMsg
+
+FrmInitMsg::FrmInitMsg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      picMsg(new QLabel(this)),
+      chkNoMsg(new QCheckBox(QStringLiteral("다음부터 이 화면을 띄우지 않음."), this)),
+      cmdClose(new QPushButton(QStringLiteral("닫기(&C)"), this)) {
+    setWindowTitle(QStringLiteral("안내 메세지"));
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+
+    picMsg->setAutoFillBackground(true);
+    QPalette pal = picMsg->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    picMsg->setPalette(pal);
+    picMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picMsg->setFixedSize(twips(6810, dpi), twips(6060, dpi));
+    const QPixmap pic(QDir(AppPaths::resourceDir()).filePath(QStringLiteral("Image/SoftwareInfoMsg.jpg")));
+    if (!pic.isNull()) {
+        picMsg->setPixmap(pic);
+        picMsg->setFixedSize(pic.size());  // the box takes the picture's size
+    }
+
+    chkNoMsg->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    connect(chkNoMsg, &QCheckBox::clicked, this, [](bool ticked) {
+        SettingsStore::set(appState().gAppTitle, kSectionEnv, kKeyNoMsg, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+
+    cmdClose->setDefault(true);
+    cmdClose->setAutoDefault(true);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(8, 4, 8, 6);
+    bottom->addWidget(chkNoMsg);
+    bottom->addStretch(1);
+    bottom->addWidget(cmdClose);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(picMsg);
+    lay->addLayout(bottom);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+    cmdClose->setFocus();
+}
+
+}  // namespace pel

@@ -1,0 +1,77 @@
+#pragma once
+// Bringing the program up: settings and paths, the databases and their schema, then the login, the
+// start-up information picture, the main window and the start-of-day window. The windows of the
+// later steps plug in through StartupHooks, so that the sequence and its order live in one place.
+#include <functional>
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace pel {
+
+inline const QString kProgramTitle = QStringLiteral("Pelmora");
+inline const QString kDefaultStoreName = QStringLiteral("Quenwick소프트");
+
+// "테이블요금관리 - Pelmora Ver.1.0.0 홈페이지 - " + the support site's host name.
+QString MainWindowCaption();
+
+// The system short-date switch. Every date is written as yyyy-MM-dd explicitly, so there is
+// nothing to switch here; kept so that start-up and shut-down read as they always did.
+void SetShortDateFormat(int mode);
+
+// Resolves the folders and database paths from the settings (with their defaults and write-backs),
+// the decimal places, and creates the report scratch database.
+void LoadEnvironmentSettings();
+
+// gStoreName from the shop record (User.Company). False when the table cannot be read (gStoreName
+// kept) or has no row (gStoreName becomes the default name).
+bool ReadStoreName();
+// True when the reservation book has a reservation for today.
+bool HasReservationToday();
+
+// The steps of start-up that other parts of the program provide. An empty hook is skipped, except
+// login: without a login nobody has logged in, and start-up ends there.
+struct StartupHooks {
+    std::function<void()> createGridPrinter;  // right after the settings; given the program's title
+    std::function<void()> openDatabases;      // default OpenDatabases()
+    std::function<bool()> runSchemaSteps;     // default RunSchemaSteps(); false ends start-up
+    std::function<void()> readOptions;        // default ReadOptions(): the administrator password
+    std::function<void()> login;              // modal login; sets gPassOK when it passed
+    std::function<void()> unloadMainWindow;   // a failed login: close the still-hidden main window
+    std::function<void()> closeAll;           // default CloseAll()
+    std::function<void()> showInitMsg;        // default: FrmInitMsg, modal
+    std::function<void()> showMainWindow;
+    std::function<void()> startOfDay;         // start-of-day window, modal; start-up returns after it
+};
+
+// The hooks the program has by itself (databases, schema, options, closing, FrmInitMsg).
+StartupHooks DefaultStartupHooks();
+
+enum class StartResult { Started, DatabasesFailed, SchemaFailed, LoginFailed };
+
+// The start-up sequence. Anything but Started means the program must end without its event loop.
+StartResult StartApplication(const StartupHooks& hooks = DefaultStartupHooks());
+
+// Exit status of the program for a start-up that did not reach the main window: non-zero when the
+// databases or their schema failed; 0 when the user declined the login.
+int StartupExitStatus(StartResult r);
+
+// The message shown when a database does not open: which file and why.
+QString DatabaseOpenFailureText(const QString& path);
+
+// The start-up information picture.
+class FrmInitMsg : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmInitMsg(QWidget* parent = nullptr);
+
+    QLabel* picMsg;
+    QCheckBox* chkNoMsg;
+    QPushButton* cmdClose;
+};
+
+}  // namespace pel
