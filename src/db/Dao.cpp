@@ -25,13 +25,11 @@ AppError engineError(const Database& db) {
     return {db.lastError().extended, db.lastError().message};
 }
 
+// A failed open leaves the out-recordset closed, so no caller walks rows of an earlier query.
 bool openRecordset(Database& db, Snapshot& rs, const QString& sql, const Params& params) {
-    if (!db.isOpen()) {
-        ShowOpenFailure(db, sql);
-        return false;
-    }
     Snapshot fresh;
-    if (!fresh.load(db, sql, params)) {
+    if (!db.isOpen() || !fresh.load(db, sql, params)) {
+        rs.close();
         ShowOpenFailure(db, sql);
         return false;
     }

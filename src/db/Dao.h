@@ -30,7 +30,7 @@ enum DaoType : int {
 bool OpenDB(sql::Database& db, const QString& path, bool exclusive = false);
 
 // Opens sql on db into rs. On failure shows the open-failure box (first line, "\r", the SQL),
-// returns false and leaves rs as it was. A dynaset is the same read result: callers write
+// closes rs and returns false. A dynaset is the same read result: callers write
 // through bound UPDATE/INSERT/DELETE statements by key.
 bool OpenDynaset(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params = {});
 bool OpenSnapshot(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params = {});

@@ -44,11 +44,10 @@ TEST(OpenFailureBox, MapsEngineErrorsOntoTheFourCases) {
         test::ScriptedPrompter p;
         Snapshot before;
         ASSERT_TRUE(before.load(d.db, "SELECT Code FROM Product ORDER BY Code"));
-        before.MoveNext();
         EXPECT_FALSE(OpenSnapshot(*c.db, before, c.sql)) << c.sql.toStdString();
-        // The out-recordset keeps what it held.
-        EXPECT_EQ(before.RecordCount(), 3);
-        EXPECT_EQ(toText(before.field(0)), "000002");
+        // No rows of the earlier query are left to walk.
+        EXPECT_FALSE(before.isOpen());
+        EXPECT_EQ(before.RecordCount(), 0);
         ASSERT_EQ(p.count(), 1u) << c.sql.toStdString();
         EXPECT_EQ(p.last().caption, c.caption);
         EXPECT_EQ(p.last().text, c.first + "\r" + c.sql);
