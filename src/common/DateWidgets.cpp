@@ -28,6 +28,20 @@ QDate parseDate(const QString& text) {
 
 QLocale koreanLocale() { return QLocale(QLocale::Korean, QLocale::SouthKorea); }
 
+// Korean reads "2026 12월", year first; the month view's heading puts the month first.
+void putYearBeforeMonth(QCalendarWidget* view) {
+    auto* bar = view->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+    auto* month = view->findChild<QWidget*>(QStringLiteral("qt_calendar_monthbutton"));
+    auto* year = view->findChild<QWidget*>(QStringLiteral("qt_calendar_yearbutton"));
+    auto* lay = bar ? qobject_cast<QBoxLayout*>(bar->layout()) : nullptr;
+    if (!lay || !month || !year) return;
+    const int mi = lay->indexOf(month);
+    const int yi = lay->indexOf(year);
+    if (mi < 0 || yi < 0 || yi < mi) return;
+    lay->removeWidget(year);
+    lay->insertWidget(mi, year);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -52,6 +66,7 @@ FrmCalendar::FrmCalendar(QWidget* parent)
     sat.setForeground(QColor(0x20, 0x40, 0xC0));
     m_view->setWeekdayTextFormat(Qt::Saturday, sat);
     m_view->setSelectedDate(clock().today());
+    putYearBeforeMonth(m_view);
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(3, 3, 3, 3);
@@ -145,7 +160,8 @@ DateStepper::DateStepper(QWidget* parent) : QWidget(parent), m_up(new QToolButto
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        b->setFixedWidth(17);
+        b->setFixedWidth(16);
+        b->setIconSize(QSize(7, 7));
         lay->addWidget(b);
     }
     m_up->setToolTip(QStringLiteral("하루 전"));
@@ -229,6 +245,13 @@ DateRangeBar::DateRangeBar(QWidget* parent) : QWidget(parent) {
         }
     }
     lay->addStretch(1);
+    // Buttons as tall as the boxes, so the bar reads as one row.
+    const int h = m_date[0]->sizeHint().height();
+    for (int i = 0; i < 2; ++i) {
+        m_step[static_cast<size_t>(i)]->setFixedHeight(h);
+        m_cal[static_cast<size_t>(i)]->setFixedHeight(h);
+    }
+    m_chain->setFixedHeight(h);
 
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WindowShortcut);

@@ -183,6 +183,17 @@ void CenterForm(QWidget* frm, bool bSetIcon) {
 // ---------------------------------------------------------------------------------------------
 // focus and keys
 
+namespace {
+
+// A masked box's text keeps the mask's separators ("--" for an empty date box).
+bool hasTypedCharacter(const QString& text) {
+    for (QChar c : text)
+        if (c.isLetterOrNumber()) return true;
+    return false;
+}
+
+}  // namespace
+
 void SelectAllText(QWidget* w) {
     if (!w) return;
     QPointer<QWidget> guard(w);
@@ -191,7 +202,7 @@ void SelectAllText(QWidget* w) {
         if (!c) return;
         if (auto* le = qobject_cast<QLineEdit*>(c)) {
             // A masked box with nothing typed gets only the caret at its start.
-            if (!le->inputMask().isEmpty() && le->text().isEmpty())
+            if (!le->inputMask().isEmpty() && !hasTypedCharacter(le->text()))
                 le->setCursorPosition(0);
             else
                 le->selectAll();

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/AppState.h"
+#include "common/DateWidgets.h"
+#include "platform/ModalRunner.h"
+#include "platform/Services.h"
+#include "support/ScriptedPrompter.h"
+
+using namespace pel;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(QDate d) : m_t(d, QTime(9, 30)) { setClock(this); }
+    ~FixedClock() override { setClock(nullptr); }
+    QDateTime now() const override { return m_t; }
+
+private:
+    QDateTime m_t;
+};
+
+// Answers the calendar with a date the test chooses, and remembers what it was asked.
+class ScriptedPicker : public CalendarPicker {
+public:
+    ScriptedPicker() { setCalendarPicker(this); }
+    ~ScriptedPicker() override { setCalendarPicker(nullptr); }
+    QString pick(const QString& sText, QWidget* ctl) override {
+        askedText = sText;
+        askedFor = ctl;
+        return reply;
+    }
+    QString reply, askedText;
+    QWidget* askedFor = nullptr;
+};
+
+// A list screen with the bar and one more box after it.
+struct ListScreen {
+    QWidget win;
+    DateRangeBar* bar = new DateRangeBar(&win);
+    QLineEdit* find = new QLineEdit(&win);
+    ListScreen() {
+        auto* lay = new QVBoxLayout(&win);
+        lay->addWidget(bar);
+        lay->addWidget(find);
+    }
+};
+
+}  // namespace
+
+TEST(DateRangeBar, OpensOnTodayInBlueBold) {
+    FixedClock clk(QDate(2026, 12, 14));
+    DateRangeBar bar;
+    EXPECT_EQ(bar.text(0), u("2026-12-14"));
+    EXPECT_EQ(bar.text(1), u("2026-12-14"));
+    EXPECT_EQ(bar.fromDate(), QDate(2026, 12, 14));
+    EXPECT_FALSE(bar.isChained());
+    EXPECT_EQ(bar.chkChain()->text(), u("-"));
+    EXPECT_EQ(bar.chkChain()->toolTip(), u("양쪽 날짜 동시에 변경"));
+    const QFont f = bar.spDate(0)->font();
+    EXPECT_TRUE(f.bold());
+    EXPECT_EQ(f.pointSize(), 10);
+    EXPECT_EQ(bar.spDate(1)->palette().color(QPalette::Text), QColor(0, 0, 255));
+
+    DateBox first;
+    InitDateCell(first, true);
+    EXPECT_EQ(first.text(), u("2026-12-01"));
+}
+
+TEST(DateRangeBar, ArrowsStepADayAndChain) {
+    FixedClock clk(QDate(2026, 12, 31));
+    struct Case { bool chained; int box; bool lower; const char* d0; const char* d1; };
+    const Case cases[] = {
+        {false, 1, true, "2026-12-31", "2027-01-01"},  // the lower arrow is one day later, across the year
+        {false, 0, false, "2026-12-30", "2026-12-31"},  // the upper arrow one day earlier
+        {true, 1, true, "2027-01-01", "2027-01-01"},
+        {true, 0, false, "2026-12-30", "2026-12-30"},
+    };
+    for (const Case& c : cases) {
+        DateRangeBar bar;
+        bar.setChained(c.chained);
+        QSignalSpy refresh(&bar, &DateRangeBar::refreshRequested);
+        DateStepper* st = bar.udDateCng(c.box);
+        QTest::mouseClick(c.lower ? st->lowerArrow() : st->upperArrow(), Qt::LeftButton);
+        EXPECT_EQ(bar.text(0), u(c.d0)) << c.chained << c.box << c.lower;
+        EXPECT_EQ(bar.text(1), u(c.d1)) << c.chained << c.box << c.lower;
+        EXPECT_EQ(refresh.count(), 0);  // a date change alone does not fill the list
+    }
+    // Month end and leap day.
+    DateRangeBar bar;
+    bar.setText(0, u("2028-02-28"));
+    bar.stepLater(0);
+    EXPECT_EQ(bar.text(0), u("2028-02-29"));
+    bar.stepLater(0);
+    EXPECT_EQ(bar.text(0), u("2028-03-01"));
+    bar.stepEarlier(0);
+    EXPECT_EQ(bar.text(0), u("2028-02-29"));
+}
+
+TEST(DateRangeBar, TypingChainsOnlyWhenTheToggleIsIn) {
+    FixedClock clk(QDate(2026, 12, 14));
+    ListScreen s;
+    s.win.show();
+    DateBox* from = s.bar->spDate(0);
+    from->selectAll();
+    QTest::keyClicks(from, u("2026-11-01"));
+    EXPECT_EQ(s.bar->text(0), u("2026-11-01"));
+    EXPECT_EQ(s.bar->text(1), u("2026-12-14"));
+
+    QTest::mouseClick(s.bar->chkChain(), Qt::LeftButton);
+    ASSERT_TRUE(s.bar->isChained());
+    DateBox* to = s.bar->spDate(1);
+    to->selectAll();
+    QTest::keyClicks(to, u("2026-10-05"));
+    EXPECT_EQ(s.bar->text(0), u("2026-10-05"));
+    EXPECT_EQ(s.bar->text(1), u("2026-10-05"));
+}
+
+TEST(DateRangeBar, AnEmptiedBoxIgnoresTheArrows) {
+    FixedClock clk(QDate(2026, 12, 14));
+    DateRangeBar bar;
+    bar.spDate(0)->clear();
+    QTest::mouseClick(bar.udDateCng(0)->lowerArrow(), Qt::LeftButton);
+    QTest::mouseClick(bar.udDateCng(0)->upperArrow(), Qt::LeftButton);
+    EXPECT_EQ(bar.text(0), QString());
+    EXPECT_EQ(bar.text(1), u("2026-12-14"));
+    bar.setText(1, u("2026-13-45"));  // a typed text that is no date
+    bar.stepLater(1);
+    EXPECT_EQ(bar.text(1), u("2026-13-45"));
+}
+
+TEST(DateRangeBar, F5AskesForTheListAndEnterMovesOn) {
+    FixedClock clk(QDate(2026, 12, 14));
+    ListScreen s;
+    s.win.show();
+    s.win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.win));
+    QSignalSpy refresh(s.bar, &DateRangeBar::refreshRequested);
+
+    s.bar->spDate(0)->setFocus();
+    QTest::keyClick(s.bar->spDate(0), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), s.bar->spDate(1));  // the buttons take no focus
+    QTest::keyClick(s.bar->spDate(1), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), s.find);
+    EXPECT_EQ(refresh.count(), 0);
+
+    QTest::keyClick(s.find, Qt::Key_F5);  // anywhere in the window
+    EXPECT_EQ(refresh.count(), 1);
+    QTest::keyClick(s.bar->spDate(0), Qt::Key_F5);
+    EXPECT_EQ(refresh.count(), 2);
+}
+
+TEST(DateRangeBar, CalendarButtonPutsThePickInTheBoxAndChains) {
+    FixedClock clk(QDate(2026, 12, 14));
+    ListScreen s;
+    s.win.show();
+    s.win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.win));
+    ScriptedPicker picker;
+    s.bar->setChained(true);
+    s.find->setFocus();
+
+    picker.reply = u("2026-02-03");
+    QTest::mouseClick(s.bar->btnMonthView(1), Qt::LeftButton);
+    EXPECT_EQ(picker.askedText, u("2026-12-14"));
+    EXPECT_EQ(picker.askedFor, s.bar->spDate(1));
+    EXPECT_EQ(s.bar->text(0), u("2026-02-03"));
+    EXPECT_EQ(s.bar->text(1), u("2026-02-03"));
+    EXPECT_EQ(QApplication::focusWidget(), s.bar->spDate(1));
+
+    // Esc on a box without a date hands back "", and the box is emptied.
+    s.bar->setChained(false);
+    s.bar->setText(0, u("2026-99-99"));
+    picker.reply = QString();
+    s.bar->openCalendar(0);
+    EXPECT_EQ(s.bar->text(0), QString());
+    EXPECT_EQ(s.bar->text(1), u("2026-02-03"));
+}
+
+TEST(ChainDates, CopiesOnlyWhenChainedAndReportsABadIndex) {
+    FixedClock clk(QDate(2026, 12, 14));
+    DateRangeBar bar;
+    {
+        QSignalSpy changed(&bar, &DateRangeBar::dateChanged);
+        bar.spDate(0)->setText(u("2026-01-01"));
+        ChainDates(bar, 0);
+        EXPECT_EQ(bar.text(1), u("2026-12-14"));
+        EXPECT_EQ(changed.count(), 1);
+    }
+    bar.setChained(true);
+    ChainDates(bar, 0);
+    EXPECT_EQ(bar.text(1), u("2026-01-01"));
+
+    test::ScriptedPrompter p;
+    bar.setText(1, u("2026-05-05"));  // chained: box 0 follows
+    EXPECT_EQ(bar.text(0), u("2026-05-05"));
+    ChainDates(bar, 2);
+    ASSERT_EQ(p.count(), 1u);
+    EXPECT_EQ(p.last().text, u("코딩누락"));
+    EXPECT_EQ(p.last().caption, appState().gAppTitle);
+    bar.setChained(false);
+    ChainDates(bar, 2);
+    EXPECT_EQ(p.count(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// the real calendar window, operated through the modal seam
+
+namespace {
+
+struct CalendarRun {
+    ModalHandler old;
+    explicit CalendarRun(std::function<void(FrmCalendar&)> act) {
+        old = setModalHandler([act](QDialog& d) {
+            auto* cal = qobject_cast<FrmCalendar*>(&d);
+            ASSERT_NE(cal, nullptr);
+            act(*cal);
+        });
+    }
+    ~CalendarRun() {
+        setModalHandler(old);
+        EXPECT_EQ(takeModalLeftOpen(), 0);
+    }
+};
+
+QWidget* monthGrid(FrmCalendar& cal) { return cal.MonthView1()->findChild<QAbstractItemView*>(); }
+
+}  // namespace
+
+TEST(PopupCalendar, EscKeepsWhatTheBoxHeld) {
+    FixedClock clk(QDate(2026, 12, 14));
+    QWidget host;
+    auto* box = new DateBox(&host);
+    host.show();
+    struct Case { const char* start; const char* result; };
+    const Case cases[] = {{"2004-01-01", "2004-01-01"}, {"", ""}, {"2004-02-30", ""}, {"abc", ""}};
+    for (const Case& c : cases) {
+        CalendarRun run([](FrmCalendar& cal) { QTest::keyClick(monthGrid(cal), Qt::Key_Escape); });
+        EXPECT_EQ(PopupCalendar(u(c.start), box), u(c.result)) << c.start;
+    }
+}
+
+TEST(PopupCalendar, EnterOrAClickPicksTheDay) {
+    FixedClock clk(QDate(2026, 12, 14));
+    QWidget host;
+    host.move(100, 100);
+    auto* box = new DateBox(&host);
+    host.show();
+    QPoint placedAt, expectedAt;
+    {
+        CalendarRun run([&](FrmCalendar& cal) {
+            EXPECT_EQ(cal.windowTitle(), u("일자 선택"));
+            EXPECT_EQ(cal.MonthView1()->selectedDate(), QDate(2004, 1, 1));
+            placedAt = cal.pos();
+            expectedAt = box->mapToGlobal(QPoint(0, box->height()));
+            QWidget* grid = monthGrid(cal);
+            QTest::keyClick(grid, Qt::Key_Right);  // the next day
+            QTest::keyClick(grid, Qt::Key_Return);
+        });
+        EXPECT_EQ(PopupCalendar(u("2004-01-01"), box), u("2004-01-02"));
+    }
+    EXPECT_EQ(placedAt, expectedAt);  // just below the box, left edges aligned
+
+    {
+        CalendarRun run([](FrmCalendar& cal) {
+            auto* grid = qobject_cast<QAbstractItemView*>(monthGrid(cal));
+            // Find the cell of the 20th of the month shown and click it.
+            QAbstractItemModel* m = grid->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int col = 0; col < m->columnCount(); ++col) {
+                    const QModelIndex i = m->index(r, col);
+                    if (r >= 2 && m->data(i).toInt() == 20) {  // row 1 may hold last month's days
+                        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(i).center());
+                        return;
+                    }
+                }
+        });
+        EXPECT_EQ(PopupCalendar(QString(), box), u("2026-12-20"));  // opens on today's month
+    }
+}
+
+TEST(FrmCalendar, TextIgnoresInvalidDates) {
+    FrmCalendar cal;
+    EXPECT_EQ(cal.Text(), QString());
+    cal.setText(u("2005-06-07"));
+    EXPECT_EQ(cal.Text(), u("2005-06-07"));
+    EXPECT_EQ(cal.MonthView1()->yearShown(), 2005);
+    EXPECT_EQ(cal.MonthView1()->monthShown(), 6);
+    cal.setText(u("2005-02-30"));
+    cal.setText(u("오늘"));
+    EXPECT_EQ(cal.Text(), u("2005-06-07"));
+}
+
+// Pictures for a person to look at: PELMORA_SHOTS=<folder> saves them.
+TEST(DateRangeBar, Look) {
+    const QString dir = qEnvironmentVariable("PELMORA_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP() << "set PELMORA_SHOTS to a folder to save the pictures";
+    FixedClock clk(QDate(2026, 12, 14));
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* bar = new DateRangeBar(&w);
+    bar->setText(0, u("2026-12-01"));
+    lay->addWidget(bar);
+    auto* bar2 = new DateRangeBar(&w);
+    bar2->setChained(true);
+    lay->addWidget(bar2);
+    w.resize(420, 80);
+    w.show();
+    QTest::qWait(20);
+    EXPECT_TRUE(w.grab().save(dir + u("/daterangebar.png")));
+    FrmCalendar cal;
+    cal.setText(u("2026-12-14"));
+    cal.show();
+    QTest::qWait(20);
+    EXPECT_TRUE(cal.grab().save(dir + u("/calendar.png")));
+}

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+
+#include "common/AppState.h"
+#include "common/TextHelpers.h"
+#include "platform/Services.h"
+#include "support/ScriptedPrompter.h"
+
+using namespace pel;
+
+namespace {
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(QDateTime t) : m_t(std::move(t)) { setClock(this); }
+    ~FixedClock() override { setClock(nullptr); }
+    QDateTime now() const override { return m_t; }
+
+private:
+    QDateTime m_t;
+};
+
+struct DecimalPlaces {
+    explicit DecimalPlaces(int d) : old(appState().gDecimalPlaces) { appState().gDecimalPlaces = d; }
+    ~DecimalPlaces() { appState().gDecimalPlaces = old; }
+    int old;
+};
+
+// A system locale that writes numbers differently, to show that none of it leaks in.
+struct GermanLocale {
+    GermanLocale() : old(QLocale()) { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~GermanLocale() { QLocale::setDefault(old); }
+    QLocale old;
+};
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// byte widths
+
+TEST(ByteWidth, CountsCodePage949Bytes) {
+    struct Case { const char* text; int bytes; };
+    const Case cases[] = {
+        {"", 0}, {"abc", 3}, {"가나", 4}, {"A가B", 4},
+        {"똠", 2},          // in code page 949, not in EUC-KR
+        {"\\~", 2},         // ASCII stays one byte each
+        {"ㄱ一", 4},         // a Hangul letter and a Hanja are double-byte too
+        {"é", 1},           // not in the code page: written as '?'
+        {"😀x", 2},         // outside the BMP: one '?', never half a pair
+    };
+    for (const Case& c : cases) EXPECT_EQ(ByteLength(u(c.text)), c.bytes) << c.text;
+    EXPECT_EQ(EncodeCp949(u("똠\\a😀")), QByteArray("\x8C\x63\\a?"));
+    EXPECT_EQ(EncodeCp949(u("가")), QByteArray("\xB0\xA1"));
+}
+
+TEST(ByteWidth, LeftBytesNeverCutsACharacterInHalf) {
+    struct Case { const char* text; int n; const char* expected; };
+    const Case cases[] = {
+        {"가나다", 4, "가나"}, {"가나다", 3, "가"},  {"가나다", 1, ""},   {"가나다", 6, "가나다"},
+        {"가나다", 99, "가나다"}, {"a가b", 2, "a"},   {"a가b", 3, "a가"}, {"ab가", 3, "ab"},
+        {"abc", 0, ""},        {"abc", -1, ""},    {"😀a", 1, "😀"},
+    };
+    for (const Case& c : cases) {
+        const QString got = LeftBytes(u(c.text), c.n);
+        EXPECT_EQ(got, u(c.expected)) << c.text << " " << c.n;
+        EXPECT_LE(ByteLength(got), std::max(c.n, 0));
+    }
+}
+
+TEST(ByteWidth, PadsToTheExactWidth) {
+    struct Case { bool left; const char* text; int width; const char* pad; const char* expected; };
+    const Case cases[] = {
+        {true, "가나", 6, " ", "  가나"},
+        {false, "가나", 6, " ", "가나  "},
+        {false, "abc", 2, " ", "ab"},
+        {true, "abc", 3, " ", "abc"},
+        {true, "가나", 4, " ", "가나"},
+        {true, "가나다", 5, " ", " 가나"},  // a syllable straddling the cut goes; a blank takes its byte
+        {false, "가나다", 5, " ", "가나 "},
+        {false, "ab가", 3, " ", "ab "},
+        {true, "7", 5, "0", "00007"},
+        {false, "x", 4, "가", "x가 "},       // a double-byte pad never overshoots
+        {true, "", 3, " ", "   "},
+        {true, "abc", 0, " ", ""},
+    };
+    for (const Case& c : cases) {
+        const QString got = c.left ? LPad(u(c.text), c.width, u(c.pad)) : rpad(u(c.text), c.width, u(c.pad));
+        EXPECT_EQ(got, u(c.expected)) << (c.left ? "LPad " : "rpad ") << c.text << " " << c.width;
+        EXPECT_EQ(ByteLength(got), c.width) << c.text;
+    }
+}
+
+TEST(ByteWidth, PaddingWithNoPadCharacterReportsTheErrorAndGivesEmpty) {
+    test::ScriptedPrompter p;
+    EXPECT_EQ(LPad(u("ab"), 5, QString()), QString());
+    EXPECT_EQ(rpad(u("ab"), 5, QString()), QString());
+    ASSERT_EQ(p.count(), 2u);
+    EXPECT_EQ(p.texts()[0], u("Error 5 (Invalid procedure call or argument) in procedure LPad of Class Module CKoreanString"));
+    EXPECT_EQ(p.texts()[1], u("Error 5 (Invalid procedure call or argument) in procedure rpad of Class Module CKoreanString"));
+    EXPECT_EQ(p.last().caption, appState().gAppTitle);
+    // Nothing to pad: no error.
+    EXPECT_EQ(rpad(u("ab"), 2, QString()), u("ab"));
+    EXPECT_EQ(p.count(), 2u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// dates and times
+
+TEST(CheckDate, NormalisesTheAcceptedForms) {
+    FixedClock clk(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    test::ScriptedPrompter p;
+    struct Case { const char* typed; const char* expected; };
+    const Case cases[] = {
+        {"1", "2026-12-01"},     {"14", "2026-12-14"},     {"101", "2026-01-01"},  {"0101", "2026-01-01"},
+        {"1001", "2026-10-01"},  {"1225", "2026-12-25"},   {"040101", "2004-01-01"}, {"991231", "2099-12-31"},
+        {"20040101", "2004-01-01"}, {"2004-01-01", "2004-01-01"}, {"2024-02-29", "2024-02-29"},
+        {"2004.1.5", "2004-01-05"}, {"2004/01/05", "2004-01-05"},
+    };
+    for (const Case& c : cases) {
+        QString t = u(c.typed);
+        EXPECT_TRUE(CheckDate(t)) << c.typed;
+        EXPECT_EQ(t, u(c.expected)) << c.typed;
+    }
+    EXPECT_EQ(p.count(), 0u);
+}
+
+TEST(CheckDate, RefusesOtherTextsWithTheFormsBoxAndKeepsTheText) {
+    FixedClock clk(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    const char* refused[] = {"",        "230",      "0",        "32",        "1301",      "20230229",
+                             "2530",    "abc",      "12345",    "2004-13-01", "2004-01-01x", "00000101",
+                             "04-01-01", "2004-1-32", "1234567", " 1"};
+    for (const char* typed : refused) {
+        test::ScriptedPrompter p;
+        QString t = u(typed);
+        EXPECT_FALSE(CheckDate(t)) << typed;
+        EXPECT_EQ(t, u(typed));
+        ASSERT_EQ(p.count(), 1u) << typed;
+        EXPECT_TRUE(p.last().text.startsWith(u("[") + u(typed) + u("]는 날짜형식이 아닙니다."))) << typed;
+        EXPECT_EQ(p.last().icon, MsgIcon::Information);
+    }
+    test::ScriptedPrompter p;
+    QString t = u("230");
+    CheckDate(t);
+    EXPECT_EQ(p.last().caption, appState().gAppTitle);
+    EXPECT_EQ(p.last().text, u("[230]는 날짜형식이 아닙니다.             \r\n\r\n"
+                               " 가능한 형식은 아래와 같습니다.\r\n\r\n"
+                               "   * 2004-01-01\r\n   * 20040101\r\n   * 040101\r\n   * 0101\r\n"
+                               "   * 101 (※10월1일은 1001)\r\n   * 1 (당월의 일자지정시)"));
+}
+
+TEST(CheckTime, NormalisesAndRefuses) {
+    struct Case { const char* typed; bool ok; const char* result; const char* boxFirstLine; };
+    const Case cases[] = {
+        {"9", true, "09:00", nullptr},     {"14", true, "14:00", nullptr},   {"1425", true, "14:25", nullptr},
+        {"0105", true, "01:05", nullptr},  {"14:25", true, "14:25", nullptr}, {"14.25", true, "14:25", nullptr},
+        {"25", false, "25", "[25:00]는 시간형식이 아닙니다."},
+        {"2460", false, "2460", "[24:60]는 시간형식이 아닙니다."},
+        {"ab", false, "ab", "[ab:00]는 시간형식이 아닙니다."},
+        {"", false, "", nullptr},          {"123", false, "123", nullptr},   {"123456", false, "123456", nullptr},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedPrompter p;
+        QString t = u(c.typed);
+        EXPECT_EQ(CheckTime(t), c.ok) << c.typed;
+        EXPECT_EQ(t, u(c.result)) << c.typed;
+        if (c.boxFirstLine) {
+            ASSERT_EQ(p.count(), 1u) << c.typed;
+            EXPECT_EQ(p.last().text, u(c.boxFirstLine) + u("\r\n시:분 방식으로 입력하세요.\r\n예) 14:25 또는 1425\r\n"
+                                                           "     01:05 또는 0105"));
+        } else {
+            EXPECT_EQ(p.count(), 0u) << c.typed;
+        }
+    }
+}
+
+TEST(WeekdayText, IsKoreanWhateverTheSystemLocale) {
+    GermanLocale de;
+    EXPECT_EQ(WeekdayText(QDate(2026, 12, 14), false), u("월요일"));
+    EXPECT_EQ(WeekdayText(QDate(2026, 12, 13), true), u("일"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// numbers
+
+TEST(RoundNum, HalvesAwayFromZero) {
+    struct Case { double v; int digits; double expected; };
+    const Case cases[] = {
+        {2.5, 0, 3},     {-2.5, 0, -3},   {-0.5, 0, -1},   {2.4, 0, 2},     {-2.4, 0, -2},  {0, 0, 0},
+        {0.125, 2, 0.13}, {1.005, 2, 1.01}, {12345.5, 0, 12346}, {3.5, 0, 4}, {4.5, 0, 5}, {1234.5678, 1, 1234.6},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundNum(c.v, c.digits), c.expected) << c.v << " " << c.digits;
+}
+
+TEST(AmountParser, AcceptsSeparatorsAndRefusesLooseForms) {
+    struct Ok { const char* text; double value; };
+    const Ok ok[] = {
+        {"0", 0},           {"1234", 1234},       {"1,234", 1234},    {"1,234,567", 1234567},
+        {"1,2345", 12345},  // while typing, the separators are where the last format put them
+        {"-1,234.5", -1234.5}, {"   12 ", 12},    {"5.", 5},          {".5", 0.5},   {"-0.25", -0.25},
+    };
+    for (const Ok& c : ok) {
+        const auto v = ParseAmount(u(c.text));
+        ASSERT_TRUE(v.has_value()) << c.text;
+        EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+    }
+    const char* bad[] = {"",    " ",    "-",    ".",    "1e5",  "(5)",  "&H10", "0x10", "+5",   "1 000",
+                         "1,",  ",1",   "1,,2", "1.2.3", "--1", "1-",   "１２", "5원",  "1.000,5", "inf"};
+    for (const char* b : bad) EXPECT_FALSE(ParseAmount(u(b)).has_value()) << b;
+    EXPECT_EQ(AmountValue(u("(5)")), 0.0);
+    EXPECT_EQ(AmountValue(u(" 12,000 ")), 12000.0);
+}
+
+TEST(NumberFormats, NeverFollowTheSystemLocale) {
+    GermanLocale de;
+    EXPECT_EQ(FormatAmount(1234567), u("1,234,567"));
+    EXPECT_EQ(FormatAmount(-1234.5), u("-1,235"));
+    EXPECT_EQ(FormatAmount(0.5), u("1"));
+    EXPECT_EQ(FormatAmount(-0.4), u("0"));
+    EXPECT_EQ(FormatAmount(0), u("0"));
+    EXPECT_EQ(FormatAmount(1234.5, 2), u("1,234.50"));
+    EXPECT_EQ(FormatAmount(999.995, 2), u("1,000.00"));
+
+    struct Case { int places; float v; const char* expected; };
+    const Case cases[] = {
+        {0, 0.4f, ""},    {0, 0.0f, "0"},   {0, 1234.5f, "1,235"}, {0, -2.5f, "-3"},
+        {1, 0.5f, ".5"},  {1, 0.0f, "0.0"}, {1, 0.15f, ".2"},      {1, 1234.56f, "1,234.6"},
+        {2, 0.0f, "0.00"}, {2, 1234.567f, "1,234.57"}, {2, 0.001f, ".00"},
+        {3, 5.0f, ""},    {3, 0.0f, ""},    {-1, 5.0f, ""},
+    };
+    for (const Case& c : cases) {
+        DecimalPlaces dp(c.places);
+        EXPECT_EQ(FormatByDecimals(c.v), u(c.expected)) << c.places << " " << c.v;
+    }
+}
+
+TEST(FormatNumberBox, SeparatesRightAlignsAndPutsTheCaretAtTheEnd) {
+    QLineEdit box;
+    box.resize(200, 24);
+    box.setText(u("1234567"));
+    FormatNumberBox(&box);
+    const QString first = box.text();
+    EXPECT_EQ(first.trimmed(), u("1,234,567"));
+    EXPECT_TRUE(first.startsWith(u(" ")));
+    EXPECT_EQ(box.cursorPosition(), first.size());
+    // Right-aligned: the padded text fills the box to within a blank or two.
+    const QFontMetrics fm(box.font());
+    const int blank = fm.horizontalAdvance(u("  ")) - fm.horizontalAdvance(u(" "));
+    EXPECT_GT(fm.horizontalAdvance(first), box.width() - 12 - 4 * blank);
+    EXPECT_LT(fm.horizontalAdvance(first), box.width());
+    FormatNumberBox(&box);
+    EXPECT_EQ(box.text(), first);  // formatting again changes nothing
+
+    struct Case { const char* typed; const char* trimmed; };
+    const Case cases[] = {{"abc", "0"}, {"", "0"}, {"1e5", "0"}, {"12.50", "12.50"}, {"-", "-"}, {"-1234", "-1,234"}};
+    for (const Case& c : cases) {
+        box.setText(u(c.typed));
+        FormatNumberBox(&box);
+        EXPECT_EQ(box.text().trimmed(), u(c.trimmed)) << c.typed;
+    }
+    box.setText(u("abc"));
+    FormatNumberBox(&box);
+    EXPECT_EQ(box.text(), u("0"));  // no padding for the "0" of a text that is not a number
+
+    // Too narrow for the separators: the plain digits, or the text left as it was.
+    QLineEdit narrow;
+    narrow.resize(70, 24);
+    narrow.setText(u("123456789"));
+    FormatNumberBox(&narrow);
+    EXPECT_TRUE(narrow.text().trimmed() == u("123456789")) << narrow.text().toStdString();
+}
+
+TEST(FormatNumberBox, FollowsTypingFromTheBoxsOwnChangeSignal) {
+    QLineEdit box;
+    box.resize(200, 24);
+    QObject::connect(&box, &QLineEdit::textChanged, &box, [&box] { FormatNumberBox(&box); });
+    box.show();
+    box.setFocus();
+    QTest::keyClicks(&box, u("1234567"));
+    EXPECT_EQ(box.text().trimmed(), u("1,234,567"));
+    EXPECT_EQ(AmountValue(box.text()), 1234567.0);  // the readers take the box as it shows
+}
+
+// ---------------------------------------------------------------------------------------------
+// texts
+
+TEST(CodeAndName, SplitAtTheFirstBlank) {
+    struct Case { const char* text; const char* code; const char* name; };
+    const Case cases[] = {
+        {"C001 홍길동", "C001", "홍길동"},
+        {"C001 홍 길동", "C001", "홍 길동"},
+        {"C001  홍길동", "C001", " 홍길동"},  // the name is not trimmed
+        {"홍길동", "", "홍길동"},
+        {" C001 홍길동", "", "C001 홍길동"},
+        {"   ", "", "  "},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CodePart(u(c.text)), u(c.code)) << c.text;
+        EXPECT_EQ(NamePart(u(c.text)), u(c.name)) << c.text;
+    }
+}
+
+TEST(NullToStr, GivesEmptyForNull) {
+    EXPECT_EQ(NullToStr(QVariant()), QString());
+    EXPECT_EQ(NullToStr(QVariant(QMetaType(QMetaType::QString))), QString());
+    EXPECT_EQ(NullToStr(QVariant(12)), u("12"));
+    EXPECT_EQ(NullToStr(QVariant(u("김치찌개"))), u("김치찌개"));
+}
+
+TEST(FormatPhoneNo, SplitsKoreanNumbersAndSurvivesShortOnes) {
+    struct Case { const char* src; const char* result; const char* rest; };
+    const Case cases[] = {
+        {"0212345678", "02-1234-5678", "1234-5678"},
+        {"021234567", "02-123-4567", "123-4567"},
+        {"0311234567", "031-123-4567", "123-4567"},
+        {"01012345678", "010-1234-5678", "1234-5678"},
+        {"(02)123-4567", "02-123-4567", "123-4567"},
+        {"031) 123-4567", "031-123-4567", "123-4567"},
+        {"12345678", "1234-5678", "1234-5678"},
+        {"01234567", "0123-4567", "0123-4567"},  // eight digits: no area code
+        {"12345", "12345", "12345"},             // five characters or fewer: unchanged
+        {"02-12", "02-12", "02-12"},
+        {"021234", "02-1234", "02-1234"},        // no room for a middle part
+        {"02)123", "0-2123", "0-2123"},
+        {"(02)-12", "0212", "0212"},             // four digits or fewer after dropping the rest
+        {"전화없음입니다", "", ""},
+    };
+    for (const Case& c : cases) {
+        QString rest;
+        EXPECT_EQ(FormatPhoneNo(u(c.src), &rest), u(c.result)) << c.src;
+        EXPECT_EQ(rest, u(c.rest)) << c.src;
+    }
+    EXPECT_EQ(FormatPhoneNo(u("0212345678")), u("02-1234-5678"));
+}
