@@ -1,0 +1,74 @@
+#include "products/CodeBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "common/FormHelpers.h"
+
+namespace pel {
+
+CodeBox::CodeBox(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textEdited, this, [this] { m_code.clear(); });
+    connect(qApp, &QApplication::focusChanged, this, &CodeBox::onFocusChanged);
+}
+
+void CodeBox::setResolved(const QString& code, const QString& name) {
+    m_code = code;
+    setText(code.isEmpty() ? name : code + QLatin1Char(' ') + name);
+    if (!code.isEmpty()) emit resolved(code);
+}
+
+void CodeBox::clearResolved() {
+    m_code.clear();
+    clear();
+}
+
+bool CodeBox::lookUp() {
+    if (!m_resolver) return true;
+    m_busy = true;
+    QString text = this->text();
+    QString picked;
+    const bool ok = m_resolver(text, &picked);
+    m_busy = false;
+    if (!ok) return false;
+    if (!picked.isEmpty()) {
+        m_code = picked;
+        setText(text);
+        emit resolved(picked);
+    }
+    return true;
+}
+
+bool CodeBox::resolveForEnter() { return !m_code.isEmpty() || lookUp(); }
+
+bool CodeBox::resolveForLeave() {
+    if (text().isEmpty() || !m_code.isEmpty()) return true;
+    return lookUp();
+}
+
+void CodeBox::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        if (resolveForEnter()) EnterToTab(Qt::Key_Return, this);
+        return;
+    }
+    if (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) {
+        e->accept();
+        EnterToTab(e->key(), this);
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void CodeBox::onFocusChanged(QWidget* old, QWidget* now) {
+    if (old != this || m_busy || !now || now->window() != window()) return;
+    for (const auto& w : m_exempt)
+        if (w == now) return;
+    // Run the lookup once the focus change is over, never inside it (it may show a window).
+    QTimer::singleShot(0, this, [this] {
+        if (!resolveForLeave()) setFocus();
+    });
+}
+
+}  // namespace pel

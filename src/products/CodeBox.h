@@ -1,0 +1,50 @@
+#pragma once
+// A code box: the user types a search text; once a record is picked the box shows its code, one
+// blank and its name, and keeps the code apart from the shown text, so a typed text with a blank
+// ("김치 찌개") is never mistaken for a code. Typing again forgets the code.
+#include <functional>
+
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+
+namespace pel {
+
+class CodeBox : public QLineEdit {
+    Q_OBJECT
+public:
+    // text in/out; *code receives the picked code. True when the box may be left.
+    using Resolver = std::function<bool(QString& text, QString* code)>;
+
+    explicit CodeBox(QWidget* parent = nullptr);
+
+    QString code() const { return m_code; }
+    void setResolved(const QString& code, const QString& name);
+    void clearResolved();
+    void setResolver(Resolver r) { m_resolver = std::move(r); }
+    // Leaving the box for one of these does not run the lookup (a close button).
+    void addNoValidate(QWidget* w) { m_exempt << w; }
+
+    // What Enter does: a box with a code passes; otherwise its text (empty too) is looked up.
+    // True when the focus may move on.
+    bool resolveForEnter();
+    // What leaving does: an empty box or one with a code passes; otherwise the text is looked up.
+    bool resolveForLeave();
+
+signals:
+    void resolved(const QString& code);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool lookUp();
+    void onFocusChanged(QWidget* old, QWidget* now);
+
+    QString m_code;
+    Resolver m_resolver;
+    QList<QPointer<QWidget>> m_exempt;
+    bool m_busy = false;
+};
+
+}  // namespace pel
