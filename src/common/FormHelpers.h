@@ -60,9 +60,10 @@ void CenterForm(QWidget* frm, bool bSetIcon = true);
 void SelectAllText();
 void SelectAllText(QWidget* w);
 
-// Enter, Return and Down move the focus on as Tab does, Up back as Shift+Tab does. Called with a
-// key code; returns true when the focus was moved (the caller then consumes the key, so that
-// Enter never also presses a dialog's default button).
+// Enter, Return and Down move the focus on as Tab does, Up back as Shift+Tab does; other keys do
+// nothing. key is a Qt key (Qt::Key_Return, Qt::Key_Down ...); from defaults to the focused
+// control. Returns true when the focus moved. A caller handling keys itself consumes Enter
+// afterwards, so that it never also presses a dialog's default button.
 bool EnterToTab(int key, QWidget* from = nullptr);
 
 // The same as an event filter: a form installs it once on itself and every line edit under it
