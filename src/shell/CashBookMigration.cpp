@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "common/Messages.h"
+#include "db/Dao.h"
 #include "db/Sql.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
@@ -44,17 +45,13 @@ bool markerPresent(sql::Database& target, const QString& oldFileName) {
 // Copies accounts and entries and records the mark, all in one transaction on the target.
 bool copyAll(sql::Database& source, sql::Database& target, const QString& oldFileName) {
     sql::Snapshot accounts;
-    if (!accounts.load(source, QStringLiteral(
-            "SELECT Code, Content, Section FROM Content where content is not null order by code"))) {
-        reportDbError(source);
+    if (!DAO_OpenSnapshot(source, accounts, QStringLiteral(
+            "SELECT Code, Content, Section FROM Content where content is not null order by code")))
         return false;
-    }
     sql::Snapshot entries;
-    if (!entries.load(source, QStringLiteral(
-            "SELECT Code, CurDate, Bigo, Sub, Detail, Cash FROM InOutCash where sub is not null order by code"))) {
-        reportDbError(source);
+    if (!DAO_OpenSnapshot(source, entries, QStringLiteral(
+            "SELECT Code, CurDate, Bigo, Sub, Detail, Cash FROM InOutCash where sub is not null order by code")))
         return false;
-    }
 
     sql::Transaction tx(target);
     if (!tx.active()) {

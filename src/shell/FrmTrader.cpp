@@ -173,24 +173,29 @@ bool FrmTrader::eventFilter(QObject* o, QEvent* e) {
 }
 
 void FrmTrader::InitForm() {
+    // A password pair whose stored value cannot be read opens on the placeholder too, so that a
+    // save can never clear a password nobody has seen.
     sql::Snapshot rs;
-    if (!OpenSnapshot(gDBBasic, rs, QStringLiteral("Select * from User"))) return;
-    if (rs.RecordCount() > 0) {
-        const struct {
-            int index;
-            const char* field;
-        } map[] = {{0, "Company"}, {3, "phone"}, {5, "Serial"}, {4, "Delegate"}, {7, "Status"}, {8, "Item"}};
-        for (const auto& m : map) txtInput[m.index]->setText(sql::toText(rs.field(QString::fromLatin1(m.field))));
+    if (OpenSnapshot(gDBBasic, rs, QStringLiteral("Select * from User"))) {
+        if (rs.RecordCount() > 0) {
+            const struct {
+                int index;
+                const char* field;
+            } map[] = {{0, "Company"}, {3, "phone"}, {5, "Serial"}, {4, "Delegate"}, {7, "Status"}, {8, "Item"}};
+            for (const auto& m : map) txtInput[m.index]->setText(sql::toText(rs.field(QString::fromLatin1(m.field))));
+        }
+        CloseObject(rs);
     }
-    CloseObject(rs);
 
-    if (!OpenSnapshot(gDBBasic, rs, QStringLiteral("Select PassWord from Environment"))) return;
-    const bool loginSet = rs.RecordCount() > 0 && !sql::toText(rs.field(0)).isEmpty();
-    CloseObject(rs);
+    bool loginSet = true;
+    if (OpenSnapshot(gDBBasic, rs, QStringLiteral("Select PassWord from Environment"))) {
+        loginSet = rs.RecordCount() > 0 && !sql::toText(rs.field(0)).isEmpty();
+        CloseObject(rs);
+    }
     txtInput[1]->setText(loginSet ? placeholder() : QString());
     txtInput[2]->setText(loginSet ? placeholder() : QString());
 
-    const bool adminSet = !appState().gAdminPassword.isEmpty();
+    const bool adminSet = !appState().gAdminPassword.isEmpty() || AdminPasswordUnreadable();
     txtPWD[2]->setText(adminSet ? placeholder() : QString());
     txtPWD[3]->setText(adminSet ? placeholder() : QString());
 }

@@ -7,6 +7,7 @@
 #include "shell/CashBookMigration.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include "db/Sql.h"
 
 using namespace pel;
 using misctest::rows;
@@ -148,5 +149,18 @@ TEST(CashBookMigration, MissingNewDatabaseWarnsAndWritesNothing) {
     EXPECT_EQ(p.last().caption, QDir::toNativeSeparators(fx.f(kNewFundlogFile)));
     EXPECT_TRUE(p.last().text.startsWith("현금출납장 신버전 DB를 찾을 수 없습니다.\r\n재설치를 하지 않은 경우 재설치를 하여 주시고,\r\n재설치를 한 경우 ["));
     EXPECT_FALSE(QFileInfo::exists(fx.f(kNewFundlogFile)));
+    EXPECT_TRUE(QFileInfo::exists(fx.f(kOldCashBookFile)));
+}
+
+TEST(CashBookMigration, AnUnreadableOldBookIsReportedAndNothingIsWritten) {
+    Folder fx;
+    misctest::makeDb(fx.f(kOldCashBookFile), "CREATE TABLE Content(Code INTEGER, Content TEXT, Section INTEGER);"
+                                             "INSERT INTO Content VALUES(1, '매출', 1);");
+    misctest::makeDb(fx.f(kNewFundlogFile), kNewSchema);
+    test::ScriptedPrompter p;
+    QString folder = fx.dir;
+    EXPECT_FALSE(ConvFundlog(folder, kOldCashBookFile));
+    EXPECT_EQ(p.count(), 2u);  // the notice, then the open-failure box of the entries
+    EXPECT_EQ(rows(fx.f(kNewFundlogFile), "SELECT count(*) FROM accounts")[0][0], "0");
     EXPECT_TRUE(QFileInfo::exists(fx.f(kOldCashBookFile)));
 }

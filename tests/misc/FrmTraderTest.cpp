@@ -200,8 +200,10 @@ TEST(FrmTrader, AFailingStatementSavesNothingAndKeepsTheWindowOpen) {
     ASSERT_TRUE(gDBBasic.exec("ALTER TABLE User RENAME TO UserGone"));
     test::ScriptedPrompter p;
     FrmTrader f;
-    f.InitForm();  // the shop-record read fails: its box, the rest unfilled
+    f.InitForm();  // the shop-record read fails: its box; the pairs still open on "unchanged"
     EXPECT_EQ(p.count(), 1u);
+    EXPECT_EQ(f.txtInput[1]->text(), FrmTrader::placeholder());
+    EXPECT_EQ(f.txtPWD[2]->text(), FrmTrader::placeholder());
     p.clear();
     f.txtInput[0]->setText("가게");
     for (QLineEdit* e : {f.txtPWD[2], f.txtPWD[3], f.txtInput[1], f.txtInput[2]}) e->setText("new");

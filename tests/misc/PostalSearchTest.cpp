@@ -84,3 +84,75 @@ TEST(PostalSearch, CodePattern) {
     EXPECT_TRUE(PostalSearch::startsWithDoubleByte("똠양꿍"));
     EXPECT_FALSE(PostalSearch::startsWithDoubleByte("a역삼"));
 }
+
+// The dialog itself, on the same fixture, never shown for results 0 and 1.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/AppState.h"
+#include "platform/ModalRunner.h"
+#include "platform/Spread.h"
+
+TEST(FrmPost, InitFormResultsAndTheFindButton) {
+    test::TempEnv env;
+    test::ScriptedPrompter p;
+    appState().gDBPostFile = postDb(env);
+    {
+        FrmPost f;
+        EXPECT_EQ(f.InitForm("우동"), 1);
+        EXPECT_EQ(f.Post(), "612-020");
+        EXPECT_EQ(f.Addr(), "부산 해운대구 우동");
+        EXPECT_FALSE(f.isVisible());
+        // Again: the earlier pick is not handed back.
+        EXPECT_EQ(f.InitForm("없는동"), 0);
+        EXPECT_EQ(f.Post(), "");
+        EXPECT_EQ(f.InitForm("역삼"), 2);
+        EXPECT_EQ(f.spList->MaxRows(), 2);
+        EXPECT_EQ(f.InitForm(""), 2);
+        EXPECT_EQ(f.spList->MaxRows(), 2);  // nothing searched
+        EXPECT_EQ(p.count(), 0u);
+    }
+    {
+        SCOPED_TRACE("the single match has no code");
+        FrmPost f;
+        EXPECT_EQ(f.InitForm("중동"), 0);
+        ASSERT_EQ(p.count(), 1u);
+        EXPECT_EQ(p.last().text, "데이터에 문제가 있어 우편번호를 찾을 수 없습니다.");
+    }
+    p.clear();
+    {
+        SCOPED_TRACE("find with an empty box asks first, default No");
+        FrmPost f;
+        EXPECT_EQ(f.InitForm(""), 2);
+        p.answer(MsgAnswer::No);
+        f.btnFind->click();
+        EXPECT_EQ(f.spList->MaxRows(), 0);
+        EXPECT_EQ(p.last().caption, "우편번호 검색");
+        EXPECT_EQ(p.last().defaultAnswer, MsgAnswer::No);
+        p.answer(MsgAnswer::Yes);
+        f.btnFind->click();
+        EXPECT_EQ(f.spList->MaxRows(), 6);
+        f.txtInput->setText("역삼_동");
+        f.btnFind->click();
+        EXPECT_EQ(p.last().text, "'역삼_동' 를 찾을 수 없습니다.");
+        // Select without a row: asked to pick; with a row: taken and closed.
+        f.btnSelect->click();
+        EXPECT_EQ(p.last().text, "리스트에서 선택하세요.");
+        f.txtInput->setText("135");
+        f.txtInput->setText("135080");
+        f.btnFind->click();
+        ASSERT_EQ(f.spList->MaxRows(), 1);
+        f.spList->SetActiveCell(1, 1);
+        f.btnSelect->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(f.Post(), "135-080");
+        EXPECT_EQ(f.Addr(), "서울 강남구 역삼동");
+    }
+    {
+        SCOPED_TRACE("no postal database");
+        appState().gDBPostFile = env.file("none.db");
+        FrmPost f;
+        EXPECT_EQ(f.InitForm("역삼"), 0);
+    }
+    appState().gDBPostFile.clear();
+}

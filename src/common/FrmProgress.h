@@ -1,0 +1,23 @@
+#pragma once
+// A small progress window for long operations. While it shows, the other windows take no clicks.
+#include <QDialog>
+
+class QProgressBar;
+
+namespace pel {
+
+class FrmProgress : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmProgress(QWidget* parent = nullptr);
+
+    // Caption := sTitle; maximum := lMaxValue clamped to 32767 (0 or less keeps the old one);
+    // value := 0; shows the window and paints it at once.
+    void SetFormMode(const QString& sTitle, long lMaxValue);
+    // One step; at the maximum the bar starts again at 0.
+    void ProgInc();
+
+    QProgressBar* ProgressBar1;
+};
+
+}  // namespace pel

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <QProgressBar>
+
+#include "common/FrmProgress.h"
+#include "common/RptPrinter.h"
+
+using namespace pel;
+
+TEST(FrmProgress, MaximumClampsKeepsAndWraps) {
+    FrmProgress f;
+    f.SetFormMode("자료 처리중", 50000);
+    EXPECT_EQ(f.ProgressBar1->maximum(), 32767);
+    EXPECT_EQ(f.windowTitle(), "자료 처리중");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.windowModality(), Qt::ApplicationModal);
+    f.SetFormMode("다음", 3);
+    EXPECT_EQ(f.ProgressBar1->maximum(), 3);
+    f.ProgInc();
+    f.ProgInc();
+    f.SetFormMode("그대로", 0);
+    EXPECT_EQ(f.ProgressBar1->maximum(), 3);
+    EXPECT_EQ(f.ProgressBar1->value(), 0);
+    for (int i = 0; i < 3; ++i) f.ProgInc();
+    EXPECT_EQ(f.ProgressBar1->value(), 3);
+    f.ProgInc();
+    EXPECT_EQ(f.ProgressBar1->value(), 0);
+    f.close();
+}
+
+namespace {
+class FakeCatalog : public PrinterCatalog {
+public:
+    FakeCatalog() { setPrinterCatalog(this); }
+    ~FakeCatalog() override { setPrinterCatalog(nullptr); }
+    std::vector<PrinterEntry> printers() const override {
+        return {{"Counter", "Generic Text", ""}, {"Kitchen Laser", "HP LaserJet", "usb://1"}};
+    }
+};
+}  // namespace
+
+TEST(RptPrinter, OnlyAnExactNameSwitches) {
+    FakeCatalog cat;
+    const ReportPrinterTarget before{"d", "n", "p"};
+    for (const QString name : {"", "   ", "kitchen laser", " Kitchen Laser", "Gone"}) {
+        SCOPED_TRACE(name.toStdString());
+        ReportPrinterTarget r = before;
+        SetRptPrinterChange(r, name);
+        EXPECT_EQ(r.PrinterName, "n");
+        EXPECT_EQ(r.PrinterDriver, "d");
+    }
+    ReportPrinterTarget r = before;
+    SetRptPrinterChange(r, "Kitchen Laser");
+    EXPECT_EQ(r.PrinterName, "Kitchen Laser");
+    EXPECT_EQ(r.PrinterDriver, "HP LaserJet");
+    EXPECT_EQ(r.PrinterPort, "usb://1");
+}

@@ -1,0 +1,92 @@
+// Builds each window of this folder with sample content; with PELMORA_GRAB_DIR set, also saves
+// each as a PNG there for a look.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include "MiscFixtures.h"
+#include "common/AppState.h"
+#include "common/FrmPost.h"
+#include "common/FrmProgress.h"
+#include "db/Dao.h"
+#include "db/DbHandles.h"
+#include "db/InitDb.h"
+#include "platform/Spread.h"
+#include "shell/DbFolder.h"
+#include "shell/FrmTrader.h"
+#include "shell/Links.h"
+#include "shell/NetDrive.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+using namespace pel;
+
+namespace {
+void grab(QWidget& w, const char* name) {
+    w.show();
+    QCoreApplication::processEvents();
+    const QString dir = qEnvironmentVariable("PELMORA_GRAB_DIR");
+    const QPixmap pm = w.grab();
+    EXPECT_FALSE(pm.isNull());
+    if (!dir.isEmpty()) pm.save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
+    w.hide();
+}
+}  // namespace
+
+TEST(Screens, EachWindowBuildsAndPaints) {
+    test::TempEnv env;
+    test::ScriptedPrompter p;
+    const QString dir = env.file("Dbs");
+    ASSERT_TRUE(initdb::CreateCurrentDatabases(dir));
+    ASSERT_TRUE(OpenDB(gDBBasic, QDir(dir).filePath("dbBasic.db")));
+    gDBBasic.exec("DELETE FROM User");
+    gDBBasic.exec("INSERT INTO User (Company, phone, Serial, Delegate, Status, Item) VALUES "
+                  "('한울 식당', '02-123-4567', '123-45-67890', '김한울', '음식점', '한식')");
+    appState().gAdminPassword = "x";
+    {
+        FrmTrader f;
+        f.InitForm();
+        grab(f, "FrmTrader");
+    }
+    appState().gAdminPassword.clear();
+    CloseObject(gDBBasic);
+
+    appState().gDBPath = dir;
+    {
+        FrmPath f;
+        grab(f, "FrmPath");
+    }
+    {
+        FrmNetDrive f;
+        grab(f, "FrmNetDrive");
+    }
+    appState().gDBPath.clear();
+
+    const QString post = env.file("dbPost.db");
+    misctest::makeDb(post, "CREATE TABLE Post(ZIPCODE TEXT, SIDO TEXT, GUGUN TEXT, DONG TEXT, BUNJI TEXT);"
+                           "INSERT INTO Post VALUES('135-080', '서울', '강남구', '역삼동', '1~100');"
+                           "INSERT INTO Post VALUES('135-081', '서울', '강남구', '역삼1동', '101~200');"
+                           "INSERT INTO Post VALUES('135-082', '서울', '강남구', '역삼2동', '201~300');");
+    appState().gDBPostFile = post;
+    {
+        FrmPost f;
+        EXPECT_EQ(f.InitForm("역삼"), 2);
+        grab(f, "FrmPost");
+    }
+    appState().gDBPostFile.clear();
+    {
+        FrmProgress f;
+        f.SetFormMode("자료를 처리하고 있습니다", 10);
+        for (int i = 0; i < 4; ++i) f.ProgInc();
+        grab(f, "FrmProgress");
+    }
+    {
+        frm메모장 f;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        grab(f, "frm_memo");
+    }
+}
