@@ -1,1 +1,409 @@
 #include "common/GridHelpers.h"
+
+#include "common/AppState.h"
+#include "common/Messages.h"
+#include "platform/Prompter.h"
+#include "platform/Services.h"
+
+#include <QDate>
+#include <QtGlobal>
+
+#include <cmath>
+
+namespace pel {
+
+namespace {
+
+constexpr double kMoneyMax = 999999999999.0;
+
+// One block operation: the block is set, BlockMode is on for the one call only.
+template <class F>
+void onBlock(Spread& grid, int col, int row, int col2, int row2, F op) {
+    grid.setCol(col);
+    grid.setRow(row);
+    grid.setCol2(col2);
+    grid.setRow2(row2);
+    grid.setBlockMode(true);
+    op();
+    grid.setBlockMode(false);
+}
+
+void onColumn(Spread& grid, int col) {
+    grid.setCol(col);
+    grid.setRow(-1);
+}
+
+QString plainSum(double v) {
+    if (v == 0) return QStringLiteral("0");
+    if (std::abs(v) < 1e15 && v == std::floor(v)) return QString::number(qint64(v));
+    QString s = QString::number(v, 'f', 6);
+    while (s.endsWith('0')) s.chop(1);
+    if (s.endsWith('.')) s.chop(1);
+    return s;
+}
+
+double cellNumber(const Spread& grid, int col, int row) {
+    double v = 0;
+    return Spread::ParseNumber(GetCellText(grid, col, row), v) ? v : 0;
+}
+
+}  // namespace
+
+// ---- design and colours ----
+void CommonSpreadDesign(Spread& grid, bool bListMode, bool bClearRows, bool bUserColAction, bool bRowMode,
+                        bool bOddEven) {
+    if (bListMode) {
+        if (bRowMode) grid.setOperationMode(OperationRow);
+        grid.setNoBeep(true);
+        grid.setCursorType(0);
+        grid.setCursorStyle(2);
+        grid.setSelectBlockOptions(0);
+        grid.setCol(-1);
+        grid.setRow(-1);
+        grid.setLock(true);
+    } else {
+        // An entry grid: the editor stays open as the cursor moves and typing replaces the text.
+        grid.setEditModePermanent(true);
+        grid.setEditModeReplace(true);
+    }
+    if (bUserColAction) grid.setUserColAction(1);
+    grid.setDAutoCellTypes(true);
+    grid.setBackColorStyle(1);
+    grid.setSelBackColor(kSpreadSelBackColor);
+    if (bClearRows) grid.setMaxRows(0);
+    grid.SetRefStyle(2);
+    if (bOddEven) grid.SetOddEvenRowColor(kSpreadOddRowBack, kSpreadOddRowFore, kSpreadEvenRowBack, kSpreadEvenRowFore);
+    if (grid.RowHeadersShow()) grid.SetText(0, 0, QStringLiteral("No"));
+}
+
+void SpreadStdColors(Spread& grid) {
+    grid.setCol(-1);
+    grid.setRow(-1);
+    grid.setBackColor(0xFFFFFF);
+    grid.setSelBackColor(kSpreadSelBackColor);
+    grid.SetOddEvenRowColor(kSpreadOddRowBack, kSpreadOddRowFore, kSpreadEvenRowBack, kSpreadEvenRowFore);
+    grid.setBackColorStyle(1);
+}
+
+void SpreadListMode(Spread& grid) {
+    grid.setOperationMode(OperationRow);
+    SpreadStdColors(grid);
+}
+
+// ---- column formats ----
+void SpreadCurrencyCol(Spread& grid, int col, bool bVCenter) {
+    onColumn(grid, col);
+    grid.setCellType(SpreadCellType::Currency);
+    grid.setTypeCurrencyShowSymbol(false);
+    grid.setTypeCurrencyDecPlaces(0);
+    grid.setTypeCurrencyShowSep(true);
+    grid.setTypeCurrencyMin(-kMoneyMax);
+    grid.setTypeCurrencyMax(kMoneyMax);
+    if (bVCenter) grid.setTypeVAlign(VAlignCenter);
+}
+
+void SpreadNumberCol(Spread& grid, int col, bool bVCenter) {
+    onColumn(grid, col);
+    grid.setCellType(SpreadCellType::Number);
+    grid.setTypeNumberDecPlaces(0);
+    if (bVCenter) grid.setTypeVAlign(VAlignCenter);
+}
+
+void SpreadQuantityCol(Spread& grid, int col) {
+    onColumn(grid, col);
+    grid.setCellType(SpreadCellType::Number);
+    grid.setTypeNumberDecPlaces(appState().gDecimalPlaces);
+    grid.setTypeNumberShowSep(true);
+}
+
+void SpreadDecimalCol(Spread& grid, int col, int decimals, bool bVCenter) {
+    onColumn(grid, col);
+    grid.setCellType(SpreadCellType::Float);
+    grid.setTypeFloatDecimalPlaces(decimals);
+    grid.setTypeFloatSeparator(true);
+    grid.setTypeFloatMin(-kMoneyMax);
+    grid.setTypeFloatMax(kMoneyMax);
+    if (bVCenter) grid.setTypeVAlign(VAlignCenter);
+}
+
+void SpreadIntegerCol(Spread& grid, int col) {
+    onColumn(grid, col);
+    grid.setCellType(SpreadCellType::Float);
+    grid.setTypeFloatDecimalPlaces(0);
+    grid.setTypeFloatSeparator(true);
+}
+
+void SpreadDataColConfig(Spread& grid, int col, const QString& dataField, int dataType) {
+    switch (dataType) {
+    case 1:
+    case 10:
+        break;
+    case 3:
+    case 4:
+        SpreadNumberCol(grid, col, false);
+        break;
+    case 5:
+        SpreadCurrencyCol(grid, col, false);
+        break;
+    case 6:
+    case 7:
+        if (dataField.contains(QStringLiteral("재고")) || dataField.contains(QStringLiteral("수량")) ||
+            dataField.contains(QStringLiteral("단가"))) {
+            SpreadQuantityCol(grid, col);
+        } else {
+            // A decimal field the report grids do not know: a programmer's slip, not the cashier's business.
+            qWarning("SpreadDataColConfig: 코딩누락 (column %d, field %s)", col, qPrintable(dataField));
+            Q_ASSERT_X(false, "SpreadDataColConfig", "코딩누락: decimal field without a known kind");
+        }
+        break;
+    default:
+        prompter().ask({appState().gAppTitle, QStringLiteral("정의되지 않은 TYPE: ") + QString::number(dataType),
+                        MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
+        break;
+    }
+    grid.setCol(col);
+    grid.setColID(dataField);
+}
+
+// ---- locking ----
+void SpreadLockCol(Spread& grid, int col, bool bGrey) {
+    onColumn(grid, col);
+    grid.setLock(true);
+    if (bGrey) grid.setBackColor(kSpreadLockedColColor);
+}
+
+void SpreadLockRow(Spread& grid, int row) {
+    grid.setCol(-1);
+    grid.setRow(row);
+    grid.setLock(true);
+}
+
+// ---- cells and blocks ----
+QString GetCellText(const Spread& grid, int col, int row) {
+    if (col == -2) col = grid.ActiveCol();
+    if (row == -2) {
+        row = grid.ActiveRow();
+        // No active row: never fall through to the header.
+        if (row < 1) return {};
+    }
+    QString value;
+    if (!grid.GetText(col, row, value)) return {};
+    return value;
+}
+
+void SpreadGotoCell(Spread& grid, int col, int row) {
+    if (col > grid.MaxCols()) col = grid.MaxCols();
+    if (row > grid.MaxRows()) row = grid.MaxRows();
+    grid.setCol(col);
+    grid.setRow(row);
+    grid.setAction(ActionActiveCell);  // a cell outside the grid (an empty grid) is left alone
+}
+
+void SpreadClearBlock(Spread& grid, int col, int row, int col2, int row2) {
+    onBlock(grid, col, row, col2, row2, [&] { grid.setAction(ActionClear); });
+}
+
+void SpreadClearSheet(Spread& grid) {
+    if (grid.MaxRows() < 1 || grid.MaxCols() < 1) return;
+    SpreadClearBlock(grid, 1, 1, grid.MaxCols(), grid.MaxRows());
+}
+
+void SpreadMoveBlock(Spread& grid, int col, int row, int col2, int row2, int destCol, int destRow) {
+    onBlock(grid, col, row, col2, row2, [&] {
+        grid.setDestCol(destCol);
+        grid.setDestRow(destRow);
+        grid.setAction(ActionMoveRange);
+    });
+}
+
+void SpreadBlockColor(Spread& grid, int col, int row, int col2, int row2, VbColor backColor) {
+    onBlock(grid, col, row, col2, row2, [&] { grid.setBackColor(backColor); });
+}
+
+// ---- rows ----
+void SpreadDeleteRow(Spread& grid, int row, bool bMsg, bool bShrink) {
+    if (row == -2) row = grid.ActiveRow();
+    if (row < 1 || row > grid.MaxRows()) return;  // no active row: the header is never touched
+    grid.DeleteRows(row, 1);
+    if (bShrink) grid.setMaxRows(grid.DataRowCnt());
+    grid.Refresh();
+    if (bMsg) ShowFloatMsg(QStringLiteral("자료를 삭제하였습니다."), 500, 1, kSpreadDeleteMsgColor);
+}
+
+void SpreadDeleteRows(Spread& grid, int row, int count) {
+    if (row == -1) row = grid.ActiveRow();
+    if (row < 1 || row > grid.MaxRows() || count < 1) return;
+    count = std::min(count, grid.MaxRows() - row + 1);
+    grid.setRow(row);
+    grid.setRow2(row + count - 1);
+    grid.setCol(1);
+    grid.setCol2(grid.MaxCols());
+    grid.setBlockMode(true);
+    grid.setAction(ActionDeleteRow);
+    grid.setBlockMode(false);
+    grid.setMaxRows(grid.MaxRows() - count);
+}
+
+// ---- date box ----
+void InitDateCell(Spread& grid, bool bFirstOfMonth) {
+    grid.setUnitType(UnitTwips);
+    grid.setRowHeight(1, grid.height() * 15.0);
+    grid.setColWidth(1, grid.width() * 15.0);
+    grid.setUnitType(UnitNormal);
+    const QDate today = clock().today();
+    grid.SetText(1, 1, bFirstOfMonth ? today.toString(QStringLiteral("yyyy-MM-01")) : today.toString(QStringLiteral("yyyy-MM-dd")));
+    grid.setCol(1);
+    grid.setRow(1);
+    grid.setFontSize(10);
+    grid.setFontBold(true);
+    grid.setForeColor(kSpreadDateForeColor);
+    grid.setTypeHAlign(HAlignLeft);
+}
+
+// ---- totals ----
+void AddTotalRow(Spread& grid, int labelCol, bool bBold) {
+    grid.setMaxRows(grid.MaxRows() + 1);
+    const int r = grid.MaxRows();
+    grid.SetText(labelCol, r, kTotalLabel);
+    grid.setCol(-1);
+    grid.setRow(r);
+    grid.setBackColor(kTotalRowColor);
+    grid.setLock(true);
+    if (bBold) grid.setFontBold(true);
+    grid.setRowPinned(r, true);  // a header-click sort leaves it last
+}
+
+void SetSumFormula(Spread& grid, int col) {
+    const int m = grid.MaxRows();
+    if (m < 1) return;
+    grid.setRow(m);
+    grid.setCol(col);
+    grid.setFormula(QStringLiteral("SUM(R1C%1:R%2C%1)").arg(col).arg(m - 1));
+}
+
+void MakeTotalSheet(Spread& totalGrid, Spread& listGrid, int labelCol) {
+    totalGrid.setMaxCols(listGrid.MaxCols());
+    for (int c = 1; c <= listGrid.MaxCols(); ++c) {
+        if (listGrid.IsColHidden(c)) {
+            totalGrid.setCol(c);
+            totalGrid.setColHidden(true);
+        } else {
+            totalGrid.setColWidth(c, listGrid.ColWidth(c));
+        }
+    }
+    CommonSpreadDesign(totalGrid, true, false, true, true, true);
+    totalGrid.setOperationMode(OperationNormal);
+    totalGrid.setSelectBlockOptions(0);
+    totalGrid.SetText(labelCol, 1, kTotalLabel);
+    totalGrid.SetActiveCell(0, 0);
+    totalGrid.setCol(-1);
+    totalGrid.setRow(totalGrid.MaxRows());
+    totalGrid.setBackColor(kTotalRowColor);
+    totalGrid.setGrayAreaBackColor(kTotalRowColor);
+    if (listGrid.RowHeadersShow()) {
+        totalGrid.setRowHeadersShow(true);
+        totalGrid.setColWidth(0, listGrid.ColWidth(0));
+        totalGrid.setCol(0);
+        totalGrid.setRow(1);
+        totalGrid.setCellType(SpreadCellType::StaticText);
+        totalGrid.SetText(0, 1, QStringLiteral(" "));
+    }
+}
+
+void InsertSubTotal(Spread& grid, int lKeyCol, const std::vector<int>& lSumCols, int iLastIndex, int lLabelCol,
+                    int lCopyCol, int lStartRow, bool bHasTotal, int lLastRow, bool bTwoColKey, int lCopyCol2,
+                    bool bShowKey, int lKeyCopyCol, bool bBold, bool bSingleRows) {
+    if (grid.DataRowCnt() < 3) return;
+    const int nSums = std::max(0, std::min(iLastIndex + 1, int(lSumCols.size())));
+    const int minRows = bSingleRows ? 0 : 1;
+
+    if (bHasTotal) {
+        // The total row keeps its figures (those of the data rows) but no longer sums anything.
+        grid.setCol(-1);
+        grid.setRow(grid.MaxRows());
+        grid.setFormula(QString());
+    }
+
+    auto keyOf = [&](int r) {
+        QString k = GetCellText(grid, lKeyCol, r);
+        return bTwoColKey ? GetCellText(grid, lKeyCol - 1, r) + k : k;
+    };
+
+    // The walk runs over the rows as they are and plans the subtotal rows; they are inserted in one
+    // pass afterwards, so a year's list with thousands of groups stays fast.
+    struct Planned {
+        int before;  // the row (current numbering) the subtotal goes in front of
+        std::vector<double> sums;
+        QString key;
+    };
+    std::vector<Planned> plan;
+    std::vector<double> sums(size_t(nSums), 0.0);
+
+    int end = lLastRow != 0 ? lLastRow : grid.MaxRows();
+    if (!bHasTotal && lLastRow == 0) {
+        // Without a total row the last rows are data: walk them all, or the last group loses its
+        // last row (and its subtotal).
+        end = grid.DataRowCnt() + 1;
+    }
+    int cur = lStartRow;
+    QString key = keyOf(cur);
+    int changes = 0;
+    int groupRows = 0;
+    for (;;) {
+        QString next;
+        if (cur < end) {
+            next = keyOf(cur);
+        } else {
+            if ((bHasTotal && changes == 0) || groupRows <= minRows) break;
+            next = QLatin1Char(' ') + key;
+        }
+        if (next != key) {
+            if (groupRows > minRows) plan.push_back({cur, sums, key});
+            std::fill(sums.begin(), sums.end(), 0.0);
+            ++changes;
+            key = next;
+            groupRows = 0;
+        }
+        if (cur >= end) break;
+        for (int n = 0; n < nSums; ++n) {
+            if (lSumCols[size_t(n)] >= 1) sums[size_t(n)] += cellNumber(grid, lSumCols[size_t(n)], cur);
+        }
+        ++groupRows;
+        ++cur;
+    }
+    if (plan.empty()) return;
+
+    const bool redraw = grid.ReDraw();
+    grid.setReDraw(false);
+    std::vector<int> before;
+    before.reserve(plan.size());
+    for (const auto& p : plan) before.push_back(p.before);
+    const std::vector<int> rows = grid.InsertRowsBefore(before);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = rows[i];
+        const Planned& p = plan[i];
+        SpreadLockRow(grid, r);
+        if (bBold) {
+            grid.setCol(-1);
+            grid.setRow(r);
+            grid.setFontBold(true);
+        }
+        if (bShowKey) {
+            grid.SetText(lKeyCol, r, p.key);
+            if (lKeyCopyCol != 0) grid.SetText(lKeyCopyCol, r, GetCellText(grid, lKeyCopyCol, r - 1));
+        }
+        grid.SetText(lLabelCol, r, kSubTotalLabel);
+        grid.setCol(-1);
+        grid.setRow(r);
+        grid.setBackColor(kSubTotalRowColor);
+        for (int n = 0; n < nSums; ++n) {
+            if (lSumCols[size_t(n)] >= 1) grid.SetText(lSumCols[size_t(n)], r, plainSum(p.sums[size_t(n)]));
+        }
+        if (lCopyCol > 0) grid.SetText(lCopyCol, r, GetCellText(grid, lCopyCol, r - 1));
+        if (lCopyCol2 > 0) grid.SetText(lCopyCol2, r, GetCellText(grid, lCopyCol2, r - 1));
+        grid.setRowPinned(r, true);  // a header-click sort keeps it after its group
+    }
+    grid.setReDraw(redraw);
+}
+
+}  // namespace pel
