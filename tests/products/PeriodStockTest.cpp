@@ -48,7 +48,8 @@ protected:
     }
     QStringList report(bool all, int sort) {
         QStringList out;
-        for (const auto& r : *LoadStockReport(gDBReport, all, sort)) out << line(r);
+        const auto rows = LoadStockReport(gDBReport, all, sort);
+        for (const auto& r : *rows) out << line(r);
         return out;
     }
 };

@@ -84,7 +84,8 @@ TEST_F(Correction, ListShowsStockManagedProductsOnly) {
     for (const auto& r : *byName) got << r.code;
     EXPECT_EQ(got, (QStringList{"000004", "000003", "000001"}));
     got.clear();
-    for (const auto& r : *LoadEditStockList(gDBBasic, 1)) got << r.code;
+    const auto byCode = LoadEditStockList(gDBBasic, 1);
+    for (const auto& r : *byCode) got << r.code;
     EXPECT_EQ(got, (QStringList{"000001", "000003", "000004"}));
     EXPECT_EQ(ClampSortKey("1"), 1);
     EXPECT_EQ(ClampSortKey("7"), 0);
@@ -102,7 +103,8 @@ TEST_F(Correction, HistoryByPeriodAndProduct) {
     auto list = [&](const QString& from, const QString& to, const QString& code, int sort) {
         QStringList out;
         double sum = 0;
-        for (const auto& r : *LoadEditStockHistory(gDBBasic, from, to, code, sort)) {
+        const auto rows = LoadEditStockHistory(gDBBasic, from, to, code, sort);
+        for (const auto& r : *rows) {
             out << r.date + " " + r.pcode + " " + r.name;
             sum += r.quantity;
         }

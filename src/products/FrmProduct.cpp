@@ -1,0 +1,861 @@
+#include "products/FrmProduct.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/AppState.h"
+#include "common/FormHelpers.h"
+#include "common/GridHelpers.h"
+#include "common/Messages.h"
+#include "common/TextHelpers.h"
+#include "db/Dao.h"
+#include "db/DbHandles.h"
+#include "platform/Spread.h"
+#include "products/ProductRegister.h"
+#include "shell/FrmMain.h"
+
+namespace pel {
+
+using namespace products;
+
+const QString FrmProduct::kStatusText =
+    QStringLiteral("[종료:Esc] [등록:Insert] [삭제:F4] [검색:F3] [대분류삭제:Delete] [대분류로이동:Home]          ");
+
+namespace {
+constexpr VbColor kDeleteMark = 0xC0C0FF;  // light red
+constexpr VbColor kWhite = 0xFFFFFF;
+constexpr int kClassRows = 50;
+
+const char* const kCaptions[FrmProduct::BoxCount] = {"상 품 명", "규      격", "매 입 가", "판 매 가",
+                                                      "부  가  세", "내품수량", "적정보유량", "기초재고",
+                                                      "비      고", "단       위", "바코드No", "정렬순서"};
+const char* const kPrompts[FrmProduct::BoxCount] = {"상품명을 입력하세요.",
+                                                     "규격을 입력하세요.",
+                                                     "매입가를 입력하세요.",
+                                                     "판매가를 입력하세요.",
+                                                     "[Enter:면세]  [0:면세]  [1:과세] 구분입니다.",
+                                                     "상품의 Box당 수량을 입력하세요",
+                                                     "적정보유량을 입력하세요.",
+                                                     "기초재고량을 입력하세요.",
+                                                     "기타 사항을 입력하세요.",
+                                                     "단위를 입력하세요.",
+                                                     "바코드를 입력하세요.",
+                                                     ""};
+
+bool isNumberBox(int b) {
+    return b == FrmProduct::BoxBuy || b == FrmProduct::BoxSale || b == FrmProduct::BoxPieces ||
+           b == FrmProduct::BoxFair || b == FrmProduct::BoxBase;
+}
+bool isDecimalBox(int b) { return b == FrmProduct::BoxBuy || b == FrmProduct::BoxSale || b == FrmProduct::BoxBase; }
+
+QString pieceText(double v) { return v == 0 ? QStringLiteral("0") : FormatAmount(v, 0); }
+}  // namespace
+
+FrmProduct::FrmProduct(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmProduct"));
+    setWindowTitle(QStringLiteral("상품 등록관리"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    buildUi();
+    setFixedSize(900, 600);
+
+    // Load: the barcode box enabled; the screen's own handle; the list's number columns.
+    txtinput[BoxBarcode]->setEnabled(true);
+    if (OpenDB(m_db, appState().gDBBasicFile, false)) {
+        InitProductGrid();
+        ShowProductCount();
+    }
+}
+
+FrmProduct::~FrmProduct() {
+    m_db.close();
+    if (FrmMain* m = FrmMain::current()) m->setStatusLine(QString());
+}
+
+void FrmProduct::buildUi() {
+    // Left: the classes.
+    fraClass = new QGroupBox(QStringLiteral("상품 대분류명"), this);
+    grdClassList = new Spread(fraClass);
+    btnWrite = new QPushButton(QStringLiteral("신규(&W)"), fraClass);
+    btnDel = new QPushButton(QStringLiteral("삭제(&L)"), fraClass);
+    auto* classButtons = new QHBoxLayout;
+    classButtons->addWidget(btnWrite);
+    classButtons->addWidget(btnDel);
+    auto* classLay = new QVBoxLayout(fraClass);
+    classLay->addWidget(grdClassList, 1);
+    classLay->addLayout(classButtons);
+    fraClass->setFixedWidth(250);
+
+    // Top right: the product boxes.
+    FraPInfo = new QGroupBox(QStringLiteral("상품 등록"), this);
+    for (int b = 0; b < BoxCount; ++b) {
+        lblCaption[b] = new QLabel(QString::fromUtf8(kCaptions[b]), FraPInfo);
+        lblCaption[b]->setFrameShape(QFrame::Panel);
+        lblCaption[b]->setFrameShadow(QFrame::Raised);
+        lblCaption[b]->setAlignment(Qt::AlignCenter);
+        lblCaption[b]->setMinimumWidth(72);
+        txtinput[b] = new QLineEdit(FraPInfo);
+        txtinput[b]->setObjectName(QStringLiteral("txtinput%1").arg(b));
+        txtinput[b]->installEventFilter(this);
+        if (isNumberBox(b) || b == BoxSort) txtinput[b]->setAlignment(Qt::AlignRight);
+        if (b == BoxUnit) txtinput[b]->setAlignment(Qt::AlignCenter);
+    }
+    txtinput[BoxBarcode]->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+    pnlInfo = new QLabel(FraPInfo);
+    chkNotManage = new QCheckBox(QStringLiteral("비재고"), FraPInfo);
+    chkNotManage->setToolTip(QStringLiteral("재고를 관리하지 않는 상품 (재고량이 늘거나 줄지 않습니다)"));
+    chkNotManage->installEventFilter(this);
+    lblRecCnt = new QLabel(QStringLiteral("등록수:    0/    0"), FraPInfo);
+    lblRecCnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont mono = lblRecCnt->font();
+    mono.setFamily(QStringLiteral("monospace"));
+    lblRecCnt->setFont(mono);
+
+    auto* g = new QGridLayout(FraPInfo);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(4);
+    auto put = [&](int b, int row, int col, int span = 1) {
+        g->addWidget(lblCaption[b], row, col);
+        g->addWidget(txtinput[b], row, col + 1, 1, span);
+    };
+    put(BoxBarcode, 0, 0);
+    g->addWidget(chkNotManage, 0, 3);
+    put(BoxName, 1, 0, 3);
+    put(BoxNorm, 2, 0);
+    put(BoxBuy, 2, 2);
+    put(BoxSale, 3, 0);
+    put(BoxBase, 3, 2);
+    put(BoxBigo, 4, 0);
+    put(BoxUnit, 4, 2);
+    put(BoxSort, 5, 0);
+    g->addWidget(lblRecCnt, 5, 2, 1, 2);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    // The tax type, pieces per box and stock to keep are not typed on this screen.
+    for (int b : {BoxTax, BoxPieces, BoxFair}) {
+        lblCaption[b]->hide();
+        txtinput[b]->hide();
+    }
+    pnlInfo->hide();
+
+    pnlCaption = new QLabel(this);
+    pnlCaption->setFrameShape(QFrame::Panel);
+    pnlCaption->setFrameShadow(QFrame::Sunken);
+    pnlCaption->setMinimumHeight(24);
+    pnlCaption->setStyleSheet(QStringLiteral("QLabel { color: #1f4e79; padding-left: 6px; }"));
+
+    grdList = new Spread(this);
+    txtCode = new QLineEdit(this);
+    txtCode->hide();
+
+    // Far right: the buttons.
+    btnNew = new QPushButton(QStringLiteral("신규(&N)"), this);
+    btnSave = new QPushButton(QStringLiteral("저장(&S)"), this);
+    btnModify = new QPushButton(QStringLiteral("수정(&M)"), this);
+    btnDelete = new QPushButton(QStringLiteral("삭제(&D)"), this);
+    btnSortInit = new QPushButton(QStringLiteral("정렬초기화"), this);
+    btnExit = new QPushButton(QStringLiteral("종료(&X)"), this);
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {btnNew, btnSave, btnModify, btnDelete, btnSortInit}) {
+        b->setMinimumHeight(34);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    btnExit->setMinimumHeight(34);
+    btnExit->setAutoDefault(false);
+    buttons->addWidget(btnExit);
+    btnExit->installEventFilter(this);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(FraPInfo);
+    right->addWidget(pnlCaption);
+    right->addWidget(grdList, 1);
+    auto* lay = new QHBoxLayout(this);
+    lay->addWidget(fraClass);
+    lay->addLayout(right, 1);
+    lay->addLayout(buttons);
+
+    setTabOrder(txtinput[BoxBarcode], txtinput[BoxName]);
+    setTabOrder(txtinput[BoxName], txtinput[BoxNorm]);
+    setTabOrder(txtinput[BoxNorm], txtinput[BoxBuy]);
+    setTabOrder(txtinput[BoxBuy], txtinput[BoxSale]);
+    setTabOrder(txtinput[BoxSale], txtinput[BoxBase]);
+    setTabOrder(txtinput[BoxBase], txtinput[BoxBigo]);
+    setTabOrder(txtinput[BoxBigo], txtinput[BoxUnit]);
+    setTabOrder(txtinput[BoxUnit], txtinput[BoxSort]);
+    setTabOrder(txtinput[BoxSort], chkNotManage);
+
+    InitClassGrid();
+
+    connect(btnNew, &QPushButton::clicked, this, &FrmProduct::btnNew_Click);
+    connect(btnSave, &QPushButton::clicked, this, &FrmProduct::btnSave_Click);
+    connect(btnModify, &QPushButton::clicked, this, &FrmProduct::btnModify_Click);
+    connect(btnDelete, &QPushButton::clicked, this, &FrmProduct::btnDelete_Click);
+    connect(btnSortInit, &QPushButton::clicked, this, &FrmProduct::btnSortInit_Click);
+    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnWrite, &QPushButton::clicked, this, &FrmProduct::btnWrite_Click);
+    connect(btnDel, &QPushButton::clicked, this, &FrmProduct::btnDel_Click);
+    for (int b = 0; b < BoxCount; ++b) {
+        if (!isNumberBox(b)) continue;
+        QLineEdit* box = txtinput[b];
+        connect(box, &QLineEdit::textEdited, this, [box] { FormatNumberBox(box); });
+    }
+
+    connect(grdClassList, &Spread::click, this, &FrmProduct::onClassClick);
+    connect(grdClassList, &Spread::leaveCell, this, &FrmProduct::onClassLeaveCell);
+    connect(grdClassList, &Spread::editMode, this, &FrmProduct::onClassEditMode);
+    connect(grdClassList, &Spread::keyDown, this, [this](int& key, int) {
+        if (key == Qt::Key_Delete) {
+            key = 0;
+            grdClassList->runAfterEdit([this] { btnDel_Click(); });
+        } else if (key == Qt::Key_Up) {
+            onClassClick(2, grdClassList->ActiveRow());
+        }
+    });
+    connect(grdList, &Spread::click, this, &FrmProduct::onListClick);
+    connect(grdList, &Spread::keyUp, this, [this](int& key, int) {
+        if (key == Qt::Key_Up || key == Qt::Key_Down) onListClick(grdList->ActiveCol(), grdList->ActiveRow());
+    });
+    connect(grdList, &Spread::keyDown, this, [this](int& key, int) {
+        if (key == Qt::Key_F4) {
+            key = 0;
+            btnDelete_Click();
+        }
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || now->window() != window()) return;
+        if (grdClassList->isAncestorOf(now) || now == grdClassList) {
+            setPrompt(GetCellText(*grdClassList, 1, grdClassList->ActiveRow()).isEmpty()
+                          ? QStringLiteral("상품 대분류명를 입력하세요.")
+                          : QStringLiteral("상품 대분류명을 선택하세요. [소분류 등록:Insert]"));
+        } else if (grdList->isAncestorOf(now) || now == grdList) {
+            switch (grdList->ActiveCol()) {
+            case lBuy: setPrompt(QStringLiteral("매입가를 입력하세요.")); break;
+            case lSale: setPrompt(QStringLiteral("판매가를 입력하세요.")); break;
+            case lFair: setPrompt(QStringLiteral("적정보유량을 입력하세요.")); break;
+            case lBase: setPrompt(QStringLiteral("기초재고량을 입력하세요.")); break;
+            default: break;
+            }
+        }
+    });
+
+    auto shortcut = [this](QKeySequence key, auto fn) {
+        auto* s = new QShortcut(key, this, fn);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+    };
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    shortcut(QKeySequence(Qt::Key_Insert), [this] { btnNew_Click(); });
+    shortcut(QKeySequence(Qt::Key_F3), [this] { enterSearchMode(); });
+    shortcut(QKeySequence(Qt::Key_Home), [this] { grdClassList->setFocus(); });
+}
+
+void FrmProduct::InitClassGrid() {
+    CommonSpreadDesign(*grdClassList, false, true, false, false, true);
+    grdClassList->setMaxCols(2);
+    grdClassList->setMaxRows(kClassRows);
+    grdClassList->SetText(1, 0, QStringLiteral("코드"));
+    grdClassList->SetText(2, 0, QStringLiteral("대분류명"));
+    grdClassList->setColWidth(1, 6.62);
+    grdClassList->setColWidth(2, 18.25);
+    SpreadLockCol(*grdClassList, 1, true);
+    grdClassList->setCol(2);
+    grdClassList->setRow(-1);
+    grdClassList->setCellType(SpreadCellType::Edit);
+    grdClassList->setTypeEditLen(50);
+    grdClassList->setEditModePermanent(true);
+}
+
+void FrmProduct::InitProductGrid() {
+    CommonSpreadDesign(*grdList, true, true, false, true, true);
+    grdList->setMaxCols(lCount);
+    const char* headers[] = {"상품명", "규 격", "매입가", "판매가", "적정보유량", "기초재고", "코드", "재고량", "비고"};
+    const double widths[] = {17.25, 11.12, 9, 9.37, 0, 0, 0, 7.0, 12.5};
+    for (int c = 1; c <= lCount; ++c) {
+        grdList->SetText(c, 0, QString::fromUtf8(headers[c - 1]));
+        grdList->setColWidth(c, widths[c - 1]);
+    }
+    for (int c : {lFair, lBase, lCode}) {
+        grdList->setCol(c);
+        grdList->setColHidden(true);
+    }
+    for (int c : {lBuy, lSale, lBase, lStock}) SpreadDecimalCol(*grdList, c, appState().gDecimalPlaces, false);
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void FrmProduct::InitForm() {
+    m_hangul = true;
+    LoadClassList();
+    btnSave->setEnabled(false);
+    btnModify->setEnabled(false);
+    btnDelete->setEnabled(false);
+    const int entry = m_classCount + 1;
+    const std::optional<QString> next = NextClassCode(gDBBasic);
+    if (!next) return;
+    grdClassList->SetText(1, entry, *next);
+    grdClassList->setFocus();
+    grdClassList->SetActiveCell(2, entry);
+    LoadProductList(GetCellText(*grdClassList, 1, entry).isEmpty() ? QString() : QString());
+}
+
+void FrmProduct::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (FrmMain* m = FrmMain::current()) m->setStatusLine(kStatusText);
+    }
+}
+
+void FrmProduct::closeEvent(QCloseEvent* e) {
+    m_db.close();
+    if (FrmMain* m = FrmMain::current()) m->setStatusLine(QString());
+    QWidget::closeEvent(e);
+}
+
+// ---------------------------------------------------------------- classes
+
+void FrmProduct::LoadClassList() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto rows = products::LoadClassList(gDBBasic);
+    if (rows) {
+        SpreadClearSheet(*grdClassList);
+        // The grid grows with the classes and always keeps an entry row.
+        grdClassList->setMaxRows(std::max<int>(kClassRows, static_cast<int>(rows->size()) + 1));
+        int r = 1;
+        for (const auto& c : *rows) {
+            grdClassList->SetText(1, r, c.code);
+            grdClassList->SetText(2, r, c.name);
+            ++r;
+        }
+        m_classCount = static_cast<int>(rows->size());
+        m_addingClass = rows->empty();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+QString FrmProduct::activeClassCode() const { return GetCellText(*grdClassList, 1, grdClassList->ActiveRow()); }
+QString FrmProduct::activeClassName() const { return GetCellText(*grdClassList, 2, grdClassList->ActiveRow()); }
+
+void FrmProduct::setFrameCaption(const QString& className) {
+    FraPInfo->setTitle(className.isEmpty() ? QStringLiteral("상품 등록")
+                                           : QStringLiteral("상품 등록 (%1)").arg(className));
+}
+
+void FrmProduct::setPrompt(const QString& text) { pnlCaption->setText(text); }
+
+void FrmProduct::onClassClick(int, int row) {
+    if (row < 1) return;
+    m_clickedCode = GetCellText(*grdClassList, 1, row);
+    m_clickedName = GetCellText(*grdClassList, 2, row);
+    if (m_addingClass) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool hasCode = !m_clickedCode.isEmpty() && !m_clickedName.isEmpty();
+    setFrameCaption(hasCode ? m_clickedName : QString());
+    setPrompt(hasCode ? QStringLiteral("상품 대분류명을 선택하세요. [소분류 등록:Insert]")
+                      : QStringLiteral("상품 대분류명을 입력하세요."));
+    LoadProductList(hasCode ? m_clickedCode : QString());
+    ClearProductBoxes();
+    QApplication::restoreOverrideCursor();
+}
+
+void FrmProduct::onClassLeaveCell(int col, int row, int, int newRow, bool&) {
+    if (newRow == -1 || m_addingClass) return;
+    if (col == 1 && row >= 1) grdClassList->SetActiveCell(2, row);
+    if (newRow == row) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString name = GetCellText(*grdClassList, 2, newRow);
+    const QString code = GetCellText(*grdClassList, 1, newRow);
+    if (!name.isEmpty() && !code.isEmpty()) {
+        setFrameCaption(name);
+        setPrompt(QStringLiteral("상품 대분류명을 선택하세요. [소분류 등록:Insert]"));
+    } else if (!name.isEmpty()) {
+        grdClassList->SetText(1, row, QString());
+    } else {
+        if (newRow == m_classCount + 1) {
+            if (const auto next = NextClassCode(gDBBasic)) grdClassList->SetText(1, newRow, *next);
+        }
+        setFrameCaption(QString());
+        setPrompt(QStringLiteral("상품 대분류명을 입력하세요."));
+    }
+    // A proposed code does not stay on a row left blank.
+    if (row >= 1 && GetCellText(*grdClassList, 2, row).isEmpty()) grdClassList->SetText(1, row, QString());
+    LoadProductList(!name.isEmpty() && !code.isEmpty() ? code : QString());
+    ClearProductBoxes();
+    QApplication::restoreOverrideCursor();
+}
+
+void FrmProduct::onClassEditMode(int col, int row, int mode, bool changed) {
+    if (col != 2 || row < 1) return;
+    if (mode == 1) {
+        m_clickedCode = GetCellText(*grdClassList, 1, row);
+        m_clickedName = GetCellText(*grdClassList, 2, row);
+        return;
+    }
+    // Questions and boxes wait until the editor has closed.
+    grdClassList->runAfterEdit([this, row, changed] { classEditEnded(row, changed); });
+}
+
+void FrmProduct::classEditEnded(int row, bool changed) {
+    if (!changed) {
+        m_addingClass = false;
+        return;
+    }
+    const QString name = GetCellText(*grdClassList, 2, row);
+    const QString code = GetCellText(*grdClassList, 1, row);
+    if (!m_clickedName.isEmpty()) {
+        // An existing class gets a new name.
+        if (name.isEmpty()) {
+            grdClassList->SetText(2, row, m_clickedName);
+        } else if (MsgYesNo(QStringLiteral("대분류명을 변경하시겠습니까?"), QStringLiteral("대분류명 변경"), true) == vbYes) {
+            if (!RenameClass(gDBBasic, code, name)) {
+                MsgInfo(QStringLiteral("대분류명을 변경하는 중 오류가 발생했습니다."), QString());
+                return;
+            }
+            setFrameCaption(name);
+            grdClassList->setFocus();
+        } else {
+            grdClassList->SetText(2, row, m_clickedName);
+            grdClassList->setFocus();
+        }
+    } else {
+        // A new class typed into the entry row.
+        if (name.isEmpty()) return;
+        if (ClassNameExists(gDBBasic, name)) {
+            MsgInfo(QStringLiteral("이미 등록되어 있는 대분류명입니다."), QString());
+            grdClassList->SetText(2, row, m_clickedName);
+            grdClassList->SetActiveCell(2, row);
+            grdClassList->setFocus();
+        } else if (const std::optional<QString> newCode = InsertClass(gDBBasic, name)) {
+            ++m_classCount;
+            const int at = m_classCount;
+            if (row != at) {
+                grdClassList->SetText(2, row, QString());
+                grdClassList->SetText(1, row, QString());
+            }
+            grdClassList->SetText(1, at, *newCode);
+            grdClassList->SetText(2, at, name);
+            if (grdClassList->MaxRows() < m_classCount + 1) grdClassList->setMaxRows(m_classCount + 1);
+            grdClassList->SetActiveCell(2, at);
+            m_clickedCode = *newCode;
+            m_clickedName = name;
+            setFrameCaption(name);
+            LoadProductList(*newCode);
+        }
+    }
+    btnWrite->setEnabled(true);
+    m_addingClass = false;
+}
+
+void FrmProduct::btnWrite_Click() {
+    m_addingClass = true;
+    const int entry = m_classCount + 1;
+    if (grdClassList->MaxRows() < entry) grdClassList->setMaxRows(entry);
+    if (const auto next = NextClassCode(gDBBasic)) grdClassList->SetText(1, entry, *next);
+    grdClassList->setFocus();
+    grdClassList->SetActiveCell(2, entry);
+}
+
+void FrmProduct::btnDel_Click() {
+    const int row = grdClassList->ActiveRow();
+    if (row < 1 || GetCellText(*grdClassList, 2, row).isEmpty()) return;
+    const QString code = GetCellText(*grdClassList, 1, row);
+    SpreadBlockColor(*grdClassList, 2, row, grdClassList->MaxCols(), row, kDeleteMark);
+    if (MsgYesNo(QStringLiteral("선택하신 대분류를 삭제하시겠습니까?"), QStringLiteral("대분류 삭제"), true) != vbYes) {
+        SpreadBlockColor(*grdClassList, 2, row, grdClassList->MaxCols(), row, kWhite);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DeleteClass(gDBBasic, code);
+    SpreadBlockColor(*grdClassList, 2, row, grdClassList->MaxCols(), row, kWhite);
+    LoadClassList();
+    if (row == m_classCount + 1) {
+        if (const auto next = NextClassCode(gDBBasic)) grdClassList->SetText(1, row, *next);
+    }
+    const QString rowCode = row <= m_classCount ? GetCellText(*grdClassList, 1, row) : QString();
+    LoadProductList(rowCode);
+    setFrameCaption(GetCellText(*grdClassList, 2, row));
+    ClearProductBoxes();
+    QApplication::restoreOverrideCursor();
+    grdClassList->setFocus();
+    grdClassList->SetActiveCell(2, std::min(row, grdClassList->MaxRows()));
+}
+
+// ---------------------------------------------------------------- product list
+
+void FrmProduct::LoadProductList(const QString& classCode) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    grdList->setMaxRows(0);
+    m_productCount = 0;
+    if (!classCode.isEmpty()) {
+        if (const auto rows = LoadProductRows(gDBBasic, classCode)) {
+            const int dp = appState().gDecimalPlaces;
+            grdList->setReDraw(false);
+            grdList->setMaxRows(static_cast<int>(rows->size()));
+            int r = 1;
+            for (const auto& p : *rows) {
+                grdList->SetText(lName, r, p.name);
+                grdList->SetText(lNorm, r, p.norm);
+                grdList->SetText(lBuy, r, Spread::FormatNumber(p.buyPrice, dp, false));
+                grdList->SetText(lSale, r, Spread::FormatNumber(p.salePrice, dp, false));
+                grdList->SetText(lFair, r, Spread::FormatNumber(p.fairStock, dp, false));
+                grdList->SetText(lBase, r, Spread::FormatNumber(p.baseStock, dp, false));
+                grdList->SetText(lCode, r, p.code);
+                grdList->SetText(lStock, r, Spread::FormatNumber(p.nowStock, dp, false));
+                grdList->SetText(lBigo, r, p.bigo);
+                ++r;
+            }
+            grdList->setReDraw(true);
+            m_productCount = static_cast<int>(rows->size());
+        }
+    }
+    ShowProductCount();
+    QApplication::restoreOverrideCursor();
+}
+
+void FrmProduct::ShowProductCount() {
+    const std::optional<int> total = CountProducts(gDBBasic);
+    if (!total) return;
+    lblRecCnt->setText(QStringLiteral("등록수:%1/%2").arg(m_productCount, 5).arg(*total, 5));
+}
+
+int FrmProduct::listRowOf(const QString& code) const {
+    if (code.isEmpty()) return 0;
+    for (int r = 1; r <= grdList->MaxRows(); ++r)
+        if (grdList->GetText(lCode, r) == code) return r;
+    return 0;
+}
+
+void FrmProduct::onListClick(int, int row) {
+    if (row < 1) return;
+    const QString code = GetCellText(*grdList, lCode, row);
+    if (!code.isEmpty()) {
+        m_state = StateLoaded;
+        txtCode->setText(code);
+        ShowProduct(code);
+        btnDelete->setEnabled(true);
+    } else {
+        m_state = StateNew;
+        txtCode->clear();
+        ClearProductBoxes();
+        btnDelete->setEnabled(false);
+    }
+    btnSave->setEnabled(false);
+    btnModify->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- product boxes
+
+void FrmProduct::ClearProductBoxes() {
+    for (QLineEdit* b : txtinput) b->clear();
+    pnlInfo->clear();
+    m_barcode.clear();
+    m_prevBarcode.clear();
+    m_sortOrd = -1;
+}
+
+void FrmProduct::ShowProduct(const QString& code) {
+    const std::optional<ProductRecord> p = ReadProduct(m_db.isOpen() ? m_db : gDBBasic, code);
+    if (!p) return;
+    txtCode->setText(p->code);
+    txtinput[BoxName]->setText(p->f.name);
+    txtinput[BoxNorm]->setText(p->f.norm);
+    txtinput[BoxBuy]->setText(FormatByDecimals(static_cast<float>(p->f.buyPrice)));
+    txtinput[BoxSale]->setText(FormatByDecimals(static_cast<float>(p->f.salePrice)));
+    txtinput[BoxTax]->setText(QString::number(p->f.tax));
+    pnlInfo->setText(TaxTypeWord(p->f.tax));
+    txtinput[BoxPieces]->setText(pieceText(p->f.pieces));
+    txtinput[BoxFair]->setText(pieceText(p->f.fairStock));
+    txtinput[BoxBase]->setText(FormatByDecimals(static_cast<float>(p->f.baseStock)));
+    txtinput[BoxBigo]->setText(p->f.bigo);
+    txtinput[BoxUnit]->setText(p->f.unit);
+    txtinput[BoxBarcode]->setText(BarcodeOfProduct(m_db.isOpen() ? m_db : gDBBasic, p->code));
+    txtinput[BoxSort]->setText(QString::number(p->f.sortOrd));
+    m_sortOrd = p->f.sortOrd;
+    m_barcode = txtinput[BoxBarcode]->text();
+    m_prevBarcode.clear();
+    chkNotManage->setChecked(p->f.nonStock);
+}
+
+void FrmProduct::setEditing() {
+    if (m_state != StateLoaded) return;
+    m_state = StateEditing;
+    btnSave->setEnabled(false);
+    btnModify->setEnabled(true);
+}
+
+void FrmProduct::formatDecimals(int box) {
+    if (!isDecimalBox(box)) return;
+    txtinput[box]->setText(FormatByDecimals(static_cast<float>(BoxNumber(txtinput[box]->text()))));
+}
+
+bool FrmProduct::checkBarcode() {
+    QLineEdit* box = txtinput[BoxBarcode];
+    m_prevBarcode = m_barcode;
+    m_barcode = BarcodeDigits(box->text());
+    box->setText(m_barcode);
+    if (!m_barcode.isEmpty() && BarcodeExists(gDBBasic, m_barcode, txtCode->text())) {
+        MsgInfo(QStringLiteral("존재하는 바코드입니다.  "), QStringLiteral("바코드입력오류"));
+        m_barcode = m_prevBarcode;
+        box->setText(m_barcode);
+        return false;
+    }
+    return true;
+}
+
+void FrmProduct::boxFocusIn(int box) {
+    setEditing();
+    setPrompt(QString::fromUtf8(kPrompts[box]));
+    QLineEdit* t = txtinput[box];
+    if (box == BoxName) {
+        if (m_search) {
+            setPrompt(QStringLiteral("상품명으로 검색합니다."));
+        } else if (t->text().isEmpty()) {
+            m_state = StateNew;
+        } else {
+            m_state = StateEditing;
+        }
+    }
+    if (box == BoxBuy || box == BoxSale || box == BoxFair || box == BoxBase) {
+        if (t->text().isEmpty()) t->setText(QStringLiteral("0"));
+    }
+    if (box == BoxBarcode)
+        SetHangulIME(t, false);
+    else
+        SetHangulIME(t, m_hangul);
+    SelectAllText(t);
+}
+
+void FrmProduct::boxFocusOut(int box) {
+    setPrompt(QString());
+    QLineEdit* t = txtinput[box];
+    if (isNumberBox(box) && t->text().trimmed().isEmpty()) t->setText(QStringLiteral("0"));
+    if (box == BoxTax) {
+        const QString s = t->text();
+        if (s.isEmpty() || !(s.startsWith(QLatin1Char('0')) || s.startsWith(QLatin1Char('1'))))
+            t->setText(QStringLiteral("0"));
+        pnlInfo->setText(TaxTypeWord(TaxBoxValue(t->text())));
+    }
+    if (box == BoxSort) t->setText(QString::number(static_cast<long>(LeadingNumber(t->text()))));
+    if (box == BoxBarcode) {
+        // The box may be left by a click on a button; the box waits until that event is over.
+        QTimer::singleShot(0, this, [this] { checkBarcode(); });
+    }
+}
+
+bool FrmProduct::boxKey(int box, int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        formatDecimals(box);
+        if (box == BoxSort) {
+            txtinput[BoxSort]->setText(QString::number(static_cast<long>(LeadingNumber(txtinput[BoxSort]->text()))));
+            if (m_state != StateNew) {
+                btnModify->setEnabled(true);
+                btnModify->setFocus();
+            } else {
+                btnSave->setEnabled(true);
+                btnSave->setFocus();
+            }
+            return true;
+        }
+        if (box == BoxBarcode && m_barcode != m_prevBarcode) {
+            if (!checkBarcode()) return true;
+        }
+        EnterToTab(key, txtinput[box]);
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        formatDecimals(box);
+        EnterToTab(key, txtinput[box]);
+        return true;
+    case Qt::Key_Hangul:
+        m_hangul = !m_hangul;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FrmProduct::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chkNotManage && event->type() == QEvent::FocusIn) {
+        setEditing();
+        return false;
+    }
+    if (watched == btnExit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up)
+            return EnterToTab(key, btnExit);
+        return false;
+    }
+    for (int b = 0; b < BoxCount; ++b) {
+        if (watched != txtinput[b]) continue;
+        switch (event->type()) {
+        case QEvent::FocusIn: boxFocusIn(b); break;
+        case QEvent::FocusOut: boxFocusOut(b); break;
+        case QEvent::KeyPress: {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->modifiers() & ~Qt::KeypadModifier) return false;
+            return boxKey(b, ke->key());
+        }
+        default: break;
+        }
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void FrmProduct::btnNew_Click() {
+    if (activeClassName().isEmpty() || activeClassCode().isEmpty()) {
+        MsgInfo(QStringLiteral("대분류를 먼저 선택하여 주십시요."), QString());
+        grdClassList->setFocus();
+        return;
+    }
+    ClearProductBoxes();
+    txtCode->clear();
+    m_state = StateNew;
+    btnSave->setEnabled(true);
+    btnModify->setEnabled(false);
+    btnDelete->setEnabled(false);
+    txtinput[BoxBarcode]->setFocus();
+    const long proposal = ProposeSortOrd(gDBBasic);
+    if (proposal >= 0) txtinput[BoxSort]->setText(QString::number(proposal));
+}
+
+namespace {
+ProductFields readBoxes(const std::array<QLineEdit*, FrmProduct::BoxCount>& t, bool nonStock) {
+    ProductFields f;
+    f.name = t[FrmProduct::BoxName]->text();
+    f.norm = t[FrmProduct::BoxNorm]->text();
+    f.bigo = t[FrmProduct::BoxBigo]->text();
+    f.unit = t[FrmProduct::BoxUnit]->text();
+    f.tax = TaxBoxValue(t[FrmProduct::BoxTax]->text());
+    f.pieces = static_cast<int>(BoxNumber(t[FrmProduct::BoxPieces]->text()));
+    f.buyPrice = BoxNumber(t[FrmProduct::BoxBuy]->text());
+    f.salePrice = BoxNumber(t[FrmProduct::BoxSale]->text());
+    f.fairStock = BoxNumber(t[FrmProduct::BoxFair]->text());
+    f.baseStock = BoxNumber(t[FrmProduct::BoxBase]->text());
+    f.nonStock = nonStock;
+    f.sortOrd = static_cast<long>(LeadingNumber(t[FrmProduct::BoxSort]->text()));
+    return f;
+}
+}  // namespace
+
+void FrmProduct::btnSave_Click() {
+    if (txtinput[BoxName]->text().isEmpty()) {
+        MsgWarn(QStringLiteral("상품명을 입력하여 주십시요."), QStringLiteral("상품저장 오류"));
+        txtinput[BoxName]->setFocus();
+        return;
+    }
+    if (txtinput[BoxBarcode]->text().isEmpty()) {
+        MsgWarn(QStringLiteral("바코드를 입력하여 주십시요."), QStringLiteral("상품저장 오류"));
+        txtinput[BoxBarcode]->setFocus();
+        return;
+    }
+    const QString classCode = activeClassCode();
+    if (classCode.isEmpty() || activeClassName().isEmpty()) {
+        MsgInfo(QStringLiteral("대분류를 먼저 선택하여 주십시요."), QString());
+        grdClassList->setFocus();
+        return;
+    }
+    // The box is checked when left; a save reached without leaving it is checked here.
+    if (BarcodeDigits(txtinput[BoxBarcode]->text()) != m_barcode || m_barcode.isEmpty()) {
+        if (!checkBarcode()) {
+            txtinput[BoxBarcode]->setFocus();
+            return;
+        }
+    }
+    if (txtinput[BoxTax]->text().isEmpty()) {
+        txtinput[BoxTax]->setText(QStringLiteral("0"));
+        pnlInfo->setText(QStringLiteral("면세"));
+    }
+    const ProductFields f = readBoxes(txtinput, chkNotManage->isChecked());
+    if (!InsertProduct(gDBBasic, f, classCode, m_barcode)) return;
+    LoadProductList(classCode);
+    ShowFloatMsg(QStringLiteral("상품을 저장하였습니다."), 500, 1, 0xFFFF00);
+    txtCode->clear();
+    btnNew_Click();
+}
+
+void FrmProduct::btnModify_Click() {
+    // The product loaded in the boxes, never whatever row the list cursor is on.
+    const QString code = txtCode->text();
+    if (code.isEmpty()) return;
+    if (txtinput[BoxTax]->text().isEmpty()) {
+        txtinput[BoxTax]->setText(QStringLiteral("0"));
+        pnlInfo->setText(QStringLiteral("면세"));
+    }
+    const ProductFields f = readBoxes(txtinput, chkNotManage->isChecked());
+    const ModifyOutcome out = ModifyProduct(gDBBasic, code, f, m_barcode, m_sortOrd);
+    if (out.result != ModifyResult::Modified) return;
+    if (m_sortOrd != -1) m_sortOrd = f.sortOrd;
+    if (const int row = listRowOf(code)) {
+        const int dp = appState().gDecimalPlaces;
+        grdList->SetText(lName, row, txtinput[BoxName]->text());
+        grdList->SetText(lNorm, row, txtinput[BoxNorm]->text());
+        grdList->SetText(lBuy, row, Spread::FormatNumber(f.buyPrice, dp, false));
+        grdList->SetText(lSale, row, Spread::FormatNumber(f.salePrice, dp, false));
+        grdList->SetText(lFair, row, Spread::FormatNumber(f.fairStock, dp, false));
+        grdList->SetText(lBase, row, Spread::FormatNumber(f.baseStock, dp, false));
+        grdList->SetText(lStock, row, Spread::FormatNumber(out.nowStock, dp, false));
+    }
+    ShowFloatMsg(QStringLiteral("상품정보를 수정하였습니다."), 500, 1, 0xFFFF00);
+}
+
+void FrmProduct::btnDelete_Click() {
+    const QString code = txtCode->text();
+    if (code.isEmpty()) return;
+    const int row = listRowOf(code);
+    if (row) SpreadBlockColor(*grdList, 1, row, grdList->MaxCols(), row, kDeleteMark);
+    const int answer = MsgYesNo(QStringLiteral("선택하신 상품을 삭제하시면 상품에 관계된 \r\n모든 사항을 삭제합니다.\r\n\r\n"
+                                               "삭제하시겠습니까?"),
+                                QStringLiteral("상품 삭제"), true);
+    if (answer != vbYes) {
+        if (row) SpreadBlockColor(*grdList, 1, row, grdList->MaxCols(), row, kWhite);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const DeleteResult r = DeleteProduct(gDBBasic, code);
+    if (row) SpreadBlockColor(*grdList, 1, row, grdList->MaxCols(), row, kWhite);
+    QApplication::restoreOverrideCursor();
+    if (r != DeleteResult::Deleted) return;
+    if (row) SpreadDeleteRows(*grdList, row, 1);
+    ClearProductBoxes();
+    txtCode->clear();
+    btnDelete->setEnabled(false);
+    ShowFloatMsg(QStringLiteral("상품을 삭제하였습니다."), 500, 1, 0xFFFF00);
+    m_productCount = std::max(0, m_productCount - 1);
+    ShowProductCount();
+    grdList->setFocus();
+}
+
+void FrmProduct::btnSortInit_Click() {
+    if (MsgYesNo(QStringLiteral("모든상품의 정렬순서를 초기화 하시겠습니까?"), QString(), false) != vbYes) return;
+    const std::optional<int> n = ResetSortOrd(gDBBasic);
+    if (!n) return;
+    MsgInfo(QStringLiteral("정렬순서를 초기화 하였습니다.(변경된 자료수:%1건)").arg(*n), QString());
+}
+
+void FrmProduct::enterSearchMode() {
+    m_search = true;
+    ClearProductBoxes();
+    txtinput[BoxName]->setFocus();
+    btnSave->setEnabled(false);
+    btnModify->setEnabled(false);
+    btnDelete->setEnabled(false);
+}
+
+}  // namespace pel

@@ -1,0 +1,120 @@
+#pragma once
+// "상품 등록관리": the product classes (the categories of the menu board) and the products of each
+// class with their prices, opening stock, stock-managed flag, display order and barcode.
+#include <array>
+
+#include <QWidget>
+
+#include "db/Sql.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pel {
+
+class Spread;
+
+class FrmProduct : public QWidget {
+    Q_OBJECT
+public:
+    enum EditState { StateNew = 0, StateEditing = 1, StateLoaded = 2 };
+    enum Box {
+        BoxName = 0, BoxNorm, BoxBuy, BoxSale, BoxTax, BoxPieces, BoxFair, BoxBase, BoxBigo, BoxUnit, BoxBarcode, BoxSort,
+        BoxCount
+    };
+    // Product list columns.
+    enum ListCol { lName = 1, lNorm, lBuy, lSale, lFair, lBase, lCode, lStock, lBigo, lCount = lBigo };
+
+    explicit FrmProduct(QWidget* parent = nullptr);
+    ~FrmProduct() override;
+
+    // Prepares the screen each time the menu opens it: classes read again, the entry row active.
+    void InitForm();
+
+    void LoadClassList();
+    void LoadProductList(const QString& classCode);
+    void ShowProductCount();
+    void ShowProduct(const QString& code);
+    void ClearProductBoxes();
+
+    void btnNew_Click();
+    void btnSave_Click();
+    void btnModify_Click();
+    void btnDelete_Click();
+    void btnSortInit_Click();
+    void btnWrite_Click();
+    void btnDel_Click();
+    void enterSearchMode();
+
+    int classCount() const { return m_classCount; }
+    int productCount() const { return m_productCount; }
+    EditState editState() const { return m_state; }
+    QString rememberedBarcode() const { return m_barcode; }
+    long rememberedSortOrd() const { return m_sortOrd; }
+    // The barcode check of the barcode box; enter: run as for the Enter key. False when refused.
+    bool checkBarcode();
+
+    static const QString kStatusText;
+
+    QGroupBox* fraClass;
+    Spread* grdClassList;
+    QPushButton* btnWrite;
+    QPushButton* btnDel;
+    QGroupBox* FraPInfo;
+    std::array<QLineEdit*, BoxCount> txtinput{};
+    std::array<QLabel*, BoxCount> lblCaption{};
+    QLabel* pnlInfo;
+    QCheckBox* chkNotManage;
+    QLabel* lblRecCnt;
+    QLabel* pnlCaption;
+    Spread* grdList;
+    QPushButton* btnNew;
+    QPushButton* btnSave;
+    QPushButton* btnModify;
+    QPushButton* btnDelete;
+    QPushButton* btnSortInit;
+    QPushButton* btnExit;
+    QLineEdit* txtCode;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildUi();
+    void InitClassGrid();
+    void InitProductGrid();
+    QString activeClassCode() const;
+    QString activeClassName() const;
+    void setFrameCaption(const QString& className);
+    void setPrompt(const QString& text);
+    void setEditing();
+    void formatDecimals(int box);
+    void boxFocusIn(int box);
+    void boxFocusOut(int box);
+    bool boxKey(int box, int key);
+    int listRowOf(const QString& code) const;
+
+    void onClassClick(int col, int row);
+    void onClassLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
+    void onClassEditMode(int col, int row, int mode, bool changed);
+    void classEditEnded(int row, bool changed);
+    void onListClick(int col, int row);
+
+    sql::Database m_db;  // the screen's own handle on the main database
+    int m_classCount = 0;
+    int m_productCount = 0;
+    bool m_addingClass = false;
+    QString m_clickedCode, m_clickedName;
+    EditState m_state = StateNew;
+    QString m_barcode, m_prevBarcode;
+    long m_sortOrd = -1;
+    bool m_search = false;
+    bool m_hangul = true;
+};
+
+}  // namespace pel
