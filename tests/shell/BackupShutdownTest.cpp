@@ -1,0 +1,242 @@
+// The backup hand-off with a recording launcher, and the shut-down order of the main window.
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "db/ReportDb.h"
+#include "platform/AppPaths.h"
+#include "platform/Services.h"
+#include "shell/Backup.h"
+#include "shell/FrmMain.h"
+#include "shell/ShellFixture.h"
+#include "shell/Shutdown.h"
+
+namespace pel::test {
+namespace {
+
+struct RecordingLauncher : ProcessLauncher {
+    struct Call {
+        QString program;
+        QStringList args;
+        bool dbsOpenAtStart;
+    };
+    std::vector<Call> calls;
+    bool succeed = true;
+    RecordingLauncher() { setProcessLauncher(this); }
+    ~RecordingLauncher() override { setProcessLauncher(nullptr); }
+    bool startDetached(const QString& program, const QStringList& args, const QString&) override {
+        calls.push_back({program, args, gDBBasic.isOpen() || gDBCredit.isOpen()});
+        return succeed;
+    }
+};
+
+struct BackupFixture : ::testing::Test {
+    ShellDbs dbs;
+    RecordingLauncher launcher;
+    QString progDir, tool;
+    void SetUp() override {
+        progDir = dbs.env.file(u("bin"));
+        QDir().mkpath(progDir);
+        AppPaths::setProgramDir(progDir);
+        tool = QDir(progDir).filePath(u("데이터압축"));
+        QFile f(tool);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    void TearDown() override { AppPaths::setProgramDir({}); }
+};
+
+TEST_F(BackupFixture, ModesGiveTheirArgumentsAndDatabasesAreClosedFirst) {
+    struct Case {
+        int mode;
+        bool restore;
+        QStringList args;
+        QString title;
+    };
+    const Case cases[] = {
+        {0, false, {}, u("데이터 백업(하드)")},
+        {1, false, {u("SERVERUP")}, u("데이터 백업(서버)")},
+        {2, false, {u("AS")}, u("데이터 백업(AS)")},
+        {1, true, {u("UNZIP")}, u("데이터 내려받기")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        ShellDbs::resetState();
+        OpenDB(gDBBasic, appState().gDBBasicFile);
+        OpenDB(gDBCredit, appState().gDBCreditFile);
+        launcher.calls.clear();
+        ScriptedPrompter prompter;
+        prompter.answer(MsgAnswer::Yes);
+        EXPECT_TRUE(c.restore ? ExecRestore(c.mode, QString()) : ExecBackUp(c.mode, false, QString()));
+        ASSERT_EQ(launcher.calls.size(), 1u);
+        EXPECT_EQ(launcher.calls[0].program, tool);
+        EXPECT_EQ(launcher.calls[0].args, c.args);
+        EXPECT_FALSE(launcher.calls[0].dbsOpenAtStart) << "the tool must find the databases closed";
+        EXPECT_EQ(prompter.last().caption, c.title);
+        EXPECT_TRUE(IsBackupStarted());
+        // A second call in the same run does nothing.
+        EXPECT_FALSE(ExecBackUp(0, false, QString()));
+        EXPECT_FALSE(ExecRestore(1, QString()));
+        EXPECT_EQ(launcher.calls.size(), 1u);
+    }
+    EXPECT_EQ(BackupArg(7), QStringList{});
+    EXPECT_EQ(RestoreArg(0), QStringList{});
+}
+
+TEST_F(BackupFixture, DeclinedMissingOrFailedStartLeavesTheProgramConsistent) {
+    ScriptedPrompter prompter;
+    prompter.answer(MsgAnswer::No);
+    EXPECT_FALSE(ExecBackUp(0, false, QString()));
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_TRUE(gDBBasic.isOpen());
+
+    // The tool with ".EXE" is found as well.
+    QFile::rename(tool, tool + u(".EXE"));
+    EXPECT_EQ(FindCompressionTool(), tool + u(".EXE"));
+    QFile::remove(tool + u(".EXE"));
+    prompter.answer(MsgAnswer::Yes);
+    prompter.clear();
+    EXPECT_FALSE(ExecBackUp(0, false, QString()));
+    ASSERT_EQ(prompter.count(), 2u);
+    EXPECT_TRUE(prompter.last().text.startsWith(u("데이터압축 프로그램을 찾을 수 없습니다.")));
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_TRUE(gDBBasic.isOpen() && gDBCredit.isOpen()) << "nothing was closed";
+    EXPECT_FALSE(IsBackupStarted());
+
+    // The tool is there but does not start: databases open again, a later try is allowed.
+    QFile f(tool);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    launcher.succeed = false;
+    prompter.clear();
+    prompter.answer(MsgAnswer::Yes);
+    EXPECT_FALSE(ExecBackUp(2, false, QString()));
+    EXPECT_EQ(launcher.calls.size(), 1u);
+    EXPECT_TRUE(prompter.last().text.endsWith(u(") in procedure ExecBackUp of Module mdlBackUp")));
+    EXPECT_TRUE(gDBBasic.isOpen() && gDBCredit.isOpen());
+    EXPECT_FALSE(IsBackupStarted());
+    launcher.succeed = true;
+    prompter.answer(MsgAnswer::Yes);
+    EXPECT_TRUE(ExecBackUp(2, false, QString()));
+}
+
+TEST_F(BackupFixture, ExitPromptChoices) {
+    struct Case {
+        int button;
+        bool result;
+        QStringList launched;  // "-" = nothing
+    };
+    const Case cases[] = {{0, true, {u("SERVERUP")}}, {1, true, {}}, {2, true, {u("-")}}, {3, true, {u("-")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ShellDbs::resetState();
+        launcher.calls.clear();
+        ScriptedPrompter prompter;
+        ModalScript windows;
+        windows.then([&](QDialog& d) {
+            auto& w = static_cast<frmMsgBackUp&>(d);
+            EXPECT_EQ(w.windowTitle(), u("데이터 백업"));
+            w.btnResult[c.button]->click();
+        });
+        const bool r = ExecBackUpAuto(QString());
+        EXPECT_EQ(r, c.button != 3);
+        if (c.launched == QStringList{u("-")}) {
+            EXPECT_TRUE(launcher.calls.empty());
+        } else {
+            ASSERT_EQ(launcher.calls.size(), 1u);
+            EXPECT_EQ(launcher.calls[0].args, c.launched);
+        }
+        EXPECT_EQ(prompter.count(), 0u) << "no further question at exit";
+    }
+    // The close box counts as cancel; after a started tool no prompt comes at all.
+    ShellDbs::resetState();
+    {
+        ModalScript windows;
+        windows.then([](QDialog& d) { d.close(); });
+        EXPECT_FALSE(ExecBackUpAuto(QString()));
+    }
+    appState().gBackupStarted = true;
+    ModalScript none;
+    EXPECT_TRUE(ExecBackUpAuto(QString()));
+    // A failed start at exit does not stop the exit.
+    ShellDbs::resetState();
+    launcher.succeed = false;
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[1]->click(); });
+    EXPECT_TRUE(ExecBackUpAuto(QString()));
+    EXPECT_EQ(prompter.count(), 1u);
+}
+
+// ---- shut-down ---------------------------------------------------------------------------------
+
+struct ShutdownFixture : ::testing::Test {
+    ShellDbs dbs;
+    void SetUp() override { ASSERT_TRUE(CreateRPTFile()); }
+};
+
+TEST_F(ShutdownFixture, CancelKeepsEverythingAndEndClosesEverything) {
+    const QString scratch = appState().gRptDBFile;
+    ASSERT_TRUE(QFileInfo(scratch).isFile());
+    FrmMain main;
+    main.show();
+    auto* child = new QWidget;
+    child->setObjectName(u("FrmSomething"));
+    showChild(child);
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+
+    ModalScript windows;
+    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[3]->click(); });
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(gDBBasic.isOpen() && gDBCredit.isOpen() && gDBReport.isOpen());
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+
+    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
+    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(gDBBasic.isOpen() || gDBCredit.isOpen() || gDBReport.isOpen());
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) EXPECT_FALSE(sub->isVisible());
+    EXPECT_FALSE(child->isVisible());
+
+    CloseAll();  // twice does no harm
+    EXPECT_FALSE(gDBBasic.isOpen());
+}
+
+TEST_F(ShutdownFixture, HiddenMainWindowClosesWithoutThePrompt) {
+    FrmMain main;
+    ModalScript none;
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(none.shown(), 0);
+    EXPECT_FALSE(gDBBasic.isOpen());
+}
+
+TEST(TempReportDBs, OnlyTheFifteenNamesInsidePelmorasFolder) {
+    TempEnv env;
+    const QString dir = AppPaths::writableDir() + u("/old");
+    QDir().mkpath(dir);
+    QStringList kept = {u("dbBasic.mdb"), u("dbBasic.db"), u("notes.txt")};
+    for (const QString& n : TempReportDBNames() + kept) {
+        QFile f(QDir(dir).filePath(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(TempReportDBNames().size(), 15);
+    RemoveTempReportDBs();  // no folder here: nothing happens
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 18);
+    EXPECT_EQ(RemoveTempReportDBsIn(dir), 15);
+    kept.sort();
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), kept);
+
+    // A folder outside Pelmora's own is left alone.
+    const QString outside = env.file(u("elsewhere"));
+    QDir().mkpath(outside);
+    QFile f(QDir(outside).filePath(u("dbDaily.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(RemoveTempReportDBsIn(outside), 0);
+    EXPECT_TRUE(QFileInfo::exists(QDir(outside).filePath(u("dbDaily.mdb"))));
+}
+
+}  // namespace
+}  // namespace pel::test

@@ -1,0 +1,151 @@
+// The login: the decision table, and the real window driven with keys.
+#include <QLineEdit>
+#include <QTest>
+
+#include "shell/FrmLogin.h"
+#include "shell/PasswordHash.h"
+#include "shell/ShellFixture.h"
+
+namespace pel::test {
+namespace {
+
+TEST(LoginVerifier, CaseTable) {
+    const QString hashed = *pwd::hash(u("Pw-12"));
+    struct Case {
+        bool readable;
+        QString stored, typed;
+        bool pass, upgrade;
+    };
+    const Case cases[] = {
+        {true, QString(), QString(), true, false},       // no password: Enter passes
+        {true, QString(), u("anything"), true, false},
+        {true, hashed, u("Pw-12"), true, false},
+        {true, hashed, u("pw-12"), false, false},        // letter case counts
+        {true, hashed, QString(), false, false},
+        {true, u("Pw-12"), u("Pw-12"), true, true},      // plain legacy value
+        {true, u("Pw-12"), u("Pw-12 "), false, false},   // never trimmed
+        {false, QString(), QString(), false, false},     // Environment unreadable: nothing passes
+        {false, hashed, u("Pw-12"), false, false},
+    };
+    for (const Case& c : cases) {
+        const LoginVerdict v = VerifyLogin(c.readable, c.stored, c.typed);
+        EXPECT_EQ(v.pass, c.pass) << c.stored.left(6).toStdString() << " / " << c.typed.toStdString();
+        EXPECT_EQ(!v.upgradeTo.isEmpty(), c.upgrade);
+        if (c.upgrade) {
+            EXPECT_TRUE(pwd::verifyHash(c.stored, v.upgradeTo));
+        }
+    }
+}
+
+void typeAndEnter(FrmLogin& w, const QString& t) {
+    w.txtPass->setFocus();
+    w.txtPass->selectAll();
+    QTest::keyClicks(w.txtPass, t);
+    QTest::keyClick(w.txtPass, Qt::Key_Return);
+}
+
+struct LoginFixture : ::testing::Test {
+    ShellDbs dbs;
+    void setStored(const QString& v) { ASSERT_TRUE(gDBBasic.exec(u("UPDATE Environment SET PassWord = ?"), {v})); }
+    QString stored() { return text(gDBBasic, u("SELECT PassWord FROM Environment")); }
+};
+
+TEST_F(LoginFixture, ThreeWrongEntriesEndWithTwoBoxes) {
+    setStored(*pwd::hash(u("Pw1")));
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    windows.then([](QDialog& d) {
+        auto& w = static_cast<FrmLogin&>(d);
+        EXPECT_EQ(w.txtPass->echoMode(), QLineEdit::Password);
+        typeAndEnter(w, u("pw1"));
+        typeAndEnter(w, u("x"));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.txtPass->text(), u("x")) << "the typed text stays";
+        typeAndEnter(w, u("PW1"));
+    });
+    appState().gPassOK = true;
+    EXPECT_FALSE(RunLogin());
+    EXPECT_FALSE(appState().gPassOK);
+    EXPECT_EQ(prompter.texts(), (QStringList{u("암호를 잘못 입력하였습니다.\r\n암호를 확인하여 주십시요."),
+                                             u("암호를 잘못 입력하였습니다.\r\n암호를 확인하여 주십시요."),
+                                             u("암호를 잘못 입력하였습니다.\r\n암호를 확인하여 주십시요."),
+                                             u("암호 설정이 잘못되었습니다.\r\n구입처에 문의하십시요.")}));
+    EXPECT_EQ(prompter.last().icon, MsgIcon::None);
+}
+
+TEST_F(LoginFixture, TwoWrongThenRightPasses) {
+    setStored(*pwd::hash(u("Pw1")));
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    windows.then([](QDialog& d) {
+        auto& w = static_cast<FrmLogin&>(d);
+        typeAndEnter(w, u("a"));
+        typeAndEnter(w, u("b"));
+        typeAndEnter(w, u("Pw1"));
+    });
+    EXPECT_TRUE(RunLogin());
+    EXPECT_TRUE(appState().gPassOK);
+    EXPECT_EQ(prompter.count(), 2u);
+}
+
+TEST_F(LoginFixture, EscAsksFirst) {
+    setStored(*pwd::hash(u("Pw1")));
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    prompter.answer(MsgAnswer::No);
+    prompter.answer(MsgAnswer::Yes);
+    windows.then([](QDialog& d) {
+        QTest::keyClick(static_cast<FrmLogin&>(d).txtPass, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible()) << "No keeps the prompt";
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(RunLogin());
+    ASSERT_EQ(prompter.count(), 2u);
+    EXPECT_EQ(prompter.last().text, u("프로그램을 종료하시겠습니까?"));
+    EXPECT_EQ(prompter.last().caption, u("Quenwick소프트 Vostrelan"));
+    EXPECT_EQ(prompter.last().icon, MsgIcon::Critical);
+}
+
+TEST_F(LoginFixture, NoPasswordShowsTheHintAndEnterPasses) {
+    setStored(QString());
+    ASSERT_TRUE(gDBBasic.exec(u("DELETE FROM User")));
+    ModalScript windows;
+    windows.then([](QDialog& d) {
+        auto& w = static_cast<FrmLogin&>(d);
+        EXPECT_EQ(w.txtPass->text(), u("엔터 치세요"));
+        EXPECT_EQ(w.txtPass->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(w.txtUser->text(), u("Quenwick소프트"));
+        QTest::keyClick(w.txtPass, Qt::Key_Return);
+    });
+    EXPECT_TRUE(RunLogin());
+}
+
+TEST_F(LoginFixture, PlainStoredPasswordIsReplacedByItsHash) {
+    setStored(u("Old7"));
+    ModalScript windows;
+    windows.then([](QDialog& d) { typeAndEnter(static_cast<FrmLogin&>(d), u("Old7")); });
+    EXPECT_TRUE(RunLogin());
+    const QString now = stored();
+    EXPECT_TRUE(pwd::isHashed(now));
+    EXPECT_TRUE(pwd::verifyHash(u("Old7"), now));
+    // The next login checks against the hash.
+    windows.then([](QDialog& d) { typeAndEnter(static_cast<FrmLogin&>(d), u("Old7")); });
+    EXPECT_TRUE(RunLogin());
+    EXPECT_EQ(stored(), now);
+}
+
+TEST_F(LoginFixture, UnreadableEnvironmentLetsNothingPass) {
+    ASSERT_TRUE(gDBBasic.exec(u("DROP TABLE Environment")));
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    windows.then([](QDialog& d) {
+        auto& w = static_cast<FrmLogin&>(d);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(w.txtPass, Qt::Key_Return);
+    });
+    EXPECT_FALSE(RunLogin());
+    EXPECT_EQ(prompter.shown().front().req.caption, u("Query")) << "the open-failure box at load";
+    EXPECT_EQ(prompter.count(), 5u);
+}
+
+}  // namespace
+}  // namespace pel::test

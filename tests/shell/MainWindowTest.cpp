@@ -1,0 +1,193 @@
+// The main window: menus and toolbar as laid out, availability by registered screens, rights
+// checks before opening, the background brush and the child windows.
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "db/ReportDb.h"
+#include "platform/AppPaths.h"
+#include "shell/FrmMain.h"
+#include "shell/PasswordGate.h"
+#include "shell/PasswordHash.h"
+#include "shell/ShellFixture.h"
+
+namespace pel::test {
+namespace {
+
+QStringList captionsOf(const QList<QAction*>& actions) {
+    QStringList out;
+    for (QAction* a : actions) out << (a->isSeparator() ? u("-") : a->text());
+    return out;
+}
+
+TEST(MainWindow, MenusAndToolbarAsLaidOut) {
+    ShellDbs dbs;
+    FrmMain w;
+    QStringList tops;
+    for (QAction* a : w.menuBar()->actions()) tops << a->text();
+    EXPECT_EQ(tops, (QStringList{u("기초등록(&B)  "), u("결산 작업(&T)  "), u("매입 관리(&P)  "),
+                                 u("외상/예약  관리(&C)  "), u("현금출납장(&A)  "), u("자료 관리(&D)  "),
+                                 u("홈페이지(&H)  "), u("원격지원서비스(&E)  "), u("종료(&X)")}));
+    auto* buy = w.menuBar()->findChild<QMenu*>(u("mnuBuyManage"));
+    ASSERT_TRUE(buy);
+    EXPECT_EQ(captionsOf(buy->actions()),
+              (QStringList{u("매   입    등록(&B)"), u("-"), u("매입처    등록(&T)"), u("-"), u("매입처    원장(&D)"),
+                           u("미불금    현황(&L)"), u("지   불    현황(&P)"), u("-"), u("재   고    현황(&S)"), u("-"),
+                           u("재   고    수정(&E)"), u("재고 수정내역(&I)")}));
+    EXPECT_FALSE(w.action(u("mnuSchedule"))->isVisible());
+    EXPECT_FALSE(w.action(u("mnuOptions"))->isVisible());
+    EXPECT_FALSE(w.action(u("mnu_MaePass"))->isVisible());
+
+    QStringList tools;
+    for (int i = 1; i <= 14; ++i) tools << (w.toolbarButton(i)->isSeparator() ? u("-") : w.toolbarButton(i)->text());
+    EXPECT_EQ(tools, (QStringList{u("기초상품등록"), u("카드수수료"), u("시작설정"), u("-"), u("결산작업"), u("-"),
+                                  u("매입관리"), u("외상관리"), u("예약관리"), u("-"), u("스케줄"), u("자료보관"),
+                                  u("종  료"), u("-")}));
+    EXPECT_TRUE(w.toolbarButton(11)->isVisible()) << "the scheduler button stays although its menu item is hidden";
+}
+
+TEST(MainWindow, ItemsFollowTheRegisteredScreens) {
+    ShellDbs dbs;
+    FrmMain w;
+    w.refreshCommands();
+    EXPECT_FALSE(w.action(u("mnuCard"))->isEnabled());
+    EXPECT_FALSE(w.toolbarButton(2)->isEnabled());
+    EXPECT_FALSE(w.action(u("mnuTotalKum"))->isEnabled());
+    EXPECT_TRUE(w.action(u("mnuStartKum"))->isEnabled());
+    EXPECT_TRUE(w.action(u("mnuExit"))->isEnabled());
+
+    int cardOpened = 0;
+    registerScreen(u("FrmCard"), [&] { ++cardOpened; });
+    auto* base = w.menuBar()->findChild<QMenu*>(u("mnuBase"));
+    emit base->aboutToShow();  // checked whenever a menu is about to show
+    EXPECT_TRUE(w.action(u("mnuCard"))->isEnabled());
+    EXPECT_TRUE(w.toolbarButton(2)->isEnabled());
+    w.toolbarButton(2)->trigger();
+    EXPECT_EQ(cardOpened, 1);
+}
+
+TEST(MainWindow, RightsCheckRunsBeforeTheScreenOpens) {
+    ShellDbs dbs;
+    ASSERT_TRUE(SetOption(kAdminPasswordOption, *pwd::adminStoredForm(u("Boss1"))));
+    QStringList opened;
+    for (const QString& f : {u("FrmProduct"), u("FrmCard"), u("FrmReservation"), u("FrmListStock"), u("FrmTrader")})
+        registerScreen(f, [&opened, f] { opened << f; });
+    FrmMain w;
+    w.refreshCommands();
+    ModalScript windows;
+    auto admin = [](QString text) {
+        return [text](QDialog& d) {
+            auto& p = static_cast<frmPWDInput&>(d);
+            p.txtPWD->setText(text);
+            p.cmdOK->click();
+            if (p.isVisible()) p.cmdCancel->click();
+        };
+    };
+
+    windows.then([](QDialog& d) { static_cast<frmPWDInput&>(d).cmdCancel->click(); });
+    w.toolbarButton(1)->trigger();  // 기초상품등록: level 1
+    EXPECT_TRUE(opened.isEmpty());
+    windows.then(admin(u("boss1")));
+    w.action(u("mnuProduct"))->trigger();
+    w.action(u("mnuCard"))->trigger();       // level 0: no question
+    w.toolbarButton(9)->trigger();            // 예약관리
+    EXPECT_EQ(opened, (QStringList{u("FrmProduct"), u("FrmCard"), u("FrmReservation")}));
+    EXPECT_EQ(windows.shown(), 2);
+    EXPECT_EQ(count(gDBBasic, u("SELECT COUNT(*) FROM FormAuthority WHERE FormName = 'FRMRESERVATION' "
+                                "AND FormDesc = '예약현황' AND AuthorityLevel = 0")),
+              1);
+
+    // A stored level 1 for the stock list makes its item ask, although its default is 0.
+    ASSERT_TRUE(gDBBasic.exec(u("INSERT INTO FormAuthority (FormName, FormDesc, AuthorityLevel, Memo) "
+                                "VALUES ('FRMLISTSTOCK', '재고현황', 1, '')")));
+    windows.then([](QDialog& d) { static_cast<frmPWDInput&>(d).cmdCancel->click(); });
+    w.action(u("mnuStockList"))->trigger();
+    EXPECT_EQ(opened.size(), 3);
+
+    // The shop record goes through the administrator password itself.
+    windows.then(admin(u("BOSS1")));
+    w.action(u("mnuUser"))->trigger();
+    EXPECT_EQ(opened.last(), u("FrmTrader"));
+    EXPECT_EQ(windows.shown(), 4);
+}
+
+TEST(MainWindow, ExitButtonsReachTheBackupPromptAndCancelKeepsTheWindow) {
+    ShellDbs dbs;
+    FrmMain w;
+    w.show();
+    ModalScript windows;
+    for (int button : {12, 13}) {
+        windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[3]->click(); });
+        w.toolbarButton(button)->trigger();
+        EXPECT_TRUE(w.isVisible());
+    }
+    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[3]->click(); });
+    w.action(u("mnuExit"))->trigger();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(windows.shown(), 3);
+    EXPECT_TRUE(gDBBasic.isOpen());
+    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
+    w.close();
+}
+
+TEST(MainWindow, DataTransferRecreatesTheScratchDatabaseWhenDeclined) {
+    ShellDbs dbs;
+    ASSERT_TRUE(CreateRPTFile());
+    FrmMain w;
+    w.show();
+    ScriptedPrompter prompter;
+    prompter.answer(MsgAnswer::No);
+    w.action(u("mnuDataManager"))->trigger();
+    EXPECT_EQ(prompter.last().caption, u("데이터 백업(하드)"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(gDBReport.isOpen()) << "made again after the declined backup";
+    ModalScript windows;
+    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
+    w.close();
+}
+
+TEST(MainWindow, BackgroundPictureOrColour) {
+    TempEnv env;
+    AppPaths::setResourceDir(env.path());
+    EXPECT_EQ(MainBackgroundBrush().color(), QColor(5, 126, 128));
+    EXPECT_TRUE(MainBackgroundBrush().texture().isNull());
+    QDir().mkpath(env.file(u("Image")));
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(env.file(u("Image/mainbg.jpg")), "JPG"));
+    const QBrush b = MainBackgroundBrush();
+    EXPECT_EQ(b.style(), Qt::TexturePattern);
+    EXPECT_EQ(b.texture().size(), QSize(40, 30));
+    AppPaths::setResourceDir({});
+}
+
+TEST(MainWindow, ChildWindowsGoIntoTheWorkArea) {
+    ShellDbs dbs;
+    FrmMain w;
+    w.show();
+    auto* child = new QWidget;
+    child->setWindowTitle(u("자식 창"));
+    showChild(child);
+    showChild(child);  // shown once, brought forward again
+    ASSERT_EQ(w.mdiArea()->subWindowList().size(), 1);
+    QMdiSubWindow* sub = w.mdiArea()->subWindowList().first();
+    sub->showMinimized();
+    showChild(child);
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_EQ(w.mdiArea()->activeSubWindow(), sub);
+
+    SetStatusText(u("상품 3건"));
+    EXPECT_EQ(StatusText(), u("상품 3건"));
+    ModalScript windows;
+    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
+    w.close();
+}
+
+}  // namespace
+}  // namespace pel::test

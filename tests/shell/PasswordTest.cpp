@@ -1,0 +1,279 @@
+// Stored forms of passwords, the Options table and the two administrator-password gates, driven
+// through their real windows.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/SettingsStore.h"
+#include "shell/PasswordGate.h"
+#include "shell/PasswordHash.h"
+#include "shell/ShellFixture.h"
+
+namespace pel::test {
+namespace {
+
+TEST(PasswordHash, HashVerifyAndMarker) {
+    const auto h = pwd::hash(u("비밀Ab1"));
+    ASSERT_TRUE(h.has_value());
+    EXPECT_TRUE(h->startsWith(u("$y$")));
+    EXPECT_TRUE(pwd::isHashed(*h));
+    EXPECT_TRUE(pwd::verifyHash(u("비밀Ab1"), *h));
+    EXPECT_FALSE(pwd::verifyHash(u("비밀ab1"), *h));
+    EXPECT_FALSE(pwd::verifyHash(QString(), *h));
+    EXPECT_NE(*h, *pwd::hash(u("비밀Ab1"))) << "salted: the same text hashes differently";
+    // Decomposed Hangul is the same password as composed.
+    EXPECT_TRUE(pwd::verifyHash(u("비밀Ab1").normalized(QString::NormalizationForm_D), *h));
+
+    EXPECT_FALSE(pwd::hash(QString()).has_value()) << "an empty password is never hashed";
+    EXPECT_FALSE(pwd::hash(u("a") + QChar(0) + u("b")).has_value());
+    for (const QString& plain : {u("abc123"), u("$y$short"), u("12345678901234567890")})
+        EXPECT_FALSE(pwd::isHashed(plain)) << plain.toStdString();
+    EXPECT_FALSE(pwd::verifyHash(u("abc123"), u("abc123"))) << "a plain value is never a hash match";
+}
+
+TEST(PasswordHash, AdminGatesCaseTable) {
+    const QString hashed = *pwd::adminStoredForm(u("AbC1"));
+    ASSERT_TRUE(pwd::isAdminHashed(hashed));
+    struct Case {
+        QString stored, typed;
+        pwd::CaseMode mode;
+        bool pass, upgrade;
+    };
+    const Case cases[] = {
+        {hashed, u("AbC1"), pwd::CaseMode::Exact, true, false},
+        {hashed, u("abc1"), pwd::CaseMode::Exact, false, false},
+        {hashed, u("abc1"), pwd::CaseMode::IgnoreCase, true, false},
+        {hashed, u("ABC1"), pwd::CaseMode::IgnoreCase, true, false},
+        {hashed, u("AbC2"), pwd::CaseMode::IgnoreCase, false, false},
+        {hashed, QString(), pwd::CaseMode::Exact, false, false},
+        // Legacy plain values: the same comparison, then the hashes of the stored value.
+        {u("AbC1"), u("AbC1"), pwd::CaseMode::Exact, true, true},
+        {u("AbC1"), u("abc1"), pwd::CaseMode::Exact, false, false},
+        {u("AbC1"), u("aBc1"), pwd::CaseMode::IgnoreCase, true, true},
+        {u("AbC1"), u("x"), pwd::CaseMode::IgnoreCase, false, false},
+    };
+    for (const Case& c : cases) {
+        const pwd::Check r = pwd::checkAdmin(c.stored, c.typed, c.mode);
+        EXPECT_EQ(r.pass, c.pass) << c.stored.left(8).toStdString() << " / " << c.typed.toStdString();
+        EXPECT_EQ(!r.upgradeTo.isEmpty(), c.upgrade) << c.typed.toStdString();
+        if (c.upgrade) {
+            // Upgraded from the stored "AbC1", not from what was typed.
+            EXPECT_TRUE(pwd::checkAdmin(r.upgradeTo, u("AbC1"), pwd::CaseMode::Exact).pass);
+            EXPECT_FALSE(pwd::checkAdmin(r.upgradeTo, c.typed == u("AbC1") ? u("abc1") : c.typed,
+                                         pwd::CaseMode::Exact).pass);
+            EXPECT_TRUE(pwd::checkAdmin(r.upgradeTo, u("abc1"), pwd::CaseMode::IgnoreCase).pass);
+        }
+    }
+}
+
+// ---- Options -----------------------------------------------------------------------------------
+
+TEST(Options, FreshDatabaseInsertsEmptyAdminRowAndNoWindowIsShown) {
+    ShellDbs dbs;
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    EXPECT_EQ(count(gDBBasic, u("SELECT COUNT(*) FROM Options")), 0);
+    EXPECT_TRUE(ReadOptions());
+    EXPECT_EQ(count(gDBBasic, u("SELECT COUNT(*) FROM Options WHERE OPTName = ? AND OPTValue = ''"),
+                    {kAdminPasswordOption}),
+              1);
+    EXPECT_TRUE(appState().gAdminPassword.isEmpty());
+    EXPECT_TRUE(AdminPWDConfirm());
+    EXPECT_EQ(windows.shown(), 0);
+    EXPECT_EQ(prompter.count(), 0u);
+
+    // SetOption inserts and then overwrites; the admin row also updates the program-wide value.
+    EXPECT_TRUE(SetOption(u("기타"), u("1")));
+    EXPECT_TRUE(SetOption(u("기타"), u("2")));
+    EXPECT_EQ(GetOption(u("기타"), u("x")), u("2"));
+    EXPECT_TRUE(SetOption(kAdminPasswordOption, u("stored")));
+    EXPECT_EQ(appState().gAdminPassword, u("stored"));
+}
+
+// The gates when Options cannot be read: they ask, and nothing passes (not "no password").
+TEST(Options, UnreadableTableMakesEveryGateRefuse) {
+    ShellDbs dbs;
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(gDBBasic.exec(u("DROP TABLE Options")));
+    EXPECT_FALSE(ReadOptions());
+    ASSERT_EQ(prompter.count(), 1u);
+    EXPECT_EQ(prompter.last().caption, u("Query")) << "the open-failure box";
+    EXPECT_EQ(GetOption(u("관리자암호"), u("def")), u("def"));
+    prompter.clear();
+
+    ModalScript windows;
+    windows.then([](QDialog& d) {
+        auto& w = static_cast<frmPWDInput&>(d);
+        for (int i = 0; i < 3 && w.isVisible(); ++i) {
+            w.txtPWD->setText(QString());
+            w.cmdOK->click();
+        }
+    });
+    EXPECT_FALSE(AdminPWDConfirm());
+    windows.then([](QDialog& d) {
+        auto& w = static_cast<FrmPass&>(d);
+        w.txtConfirm->clear();
+        w.btnConfirm->click();
+        d.done(QDialog::Rejected);
+    });
+    appState().gPassOK = true;  // a stale pass must not leak through
+    EXPECT_FALSE(RunPasswordGate(1));
+    EXPECT_FALSE(appState().gPassOK);
+    EXPECT_EQ(windows.shown(), 2);
+}
+
+// ---- the two gates through their windows -------------------------------------------------------
+
+// Types each entry into frmPWDInput and presses 확인 while the window stays open.
+ModalScript::Step typeAdmin(QStringList entries) {
+    return [entries](QDialog& d) {
+        auto& w = static_cast<frmPWDInput&>(d);
+        for (const QString& e : entries) {
+            if (!w.isVisible()) break;
+            w.txtPWD->setText(e);
+            w.cmdOK->click();
+        }
+        if (w.isVisible()) w.cmdCancel->click();
+    };
+}
+ModalScript::Step typeGate(QStringList entries) {
+    return [entries](QDialog& d) {
+        auto& w = static_cast<FrmPass&>(d);
+        for (const QString& e : entries) {
+            if (!w.isVisible()) break;
+            w.txtConfirm->setText(e);
+            w.btnConfirm->click();
+        }
+        if (w.isVisible()) w.btnCancel->click();
+    };
+}
+
+TEST(AdminGates, MixedCasePassword) {
+    ShellDbs dbs;
+    ASSERT_TRUE(SetOption(kAdminPasswordOption, *pwd::adminStoredForm(u("AbC1"))));
+    ScriptedPrompter prompter;
+    ModalScript windows;
+
+    windows.then(typeAdmin({u("abc1")}));
+    EXPECT_TRUE(AdminPWDConfirm());
+    EXPECT_EQ(prompter.count(), 0u);
+
+    // Two wrong, then right: two "다시 입력하세요." boxes.
+    windows.then(typeAdmin({u("x"), u("y"), u("ABC1")}));
+    EXPECT_TRUE(AdminPWDConfirm());
+    ASSERT_EQ(prompter.count(), 2u);
+    EXPECT_EQ(prompter.texts()[0], u("암호가 정확하지 않습니다.\r\n다시 입력하세요."));
+    prompter.clear();
+
+    // Three wrong: the last box says the tries are used up.
+    windows.then(typeAdmin({u("x"), u("y"), u("z"), u("AbC1")}));
+    EXPECT_FALSE(AdminPWDConfirm());
+    ASSERT_EQ(prompter.count(), 3u);
+    EXPECT_EQ(prompter.texts()[2], u("암호가 정확하지 않습니다.\r\n암호입력횟수를 초과 했습니다."));
+    prompter.clear();
+
+    // The exact gate: only the password's own letter case.
+    windows.then(typeGate({u("AbC1")}));
+    EXPECT_TRUE(RunPasswordGate(1));
+    EXPECT_TRUE(appState().gPassOK);
+    windows.then(typeGate({u("abc1"), u("ABC1"), u("aBc1")}));
+    EXPECT_FALSE(RunPasswordGate(1));
+    EXPECT_FALSE(appState().gPassOK);
+    EXPECT_EQ(prompter.texts(), (QStringList{u("암호가 맞지 않습니다."), u("암호가 맞지 않습니다."),
+                                             u("암호가 맞지 않습니다."),
+                                             u("암호가 맞지 않습니다. \r\n구매처로 문의하시기 바랍니다.")}));
+    EXPECT_EQ(prompter.last().icon, MsgIcon::None);
+    prompter.clear();
+    // The next showing again allows three tries; byGubun 0 words the last box differently.
+    windows.then(typeGate({u("a"), u("b"), u("c")}));
+    EXPECT_FALSE(RunPasswordGate(0));
+    EXPECT_EQ(prompter.count(), 4u);
+    EXPECT_EQ(prompter.last().text,
+              u("암호가 맞지 않습니다. 이 암호는 등록하신 암호와 다릅니다.\r\n구매처로 문의하시기 바랍니다."));
+
+    // Esc and the close box: no pass.
+    windows.then([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    EXPECT_FALSE(RunPasswordGate(1));
+    windows.then([](QDialog& d) { d.close(); });
+    EXPECT_FALSE(RunPasswordGate(1));
+    EXPECT_FALSE(appState().gPassOK);
+}
+
+TEST(AdminGates, NoPassword) {
+    ShellDbs dbs;
+    ASSERT_TRUE(ReadOptions());
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    EXPECT_TRUE(AdminPWDConfirm());  // no window
+    windows.then(typeGate({QString()}));
+    EXPECT_TRUE(RunPasswordGate(1));
+    windows.then(typeGate({u("1234")}));
+    EXPECT_FALSE(RunPasswordGate(1));
+    EXPECT_EQ(prompter.texts().value(0), u("암호가 맞지 않습니다."));
+    EXPECT_EQ(windows.shown(), 2);
+}
+
+TEST(AdminGates, PlainLegacyValueIsUpgradedFromTheStoredText) {
+    ShellDbs dbs;
+    ASSERT_TRUE(gDBBasic.exec(u("INSERT INTO Options (OPTName, OPTValue) VALUES (?, ?)"),
+                              {kAdminPasswordOption, u("Secret")}));
+    ASSERT_TRUE(ReadOptions());
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    windows.then(typeAdmin({u("SECRET")}));
+    EXPECT_TRUE(AdminPWDConfirm());
+    const QString stored = text(gDBBasic, u("SELECT OPTValue FROM Options WHERE OPTName = ?"), {kAdminPasswordOption});
+    EXPECT_TRUE(pwd::isAdminHashed(stored));
+    EXPECT_EQ(appState().gAdminPassword, stored);
+    // The next checks use the hashes, and the exact case is still the stored one.
+    windows.then(typeGate({u("Secret")}));
+    EXPECT_TRUE(RunPasswordGate(1));
+    windows.then(typeGate({u("SECRET"), u("secret"), u("sEcret")}));
+    EXPECT_FALSE(RunPasswordGate(1));
+    windows.then(typeAdmin({u("secret")}));
+    EXPECT_TRUE(AdminPWDConfirm());
+    EXPECT_EQ(text(gDBBasic, u("SELECT OPTValue FROM Options WHERE OPTName = ?"), {kAdminPasswordOption}), stored);
+}
+
+// ---- FrmPass2: the sales-view password ---------------------------------------------------------
+
+TEST(SalesViewPassword, SetChangeAndRefuse) {
+    ShellDbs dbs;
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    auto stored = [] { return SettingsStore::get(kAppSettings, kSectionRegistration, kSalesViewPasswordKey); };
+    auto fill = [](QString oldText, QString newText, bool cancelAfter = false) {
+        return [=](QDialog& d) {
+            auto& w = static_cast<FrmPass2&>(d);
+            w.txtConfirm->setText(oldText);
+            w.Text1->setText(newText);
+            w.btnConfirm->click();
+            if (cancelAfter && w.isVisible()) w.btnCancel->click();
+        };
+    };
+    {  // none stored: the old box is not looked at
+        FrmPass2 dlg;
+        windows.then(fill(u("whatever"), u("Sale9")));
+        runModal(dlg);
+        EXPECT_TRUE(pwd::verifyHash(u("Sale9"), stored()));
+        ASSERT_EQ(prompter.floats().size(), 1u);
+        EXPECT_EQ(prompter.floats()[0].text, u("암호가 변경되었습니다."));
+    }
+    const QString before = stored();
+    {  // wrong old password: message, window stays, value unchanged
+        FrmPass2 dlg;
+        windows.then(fill(u("sale9"), u("New1"), true));
+        runModal(dlg);
+        EXPECT_EQ(prompter.texts().value(0), u("기존암호가 올바르지 않습니다.\r\n\r\n다시입력하여 주세요."));
+        EXPECT_EQ(stored(), before);
+    }
+    {  // right old password, empty new one: no password any more
+        FrmPass2 dlg;
+        windows.then(fill(u("Sale9"), QString()));
+        runModal(dlg);
+        EXPECT_EQ(stored(), QString());
+    }
+}
+
+}  // namespace
+}  // namespace pel::test

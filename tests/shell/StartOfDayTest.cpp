@@ -1,0 +1,148 @@
+// The start-of-day settings: what the save stores for typed values, and what it opens.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
+#include "shell/FrmUser.h"
+#include "shell/ShellFixture.h"
+
+namespace pel::test {
+namespace {
+
+struct FixedClock : Clock {
+    QDateTime at;
+    QDateTime now() const override { return at; }
+};
+
+struct StartOfDay : ::testing::Test {
+    ShellDbs dbs;
+    QStringList opened;
+    void SetUp() override {
+        registerScreen(u("FrmTrade"), [this] { opened << u("FrmTrade"); });
+        registerScreen(u("FrmReservation"), [this] { opened << u("FrmReservation"); });
+    }
+    static QString copies() { return SettingsStore::get(kAppSettings, u("Registration"), u("출력장수")); }
+    static QString autoShow() { return SettingsStore::get(appState().gAppTitle, kSectionEnv, u("AutoShowCliCnt")); }
+    static QString init() {
+        return text(gDBBasic, u("SELECT TableNum || '/' || StartKum FROM Init"));
+    }
+};
+
+TEST_F(StartOfDay, LoadShowsStoredValues) {
+    ASSERT_TRUE(gDBBasic.exec(u("UPDATE Init SET TableNum = 36, StartKum = 150000")));
+    SettingsStore::set(kAppSettings, u("Registration"), u("출력장수"), u("2"));
+    SettingsStore::set(appState().gAppTitle, kSectionEnv, u("AutoShowCliCnt"), u("0"));
+    FrmUser w;
+    EXPECT_EQ(w.windowTitle(), u("시작 설정"));
+    EXPECT_EQ(w.txtInput[0]->text(), u("36"));
+    EXPECT_EQ(w.txtInput[1]->text(), u("150,000"));
+    EXPECT_EQ(w.txtInput[2]->text(), u("2"));
+    EXPECT_FALSE(w.chkAutoShowCliCnt->isChecked());
+}
+
+TEST_F(StartOfDay, ValidationTable) {
+    struct Case {
+        QString tables, cash, copiesIn;
+        bool saved;
+        QString init, copies;
+        QStringList boxes;
+    };
+    const QString maxMsg = u("테이블은 160개까지 관리가능합니다.");
+    const QString minMsg = u("메뉴출력장수는 최소 1이상입니다.");
+    const Case cases[] = {
+        {u("200"), u("0"), u("1"), true, u("160/0"), u("1"), {maxMsg}},
+        {u("1,60"), u("50,000"), u("1"), true, u("160/50000"), u("1"), {}},
+        {u("12"), u("0"), u("0"), true, u("12/0"), u("1"), {minMsg}},
+        {u("12"), u("0"), u("-2"), true, u("12/0"), u("1"), {minMsg}},
+        {u("12"), u("0"), u("0.4"), true, u("12/0"), u("1"), {minMsg}},
+        {u("12"), u("0"), u("1.6"), true, u("12/0"), u("2"), {}},
+        {u("12"), u("0"), u("2"), true, u("12/0"), u("2"), {}},
+        // Halves go to the even neighbour, as the old program rounded.
+        {u("12"), u("0"), u("0.5"), true, u("12/0"), u("1"), {minMsg}},
+        {u("12"), u("0"), u("2.5"), true, u("12/0"), u("2"), {}},
+        {u("0"), u("0"), u("1"), true, u("0/0"), u("1"), {}},
+        // Refused: nothing stored, the window stays.
+        {u("abc"), u("0"), u("1"), false, u("20/0"), QString(), {u("[테이블갯수]에 숫자를 입력하세요.")}},
+        {u("12"), u("1만"), u("1"), false, u("20/0"), QString(), {u("[시작 금액]에 숫자를 입력하세요.")}},
+        {u("-3"), u("0"), u("1"), false, u("20/0"), QString(), {u("[테이블갯수]은(는) 0 이상이어야 합니다.")}},
+        {u("12"), u("-100"), u("1"), false, u("20/0"), QString(), {u("[시작 금액]은(는) 0 이상이어야 합니다.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tables.toStdString() + " " + c.cash.toStdString() + " " + c.copiesIn.toStdString());
+        ASSERT_TRUE(gDBBasic.exec(u("UPDATE Init SET TableNum = 20, StartKum = 0")));
+        SettingsStore::remove(kAppSettings, u("Registration"), u("출력장수"));
+        opened.clear();
+        ScriptedPrompter prompter;
+        FrmUser w;
+        w.show();
+        w.txtInput[0]->setText(c.tables);
+        w.txtInput[1]->setText(c.cash);
+        w.txtInput[2]->setText(c.copiesIn);
+        EXPECT_EQ(w.Save(), c.saved);
+        EXPECT_EQ(w.isVisible(), !c.saved);
+        EXPECT_EQ(init(), c.init);
+        EXPECT_EQ(copies(), c.copies);
+        EXPECT_EQ(prompter.texts(), c.boxes);
+        if (c.copies == u("1") && !c.boxes.isEmpty() && c.boxes[0] == minMsg) {
+            EXPECT_EQ(w.txtInput[2]->text(), u("1"));
+        }
+        EXPECT_EQ(opened, c.saved ? QStringList{u("FrmTrade")} : QStringList{});
+    }
+}
+
+TEST_F(StartOfDay, CheckBoxAndTypingThroughTheWindow) {
+    ModalScript windows;
+    windows.then([](QDialog& d) {
+        auto& w = static_cast<FrmUser&>(d);
+        w.chkAutoShowCliCnt->setChecked(false);
+        w.txtInput[0]->clear();
+        QTest::keyClicks(w.txtInput[0], u("1500"));
+        EXPECT_EQ(w.txtInput[0]->text().trimmed(), u("1,500")) << "reformatted while typing";
+        w.txtInput[0]->setText(u("30"));
+        w.btnSave->click();
+    });
+    FrmUser w;
+    runModal(w);
+    EXPECT_EQ(autoShow(), u("0"));
+    EXPECT_EQ(init(), u("30/0"));
+    EXPECT_EQ(opened, QStringList{u("FrmTrade")});
+}
+
+TEST_F(StartOfDay, MissingInitRowIsReportedAndTheWindowStays) {
+    ASSERT_TRUE(gDBBasic.exec(u("DELETE FROM Init")));
+    ScriptedPrompter prompter;
+    FrmUser w;
+    w.show();
+    w.txtInput[0]->setText(u("10"));
+    w.txtInput[1]->setText(u("0"));
+    EXPECT_FALSE(w.Save());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(prompter.count(), 1u);
+    EXPECT_TRUE(prompter.last().text.contains(u("저장하지 못했습니다")));
+    EXPECT_TRUE(copies().isEmpty()) << "nothing else stored";
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(StartOfDay, ReservationTodayOpensTheReservationBook) {
+    FixedClock clk;
+    clk.at = QDateTime(QDate(2026, 3, 14), QTime(9, 0));
+    setClock(&clk);
+    ASSERT_TRUE(gDBCredit.exec(u("INSERT INTO Reservation (RDate, RTime, \"Date\", \"Time\", Name) "
+                                 "VALUES ('2026-03-10', '10:00', '2026-03-14', '18:00', '홍길동')")));
+    FrmUser w;
+    w.show();
+    EXPECT_TRUE(w.Save());
+    EXPECT_EQ(opened, (QStringList{u("FrmTrade"), u("FrmReservation")}));
+    clk.at = QDateTime(QDate(2026, 3, 15), QTime(9, 0));
+    opened.clear();
+    FrmUser w2;
+    EXPECT_TRUE(w2.Save());
+    EXPECT_EQ(opened, QStringList{u("FrmTrade")});
+    setClock(nullptr);
+}
+
+}  // namespace
+}  // namespace pel::test
