@@ -3,7 +3,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "common/AppState.h"
@@ -44,7 +46,6 @@ FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    setStyleSheet(QStringLiteral("FrmLogin, QDialog#FrmLogin { border: 1px solid rgb(120,120,120); }"));
 
     // Without the picture the window still says what it is.
     auto* title = new QLabel(QStringLiteral("로그인"), this);
@@ -88,10 +89,20 @@ FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent) {
     load();
 }
 
+void FrmLogin::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    // A frameless window needs an edge of its own.
+    QPainter p(this);
+    p.setPen(QColor(120, 120, 120));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void FrmLogin::load() {
     LoadLoginBG(this);
+    if (QFileInfo(ImageFile(QStringLiteral("loginbg.jpg"))).isFile()) findChild<QLabel*>(QStringLiteral("lblTitle"))->hide();
     ReadStoreName();
     txtUser->setText(appState().gStoreName);
+    txtUser->setCursorPosition(0);
     setWindowTitle(QStringLiteral("일반 사용자 로그인"));
     sql::Snapshot rs;
     if (!OpenSnapshot(gDBBasic, rs, QStringLiteral("SELECT * FROM Environment"))) return;

@@ -286,7 +286,7 @@ void FrmMain::buildToolbar() {
     tbrMenu->setStyleSheet(QStringLiteral(
         "QToolBar { spacing: 3px; padding: 3px; border-bottom: 1px solid rgb(170,170,170);"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(250,250,250), stop:1 rgb(222,226,230)); }"
-        "QToolButton { min-width: 74px; min-height: 34px; padding: 2px 8px; font-weight: bold;"
+        "QToolButton { min-width: 60px; min-height: 34px; padding: 2px 6px; font-weight: bold;"
         " border: 1px solid rgb(190,196,204); border-radius: 3px; background: rgb(246,248,250); }"
         "QToolButton:hover { background: rgb(222,238,240); border-color: rgb(5,126,128); }"
         "QToolButton:pressed { background: rgb(196,222,224); }"
@@ -317,6 +317,8 @@ void FrmMain::buildToolbar() {
     pnlGubun->setMinimumSize(201, 36);  // 3015 x 540 twips
     pnlGubun->setContentsMargins(12, 0, 12, 0);
     StyleCaptionPanel(pnlGubun);
+    // The toolbar's style sheet would override the panel's palette: restate its colours.
+    pnlGubun->setStyleSheet(QStringLiteral("QLabel { background: rgb(234,233,233); color: rgb(87,159,174); }"));
     tbrMenu->addWidget(pnlGubun);
 }
 
