@@ -233,12 +233,12 @@ void FrmPath::NewFolder() {
     const QString name = runModal(dlg) == QDialog::Accepted ? dlg.textValue() : QString();
     if (name.isEmpty()) return;
     if (const auto refusal = NewFolderNameRefusal(name)) {
-        prompter().ask({QString(), *refusal, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
+        prompter().ask({appState().gAppTitle, *refusal, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
         return;
     }
     const QString parent = chosenFolder();
     if (MakeNewFolder(parent, name)) {
-        prompter().ask({QString(), QStringLiteral("디렉토리를 생성하였습니다."), MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
+        prompter().ask({appState().gAppTitle, QStringLiteral("디렉토리를 생성하였습니다."), MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
         showFolder(QDir(parent).filePath(trimBlanks(name)));
     }
 }
@@ -253,7 +253,7 @@ void FrmPath::DeleteFolder() {
     if (RemoveEmptyFolder(path)) {
         showFolder(NearestExistingFolder(path));
     } else {
-        prompter().ask({QString(), QStringLiteral("삭제하는 중 오류가 발생했습니다."), MsgIcon::None, MsgButtons::Ok,
+        prompter().ask({appState().gAppTitle, QStringLiteral("삭제하는 중 오류가 발생했습니다."), MsgIcon::None, MsgButtons::Ok,
                         MsgAnswer::Ok});
     }
 }

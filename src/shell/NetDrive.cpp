@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ModalRunner.h"
+
 namespace pel {
 
 bool IsFreeDriveType(int driveType) { return driveType < 2 || driveType > 6; }
@@ -64,7 +66,11 @@ FrmNetDrive::FrmNetDrive(QWidget* parent) : QDialog(parent) {
     setFixedWidth(460);
 
     connect(btnPath, &QPushButton::clicked, this, [this] {
-        txtPath->setText(QFileDialog::getExistingDirectory(this, QStringLiteral("경로 설정"), txtPath->text()));
+        QFileDialog dlg(this, QStringLiteral("경로 설정"), txtPath->text());
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+        const bool picked = runModal(dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty();
+        txtPath->setText(picked ? dlg.selectedFiles().constFirst() : QString());
     });
     connect(Command1, &QPushButton::clicked, this, &FrmNetDrive::Connect);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);

@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "MiscFixtures.h"
 #include "common/AppState.h"
@@ -108,6 +109,23 @@ TEST(DbFolder, WindowRefusesAndWarnsAndKeepsTheRunningPaths) {
     EXPECT_TRUE(p.last().text.startsWith("폴더 이름에는"));
     EXPECT_FALSE(QFileInfo::exists(e.file("x")));
 
+    // A good name is made inside the shown folder and shown; removing it again (empty) works.
+    p.clear();
+    {
+        ModalGuard g([](QDialog& d) {
+            static_cast<QInputDialog&>(d).setTextValue(" 2025년 ");
+            d.accept();
+        });
+        w.NewFolder();
+    }
+    ASSERT_EQ(p.count(), 1u);
+    EXPECT_EQ(p.last().text, "디렉토리를 생성하였습니다.");
+    EXPECT_EQ(w.chosenFolder(), QDir(data).filePath("2025년"));
+    p.answer(MsgAnswer::Yes);
+    w.DeleteFolder();
+    EXPECT_FALSE(QFileInfo::exists(QDir(data).filePath("2025년")));
+    w.showFolder(data);
+
     // Deleting a folder that holds files: the error message, the folder stays.
     p.clear();
     p.answer(MsgAnswer::Yes);
@@ -166,6 +184,12 @@ TEST(NetDrive, NeverReportsAConnectionThatDidNotHappen) {
     w.txtPath->setText(e.path());
     w.Connect();
     EXPECT_FALSE(w.lblResult->text().contains("연결이 되었습니다"));
+    // The folder picker cancelled: the box is emptied.
+    {
+        ModalGuard g([](QDialog& d) { d.reject(); });
+        w.btnPath->click();
+    }
+    EXPECT_EQ(w.txtPath->text(), "");
     EXPECT_FALSE(IsFreeDriveType(3));
     EXPECT_TRUE(IsFreeDriveType(1));
 }
