@@ -28,4 +28,3 @@ static void BM_SchemaStepsOnCurrentDb(benchmark::State& state) {
 }
 BENCHMARK(BM_SchemaStepsOnCurrentDb)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
