@@ -15,6 +15,7 @@
 #include "platform/AppPaths.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
+#include "shell/FrmMain.h"
 
 namespace pel {
 
@@ -126,7 +127,7 @@ bool ExecBackUpAuto(const QString& keepForm) {
     if (IsBackupStarted() || g_mustEnd) return true;
     int choice = 3;
     {
-        frmMsgBackUp dlg;
+        frmMsgBackUp dlg(FrmMain::current());
         runModal(dlg);
         choice = dlg.choice();
     }

@@ -13,6 +13,7 @@
 #include "db/ReportDb.h"
 #include "platform/AppPaths.h"
 #include "shell/FrmMain.h"
+#include "shell/FrmUser.h"
 #include "shell/PasswordGate.h"
 #include "shell/PasswordHash.h"
 #include "shell/ShellFixture.h"
@@ -115,6 +116,38 @@ TEST(MainWindow, RightsCheckRunsBeforeTheScreenOpens) {
     w.action(u("mnuUser"))->trigger();
     EXPECT_EQ(opened.last(), u("FrmTrader"));
     EXPECT_EQ(windows.shown(), 4);
+}
+
+TEST(MainWindow, SchedulerButtonSeparatorsAndStartOfDay) {
+    ShellDbs dbs;
+    AppPaths::setProgramDir(dbs.env.file(u("bin")));
+    FrmMain w;
+    w.show();
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    // 11 runs the scheduler although its menu item is hidden (here: it is not installed).
+    EXPECT_TRUE(w.toolbarButton(11)->isEnabled());
+    w.toolbarButton(11)->trigger();
+    ASSERT_EQ(prompter.count(), 1u);
+    EXPECT_TRUE(prompter.last().text.startsWith(u("Vostrel스케줄 실행파일을 찾을 수 없습니다.")));
+    for (int sep : {4, 6, 10, 14}) {
+        EXPECT_TRUE(w.toolbarButton(sep)->isSeparator());
+        w.toolbarButton(sep)->trigger();
+    }
+    EXPECT_EQ(prompter.count(), 1u);
+    EXPECT_EQ(windows.shown(), 0);
+
+    // 시작설정 from the menu or button 3: the start-of-day window, modeless, one at a time.
+    w.toolbarButton(3)->trigger();
+    w.action(u("mnuStartKum"))->trigger();
+    const auto open = w.findChildren<FrmUser*>();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_TRUE(open[0]->isVisible());
+    EXPECT_FALSE(open[0]->isModal());
+    open[0]->close();
+    AppPaths::setProgramDir({});
+    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
+    w.close();
 }
 
 TEST(MainWindow, ExitButtonsReachTheBackupPromptAndCancelKeepsTheWindow) {
