@@ -13,6 +13,8 @@ CodeBox::CodeBox(QWidget* parent) : QLineEdit(parent) {
     connect(qApp, &QApplication::focusChanged, this, &CodeBox::onFocusChanged);
 }
 
+CodeBox::~CodeBox() { disconnect(qApp, nullptr, this, nullptr); }
+
 void CodeBox::setResolved(const QString& code, const QString& name) {
     m_code = code;
     setText(code.isEmpty() ? name : code + QLatin1Char(' ') + name);

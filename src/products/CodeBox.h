@@ -17,6 +17,7 @@ public:
     using Resolver = std::function<bool(QString& text, QString* code)>;
 
     explicit CodeBox(QWidget* parent = nullptr);
+    ~CodeBox() override;
 
     QString code() const { return m_code; }
     void setResolved(const QString& code, const QString& name);

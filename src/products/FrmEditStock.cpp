@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -67,6 +68,11 @@ FrmEditStock::FrmEditStock(QWidget* parent) : QWidget(parent) {
     f5->setContext(Qt::WidgetWithChildrenShortcut);
 }
 
+FrmEditStock::~FrmEditStock() {
+    // The grid outlives this part of the object: its last signals must not reach it.
+    spList->disconnect(this);
+}
+
 void FrmEditStock::InitSheet() {
     CommonSpreadDesign(*spList, false, true, true, false, true);
     spList->setMaxCols(cCount);
@@ -87,6 +93,7 @@ void FrmEditStock::InitSheet() {
     spList->setCol(cName);
     spList->setColMerge(SpreadMerge::Restricted);
     spList->setEditEnterAction(SpreadEnterAction::Down);
+    spList->setEditModeReplace(true);  // a count is typed over the old figure
 }
 
 void FrmEditStock::RefreshSheet() {
@@ -120,6 +127,8 @@ void FrmEditStock::onEditMode(int col, int row, int mode, bool changed) {
     if (col != cStock) return;
     if (mode == 1) {
         m_oldText = spList->GetText(col, row);
+        // The count is typed over the book figure, as a box selects its text on focus.
+        if (auto* ed = qobject_cast<QLineEdit*>(spList->editor())) ed->selectAll();
         return;
     }
     if (!changed) return;

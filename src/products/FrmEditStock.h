@@ -14,6 +14,7 @@ class FrmEditStock : public QWidget {
     Q_OBJECT
 public:
     explicit FrmEditStock(QWidget* parent = nullptr);
+    ~FrmEditStock() override;
 
     void RefreshSheet();
     // Sets the product's stock to counted and records the difference; true when written.

@@ -89,6 +89,11 @@ FrmEditStockList::FrmEditStockList(QWidget* parent) : QWidget(parent) {
     f5->setContext(Qt::WidgetWithChildrenShortcut);
 }
 
+FrmEditStockList::~FrmEditStockList() {
+    // The grid outlives this part of the object: its last signals must not reach it.
+    spList->disconnect(this);
+}
+
 void FrmEditStockList::InitSheet() {
     CommonSpreadDesign(*spList, true, true, false, true, true);
     spList->setMaxCols(cCount);

@@ -16,6 +16,7 @@ class FrmEditStockList : public QWidget {
     Q_OBJECT
 public:
     explicit FrmEditStockList(QWidget* parent = nullptr);
+    ~FrmEditStockList() override;
 
     void RefreshSheet();
 

@@ -86,6 +86,7 @@ FrmListStock::FrmListStock(QWidget* parent) : QWidget(parent) {
 }
 
 FrmListStock::~FrmListStock() {
+    spList->disconnect(this);
     if (gDBReport.isOpen()) products::ClearStockReport(gDBReport);
 }
 

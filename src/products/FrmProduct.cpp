@@ -80,6 +80,10 @@ FrmProduct::FrmProduct(QWidget* parent) : QWidget(parent) {
 }
 
 FrmProduct::~FrmProduct() {
+    // Children outlive this part of the object: their last signals must not reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+    grdClassList->disconnect(this);
+    grdList->disconnect(this);
     m_db.close();
     if (FrmMain* m = FrmMain::current()) m->setStatusLine(QString());
 }
@@ -403,21 +407,23 @@ void FrmProduct::onClassEditMode(int col, int row, int mode, bool changed) {
         m_clickedName = GetCellText(*grdClassList, 2, row);
         return;
     }
-    // Questions and boxes wait until the editor has closed.
-    grdClassList->runAfterEdit([this, row, changed] { classEditEnded(row, changed); });
-}
-
-void FrmProduct::classEditEnded(int row, bool changed) {
+    // Questions and boxes wait until the editor has closed; the name remembered when this edit
+    // began goes with them (a permanent editor reopens, and remembers again, before they run).
     if (!changed) {
         m_addingClass = false;
         return;
     }
+    const QString name = m_clickedName;
+    grdClassList->runAfterEdit([this, row, name] { classEditEnded(row, name); });
+}
+
+void FrmProduct::classEditEnded(int row, const QString& oldName) {
     const QString name = GetCellText(*grdClassList, 2, row);
     const QString code = GetCellText(*grdClassList, 1, row);
-    if (!m_clickedName.isEmpty()) {
+    if (!oldName.isEmpty()) {
         // An existing class gets a new name.
         if (name.isEmpty()) {
-            grdClassList->SetText(2, row, m_clickedName);
+            grdClassList->SetText(2, row, oldName);
         } else if (MsgYesNo(QStringLiteral("대분류명을 변경하시겠습니까?"), QStringLiteral("대분류명 변경"), true) == vbYes) {
             if (!RenameClass(gDBBasic, code, name)) {
                 MsgInfo(QStringLiteral("대분류명을 변경하는 중 오류가 발생했습니다."), QString());
@@ -426,7 +432,7 @@ void FrmProduct::classEditEnded(int row, bool changed) {
             setFrameCaption(name);
             grdClassList->setFocus();
         } else {
-            grdClassList->SetText(2, row, m_clickedName);
+            grdClassList->SetText(2, row, oldName);
             grdClassList->setFocus();
         }
     } else {
@@ -434,7 +440,7 @@ void FrmProduct::classEditEnded(int row, bool changed) {
         if (name.isEmpty()) return;
         if (ClassNameExists(gDBBasic, name)) {
             MsgInfo(QStringLiteral("이미 등록되어 있는 대분류명입니다."), QString());
-            grdClassList->SetText(2, row, m_clickedName);
+            grdClassList->SetText(2, row, QString());
             grdClassList->SetActiveCell(2, row);
             grdClassList->setFocus();
         } else if (const std::optional<QString> newCode = InsertClass(gDBBasic, name)) {

@@ -102,7 +102,7 @@ private:
     void onClassClick(int col, int row);
     void onClassLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void onClassEditMode(int col, int row, int mode, bool changed);
-    void classEditEnded(int row, bool changed);
+    void classEditEnded(int row, const QString& oldName);
     void onListClick(int col, int row);
 
     sql::Database m_db;  // the screen's own handle on the main database

@@ -17,6 +17,7 @@ class FrmProductSearch : public QDialog, public LookupDialog {
     Q_OBJECT
 public:
     explicit FrmProductSearch(QWidget* parent = nullptr);
+    ~FrmProductSearch() override;
 
     LookupKind kind() const override { return LookupKind::Product; }
     int FindRecords(const QString& sFindString) override;

@@ -13,6 +13,14 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
+// Readable values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{';
+    for (const auto& s : l) *os << '"' << s.toStdString() << "\", ";
+    *os << '}';
+}
+
 namespace pel::test {
 
 class ProductDb : public ::testing::Test {

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the product and stock screens with the main window's menu (FrmProduct, FrmEditStock,
+// FrmEditStockList, FrmListStock) and the product search dialog with the lookup driver.
+namespace pel {
+
+void RegisterProductScreens();
+
+}  // namespace pel

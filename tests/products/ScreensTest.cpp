@@ -1,0 +1,235 @@
+// The product screens driven as a person would, on a real database.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ProductFixture.h"
+#include "common/DateWidgets.h"
+#include "common/GridHelpers.h"
+#include "platform/ModalRunner.h"
+#include "platform/SettingsStore.h"
+#include "platform/Spread.h"
+#include "products/FrmEditStock.h"
+#include "products/FrmEditStockList.h"
+#include "products/FrmListStock.h"
+#include "products/FrmProduct.h"
+#include "products/FrmProductSearch.h"
+#include "products/ProductScreens.h"
+#include "products/CodeBox.h"
+#include "support/SpreadDriver.h"
+
+using namespace pel;
+using pel::test::ProductDb;
+using pel::test::SpreadDriver;
+
+namespace {
+
+class Screens : public ProductDb {
+protected:
+    QString cell(Spread& g, int c, int r) { return g.GetText(c, r); }
+    QStringList column(Spread& g, int c) {
+        QStringList out;
+        for (int r = 1; r <= g.MaxRows(); ++r) out << g.GetText(c, r);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Screens, ProductRegisterOpensOnTheEntryRowAndAddsAClass) {
+    FrmProduct f;
+    f.show();
+    f.InitForm();
+    EXPECT_EQ(cell(*f.grdClassList, 1, 1), "00001");  // empty table: the entry row proposes the first code
+    EXPECT_EQ(f.grdList->MaxRows(), 0);
+    EXPECT_EQ(f.lblRecCnt->text(), "등록수:    0/    0");
+
+    SpreadDriver d(*f.grdClassList);
+    d.editCell(2, 1, "찌개류");
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00001'").toString(), "찌개류");
+    EXPECT_EQ(f.classCount(), 1);
+
+    // A name already taken is refused and the cell emptied.
+    d.editCell(2, 2, "찌개류");
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.texts(), QStringList{"이미 등록되어 있는 대분류명입니다."});
+    EXPECT_EQ(cell(*f.grdClassList, 2, 2), "");
+    EXPECT_EQ(value("SELECT count(*) FROM PClass").toInt(), 1);
+}
+
+TEST_F(Screens, ClassGridGrowsBeyondFifty) {
+    for (int i = 1; i <= 60; ++i) addClass(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("분류%1").arg(i));
+    FrmProduct f;
+    f.show();
+    f.InitForm();
+    EXPECT_EQ(f.classCount(), 60);
+    EXPECT_GE(f.grdClassList->MaxRows(), 61);
+    EXPECT_EQ(cell(*f.grdClassList, 2, 60), "분류60");
+    EXPECT_EQ(cell(*f.grdClassList, 1, 61), "00061");
+}
+
+TEST_F(Screens, ProductSaveModifyDeleteThroughTheBoxes) {
+    addClass("00001", "찌개류");
+    addProduct("000001", "된장찌개", "00001", 5, 5, false, 1, 3000);
+    FrmProduct f;
+    f.show();
+    f.InitForm();
+    SpreadDriver(*f.grdClassList).clickCell(2, 1);
+    SpreadDriver::flush();
+    ASSERT_EQ(f.grdList->MaxRows(), 1);
+
+    // Save refusals, then a save.
+    f.btnNew_Click();
+    EXPECT_EQ(f.txtinput[FrmProduct::BoxSort]->text(), "1");
+    f.btnSave_Click();
+    f.txtinput[FrmProduct::BoxName]->setText("김치찌개");
+    f.btnSave_Click();
+    EXPECT_EQ(prompts.texts(), (QStringList{"상품명을 입력하여 주십시요.", "바코드를 입력하여 주십시요."}));
+    f.txtinput[FrmProduct::BoxBarcode]->setText("88-0123 4");
+    f.txtinput[FrmProduct::BoxBase]->setText("1,250");
+    f.txtinput[FrmProduct::BoxBuy]->setText("4,000");
+    f.btnSave_Click();
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = '000002'").toDouble(), 1250);
+    EXPECT_EQ(value("SELECT BuyPrice FROM Product WHERE Code = '000002'").toDouble(), 4000);
+    EXPECT_EQ(value("SELECT Code FROM BarCode WHERE PCode = '000002'").toString(), "8801234");
+    EXPECT_EQ(f.grdList->MaxRows(), 2);
+    EXPECT_EQ(f.editState(), FrmProduct::StateNew);  // ready for the next entry
+    EXPECT_EQ(f.lblRecCnt->text(), "등록수:    2/    2");
+    ASSERT_FALSE(prompts.floats().empty());
+    EXPECT_EQ(prompts.floats().back().text, "상품을 저장하였습니다.");
+
+    // Modify acts on the product loaded in the boxes.
+    const int row = column(*f.grdList, FrmProduct::lCode).indexOf("000002") + 1;
+    ASSERT_GT(row, 0);
+    SpreadDriver(*f.grdList).clickCell(1, row);
+    SpreadDriver::flush();
+    EXPECT_EQ(f.txtCode->text(), "000002");
+    EXPECT_EQ(f.txtinput[FrmProduct::BoxBarcode]->text(), "8801234");
+    f.txtinput[FrmProduct::BoxBase]->setText("1,300");
+    f.btnModify_Click();
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = '000002'").toDouble(), 1300);
+    EXPECT_EQ(cell(*f.grdList, FrmProduct::lStock, row).toDouble(), 1300);
+
+    // Delete refused while a purchase line refers to it; then allowed for the other one.
+    addBuy(1, "2026-05-01", "000002", 3);
+    prompts.clear();
+    prompts.answer(MsgAnswer::Yes);
+    f.btnDelete_Click();
+    EXPECT_EQ(prompts.texts().last(), "[김치찌개] 상품은 매입 내역에 있으므로 삭제할 수 없습니다.");
+    EXPECT_EQ(f.grdList->MaxRows(), 2);
+    const int other = column(*f.grdList, FrmProduct::lCode).indexOf("000001") + 1;
+    SpreadDriver(*f.grdList).clickCell(1, other);
+    SpreadDriver::flush();
+    prompts.answer(MsgAnswer::Yes);
+    f.btnDelete_Click();
+    EXPECT_EQ(f.grdList->MaxRows(), 1);
+    EXPECT_EQ(value("SELECT count(*) FROM Product").toInt(), 1);
+    EXPECT_EQ(f.lblRecCnt->text(), "등록수:    1/    1");
+}
+
+TEST_F(Screens, ProductSearchTakesOneMatchAndListsSeveral) {
+    addClass("00001", "찌개류");
+    addProduct("000001", "김치찌개", "00001", 0, 0);
+    addProduct("000002", "된장찌개", "00001", 0, 0);
+    addProduct("000003", "공기밥", "00001", 0, 0);
+    RegisterProductScreens();
+
+    QString text = "공기";
+    QString code;
+    EXPECT_TRUE(SearchProduct(text, false, &code));
+    EXPECT_EQ(text, "000003 공기밥");
+
+    int shown = 0;
+    setModalHandler([&](QDialog& d) {
+        auto& dlg = dynamic_cast<FrmProductSearch&>(d);
+        ++shown;
+        EXPECT_EQ(dlg.spList->MaxRows(), 2);
+        SpreadDriver(*dlg.spList).clickCell(3, 2);
+        dlg.btnSelect->click();
+    });
+    text = "찌개";
+    EXPECT_TRUE(SearchProduct(text, false, &code));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(code, "000002");
+    EXPECT_EQ(text, "000002 된장찌개");
+    setModalHandler({});
+    EXPECT_EQ(takeModalLeftOpen(), 0);
+}
+
+TEST_F(Screens, StockCorrectionCellWritesStockAndRestoresNonNumbers) {
+    addClass("00001", "찌개류");
+    addProduct("000001", "두부", "00001", 10, 10);
+    addProduct("000002", "공기밥", "00001", 0, 0, true);
+    addProduct("000003", "콩나물", "00001", 4, 4);
+    FrmEditStock f;
+    f.show();
+    SpreadDriver::flush();
+    ASSERT_EQ(f.spList->MaxRows(), 2);  // the non-stock product is not listed
+    const int row = column(*f.spList, 2).indexOf("000001") + 1;
+    SpreadDriver d(*f.spList);
+    d.clickCell(6, row);
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    d.type("12");
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = '000001'").toDouble(), 12);
+    EXPECT_EQ(value("SELECT QUANTITY FROM EditStock WHERE PCODE = '000001'").toDouble(), 2);
+
+    d.clickCell(6, row);
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    d.press(Qt::Key_Backspace);
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.last().text.endsWith(") in procedure spList_EditMode of Form FrmEditStock"));
+    EXPECT_EQ(f.spList->GetText(6, row).toDouble(), 12);
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = '000001'").toDouble(), 12);
+}
+
+TEST_F(Screens, PeriodReportGridHasSubtotalsAndTotal) {
+    addClass("00001", "찌개류");
+    addClass("00002", "주류");
+    addProduct("000001", "김치찌개", "00001", 10, 0, false, 1, 100);
+    addProduct("000002", "된장찌개", "00001", 5, 0, false, 1, 200);
+    addProduct("000003", "소주", "00002", 20, 0, true, 1, 1000);
+    SettingsStore::set(appState().gAppTitle, kSectionEnv, "재고현황_비재고포함", "1");
+    FrmListStock f;
+    f.show();
+    f.dateBar->setText(0, "2026-05-01");
+    f.dateBar->setText(1, "2026-05-31");
+    f.btnView->click();
+    // 주류 (one product, no subtotal), 찌개류 two products and their subtotal, the total.
+    EXPECT_EQ(column(*f.spList, 4), (QStringList{"소주", "김치찌개", "된장찌개", "", ""}));
+    EXPECT_EQ(column(*f.spList, 3).mid(3), (QStringList{kSubTotalLabel, kTotalLabel}));
+    EXPECT_EQ(f.spList->GetText(10, 4).toDouble(), 15);
+    EXPECT_EQ(f.spList->GetText(12, 4).toDouble(), 2000);
+    EXPECT_EQ(f.spList->GetText(10, 5).toDouble(), 35);
+    EXPECT_EQ(f.spList->CellForeColor(4, 1), 0xFA5000u);  // not stock-managed: blue
+
+    f.chkALL->click();  // without the non-stock product: re-read, not rebuilt
+    EXPECT_EQ(column(*f.spList, 4), (QStringList{"김치찌개", "된장찌개", ""}));
+    EXPECT_EQ(SettingsStore::get(appState().gAppTitle, kSectionEnv, "재고현황_비재고포함"), "0");
+}
+
+TEST_F(Screens, CorrectionHistoryListsPeriodWithTotal) {
+    addClass("00001", "찌개류");
+    addProduct("000001", "두부", "00001", 0, 0);
+    addCorrection(1, "2026-04-01", "000001", 2);
+    addCorrection(2, "2026-04-02", "000001", -5);
+    SettingsStore::set(kAppSettings, kSectionEnv, "재고수정내역SORTKEY", "1");
+    FrmEditStockList f;
+    EXPECT_TRUE(f.optSort[1]->isChecked());
+    f.show();
+    f.dateBar->setText(0, "2026-04-01");
+    f.dateBar->setText(1, "2026-04-30");
+    f.txtProduct->setText("두부 아닌 글");  // unresolved text: every product
+    f.btnView->click();
+    EXPECT_EQ(column(*f.spList, 3), (QStringList{"2026-04-01", "2026-04-02", kTotalLabel}));
+    EXPECT_EQ(f.spList->GetText(7, 3).toDouble(), -3);
+    f.dateBar->setText(0, "2026-05-01");
+    f.btnView->click();
+    EXPECT_EQ(column(*f.spList, 3), QStringList{kTotalLabel});
+}
