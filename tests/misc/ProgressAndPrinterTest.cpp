@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 
 #include "common/FrmProgress.h"
 #include "common/RptPrinter.h"
 
 using namespace pel;
+
+#define QVERIFY_OR_FAIL(cond) ASSERT_TRUE(cond)
 
 TEST(FrmProgress, MaximumClampsKeepsAndWraps) {
     FrmProgress f;
@@ -26,6 +31,29 @@ TEST(FrmProgress, MaximumClampsKeepsAndWraps) {
     f.ProgInc();
     EXPECT_EQ(f.ProgressBar1->value(), 0);
     f.close();
+}
+
+TEST(FrmProgress, TheCallingWindowTakesNoClicksWhileItShows) {
+    QWidget caller;
+    auto* button = new QPushButton("저장", &caller);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    caller.show();
+    QVERIFY_OR_FAIL(QTest::qWaitForWindowExposed(&caller));
+    // Through the window system's path, where modality is enforced.
+    auto clickButton = [&] {
+        QTest::mouseClick(caller.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+        QCoreApplication::processEvents();
+    };
+    clickButton();
+    ASSERT_EQ(clicks, 1);
+    FrmProgress f;
+    f.SetFormMode("처리중", 10);
+    clickButton();
+    EXPECT_EQ(clicks, 1);
+    f.close();
+    clickButton();
+    EXPECT_EQ(clicks, 2);
 }
 
 namespace {
