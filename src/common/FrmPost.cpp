@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 #include "db/Dao.h"
 #include "platform/Spread.h"
 
@@ -29,10 +29,7 @@ bool PostalSearch::open(const QString& path) {
 bool PostalSearch::startsWithDoubleByte(const QString& text) {
     if (text.isEmpty()) return false;
     const qsizetype n = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
-    QStringEncoder enc("windows-949");  // ICU's "CP949" is IBM-949, which lacks syllables such as 똠
-    if (!enc.isValid()) return text.at(0).unicode() >= 0x80;
-    const QByteArray bytes = enc.encode(text.left(n));
-    return !enc.hasError() && bytes.size() == 2;
+    return ByteLength(text.left(n)) == 2;
 }
 
 QString PostalSearch::zipPattern(const QString& text) {

@@ -125,7 +125,13 @@ TEST(ExcelExport, WritesTheVisibleColumnsWithNumbersAndTotalsAndLeavesTheGridAlo
     const QString dir = AppPaths::exportDir();
     EXPECT_EQ(file, QDir(dir).filePath("Exp240515_142530.xlsx"));
     ASSERT_TRUE(QFileInfo::exists(file));
-    EXPECT_TRUE(QFileInfo::exists(QDir(dir).filePath("Exp240515_142530LOG.TXT")));
+    {
+        QFile log(QDir(dir).filePath("Exp240515_142530LOG.TXT"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        EXPECT_TRUE(text.contains("결과: 성공")) << text.toStdString();
+        EXPECT_TRUE(text.contains("열: 4, 행: 4"));
+    }
     ASSERT_EQ(opener.urls.size(), 1u);
     EXPECT_EQ(opener.urls[0], QUrl::fromLocalFile(file));
     ASSERT_EQ(p.count(), 1u);
