@@ -45,7 +45,7 @@ FrmEditStockList::FrmEditStockList(QWidget* parent) : QWidget(parent) {
     pnlTitle->setMinimumWidth(48);
     txtProduct = new CodeBox(pnlSearch);
     txtProduct->setPlaceholderText(QStringLiteral("전체 상품"));
-    txtProduct->setMinimumWidth(180);
+    txtProduct->setFixedWidth(200);
     optSort[0] = new QRadioButton(QStringLiteral("이름순"), pnlSearch);
     optSort[1] = new QRadioButton(QStringLiteral("코드순"), pnlSearch);
     auto* group = new QButtonGroup(this);
@@ -60,11 +60,11 @@ FrmEditStockList::FrmEditStockList(QWidget* parent) : QWidget(parent) {
     row->addWidget(dateBar);
     row->addSpacing(8);
     row->addWidget(pnlTitle);
-    row->addWidget(txtProduct, 1);
+    row->addWidget(txtProduct);
     row->addSpacing(8);
     row->addWidget(optSort[0]);
     row->addWidget(optSort[1]);
-    row->addSpacing(8);
+    row->addStretch(1);
     row->addWidget(btnView);
     row->addWidget(btnClose);
     spList = new Spread(this);

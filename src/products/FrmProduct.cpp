@@ -69,7 +69,7 @@ FrmProduct::FrmProduct(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     buildUi();
-    setFixedSize(900, 600);
+    setFixedSize(920, 600);
 
     // Load: the barcode box enabled; the screen's own handle; the list's number columns.
     txtinput[BoxBarcode]->setEnabled(true);
@@ -100,15 +100,15 @@ void FrmProduct::buildUi() {
     auto* classLay = new QVBoxLayout(fraClass);
     classLay->addWidget(grdClassList, 1);
     classLay->addLayout(classButtons);
-    fraClass->setFixedWidth(250);
+    fraClass->setFixedWidth(270);
 
     // Top right: the product boxes.
     FraPInfo = new QGroupBox(QStringLiteral("상품 등록"), this);
     for (int b = 0; b < BoxCount; ++b) {
         lblCaption[b] = new QLabel(QString::fromUtf8(kCaptions[b]), FraPInfo);
-        lblCaption[b]->setFrameShape(QFrame::Panel);
-        lblCaption[b]->setFrameShadow(QFrame::Raised);
         lblCaption[b]->setAlignment(Qt::AlignCenter);
+        lblCaption[b]->setStyleSheet(
+            QStringLiteral("QLabel { background: #e8eef5; border: 1px solid #b8c4d2; padding: 2px 4px; }"));
         lblCaption[b]->setMinimumWidth(72);
         txtinput[b] = new QLineEdit(FraPInfo);
         txtinput[b]->setObjectName(QStringLiteral("txtinput%1").arg(b));
@@ -272,7 +272,7 @@ void FrmProduct::InitClassGrid() {
     grdClassList->setMaxRows(kClassRows);
     grdClassList->SetText(1, 0, QStringLiteral("코드"));
     grdClassList->SetText(2, 0, QStringLiteral("대분류명"));
-    grdClassList->setColWidth(1, 6.62);
+    grdClassList->setColWidth(1, 7.5);
     grdClassList->setColWidth(2, 18.25);
     SpreadLockCol(*grdClassList, 1, true);
     grdClassList->setCol(2);

@@ -32,7 +32,7 @@ enum Col { cCode = 1, cClass, cName, cNorm, cBuy, cSale, cStock, cCount = cStock
 FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("상품 검색"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    resize(640, 560);
+    resize(720, 560);
 
     SSPanel2 = new QLabel(QStringLiteral("검  색"), this);
     SSPanel2->setFrameShape(QFrame::Panel);
