@@ -1,43 +1,38 @@
-// The program: start-up runs before the event loop; a start-up that does not reach the main window
-// ends here with its exit status, since quitting before exec() would do nothing.
+// The program. Start-up runs before the event loop; a start-up that does not reach the main window
+// ends here with its exit status (quitting before exec() would do nothing).
 #include <QApplication>
-#include <QMainWindow>
+#include <QScreen>
 
-#include "common/AppState.h"
-#include "common/CustomerDisplay.h"
-#include "db/Dao.h"
-#include "db/DbHandles.h"
-#include "db/ReportDb.h"
+#include "platform/ModalRunner.h"
+#include "shell/FrmLogin.h"
+#include "shell/FrmMain.h"
+#include "shell/FrmUser.h"
 #include "shell/Startup.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    pel::AppState& s = pel::appState();
-    s.gAppTitle = pel::kProgramTitle;
 
-    // Stands in for the main window until it is built: the caption, at the top-left, maximised.
-    QMainWindow w;
-    w.setWindowTitle(pel::MainWindowCaption());
+    // The main window's load event: title, background, store-name panel and caption are set in its
+    // constructor; it stays hidden until start-up shows it.
+    pel::FrmMain w;
     w.move(0, 0);
 
     pel::StartupHooks hooks = pel::DefaultStartupHooks();
-    hooks.login = [] {
-        // No login window yet: the shop record still gives the store name, and the user passes.
-        pel::ReadStoreName();
-        pel::appState().gPassOK = true;
+    hooks.login = [] { pel::RunLogin(nullptr); };
+    hooks.unloadMainWindow = [&w] { w.close(); };  // still hidden: closes without the backup prompt
+    hooks.showMainWindow = [&w] {
+        // Fill the screen also where no window manager handles "maximised".
+        if (QScreen* s = w.screen()) w.setGeometry(s->availableGeometry());
+        w.showMaximized();
     };
-    hooks.unloadMainWindow = [&w] { w.close(); };
-    hooks.showMainWindow = [&w] { w.showMaximized(); };
+    hooks.startOfDay = [&w] {
+        pel::FrmUser dlg(&w);
+        pel::runModal(dlg);
+    };
 
     const pel::StartResult r = pel::StartApplication(hooks);
     if (r != pel::StartResult::Started) return pel::StartupExitStatus(r);
 
-    // The pole display greets with the store name.
-    pel::ShowCustomerDisplay(s.gStoreName, QString(), QString(), QString(), true, false);
-
-    const int rc = app.exec();
-    pel::CloseObject(gDBBasic);
-    pel::CloseObject(gDBCredit);
-    pel::CloseRPTFile();
-    return rc;
+    w.afterStart();  // date pane and the store name on the pole display
+    return app.exec();
 }
