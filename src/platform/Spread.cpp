@@ -242,6 +242,7 @@ struct Spread::Impl {
     int lastSortCol = 0;
     bool lastSortAsc = false;
     int programmaticResize = 0;
+    QMetaObject::Connection focusConn;
 
     int maxRows() const { return int(rows.size()); }
     int maxCols() const { return int(cols.size()) - 1; }
@@ -981,6 +982,7 @@ void SpreadView::mouseDoubleClickEvent(QMouseEvent* e) {
     QModelIndex idx = indexAt(e->position().toPoint());
     if (!idx.isValid()) return;
     int c = idx.column() + 1, r = idx.row() + 1;
+    if (c != d->activeCol || r != d->activeRow) d->moveTo(c, r);  // a press normally did this already
     emit s_->dblClick(c, r);
     if (c == d->activeCol && r == d->activeRow && !d->editing) d->openEditor(nullptr, true);
     e->accept();
@@ -1251,7 +1253,7 @@ Spread::Spread(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>()) {
         d->placeEditor();
         emit colWidthChange(c, c);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    d->focusConn = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
         if (inside(old) && !inside(now)) {
             if (d->editing && !d->transition) d->endEdit(true);
@@ -1260,7 +1262,13 @@ Spread::Spread(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>()) {
     });
 }
 
-Spread::~Spread() = default;
+Spread::~Spread() {
+    // The view and the editor go while the grid's state still exists: their focus changes call back.
+    disconnect(d->focusConn);
+    d->editing = false;
+    delete d->view;
+    d->view = nullptr;
+}
 
 // ---- size ----
 int Spread::MaxRows() const { return d->maxRows(); }
@@ -1313,6 +1321,8 @@ int Spread::DataRowCnt() const {
                 const CellExtra* ce = rd.cell(c);
                 if (!ce || ce->fo == FormulaOverride::Inherit) continue;
             }
+            // Nor is a text that a number cell cannot show.
+            if (d->value(c, r).isEmpty()) continue;
             return r;
         }
     }

@@ -48,6 +48,8 @@ void SpreadDriver::clickCell(int col, int row) {
 void SpreadDriver::doubleClickCell(int col, int row) {
     g_.view()->scrollTo(g_.view()->model()->index(row - 1, col - 1));
     QRect rc = g_.cellRect(col, row);
+    // A person's double click: press and release, then the double click.
+    QTest::mouseClick(g_.view()->viewport(), Qt::LeftButton, Qt::NoModifier, rc.center());
     QTest::mouseDClick(g_.view()->viewport(), Qt::LeftButton, Qt::NoModifier, rc.center());
     flush();
 }
