@@ -16,6 +16,7 @@
 #include "common/AppState.h"
 #include "common/CustomerDisplay.h"
 #include "common/FormHelpers.h"
+#include "common/Messages.h"
 #include "common/TextHelpers.h"
 #include "db/ReportDb.h"
 #include "platform/AppPaths.h"
@@ -39,16 +40,25 @@ const QColor kBackColour(5, 126, 128);
 
 QString ImageFile(const QString& name) { return AppPaths::resourceDir() + QStringLiteral("/Image/") + name; }
 
-QBrush MainBackgroundBrush() {
+QBrush MainBackgroundBrush(bool* unreadable) {
+    if (unreadable) *unreadable = false;
     const QString file = ImageFile(QStringLiteral("mainbg.jpg"));
     if (QFileInfo(file).isFile()) {
         const QPixmap pm(file);
         if (!pm.isNull()) return QBrush(pm);  // a pixmap brush tiles
+        if (unreadable) *unreadable = true;
     }
     return QBrush(kBackColour);
 }
 
-void LoadMainBG(FrmMain& form) { form.mdiArea()->setBackground(MainBackgroundBrush()); }
+void LoadMainBG(FrmMain& form) {
+    bool unreadable = false;
+    form.mdiArea()->setBackground(MainBackgroundBrush(&unreadable));
+    // A damaged picture is reported; the window keeps its plain colour and stays usable.
+    if (unreadable)
+        ShowProcError({481, QStringLiteral("그림 파일을 읽을 수 없습니다: ") + ImageFile(QStringLiteral("mainbg.jpg"))},
+                      QStringLiteral(") in procedure LoadMainBG of Module modCompileEnv"));
+}
 
 void LoadLoginBG(QWidget* form) {
     const QString file = ImageFile(QStringLiteral("loginbg.jpg"));

@@ -100,7 +100,7 @@ void SetStatusText(const QString& text);
 QString StatusText();
 
 // The main window's background: the tiled picture Image/mainbg.jpg, or RGB(5,126,128) without it.
-QBrush MainBackgroundBrush();
+QBrush MainBackgroundBrush(bool* unreadable = nullptr);
 void LoadMainBG(FrmMain& form);
 // The login window's picture Image/loginbg.jpg, when it exists.
 void LoadLoginBG(QWidget* form);

@@ -86,7 +86,7 @@ FrmUser::FrmUser(QWidget* parent) : QDialog(parent) {
 
     btnSave = new QPushButton(QStringLiteral("확인(&S)"), this);
     btnSave->setMinimumHeight(40);
-    btnSave->setAutoDefault(false);
+    btnSave->setAutoDefault(true);  // Enter on the focused button saves
     btnSave->setStyleSheet(QStringLiteral("QPushButton { font-size: 12pt; font-weight: bold; }"));
     connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
 

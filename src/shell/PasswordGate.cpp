@@ -209,8 +209,9 @@ FrmPass2::FrmPass2(QWidget* parent) : QDialog(parent) {
     InstallEnterToTab(this);
     btnConfirm = new QPushButton(QStringLiteral("확인(&C)"), this);
     btnCancel = new QPushButton(QStringLiteral("취소(&A)"), this);
-    btnConfirm->setAutoDefault(false);
-    btnCancel->setAutoDefault(false);
+    // Enter moves through the boxes; on a focused button it presses it.
+    btnConfirm->setAutoDefault(true);
+    btnCancel->setAutoDefault(true);
 
     auto* grid = new QGridLayout;
     auto* p1 = shellui::captionPanel(QStringLiteral("기존 암호 :"), this);

@@ -1,6 +1,7 @@
 // The main window: menus and toolbar as laid out, availability by registered screens, rights
 // checks before opening, the background brush and the child windows.
 #include <QAction>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -197,6 +198,14 @@ TEST(MainWindow, BackgroundPictureOrColour) {
     const QBrush b = MainBackgroundBrush();
     EXPECT_EQ(b.style(), Qt::TexturePattern);
     EXPECT_EQ(b.texture().size(), QSize(40, 30));
+    // A damaged picture: the plain colour, reported as unreadable.
+    QFile bad(env.file(u("Image/mainbg.jpg")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("not a picture");
+    bad.close();
+    bool unreadable = false;
+    EXPECT_EQ(MainBackgroundBrush(&unreadable).color(), QColor(5, 126, 128));
+    EXPECT_TRUE(unreadable);
     AppPaths::setResourceDir({});
 }
 
