@@ -70,7 +70,7 @@ bool ShowCustomerDisplay(const QString& left1, const QString& right1, const QStr
     if (!reported().contains(device)) {
         reported().insert(device);
         MsgWarn(QStringLiteral("고객용 표시기(") + device + QStringLiteral(")에 표시할 수 없습니다.\r\n") +
-                SerialLine::failureText(failure) + QStringLiteral("\r\n환경설정의 표시기 포트(Disp_ComPort)를 확인하십시오."));
+                SerialLine::failureText(failure) + QStringLiteral("\r\n표시기 포트 설정(Disp_ComPort)을 확인하십시오."));
     }
     return false;
 }

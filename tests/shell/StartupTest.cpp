@@ -371,6 +371,22 @@ TEST_F(StartupTest, InformationPictureRemembersTheTick) {
     EXPECT_EQ(SettingsStore::get(QStringLiteral("Pelmora"), kEnv, QStringLiteral("NoMsg")), QStringLiteral("1"));
 }
 
+TEST_F(StartupTest, InformationPictureFromTheImageFolder) {
+    AppPaths::setResourceDir(env_.path());  // no Image folder: an empty white box
+    {
+        FrmInitMsg dlg;
+        EXPECT_TRUE(dlg.picMsg->pixmap().isNull());
+        EXPECT_GT(dlg.picMsg->width(), 0);
+    }
+    AppPaths::setResourceDir(QStringLiteral(PELMORA_SOURCE_DIR "/resources"));
+    {
+        FrmInitMsg dlg;
+        ASSERT_FALSE(dlg.picMsg->pixmap().isNull());
+        EXPECT_EQ(dlg.picMsg->size(), dlg.picMsg->pixmap().size()) << "the box takes the picture's size";
+    }
+    AppPaths::setResourceDir({});
+}
+
 TEST_F(StartupTest, WindowCaption) {
     SettingsStore::remove(kAppSettings, kEnv, QStringLiteral("지원홈페이지"));
     const QString version = QStringLiteral("%1.%2.%3").arg(PELMORA_VERSION_MAJOR).arg(PELMORA_VERSION_MINOR).arg(PELMORA_VERSION_PATCH);
