@@ -44,32 +44,50 @@ FloatMsgWindow::FloatMsgWindow()
     });
 }
 
-void FloatMsgWindow::showMessage(const FloatRequest& req) {
-    m_label->setText(req.text);
+void FloatMsgWindow::InitForm(const QString& strMsg, int lDelay, const QColor& back) {
+    m_label->setText(strMsg);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, req.back.isValid() ? req.back : QColor(0, 255, 255));
+    pal.setColor(QPalette::Window, back.isValid() ? back : QColor(0, 255, 255));
     setPalette(pal);
     setAutoFillBackground(true);
+    m_timer->stop();
+    m_timedOut = false;
+    if (lDelay > 0) m_timer->start(lDelay);
+}
+
+void FloatMsgWindow::showMessage(const FloatRequest& req) {
     // Centred over the window the user is working in, else over the screen.
     QWidget* owner = QApplication::activeWindow();
     if (owner == this) owner = nullptr;
     if (owner) move(owner->frameGeometry().center() - rect().center());
     else if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
-    m_timer->stop();
+    InitForm(req.text, req.delayMs, req.back);
     if (req.delayMs <= 0) {
         hide();
         return;
     }
-    m_timedOut = false;
-    m_timer->start(req.delayMs);
     if (req.modal) {
+        // A modeless message still showing is taken over; modality only applies from a fresh show.
+        if (isVisible()) hide();
         setModal(true);
         exec();
     } else {
         setModal(false);
         show();
-        raise();
+        MakeTopmost(this);
     }
+}
+
+void MakeTopmost(QWidget* w) {
+    if (!w) return;
+    if (!(w->windowFlags() & Qt::WindowStaysOnTopHint)) {
+        const bool visible = w->isVisible();
+        const QRect geo = w->geometry();
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);  // hides the window
+        w->setGeometry(geo);
+        if (visible) w->show();
+    }
+    w->raise();
 }
 
 QString FloatMsgWindow::text() const { return m_label->text(); }

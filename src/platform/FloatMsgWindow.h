@@ -17,6 +17,8 @@ public:
     // stays on top until the delay ends. A delay of 0 or less closes at once (it could never be
     // dismissed otherwise: the window takes no clicks and no keys).
     void showMessage(const FloatRequest& req);
+    // Text and colour; arms the closing timer when lDelay > 0.
+    void InitForm(const QString& strMsg, int lDelay, const QColor& back);
     QString text() const;
 
 protected:
@@ -29,5 +31,8 @@ private:
     QTimer* m_timer;
     bool m_timedOut = false;
 };
+
+// Keeps w above every window that is not itself kept on top, without moving or resizing it.
+void MakeTopmost(QWidget* w);
 
 }  // namespace pel

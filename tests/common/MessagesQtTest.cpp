@@ -163,10 +163,24 @@ TEST_F(FloatWindow, SecondMessageReusesTheWindow) {
     EXPECT_TRUE(waitUntil([&] { return !w.isVisible(); }, 1500));
     // A modal message while a modeless one shows: it waits out its own delay.
     ShowFloatMsg(QStringLiteral("셋째"), 2000, 0, kFloatCyan);
+    bool blocking = false;
+    QTimer::singleShot(100, &w, [&] { blocking = QApplication::activeModalWidget() == &w; });
     t.restart();
     ShowFloatMsg(QStringLiteral("넷째"), 300, 1, kFloatCyan);
     EXPECT_GE(t.elapsed(), 250);
     EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(blocking) << "the screen below cannot be used meanwhile";
+}
+
+TEST_F(FloatWindow, MakeTopmostKeepsPlaceAndSize) {
+    QWidget other;
+    other.setGeometry(50, 60, 300, 200);
+    other.show();
+    const QRect before = other.geometry();
+    MakeTopmost(&other);
+    EXPECT_TRUE(other.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_EQ(other.geometry(), before);
 }
 
 TEST_F(FloatWindow, CentredOverTheWindowInUse) {
