@@ -4,13 +4,19 @@
 #include <QScreen>
 
 #include "platform/ModalRunner.h"
+#include "products/ProductScreens.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmUser.h"
+#include "shell/MiscScreens.h"
 #include "shell/Startup.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+
+    // Each subsystem's screens, so that the main window's items for them are enabled.
+    pel::RegisterMiscScreens();
+    pel::RegisterProductScreens();
 
     // The main window's load event: title, background, store-name panel and caption are set in its
     // constructor; it stays hidden until start-up shows it.
