@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -44,9 +45,12 @@ QString plainNumber(double v) {
 }
 
 double roundHalfAway(double v, int decimals) {
-    double m = std::pow(10.0, decimals);
+    static const double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double m = kPow10[std::clamp(decimals, 0, 8)];
+    const double x = v * m;
+    if (x == std::floor(x)) return v;  // nothing to round: most amounts and quantities
     // The 15-digit step keeps 2.675 from becoming 2.67499999.
-    double scaled = QString::number(v * m, 'g', 15).toDouble();
+    double scaled = QString::number(x, 'g', 15).toDouble();
     return std::round(scaled) / m;
 }
 
@@ -233,6 +237,7 @@ struct Spread::Impl {
     int maxOffset = 0;
     bool dirty = false;
     bool cacheValid = false;
+    bool chained = false;  // some formula reads another formula's cell
     struct FCell {
         int row, col;
         bool global;
@@ -539,7 +544,41 @@ struct Spread::Impl {
                 maxOffset = std::max(maxOffset, maxRowOffset(*cols[size_t(c)].formula));
             }
         }
+        chained = formulasReadFormulas();
         cacheValid = true;
+    }
+    // Whether some formula reads a cell that another formula computes; only then does one
+    // evaluation pass not settle every value.
+    bool formulasReadFormulas() const {
+        if (fcells.size() > 64) return true;
+        std::vector<std::pair<int, int>> cellsRead;  // (col, row) of other formula cells
+        auto reads = [&](const Node& n, int fc, int fr, auto&& self) -> bool {
+            auto cover = [&](const Ref& a, const Ref& b, int c, int r) {
+                int ra = a.rowRel ? fr + a.row : a.row, rb = b.rowRel ? fr + b.row : b.row;
+                int ca = a.colRel ? fc + a.col : a.col, cb = b.colRel ? fc + b.col : b.col;
+                return c >= ca && c <= cb && (r < 0 ? rb >= ra : (r >= ra && r <= rb));
+            };
+            auto hit = [&](const Ref& a, const Ref& b) {
+                for (int c = 1; c <= maxCols(); ++c)
+                    if (cols[size_t(c)].formula && cover(a, b, c, -1)) return true;
+                for (const FCell& g : fcells)
+                    if (!(g.col == fc && g.row == fr) && cover(a, b, g.col, g.row)) return true;
+                return false;
+            };
+            if (n.kind == Node::CellRef && hit(n.a, n.a)) return true;
+            for (const auto& [a, b] : n.ranges)
+                if (hit(a, b)) return true;
+            return (n.l && self(*n.l, fc, fr, self)) || (n.r && self(*n.r, fc, fr, self));
+        };
+        for (const FCell& f : fcells) {
+            const CellExtra* ce = rows[size_t(f.row - 1)].cell(f.col);
+            if (ce && ce->formula && reads(*ce->formula, f.col, f.row, reads)) return true;
+        }
+        for (int c = 1; c <= maxCols(); ++c) {
+            // A row-relative column formula: check it as if it stood in row 1 (refs are relative).
+            if (cols[size_t(c)].formula && reads(*cols[size_t(c)].formula, c, 1, reads)) return true;
+        }
+        return false;
     }
     bool anyFormula() {
         rebuildCache();
@@ -568,7 +607,7 @@ struct Spread::Impl {
                 const CellExtra* ce = rows[size_t(f.row - 1)].cell(f.col);
                 if (ce && ce->formula) any |= evalCell(f.col, f.row, *ce->formula, changed);
             }
-            if (!any) break;
+            if (!any || !chained) break;
         }
     }
     // After a value changed at (c, r): the row's own formulas, then the block formulas.
@@ -589,7 +628,7 @@ struct Spread::Impl {
                 const CellExtra* ce = rows[size_t(f.row - 1)].cell(f.col);
                 if (ce && ce->formula) any |= evalCell(f.col, f.row, *ce->formula, changed);
             }
-            if (!any) break;
+            if (!any || !chained) break;
         }
     }
     void formulasChanged() {
@@ -2021,13 +2060,41 @@ void Spread::SortRows(int col, bool ascending, int row, int row2) {
                 return ascending ? key[size_t(x)] < key[size_t(y)] : key[size_t(x)] > key[size_t(y)];
             });
         } else {
-            std::stable_sort(idx.begin(), idx.end(), [&](int x, int y) {
-                const QString& p = d->raw(col, a + x);
-                const QString& q = d->raw(col, a + y);
-                if (p.isEmpty() != q.isEmpty()) return q.isEmpty();
-                int cmp = p.compare(q);
+            // Lists repeat a few hundred names over many rows: rank the distinct texts once, then a
+            // stable counting sort by rank (empty texts last either way).
+            QHash<QString, int> ids;
+            std::vector<const QString*> distinct;
+            std::vector<int> idOf(static_cast<size_t>(len));
+            for (int i = 0; i < len; ++i) {
+                const QString& t = d->raw(col, a + i);
+                if (t.isEmpty()) {
+                    idOf[size_t(i)] = -1;
+                    continue;
+                }
+                auto it = ids.constFind(t);
+                if (it == ids.constEnd()) {
+                    it = ids.insert(t, int(distinct.size()));
+                    distinct.push_back(&t);
+                }
+                idOf[size_t(i)] = it.value();
+            }
+            const int nd = int(distinct.size());
+            std::vector<int> order(static_cast<size_t>(nd));
+            std::iota(order.begin(), order.end(), 0);
+            std::sort(order.begin(), order.end(), [&](int x, int y) {
+                int cmp = distinct[size_t(x)]->compare(*distinct[size_t(y)]);
                 return ascending ? cmp < 0 : cmp > 0;
             });
+            std::vector<int> rank(static_cast<size_t>(nd));
+            for (int k = 0; k < nd; ++k) rank[size_t(order[size_t(k)])] = k;
+            std::vector<int> count(static_cast<size_t>(nd + 2), 0);
+            for (int i = 0; i < len; ++i) {
+                int rk = idOf[size_t(i)] < 0 ? nd : rank[size_t(idOf[size_t(i)])];
+                idOf[size_t(i)] = rk;
+                ++count[size_t(rk + 1)];
+            }
+            for (int k = 1; k <= nd + 1; ++k) count[size_t(k)] += count[size_t(k - 1)];
+            for (int i = 0; i < len; ++i) idx[size_t(count[size_t(idOf[size_t(i)])]++)] = i;
         }
         std::vector<RowData> moved(static_cast<size_t>(len));
         for (int i = 0; i < len; ++i) moved[size_t(i)] = std::move(d->rows[size_t(a - 1 + idx[size_t(i)])]);

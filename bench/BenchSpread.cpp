@@ -1,0 +1,108 @@
+// The grid at the sizes a busy year produces: filling a period list with drawing off, adding the
+// total and subtotal rows, and a header-click sort.
+#include <benchmark/benchmark.h>
+
+#include "common/GridHelpers.h"
+#include "platform/Spread.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+const QStringList& productNames() {
+    static const QStringList names = [] {
+        QStringList n;
+        const char* base[] = {"김치찌개", "된장찌개", "제육볶음", "불고기", "비빔밥", "냉면", "갈비탕", "순두부", "소주", "맥주"};
+        for (int i = 0; i < 400; ++i) n << QString::fromUtf8(base[i % 10]) + QString::number(i / 10 + 1);
+        return n;
+    }();
+    return names;
+}
+
+// A period list: date, product, quantity, unit price, amount; sorted by date as the list query does.
+std::unique_ptr<pel::Spread> filledList(int rows) {
+    auto g = std::make_unique<pel::Spread>();
+    g->resize(900, 600);
+    g->setMaxCols(5);
+    pel::CommonSpreadDesign(*g, true, true, true, true, true);
+    pel::SpreadQuantityCol(*g, 3);
+    pel::SpreadCurrencyCol(*g, 4);
+    pel::SpreadCurrencyCol(*g, 5);
+    std::mt19937 rng(20250101);
+    const QStringList& names = productNames();
+    g->setReDraw(false);
+    g->setMaxRows(rows);
+    const int perDay = std::max(1, rows / 365);
+    QDate day(2025, 1, 1);
+    for (int r = 1; r <= rows; ++r) {
+        if (r > 1 && (r - 1) % perDay == 0 && day < QDate(2025, 12, 31)) day = day.addDays(1);
+        const int q = int(rng() % 5) + 1;
+        const int price = (int(rng() % 40) + 5) * 1000;
+        g->SetText(1, r, day.toString(QStringLiteral("yyyy-MM-dd")));
+        g->SetText(2, r, names[int(rng() % uint32_t(names.size()))]);
+        g->SetText(3, r, QString::number(q));
+        g->SetText(4, r, QString::number(price));
+        g->SetText(5, r, QString::number(q * price));
+    }
+    g->setReDraw(true);
+    return g;
+}
+
+void BM_SpreadFill(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        auto g = filledList(rows);
+        benchmark::DoNotOptimize(g->DataRowCnt());
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// Total row, its sum formulas, then the daily subtotals (about 365 groups).
+void BM_SpreadSubtotals(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = filledList(rows);
+        state.ResumeTiming();
+        pel::AddTotalRow(*g, 2, true);
+        pel::SetSumFormula(*g, 3);
+        pel::SetSumFormula(*g, 5);
+        pel::InsertSubTotal(*g, 1, {3, 5}, 1, 1, 0, 1, true, 0, false, 0, false, 0, true, false);
+        benchmark::DoNotOptimize(g->MaxRows());
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+
+// A header click on the product column of a list that ends in its total row.
+void BM_SpreadSort(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = filledList(rows);
+        pel::AddTotalRow(*g, 2, true);
+        pel::SetSumFormula(*g, 5);
+        state.ResumeTiming();
+        g->SortRows(2, true);
+        g->SortRows(5, false);
+        benchmark::DoNotOptimize(g->GetText(5, g->MaxRows()));
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SpreadFill)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpreadSubtotals)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpreadSort)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
