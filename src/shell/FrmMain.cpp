@@ -24,6 +24,7 @@
 #include "platform/Services.h"
 #include "shell/Authority.h"
 #include "shell/Backup.h"
+#include "shell/CashBookMigration.h"
 #include "shell/FrmUser.h"
 #include "shell/Links.h"
 #include "shell/PasswordGate.h"
@@ -249,7 +250,7 @@ void FrmMain::buildMenus() {
     topItem(QStringLiteral("mnu현금출납"), QStringLiteral("현금출납장(&A)  "),
             {[this] {
                  if (PassAuthority(QStringLiteral("frmInOut"), QStringLiteral("현금출납장등록"), 0, this))
-                     ShowFundlog(appState().gDBPath, QStringLiteral("InOutCash.mdb"));
+                     ShowFundlog(appState().gDBPath, kOldCashBookFile);
              },
              {}});
 
