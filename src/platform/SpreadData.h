@@ -53,6 +53,7 @@ struct Node {
     double num = 0;
     Ref a, b;                           // CellRef: a; Sum: one range a..b per entry of ranges
     std::vector<std::pair<Ref, Ref>> ranges;
+    std::vector<char> written;  // per entry of ranges: 1 = written as a block "a:b"
     std::shared_ptr<Node> l, r;
 };
 using NodePtr = std::shared_ptr<Node>;

@@ -165,12 +165,15 @@ private:
                 skip();
                 if (!readRef(a)) return nullptr;
                 b = a;
+                bool block = false;
                 if (peek() == ':') {
                     ++p_;
                     skip();
                     if (!readRef(b)) return nullptr;
+                    block = true;
                 }
                 n->ranges.emplace_back(a, b);
+                n->written.push_back(block ? 1 : 0);
                 QChar sep = peek();
                 if (sep == ',') {
                     ++p_;
@@ -227,10 +230,10 @@ QString text(const Node& n, int outer) {
         return refText(n.a);
     case Node::Sum: {
         QStringList parts;
-        for (const auto& [a, b] : n.ranges) {
-            parts << (a.row == b.row && a.rowRel == b.rowRel && a.col == b.col && a.colRel == b.colRel
-                          ? refText(a)
-                          : refText(a) + ':' + refText(b));
+        for (size_t i = 0; i < n.ranges.size(); ++i) {
+            const auto& [a, b] = n.ranges[i];
+            const bool block = i < n.written.size() && n.written[i];
+            parts << (block ? refText(a) + ':' + refText(b) : refText(a));
         }
         return QStringLiteral("SUM(") + parts.join(',') + ')';
     }
@@ -258,8 +261,9 @@ NodePtr mapRows(const Node& n, const std::function<int(int, int)>& f) {
     if (n.r) c->r = mapRows(*n.r, f);
     if (n.kind == Node::CellRef && !n.a.rowRel) c->a.row = f(n.a.row, 0);
     if (n.kind == Node::Sum) {
-        for (auto& [a, b] : c->ranges) {
-            bool single = !a.rowRel && !b.rowRel && a.row == b.row && a.col == b.col;
+        for (size_t i = 0; i < c->ranges.size(); ++i) {
+            auto& [a, b] = c->ranges[i];
+            bool single = !(i < c->written.size() && c->written[i]);
             if (!a.rowRel) a.row = f(a.row, single ? 0 : 1);
             if (!b.rowRel) b.row = single ? a.row : f(b.row, 2);
         }

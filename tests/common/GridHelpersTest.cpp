@@ -1,0 +1,454 @@
+// The shared grid helpers: standard design, column formats, reading cells, rows and blocks, the
+// total row, sum formulas, subtotals and the totals grid.
+#include "common/AppState.h"
+#include "common/GridHelpers.h"
+#include "platform/Services.h"
+#include "platform/Spread.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+using namespace pel;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Period-list layout: 1 key (date), 2 name, 3 amount, 4 quantity.
+struct ListGrid {
+    Spread g;
+    ListGrid(const QStringList& keys, const std::vector<int>& amounts) {
+        g.setMaxCols(4);
+        CommonSpreadDesign(g, true, true, true, true, true);
+        SpreadCurrencyCol(g, 3);
+        SpreadQuantityCol(g, 4);
+        g.setMaxRows(int(keys.size()));
+        for (int i = 0; i < keys.size(); ++i) {
+            g.SetText(1, i + 1, keys[i]);
+            g.SetText(2, i + 1, QStringLiteral("품목%1").arg(i + 1));
+            g.SetText(3, i + 1, QString::number(amounts[size_t(i)]));
+            g.SetText(4, i + 1, "1");
+        }
+    }
+    void addTotal() {
+        AddTotalRow(g, 2, true);
+        SetSumFormula(g, 3);
+        SetSumFormula(g, 4);
+    }
+    // "key|label|amount" per row, the label being column 1's or 2's bracketed text.
+    QStringList rows() const {
+        QStringList out;
+        for (int r = 1; r <= g.MaxRows(); ++r)
+            out << GetCellText(g, 1, r) + '|' + GetCellText(g, 2, r).left(5) + '|' + GetCellText(g, 3, r);
+        return out;
+    }
+    // The period lists' call.
+    void periodSubtotals(bool singleRows = false) {
+        InsertSubTotal(g, 1, {3, 4}, 1, 1, 0, 1, true, 0, false, 0, false, 0, true, singleRows);
+    }
+};
+
+class FixedClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2026, 3, 17), QTime(9, 30)); }
+};
+
+}  // namespace
+
+// ---- subtotals ----
+
+TEST(InsertSubTotal, TwoGroupsBeforeTheTotalRow) {
+    ListGrid l({"A", "A", "B", "B", "B"}, {10, 20, 1, 2, 3});
+    l.addTotal();
+    l.periodSubtotals();
+    EXPECT_EQ(l.rows(), QStringList({"A|품목1|10", "A|품목2|20", "[소 계]||30", "B|품목3|1", "B|품목4|2", "B|품목5|3",
+                                     "[소 계]||6", "|[합 계]|36"}));
+    EXPECT_EQ(l.g.MaxRows(), 8);
+    EXPECT_EQ(GetCellText(l.g, 4, 3), "2");  // quantities summed too
+    // The total row keeps the data rows' figures, no longer a formula.
+    l.g.setCol(3);
+    l.g.setRow(8);
+    EXPECT_EQ(l.g.Formula(), "");
+    for (int r : {3, 7}) {
+        EXPECT_TRUE(l.g.IsCellLocked(1, r));
+        EXPECT_TRUE(l.g.CellBold(3, r));
+        EXPECT_EQ(l.g.CellBackColor(2, r), kSubTotalRowColor);
+        EXPECT_TRUE(l.g.RowPinned(r));
+    }
+    EXPECT_EQ(l.g.CellBackColor(2, 8), kTotalRowColor);
+}
+
+TEST(InsertSubTotal, GroupSizesAndSingleRows) {
+    struct Case {
+        bool singleRows;
+        QStringList expected;
+    } cases[] = {
+        {false, {"A|품목1|5", "B|품목2|10", "B|품목3|20", "[소 계]||30", "C|품목4|7", "|[합 계]|42"}},
+        {true,
+         {"A|품목1|5", "[소 계]||5", "B|품목2|10", "B|품목3|20", "[소 계]||30", "C|품목4|7", "[소 계]||7", "|[합 계]|42"}},
+    };
+    for (const auto& c : cases) {
+        ListGrid l({"A", "B", "B", "C"}, {5, 10, 20, 7});
+        l.addTotal();
+        l.periodSubtotals(c.singleRows);
+        EXPECT_EQ(l.rows(), c.expected) << c.singleRows;
+    }
+}
+
+TEST(InsertSubTotal, EmptyKeysFormTheirOwnGroup) {
+    ListGrid l({"", "", "B", "B"}, {1, 2, 3, 4});
+    l.addTotal();
+    l.periodSubtotals();
+    EXPECT_EQ(l.rows(), QStringList({"|품목1|1", "|품목2|2", "[소 계]||3", "B|품목3|3", "B|품목4|4", "[소 계]||7",
+                                     "|[합 계]|10"}));
+}
+
+TEST(InsertSubTotal, SumColumnBelowOneWritesNothing) {
+    ListGrid l({"A", "A", "B", "B"}, {1, 2, 3, 4});
+    l.addTotal();
+    InsertSubTotal(l.g, 1, {0, 3}, 1, 1, 0, 1, true, 0, false, 0, false, 0, true, false);
+    EXPECT_EQ(GetCellText(l.g, 3, 3), "3");
+    EXPECT_EQ(GetCellText(l.g, 4, 3), "");
+}
+
+TEST(InsertSubTotal, SmallGridsAndASingleGroup) {
+    {  // one data row and the total row: nothing at all, the formulas stay
+        ListGrid l({"A"}, {5});
+        l.addTotal();
+        l.periodSubtotals();
+        EXPECT_EQ(l.g.MaxRows(), 2);
+        l.g.setCol(3);
+        l.g.setRow(2);
+        EXPECT_EQ(l.g.Formula(), "SUM(R1C3:R1C3)");
+    }
+    {  // two rows of one key: walked, no subtotal, the total keeps its figure without its formula
+        ListGrid l({"A", "A"}, {5, 6});
+        l.addTotal();
+        l.periodSubtotals();
+        EXPECT_EQ(l.rows(), QStringList({"A|품목1|5", "A|품목2|6", "|[합 계]|11"}));
+        l.g.SetText(3, 1, "100");
+        EXPECT_EQ(GetCellText(l.g, 3, 3), "11");
+    }
+}
+
+TEST(InsertSubTotal, WithoutTotalRowTheLastRowsCount) {
+    // Without a total row every data row belongs to a group, the last one included.
+    ListGrid l({"A", "A", "A"}, {1, 2, 4});
+    InsertSubTotal(l.g, 1, {3}, 0, 1, 0, 1, false, 0, false, 0, false, 0, true, false);
+    EXPECT_EQ(l.rows(), QStringList({"A|품목1|1", "A|품목2|2", "A|품목3|4", "[소 계]||7"}));
+    ListGrid m({"A", "A", "B", "B"}, {1, 2, 4, 8});
+    InsertSubTotal(m.g, 1, {3}, 0, 1, 0, 1, false, 0, false, 0, false, 0, true, false);
+    EXPECT_EQ(m.rows(), QStringList({"A|품목1|1", "A|품목2|2", "[소 계]||3", "B|품목3|4", "B|품목4|8", "[소 계]||12"}));
+}
+
+TEST(InsertSubTotal, LedgerCallCopiesTheBalance) {
+    // Ledgers: label in column 2, the balance (column 4 here) copied from the group's last row.
+    ListGrid l({"2026-01-02", "2026-01-02", "2026-01-03", "2026-01-03"}, {100, 200, 300, 400});
+    for (int r = 1; r <= 4; ++r) l.g.SetText(4, r, QString::number(r * 1000));
+    l.addTotal();
+    InsertSubTotal(l.g, 1, {3}, 0, 2, 4, 1, true, 0, false, 0, false, 0, true, false);
+    EXPECT_EQ(l.rows(), QStringList({"2026-01-02|품목1|100", "2026-01-02|품목2|200", "|[소 계]|300", "2026-01-03|품목3|300",
+                                     "2026-01-03|품목4|400", "|[소 계]|700", "|[합 계]|1000"}));
+    EXPECT_EQ(GetCellText(l.g, 4, 3), "2000");
+    EXPECT_EQ(GetCellText(l.g, 4, 6), "4000");
+}
+
+TEST(InsertSubTotal, TwoColumnKeyShownKeyAndCopies) {
+    Spread g;
+    g.setMaxCols(5);
+    g.setMaxRows(4);
+    const char* a[] = {"1", "1", "1", "2"};
+    const char* b[] = {"x", "x", "y", "y"};
+    for (int r = 1; r <= 4; ++r) {
+        g.SetText(1, r, a[r - 1]);
+        g.SetText(2, r, b[r - 1]);
+        g.SetText(3, r, QString::number(r));
+        g.SetText(4, r, QStringLiteral("c%1").arg(r));
+        g.SetText(5, r, QStringLiteral("d%1").arg(r));
+    }
+    // key = column 1 + column 2; show the key in column 2, copy column 1 of the row above; label
+    // in column 4; copy column 5 as the second copied column.
+    InsertSubTotal(g, 2, {3}, 0, 4, 0, 1, false, 0, true, 5, true, 1, false, true);
+    auto row = [&](int r) {
+        QStringList s;
+        for (int c = 1; c <= 5; ++c) s << GetCellText(g, c, r);
+        return s.join(',');
+    };
+    EXPECT_EQ(g.MaxRows(), 7);
+    EXPECT_EQ(row(3), "1,1x,3,[소 계],d2");
+    EXPECT_EQ(row(5), "1,1y,3,[소 계],d3");
+    EXPECT_EQ(row(7), "2,2y,4,[소 계],d4");
+    EXPECT_FALSE(g.CellBold(3, 3));
+}
+
+TEST(InsertSubTotal, HeaderSortLeavesSubtotalsInPlace) {
+    ListGrid l({"A", "A", "B", "B"}, {10, 20, 4, 3});
+    l.addTotal();
+    l.periodSubtotals();
+    l.g.SortRows(3, true);
+    EXPECT_EQ(l.rows(), QStringList({"A|품목1|10", "A|품목2|20", "[소 계]||30", "B|품목4|3", "B|품목3|4", "[소 계]||7",
+                                     "|[합 계]|37"}));
+}
+
+// ---- total row, formulas, totals grid ----
+
+TEST(TotalRow, AddedUnderTheDataAndSummed) {
+    Spread g;
+    g.setMaxCols(5);
+    g.setMaxRows(0);
+    AddTotalRow(g, 2, false);  // an empty grid: row 1 is the total row
+    EXPECT_EQ(g.MaxRows(), 1);
+    EXPECT_EQ(GetCellText(g, 2, 1), "[합 계]");
+    EXPECT_FALSE(g.CellBold(2, 1));
+    SetSumFormula(g, 5);
+    EXPECT_EQ(GetCellText(g, 5, 1), "0");  // an empty range, not the cell itself
+
+    Spread h;
+    h.setMaxCols(5);
+    h.setMaxRows(20);
+    for (int r = 1; r <= 20; ++r) h.SetText(5, r, "1,000");
+    AddTotalRow(h, 2, true);
+    SetSumFormula(h, 5);
+    h.setCol(5);
+    h.setRow(21);
+    EXPECT_EQ(h.Formula(), "SUM(R1C5:R20C5)");
+    EXPECT_EQ(GetCellText(h, 5, 21), "20000");
+    EXPECT_TRUE(h.IsCellLocked(1, 21));
+    EXPECT_TRUE(h.CellBold(1, 21));
+    EXPECT_EQ(h.CellBackColor(3, 21), kTotalRowColor);
+    h.SetText(5, 20, "5000");
+    EXPECT_EQ(GetCellText(h, 5, 21), "24000");
+}
+
+TEST(TotalRow, MakeTotalSheetMirrorsTheList) {
+    Spread list, total;
+    list.setMaxCols(6);
+    list.setColWidth(0, 3.25);
+    for (int c = 1; c <= 6; ++c) list.setColWidth(c, 4 + c);
+    list.setCol(3);
+    list.setColHidden(true);
+    total.setMaxCols(2);
+    total.setMaxRows(1);
+    total.setColWidth(3, 9);
+    MakeTotalSheet(total, list, 2);
+    EXPECT_EQ(total.MaxCols(), 6);
+    EXPECT_EQ(total.MaxRows(), 1);
+    EXPECT_TRUE(total.IsColHidden(3));
+    EXPECT_DOUBLE_EQ(total.ColWidth(3), 9);  // a hidden column keeps the totals grid's own width
+    EXPECT_DOUBLE_EQ(total.ColWidth(5), 9);
+    EXPECT_NEAR(total.ColWidth(0), 3.25, 0.2);
+    EXPECT_EQ(total.GetText(2, 1), "[합 계]");
+    EXPECT_EQ(total.GetText(0, 1), " ");
+    EXPECT_EQ(total.ActiveRow(), 0);
+    EXPECT_EQ(total.OperationMode(), OperationNormal);
+    EXPECT_EQ(total.CellBackColor(4, 1), kTotalRowColor);
+    EXPECT_EQ(total.GrayAreaBackColor(), kTotalRowColor);
+    EXPECT_TRUE(total.IsCellLocked(4, 1));
+}
+
+// ---- design and formats ----
+
+TEST(SpreadDesign, ListAndEntryGrids) {
+    Spread list;
+    list.setMaxRows(3);
+    list.SetText(1, 1, "x");
+    CommonSpreadDesign(list, true, false, true, true, true);
+    EXPECT_EQ(list.OperationMode(), OperationRow);
+    EXPECT_TRUE(list.IsCellLocked(5, 2));
+    EXPECT_EQ(list.UserColAction(), 1);
+    EXPECT_EQ(list.SelBackColor(), kSpreadSelBackColor);
+    EXPECT_EQ(list.CellBackColor(1, 2), kSpreadEvenRowBack);
+    EXPECT_EQ(list.GetText(0, 0), "No");
+    EXPECT_EQ(list.GetText(1, 1), "x");  // rows kept
+    EXPECT_FALSE(list.EditModePermanent());
+
+    Spread entry;
+    entry.setRowHeadersShow(false);
+    CommonSpreadDesign(entry, false, true, false, true, false);
+    EXPECT_EQ(entry.OperationMode(), OperationNormal);  // row mode ignored for an entry grid
+    EXPECT_TRUE(entry.EditModePermanent());
+    EXPECT_TRUE(entry.EditModeReplace());
+    EXPECT_FALSE(entry.IsCellLocked(1, 1));
+    EXPECT_EQ(entry.MaxRows(), 0);
+    EXPECT_EQ(entry.GetText(0, 0), "");
+    EXPECT_EQ(entry.UserColAction(), 0);
+
+    Spread plain;
+    SpreadListMode(plain);
+    EXPECT_EQ(plain.OperationMode(), OperationRow);
+    EXPECT_EQ(plain.CellBackColor(1, 1), 0xFFFFFFu);
+    EXPECT_EQ(plain.CellBackColor(1, 4), kSpreadEvenRowBack);
+}
+
+TEST(SpreadDesign, ColumnFormatsNeverUseTheSystemLocale) {
+    QLocale::setDefault(QLocale(QLocale::French));
+    const int saved = appState().gDecimalPlaces;
+    Spread g;
+    g.setMaxCols(6);
+    g.setMaxRows(2);
+    SpreadCurrencyCol(g, 1);
+    SpreadNumberCol(g, 2);
+    SpreadDecimalCol(g, 3, 2);
+    SpreadIntegerCol(g, 4);
+    appState().gDecimalPlaces = 2;
+    SpreadQuantityCol(g, 5);
+    appState().gDecimalPlaces = 0;
+    SpreadQuantityCol(g, 6);
+    for (int c = 1; c <= 6; ++c) g.SetText(c, 1, "1234.5");
+    EXPECT_EQ(g.DisplayText(1, 1), "1,235");
+    EXPECT_EQ(g.DisplayText(2, 1), "1235");  // number column: no separator asked
+    EXPECT_EQ(g.DisplayText(3, 1), "1,234.50");
+    EXPECT_EQ(g.DisplayText(4, 1), "1,235");
+    EXPECT_EQ(g.DisplayText(5, 1), "1,234.50");
+    EXPECT_EQ(g.DisplayText(6, 1), "1,235");
+    EXPECT_EQ(GetCellText(g, 5, 1), "1234.5");
+    EXPECT_EQ(GetCellText(g, 1, 1), "1235");
+    appState().gDecimalPlaces = saved;
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(SpreadDesign, DataColConfigByFieldType) {
+    test::ScriptedPrompter prompter;
+    Spread g;
+    g.setMaxCols(6);
+    g.setMaxRows(1);
+    SpreadDataColConfig(g, 1, "Amount", 5);
+    SpreadDataColConfig(g, 2, "PCount", 4);
+    SpreadDataColConfig(g, 3, "매입단가", 6);
+    SpreadDataColConfig(g, 4, "Memo", 10);
+    SpreadDataColConfig(g, 5, "Odd", 99);
+    for (int c = 1; c <= 4; ++c) g.SetText(c, 1, "1234");
+    EXPECT_EQ(g.DisplayText(1, 1), "1,234");
+    EXPECT_EQ(g.DisplayText(2, 1), "1234");
+    EXPECT_EQ(g.DisplayText(3, 1), "1,234");
+    g.setCol(4);
+    g.setRow(1);
+    EXPECT_EQ(g.CellType(), SpreadCellType::Edit);
+    EXPECT_EQ(g.ColIDOf(1), "Amount");
+    EXPECT_EQ(g.ColIDOf(4), "Memo");
+    EXPECT_EQ(g.ColIDOf(5), "Odd");
+    ASSERT_EQ(prompter.count(), 1u);
+    EXPECT_EQ(prompter.last().text, "정의되지 않은 TYPE: 99");
+}
+
+TEST(SpreadDesignDeathTest, UnknownDecimalFieldIsAProgrammerError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test::ScriptedPrompter prompter;
+    Spread g;
+    g.setMaxCols(2);
+    EXPECT_DEBUG_DEATH(SpreadDataColConfig(g, 2, "Ratio", 7), "코딩누락");
+#ifdef NDEBUG
+    EXPECT_EQ(g.ColIDOf(2), "Ratio");
+    EXPECT_EQ(prompter.count(), 0u);  // never a box for the cashier
+#endif
+}
+
+// ---- cells, blocks, rows ----
+
+TEST(SpreadCells, GetCellTextReadsValuesNeverTheHeader) {
+    Spread g;
+    g.setMaxCols(3);
+    g.setMaxRows(3);
+    SpreadCurrencyCol(g, 2);
+    g.SetText(2, 2, "12,345");
+    g.SetText(1, 0, "헤더");
+    g.SetActiveCell(2, 2);
+    EXPECT_EQ(GetCellText(g, -2, -2), "12345");
+    EXPECT_EQ(GetCellText(g, 1, 3), "");
+    EXPECT_EQ(GetCellText(g, 7, 7), "");
+    g.SetActiveCell(0, 0);  // no active cell
+    EXPECT_EQ(GetCellText(g, 1, -2), "");
+}
+
+TEST(SpreadRows, DeleteRowShrinksOnlyWhenAsked) {
+    test::ScriptedPrompter prompter;
+    Spread g;
+    g.setMaxCols(2);
+    g.setMaxRows(10);
+    for (int r = 1; r <= 4; ++r) g.SetText(1, r, QString::number(r));
+    SpreadDeleteRow(g, 2, false, false);
+    EXPECT_EQ(g.MaxRows(), 10);
+    EXPECT_EQ(GetCellText(g, 1, 2), "3");
+    g.SetActiveCell(1, 1);
+    SpreadDeleteRow(g, -2, true, true);
+    EXPECT_EQ(g.MaxRows(), 2);
+    EXPECT_EQ(GetCellText(g, 1, 1), "3");
+    ASSERT_EQ(prompter.floats().size(), 1u);
+    EXPECT_EQ(prompter.floats()[0].text, "자료를 삭제하였습니다.");
+    EXPECT_EQ(prompter.floats()[0].delayMs, 500);
+    EXPECT_TRUE(prompter.floats()[0].modal);
+    EXPECT_EQ(prompter.floats()[0].back, QColor(0, 255, 255));
+    g.SetActiveCell(0, 0);
+    SpreadDeleteRow(g, -2, false, true);  // no active row: nothing happens
+    EXPECT_EQ(g.MaxRows(), 2);
+}
+
+TEST(SpreadRows, DeleteRowsAndGotoCell) {
+    Spread g;
+    g.setMaxCols(3);
+    g.setMaxRows(5);
+    for (int r = 1; r <= 5; ++r) g.SetText(1, r, QString::number(r));
+    SpreadGotoCell(g, 2, 3);
+    EXPECT_EQ(g.ActiveCol(), 2);
+    EXPECT_EQ(g.ActiveRow(), 3);
+    SpreadDeleteRows(g, -1, 1);
+    EXPECT_EQ(g.MaxRows(), 4);
+    EXPECT_EQ(GetCellText(g, 1, 3), "4");
+    SpreadGotoCell(g, 99, 99);
+    EXPECT_EQ(g.ActiveCol(), 3);
+    EXPECT_EQ(g.ActiveRow(), 4);
+    g.setMaxRows(0);
+    SpreadGotoCell(g, 1, 1);  // an empty grid: the header row is never made active
+    EXPECT_GE(g.ActiveRow(), 0);
+    SpreadDeleteRows(g, -1, 1);
+    EXPECT_EQ(g.MaxRows(), 0);
+}
+
+TEST(SpreadRows, ClearMoveColourLock) {
+    Spread g;
+    g.setMaxCols(3);
+    g.setMaxRows(4);
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 3; ++c) g.SetText(c, r, QStringLiteral("%1%2").arg(c).arg(r));
+    SpreadMoveBlock(g, 1, 3, 3, 4, 1, 2);
+    EXPECT_EQ(GetCellText(g, 2, 2), "23");
+    EXPECT_EQ(GetCellText(g, 2, 4), "");
+    SpreadClearBlock(g, 1, 1, 1, 2);
+    EXPECT_EQ(GetCellText(g, 1, 1), "");
+    EXPECT_EQ(GetCellText(g, 2, 1), "21");
+    EXPECT_FALSE(g.BlockMode());
+    SpreadBlockColor(g, 2, 1, 3, 1, 0x00FFFF);
+    EXPECT_EQ(g.CellBackColor(3, 1), 0x00FFFFu);
+    EXPECT_NE(g.CellBackColor(1, 1), 0x00FFFFu);
+    SpreadLockCol(g, 3, true);
+    EXPECT_TRUE(g.IsCellLocked(3, 4));
+    EXPECT_EQ(g.CellBackColor(3, 4), kSpreadLockedColColor);
+    SpreadLockRow(g, 2);
+    EXPECT_TRUE(g.IsCellLocked(1, 2));
+    EXPECT_FALSE(g.IsCellLocked(1, 3));
+    SpreadClearSheet(g);
+    EXPECT_EQ(g.DataRowCnt(), 0);
+    EXPECT_EQ(g.MaxRows(), 4);
+    EXPECT_EQ(g.MaxCols(), 3);
+}
+
+TEST(SpreadDateBox, TodayOrTheFirstOfTheMonth) {
+    FixedClock clk;
+    setClock(&clk);
+    Spread g;
+    g.resize(120, 24);
+    g.setMaxCols(1);
+    g.setMaxRows(1);
+    InitDateCell(g, false);
+    EXPECT_EQ(GetCellText(g, 1, 1), "2026-03-17");
+    EXPECT_TRUE(g.CellBold(1, 1));
+    EXPECT_EQ(g.CellForeColor(1, 1), kSpreadDateForeColor);
+    g.setCol(1);
+    g.setRow(1);
+    EXPECT_EQ(g.TypeHAlign(), HAlignLeft);
+    EXPECT_DOUBLE_EQ(g.FontSize(), 10);
+    InitDateCell(g, true);
+    EXPECT_EQ(GetCellText(g, 1, 1), "2026-03-01");
+    setClock(nullptr);
+}
