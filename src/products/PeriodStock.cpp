@@ -1,7 +1,11 @@
 #include "products/PeriodStock.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <unordered_map>
+
+#include <QStringList>
 
 #include "common/Messages.h"
 #include "products/ProductsDb.h"
@@ -16,23 +20,37 @@ struct Acc {
     double before = 0, received = 0, issued = 0, corrected = 0;
 };
 
-// Sums of one movement table per product, before the period and within it, in one pass.
-// The conditions compare the stored date or stamp itself, so the date index serves them.
-bool sumPass(sql::Database& basic, const QString& q, const sql::Params& params,
-             std::unordered_map<QString, Acc>& acc, double Acc::*inPeriod, double sign) {
-    sql::Statement st(basic, q);
-    if (!st.prepared() || !st.bindAll(params)) {
-        showOpenFailure(basic, q);
-        return false;
+// The rows of one movement table up to the later period bound, as (product code, dated before
+// the period, quantity), summed per product in C++: one pass over the rows, no sorting.
+// Movements of a product that no longer exists are skipped; an empty quantity counts as 0.
+bool sumPass(sql::Database& basic, const QString& q, const QStringList& params,
+             std::unordered_map<std::string, Acc>& acc, bool periodIsEmpty, double Acc::*inPeriod, double beforeSign) {
+    // Straight on the engine: text is read without making a QString per row.
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sqlText = q.toUtf8();
+    int rc = basic.isOpen() ? sqlite3_prepare_v2(basic.raw(), sqlText.constData(), -1, &st, nullptr) : SQLITE_MISUSE;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    for (int i = 0; rc == SQLITE_OK && i < params.size(); ++i) {
+        const QByteArray v = params[i].toUtf8();
+        rc = sqlite3_bind_text(st, i + 1, v.constData(), v.size(), SQLITE_TRANSIENT);
     }
-    int rc;
-    while ((rc = st.step()) == SQLITE_ROW) {
-        auto it = acc.find(st.value(0).toString());
-        if (it == acc.end()) continue;  // movements of a product that no longer exists
-        it->second.before += sign * sql::toDouble(st.value(1));
-        it->second.*inPeriod += sql::toDouble(st.value(2));
+    if (rc == SQLITE_OK) {
+        std::string key;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (!text) continue;
+            key.assign(text, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+            auto found = acc.find(key);
+            if (found == acc.end()) continue;
+            const double qty = sqlite3_column_double(st, 2);
+            if (sqlite3_column_int(st, 1))
+                found->second.before += beforeSign * qty;
+            else if (!periodIsEmpty)
+                found->second.*inPeriod += qty;
+        }
     }
     if (rc != SQLITE_DONE) {
+        if (basic.isOpen()) basic.setErrorFromHandle(rc);
         showOpenFailure(basic, q);
         return false;
     }
@@ -57,34 +75,27 @@ bool CreateStockReport(sql::Database& basic, sql::Database& report, const QStrin
         " FROM Product LEFT JOIN PClass ON Product.ClassCode = PClass.Code ORDER BY Product.Code");
     if (!openSnap(basic, products, pq)) return false;
 
-    std::unordered_map<QString, Acc> acc;
+    std::unordered_map<std::string, Acc> acc;
     acc.reserve(products.RecordCount() * 2);
-    for (const auto& r : products.rows()) acc.emplace(sql::toText(r[0]), Acc{sql::toDouble(r[3]), 0, 0, 0});
+    for (const auto& r : products.rows()) acc.emplace(sql::toText(r[0]).toStdString(), Acc{sql::toDouble(r[3]), 0, 0, 0});
 
-    // A stamp "YYYY-MM-DD-HH-MM-SS" of the to-date sorts at or below to + "-99-99-99".
+    // A stamp "YYYY-MM-DD-HH-MM-SS" of the to-date sorts at or below to + "-99-99-99". Rows up to
+    // the later of the two bounds matter: a from-date after the to-date still has an opening stock.
     const QString toStamp = to + QStringLiteral("-99-99-99");
-    // Rows up to the later of the two bounds matter (a from-date after the to-date still has an
-    // opening stock); the bound keeps every pass on its date index.
     const QString upperDate = std::max(from, to);
     const QString upperStamp = std::max(from, toStamp);
+    const bool empty = from > to;
+    // The opening stock needs every sale before the period, so the sales history is read in one
+    // pass in stored order; through the date index the same rows cost three times as much.
     const bool ok =
-        sumPass(basic,
-                QStringLiteral("SELECT PCode, SUM(CASE WHEN BuyDate < ?1 THEN Quantity END),"
-                               " SUM(CASE WHEN BuyDate BETWEEN ?1 AND ?2 THEN Quantity END)"
-                               " FROM Buy WHERE BuyDate <= ?3 GROUP BY PCode"),
-                {from, to, upperDate}, acc, &Acc::received, 1.0) &&
-        sumPass(basic,
-                QStringLiteral("SELECT PCode, SUM(CASE WHEN DealDate < ?1 THEN Quant END),"
-                               " SUM(CASE WHEN DealDate BETWEEN ?1 AND ?2 THEN Quant END)"
-                               " FROM SaleView WHERE DealDate <= ?3 GROUP BY PCode"),
-                {from, toStamp, upperStamp}, acc, &Acc::issued, -1.0) &&
-        sumPass(basic,
-                QStringLiteral("SELECT PCODE, SUM(CASE WHEN EDATE < ?1 THEN QUANTITY END),"
-                               " SUM(CASE WHEN EDATE BETWEEN ?1 AND ?2 THEN QUANTITY END)"
-                               " FROM EditStock WHERE EDATE <= ?3 GROUP BY PCODE"),
-                {from, to, upperDate}, acc, &Acc::corrected, 1.0) &&
+        sumPass(basic, QStringLiteral("SELECT PCode, BuyDate < ?1, Quantity FROM Buy WHERE BuyDate <= ?2"),
+                {from, upperDate}, acc, empty, &Acc::received, 1.0) &&
+        sumPass(basic, QStringLiteral("SELECT PCode, DealDate < ?1, Quant FROM SaleView NOT INDEXED WHERE DealDate <= ?2"),
+                {from, upperStamp}, acc, empty, &Acc::issued, -1.0) &&
+        sumPass(basic, QStringLiteral("SELECT PCODE, EDATE < ?1, QUANTITY FROM EditStock WHERE EDATE <= ?2"),
+                {from, upperDate}, acc, empty, &Acc::corrected, 1.0) &&
         // Open order lines have no date: all of them count as issued in any period.
-        sumPass(basic, QStringLiteral("SELECT PCode, 0, SUM(Quant) FROM Sale GROUP BY PCode"), {}, acc, &Acc::issued, 1.0);
+        sumPass(basic, QStringLiteral("SELECT PCode, 0, Quant FROM Sale"), {}, acc, false, &Acc::issued, 1.0);
     if (!ok) return false;
 
     sql::Transaction tr(report);
@@ -105,7 +116,7 @@ bool CreateStockReport(sql::Database& basic, sql::Database& report, const QStrin
     }
     for (const auto& r : products.rows()) {
         const QString code = sql::toText(r[0]);
-        const Acc& a = acc.at(code);
+        const Acc& a = acc.at(code.toStdString());
         const double closing = a.before + a.received - a.issued + a.corrected;
         const double cost = sql::toDouble(r[4]);
         st.reset();
