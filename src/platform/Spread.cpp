@@ -2,6 +2,7 @@
 
 #include "platform/SpreadData.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QFocusEvent>
@@ -248,6 +249,7 @@ struct Spread::Impl {
     bool lastSortAsc = false;
     int programmaticResize = 0;
     QMetaObject::Connection focusConn;
+    QAbstractButton* cornerButton = nullptr;
 
     int maxRows() const { return int(rows.size()); }
     int maxCols() const { return int(cols.size()) - 1; }
@@ -669,11 +671,11 @@ struct Spread::Impl {
     }
     int widthToPx(double w) const {
         if (unitType == UnitTwips) return int(std::lround(w / 15.0));
-        return int(std::lround(w * charWidthPx() + 5));
+        return int(std::lround(w * charWidthPx() + 10));
     }
     double pxToWidth(int px) const {
         if (unitType == UnitTwips) return px * 15.0;
-        return std::max(0.0, (px - 5) / charWidthPx());
+        return std::max(0.0, (px - 10) / charWidthPx());
     }
     int defaultRowHeightPx() const { return QFontMetrics(view->font()).height() + 6; }
     void applyLayout() {
@@ -1261,6 +1263,12 @@ Spread::Spread(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>()) {
     lay->addWidget(d->view);
     setFocusProxy(d->view);
 
+    // The corner above the row headers shows the text of cell (0, 0) ("No").
+    if (auto* corner = d->view->findChild<QAbstractButton*>()) {
+        d->cornerButton = corner;
+        corner->installEventFilter(this);
+    }
+
     d->editor = new QLineEdit(d->view->viewport());
     d->editor->setFrame(false);
     d->editor->hide();
@@ -1580,6 +1588,7 @@ void Spread::SetText(int col, int row, const QString& text) {
     if (row == 0) {
         if (col == 0) {
             d->corner = text;
+            if (d->cornerButton) d->cornerButton->update();
         } else {
             d->cols[size_t(col)].header = text;
             d->cols[size_t(col)].headerSet = true;
@@ -1821,7 +1830,7 @@ void Spread::setColWidth(int col, double width) {
     double chars = width;
     if (d->unitType == UnitTwips) {
         int px = int(std::lround(width / 15.0));
-        chars = std::max(0.0, (px - 5) / d->charWidthPx());
+        chars = std::max(0.0, (px - 10) / d->charWidthPx());
     }
     d->cols[size_t(col)].widthChars = chars;
     if (!d->redraw) return;
@@ -2265,6 +2274,18 @@ QWidget* Spread::editor() const { return d->editing ? d->editor : nullptr; }
 QRect Spread::cellRect(int col, int row) const { return d->cellRect(col, row); }
 
 bool Spread::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == d->cornerButton && event->type() == QEvent::Paint) {
+        auto* btn = d->cornerButton;
+        QPainter p(btn);
+        QStyleOptionHeader opt;
+        opt.initFrom(btn);
+        opt.rect = btn->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.text = d->corner;
+        opt.textAlignment = Qt::AlignCenter;
+        btn->style()->drawControl(QStyle::CE_Header, &opt, &p, btn);
+        return true;
+    }
     if (watched == d->editor) {
         if (event->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(event);
