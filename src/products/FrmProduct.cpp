@@ -241,6 +241,8 @@ void FrmProduct::buildUi() {
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!now || now->window() != window()) return;
+        if (isAncestorOf(now))
+            if (FrmMain* m = FrmMain::current()) m->setStatusLine(kStatusText);
         if (grdClassList->isAncestorOf(now) || now == grdClassList) {
             setPrompt(GetCellText(*grdClassList, 1, grdClassList->ActiveRow()).isEmpty()
                           ? QStringLiteral("상품 대분류명를 입력하세요.")
@@ -312,7 +314,7 @@ void FrmProduct::InitForm() {
     grdClassList->SetText(1, entry, *next);
     grdClassList->setFocus();
     grdClassList->SetActiveCell(2, entry);
-    LoadProductList(GetCellText(*grdClassList, 1, entry).isEmpty() ? QString() : QString());
+    LoadProductList(QString());  // the entry row: an empty list
 }
 
 void FrmProduct::changeEvent(QEvent* e) {

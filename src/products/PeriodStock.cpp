@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include "common/Messages.h"
+#include "db/DbHandles.h"
+#include "db/ReportDb.h"
 #include "products/ProductsDb.h"
 
 namespace pel::products {
@@ -60,6 +62,7 @@ bool sumPass(sql::Database& basic, const QString& q, const QStringList& params,
 }  // namespace
 
 bool ClearStockReport(sql::Database& report) {
+    if (&report == &gDBReport) return RPTClearTblDao(QStringLiteral("기간재고현황"));
     if (!report.exec(QStringLiteral("DELETE FROM ") + kTable)) {
         showProcFailure(report, QStringLiteral("RPTClearTblDao"), QStringLiteral("Module modReportDB"));
         return false;

@@ -233,3 +233,32 @@ TEST_F(Screens, CorrectionHistoryListsPeriodWithTotal) {
     f.btnView->click();
     EXPECT_EQ(column(*f.spList, 3), QStringList{kTotalLabel});
 }
+
+TEST_F(Screens, EmptyBoxesAreZeroAndOrderBoxReadsItsLeadingNumber) {
+    addClass("00001", "찌개류");
+    FrmProduct f;
+    f.show();
+    f.InitForm();
+    SpreadDriver(*f.grdClassList).clickCell(2, 1);
+    SpreadDriver::flush();
+    f.btnNew_Click();
+    f.txtinput[FrmProduct::BoxName]->setText("계란말이");
+    f.txtinput[FrmProduct::BoxBarcode]->setText("777");
+    f.txtinput[FrmProduct::BoxSort]->setText("abc");
+    f.chkNotManage->setChecked(true);
+    f.btnSave_Click();
+    EXPECT_EQ(value("SELECT SortOrd FROM Product WHERE Code = '000001'").toInt(), 0);
+    EXPECT_EQ(value("SELECT BuyPrice FROM Product WHERE Code = '000001'").toDouble(), 0);
+    EXPECT_EQ(value("SELECT typeof(BaseStock) FROM Product WHERE Code = '000001'").toString(), "real");
+    EXPECT_EQ(value("SELECT NonStock FROM Product WHERE Code = '000001'").toInt(), 1);
+    EXPECT_TRUE(f.chkNotManage->isChecked());  // New keeps the tick for the next entry
+    EXPECT_EQ(f.txtinput[FrmProduct::BoxSort]->text(), "1");  // the next proposal
+
+    // A barcode held by another product is refused in the box.
+    f.txtinput[FrmProduct::BoxName]->setText("계란찜");
+    f.txtinput[FrmProduct::BoxBarcode]->setText("7-7-7");
+    EXPECT_FALSE(f.checkBarcode());
+    EXPECT_EQ(prompts.last().text, "존재하는 바코드입니다.  ");
+    EXPECT_EQ(prompts.last().caption, "바코드입력오류");
+    EXPECT_EQ(f.txtinput[FrmProduct::BoxBarcode]->text(), "");
+}
