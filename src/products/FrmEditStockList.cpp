@@ -32,12 +32,17 @@ FrmEditStockList::FrmEditStockList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmEditStockList"));
     setWindowTitle(QStringLiteral("재고수정내역"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(844, 613);
+    resize(940, 613);
     setMinimumSize(333, 333);
 
     auto* pnlSearch = new QFrame(this);
     pnlSearch->setFrameShape(QFrame::StyledPanel);
     dateBar = new DateRangeBar(pnlSearch);
+    for (int i = 0; i < 2; ++i) {
+        DateBox* box = dateBar->spDate(i);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 18);
+    }
+    dateBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     pnlTitle = new QLabel(QStringLiteral("상품"), pnlSearch);
     pnlTitle->setFrameShape(QFrame::Panel);
     pnlTitle->setFrameShadow(QFrame::Sunken);

@@ -36,12 +36,17 @@ FrmListStock::FrmListStock(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmListStock"));
     setWindowTitle(QStringLiteral("기간 재고현황"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1020, 613);
+    resize(1100, 613);
     setMinimumSize(333, 333);
 
     auto* pnlSearch = new QFrame(this);
     pnlSearch->setFrameShape(QFrame::StyledPanel);
     dateBar = new DateRangeBar(pnlSearch);
+    for (int i = 0; i < 2; ++i) {
+        DateBox* box = dateBar->spDate(i);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 18);
+    }
+    dateBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     chkALL = new QCheckBox(QStringLiteral("비재고 포함"), pnlSearch);
     optSort[0] = new QRadioButton(QStringLiteral("이름순"), pnlSearch);
     optSort[1] = new QRadioButton(QStringLiteral("코드순"), pnlSearch);
