@@ -169,20 +169,4 @@ std::optional<std::vector<StockReportRow>> LoadStockReport(sql::Database& report
     return out;
 }
 
-std::vector<int> SubtotalBreaks(const std::vector<QString>& keys) {
-    std::vector<int> out;
-    if (keys.size() < 2) return out;
-    bool single = true;
-    for (const auto& k : keys) single = single && k == keys.front();
-    if (single) return out;
-    size_t start = 0;
-    for (size_t i = 1; i <= keys.size(); ++i) {
-        if (i == keys.size() || keys[i] != keys[start]) {
-            if (i - start >= 2) out.push_back(static_cast<int>(i - 1));
-            start = i;
-        }
-    }
-    return out;
-}
-
 }  // namespace pel::products

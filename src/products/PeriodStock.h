@@ -30,9 +30,4 @@ struct StockReportRow {
 // sortKey 0 by class name and product name, 1 by codes.
 std::optional<std::vector<StockReportRow>> LoadStockReport(sql::Database& report, bool includeNonStock, int sortKey);
 
-// Rows after which a class subtotal goes (0-based indexes into keys, the class code of each listed
-// row in order): after each run of two or more rows with one key, and none at all when the list
-// holds a single class or fewer than two rows.
-std::vector<int> SubtotalBreaks(const std::vector<QString>& keys);
-
 }  // namespace pel::products

@@ -84,19 +84,3 @@ TEST_F(PeriodReport, RebuildReplacesTheLastBuildAndClearEmpties) {
     ASSERT_TRUE(ClearStockReport(gDBReport));
     EXPECT_EQ(LoadStockReport(gDBReport, true, 0)->size(), 0u);
 }
-
-TEST(PeriodStockSubtotals, BreakRules) {
-    struct Case {
-        std::vector<QString> keys;
-        std::vector<int> breaks;
-    };
-    const Case cases[] = {
-        {{}, {}},
-        {{"A"}, {}},
-        {{"A", "A", "A"}, {}},               // a single class gets none
-        {{"A", "B"}, {}},                    // one product each
-        {{"A", "B", "B"}, {2}},              // 1 and 2 products
-        {{"A", "A", "B", "C", "C"}, {1, 4}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(SubtotalBreaks(c.keys), c.breaks) << c.keys.size();
-}

@@ -262,3 +262,40 @@ TEST_F(Screens, EmptyBoxesAreZeroAndOrderBoxReadsItsLeadingNumber) {
     EXPECT_EQ(prompts.last().caption, "바코드입력오류");
     EXPECT_EQ(f.txtinput[FrmProduct::BoxBarcode]->text(), "");
 }
+
+TEST_F(Screens, PeriodReportSubtotalRules) {
+    // A list of one class gets no subtotal, however many products it has.
+    addClass("00001", "찌개류");
+    addProduct("000001", "김치찌개", "00001", 1, 0);
+    addProduct("000002", "된장찌개", "00001", 2, 0);
+    FrmListStock f;
+    f.show();
+    f.btnView->click();
+    EXPECT_EQ(column(*f.spList, 3), (QStringList{"찌개류", "찌개류", kTotalLabel}));
+    EXPECT_EQ(f.spList->GetText(6, 3).toDouble(), 3);
+}
+
+TEST_F(Screens, ClassRenameAskedAndUndoneOnNo) {
+    addClass("00001", "찌개류");
+    FrmProduct f;
+    f.show();
+    f.InitForm();
+    SpreadDriver d(*f.grdClassList);
+    prompts.answer(MsgAnswer::No);
+    d.clickCell(2, 1);
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    d.type("탕류");
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.texts(), QStringList{"대분류명을 변경하시겠습니까?"});
+    EXPECT_EQ(f.grdClassList->GetText(2, 1), "찌개류");
+    EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00001'").toString(), "찌개류");
+
+    prompts.answer(MsgAnswer::Yes);
+    d.clickCell(2, 1);
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    d.type("탕류");
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00001'").toString(), "탕류");
+}
