@@ -1,22 +1,19 @@
 #include "common/TextHelpers.h"
 
-#include <iconv.h>
-
 #include <cmath>
-#include <mutex>
 
 #include <QFontMetrics>
 #include <QHash>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QStringEncoder>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTime>
 
 #include "common/AppState.h"
 #include "common/Messages.h"
+#include "platform/Cp949.h"
 #include "platform/Services.h"
 
 namespace pel {
@@ -255,38 +252,12 @@ QString NullToStr(const QVariant& v) {
 
 namespace {
 
-// One character (a code point) in code page 949, or empty when the code page lacks it.
-// ICU's "windows-949" is the Windows table; its "CP949" is IBM's, which lacks syllables such as
-// 똠 and writes '\' as 0x82, so it is not used. glibc iconv is the fallback.
-QByteArray encodeOne(const QString& ch) {
-    static const bool haveIcu = QStringEncoder("windows-949").isValid();
-    if (haveIcu) {
-        QStringEncoder enc("windows-949");
-        QByteArray b = enc.encode(ch);
-        if (enc.hasError()) return {};
-        return b;
-    }
-    static std::mutex mu;
-    std::lock_guard lock(mu);
-    static iconv_t cd = iconv_open("CP949", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    QByteArray in = ch.toUtf8();
-    char out[8];
-    char* ip = in.data();
-    size_t il = static_cast<size_t>(in.size());
-    char* op = out;
-    size_t ol = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) return {};
-    return QByteArray(out, static_cast<int>(op - out));
-}
-
 QByteArray charBytes(const QString& ch) {
     if (ch.size() == 1 && ch.at(0).unicode() < 0x80) return ch.toLatin1();
     static thread_local QHash<QString, QByteArray> cache;
     auto it = cache.constFind(ch);
     if (it != cache.constEnd()) return *it;
-    QByteArray b = encodeOne(ch);
+    QByteArray b = cp949Char(ch);
     if (b.isEmpty()) b = QByteArrayLiteral("?");
     cache.insert(ch, b);
     return b;

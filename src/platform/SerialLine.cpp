@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPort>
-#include <QStringEncoder>
 #include <QStringList>
 
 namespace pel {
@@ -38,16 +37,7 @@ QString serialDeviceFor(const QString& portSetting) {
     return v;
 }
 
-QByteArray toCp949(const QString& text) {
-    // ICU's "CP949" is IBM's variant, which lacks syllables such as 똠; "windows-949" is the unified
-    // Hangul code that Korean devices expect.
-    QStringEncoder enc("windows-949");
-    if (!enc.isValid()) return text.toLatin1();
-    QByteArray out = enc.encode(text);
-    return out;
-}
 
-int cp949Width(const QString& text) { return static_cast<int>(toCp949(text).size()); }
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/Cp949.h"
+
 namespace pel {
 
 // Parsed form of a settings text such as "9600,n,8,1".
@@ -22,11 +24,6 @@ bool parseSerialSettings(const QString& text, SerialSettings* out);
 // /dev/ttyS(n-1); anything else is taken as a device path (/dev/ttyUSB0, /dev/pts/3 ...).
 QString serialDeviceFor(const QString& portSetting);
 
-// Text in the Korean code page 949 (the unified Hangul code: every modern syllable, 똠 included).
-// Characters the code page lacks become '?'.
-QByteArray toCp949(const QString& text);
-// Width of text in code-page-949 bytes (a Hangul syllable is 2).
-int cp949Width(const QString& text);
 
 class SerialLine {
 public:
