@@ -160,6 +160,18 @@ public:
     using QTableView::viewportSizeHint;
 
 protected:
+    bool event(QEvent* e) override {
+        // Tab moves between cells, not out of the grid.
+        if (e->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) &&
+                !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                keyPressEvent(ke);
+                return true;
+            }
+        }
+        return QTableView::event(e);
+    }
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -1165,10 +1177,10 @@ bool Spread::Impl::handleKey(QKeyEvent* e, bool fromEditor) {
             moveTo(qkey == Qt::Key_Home ? firstVisibleCol() : lastVisibleCol(), activeRow);
         return true;
     case Qt::Key_Escape:
-        if (editing) {
-            editor->setText(editStart);
-            editor->selectAll();
-        }
+        // Esc restores the text being edited; otherwise it belongs to the window (a dialog closes).
+        if (!editing) return false;
+        editor->setText(editStart);
+        editor->selectAll();
         return true;
     case Qt::Key_F2:
         if (editing)
@@ -1221,7 +1233,8 @@ bool Spread::Impl::handleKey(QKeyEvent* e, bool fromEditor) {
         }
         return true;
     }
-    return fromEditor ? false : true;
+    // Anything else (function keys and the like) goes on to the editor or the window.
+    return false;
 }
 
 void Spread::Impl::userSort(int c) {

@@ -410,6 +410,29 @@ TEST_F(SpreadEvents, TypingThenEnterInAPlainGrid) {
                                       "change 2 3"}));
     EXPECT_EQ(g.GetText(2, 3), "12");
     EXPECT_EQ(g.ActiveRow(), 3);  // Enter stays on the cell unless told otherwise
+    log.clear();
+    drv.press(Qt::Key_Tab);  // Tab moves between cells, not out of the grid
+    drv.press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(log.only({"leaveCell"}), QStringList({"leaveCell 2 3 3 3", "leaveCell 3 3 2 3"}));
+}
+
+TEST(SpreadKeys, EscOutsideAnEditBelongsToTheWindow) {
+    QDialog dlg;
+    auto* g = new Spread(&dlg);
+    g->resize(300, 200);
+    g->setMaxCols(3);
+    g->setMaxRows(3);
+    dlg.resize(320, 220);
+    SpreadDriver drv(*g);
+    drv.clickCell(1, 1);
+    drv.type("ab");
+    drv.press(Qt::Key_Escape);  // restores the text, the dialog stays
+    EXPECT_TRUE(dlg.isVisible());
+    drv.press(Qt::Key_Return);
+    EXPECT_EQ(g->GetText(1, 1), "");
+    drv.press(Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }
 
 TEST_F(SpreadEvents, PermanentEditorArrowsTabAndUnchangedEnter) {
