@@ -180,7 +180,10 @@ void SpreadLockRow(Spread& grid, int row) {
 
 // ---- cells and blocks ----
 QString GetCellText(const Spread& grid, int col, int row) {
-    if (col == -2) col = grid.ActiveCol();
+    if (col == -2) {
+        col = grid.ActiveCol();
+        if (col < 1) return {};
+    }
     if (row == -2) {
         row = grid.ActiveRow();
         // No active row: never fall through to the header.

@@ -359,6 +359,8 @@ TEST(SpreadCells, GetCellTextReadsValuesNeverTheHeader) {
     EXPECT_EQ(GetCellText(g, 7, 7), "");
     g.SetActiveCell(0, 0);  // no active cell
     EXPECT_EQ(GetCellText(g, 1, -2), "");
+    g.SetText(0, 2, "행");
+    EXPECT_EQ(GetCellText(g, -2, 2), "");  // nor the row header
 }
 
 TEST(SpreadRows, DeleteRowShrinksOnlyWhenAsked) {
