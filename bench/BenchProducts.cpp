@@ -108,9 +108,9 @@ static std::pair<QString, QString> period(int which) {
                       : std::make_pair(QString("2025-01-01"), QString("2025-12-31"));
 }
 
-static void BM_PeriodStockReport(benchmark::State& state) {
+static void BM_PeriodStockReport(benchmark::State& state, int which) {
     if (!openBusyYear(state)) return;
-    const auto [from, to] = period(static_cast<int>(state.range(0)));
+    const auto [from, to] = period(which);
     for (auto _ : state) {
         if (!products::CreateStockReport(gDBBasic, gDBReport, from, to)) {
             state.SkipWithError("build failed");
@@ -119,13 +119,13 @@ static void BM_PeriodStockReport(benchmark::State& state) {
         benchmark::DoNotOptimize(products::LoadStockReport(gDBReport, true, 0));
     }
 }
-BENCHMARK(BM_PeriodStockReport)->Name("BM_PeriodStockReport/Month")->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeriodStockReport)->Name("BM_PeriodStockReport/Year")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeriodStockReport, Month, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeriodStockReport, Year, 1)->Unit(benchmark::kMillisecond);
 
 // The same per-product figures from one bare statement, read to the end.
-static void BM_PeriodStockReportSql(benchmark::State& state) {
+static void BM_PeriodStockReportSql(benchmark::State& state, int which) {
     if (!openBusyYear(state)) return;
-    const auto [from, to] = period(static_cast<int>(state.range(0)));
+    const auto [from, to] = period(which);
     sql::Statement st(
         gDBBasic,
         "SELECT p.Code, p.BaseStock + ifnull(b.pre,0) - ifnull(s.pre,0) + ifnull(e.pre,0), ifnull(b.inp,0),"
@@ -150,13 +150,13 @@ static void BM_PeriodStockReportSql(benchmark::State& state) {
         benchmark::DoNotOptimize(rows);
     }
 }
-BENCHMARK(BM_PeriodStockReportSql)->Name("BM_PeriodStockReportSql/Month")->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeriodStockReportSql)->Name("BM_PeriodStockReportSql/Year")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeriodStockReportSql, Month, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeriodStockReportSql, Year, 1)->Unit(benchmark::kMillisecond);
 
 // The rows our build reads, stepped through without doing anything with them.
-static void BM_PeriodStockReportScanSql(benchmark::State& state) {
+static void BM_PeriodStockReportScanSql(benchmark::State& state, int which) {
     if (!openBusyYear(state)) return;
-    const auto [from, to] = period(static_cast<int>(state.range(0)));
+    const auto [from, to] = period(which);
     sql::Statement buy(gDBBasic, "SELECT PCode, BuyDate < ?1, Quantity FROM Buy WHERE BuyDate <= ?2");
     sql::Statement sold(gDBBasic, "SELECT PCode, DealDate < ?1, Quant FROM SaleView NOT INDEXED WHERE DealDate <= ?2");
     sql::Statement edit(gDBBasic, "SELECT PCODE, EDATE < ?1, QUANTITY FROM EditStock WHERE EDATE <= ?2");
@@ -170,5 +170,5 @@ static void BM_PeriodStockReportScanSql(benchmark::State& state) {
         benchmark::DoNotOptimize(rows);
     }
 }
-BENCHMARK(BM_PeriodStockReportScanSql)->Name("BM_PeriodStockReportScanSql/Month")->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeriodStockReportScanSql)->Name("BM_PeriodStockReportScanSql/Year")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeriodStockReportScanSql, Month, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeriodStockReportScanSql, Year, 1)->Unit(benchmark::kMillisecond);

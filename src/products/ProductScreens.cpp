@@ -1,7 +1,10 @@
 #include "products/ProductScreens.h"
 
+#include <QApplication>
+#include <QMdiSubWindow>
 #include <QPointer>
 
+#include "common/FormHelpers.h"
 #include "products/FrmEditStock.h"
 #include "products/FrmEditStockList.h"
 #include "products/FrmListStock.h"
@@ -13,12 +16,18 @@
 namespace pel {
 
 namespace {
-// One window of each kind: opening it again brings the loaded one forward.
-template <typename Form>
-Form* loadOnce(QPointer<Form>& slot) {
-    if (!slot) slot = new Form();
+// One window of each kind: opening it again brings the loaded one forward. place runs once, when
+// the window is first shown.
+template <typename Form, typename Place>
+Form* present(QPointer<Form>& slot, Place place) {
+    const bool fresh = !slot;
+    if (fresh) slot = new Form();
+    showChild(slot.data());
+    if (fresh) place(slot.data());
     return slot.data();
 }
+
+void centred(QWidget* w) { CenterForm(w, true); }
 }  // namespace
 
 void RegisterProductScreens() {
@@ -28,15 +37,20 @@ void RegisterProductScreens() {
     static QPointer<FrmListStock> listStock;
 
     registerScreen(QStringLiteral("FrmProduct"), [] {
-        FrmProduct* f = loadOnce(product);
-        showChild(f);
+        FrmProduct* f = present(product, [](QWidget* w) {
+            // Its fixed place in the main window: top edge, a little in from the left.
+            QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+            if (frame != w) frame->move(TwipsToPixelsX(1000), 0);
+        });
         f->InitForm();
     });
-    registerScreen(QStringLiteral("FrmEditStock"), [] { showChild(loadOnce(editStock)); });
-    registerScreen(QStringLiteral("FrmEditStockList"), [] { showChild(loadOnce(editStockList)); });
-    registerScreen(QStringLiteral("FrmListStock"), [] { showChild(loadOnce(listStock)); });
+    registerScreen(QStringLiteral("FrmEditStock"), [] { present(editStock, centred); });
+    registerScreen(QStringLiteral("FrmEditStockList"), [] { present(editStockList, centred); });
+    registerScreen(QStringLiteral("FrmListStock"), [] { present(listStock, centred); });
 
-    setLookupFactory(LookupKind::Product, [] { return std::unique_ptr<LookupDialog>(std::make_unique<FrmProductSearch>()); });
+    setLookupFactory(LookupKind::Product, [] {
+        return std::unique_ptr<LookupDialog>(std::make_unique<FrmProductSearch>(QApplication::activeWindow()));
+    });
 }
 
 }  // namespace pel

@@ -18,6 +18,8 @@
 #include "products/FrmProductSearch.h"
 #include "products/ProductScreens.h"
 #include "products/CodeBox.h"
+#include "shell/ScreenRegistry.h"
+#include <QApplication>
 #include "support/SpreadDriver.h"
 
 using namespace pel;
@@ -298,4 +300,21 @@ TEST_F(Screens, ClassRenameAskedAndUndoneOnNo) {
     d.press(Qt::Key_Return);
     SpreadDriver::flush();
     EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00001'").toString(), "탕류");
+}
+
+TEST_F(Screens, RegisteredScreensOpenOnceEach) {
+    RegisterProductScreens();
+    for (const char* name : {"FrmProduct", "FrmEditStock", "FrmEditStockList", "FrmListStock"}) {
+        ASSERT_TRUE(hasScreen(name)) << name;
+        ASSERT_TRUE(openScreen(name)) << name;
+        ASSERT_TRUE(openScreen(name)) << name;  // the second opening brings the same window forward
+        int found = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible()) ++found;
+        EXPECT_EQ(found, 1) << name;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith("Frm")) w->close();
+    SpreadDriver::flush();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
