@@ -37,6 +37,8 @@ namespace {
 constexpr VbColor kDeleteMark = 0xC0C0FF;  // light red
 constexpr VbColor kWhite = 0xFFFFFF;
 constexpr int kClassRows = 50;
+// Key codes of the grid's key events.
+constexpr int kVbUp = 38, kVbDown = 40, kVbDelete = 46, kVbF4 = 115;
 
 const char* const kCaptions[FrmProduct::BoxCount] = {"상 품 명", "규      격", "매 입 가", "판 매 가",
                                                       "부  가  세", "내품수량", "적정보유량", "기초재고",
@@ -222,19 +224,19 @@ void FrmProduct::buildUi() {
     connect(grdClassList, &Spread::leaveCell, this, &FrmProduct::onClassLeaveCell);
     connect(grdClassList, &Spread::editMode, this, &FrmProduct::onClassEditMode);
     connect(grdClassList, &Spread::keyDown, this, [this](int& key, int) {
-        if (key == Qt::Key_Delete) {
+        if (key == kVbDelete) {
             key = 0;
             grdClassList->runAfterEdit([this] { btnDel_Click(); });
-        } else if (key == Qt::Key_Up) {
+        } else if (key == kVbUp) {
             onClassClick(2, grdClassList->ActiveRow());
         }
     });
     connect(grdList, &Spread::click, this, &FrmProduct::onListClick);
     connect(grdList, &Spread::keyUp, this, [this](int& key, int) {
-        if (key == Qt::Key_Up || key == Qt::Key_Down) onListClick(grdList->ActiveCol(), grdList->ActiveRow());
+        if (key == kVbUp || key == kVbDown) onListClick(grdList->ActiveCol(), grdList->ActiveRow());
     });
     connect(grdList, &Spread::keyDown, this, [this](int& key, int) {
-        if (key == Qt::Key_F4) {
+        if (key == kVbF4) {
             key = 0;
             btnDelete_Click();
         }

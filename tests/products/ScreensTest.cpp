@@ -318,3 +318,34 @@ TEST_F(Screens, RegisteredScreensOpenOnceEach) {
     SpreadDriver::flush();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST_F(Screens, ListKeysShowEachProductAndF4Deletes) {
+    addClass("00001", "찌개류");
+    addProduct("000001", "김치찌개", "00001", 0, 0, false, 1);
+    addProduct("000002", "된장찌개", "00001", 0, 0, false, 2);
+    FrmProduct f;
+    f.show();
+    f.InitForm();
+    SpreadDriver(*f.grdClassList).clickCell(2, 1);
+    SpreadDriver::flush();
+    SpreadDriver list(*f.grdList);
+    list.clickCell(1, 1);
+    EXPECT_EQ(f.txtinput[FrmProduct::BoxName]->text(), "김치찌개");
+    list.press(Qt::Key_Down);
+    SpreadDriver::flush();
+    EXPECT_EQ(f.txtinput[FrmProduct::BoxName]->text(), "된장찌개");
+    prompts.answer(MsgAnswer::Yes);
+    list.press(Qt::Key_F4);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT count(*) FROM Product").toInt(), 1);
+    EXPECT_EQ(value("SELECT PName FROM Product").toString(), "김치찌개");
+
+    // Delete in the class grid asks before the class and its products go.
+    SpreadDriver classes(*f.grdClassList);
+    classes.clickCell(2, 1);
+    prompts.answer(MsgAnswer::No);
+    classes.press(Qt::Key_Delete);
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.last().text, "선택하신 대분류를 삭제하시겠습니까?");
+    EXPECT_EQ(value("SELECT count(*) FROM PClass").toInt(), 1);
+}
