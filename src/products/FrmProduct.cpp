@@ -378,10 +378,9 @@ void FrmProduct::onClassClick(int, int row) {
     QApplication::restoreOverrideCursor();
 }
 
-void FrmProduct::onClassLeaveCell(int col, int row, int, int newRow, bool&) {
-    if (newRow == -1 || m_addingClass) return;
-    if (col == 1 && row >= 1) grdClassList->SetActiveCell(2, row);
-    if (newRow == row) return;
+void FrmProduct::onClassLeaveCell(int, int row, int, int newRow, bool&) {
+    // The code column is locked, so the cursor never rests in it: no move back to the name.
+    if (newRow == -1 || m_addingClass || newRow == row) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString name = GetCellText(*grdClassList, 2, newRow);
     const QString code = GetCellText(*grdClassList, 1, newRow);
