@@ -106,3 +106,30 @@ void BM_SpreadSort(benchmark::State& state) {
 BENCHMARK(BM_SpreadFill)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpreadSubtotals)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpreadSort)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The way many list screens fill: one more row per record, with the list's total formula in place.
+void BM_SpreadGrowByOneRow(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = std::make_unique<pel::Spread>();
+        g->setMaxCols(5);
+        g->setMaxRows(1);
+        g->setCol(5);
+        g->setRow(1);
+        g->setFormula(QStringLiteral("SUM(R2C5:R%1C5)").arg(rows + 1));
+        state.ResumeTiming();
+        g->setReDraw(false);
+        for (int r = 2; r <= rows + 1; ++r) {
+            g->setMaxRows(r);
+            g->SetText(1, r, QStringLiteral("2025-01-01"));
+            g->SetText(5, r, QStringLiteral("1000"));
+        }
+        g->setReDraw(true);
+        benchmark::DoNotOptimize(g->GetText(5, 1));
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SpreadGrowByOneRow)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);

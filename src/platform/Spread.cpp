@@ -141,6 +141,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
     }
+    void insertShown(int first, int last) {
+        beginInsertRows(QModelIndex(), first, last);
+        shownRows = last + 1;
+        endInsertRows();
+    }
+    void removeShown(int first, int last) {
+        beginRemoveRows(QModelIndex(), first, last);
+        shownRows = first;
+        endRemoveRows();
+    }
     void resetTo(int rows, int cols) {
         beginResetModel();
         shownRows = rows;
@@ -645,8 +655,8 @@ struct Spread::Impl {
             if (!any || !chained) break;
         }
     }
+    // Recalculates after formulas were set or rows moved (callers invalidate the cache first).
     void formulasChanged() {
-        cacheValid = false;
         if (!redraw) {
             dirty = true;
             return;
@@ -1335,13 +1345,44 @@ int Spread::MaxRows() const { return d->maxRows(); }
 
 void Spread::setMaxRows(int n) {
     n = std::max(0, n);
-    if (n == d->maxRows()) return;
+    const int old = d->maxRows();
+    if (n == old) return;
     if (d->editing && d->editRow > n) d->endEdit(true);
+    // Lists often grow one row per record: growing must not cost a pass over the whole grid.
+    d->rebuildCache();
+    bool formulaRowsGone = false;
+    for (const auto& f : d->fcells) formulaRowsGone |= f.row > n;
     d->rows.resize(size_t(n));
-    d->cacheValid = false;
+    if (formulaRowsGone) d->cacheValid = false;
     if (d->activeRow > n) d->activeRow = std::max(1, n);
-    d->structureChanged();
-    if (d->anyFormula()) d->formulasChanged();
+    if (d->redraw && d->model->shownRows == old && d->model->shownCols == d->maxCols()) {
+        if (n > old) {
+            d->model->insertShown(old, n - 1);
+        } else {
+            d->view->clearSpans();  // spans are put back by the layout below
+            d->model->removeShown(n, old - 1);
+            d->applyLayout();
+        }
+        d->syncCurrent();
+        d->placeEditor();
+    } else {
+        d->structureChanged();
+    }
+    if (!d->anyFormula()) return;
+    if (n > old) {
+        // New rows are empty and carry no formulas of their own: only the whole-column formulas
+        // have something to compute there.
+        if (d->colFormulaCount == 0) return;
+        if (!d->redraw) {
+            d->dirty = true;
+            return;
+        }
+        std::vector<std::pair<int, int>> ch;
+        if (d->recalcColumnFormulas(old + 1, n, &ch) && d->cellFormulaCount > 0) d->recalcAll(&ch);
+        d->emitChanges(ch);
+        return;
+    }
+    d->formulasChanged();
 }
 
 int Spread::MaxCols() const { return d->maxCols(); }
