@@ -71,7 +71,7 @@ FrmProduct::FrmProduct(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     buildUi();
-    setFixedSize(920, 600);
+    setFixedSize(960, 600);
 
     // Load: the barcode box enabled; the screen's own handle; the list's number columns.
     txtinput[BoxBarcode]->setEnabled(true);
@@ -278,6 +278,7 @@ void FrmProduct::InitClassGrid() {
     grdClassList->SetText(2, 0, QStringLiteral("대분류명"));
     grdClassList->setColWidth(1, 7.5);
     grdClassList->setColWidth(2, 18.25);
+    grdClassList->setRowHeadersShow(false);  // the code column already tells the rows apart
     SpreadLockCol(*grdClassList, 1, true);
     grdClassList->setCol(2);
     grdClassList->setRow(-1);

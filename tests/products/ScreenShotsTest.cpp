@@ -74,6 +74,8 @@ TEST_F(ScreenShots, All) {
         test::SpreadDriver::flush();
         test::SpreadDriver(*f.grdList).clickCell(1, 1);
         shoot(f, "FrmProduct");
+        f.btnNew_Click();
+        shoot(f, "FrmProduct_New");
     }
     {
         FrmProductSearch f;
