@@ -692,6 +692,7 @@ struct Spread::Impl {
         return fm.horizontalAdvance(QLatin1Char('0'));
     }
     int widthToPx(double w) const {
+        if (w <= 0) return 0;  // width 0 shows nothing of the column
         if (unitType == UnitTwips) return int(std::lround(w / 15.0));
         return int(std::lround(w * charWidthPx() + 10));
     }

@@ -611,3 +611,22 @@ TEST_F(SpreadEvents, UserColumnResizeIsReported) {
     EXPECT_EQ(log.lines, QStringList({"colWidthChange 2 2"}));
     EXPECT_GT(g.ColWidth(2), 15);
 }
+
+TEST(SpreadLarge, HalfAMillionRowsShownScrolledAndEdited) {
+    Spread g;
+    g.resize(500, 300);
+    g.setMaxCols(3);
+    g.setReDraw(false);
+    g.setMaxRows(500000);
+    for (int r = 1; r <= 500000; ++r) g.SetText(1, r, QString::number(r));
+    g.setReDraw(true);
+    SpreadDriver drv(g);
+    g.SetActiveCell(2, 499999);
+    drv.clickCell(2, 500000);
+    drv.type("끝");
+    drv.press(Qt::Key_Return);
+    EXPECT_EQ(g.GetText(2, 500000), "끝");
+    EXPECT_EQ(g.DataRowCnt(), 500000);
+    g.setColWidth(3, 0);
+    EXPECT_EQ(g.view()->columnWidth(2), 0);
+}
