@@ -16,6 +16,7 @@
 #include "common/AppState.h"
 #include "common/CustomerDisplay.h"
 #include "common/FormHelpers.h"
+#include "common/GridPrinter.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
 #include "db/ReportDb.h"
@@ -440,6 +441,7 @@ void FrmMain::closeEvent(QCloseEvent* e) {
         return;
     }
     CloseAll();
+    releaseGridPrinter();
     RemoveTempReportDBs();
     SetShortDateFormat(1);
     e->accept();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
+#include "common/GridPrinter.h"
 #include "common/Messages.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
@@ -149,6 +150,7 @@ bool HasReservationToday() {
 
 StartupHooks DefaultStartupHooks() {
     StartupHooks h;
+    h.createGridPrinter = [] { createGridPrinter(appState().gAppTitle); };
     h.openDatabases = [] { OpenDatabases(); };
     h.runSchemaSteps = [] { return RunSchemaSteps(); };
     h.readOptions = [] { ReadOptions(); };
