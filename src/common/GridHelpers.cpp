@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 
 #include <QDate>
+#include <QTableView>
 #include <QtGlobal>
 
 #include <cmath>
@@ -249,9 +250,14 @@ void SpreadDeleteRows(Spread& grid, int row, int count) {
 
 // ---- date box ----
 void InitDateCell(Spread& grid, bool bFirstOfMonth) {
+    // The one cell fills the control: no headers, no scroll bars.
+    grid.setRowHeadersShow(false);
+    grid.setColHeadersShow(false);
+    grid.setScrollBars(0);
+    const int frame = 2 * grid.view()->frameWidth();
     grid.setUnitType(UnitTwips);
-    grid.setRowHeight(1, grid.height() * 15.0);
-    grid.setColWidth(1, grid.width() * 15.0);
+    grid.setRowHeight(1, (grid.height() - frame) * 15.0);
+    grid.setColWidth(1, (grid.width() - frame) * 15.0);
     grid.setUnitType(UnitNormal);
     const QDate today = clock().today();
     grid.SetText(1, 1, bFirstOfMonth ? today.toString(QStringLiteral("yyyy-MM-01")) : today.toString(QStringLiteral("yyyy-MM-dd")));

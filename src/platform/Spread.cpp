@@ -934,23 +934,7 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
 
     // Merged run of equal texts in this column: draw it as one cell.
     int g1 = r, g2 = r;
-    auto joined = [d](int cc, int ra, int rb, auto&& self) -> bool {
-        // Rows ra and rb (= ra + 1) are drawn as one cell in column cc.
-        if (cc < 1 || cc > d->maxCols()) return false;
-        SpreadMerge m = d->cols[size_t(cc)].merge;
-        if (m == SpreadMerge::None) return false;
-        const QString& a = d->raw(cc, ra);
-        if (a.isEmpty() || a != d->raw(cc, rb)) return false;
-        if (d->rows[size_t(ra - 1)].x && d->rows[size_t(ra - 1)].x->pinned) return false;
-        if (d->rows[size_t(rb - 1)].x && d->rows[size_t(rb - 1)].x->pinned) return false;
-        if (m == SpreadMerge::Restricted) return self(cc - 1, ra, rb, self);
-        return true;
-    };
-    if (d->cols[size_t(c)].merge != SpreadMerge::None) {
-        const int kScan = 2000;
-        while (g1 > 1 && r - g1 < kScan && joined(c, g1 - 1, g1, joined)) --g1;
-        while (g2 < d->maxRows() && g2 - r < kScan && joined(c, g2, g2 + 1, joined)) ++g2;
-    }
+    s_->MergeSpan(c, r, g1, g2);
 
     const bool rowMode = d->operationMode == OperationRow;
     const bool active = c == d->activeCol && r == d->activeRow;
@@ -1000,7 +984,7 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     p->setPen(QColor(0xC0, 0xC0, 0xC0));
     p->drawLine(cell.topRight(), cell.bottomRight());
     if (r >= g2) p->drawLine(cell.bottomLeft(), cell.bottomRight());
-    if (active && !d->editing && d->operationMode == OperationNormal) {
+    if (active && !d->editing && d->operationMode == OperationNormal && v->hasFocus()) {
         QPen pen(QColor(0x20, 0x20, 0x20));
         pen.setWidth(2);
         p->setPen(pen);
@@ -2014,6 +1998,37 @@ bool Spread::ColHeadersShow() const { return d->colHeadersShow; }
 void Spread::setColHeadersShow(bool on) {
     d->colHeadersShow = on;
     d->view->horizontalHeader()->setVisible(on);
+}
+
+void Spread::MergeSpan(int col, int row, int& first, int& last) const {
+    first = last = row;
+    if (!d->inGrid(col, row) || d->cols[size_t(col)].merge == SpreadMerge::None) return;
+    // Rows ra and ra + 1 are drawn as one cell in column cc: equal texts, no total row between,
+    // and with the restricted setting only inside a merged cell of the column to the left.
+    auto joined = [this](int cc, int ra, auto&& self) -> bool {
+        if (cc < 1 || cc > d->maxCols()) return false;
+        const SpreadMerge m = d->cols[size_t(cc)].merge;
+        if (m == SpreadMerge::None) return false;
+        const QString& a = d->raw(cc, ra);
+        if (a.isEmpty() || a != d->raw(cc, ra + 1)) return false;
+        if (RowPinned(ra) || RowPinned(ra + 1)) return false;
+        return m == SpreadMerge::Restricted ? self(cc - 1, ra, self) : true;
+    };
+    const int kScan = 2000;  // enough for any screenful; keeps painting cheap on long equal runs
+    while (first > 1 && row - first < kScan && joined(col, first - 1, joined)) --first;
+    while (last < d->maxRows() && last - row < kScan && joined(col, last, joined)) ++last;
+}
+
+int Spread::ScrollBars() const {
+    int b = 0;
+    if (d->view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) b |= 1;
+    if (d->view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) b |= 2;
+    return b;
+}
+
+void Spread::setScrollBars(int bars) {
+    d->view->setHorizontalScrollBarPolicy((bars & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    d->view->setVerticalScrollBarPolicy((bars & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 bool Spread::RowPinned(int row) const {

@@ -210,6 +210,12 @@ public:
     // Rows that stay where they are when rows are sorted (total and subtotal rows).
     bool RowPinned(int row) const;
     void setRowPinned(int row, bool pinned);
+    // The run of rows that column col draws as one merged cell around row (first == last when the
+    // cell stands alone), by the column's merge setting; for printing and export.
+    void MergeSpan(int col, int row, int& first, int& last) const;
+    // 0 none, 1 horizontal, 2 vertical, 3 both (the default, shown when needed).
+    int ScrollBars() const;
+    void setScrollBars(int bars);
 
     // ---- rows ----
     // As the old control did, neither changes MaxRows: callers grow MaxRows before inserting (the

@@ -630,3 +630,37 @@ TEST(SpreadLarge, HalfAMillionRowsShownScrolledAndEdited) {
     g.setColWidth(3, 0);
     EXPECT_EQ(g.view()->columnWidth(2), 0);
 }
+
+TEST(SpreadColumns, MergeRunsAlwaysAndRestricted) {
+    Spread g;
+    g.setMaxCols(3);
+    g.setMaxRows(7);
+    // day | category | item ; a total row at 7
+    const char* day[] = {"1일", "1일", "1일", "2일", "2일", "2일", "1일"};
+    const char* cat[] = {"주류", "주류", "찌개", "찌개", "찌개", "", "주류"};
+    for (int r = 1; r <= 7; ++r) {
+        g.SetText(1, r, QString::fromUtf8(day[r - 1]));
+        g.SetText(2, r, QString::fromUtf8(cat[r - 1]));
+    }
+    g.setRowPinned(7, true);
+    g.setCol(1);
+    g.setRow(-1);
+    g.setColMerge(SpreadMerge::Always);
+    g.setCol(2);
+    g.setColMerge(SpreadMerge::Restricted);
+    auto span = [&](int c, int r) {
+        int a, b;
+        g.MergeSpan(c, r, a, b);
+        return std::make_pair(a, b);
+    };
+    EXPECT_EQ(span(1, 2), std::make_pair(1, 3));
+    EXPECT_EQ(span(1, 7), std::make_pair(7, 7));  // the total row stands alone
+    EXPECT_EQ(span(2, 1), std::make_pair(1, 2));
+    EXPECT_EQ(span(2, 3), std::make_pair(3, 3));  // "찌개" crosses the day boundary: not merged
+    EXPECT_EQ(span(2, 4), std::make_pair(4, 5));
+    EXPECT_EQ(span(2, 6), std::make_pair(6, 6));  // empty cells never merge
+    g.setCol(2);
+    g.setColMerge(SpreadMerge::Always);
+    EXPECT_EQ(span(2, 3), std::make_pair(3, 5));
+    EXPECT_EQ(span(3, 3), std::make_pair(3, 3));  // a column without merging
+}
