@@ -237,7 +237,8 @@ public:
     int ActiveCol() const;
     int ActiveRow() const;
     // Moves the active cell without firing leave-cell events (an open edit is ended first, which does
-    // fire editMode(…, 0, changed)). A row or column outside the grid is ignored.
+    // fire editMode(…, 0, changed)). A row or column outside the grid is ignored; (0, 0) leaves the
+    // grid without an active cell (ActiveCol/ActiveRow 0) until the next move.
     void SetActiveCell(int col, int row);
     int OperationMode() const;
     void setOperationMode(int mode);
@@ -292,8 +293,9 @@ signals:
     // mode 1 = the editor opened on (col,row), 0 = it closed; changeMade only with mode 0, true when
     // the text differs from the text at the start of the edit. Fires on every edit end.
     void editMode(int col, int row, int mode, bool changeMade);
-    // The active cell is about to move from (col,row) to (newCol,newRow); -1 when leaving the grid.
-    // Setting cancel keeps it where it is.
+    // The user is moving the active cell from (col,row) to (newCol,newRow) (keys or a click; moves
+    // made by the program and the focus leaving the grid do not fire it). Setting cancel keeps it
+    // where it is.
     void leaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void click(int col, int row);     // row 0 = a column header
     void dblClick(int col, int row);  // row 0 = a column header
