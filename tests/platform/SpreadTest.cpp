@@ -602,6 +602,30 @@ TEST_F(SpreadEvents, ModalWindowFromAnEditEndRunsAfterTheEditorClosed) {
     EXPECT_EQ(g.ActiveRow(), 2);
 }
 
+TEST_F(SpreadEvents, ModalWindowOpenedInsideLeaveCellFindsTheValueStored) {
+    g.setEditModePermanent(true);
+    bool editorOpen = true;
+    QString valueSeen;
+    setModalHandler([&](QDialog& d) {
+        editorOpen = g.EditMode();
+        valueSeen = g.GetText(2, 1);
+        d.accept();
+    });
+    QObject::connect(&g, &Spread::leaveCell, [&](int, int, int, int, bool&) {
+        QDialog dlg(&g);
+        runModal(dlg);
+    });
+    SpreadDriver drv(g);
+    drv.clickCell(2, 1);
+    drv.type("77");
+    SpreadEventLog log(g, false);
+    drv.press(Qt::Key_Down);
+    setModalHandler({});
+    EXPECT_FALSE(editorOpen);
+    EXPECT_EQ(valueSeen, "77");
+    EXPECT_EQ(log.lines, QStringList({"editMode 2 1 0 1", "change 2 1", "leaveCell 2 1 2 2", "editMode 2 2 1"}));
+}
+
 TEST_F(SpreadEvents, UserColumnResizeIsReported) {
     SpreadDriver drv(g);
     SpreadEventLog log(g, false);
