@@ -939,7 +939,7 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     const bool rowMode = d->operationMode == OperationRow;
     const bool active = c == d->activeCol && r == d->activeRow;
     VbColor back = d->backColor(c, g1);
-    if (rowMode && r == d->activeRow && g1 == g2) back = d->selBack;
+    if (rowMode && r == d->activeRow) back = d->selBack;  // merged cells too: the whole row reads as chosen
     if (!rowMode && d->operationMode != OperationNormal && active) back = d->selBack;
     const QRect cell = option.rect;
     p->save();
