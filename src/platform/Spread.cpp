@@ -419,7 +419,8 @@ struct Spread::Impl {
         RowData& rd = rows[size_t(r - 1)];
         if (int(rd.t.size()) <= c) {
             if (t.isEmpty()) return;
-            rd.t.resize(size_t(maxCols() + 1));
+            // Room for every column of an ordinary grid at once; wide grids grow as they are written.
+            rd.t.resize(size_t(maxCols() <= 64 ? maxCols() + 1 : c + 1));
         }
         rd.t[size_t(c)] = t;
     }
@@ -1637,7 +1638,7 @@ void Spread::SetText(int col, int row, const QString& text) {
     }
     if (col == 0) {
         RowData& rd = d->rows[size_t(row - 1)];
-        if (rd.t.empty()) rd.t.resize(size_t(d->maxCols() + 1));
+        if (rd.t.empty()) rd.t.resize(1);
         rd.t[0] = text;
         if (d->redraw) d->view->verticalHeader()->viewport()->update();
         return;
