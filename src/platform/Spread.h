@@ -41,13 +41,13 @@ enum SpreadAction : int {
     ActionActiveCell = 0,  // make Col/Row the active cell
     ActionGotoCell = 1,    // scroll Col/Row into view
     ActionSelectBlock = 2, // select the block
-    ActionClear = 3,       // clear text, formulas and cell formats of the block (values only: see ClearText)
+    ActionClear = 3,       // clear the texts and formulas of the block (formats and colours stay)
     ActionDeleteCol = 4,   // delete columns Col..Col2
     ActionDeleteRow = 5,   // delete rows Row..Row2
     ActionInsertCol = 6,   // insert one column at Col
     ActionInsertRow = 7,   // insert one row at Row
     ActionReCalc = 11,     // recalculate every formula
-    ActionClearText = 12,  // clear only the texts of the block
+    ActionClearText = 12,  // clear only the texts of the block (formulas stay)
     ActionMoveRange = 20,  // move the block to DestCol/DestRow
     ActionSort = 25,       // sort rows Row..Row2 by SortKey (pinned rows stay)
 };
