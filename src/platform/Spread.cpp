@@ -1521,13 +1521,44 @@ void Spread::setAction(int action) {
                 rd.t.resize(size_t(d->maxCols() + 1));
             }
         }
+        const int total = d->maxCols();
         if (action == ActionDeleteCol) {
-            d->cols.erase(d->cols.begin() + at, d->cols.begin() + std::min(int(d->cols.size()), at + n));
-            d->cols.resize(size_t(d->maxCols() + n + 1));
+            n = std::min(n, total - at + 1);
+            d->cols.erase(d->cols.begin() + at, d->cols.begin() + at + n);
+            d->cols.resize(size_t(total + 1));
         } else {
             d->cols.insert(d->cols.begin() + at, ColInfo());
             d->cols.pop_back();
         }
+        // Cell settings, joined cells and formula references follow their columns.
+        auto mapCol = [&](int c) {
+            if (c < at) return c;
+            if (action == ActionInsertCol) return c + 1;
+            return c >= at + n ? c - n : -1;  // -1: the column is gone
+        };
+        for (auto& rd : d->rows) {
+            if (!rd.x || rd.x->cells.empty()) continue;
+            std::map<int, CellExtra> m;
+            for (auto& [c, ce] : rd.x->cells) {
+                const int nc = mapCol(c);
+                if (nc >= 0 && nc <= total) m[nc] = std::move(ce);
+            }
+            rd.x->cells = std::move(m);
+        }
+        d->spans.erase(std::remove_if(d->spans.begin(), d->spans.end(), [&](const Span& sp) { return mapCol(sp.col) < 0; }),
+                       d->spans.end());
+        for (auto& sp : d->spans) sp.col = mapCol(sp.col);
+        auto mapRef = [&](int c) {
+            const int nc = mapCol(c);
+            return nc < 0 ? at : nc;
+        };
+        for (auto& rd : d->rows) {
+            if (!rd.x) continue;
+            for (auto& [c, ce] : rd.x->cells)
+                if (ce.formula) ce.formula = mapCols(*ce.formula, mapRef);
+        }
+        for (auto& ci : d->cols)
+            if (ci.formula) ci.formula = mapCols(*ci.formula, mapRef);
         d->cacheValid = false;
         d->structureChanged();
         break;

@@ -688,3 +688,32 @@ TEST(SpreadColumns, MergeRunsAlwaysAndRestricted) {
     EXPECT_EQ(span(2, 3), std::make_pair(3, 5));
     EXPECT_EQ(span(3, 3), std::make_pair(3, 3));  // a column without merging
 }
+
+TEST(SpreadColumns, InsertAndDeleteColumnsShiftDataSettingsAndFormulas) {
+    Spread g;
+    g.setMaxCols(4);
+    g.setMaxRows(2);
+    g.SetText(2, 1, "5");
+    g.SetText(3, 1, "7");
+    g.setCol(3);
+    g.setRow(1);
+    g.setBackColor(0x00FF00);
+    g.setCol(4);
+    g.setRow(-1);
+    g.setFormula("RC2+RC3");
+    EXPECT_EQ(g.GetText(4, 1), "12");
+    g.setCol(2);
+    g.setRow(1);
+    g.setAction(ActionInsertCol);
+    EXPECT_EQ(g.MaxCols(), 4);
+    EXPECT_EQ(g.GetText(3, 1), "5");
+    EXPECT_EQ(g.CellBackColor(4, 1), 0x00FF00u);
+    g.setCol(1);
+    g.setCol2(1);
+    g.setBlockMode(true);
+    g.setAction(ActionDeleteCol);
+    g.setBlockMode(false);
+    EXPECT_EQ(g.GetText(2, 1), "5");
+    EXPECT_EQ(g.GetText(3, 1), "7");
+    EXPECT_EQ(g.CellBackColor(3, 1), 0x00FF00u);
+}
