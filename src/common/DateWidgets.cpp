@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "common/FormHelpers.h"
-#include "common/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 
@@ -291,8 +290,9 @@ void DateRangeBar::openCalendar(int i) {
 void ChainDates(DateRangeBar& bar, int index) {
     if (!bar.isChained()) return;
     if (index != 0 && index != 1) {
-        qWarning("ChainDates: index %d is neither 0 nor 1", index);
-        MsgInfo(QStringLiteral("코딩누락"), QString());
+        // A programmer's slip, not the cashier's business: a log line, and a stop in debug builds.
+        qWarning("ChainDates: 코딩누락 (index %d is neither 0 nor 1)", index);
+        Q_ASSERT_X(false, "ChainDates", "코딩누락: index neither 0 nor 1");
         return;
     }
     // Copy only a real difference, so the two boxes' change handlers do not call each other

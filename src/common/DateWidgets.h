@@ -121,7 +121,7 @@ private:
 };
 
 // When bar's chain toggle is pressed in, copies date box index into the other one (0 into 1,
-// 1 into 0). Another index is a programming fault: the box "코딩누락".
+// 1 into 0). Another index is a programming fault ("코딩누락"): a log line and a debug assertion.
 void ChainDates(DateRangeBar& bar, int index);
 
 }  // namespace pel

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <typeindex>
+#include <typeinfo>
 #include <cmath>
 #include <numeric>
 
@@ -272,6 +274,10 @@ struct Spread::Impl {
     int programmaticResize = 0;
     QMetaObject::Connection focusConn;
     QAbstractButton* cornerButton = nullptr;
+    // The windows around the grid as they were when it last took the focus. A form's destructor
+    // runs before Qt's own teardown hides the window and takes the focus away; the grid must not
+    // call back into a form that is already half gone.
+    std::vector<std::pair<QPointer<QWidget>, std::type_index>> ancestry;
 
     int maxRows() const { return int(rows.size()); }
     int maxCols() const { return int(cols.size()) - 1; }
@@ -318,6 +324,49 @@ struct Spread::Impl {
         if (auto v = resolve(c, r, [](const Attrs& a) { return a.fore; })) return *v;
         if (oddEven && r >= 1) return (r % 2) ? oddFore : evenFore;
         return 0;
+    }
+    // A merged run stands for several rows (a class name over its products), so it takes a colour
+    // set on a row or a cell only when every row of the run has it; otherwise the colour the
+    // column, the locked colour or the odd/even rule gives its top row.
+    VbColor runBackColor(int c, int g1, int g2) const {
+        const VbColor top = backColor(c, g1);
+        for (int r = g1 + 1; r <= g2; ++r) {
+            if (backColor(c, r) == top) continue;
+            if (c >= 0 && c <= maxCols() && cols[size_t(c)].a.back) return *cols[size_t(c)].a.back;
+            if (lockBack && locked(c, g1)) return *lockBack;
+            if (oddEven && g1 >= 1) return (g1 % 2) ? oddBack : evenBack;
+            return sheet.back.value_or(0xFFFFFF);
+        }
+        return top;
+    }
+    VbColor runForeColor(int c, int g1, int g2) const {
+        const VbColor top = foreColor(c, g1);
+        for (int r = g1 + 1; r <= g2; ++r) {
+            if (foreColor(c, r) == top) continue;
+            if (c >= 0 && c <= maxCols() && cols[size_t(c)].a.fore) return *cols[size_t(c)].a.fore;
+            if (sheet.fore) return *sheet.fore;
+            if (oddEven && g1 >= 1) return (g1 % 2) ? oddFore : evenFore;
+            return 0;
+        }
+        return top;
+    }
+
+    void noteAncestry() {
+        ancestry.clear();
+        for (QWidget* w = q->parentWidget(); w; w = w->parentWidget()) ancestry.emplace_back(w, typeid(*w));
+    }
+    // True while a window around the grid is being destroyed: its own destructor has run (the
+    // object no longer has the type it had when the grid took the focus), or it is gone.
+    bool windowDying() const {
+        for (QWidget* w = q->parentWidget(); w; w = w->parentWidget()) {
+            for (const auto& [p, type] : ancestry) {
+                if (p == w && type != std::type_index(typeid(*w))) return true;
+            }
+        }
+        for (const auto& a : ancestry) {
+            if (a.first.isNull()) return true;
+        }
+        return false;
     }
 
     struct Scope {
@@ -939,7 +988,7 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
 
     const bool rowMode = d->operationMode == OperationRow;
     const bool active = c == d->activeCol && r == d->activeRow;
-    VbColor back = d->backColor(c, g1);
+    VbColor back = g1 == g2 ? d->backColor(c, r) : d->runBackColor(c, g1, g2);
     if (rowMode && r == d->activeRow) back = d->selBack;  // merged cells too: the whole row reads as chosen
     if (!rowMode && d->operationMode != OperationNormal && active) back = d->selBack;
     const QRect cell = option.rect;
@@ -968,7 +1017,7 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
             font.setBold(d->resolve(c, g1, [](const Attrs& a) { return a.bold; }).value_or(false));
             if (auto fs = d->resolve(c, g1, [](const Attrs& a) { return a.fontSize; })) font.setPointSizeF(*fs);
             p->setFont(font);
-            p->setPen(toQColor(d->foreColor(c, g1)));
+            p->setPen(toQColor(g1 == g2 ? d->foreColor(c, r) : d->runForeColor(c, g1, g2)));
             int h = f.hAlign;
             if (h == HAlignDefault) h = f.isNumeric() ? HAlignRight : HAlignLeft;
             int va = f.vAlign == VAlignTop ? int(Qt::AlignTop) : f.vAlign == VAlignBottom ? int(Qt::AlignBottom) : int(Qt::AlignVCenter);
@@ -1311,7 +1360,13 @@ Spread::Spread(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>()) {
     });
     d->focusConn = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+        if (!inside(old) && inside(now)) d->noteAncestry();
         if (inside(old) && !inside(now)) {
+            if (d->windowDying()) {
+                // Torn down with its window: nothing is committed and nobody is told.
+                d->editing = false;
+                return;
+            }
             if (d->editing && !d->transition) d->endEdit(true);
             emit lostFocus();
         }
@@ -1861,8 +1916,16 @@ void Spread::setGrayAreaBackColor(VbColor c) {
     d->view->setPalette(pal);
 }
 void Spread::setBackColorStyle(int) {}
-VbColor Spread::CellBackColor(int col, int row) const { return d->backColor(col, row); }
-VbColor Spread::CellForeColor(int col, int row) const { return d->foreColor(col, row); }
+VbColor Spread::CellBackColor(int col, int row) const {
+    int g1 = row, g2 = row;
+    MergeSpan(col, row, g1, g2);
+    return g1 == g2 ? d->backColor(col, row) : d->runBackColor(col, g1, g2);
+}
+VbColor Spread::CellForeColor(int col, int row) const {
+    int g1 = row, g2 = row;
+    MergeSpan(col, row, g1, g2);
+    return g1 == g2 ? d->foreColor(col, row) : d->runForeColor(col, g1, g2);
+}
 bool Spread::CellBold(int col, int row) const {
     return d->resolve(col, row, [](const Attrs& a) { return a.bold; }).value_or(false);
 }
@@ -2410,7 +2473,5 @@ bool Spread::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
-
-void Spread::focusOutEvent(QFocusEvent* event) { QWidget::focusOutEvent(event); }
 
 }  // namespace pel

@@ -178,6 +178,8 @@ public:
     void setGrayAreaBackColor(VbColor c);
     void setBackColorStyle(int style);  // kept for the callers; colours above are what counts
     // The colours a cell is drawn with (after row, column, odd/even, locked and selection rules).
+    // A cell of a merged run shows a row's or a cell's own colour only when every row of the run
+    // has it (a class name over its products does not take the first product's colour).
     VbColor CellBackColor(int col, int row) const;
     VbColor CellForeColor(int col, int row) const;
     bool CellBold(int col, int row) const;
@@ -291,7 +293,9 @@ signals:
     void keyPress(int& keyAscii);
     void keyUp(int& keyCode, int shift);
     // mode 1 = the editor opened on (col,row), 0 = it closed; changeMade only with mode 0, true when
-    // the text differs from the text at the start of the edit. Fires on every edit end.
+    // the text differs from the text at the start of the edit. Fires on every edit end, except
+    // when the grid's window is being destroyed: then the grid goes silently, so a form need not
+    // disconnect it in its destructor.
     void editMode(int col, int row, int mode, bool changeMade);
     // The user is moving the active cell from (col,row) to (newCol,newRow) (keys or a click; moves
     // made by the program and the focus leaving the grid do not fire it). Setting cancel keeps it
@@ -305,11 +309,10 @@ signals:
     // Around a header-click sort; cancel in beforeUserSort stops it.
     void beforeUserSort(int col, bool& cancel);
     void afterUserSort(int col);
-    void lostFocus();
+    void lostFocus();  // the focus left the grid (not fired while its window is being destroyed)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     friend class SpreadModel;

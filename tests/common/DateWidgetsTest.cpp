@@ -202,16 +202,24 @@ TEST(ChainDates, CopiesOnlyWhenChainedAndReportsABadIndex) {
     ChainDates(bar, 0);
     EXPECT_EQ(bar.text(1), u("2026-01-01"));
 
-    test::ScriptedPrompter p;
     bar.setText(1, u("2026-05-05"));  // chained: box 0 follows
     EXPECT_EQ(bar.text(0), u("2026-05-05"));
-    ChainDates(bar, 2);
-    ASSERT_EQ(p.count(), 1u);
-    EXPECT_EQ(p.last().text, u("코딩누락"));
-    EXPECT_EQ(p.last().caption, appState().gAppTitle);
+}
+
+TEST(ChainDatesDeathTest, ABadIndexIsAProgrammerErrorNotABox) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    FixedClock clk(QDate(2026, 12, 14));
+    test::ScriptedPrompter p;
+    DateRangeBar bar;
+    bar.setChained(true);
+    bar.setText(0, u("2026-05-05"));
+    EXPECT_DEBUG_DEATH(ChainDates(bar, 2), "코딩누락");
+    EXPECT_EQ(p.count(), 0u);  // never a box for the cashier
+    EXPECT_EQ(bar.text(0), u("2026-05-05"));
+    EXPECT_EQ(bar.text(1), u("2026-05-05"));
     bar.setChained(false);
-    ChainDates(bar, 2);
-    EXPECT_EQ(p.count(), 1u);
+    ChainDates(bar, 2);  // not chained: nothing to copy, nothing checked
+    EXPECT_EQ(p.count(), 0u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -687,6 +689,116 @@ TEST(SpreadColumns, MergeRunsAlwaysAndRestricted) {
     g.setColMerge(SpreadMerge::Always);
     EXPECT_EQ(span(2, 3), std::make_pair(3, 5));
     EXPECT_EQ(span(3, 3), std::make_pair(3, 3));  // a column without merging
+}
+
+TEST(SpreadColumns, MergedCellTakesARowColourOnlyWhenTheWholeRunHasIt) {
+    Spread g;
+    g.resize(400, 200);
+    g.setMaxCols(2);
+    g.setMaxRows(4);
+    const char* cls[] = {"주류", "주류", "주류", "찌개"};
+    for (int r = 1; r <= 4; ++r) {
+        g.SetText(1, r, QString::fromUtf8(cls[r - 1]));
+        g.SetText(2, r, QStringLiteral("P%1").arg(r));
+    }
+    g.setCol(1);
+    g.setRow(-1);
+    g.setColMerge(SpreadMerge::Always);
+    auto paintRow = [&](int r, VbColor back, VbColor fore) {
+        g.setCol(-1);
+        g.setRow(r);
+        g.setBackColor(back);
+        g.setForeColor(fore);
+    };
+    paintRow(1, 0xE0FFE0, 0xFA5000);  // the first product of the class is marked
+    paintRow(4, 0xE0FFE0, 0xFA5000);  // a class of one product: its cell is that row's
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(g.CellBackColor(1, r), 0xFFFFFFu) << r;
+        EXPECT_EQ(g.CellForeColor(1, r), 0u) << r;
+    }
+    EXPECT_EQ(g.CellBackColor(2, 1), 0xE0FFE0u);  // the product's own cells keep the row colour
+    EXPECT_EQ(g.CellForeColor(2, 1), 0xFA5000u);
+    EXPECT_EQ(g.CellForeColor(1, 4), 0xFA5000u);
+
+    // Drawn as reported: the middle of the merged class cell is not the first product's colour.
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    const QImage shot = g.view()->viewport()->grab().toImage();
+    const QRect top = g.cellRect(1, 1), mark = g.cellRect(2, 1);
+    EXPECT_EQ(shot.pixelColor(top.left() + 2, top.top() + 2), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(mark.left() + 2, mark.top() + 2), QColor(0xE0, 0xFF, 0xE0));
+
+    // Every row of the run marked: the merged cell is marked too.
+    paintRow(2, 0xE0FFE0, 0xFA5000);
+    paintRow(3, 0xE0FFE0, 0xFA5000);
+    EXPECT_EQ(g.CellBackColor(1, 2), 0xE0FFE0u);
+    EXPECT_EQ(g.CellForeColor(1, 2), 0xFA5000u);
+
+    // Mixed rows under a column colour and odd/even colours: the column decides, else the top row's
+    // odd/even colour.
+    paintRow(2, 0xFFFFFF, 0);
+    g.SetOddEvenRowColor(0xFFFFFF, 0, 0xF5F5F5, 0);
+    EXPECT_EQ(g.CellBackColor(1, 2), 0xFFFFFFu);
+    g.setCol(1);
+    g.setRow(-1);
+    g.setBackColor(0xE1E1E1);
+    EXPECT_EQ(g.CellBackColor(1, 3), 0xE1E1E1u);
+}
+
+// A form that listens to its grid and does nothing about it in its destructor.
+namespace {
+struct TeardownWatch {
+    bool bodyGone = false;
+    QStringList heard, late;
+};
+class GridForm : public QWidget {
+public:
+    explicit GridForm(TeardownWatch& w) : watch(w) {
+        resize(600, 300);
+        auto* lay = new QVBoxLayout(this);
+        grid = new Spread(this);
+        other = new QLineEdit(this);
+        lay->addWidget(grid);
+        lay->addWidget(other);
+        grid->setMaxCols(3);
+        grid->setMaxRows(3);
+        grid->setEditModePermanent(true);
+        auto note = [&w](const QString& what) { (w.bodyGone ? w.late : w.heard) << what; };
+        connect(grid, &Spread::editMode, this, [note](int c, int r, int mode, bool) {
+            note(QStringLiteral("editMode %1 %2 %3").arg(c).arg(r).arg(mode));
+        });
+        connect(grid, &Spread::change, this, [note](int c, int r) { note(QStringLiteral("change %1 %2").arg(c).arg(r)); });
+        connect(grid, &Spread::lostFocus, this, [note] { note(QStringLiteral("lostFocus")); });
+    }
+    ~GridForm() override { watch.bodyGone = true; }
+    TeardownWatch& watch;
+    Spread* grid = nullptr;
+    QLineEdit* other = nullptr;
+};
+}  // namespace
+
+TEST(SpreadTeardown, AFormBeingDestroyedHearsNothingMoreFromItsGrid) {
+    TeardownWatch w;
+    auto* form = new GridForm(w);
+    SpreadDriver drv(*form->grid);
+    // While the form lives, the focus leaving the grid ends the edit and tells the form.
+    drv.clickCell(2, 2);
+    drv.type("7");
+    form->other->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(w.heard.contains("editMode 2 2 0")) << w.heard.join(", ").toStdString();
+    EXPECT_TRUE(w.heard.contains("change 2 2"));
+    EXPECT_TRUE(w.heard.contains("lostFocus"));
+    EXPECT_EQ(form->grid->GetText(2, 2), "7");
+
+    // Then the window is destroyed outright with an edit open in the grid.
+    form->grid->view()->setFocus(Qt::OtherFocusReason);
+    drv.clickCell(3, 3);
+    drv.type("8");
+    ASSERT_NE(form->grid->editor(), nullptr);
+    ASSERT_TRUE(form->grid->editor()->hasFocus());
+    delete form;
+    EXPECT_TRUE(w.bodyGone);
+    EXPECT_TRUE(w.late.isEmpty()) << w.late.join(", ").toStdString();
 }
 
 TEST(SpreadColumns, InsertAndDeleteColumnsShiftDataSettingsAndFormulas) {
