@@ -96,6 +96,15 @@ FrmTrader::FrmTrader(QWidget* parent) : QDialog(parent) {
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
         e->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                                Qt::ImhNoAutoUppercase | Qt::ImhLatinOnly);
+        // The first keystroke in a box that shows "unchanged" starts a new password: what was
+        // typed stays, the placeholder goes (also when the cursor was placed inside it).
+        connect(e, &QLineEdit::textEdited, this, [e](const QString& text) {
+            const QChar sentinel = placeholder().at(0);
+            if (!text.contains(sentinel)) return;
+            QString typed = text;
+            typed.remove(sentinel);
+            e->setText(typed);
+        });
         return e;
     };
     txtInput[1] = passwordBox(QStringLiteral("txtInput1"));

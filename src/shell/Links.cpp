@@ -79,20 +79,27 @@ QString withoutTrailingSeparator(QString folder) {
         folder.chop(1);
     return folder;
 }
+
+// Starts the sibling; a program that the system cannot start (not executable, damaged) gets the
+// standard error box instead of silence.
+void startSibling(const QString& path, const QString& dataFolder, const char* procedure) {
+    if (processLauncher().startDetached(path, {dataFolder})) return;
+    ShowProcError({53, QStringLiteral("프로그램을 실행할 수 없습니다: ") + QDir::toNativeSeparators(path)},
+                  QStringLiteral(") in procedure %1 of Module modFundlogLink").arg(QLatin1String(procedure)));
+}
 }  // namespace
 
 void ShowFundlog(QString dataFolder, const QString& oldFileName) {
     const QString path = FindSiblingProgram(FundlogProgram());
     if (path.isEmpty()) return;
     dataFolder = withoutTrailingSeparator(dataFolder);
-    if (oldFileName.isEmpty() || ConvFundlog(dataFolder, oldFileName))
-        processLauncher().startDetached(path, {dataFolder});
+    if (oldFileName.isEmpty() || ConvFundlog(dataFolder, oldFileName)) startSibling(path, dataFolder, "ShowFundlog");
 }
 
 void ShowSchedule(QString dataFolder) {
     const QString path = FindSiblingProgram(ScheduleProgram());
     if (path.isEmpty()) return;
-    processLauncher().startDetached(path, {withoutTrailingSeparator(dataFolder)});
+    startSibling(path, withoutTrailingSeparator(dataFolder), "ShowSchedule");
 }
 
 void GoHomePage() {

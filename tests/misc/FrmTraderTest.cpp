@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "MiscFixtures.h"
 #include "common/AppState.h"
@@ -215,4 +216,41 @@ TEST(FrmTrader, AFailingStatementSavesNothingAndKeepsTheWindowOpen) {
     EXPECT_EQ(shop.adminStored(), oldAdmin);
     EXPECT_EQ(appState().gAdminPassword, oldAdmin);
     EXPECT_TRUE(loginIs(*shop.loginStored(), "login1"));
+}
+
+TEST(FrmTrader, TypingIntoAnUnchangedBoxStartsANewPassword) {
+    {
+        Shop shop;
+        test::ScriptedPrompter p;
+        FrmTrader f;
+        f.InitForm();
+        // The cursor put at the end of the placeholder, then typed: only the typed text counts.
+        for (QLineEdit* e : {f.txtPWD[2], f.txtPWD[3]}) {
+            e->setFocus();
+            e->end(false);
+            QTest::keyClicks(e, "Boss9");
+            EXPECT_EQ(e->text(), "Boss9");
+        }
+        // Backspace on the placeholder leaves an empty box, not a shorter placeholder.
+        f.txtInput[1]->end(false);
+        QTest::keyClick(f.txtInput[1], Qt::Key_Backspace);
+        EXPECT_EQ(f.txtInput[1]->text(), "");
+        QTest::keyClicks(f.txtInput[1], "pw");
+        f.txtInput[2]->selectAll();
+        QTest::keyClicks(f.txtInput[2], "pw");
+        EXPECT_TRUE(f.Save());
+        EXPECT_TRUE(adminIs(shop.adminStored(), "Boss9"));
+        EXPECT_TRUE(loginIs(*shop.loginStored(), "pw"));
+    }
+    // A pair that still holds the placeholder character is refused, never stored.
+    Shop shop;
+    const QString oldAdmin = shop.adminStored();
+    test::ScriptedPrompter p;
+    FrmTrader g;
+    g.InitForm();
+    g.txtPWD[2]->setText(FrmTrader::placeholder() + "x");
+    g.txtPWD[3]->setText(FrmTrader::placeholder() + "x");
+    EXPECT_FALSE(g.Save());
+    EXPECT_EQ(shop.adminStored(), oldAdmin);
+    EXPECT_EQ(p.last().text, "관리자 암호와 재확인이 일치 하지 않습니다.\r\n다시 입력하여 주십시요.");
 }

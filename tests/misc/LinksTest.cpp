@@ -138,3 +138,30 @@ TEST(Links, SupportLinksAskFirst) {
     EXPECT_EQ(p.shown()[0].req.text, "고객지원센터 홈페이지로 이동하시겠습니까?");
     EXPECT_EQ(p.shown()[1].req.text, "원격지원서비스를 실행하시겠습니까?");
 }
+
+TEST(Links, ASiblingTheSystemCannotStartIsReported) {
+    struct RefusingLauncher : ProcessLauncher {
+        RefusingLauncher() { setProcessLauncher(this); }
+        ~RefusingLauncher() override { setProcessLauncher(nullptr); }
+        bool startDetached(const QString&, const QStringList&, const QString&) override { return false; }
+    } launcher;
+    test::TempEnv env;
+    const QString own = env.file("prog");
+    ProgramDirGuard pg(own);
+    misctest::touch(QDir(own).filePath("Fundlog"));
+    misctest::touch(QDir(own).filePath("VEDuvuduvi"));
+    const struct {
+        bool schedule;
+        const char* tail;
+    } cases[] = {{false, ") in procedure ShowFundlog of Module modFundlogLink"},
+                 {true, ") in procedure ShowSchedule of Module modFundlogLink"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        test::ScriptedPrompter p;
+        if (c.schedule) ShowSchedule(env.file("data"));
+        else ShowFundlog(env.file("data"), "");
+        ASSERT_EQ(p.count(), 1u);
+        EXPECT_TRUE(p.last().text.startsWith("Error 53 (")) << p.last().text.toStdString();
+        EXPECT_TRUE(p.last().text.endsWith(QString::fromUtf8(c.tail)));
+    }
+}

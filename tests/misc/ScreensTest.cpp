@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
 #include <QProgressBar>
 
 #include "MiscFixtures.h"
@@ -15,11 +18,15 @@
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
+#include "platform/ModalRunner.h"
 #include "platform/Spread.h"
 #include "shell/DbFolder.h"
+#include "shell/FrmMain.h"
 #include "shell/FrmTrader.h"
 #include "shell/Links.h"
+#include "shell/MiscScreens.h"
 #include "shell/NetDrive.h"
+#include "shell/ScreenRegistry.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -89,4 +96,53 @@ TEST(Screens, EachWindowBuildsAndPaints) {
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         grab(f, "frm_memo");
     }
+}
+
+TEST(Screens, MainWindowItemsOpenTheirWindows) {
+    test::TempEnv env;
+    test::ScriptedPrompter p;
+    const QString dir = env.file("Dbs");
+    ASSERT_TRUE(initdb::CreateCurrentDatabases(dir));
+    ASSERT_TRUE(OpenDB(gDBBasic, QDir(dir).filePath(QString::fromLatin1(initdb::kBasicFile))));
+    ASSERT_TRUE(OpenDB(gDBCredit, QDir(dir).filePath(QString::fromLatin1(initdb::kCreditFile))));
+    appState().gDBPath = dir;
+    clearScreens();
+    RegisterMiscScreens();
+    for (const QString name : {"FrmTrader", "FrmPath", "frm메모장"}) EXPECT_TRUE(hasScreen(name)) << name.toStdString();
+    {
+        FrmMain w;
+        w.refreshCommands();
+        ASSERT_TRUE(w.action("mnuUser") && w.action("mnu_path"));
+        EXPECT_TRUE(w.action("mnuUser")->isEnabled());
+        EXPECT_TRUE(w.action("mnu_path")->isEnabled());
+
+        // No administrator password: the shop record opens at once, modally.
+        QStringList opened;
+        setModalHandler([&](QDialog& d) {
+            opened << d.objectName();
+            d.reject();
+        });
+        w.action("mnuUser")->trigger();
+        setModalHandler({});
+        EXPECT_EQ(opened, QStringList{"FrmTrader"});
+
+        // The data folder opens as a child window of the main window.
+        w.action("mnu_path")->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NE(w.mdiArea()->findChild<FrmPath*>(), nullptr);
+
+        // The help window, by the name the printer screens open it with.
+        EXPECT_TRUE(openScreen("frm메모장"));
+        QWidget* help = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "frm메모장" && t->isVisible()) help = t;
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->windowTitle(), "Pelmora 도움말");
+        help->close();
+    }
+    EXPECT_EQ(p.count(), 0u);
+    clearScreens();
+    CloseObject(gDBBasic);
+    CloseObject(gDBCredit);
+    appState().gDBPath.clear();
 }
