@@ -1,36 +1,25 @@
 #pragma once
 // "재고수정내역": the stock corrections of a period, optionally of one product, with their total.
-#include <QWidget>
+#include "common/ListWindow.h"
 
 class QLabel;
-class QPushButton;
-class QRadioButton;
 
 namespace pel {
 
 class CodeBox;
-class DateRangeBar;
-class Spread;
 
-class FrmEditStockList : public QWidget {
+class FrmEditStockList : public ListWindow {
     Q_OBJECT
 public:
     explicit FrmEditStockList(QWidget* parent = nullptr);
-    ~FrmEditStockList() override;
 
-    void RefreshSheet();
+    void RefreshSheet() override;
 
-    DateRangeBar* dateBar;
     QLabel* pnlTitle;
     CodeBox* txtProduct;
-    QRadioButton* optSort[2];
-    QPushButton* btnView;
-    QPushButton* btnClose;
-    Spread* spList;
 
 private:
     void InitSheet();
-    void onSort(int index);
 };
 
 }  // namespace pel

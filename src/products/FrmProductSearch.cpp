@@ -1,9 +1,7 @@
 #include "products/FrmProductSearch.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,19 +12,17 @@
 
 #include "common/AppState.h"
 #include "common/GridHelpers.h"
+#include "common/ListWindow.h"
 #include "common/Messages.h"
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
-#include "platform/SettingsStore.h"
 #include "platform/Spread.h"
 #include "products/ProductRegister.h"
-#include "products/StockCorrection.h"
 
 namespace pel {
 
 namespace {
-const QString kSortKey = QStringLiteral("상품검색창SORTKEY");
-enum Col { cCode = 1, cClass, cName, cNorm, cBuy, cSale, cStock, cCount = cStock };
+enum Col { cCode = 1, cClass, cName, cNorm, cBuy, cSale, cStock };
 }  // namespace
 
 FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
@@ -44,11 +40,8 @@ FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
     QFont f = TxtFind->font();
     f.setPointSizeF(9.75);
     TxtFind->setFont(f);
-    optSort[0] = new QRadioButton(QStringLiteral("대분류명순"), this);
-    optSort[1] = new QRadioButton(QStringLiteral("상품명순"), this);
-    auto* group = new QButtonGroup(this);
-    group->addButton(optSort[0], 0);
-    group->addButton(optSort[1], 1);
+    MakeSortOptions(this, this, optSort, QStringLiteral("상품검색창SORTKEY"), QStringLiteral("대분류명순"),
+                    QStringLiteral("상품명순"), [this] { RefreshSheet(); });
     btnSelect = new QPushButton(QStringLiteral("선택(&S)"), this);
     btnClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
     btnSelect->setAutoDefault(false);
@@ -68,11 +61,8 @@ FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
     lay->addLayout(top);
     lay->addWidget(spList, 1);
 
-    const int stored = products::ClampSortKey(SettingsStore::get(kAppSettings, kSectionEnv, kSortKey, QStringLiteral("0")));
-    optSort[stored]->setChecked(true);
     InitSheet();
 
-    connect(group, &QButtonGroup::idClicked, this, &FrmProductSearch::onSort);
     connect(btnSelect, &QPushButton::clicked, this, &FrmProductSearch::select);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(TxtFind, &QLineEdit::returnPressed, this, &FrmProductSearch::RefreshSheet);
@@ -94,16 +84,9 @@ FrmProductSearch::~FrmProductSearch() {
 
 void FrmProductSearch::InitSheet() {
     SpreadListMode(*spList);
-    spList->setMaxCols(cCount);
     spList->setMaxRows(0);
-    const char* headers[] = {"상품코드", "대분류명", "상품명", "규격", "매입가", "매출가", "재고량"};
-    const double widths[] = {0, 14.75, 19.25, 14.75, 9.75, 10.25, 8};
-    for (int c = 1; c <= cCount; ++c) {
-        spList->SetText(c, 0, QString::fromUtf8(headers[c - 1]));
-        spList->setColWidth(c, widths[c - 1]);
-    }
-    spList->setCol(cCode);
-    spList->setColHidden(true);
+    SetListColumns(*spList, {"상품코드", "대분류명", "상품명", "규격", "매입가", "매출가", "재고량"},
+                   {0, 14.75, 19.25, 14.75, 9.75, 10.25, 8});
     for (int c : {cBuy, cSale, cStock}) SpreadDecimalCol(*spList, c, appState().gDecimalPlaces, false);
     spList->setCol(cClass);
     spList->setColMerge(SpreadMerge::Always);
@@ -173,12 +156,6 @@ void FrmProductSearch::select() {
     m_code = spList->GetText(cCode, row);
     m_name = spList->GetText(cName, row);
     accept();
-}
-
-void FrmProductSearch::onSort(int index) {
-    if (!isVisible()) return;
-    SettingsStore::set(kAppSettings, kSectionEnv, kSortKey, QString::number(index));
-    RefreshSheet();
 }
 
 }  // namespace pel

@@ -42,7 +42,6 @@ protected:
 private:
     void InitSheet();
     void select();
-    void onSort(int index);
 
     QString m_code;
     QString m_name;

@@ -96,6 +96,4 @@ std::optional<std::vector<EditHistoryRow>> LoadEditStockHistory(sql::Database& d
     return out;
 }
 
-int ClampSortKey(const QString& stored) { return stored.trimmed() == QLatin1String("1") ? 1 : 0; }
-
 }  // namespace pel::products

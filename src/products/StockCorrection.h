@@ -31,7 +31,4 @@ struct EditHistoryRow {  // one correction of the history
 std::optional<std::vector<EditHistoryRow>> LoadEditStockHistory(sql::Database& db, const QString& from,
                                                                  const QString& to, const QString& pcode, int sortKey);
 
-// A stored sort index other than 0 or 1 counts as 0.
-int ClampSortKey(const QString& stored);
-
 }  // namespace pel::products

@@ -2,6 +2,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -348,4 +351,40 @@ TEST_F(Screens, ListKeysShowEachProductAndF4Deletes) {
     SpreadDriver::flush();
     EXPECT_EQ(prompts.last().text, "선택하신 대분류를 삭제하시겠습니까?");
     EXPECT_EQ(value("SELECT count(*) FROM PClass").toInt(), 1);
+}
+
+TEST_F(Screens, ListWindowsShareTheirPanelAndF5SearchesOnce) {
+    // Two period lists open side by side: F5 in each searches in that window only, once.
+    QMdiArea area;
+    auto* hist = new FrmEditStockList;
+    auto* report = new FrmListStock;
+    auto* stock = new FrmEditStock;
+    area.addSubWindow(hist);
+    area.addSubWindow(report);
+    area.addSubWindow(stock);
+    area.resize(1400, 900);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    for (ListWindow* w : std::initializer_list<ListWindow*>{hist, report, stock}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        QWidget* start = w->dateBar ? static_cast<QWidget*>(w->dateBar->spDate(0)) : w->optSort[0];
+        start->setFocus();
+        QApplication::processEvents();
+        int clicks[3] = {0, 0, 0};
+        int i = 0;
+        for (ListWindow* o : std::initializer_list<ListWindow*>{hist, report, stock})
+            QObject::connect(o->btnView, &QPushButton::clicked, o, [&clicks, i] { ++clicks[i]; }), ++i;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        EXPECT_EQ(clicks[0] + clicks[1] + clicks[2], 1);
+        EXPECT_EQ(w == hist ? clicks[0] : w == report ? clicks[1] : clicks[2], 1);
+        for (ListWindow* o : std::initializer_list<ListWindow*>{hist, report, stock}) o->btnView->disconnect(o);
+    }
+    // Tab runs through the panel as it is laid out: the screen's own box comes before the order options.
+    QList<QWidget*> chain;
+    QWidget* x = hist->txtProduct;
+    while (chain.size() < 2 && (x = x->nextInFocusChain()) != hist->txtProduct)
+        if (x->focusPolicy() & Qt::TabFocus) chain << x;
+    EXPECT_EQ(chain, (QList<QWidget*>{hist->optSort[0], hist->optSort[1]}));
 }

@@ -1,4 +1,5 @@
 #include "ProductFixture.h"
+#include "common/ListWindow.h"
 #include "products/StockCorrection.h"
 
 using namespace pel;

@@ -1,0 +1,149 @@
+#include "common/ListWindow.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "common/DateWidgets.h"
+#include "platform/SettingsStore.h"
+#include "platform/Spread.h"
+
+namespace pel {
+
+int ClampSortKey(const QString& stored) { return stored.trimmed() == QLatin1String("1") ? 1 : 0; }
+
+void SetListColumns(Spread& grid, std::initializer_list<const char*> headers, std::initializer_list<double> widths) {
+    grid.setMaxCols(static_cast<int>(headers.size()));
+    int c = 1;
+    for (const char* h : headers) grid.SetText(c++, 0, QString::fromUtf8(h));
+    c = 1;
+    for (double w : widths) {
+        grid.setColWidth(c, w);
+        if (w <= 0) {
+            grid.setCol(c);
+            grid.setColHidden(true);
+        }
+        ++c;
+    }
+}
+
+QButtonGroup* MakeSortOptions(QWidget* owner, QWidget* parent, QRadioButton* (&opt)[2], const QString& key,
+                              const QString& caption0, const QString& caption1, std::function<void()> refresh) {
+    opt[0] = new QRadioButton(caption0, parent);
+    opt[1] = new QRadioButton(caption1, parent);
+    auto* group = new QButtonGroup(owner);
+    group->addButton(opt[0], 0);
+    group->addButton(opt[1], 1);
+    opt[ClampSortKey(SettingsStore::get(kAppSettings, kSectionEnv, key, QStringLiteral("0")))]->setChecked(true);
+    // Only a user's click is remembered; setting the option while loading stores nothing.
+    QObject::connect(group, &QButtonGroup::idClicked, owner, [owner, key, refresh = std::move(refresh)](int index) {
+        if (!owner->isVisible()) return;
+        SettingsStore::set(kAppSettings, kSectionEnv, key, QString::number(index));
+        refresh();
+    });
+    return group;
+}
+
+void ConnectViewButton(QWidget* owner, QPushButton* btnView, std::function<void()> action) {
+    QObject::connect(btnView, &QPushButton::clicked, owner, [action = std::move(action)] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        action();
+        QApplication::restoreOverrideCursor();
+    });
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), owner, [btnView] { btnView->click(); });
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+}
+
+ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) {
+    setObjectName(layout.objectName);
+    setWindowTitle(layout.title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(layout.size);
+
+    pnlSearch = new QFrame(this);
+    if (layout.framedPanel) pnlSearch->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(pnlSearch);
+    if (!layout.framedPanel) row->setContentsMargins(0, 0, 0, 0);
+    if (layout.dateBar) {
+        dateBar = new DateRangeBar(pnlSearch);
+        // The boxes keep room for a whole date however narrow the window gets.
+        for (int i = 0; i < 2; ++i) {
+            DateBox* box = dateBar->spDate(i);
+            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 18);
+        }
+        dateBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        // The bar's own F5 reaches over the whole main window, so with two period lists open it
+        // would collide with the other one's and do nothing: this window's F5 serves the bar too.
+        for (QShortcut* s : dateBar->findChildren<QShortcut*>())
+            if (s->key() == QKeySequence(Qt::Key_F5)) s->setEnabled(false);
+        row->addWidget(dateBar);
+        row->addSpacing(12);
+    }
+    m_extra = new QHBoxLayout;
+    m_extra->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(m_extra);
+    MakeSortOptions(this, pnlSearch, optSort, layout.sortKey, layout.sortCaption0, layout.sortCaption1,
+                    [this] { RefreshSheet(); });
+    btnView = new QPushButton(QStringLiteral("조회(F5)"), pnlSearch);
+    btnClose = new QPushButton(QStringLiteral("닫기(&C)"), pnlSearch);
+    row->addWidget(optSort[0]);
+    row->addWidget(optSort[1]);
+    row->addStretch(1);
+    row->addWidget(btnView);
+    row->addWidget(btnClose);
+
+    spList = new Spread(this);
+    auto* lay = new QVBoxLayout(this);
+    lay->setSpacing(layout.framedPanel ? 2 : 6);
+    lay->addWidget(pnlSearch);
+    lay->addWidget(spList, 1);
+
+    ConnectViewButton(this, btnView, [this] { viewClicked(); });
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+ListWindow::~ListWindow() {
+    // The grid outlives this part of the object: its last signals must not reach it.
+    spList->disconnect(this);
+}
+
+namespace {
+// The focusable controls of a layout, left to right, looking into nested layouts and into
+// composite widgets such as the date bar.
+void collectFocusable(QLayout* lay, QList<QWidget*>& out) {
+    for (int i = 0; i < lay->count(); ++i) {
+        QLayoutItem* item = lay->itemAt(i);
+        if (QLayout* sub = item->layout()) {
+            collectFocusable(sub, out);
+        } else if (QWidget* w = item->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus) {
+                out.append(w);
+            } else {
+                for (QWidget* c : w->findChildren<QWidget*>())
+                    if (c->focusPolicy() & Qt::TabFocus) out.append(c);
+            }
+        }
+    }
+}
+}  // namespace
+
+bool ListWindow::event(QEvent* e) {
+    // Screens add their own controls after the shared ones exist: Tab follows the panel as laid out.
+    if (e->type() == QEvent::Polish && !m_tabOrderSet) {
+        m_tabOrderSet = true;
+        QList<QWidget*> chain;
+        collectFocusable(pnlSearch->layout(), chain);
+        chain.append(spList);
+        for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+    }
+    return QWidget::event(e);
+}
+
+int ListWindow::sortIndex() const { return optSort[1]->isChecked() ? 1 : 0; }
+
+}  // namespace pel

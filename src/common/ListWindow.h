@@ -1,0 +1,80 @@
+#pragma once
+// The shape every list screen shares: a search panel on top (optionally with the date-range bar),
+// the pair of order options whose choice is kept in the settings, the buttons 조회(F5) and
+// 닫기(&C), and the grid below. A screen adds its own controls to the panel, sets up its columns
+// with SetListColumns and fills the grid in RefreshSheet.
+#include <functional>
+#include <initializer_list>
+
+#include <QString>
+#include <QWidget>
+
+class QButtonGroup;
+class QFrame;
+class QHBoxLayout;
+class QPushButton;
+class QRadioButton;
+
+namespace pel {
+
+class DateRangeBar;
+class Spread;
+
+// A stored order index: "1" is 1, anything else the first option.
+int ClampSortKey(const QString& stored);
+
+// Headers and widths (characters) of columns 1..n; a width of 0 hides the column.
+void SetListColumns(Spread& grid, std::initializer_list<const char*> headers, std::initializer_list<double> widths);
+
+// Creates the two order options in parent, selects the one stored under key (식당관리/환경설정)
+// and groups them. A click while owner is visible stores the new index under key and calls
+// refresh. Dialogs use this directly; list windows get it from ListWindow.
+QButtonGroup* MakeSortOptions(QWidget* owner, QWidget* parent, QRadioButton* (&opt)[2], const QString& key,
+                              const QString& caption0, const QString& caption1, std::function<void()> refresh);
+
+// The search button: a click runs action under the wait cursor; F5 anywhere in owner clicks it.
+void ConnectViewButton(QWidget* owner, QPushButton* btnView, std::function<void()> action);
+
+class ListWindow : public QWidget {
+    Q_OBJECT
+public:
+    struct Layout {
+        QString objectName;
+        QString title;
+        QSize size;
+        bool framedPanel = true;  // the panel as a framed box (the period lists) or a bare row
+        bool dateBar = false;     // the from/to bar at the left of the panel
+        QString sortKey;          // settings key of the order options
+        QString sortCaption0 = QStringLiteral("이름순");
+        QString sortCaption1 = QStringLiteral("코드순");
+    };
+
+    ~ListWindow() override;
+
+    // Re-reads the list into the grid.
+    virtual void RefreshSheet() = 0;
+    // 0 for the first order option, 1 for the second.
+    int sortIndex() const;
+
+    QFrame* pnlSearch = nullptr;
+    DateRangeBar* dateBar = nullptr;  // only with Layout::dateBar
+    QRadioButton* optSort[2] = {nullptr, nullptr};
+    QPushButton* btnView = nullptr;
+    QPushButton* btnClose = nullptr;
+    Spread* spList = nullptr;
+
+protected:
+    explicit ListWindow(const Layout& layout, QWidget* parent = nullptr);
+
+    // The place for a screen's own controls: between the date bar and the order options.
+    QHBoxLayout* searchRow() const { return m_extra; }
+    bool event(QEvent* e) override;
+    // What 조회(F5) does, under the wait cursor; RefreshSheet unless a screen builds first.
+    virtual void viewClicked() { RefreshSheet(); }
+
+private:
+    QHBoxLayout* m_extra = nullptr;
+    bool m_tabOrderSet = false;
+};
+
+}  // namespace pel
