@@ -6,8 +6,10 @@
 #include "platform/Spread.h"
 
 #include <QDate>
+#include <QHeaderView>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 
 #include <memory>
 #include <random>
@@ -83,8 +85,9 @@ void BM_SpreadSubtotals(benchmark::State& state) {
     }
 }
 
-// A header click on the product column of a list that ends in its total row.
-void BM_SpreadSort(benchmark::State& state) {
+// One header click on a list that ends in its total row: the click goes through the header as the
+// user's does (before/after sort events, the total row kept last, its formula recalculated).
+void headerSort(benchmark::State& state, int col) {
     const int rows = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -92,20 +95,24 @@ void BM_SpreadSort(benchmark::State& state) {
         pel::AddTotalRow(*g, 2, true);
         pel::SetSumFormula(*g, 5);
         state.ResumeTiming();
-        g->SortRows(2, true);
-        g->SortRows(5, false);
+        emit g->view()->horizontalHeader()->sectionClicked(col - 1);
         benchmark::DoNotOptimize(g->GetText(5, g->MaxRows()));
         state.PauseTiming();
         g.reset();
         state.ResumeTiming();
     }
 }
+// By product name (text).
+void BM_SpreadSort(benchmark::State& state) { headerSort(state, 2); }
+// By amount (numbers).
+void BM_SpreadSortByAmount(benchmark::State& state) { headerSort(state, 5); }
 
 }  // namespace
 
 BENCHMARK(BM_SpreadFill)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpreadSubtotals)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpreadSort)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpreadSortByAmount)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The way many list screens fill: one more row per record, with the list's total formula in place.
 void BM_SpreadGrowByOneRow(benchmark::State& state) {
