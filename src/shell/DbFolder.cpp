@@ -24,6 +24,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/NetDrive.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/ShellUi.h"
 #include "shell/Shutdown.h"
 
 namespace pel {
@@ -46,18 +47,6 @@ QString trimBlanks(const QString& s) {
 
 QString inFolder(const QString& folder, const QString& file) {
     return folder.endsWith(QLatin1Char('/')) ? folder + file : folder + QLatin1Char('/') + file;
-}
-
-QLabel* captionPanel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Raised);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, QColor(212, 208, 200));
-    l->setPalette(pal);
-    return l;
 }
 
 }  // namespace
@@ -154,11 +143,11 @@ FrmPath::FrmPath(QWidget* parent) : QWidget(parent) {
     btnExit->setObjectName(QStringLiteral("btnExit"));
 
     auto* left = new QVBoxLayout;
-    left->addWidget(captionPanel(QStringLiteral("드라이브"), this));
+    left->addWidget(shellui::captionPanel(QStringLiteral("드라이브"), this));
     left->addWidget(Drive1);
-    left->addWidget(captionPanel(QStringLiteral("디렉토리"), this));
+    left->addWidget(shellui::captionPanel(QStringLiteral("디렉토리"), this));
     left->addWidget(Dir1, 1);
-    left->addWidget(captionPanel(QStringLiteral("설정 경로"), this));
+    left->addWidget(shellui::captionPanel(QStringLiteral("설정 경로"), this));
     left->addWidget(pnlPath);
     auto* right = new QVBoxLayout;
     for (QPushButton* b : {btnNew, btnDelete, btnNetwork}) right->addWidget(b);
@@ -233,12 +222,12 @@ void FrmPath::NewFolder() {
     const QString name = runModal(dlg) == QDialog::Accepted ? dlg.textValue() : QString();
     if (name.isEmpty()) return;
     if (const auto refusal = NewFolderNameRefusal(name)) {
-        prompter().ask({appState().gAppTitle, *refusal, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
+        shellui::plainBox(*refusal);
         return;
     }
     const QString parent = chosenFolder();
     if (MakeNewFolder(parent, name)) {
-        prompter().ask({appState().gAppTitle, QStringLiteral("디렉토리를 생성하였습니다."), MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
+        shellui::plainBox(QStringLiteral("디렉토리를 생성하였습니다."));
         showFolder(QDir(parent).filePath(trimBlanks(name)));
     }
 }
@@ -253,8 +242,7 @@ void FrmPath::DeleteFolder() {
     if (RemoveEmptyFolder(path)) {
         showFolder(NearestExistingFolder(path));
     } else {
-        prompter().ask({appState().gAppTitle, QStringLiteral("삭제하는 중 오류가 발생했습니다."), MsgIcon::None, MsgButtons::Ok,
-                        MsgAnswer::Ok});
+        shellui::plainBox(QStringLiteral("삭제하는 중 오류가 발생했습니다."));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "shell/Authority.h"
 #include "shell/Options.h"
 #include "shell/PasswordHash.h"
+#include "shell/ShellUi.h"
 
 namespace pel {
 
@@ -31,19 +32,6 @@ QString trimBlanks(const QString& s) {
     while (b < e && s.at(b) == QLatin1Char(' ')) ++b;
     while (e > b && s.at(e - 1) == QLatin1Char(' ')) --e;
     return s.mid(b, e - b);
-}
-
-QLabel* captionPanel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Raised);
-    l->setMinimumWidth(110);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, QColor(212, 208, 200));
-    l->setPalette(pal);
-    return l;
 }
 
 AppError dbError(const sql::Database& db) {
@@ -62,6 +50,12 @@ FrmTrader::FrmTrader(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("사용자등록"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
+    // One width for every caption, so that both groups of boxes line up.
+    auto caption = [this](const QString& text) {
+        QLabel* l = shellui::captionPanel(text, this);
+        l->setFixedWidth(124);
+        return l;
+    };
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
@@ -79,7 +73,7 @@ FrmTrader::FrmTrader(QWidget* parent) : QDialog(parent) {
         e->setMaxLength(b.maxLen);
         SetHangulIME(e, true);
         txtInput[b.index] = e;
-        grid->addWidget(captionPanel(QString::fromUtf8(b.caption), this), row, 0);
+        grid->addWidget(caption(QString::fromUtf8(b.caption)), row, 0);
         grid->addWidget(e, row, 1);
         ++row;
     }
@@ -91,11 +85,8 @@ FrmTrader::FrmTrader(QWidget* parent) : QDialog(parent) {
     auto passwordBox = [this](const QString& name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
-        e->setEchoMode(QLineEdit::Password);
         // Hidden, Latin only: the input method never composes Korean into a password.
-        e->setAttribute(Qt::WA_InputMethodEnabled, false);
-        e->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
-                               Qt::ImhNoAutoUppercase | Qt::ImhLatinOnly);
+        shellui::makePasswordBox(e);
         // The first keystroke in a box that shows "unchanged" starts a new password: what was
         // typed stays, the placeholder goes (also when the cursor was placed inside it).
         connect(e, &QLineEdit::textEdited, this, [e](const QString& text) {
@@ -114,13 +105,13 @@ FrmTrader::FrmTrader(QWidget* parent) : QDialog(parent) {
     auto* pwdGrid = new QGridLayout;
     pwdGrid->setHorizontalSpacing(6);
     pwdGrid->setVerticalSpacing(4);
-    pwdGrid->addWidget(captionPanel(QStringLiteral("로그인암호변경"), this), 0, 0);
+    pwdGrid->addWidget(caption(QStringLiteral("로그인암호변경")), 0, 0);
     pwdGrid->addWidget(txtInput[1], 0, 1);
-    pwdGrid->addWidget(captionPanel(QStringLiteral("암호 재확인"), this), 1, 0);
+    pwdGrid->addWidget(caption(QStringLiteral("암호 재확인")), 1, 0);
     pwdGrid->addWidget(txtInput[2], 1, 1);
-    pwdGrid->addWidget(captionPanel(QStringLiteral("관리자암호변경"), this), 2, 0);
+    pwdGrid->addWidget(caption(QStringLiteral("관리자암호변경")), 2, 0);
     pwdGrid->addWidget(txtPWD[2], 2, 1);
-    pwdGrid->addWidget(captionPanel(QStringLiteral("암호 재확인"), this), 3, 0);
+    pwdGrid->addWidget(caption(QStringLiteral("암호 재확인")), 3, 0);
     pwdGrid->addWidget(txtPWD[3], 3, 1);
 
     btnSave = new QPushButton(QStringLiteral("확인(&S)"), this);
