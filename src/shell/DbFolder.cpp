@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QStorageInfo>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
+#include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/Prompter.h"
@@ -157,7 +159,7 @@ FrmPath::FrmPath(QWidget* parent) : QWidget(parent) {
     auto* lay = new QHBoxLayout(this);
     lay->addLayout(left, 1);
     lay->addLayout(right);
-    resize(520, 420);
+    setFixedSize(520, 420);
 
     connect(Drive1, &QComboBox::currentIndexChanged, this, &FrmPath::driveChanged);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& idx) {
@@ -287,8 +289,13 @@ void FrmPath::keyPressEvent(QKeyEvent* e) {
 
 void ShowDbFolderWindow() {
     static QPointer<FrmPath> s_win;
-    if (!s_win) s_win = new FrmPath;
+    const bool fresh = !s_win;
+    if (fresh) s_win = new FrmPath;
     showChild(s_win);
+    if (!fresh) return;
+    // Its fixed place inside the main window.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(s_win->parentWidget()))
+        frame->move(TwipsToPixelsX(3405), TwipsToPixelsY(1365));
 }
 
 }  // namespace pel

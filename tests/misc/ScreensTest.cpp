@@ -13,6 +13,7 @@
 
 #include "MiscFixtures.h"
 #include "common/AppState.h"
+#include "common/FormHelpers.h"
 #include "common/FrmPost.h"
 #include "common/FrmProgress.h"
 #include "db/Dao.h"
@@ -129,7 +130,9 @@ TEST(Screens, MainWindowItemsOpenTheirWindows) {
         // The data folder opens as a child window of the main window.
         w.action("mnu_path")->trigger();
         QCoreApplication::processEvents();
-        EXPECT_NE(w.mdiArea()->findChild<FrmPath*>(), nullptr);
+        auto* path = w.mdiArea()->findChild<FrmPath*>();
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(path->parentWidget()->pos(), QPoint(TwipsToPixelsX(3405), TwipsToPixelsY(1365)));
 
         // The help window, by the name the printer screens open it with.
         EXPECT_TRUE(openScreen("frm메모장"));
