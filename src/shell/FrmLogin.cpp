@@ -54,9 +54,9 @@ FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent) {
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("QLabel { color: rgb(5,126,128); font-size: 20pt; font-weight: bold; }"));
     auto* userCap = new QLabel(QStringLiteral("상호"), this);
-    userCap->setGeometry(87, 132, 89, 18);
+    userCap->setGeometry(33, 132, 124, 18);
     auto* passCap = new QLabel(QStringLiteral("암호"), this);
-    passCap->setGeometry(229, 132, 110, 18);
+    passCap->setGeometry(213, 132, 110, 18);
     for (QLabel* l : {userCap, passCap}) l->setStyleSheet(QStringLiteral("QLabel { color: rgb(90,90,90); }"));
 
     QFont boxFont;
@@ -66,12 +66,13 @@ FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent) {
     const QString boxStyle = QStringLiteral("QLineEdit { background: rgb(238,255,238); border: 1px solid rgb(150,170,150); }");
     txtUser = new QLineEdit(this);
     txtUser->setObjectName(QStringLiteral("txtUser"));
-    txtUser->setGeometry(87, 156, 89, 21);  // left 1305, top 2340, 1335 x 315 twips
+    // Wide enough for the whole store name; both boxes on one line, centred in the window.
+    txtUser->setGeometry(33, 156, 166, 21);
     txtUser->setFocusPolicy(Qt::NoFocus);
     txtUser->setReadOnly(true);
     txtPass = new QLineEdit(this);
     txtPass->setObjectName(QStringLiteral("txtPass"));
-    txtPass->setGeometry(229, 156, 110, 21);  // left 3435, 1650 twips wide
+    txtPass->setGeometry(213, 156, 110, 21);  // 1650 twips wide
     shellui::makePasswordBox(txtPass);
     for (QLineEdit* b : {txtUser, txtPass}) {
         b->setFont(boxFont);

@@ -166,7 +166,6 @@ void FrmMain::buildMenus() {
     print->addSeparator();
     addOpener(print, QStringLiteral("mun_magamSet"), QStringLiteral("결산 내역 프린터 설정"),
               QStringLiteral("FrmSetPrinter2:1"));
-    print->addSeparator();
     base->addSeparator();
     addItem(base, QStringLiteral("mnuStartKum"), QStringLiteral("시작        설정(&K)"), {[this] { showStartOfDay(); }, {}});
     base->addSeparator();

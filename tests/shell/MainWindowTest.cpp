@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 
 #include "db/ReportDb.h"
 #include "platform/AppPaths.h"
+#include "platform/Services.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmUser.h"
 #include "shell/PasswordGate.h"
@@ -42,6 +44,33 @@ TEST(MainWindow, MenusAndToolbarAsLaidOut) {
               (QStringList{u("매   입    등록(&B)"), u("-"), u("매입처    등록(&T)"), u("-"), u("매입처    원장(&D)"),
                            u("미불금    현황(&L)"), u("지   불    현황(&P)"), u("-"), u("재   고    현황(&S)"), u("-"),
                            u("재   고    수정(&E)"), u("재고 수정내역(&I)")}));
+    const std::pair<const char*, QStringList> menus[] = {
+        {"mnuBase",
+         {u("기초 상품 등록(&P)"), u("카드     수수료(&C)"), u("주문     담당자(&M)"), u("테이블 이름등록(&T)"),
+          u("프린터     설정(&P)"), u("-"), u("시작        설정(&K)"), u("-"), u("사용자     등록(&U)"),
+          u("환경        설정"), u("-"), u("매상보기 암호(&M)"), u("-"), u("작업 경로 설정(&H)")}},
+        {"mnu_Setprint",
+         {u("카  운  터 프린터 설정"), u("주       방  프린터 설정"), u("주       방2 프린터 설정"), u("-"),
+          u("결산 내역 프린터 설정")}},
+        {"mnuState",
+         {u("결산       작업(&M)"), u("결산 내역보기(&V)"), u("-"), u("기간 매출 현황(&S)"), u("기간 수금 현황(&R)")}},
+        {"mnu_CreditManage",
+         {u("외   상    등록(&E)"), u("-"), u("고   객    등록(&C)"), u("-"), u("예   약    등록(&V)"), u("-"),
+          u("매출처    원장(&D)"), u("미수금    현황(&L)"), u("수   금    현황(&R)")}},
+        {"mnuData",
+         {u("데이터백업 및 전송(&B)"), u("데이터     내려받기(&D)"), u("데이터           A/S (&A)"), u("-"),
+          u("데이터 오류 검증(&V)"), u("스케줄        관리(&S)")}},
+    };
+    for (const auto& [name, captions] : menus) {
+        auto* m = w.menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
+        ASSERT_TRUE(m) << name;
+        EXPECT_EQ(captionsOf(m->actions()), captions) << name;
+    }
+    // What a person sees of the first menu: the hidden items and their separator are gone.
+    QStringList seen;
+    for (QAction* a : w.menuBar()->findChild<QMenu*>(u("mnuBase"))->actions())
+        if (a->isVisible()) seen << (a->isSeparator() ? u("-") : a->text());
+    EXPECT_EQ(seen.mid(8), (QStringList{u("사용자     등록(&U)"), u("-"), u("작업 경로 설정(&H)")}));
     EXPECT_FALSE(w.action(u("mnuSchedule"))->isVisible());
     EXPECT_FALSE(w.action(u("mnuOptions"))->isVisible());
     EXPECT_FALSE(w.action(u("mnu_MaePass"))->isVisible());
@@ -63,6 +92,17 @@ TEST(MainWindow, ItemsFollowTheRegisteredScreens) {
     EXPECT_FALSE(w.action(u("mnuTotalKum"))->isEnabled());
     EXPECT_TRUE(w.action(u("mnuStartKum"))->isEnabled());
     EXPECT_TRUE(w.action(u("mnuExit"))->isEnabled());
+    // With no screen registered only the shell's own visible items are usable.
+    QStringList enabled;
+    for (QMenu* m : w.menuBar()->findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (!a->isSeparator() && !a->menu() && a->isEnabled()) enabled << a->objectName();
+    enabled.sort();
+    EXPECT_EQ(enabled, (QStringList{u("mnuDataManager"), u("mnuDataManagerAS"), u("mnuDataManagerDN"), u("mnuStartKum")}));
+    QStringList enabledButtons;
+    for (int i = 1; i <= 14; ++i)
+        if (!w.toolbarButton(i)->isSeparator() && w.toolbarButton(i)->isEnabled()) enabledButtons << QString::number(i);
+    EXPECT_EQ(enabledButtons, (QStringList{u("3"), u("11"), u("12"), u("13")}));
 
     int cardOpened = 0;
     registerScreen(u("FrmCard"), [&] { ++cardOpened; });
@@ -226,6 +266,21 @@ TEST(MainWindow, ChildWindowsGoIntoTheWorkArea) {
 
     SetStatusText(u("상품 3건"));
     EXPECT_EQ(StatusText(), u("상품 3건"));
+    EXPECT_EQ(w.pnlPanel1->text(), u("상품 3건"));
+
+    // The date pane: set once after start-up, not when the day changes later.
+    struct FixedClock : Clock {
+        QDateTime at;
+        QDateTime now() const override { return at; }
+    } fixed;
+    fixed.at = QDateTime(QDate(2024, 3, 9), QTime(23, 59));
+    setClock(&fixed);
+    w.afterStart();
+    const QString pane = w.pnlPanel0->text();
+    EXPECT_EQ(pane, u("2024/03/09 토요일"));
+    fixed.at = QDateTime(QDate(2024, 3, 10), QTime(0, 1));
+    EXPECT_EQ(w.pnlPanel0->text(), pane);
+    setClock(nullptr);
     ModalScript windows;
     windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
     w.close();
