@@ -10,6 +10,7 @@
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
+#include "platform/ModalRunner.h"
 #include "shell/FrmTrader.h"
 #include "shell/Options.h"
 #include "shell/PasswordHash.h"
@@ -253,4 +254,20 @@ TEST(FrmTrader, TypingIntoAnUnchangedBoxStartsANewPassword) {
     EXPECT_FALSE(g.Save());
     EXPECT_EQ(shop.adminStored(), oldAdmin);
     EXPECT_EQ(p.last().text, "관리자 암호와 재확인이 일치 하지 않습니다.\r\n다시 입력하여 주십시요.");
+}
+
+TEST(FrmTrader, RightsButtonOpensTheRightsScreenWithoutAnotherPassword) {
+    Shop shop;  // an administrator password is set
+    test::ScriptedPrompter p;
+    FrmTrader f;
+    f.InitForm();
+    QStringList opened;
+    setModalHandler([&](QDialog& d) {
+        opened << QString::fromLatin1(d.metaObject()->className());
+        d.reject();
+    });
+    f.cmdAuthority->click();
+    setModalHandler({});
+    EXPECT_EQ(opened, QStringList{"pel::frmAuthority"});
+    EXPECT_EQ(p.count(), 0u);
 }
