@@ -277,7 +277,12 @@ struct Spread::Impl {
     // The windows around the grid as they were when it last took the focus. A form's destructor
     // runs before Qt's own teardown hides the window and takes the focus away; the grid must not
     // call back into a form that is already half gone.
-    std::vector<std::pair<QPointer<QWidget>, std::type_index>> ancestry;
+    struct Ancestor {
+        QPointer<QWidget> w;
+        std::type_index type;
+        const QMetaObject* meta;
+    };
+    std::vector<Ancestor> ancestry;
 
     int maxRows() const { return int(rows.size()); }
     int maxCols() const { return int(cols.size()) - 1; }
@@ -353,18 +358,19 @@ struct Spread::Impl {
 
     void noteAncestry() {
         ancestry.clear();
-        for (QWidget* w = q->parentWidget(); w; w = w->parentWidget()) ancestry.emplace_back(w, typeid(*w));
+        for (QWidget* w = q->parentWidget(); w; w = w->parentWidget())
+            ancestry.push_back({w, std::type_index(typeid(*w)), w->metaObject()});
     }
-    // True while a window around the grid is being destroyed: its own destructor has run (the
-    // object no longer has the type it had when the grid took the focus), or it is gone.
+    // True while a window around the grid is being destroyed: its own destructor has already run,
+    // so the object has become one of its base classes. (A window whose constructor was still
+    // running when the grid took the focus has become a derived class instead: not dying.)
     bool windowDying() const {
         for (QWidget* w = q->parentWidget(); w; w = w->parentWidget()) {
-            for (const auto& [p, type] : ancestry) {
-                if (p == w && type != std::type_index(typeid(*w))) return true;
+            for (const Ancestor& a : ancestry) {
+                if (a.w != w || std::type_index(typeid(*w)) == a.type) continue;
+                const QMetaObject* now = w->metaObject();
+                if (now == a.meta || a.meta->inherits(now)) return true;
             }
-        }
-        for (const auto& a : ancestry) {
-            if (a.first.isNull()) return true;
         }
         return false;
     }
