@@ -1,5 +1,7 @@
 #include "db/Sql.h"
 
+#include <cmath>
+
 #include <QFileInfo>
 
 namespace pel::sql {
@@ -38,9 +40,18 @@ void Database::setErrorFromHandle(int rc) {
 bool Database::open(const QString& path, Mode mode, bool fastScratch) {
     close();
     m_error = {};
-    if (mode != Mode::ReadWriteCreate && !QFileInfo(path).isFile()) {
-        m_error = {SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("unable to open database file")};
-        return false;
+    if (mode != Mode::ReadWriteCreate) {
+        const QFileInfo fi(path);
+        if (!fi.isFile()) {
+            m_error = {SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("unable to open database file")};
+            return false;
+        }
+        // SQLite takes an empty file for a new, empty database and would build tables into it; a
+        // database that was ever laid down is never empty, so an empty file is a lost one.
+        if (fi.size() == 0) {
+            m_error = {SQLITE_NOTADB, SQLITE_NOTADB, QStringLiteral("file is not a database")};
+            return false;
+        }
     }
     int flags = SQLITE_OPEN_FULLMUTEX;
     if (mode == Mode::ReadOnly) flags |= SQLITE_OPEN_READONLY;
@@ -66,6 +77,10 @@ bool Database::open(const QString& path, Mode mode, bool fastScratch) {
             : "PRAGMA foreign_keys=ON; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;";
         ok = execScript(QString::fromLatin1(pragmas));
     }
+    // A new file gets its header at once, so that a database made here is never the empty file
+    // that a later open refuses.
+    if (ok && mode == Mode::ReadWriteCreate && QFileInfo(path).size() == 0)
+        ok = execScript(QStringLiteral("PRAGMA user_version = 0"));
     if (!ok) {
         const Error e = m_error;
         close();

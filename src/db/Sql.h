@@ -38,8 +38,9 @@ public:
     Database& operator=(Database&& o) noexcept;
 
     enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
-    // Opens path. ReadWrite never creates a missing file. Runs a probe query so that a damaged or
-    // non-database file fails here, and sets the connection options (foreign keys, busy timeout,
+    // Opens path. ReadWrite never creates a missing file and refuses an empty one; a file made by
+    // ReadWriteCreate is never left empty. Runs a probe query so that a damaged or non-database
+    // file fails here, and sets the connection options (foreign keys, busy timeout,
     // journal, synchronous) unless fastScratch is set (throw-away report data).
     bool open(const QString& path, Mode mode = Mode::ReadWrite, bool fastScratch = false);
     void close();

@@ -232,7 +232,8 @@ const Table& reservationTable() {
                           T("TelNum", 15), T("Memo", 50), L("MemNum"), T("TableNum", 50), D("Earnest"),
                           D("MoneyLeft"), AN("Code")},
                          {},
-                         {idx("Reservation", "RDate", "\"RDate\", \"RTime\"")}};
+                         // The book is listed and searched by the reserved day and time.
+                         {idx("Reservation", "Date", "\"Date\", \"Time\"")}};
     return t;
 }
 

@@ -30,25 +30,31 @@ public:
     MsgAnswer ask(const MsgRequest& req) override {
         QMessageBox box(qtIcon(req.icon), req.caption, toDisplayText(req.text), QMessageBox::NoButton,
                         QApplication::activeWindow());
-        auto add = [&](QMessageBox::StandardButton b, MsgAnswer a) {
+        // The buttons speak Korean like the rest of the program, with the usual Y/N keys.
+        auto add = [&](QMessageBox::StandardButton b, MsgAnswer a, const QString& text) {
             QAbstractButton* btn = box.addButton(b);
+            btn->setText(text);
             if (a == req.defaultAnswer) box.setDefaultButton(static_cast<QPushButton*>(btn));
         };
+        const QString ok = QStringLiteral("확인");
+        const QString cancel = QStringLiteral("취소");
+        const QString yes = QStringLiteral("예(&Y)");
+        const QString no = QStringLiteral("아니요(&N)");
         switch (req.buttons) {
-        case MsgButtons::Ok: add(QMessageBox::Ok, MsgAnswer::Ok); break;
+        case MsgButtons::Ok: add(QMessageBox::Ok, MsgAnswer::Ok, ok); break;
         case MsgButtons::OkCancel:
-            add(QMessageBox::Ok, MsgAnswer::Ok);
-            add(QMessageBox::Cancel, MsgAnswer::Cancel);
+            add(QMessageBox::Ok, MsgAnswer::Ok, ok);
+            add(QMessageBox::Cancel, MsgAnswer::Cancel, cancel);
             break;
         case MsgButtons::YesNo:
-            add(QMessageBox::Yes, MsgAnswer::Yes);
-            add(QMessageBox::No, MsgAnswer::No);
+            add(QMessageBox::Yes, MsgAnswer::Yes, yes);
+            add(QMessageBox::No, MsgAnswer::No, no);
             box.setEscapeButton(QMessageBox::No);  // Esc is the safe answer
             break;
         case MsgButtons::YesNoCancel:
-            add(QMessageBox::Yes, MsgAnswer::Yes);
-            add(QMessageBox::No, MsgAnswer::No);
-            add(QMessageBox::Cancel, MsgAnswer::Cancel);
+            add(QMessageBox::Yes, MsgAnswer::Yes, yes);
+            add(QMessageBox::No, MsgAnswer::No, no);
+            add(QMessageBox::Cancel, MsgAnswer::Cancel, cancel);
             break;
         }
         switch (box.exec()) {

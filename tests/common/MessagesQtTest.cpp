@@ -66,6 +66,10 @@ TEST_F(QtBoxes, EnterTakesTheDefaultAnswerAndEscapeSaysNo) {
     EXPECT_EQ(answer, vbNo);
     EXPECT_EQ(b.caption, QStringLiteral("Pelmora"));
     EXPECT_EQ(b.icon, QMessageBox::Question);
+    EXPECT_EQ(b.defaultButton, QStringLiteral("아니요(&N)"));
+
+    pressOnBox(Qt::Key_Y, [&] { answer = MsgYesNo(QStringLiteral("저장할까요?"), QString(), false); });
+    EXPECT_EQ(answer, vbYes) << "Y answers Yes";
 
     pressOnBox(Qt::Key_Enter, [&] { answer = MsgYesNo(QStringLiteral("저장할까요?"), QStringLiteral("외상등록"), true); });
     EXPECT_EQ(answer, vbYes);
@@ -81,6 +85,7 @@ TEST_F(QtBoxes, ErrorBoxShowsLinesWithWarningIcon) {
     EXPECT_EQ(b.caption, QStringLiteral("오류"));
     EXPECT_EQ(b.icon, QMessageBox::Warning);
     EXPECT_EQ(b.text, QStringLiteral("오류 발생\n오류번호 : -7\n오류내용 : 메모리 부족"));
+    EXPECT_EQ(b.defaultButton, QStringLiteral("확인"));
 
     b = pressOnBox(Qt::Key_Return, [&] { MsgInfo(QStringLiteral("a\rb")); });
     EXPECT_EQ(b.icon, QMessageBox::Information);

@@ -118,7 +118,7 @@ void expectCurrentLayout(Database& basic, Database& credit) {
         {"Deposit", "Deposit_DealDate(DealDate)"},
     };
     for (const auto& [t, i] : idx) EXPECT_EQ(indexesOf(basic, t), i) << t.toStdString();
-    EXPECT_EQ(indexesOf(credit, "Reservation"), "Reservation_RDate(RDate,RTime) pk(Code)");
+    EXPECT_EQ(indexesOf(credit, "Reservation"), "Reservation_Date(Date,Time) pk(Code)");
     EXPECT_EQ(indexesOf(credit, "CREDIT"), "CREDIT_CREDITDATE(CREDITDATE) CREDIT_TCODE(TCODE,CREDITDATE) pk(CODE)");
 
     EXPECT_EQ(relationsOf(basic, "Buy"), "PCode->Product.Code NO ACTION/NO ACTION TCode->Trader.CODE NO ACTION/NO ACTION");

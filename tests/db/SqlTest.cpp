@@ -14,15 +14,22 @@ TEST(Sql, OpenNeverCreatesAMissingFile) {
 }
 
 TEST(Sql, NonDatabaseFileFailsAtOpen) {
-    test::TempEnv env;
-    QFile f(env.file("junk.db"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
-    Database db;
-    EXPECT_FALSE(db.open(env.file("junk.db")));
-    EXPECT_EQ(db.lastError().code, SQLITE_NOTADB);
-    EXPECT_FALSE(db.isOpen());
+    // An empty file too: SQLite would take it for a new database and the schema steps would
+    // build into it.
+    for (const QByteArray& content : {QByteArray(4096, 'x'), QByteArray()}) {
+        test::TempEnv env;
+        QFile f(env.file("junk.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        for (Database::Mode mode : {Database::Mode::ReadWrite, Database::Mode::ReadOnly}) {
+            Database db;
+            EXPECT_FALSE(db.open(env.file("junk.db"), mode)) << content.size();
+            EXPECT_EQ(db.lastError().code, SQLITE_NOTADB) << content.size();
+            EXPECT_FALSE(db.isOpen());
+        }
+        EXPECT_EQ(QFileInfo(env.file("junk.db")).size(), content.size()) << "the file is left as it was";
+    }
 }
 
 TEST(Sql, BindsTypedValuesAndKeepsLeadingZeros) {

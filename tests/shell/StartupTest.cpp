@@ -230,24 +230,26 @@ TEST_F(StartupTest, MissingMainDatabaseEndsBeforeSchemaAndLogin) {
 }
 
 TEST_F(StartupTest, DamagedOrMissingFilesAreNamedWithTheReason) {
-    const QByteArray junk = "this is not a database, just text that happens to be here......";
     const struct {
         const char* what;
-        bool basicJunk;
+        const char* basicContent;  // replaces the laid-down dbBasic.db; nullptr keeps it
         bool creditMissing;
         const char* file;
         const char* reason;
     } cases[] = {
-        {"main file is not a database", true, false, "dbBasic.db", "데이터베이스 파일이 아니거나 손상되었습니다."},
-        {"only the credit database missing", false, true, "dbCredit.db", "파일이 없습니다."},
+        {"main file is not a database", "this is not a database, just text that happens to be here......", false,
+         "dbBasic.db", "데이터베이스 파일이 아니거나 손상되었습니다."},
+        {"main file is empty", "", false, "dbBasic.db", "데이터베이스 파일이 아니거나 손상되었습니다."},
+        {"only the credit database missing", nullptr, true, "dbCredit.db", "파일이 없습니다."},
     };
     for (const auto& c : cases) {
         QDir(dataDir()).removeRecursively();
         ASSERT_TRUE(initdb::CreateDeliveredDatabases(dataDir()));
         const QString basic = QDir(dataDir()).filePath(QStringLiteral("dbBasic.db"));
-        if (c.basicJunk) {
+        const QByteArray content(c.basicContent ? c.basicContent : "");
+        if (c.basicContent) {
             QFile::remove(basic);
-            makeFile(dataDir(), QStringLiteral("dbBasic.db"), junk);
+            makeFile(dataDir(), QStringLiteral("dbBasic.db"), content);
         }
         if (c.creditMissing) QFile::remove(QDir(dataDir()).filePath(QStringLiteral("dbCredit.db")));
         prompter.clear();
@@ -261,10 +263,10 @@ TEST_F(StartupTest, DamagedOrMissingFilesAreNamedWithTheReason) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << text.toStdString();
         EXPECT_FALSE(gDBBasic.isOpen()) << c.what;
         EXPECT_FALSE(gDBCredit.isOpen()) << c.what;
-        if (c.basicJunk) {
+        if (c.basicContent) {
             QFile f(basic);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), junk) << "the file is left as it was";
+            EXPECT_EQ(f.readAll(), content) << "the file is left as it was";
         }
         if (c.creditMissing) {
             EXPECT_FALSE(QFileInfo::exists(appState().gDBCreditFile));
