@@ -26,33 +26,27 @@ bool isProgramWindow(const QWidget* w) {
     const Qt::WindowType t = w->windowType();
     return w->isWindow() && (t == Qt::Window || t == Qt::Dialog || t == Qt::Tool || t == Qt::Sheet);
 }
-}  // namespace
 
-void CloseWindowsExcept(const QString& keepName) {
-    auto keep = [&](const QWidget* w) {
-        return !keepName.isEmpty() && w->objectName().compare(keepName, Qt::CaseInsensitive) == 0;
-    };
+// Every window but the main one, and the child windows inside it. Unnamed windows count too (the
+// shared UnloadFormsExcept leaves those alone): nothing may outlive the databases.
+void closeOtherWindows() {
     QList<QPointer<QWidget>> tops;
     for (QWidget* w : QApplication::topLevelWidgets()) tops << w;
     for (const QPointer<QWidget>& p : tops) {
         if (!p || !isProgramWindow(p)) continue;
-        if (isMain(p)) {
-            for (QMdiArea* area : p->findChildren<QMdiArea*>()) {
-                for (QMdiSubWindow* sub : area->subWindowList()) {
-                    QWidget* inner = sub->widget();
-                    if (inner && keep(inner)) continue;
-                    sub->close();
-                }
-            }
+        if (!isMain(p)) {
+            p->close();
             continue;
         }
-        if (keep(p)) continue;
-        p->close();
+        for (QMdiArea* area : p->findChildren<QMdiArea*>())
+            for (QMdiSubWindow* sub : area->subWindowList()) sub->close();
     }
 }
 
+}  // namespace
+
 void CloseAll() {
-    CloseWindowsExcept(kMainName);
+    closeOtherWindows();
     CloseObject(gDBBasic);
     CloseObject(gDBCredit);
     CloseRPTFile();

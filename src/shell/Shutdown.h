@@ -8,10 +8,6 @@ namespace pel {
 
 void CloseAll();
 
-// Closes every top-level window (and the main window's child windows) whose object name differs
-// from keepName (letter case ignored). The main window itself ("FrmMain") always stays.
-void CloseWindowsExcept(const QString& keepName);
-
 // The temporary report databases of an older program family. Their fixed folder does not exist on
 // this system, so at exit nothing is deleted; RemoveTempReportDBsIn serves a folder that is given
 // and refuses any folder outside Pelmora's own writable folder.

@@ -185,6 +185,8 @@ TEST_F(ShutdownFixture, CancelKeepsEverythingAndEndClosesEverything) {
     child->setObjectName(u("FrmSomething"));
     showChild(child);
     ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    QWidget loose;  // a window of its own, without a name: it must not outlive the databases either
+    loose.show();
 
     ModalScript windows;
     windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[3]->click(); });
@@ -192,6 +194,7 @@ TEST_F(ShutdownFixture, CancelKeepsEverythingAndEndClosesEverything) {
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(gDBBasic.isOpen() && gDBCredit.isOpen() && gDBReport.isOpen());
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(loose.isVisible());
 
     windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
     EXPECT_TRUE(main.close());
@@ -199,6 +202,7 @@ TEST_F(ShutdownFixture, CancelKeepsEverythingAndEndClosesEverything) {
     EXPECT_FALSE(QFileInfo::exists(scratch));
     for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) EXPECT_FALSE(sub->isVisible());
     EXPECT_FALSE(child->isVisible());
+    EXPECT_FALSE(loose.isVisible());
 
     CloseAll();  // twice does no harm
     EXPECT_FALSE(gDBBasic.isOpen());
