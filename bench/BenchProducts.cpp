@@ -172,3 +172,26 @@ static void BM_PeriodStockReportScanSql(benchmark::State& state, int which) {
 }
 BENCHMARK_CAPTURE(BM_PeriodStockReportScanSql, Month, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeriodStockReportScanSql, Year, 1)->Unit(benchmark::kMillisecond);
+
+// The sales-history pass of the build on its own, read in stored order (NOT INDEXED, as the build
+// does) or as the planner would pick (through the date index), for an early month, December and
+// the year: which of the two reads the rows up to the period's end faster.
+static void BM_PeriodStockSalesPass(benchmark::State& state, int which, bool notIndexed) {
+    if (!openBusyYear(state)) return;
+    const auto [from, to] = which == 2 ? std::make_pair(QString("2025-02-01"), QString("2025-02-28")) : period(which);
+    sql::Statement st(gDBBasic, QStringLiteral("SELECT PCode, DealDate < ?1, Quant FROM SaleView%1 WHERE DealDate <= ?2")
+                                    .arg(notIndexed ? " NOT INDEXED" : ""));
+    for (auto _ : state) {
+        st.reset();
+        st.bindAll({from, to + "-99-99-99"});
+        double sum = 0;
+        while (st.step() == SQLITE_ROW) sum += st.value(2).toDouble();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK_CAPTURE(BM_PeriodStockSalesPass, February/NotIndexed, 2, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeriodStockSalesPass, February/Indexed, 2, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeriodStockSalesPass, Month/NotIndexed, 0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeriodStockSalesPass, Month/Indexed, 0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeriodStockSalesPass, Year/NotIndexed, 1, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeriodStockSalesPass, Year/Indexed, 1, false)->Unit(benchmark::kMillisecond);

@@ -89,7 +89,8 @@ bool CreateStockReport(sql::Database& basic, sql::Database& report, const QStrin
     const QString upperStamp = std::max(from, toStamp);
     const bool empty = from > to;
     // The opening stock needs every sale before the period, so the sales history is read in one
-    // pass in stored order; through the date index the same rows cost three times as much.
+    // pass in stored order; through the date index each row is a random lookup and the same rows
+    // take about twice as long (docs/performance.md).
     const bool ok =
         sumPass(basic, QStringLiteral("SELECT PCode, BuyDate < ?1, Quantity FROM Buy WHERE BuyDate <= ?2"),
                 {from, upperDate}, acc, empty, &Acc::received, 1.0) &&
