@@ -291,6 +291,7 @@ void SetSumFormula(Spread& grid, int col) {
 }
 
 void MakeTotalSheet(Spread& totalGrid, Spread& listGrid, int labelCol) {
+    totalGrid.setMaxRows(1);  // a totals strip is one row, whatever the grid was made with
     totalGrid.setMaxCols(listGrid.MaxCols());
     for (int c = 1; c <= listGrid.MaxCols(); ++c) {
         if (listGrid.IsColHidden(c)) {
@@ -306,7 +307,7 @@ void MakeTotalSheet(Spread& totalGrid, Spread& listGrid, int labelCol) {
     totalGrid.SetText(labelCol, 1, kTotalLabel);
     totalGrid.SetActiveCell(0, 0);
     totalGrid.setCol(-1);
-    totalGrid.setRow(totalGrid.MaxRows());
+    totalGrid.setRow(1);
     totalGrid.setBackColor(kTotalRowColor);
     totalGrid.setGrayAreaBackColor(kTotalRowColor);
     if (listGrid.RowHeadersShow()) {

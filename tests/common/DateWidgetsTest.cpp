@@ -140,7 +140,7 @@ TEST(DateRangeBar, AnEmptiedBoxIgnoresTheArrows) {
     EXPECT_EQ(bar.text(1), u("2026-13-45"));
 }
 
-TEST(DateRangeBar, F5AskesForTheListAndEnterMovesOn) {
+TEST(DateRangeBar, F5AsksForTheListAndEnterMovesOn) {
     FixedClock clk(QDate(2026, 12, 14));
     ListScreen s;
     s.win.show();
@@ -188,7 +188,7 @@ TEST(DateRangeBar, CalendarButtonPutsThePickInTheBoxAndChains) {
     EXPECT_EQ(s.bar->text(1), u("2026-02-03"));
 }
 
-TEST(ChainDates, CopiesOnlyWhenChainedAndReportsABadIndex) {
+TEST(ChainDates, CopiesOnlyWhenChained) {
     FixedClock clk(QDate(2026, 12, 14));
     DateRangeBar bar;
     {

@@ -245,6 +245,13 @@ TEST(TotalRow, MakeTotalSheetMirrorsTheList) {
     EXPECT_EQ(total.CellBackColor(4, 1), kTotalRowColor);
     EXPECT_EQ(total.GrayAreaBackColor(), kTotalRowColor);
     EXPECT_TRUE(total.IsCellLocked(4, 1));
+
+    // A grid made with the default size becomes the same one-row strip.
+    Spread fresh;
+    MakeTotalSheet(fresh, list, 2);
+    EXPECT_EQ(fresh.MaxRows(), 1);
+    EXPECT_EQ(fresh.GetText(2, 1), "[합 계]");
+    EXPECT_EQ(fresh.CellBackColor(1, 1), kTotalRowColor);
 }
 
 // ---- design and formats ----
