@@ -48,7 +48,9 @@ bool startTool(const QStringList& args, const QString& keepForm, const QString& 
                 QStringLiteral("데이터 백업"));
         return false;
     }
-    if (!keepForm.isEmpty()) UnloadFormsExcept(keepForm);
+    // The program ends once the tool runs: the other windows close now, while the databases they
+    // may still write to are open, and the databases close before the tool looks at the files.
+    UnloadFormsExcept(keepForm.isEmpty() ? QStringLiteral("FrmMain") : keepForm);
     closeDatabases();
     if (processLauncher().startDetached(tool, args, QFileInfo(tool).absolutePath())) {
         appState().gBackupStarted = true;

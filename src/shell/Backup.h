@@ -1,7 +1,8 @@
 #pragma once
 // Handing backups, uploads and restores to the external compression tool "데이터압축" in the
-// program folder. The databases are closed before the tool starts (it works on the files), and
-// opened again when it cannot be started. The tool is started with an argument list.
+// program folder. The other windows and then the databases are closed before the tool starts (it
+// works on the files); the databases are opened again when it cannot be started. The tool is
+// started with an argument list.
 #include <QDialog>
 #include <QStringList>
 
@@ -23,8 +24,8 @@ void ResetBackupStateForTests();
 // The tool's path in the program folder ("데이터압축", with or without ".EXE"), or "" when absent.
 QString FindCompressionTool();
 
-// True when the tool was started. keepForm: the object name of a window to keep (others are
-// closed before the start); empty closes none.
+// True when the tool was started. keepForm: the object name of a window to keep; every other
+// window is closed before the start (empty keeps only the main window).
 bool ExecBackUp(int mode, bool skipQuestion, const QString& keepForm);
 bool ExecRestore(int mode, const QString& keepForm);
 // The exit-time prompt; false only when the user cancels it.

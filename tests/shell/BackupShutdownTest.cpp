@@ -1,4 +1,5 @@
 // The backup hand-off with a recording launcher, and the shut-down order of the main window.
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -80,6 +81,29 @@ TEST_F(BackupFixture, ModesGiveTheirArgumentsAndDatabasesAreClosedFirst) {
         EXPECT_FALSE(ExecRestore(1, QString()));
         EXPECT_EQ(launcher.calls.size(), 1u);
     }
+
+    // Other windows close before the databases do: a window that writes on closing still can.
+    ShellDbs::resetState();
+    OpenDB(gDBBasic, appState().gDBBasicFile);
+    OpenDB(gDBCredit, appState().gDBCreditFile);
+    struct Probe : QWidget {
+        bool* dbOpenAtClose;
+        explicit Probe(bool* flag) : dbOpenAtClose(flag) { setObjectName(u("FrmProbe")); }
+        void closeEvent(QCloseEvent* e) override {
+            *dbOpenAtClose = gDBBasic.isOpen();
+            QWidget::closeEvent(e);
+        }
+    };
+    bool dbOpenAtClose = false;
+    Probe probe(&dbOpenAtClose);
+    probe.show();
+    ScriptedPrompter prompter;
+    prompter.answer(MsgAnswer::Yes);
+    EXPECT_TRUE(ExecBackUp(0, false, QString()));
+    EXPECT_FALSE(probe.isVisible());
+    EXPECT_TRUE(dbOpenAtClose);
+    EXPECT_FALSE(gDBBasic.isOpen());
+
     EXPECT_EQ(BackupArg(7), QStringList{});
     EXPECT_EQ(RestoreArg(0), QStringList{});
 }
