@@ -801,6 +801,24 @@ TEST(SpreadTeardown, AFormBeingDestroyedHearsNothingMoreFromItsGrid) {
     EXPECT_TRUE(w.late.isEmpty()) << w.late.join(", ").toStdString();
 }
 
+TEST(SpreadColumns, JoinedCellsSpanAndFollowColumnInserts) {
+    Spread g;  // a totals strip whose columns 4 and 5 show one value
+    g.resize(500, 80);
+    g.setMaxCols(8);
+    g.setMaxRows(1);
+    g.AddCellSpan(4, 1, 2, 1);
+    g.SetText(4, 1, "12000");
+    EXPECT_EQ(g.view()->columnSpan(0, 3), 2);
+    EXPECT_EQ(g.GetText(4, 1), "12000");
+    g.setCol(2);
+    g.setAction(ActionInsertCol);
+    EXPECT_EQ(g.view()->columnSpan(0, 3), 1);
+    EXPECT_EQ(g.view()->columnSpan(0, 4), 2);
+    EXPECT_EQ(g.GetText(5, 1), "12000");
+    g.RemoveCellSpan(5, 1);
+    EXPECT_EQ(g.view()->columnSpan(0, 4), 1);
+}
+
 TEST(SpreadColumns, InsertAndDeleteColumnsShiftDataSettingsAndFormulas) {
     Spread g;
     g.setMaxCols(4);
