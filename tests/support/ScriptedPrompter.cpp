@@ -9,7 +9,8 @@ ScriptedPrompter::ScriptedPrompter() {
     setPrompter(this);
 }
 
-ScriptedPrompter::~ScriptedPrompter() { setPrompter(nullptr); }
+// A prompter made inside another one's life hands the boxes back to it.
+ScriptedPrompter::~ScriptedPrompter() { setPrompter(m_previous); }
 
 MsgAnswer ScriptedPrompter::ask(const MsgRequest& req) {
     MsgAnswer a = MsgAnswer::Ok;
