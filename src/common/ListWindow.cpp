@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/DateWidgets.h"
+#include "common/FormHelpers.h"
 #include "platform/SettingsStore.h"
 #include "platform/Spread.h"
 
@@ -64,6 +65,12 @@ ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) 
     setWindowTitle(layout.title);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(layout.size);
+    if (layout.fixed) {
+        setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        setFixedSize(layout.size);
+    } else {
+        setMinimumSize(TwipsToPixelsX(5000), TwipsToPixelsY(5000));
+    }
 
     pnlSearch = new QFrame(this);
     if (layout.framedPanel) pnlSearch->setFrameShape(QFrame::StyledPanel);

@@ -42,9 +42,12 @@ public:
         QString objectName;
         QString title;
         QSize size;
-        bool framedPanel = true;  // the panel as a framed box (the period lists) or a bare row
-        bool dateBar = false;     // the from/to bar at the left of the panel
         QString sortKey;          // settings key of the order options
+        bool dateBar = false;     // the from/to bar at the left of the panel
+        bool framedPanel = true;  // the panel as a framed box (the period lists) or a bare row
+        // A fixed window has no maximise button and keeps its size; the others can be resized
+        // down to 5000 twips either way.
+        bool fixed = false;
         QString sortCaption0 = QStringLiteral("이름순");
         QString sortCaption1 = QStringLiteral("코드순");
     };

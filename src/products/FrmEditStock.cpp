@@ -17,8 +17,9 @@ enum Col { cClassCode = 1, cCode, cClass, cName, cNorm, cStock,  };
 }  // namespace
 
 FrmEditStock::FrmEditStock(QWidget* parent)
-    : ListWindow({QStringLiteral("FrmEditStock"), QStringLiteral("재고수정"), QSize(690, 586), false, false,
-                  QStringLiteral("재고수정SORTKEY")},
+    : ListWindow({.objectName = QStringLiteral("FrmEditStock"), .title = QStringLiteral("재고수정"),
+                  .size = QSize(690, 586), .sortKey = QStringLiteral("재고수정SORTKEY"), .framedPanel = false,
+                  .fixed = true},
                  parent) {
     InitSheet();
     connect(spList, &Spread::editMode, this, &FrmEditStock::onEditMode);

@@ -21,10 +21,9 @@ enum Col { cClassCode = 1, cCode, cDate, cClass, cName, cNorm, cQty };
 }  // namespace
 
 FrmEditStockList::FrmEditStockList(QWidget* parent)
-    : ListWindow({QStringLiteral("FrmEditStockList"), QStringLiteral("재고수정내역"), QSize(940, 613), true, true,
-                  QStringLiteral("재고수정내역SORTKEY")},
+    : ListWindow({.objectName = QStringLiteral("FrmEditStockList"), .title = QStringLiteral("재고수정내역"),
+                  .size = QSize(940, 613), .sortKey = QStringLiteral("재고수정내역SORTKEY"), .dateBar = true},
                  parent) {
-    setMinimumSize(333, 333);
     pnlTitle = new QLabel(QStringLiteral("상품"), pnlSearch);
     pnlTitle->setFrameShape(QFrame::Panel);
     pnlTitle->setFrameShadow(QFrame::Sunken);

@@ -25,10 +25,9 @@ constexpr VbColor kClosingBack = 0xE0FFE0;
 }  // namespace
 
 FrmListStock::FrmListStock(QWidget* parent)
-    : ListWindow({QStringLiteral("FrmListStock"), QStringLiteral("기간 재고현황"), QSize(1100, 613), true, true,
-                  QStringLiteral("재고현황SORTKEY")},
+    : ListWindow({.objectName = QStringLiteral("FrmListStock"), .title = QStringLiteral("기간 재고현황"),
+                  .size = QSize(1100, 613), .sortKey = QStringLiteral("재고현황SORTKEY"), .dateBar = true},
                  parent) {
-    setMinimumSize(333, 333);
     chkALL = new QCheckBox(QStringLiteral("비재고 포함"), pnlSearch);
     searchRow()->addWidget(chkALL);
     searchRow()->addSpacing(12);
