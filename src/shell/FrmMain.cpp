@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
@@ -73,6 +74,29 @@ void LoadLoginBG(QWidget* form) {
     form->setAutoFillBackground(true);
 }
 
+QIcon ProgramIcon() {
+    // Drawn rather than shipped: a table-service bell on the background's colour.
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal r = size / 6.0;
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBackColour);
+        p.drawRoundedRect(QRectF(0, 0, size, size), r, r);
+        p.setBrush(Qt::white);
+        const qreal cx = size / 2.0, base = size * 0.70;
+        p.drawPie(QRectF(cx - size * 0.32, size * 0.30, size * 0.64, size * 0.80), 0, 180 * 16);
+        p.drawRect(QRectF(size * 0.14, base, size * 0.72, size * 0.08));
+        p.drawEllipse(QPointF(cx, size * 0.25), size * 0.06, size * 0.06);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
 FrmMain* FrmMain::current() { return g_main; }
 
 void SetStatusText(const QString& text) {
@@ -94,6 +118,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
     buildToolbar();
     buildStatusBar();
     setWindowTitle(MainWindowCaption());
+    setWindowIcon(ProgramIcon());
     resize(1024, 720);
     setChildPresenter([this](QWidget* w) { presentChild(w); });
     refreshCommands();

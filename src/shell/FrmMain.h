@@ -17,6 +17,7 @@
 #include <map>
 
 #include <QBrush>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -105,5 +106,7 @@ void LoadMainBG(FrmMain& form);
 // The login window's picture Image/loginbg.jpg, when it exists.
 void LoadLoginBG(QWidget* form);
 QString ImageFile(const QString& name);
+// The program's icon (main window, child windows, dialogs placed with CenterForm).
+QIcon ProgramIcon();
 
 }  // namespace pel

@@ -81,6 +81,7 @@ TEST(MainWindow, MenusAndToolbarAsLaidOut) {
                                   u("매입관리"), u("외상관리"), u("예약관리"), u("-"), u("스케줄"), u("자료보관"),
                                   u("종  료"), u("-")}));
     EXPECT_TRUE(w.toolbarButton(11)->isVisible()) << "the scheduler button stays although its menu item is hidden";
+    EXPECT_FALSE(w.windowIcon().isNull());
 }
 
 TEST(MainWindow, ItemsFollowTheRegisteredScreens) {
