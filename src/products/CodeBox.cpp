@@ -63,6 +63,12 @@ void CodeBox::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+// Entering the box selects its text, so a new search is typed over the old one.
+void CodeBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    SelectAllText(this);
+}
+
 void CodeBox::onFocusChanged(QWidget* old, QWidget* now) {
     if (old != this || m_busy || !now || now->window() != window()) return;
     for (const auto& w : m_exempt)

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
+#include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
 #include "common/ListWindow.h"
 #include "common/Messages.h"
@@ -66,6 +67,7 @@ FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
     connect(btnSelect, &QPushButton::clicked, this, &FrmProductSearch::select);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(TxtFind, &QLineEdit::returnPressed, this, &FrmProductSearch::RefreshSheet);
+    TxtFind->installEventFilter(this);
     connect(spList, &Spread::dblClick, this, [this](int, int row) {
         if (row > 0) select();
     });
@@ -145,6 +147,12 @@ void FrmProductSearch::showEvent(QShowEvent* e) {
     } else {
         TxtFind->setFocus();
     }
+}
+
+bool FrmProductSearch::eventFilter(QObject* watched, QEvent* event) {
+    // A new search is typed over the last one.
+    if (watched == TxtFind && event->type() == QEvent::FocusIn) SelectAllText(TxtFind);
+    return QDialog::eventFilter(watched, event);
 }
 
 void FrmProductSearch::select() {

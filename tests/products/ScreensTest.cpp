@@ -388,3 +388,25 @@ TEST_F(Screens, ListWindowsShareTheirPanelAndF5SearchesOnce) {
         if (x->focusPolicy() & Qt::TabFocus) chain << x;
     EXPECT_EQ(chain, (QList<QWidget*>{hist->optSort[0], hist->optSort[1]}));
 }
+
+TEST_F(Screens, SearchBoxesSelectTheirTextOnFocus) {
+    FrmEditStockList f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.txtProduct->setText("김치");
+    f.optSort[0]->setFocus();
+    f.txtProduct->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.txtProduct->selectedText(), "김치");
+
+    FrmProductSearch s;
+    s.TxtFind->setText("찌개");
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.btnClose->setFocus();
+    s.TxtFind->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(s.TxtFind->selectedText(), "찌개");
+}
