@@ -149,6 +149,9 @@ frmMsgBackUp::frmMsgBackUp(QWidget* parent) : QDialog(parent) {
     Text1 = new QPlainTextEdit(this);
     Text1->setReadOnly(true);
     Text1->setFocusPolicy(Qt::NoFocus);
+    // A fixed text that fits: no scroll bars.
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; font-size: 10.5pt; }"));
     const QString b4 = QStringLiteral("    ");
     const QString nl = QStringLiteral("\n");

@@ -36,7 +36,7 @@ const QString kCaptions[3] = {QStringLiteral("테이블갯수"), QStringLiteral(
 const QString kKeypadCaptions[3] = {QStringLiteral("시작설정(테이블갯수)"), QStringLiteral("시작설정(시작금액)"),
                                     QStringLiteral("시작설정(메뉴출력장수)")};
 
-// Whole numbers as the old program took them: halves to the even neighbour.
+// Whole numbers: halves go to the even neighbour (0.5 -> 0, 2.5 -> 2).
 double wholeOf(double v) { return std::nearbyint(v); }
 }  // namespace
 

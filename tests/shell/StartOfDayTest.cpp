@@ -60,7 +60,7 @@ TEST_F(StartOfDay, ValidationTable) {
         {u("12"), u("0"), u("0.4"), true, u("12/0"), u("1"), {minMsg}},
         {u("12"), u("0"), u("1.6"), true, u("12/0"), u("2"), {}},
         {u("12"), u("0"), u("2"), true, u("12/0"), u("2"), {}},
-        // Halves go to the even neighbour, as the old program rounded.
+        // Halves go to the even neighbour.
         {u("12"), u("0"), u("0.5"), true, u("12/0"), u("1"), {minMsg}},
         {u("12"), u("0"), u("2.5"), true, u("12/0"), u("2"), {}},
         {u("0"), u("0"), u("1"), true, u("0/0"), u("1"), {}},
