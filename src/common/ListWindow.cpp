@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -31,6 +32,20 @@ void SetListColumns(Spread& grid, std::initializer_list<const char*> headers, st
         }
         ++c;
     }
+}
+
+void SetRowTexts(Spread& grid, int row, int firstCol, std::initializer_list<QString> texts) {
+    int c = firstCol;
+    for (const QString& t : texts) grid.SetText(c++, row, t);
+}
+
+QLabel* MakeBoxCaption(const QString& text, QWidget* parent, int minWidth) {
+    auto* label = new QLabel(text, parent);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(minWidth);
+    return label;
 }
 
 QButtonGroup* MakeSortOptions(QWidget* owner, QWidget* parent, QRadioButton* (&opt)[2], const QString& key,

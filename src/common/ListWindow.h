@@ -9,22 +9,42 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/Spread.h"
+
 class QButtonGroup;
 class QFrame;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
 namespace pel {
 
 class DateRangeBar;
-class Spread;
 
 // A stored order index: "1" is 1, anything else the first option.
 int ClampSortKey(const QString& stored);
 
 // Headers and widths (characters) of columns 1..n; a width of 0 hides the column.
 void SetListColumns(Spread& grid, std::initializer_list<const char*> headers, std::initializer_list<double> widths);
+
+// Fills grid with one row per item of rows, drawing off meanwhile: put(row, item) writes row.
+// Drawing is left as it was found, so a caller adding totals afterwards keeps it off until done.
+template <typename Rows, typename Put>
+void FillListRows(Spread& grid, const Rows& rows, Put put) {
+    const bool redraw = grid.ReDraw();
+    grid.setReDraw(false);
+    grid.setMaxRows(static_cast<int>(rows.size()));
+    int r = 1;
+    for (const auto& item : rows) put(r++, item);
+    grid.setReDraw(redraw);
+}
+
+// Writes texts into row from column firstCol on.
+void SetRowTexts(Spread& grid, int row, int firstCol, std::initializer_list<QString> texts);
+
+// The sunken caption in front of a search box ("상품", "검  색").
+QLabel* MakeBoxCaption(const QString& text, QWidget* parent, int minWidth = 48);
 
 // Creates the two order options in parent, selects the one stored under key (식당관리/환경설정)
 // and groups them. A click while owner is visible stores the new index under key and calls

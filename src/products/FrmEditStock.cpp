@@ -43,19 +43,11 @@ void FrmEditStock::RefreshSheet() {
     spList->setMaxRows(0);
     const auto rows = products::LoadEditStockList(gDBBasic, sortIndex());
     if (!rows) return;
-    spList->setReDraw(false);
-    spList->setMaxRows(static_cast<int>(rows->size()));
-    int r = 1;
-    for (const auto& p : *rows) {
-        spList->SetText(cClassCode, r, p.classCode);
-        spList->SetText(cCode, r, p.code);
-        spList->SetText(cClass, r, p.className);
-        spList->SetText(cName, r, p.name);
-        spList->SetText(cNorm, r, p.norm);
-        spList->SetText(cStock, r, Spread::FormatNumber(p.nowStock, appState().gDecimalPlaces, false));
-        ++r;
-    }
-    spList->setReDraw(true);
+    const int dp = appState().gDecimalPlaces;
+    FillListRows(*spList, *rows, [&](int r, const products::EditStockRow& p) {
+        SetRowTexts(*spList, r, cClassCode,
+                    {p.classCode, p.code, p.className, p.name, p.norm, Spread::FormatNumber(p.nowStock, dp, false)});
+    });
     if (rows->size() > 1 && isVisible()) {
         spList->SetActiveCell(cStock, 1);
         spList->setFocus();

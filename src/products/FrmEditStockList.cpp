@@ -24,11 +24,7 @@ FrmEditStockList::FrmEditStockList(QWidget* parent)
     : ListWindow({.objectName = QStringLiteral("FrmEditStockList"), .title = QStringLiteral("재고수정내역"),
                   .size = QSize(940, 613), .sortKey = QStringLiteral("재고수정내역SORTKEY"), .dateBar = true},
                  parent) {
-    pnlTitle = new QLabel(QStringLiteral("상품"), pnlSearch);
-    pnlTitle->setFrameShape(QFrame::Panel);
-    pnlTitle->setFrameShadow(QFrame::Sunken);
-    pnlTitle->setAlignment(Qt::AlignCenter);
-    pnlTitle->setMinimumWidth(48);
+    pnlTitle = MakeBoxCaption(QStringLiteral("상품"), pnlSearch);
     txtProduct = new CodeBox(pnlSearch);
     txtProduct->setPlaceholderText(QStringLiteral("전체 상품"));
     txtProduct->setFixedWidth(200);
@@ -59,19 +55,13 @@ void FrmEditStockList::RefreshSheet() {
     const auto rows = products::LoadEditStockHistory(gDBBasic, dateBar->text(0), dateBar->text(1), txtProduct->code(),
                                                      sortIndex());
     if (!rows) return;
+    const int dp = appState().gDecimalPlaces;
     spList->setReDraw(false);
-    spList->setMaxRows(static_cast<int>(rows->size()));
-    int r = 1;
-    for (const auto& h : *rows) {
-        spList->SetText(cClassCode, r, h.classCode);
-        spList->SetText(cCode, r, h.pcode);
-        spList->SetText(cDate, r, h.date);
-        spList->SetText(cClass, r, h.className);
-        spList->SetText(cName, r, h.name);
-        spList->SetText(cNorm, r, h.norm);
-        spList->SetText(cQty, r, Spread::FormatNumber(h.quantity, appState().gDecimalPlaces, false));
-        ++r;
-    }
+    FillListRows(*spList, *rows, [&](int r, const products::EditHistoryRow& h) {
+        SetRowTexts(*spList, r, cClassCode,
+                    {h.classCode, h.pcode, h.date, h.className, h.name, h.norm,
+                     Spread::FormatNumber(h.quantity, dp, false)});
+    });
     AddTotalRow(*spList, cDate, true);
     SetSumFormula(*spList, cQty);
     spList->setReDraw(true);

@@ -75,25 +75,19 @@ void FrmListStock::RefreshSheet() {
     }
     const int dp = appState().gDecimalPlaces;
     spList->setReDraw(false);
-    spList->setMaxRows(static_cast<int>(rows->size()));
-    int r = 1;
-    for (const auto& x : *rows) {
-        spList->SetText(cClassCode, r, x.classCode);
-        spList->SetText(cCode, r, x.code);
-        spList->SetText(cClass, r, x.className);
-        spList->SetText(cName, r, x.name);
-        spList->SetText(cNorm, r, x.norm);
-        const double nums[] = {x.opening, x.received, x.issued, x.corrected, x.closing, x.unitCost};
-        for (int c = cOpening; c <= cCost; ++c) spList->SetText(c, r, Spread::FormatNumber(nums[c - cOpening], dp, false));
-        spList->SetText(cValue, r, Spread::FormatNumber(x.value, 0, false));
-        spList->SetText(cNonStock, r, x.nonStock ? QStringLiteral("1") : QStringLiteral("0"));
+    FillListRows(*spList, *rows, [&](int r, const products::StockReportRow& x) {
+        SetRowTexts(*spList, r, cClassCode,
+                    {x.classCode, x.code, x.className, x.name, x.norm, Spread::FormatNumber(x.opening, dp, false),
+                     Spread::FormatNumber(x.received, dp, false), Spread::FormatNumber(x.issued, dp, false),
+                     Spread::FormatNumber(x.corrected, dp, false), Spread::FormatNumber(x.closing, dp, false),
+                     Spread::FormatNumber(x.unitCost, dp, false), Spread::FormatNumber(x.value, 0, false),
+                     x.nonStock ? QStringLiteral("1") : QStringLiteral("0")});
         if (x.nonStock) {
             spList->setCol(-1);
             spList->setRow(r);
             spList->setForeColor(kNonStockFore);
         }
-        ++r;
-    }
+    });
     AddTotalRow(*spList, cClass, true);
     for (int c : {cOpening, cIn, cOut, cEdit, cClosing, cValue}) SetSumFormula(*spList, c);
     InsertSubTotal(*spList, cClassCode, {cOpening, cIn, cOut, cEdit, cClosing, cValue}, 5, cClass, 0, 1, true, 0,

@@ -31,11 +31,7 @@ FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     resize(720, 560);
 
-    SSPanel2 = new QLabel(QStringLiteral("검  색"), this);
-    SSPanel2->setFrameShape(QFrame::Panel);
-    SSPanel2->setFrameShadow(QFrame::Sunken);
-    SSPanel2->setAlignment(Qt::AlignCenter);
-    SSPanel2->setMinimumWidth(56);
+    SSPanel2 = MakeBoxCaption(QStringLiteral("검  색"), this, 56);
     TxtFind = new QLineEdit(this);
     TxtFind->setPlaceholderText(QStringLiteral("상품명 일부"));
     QFont f = TxtFind->font();
@@ -103,21 +99,12 @@ void FrmProductSearch::RefreshSheet() {
     spList->setMaxRows(0);
     const auto rows = products::SearchProducts(gDBBasic, TxtFind->text(), sortKey());
     if (rows) {
-        spList->setReDraw(false);
-        spList->setMaxRows(static_cast<int>(rows->size()));
         const int dp = appState().gDecimalPlaces;
-        int r = 1;
-        for (const auto& p : *rows) {
-            spList->SetText(cCode, r, p.code);
-            spList->SetText(cClass, r, p.className);
-            spList->SetText(cName, r, p.name);
-            spList->SetText(cNorm, r, p.norm);
-            spList->SetText(cBuy, r, Spread::FormatNumber(p.buyPrice, dp, false));
-            spList->SetText(cSale, r, Spread::FormatNumber(p.salePrice, dp, false));
-            spList->SetText(cStock, r, Spread::FormatNumber(p.nowStock, dp, false));
-            ++r;
-        }
-        spList->setReDraw(true);
+        FillListRows(*spList, *rows, [&](int r, const products::SearchRow& p) {
+            SetRowTexts(*spList, r, cCode,
+                        {p.code, p.className, p.name, p.norm, Spread::FormatNumber(p.buyPrice, dp, false),
+                         Spread::FormatNumber(p.salePrice, dp, false), Spread::FormatNumber(p.nowStock, dp, false)});
+        });
         if (isVisible() && !rows->empty()) {
             spList->SetActiveCell(cClass, 1);
             spList->setFocus();
