@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QPushButton>
 
 #include "shell/Authority.h"
@@ -154,6 +155,20 @@ TEST_F(RightsFixture, TickOneAndConfirmWritesExactlyThatRow) {
     });
     ShowAuthorityWindow();
     EXPECT_EQ(levels(), u("FRMCARD=0 FRMCREDIT=1 FRMLISTSTOCK=0 FRMPRODUCT=1"));
+}
+
+TEST_F(RightsFixture, SpaceBarTicksTheCurrentRow) {
+    ModalScript windows;
+    windows.then([](QDialog& d) {
+        auto& w = static_cast<frmAuthority&>(d);
+        w.List1->setFocus();
+        w.List1->setCurrentRow(3);  // 카드수수료 관리
+        QTest::keyClick(w.List1, Qt::Key_Space);
+        EXPECT_EQ(w.List1->item(3)->checkState(), Qt::Checked);
+        w.cmdOK->click();
+    });
+    ShowAuthorityWindow();
+    EXPECT_EQ(levels(), u("FRMCARD=1 FRMCREDIT=0 FRMLISTSTOCK=2 FRMPRODUCT=1"));
 }
 
 TEST_F(RightsFixture, AllOnThenAllOff) {
