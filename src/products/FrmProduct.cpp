@@ -18,6 +18,7 @@
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
+#include "common/ListWindow.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
 #include "db/Dao.h"
@@ -272,12 +273,8 @@ void FrmProduct::buildUi() {
 
 void FrmProduct::InitClassGrid() {
     CommonSpreadDesign(*grdClassList, false, true, false, false, true);
-    grdClassList->setMaxCols(2);
+    SetListColumns(*grdClassList, {"코드", "대분류명"}, {7.5, 18.25});
     grdClassList->setMaxRows(kClassRows);
-    grdClassList->SetText(1, 0, QStringLiteral("코드"));
-    grdClassList->SetText(2, 0, QStringLiteral("대분류명"));
-    grdClassList->setColWidth(1, 7.5);
-    grdClassList->setColWidth(2, 18.25);
     grdClassList->setRowHeadersShow(false);  // the code column already tells the rows apart
     SpreadLockCol(*grdClassList, 1, true);
     grdClassList->setCol(2);
@@ -289,17 +286,8 @@ void FrmProduct::InitClassGrid() {
 
 void FrmProduct::InitProductGrid() {
     CommonSpreadDesign(*grdList, true, true, false, true, true);
-    grdList->setMaxCols(lCount);
-    const char* headers[] = {"상품명", "규 격", "매입가", "판매가", "적정보유량", "기초재고", "코드", "재고량", "비고"};
-    const double widths[] = {17.25, 11.12, 9, 9.37, 0, 0, 0, 7.0, 12.5};
-    for (int c = 1; c <= lCount; ++c) {
-        grdList->SetText(c, 0, QString::fromUtf8(headers[c - 1]));
-        grdList->setColWidth(c, widths[c - 1]);
-    }
-    for (int c : {lFair, lBase, lCode}) {
-        grdList->setCol(c);
-        grdList->setColHidden(true);
-    }
+    SetListColumns(*grdList, {"상품명", "규 격", "매입가", "판매가", "적정보유량", "기초재고", "코드", "재고량", "비고"},
+                   {17.25, 11.12, 9, 9.37, 0, 0, 0, 7.0, 12.5});
     for (int c : {lBuy, lSale, lBase, lStock}) SpreadDecimalCol(*grdList, c, appState().gDecimalPlaces, false);
 }
 
