@@ -26,7 +26,7 @@ public:
         BoxCount
     };
     // Product list columns.
-    enum ListCol { lName = 1, lNorm, lBuy, lSale, lFair, lBase, lCode, lStock, lBigo, lCount = lBigo };
+    enum ListCol { lName = 1, lNorm, lBuy, lSale, lFair, lBase, lCode, lStock, lBigo };
 
     explicit FrmProduct(QWidget* parent = nullptr);
     ~FrmProduct() override;
