@@ -118,6 +118,14 @@ TEST_F(LoginFixture, NoPasswordShowsTheHintAndEnterPasses) {
         QTest::keyClick(w.txtPass, Qt::Key_Return);
     });
     EXPECT_TRUE(RunLogin());
+    // Typing replaces the hint and hides what is typed; any text passes.
+    windows.then([](QDialog& d) {
+        auto& w = static_cast<FrmLogin&>(d);
+        typeAndEnter(w, u("abc"));
+        EXPECT_EQ(w.txtPass->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(w.txtPass->text(), u("abc"));
+    });
+    EXPECT_TRUE(RunLogin());
 }
 
 TEST_F(LoginFixture, PlainStoredPasswordIsReplacedByItsHash) {
