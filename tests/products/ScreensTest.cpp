@@ -1,4 +1,7 @@
 // The product screens driven as a person would, on a real database.
+#include <functional>
+#include <memory>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -409,4 +412,37 @@ TEST_F(Screens, SearchBoxesSelectTheirTextOnFocus) {
     s.TxtFind->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(s.TxtFind->selectedText(), "찌개");
+}
+
+TEST_F(Screens, OrderOptionsRestoredClampedAndStoredOnClick) {
+    addClass("00001", "찌개류");
+    addProduct("000002", "가", "00001", 1, 1);
+    addProduct("000001", "나", "00001", 1, 1);
+    struct Case {
+        const char* key;
+        std::function<ListWindow*()> make;
+        int nameCol;
+    };
+    const Case cases[] = {{"재고수정SORTKEY", [] { return new FrmEditStock; }, 4},
+                          {"재고수정내역SORTKEY", [] { return new FrmEditStockList; }, 5},
+                          {"재고현황SORTKEY", [] { return new FrmListStock; }, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        SettingsStore::set(kAppSettings, kSectionEnv, c.key, "7");  // not an option: the first one
+        std::unique_ptr<ListWindow> w(c.make());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        EXPECT_TRUE(w->optSort[0]->isChecked());
+        EXPECT_EQ(SettingsStore::get(kAppSettings, kSectionEnv, c.key), "7");  // loading stores nothing
+        w->show();
+        if (w->dateBar) {
+            addCorrection(1, w->dateBar->text(0), "000001", 1);
+            addCorrection(2, w->dateBar->text(0), "000002", 1);
+        }
+        w->btnView->click();
+        EXPECT_EQ(w->spList->GetText(c.nameCol, 1), "가");  // by name
+        w->optSort[1]->click();
+        EXPECT_EQ(SettingsStore::get(kAppSettings, kSectionEnv, c.key), "1");
+        EXPECT_EQ(w->spList->GetText(c.nameCol, 1), "나");  // by code, listed again at once
+        gDBBasic.exec("DELETE FROM EditStock");
+    }
 }
