@@ -193,6 +193,28 @@ TEST_F(BackupFixture, ExitPromptChoices) {
     EXPECT_EQ(prompter.count(), 1u);
 }
 
+// The main window's exit with "하드백업": the tool starts once, with the databases closed, and the
+// program closes down without a second question.
+TEST_F(BackupFixture, ExitWithDiskBackupFromTheMainWindow) {
+    ASSERT_TRUE(CreateRPTFile());
+    FrmMain main;
+    main.show();
+    auto* child = new QWidget;
+    child->setObjectName(u("FrmSomething"));
+    showChild(child);
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[1]->click(); });
+    EXPECT_TRUE(main.close());
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].args, QStringList{});
+    EXPECT_FALSE(launcher.calls[0].dbsOpenAtStart);
+    EXPECT_FALSE(child->isVisible());
+    EXPECT_FALSE(gDBBasic.isOpen() || gDBCredit.isOpen() || gDBReport.isOpen());
+    EXPECT_EQ(windows.shown(), 1);
+    EXPECT_EQ(prompter.count(), 0u);
+}
+
 // ---- shut-down ---------------------------------------------------------------------------------
 
 struct ShutdownFixture : ::testing::Test {
