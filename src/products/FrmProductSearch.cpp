@@ -29,7 +29,7 @@ enum Col { cCode = 1, cClass, cName, cNorm, cBuy, cSale, cStock };
 FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("상품 검색"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    resize(720, 560);
+    setFixedSize(720, 560);
 
     SSPanel2 = MakeBoxCaption(QStringLiteral("검  색"), this, 56);
     TxtFind = new QLineEdit(this);
