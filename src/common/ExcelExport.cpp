@@ -1,4 +1,5 @@
 #include "common/ExcelExport.h"
+#include "common/FormHelpers.h"
 
 #include <xlsxwriter.h>
 
@@ -56,12 +57,6 @@ private:
     Spread& m_g;
     int m_col, m_row, m_col2, m_row2;
     bool m_block;
-};
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }

@@ -26,6 +26,9 @@
 
 namespace pel {
 
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
 // ---------------------------------------------------------------------------------------------
 // arithmetic
 

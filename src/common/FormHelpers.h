@@ -15,6 +15,15 @@ class QWidget;
 
 namespace pel {
 
+// The wait cursor for as long as the object lives (a long fill or a file write).
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 // ---- placement arithmetic (any one unit: twips in the old layouts, pixels on screen) ----
 // ctl is the control's anchor (its client origin on screen) and size; popup the window's size.
 

@@ -80,14 +80,6 @@ namespace pel {
 
 // ---- dialog -------------------------------------------------------------------------------
 
-namespace {
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-}  // namespace
-
 FrmPost::FrmPost(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmPost"));
     setWindowTitle(QStringLiteral("우편번호 검색"));

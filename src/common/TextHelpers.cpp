@@ -245,6 +245,13 @@ void FormatNumberBox(QLineEdit* box) {
 // ---------------------------------------------------------------------------------------------
 // texts
 
+QString TrimBlanks(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == QLatin1Char(' ')) ++b;
+    while (e > b && s.at(e - 1) == QLatin1Char(' ')) --e;
+    return s.mid(b, e - b);
+}
+
 QString NullToStr(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return {};
     return v.toString();

@@ -62,6 +62,8 @@ void FormatNumberBox(QLineEdit* box);
 
 // "" for a database null, otherwise the value as text.
 QString NullToStr(const QVariant& v);
+// The old Trim: strips blanks only (tabs and wide spaces stay).
+QString TrimBlanks(const QString& s);
 
 // Code page 949 (the Windows Korean code page): a Korean syllable is 2 bytes, ASCII 1. A character
 // the code page lacks is written as '?' (1 byte), as Windows does, and never fails the line.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 #include "db/Dao.h"
 #include "db/Sql.h"
 #include "platform/AppPaths.h"
@@ -16,14 +17,6 @@ namespace pel {
 namespace {
 
 const QString kTail = QStringLiteral(") in procedure ConvFundlog of Module modFundlogLink");
-
-// The old program's Trim: blanks only (tabs and wide spaces stay).
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' ')) ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' ')) --e;
-    return s.mid(b, e - b);
-}
 
 void reportDbError(const sql::Database& db) {
     ShowProcError({db.lastError().extended ? db.lastError().extended : db.lastError().code,
@@ -69,7 +62,7 @@ bool copyAll(sql::Database& source, sql::Database& target, const QString& oldFil
     for (const auto& r : entries.rows()) {
         const QVariant& cash = r[5];
         if (cash.isNull()) continue;
-        const bool isIncome = trimBlanks(sql::toText(r[3])) == income;
+        const bool isIncome = TrimBlanks(sql::toText(r[3])) == income;
         const QVariant date = r[1].isNull() ? QVariant() : QVariant(sql::toText(r[1]).replace(QLatin1Char('.'), QLatin1Char('-')));
         if (!target.exec(QStringLiteral("INSERT INTO fundlog (code, sDate, AcntName, detail, income, outlay) "
                                         "VALUES (?, ?, ?, ?, ?, ?)"),

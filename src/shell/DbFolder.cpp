@@ -21,6 +21,7 @@
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 #include "platform/ModalRunner.h"
 #include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
@@ -40,13 +41,6 @@ std::function<void()>& exitHook() {
     return hook;
 }
 
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' ')) ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' ')) --e;
-    return s.mid(b, e - b);
-}
-
 QString inFolder(const QString& folder, const QString& file) {
     return folder.endsWith(QLatin1Char('/')) ? folder + file : folder + QLatin1Char('/') + file;
 }
@@ -54,7 +48,7 @@ QString inFolder(const QString& folder, const QString& file) {
 }  // namespace
 
 DbFolderPaths PathsForFolder(const QString& chosen) {
-    QString folder = trimBlanks(chosen);
+    QString folder = TrimBlanks(chosen);
     if (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))) folder.chop(1);
     return {folder, inFolder(folder, QStringLiteral("dbBasic.db")), inFolder(folder, QStringLiteral("dbCredit.db")),
             inFolder(folder, QStringLiteral("dbPost.db"))};
@@ -64,7 +58,7 @@ std::optional<QString> NewFolderNameRefusal(const QString& name) {
     if (name.isEmpty()) return std::nullopt;
     if (name.size() > kMaxPathName)
         return QStringLiteral("경로명의 최대길이는 ") + QString::number(kMaxPathName) + QStringLiteral("입니다.");
-    const QString t = trimBlanks(name);
+    const QString t = TrimBlanks(name);
     if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String("..") || t.contains(QLatin1Char('/')) ||
         t.contains(QLatin1Char('\\')) || t.contains(QChar(0)))
         return QStringLiteral("폴더 이름에는 '/', '\\' 기호나 '..' 를 쓸 수 없습니다.\r\n다른 이름을 입력하세요.");
@@ -73,7 +67,7 @@ std::optional<QString> NewFolderNameRefusal(const QString& name) {
 
 bool MakeNewFolder(const QString& parent, const QString& name) {
     if (NewFolderNameRefusal(name) || name.isEmpty()) return false;
-    return QDir(parent).mkdir(trimBlanks(name));
+    return QDir(parent).mkdir(TrimBlanks(name));
 }
 
 bool RemoveEmptyFolder(const QString& path) {
@@ -230,7 +224,7 @@ void FrmPath::NewFolder() {
     const QString parent = chosenFolder();
     if (MakeNewFolder(parent, name)) {
         shellui::plainBox(QStringLiteral("디렉토리를 생성하였습니다."));
-        showFolder(QDir(parent).filePath(trimBlanks(name)));
+        showFolder(QDir(parent).filePath(TrimBlanks(name)));
     }
 }
 

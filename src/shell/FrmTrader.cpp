@@ -12,6 +12,7 @@
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
@@ -25,14 +26,6 @@ namespace pel {
 namespace {
 
 const QString kTail = QStringLiteral(") in procedure btnSave_Click of Form FrmTrader");
-
-// The old program's Trim: blanks only.
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' ')) ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' ')) --e;
-    return s.mid(b, e - b);
-}
 
 AppError dbError(const sql::Database& db) {
     return {db.lastError().extended ? db.lastError().extended : db.lastError().code, db.lastError().message};
@@ -268,9 +261,9 @@ bool FrmTrader::Save() {
     }
 
     if (!txtInput[0]->text().isEmpty()) {
-        const sql::Params values = {trimBlanks(txtInput[0]->text()), trimBlanks(txtInput[3]->text()),
-                                    trimBlanks(txtInput[5]->text()), trimBlanks(txtInput[4]->text()),
-                                    trimBlanks(txtInput[7]->text()), trimBlanks(txtInput[8]->text())};
+        const sql::Params values = {TrimBlanks(txtInput[0]->text()), TrimBlanks(txtInput[3]->text()),
+                                    TrimBlanks(txtInput[5]->text()), TrimBlanks(txtInput[4]->text()),
+                                    TrimBlanks(txtInput[7]->text()), TrimBlanks(txtInput[8]->text())};
         const auto count = gDBBasic.scalar(QStringLiteral("SELECT count(*) FROM User"));
         if (!count) return fail(true);
         const bool ok = sql::toInt64(*count) == 0
