@@ -373,16 +373,21 @@ TEST_F(Screens, ListWindowsShareTheirPanelAndF5SearchesOnce) {
         SCOPED_TRACE(w->objectName().toStdString());
         area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
         QWidget* start = w->dateBar ? static_cast<QWidget*>(w->dateBar->spDate(0)) : w->optSort[0];
-        start->setFocus();
-        QApplication::processEvents();
-        int clicks[3] = {0, 0, 0};
-        int i = 0;
-        for (ListWindow* o : std::initializer_list<ListWindow*>{hist, report, stock})
-            QObject::connect(o->btnView, &QPushButton::clicked, o, [&clicks, i] { ++clicks[i]; }), ++i;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-        EXPECT_EQ(clicks[0] + clicks[1] + clicks[2], 1);
-        EXPECT_EQ(w == hist ? clicks[0] : w == report ? clicks[1] : clicks[2], 1);
-        for (ListWindow* o : std::initializer_list<ListWindow*>{hist, report, stock}) o->btnView->disconnect(o);
+        for (QWidget* from : {start, static_cast<QWidget*>(w->spList)}) {
+            from->setFocus();
+            QApplication::processEvents();
+            int clicks[3] = {0, 0, 0};
+            int i = 0;
+            QList<QMetaObject::Connection> counters;
+            for (ListWindow* o : std::initializer_list<ListWindow*>{hist, report, stock}) {
+                counters << QObject::connect(o->btnView, &QPushButton::clicked, o, [&clicks, i] { ++clicks[i]; });
+                ++i;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+            EXPECT_EQ(clicks[0] + clicks[1] + clicks[2], 1);
+            EXPECT_EQ(w == hist ? clicks[0] : w == report ? clicks[1] : clicks[2], 1);
+            for (const auto& c : counters) QObject::disconnect(c);
+        }
     }
     // Tab runs through the panel as it is laid out: the screen's own box comes before the order options.
     QList<QWidget*> chain;
