@@ -129,11 +129,6 @@ ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
-ListWindow::~ListWindow() {
-    // The grid outlives this part of the object: its last signals must not reach it.
-    spList->disconnect(this);
-}
-
 namespace {
 // The focusable controls of a layout, left to right, looking into nested layouts and into
 // composite widgets such as the date bar.

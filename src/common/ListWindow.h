@@ -72,8 +72,6 @@ public:
         QString sortCaption1 = QStringLiteral("코드순");
     };
 
-    ~ListWindow() override;
-
     // Re-reads the list into the grid.
     virtual void RefreshSheet() = 0;
     // 0 for the first order option, 1 for the second.

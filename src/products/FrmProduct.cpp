@@ -83,10 +83,9 @@ FrmProduct::FrmProduct(QWidget* parent) : QWidget(parent) {
 }
 
 FrmProduct::~FrmProduct() {
-    // Children outlive this part of the object: their last signals must not reach it.
+    // The application outlives the screen: its focus signal must not reach a half-gone screen.
+    // (The grids go silent by themselves while their window is destroyed.)
     disconnect(qApp, nullptr, this, nullptr);
-    grdClassList->disconnect(this);
-    grdList->disconnect(this);
     m_db.close();
     if (FrmMain* m = FrmMain::current()) m->setStatusLine(QString());
 }

@@ -75,11 +75,6 @@ FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
     });
 }
 
-FrmProductSearch::~FrmProductSearch() {
-    // The grid outlives this part of the object: its last signals must not reach it.
-    spList->disconnect(this);
-}
-
 void FrmProductSearch::InitSheet() {
     SpreadListMode(*spList);
     spList->setMaxRows(0);

@@ -17,7 +17,6 @@ class FrmProductSearch : public QDialog, public LookupDialog {
     Q_OBJECT
 public:
     explicit FrmProductSearch(QWidget* parent = nullptr);
-    ~FrmProductSearch() override;
 
     LookupKind kind() const override { return LookupKind::Product; }
     int FindRecords(const QString& sFindString) override;

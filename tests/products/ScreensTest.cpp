@@ -451,3 +451,23 @@ TEST_F(Screens, OrderOptionsRestoredClampedAndStoredOnClick) {
         gDBBasic.exec("DELETE FROM EditStock");
     }
 }
+
+TEST_F(Screens, DestroyedWithAnOpenEditorWritesNothing) {
+    // A count typed but not committed when the window is destroyed (the program ending, say) is
+    // dropped, with no box; the screen needs no teardown of its own for that.
+    addClass("00001", "찌개류");
+    addProduct("000001", "두부", "00001", 10, 10);
+    addProduct("000003", "콩나물", "00001", 4, 4);
+    auto* f = new FrmEditStock;
+    f->show();
+    SpreadDriver::flush();
+    SpreadDriver d(*f->spList);
+    d.clickCell(6, 1);
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    d.type("77");
+    delete f;
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM EditStock").toInt(), 0);
+    EXPECT_EQ(value("SELECT SUM(NowStock) FROM Product").toDouble(), 14);
+}
