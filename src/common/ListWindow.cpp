@@ -1,7 +1,7 @@
 #include "common/ListWindow.h"
 
-#include <QApplication>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,9 +67,8 @@ QButtonGroup* MakeSortOptions(QWidget* owner, QWidget* parent, QRadioButton* (&o
 
 void ConnectViewButton(QWidget* owner, QPushButton* btnView, std::function<void()> action) {
     QObject::connect(btnView, &QPushButton::clicked, owner, [action = std::move(action)] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const BusyCursor busy;
         action();
-        QApplication::restoreOverrideCursor();
     });
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), owner, [btnView] { btnView->click(); });
     f5->setContext(Qt::WidgetWithChildrenShortcut);

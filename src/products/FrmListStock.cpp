@@ -1,12 +1,12 @@
 #include "products/FrmListStock.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 
 #include "common/AppState.h"
 #include "common/DateWidgets.h"
+#include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
 #include "db/DbHandles.h"
 #include "platform/SettingsStore.h"
@@ -66,13 +66,10 @@ bool FrmListStock::CreateReport() {
 }
 
 void FrmListStock::RefreshSheet() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     spList->setMaxRows(0);
     const auto rows = products::LoadStockReport(gDBReport, chkALL->isChecked(), sortIndex());
-    if (!rows) {
-        QApplication::restoreOverrideCursor();
-        return;
-    }
+    if (!rows) return;
     const int dp = appState().gDecimalPlaces;
     spList->setReDraw(false);
     FillListRows(*spList, *rows, [&](int r, const products::StockReportRow& x) {
@@ -94,7 +91,6 @@ void FrmListStock::RefreshSheet() {
                    false, 0, false, 0, true, false);
     spList->setReDraw(true);
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
-    QApplication::restoreOverrideCursor();
 }
 
 void FrmListStock::onAll(bool checked) {

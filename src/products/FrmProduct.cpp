@@ -323,7 +323,7 @@ void FrmProduct::closeEvent(QCloseEvent* e) {
 // ---------------------------------------------------------------- classes
 
 void FrmProduct::LoadClassList() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     const auto rows = products::LoadClassList(gDBBasic);
     if (rows) {
         SpreadClearSheet(*grdClassList);
@@ -338,7 +338,6 @@ void FrmProduct::LoadClassList() {
         m_classCount = static_cast<int>(rows->size());
         m_addingClass = rows->empty();
     }
-    QApplication::restoreOverrideCursor();
 }
 
 QString FrmProduct::activeClassCode() const { return GetCellText(*grdClassList, 1, grdClassList->ActiveRow()); }
@@ -356,20 +355,19 @@ void FrmProduct::onClassClick(int, int row) {
     m_clickedCode = GetCellText(*grdClassList, 1, row);
     m_clickedName = GetCellText(*grdClassList, 2, row);
     if (m_addingClass) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     const bool hasCode = !m_clickedCode.isEmpty() && !m_clickedName.isEmpty();
     setFrameCaption(hasCode ? m_clickedName : QString());
     setPrompt(hasCode ? QStringLiteral("상품 대분류명을 선택하세요. [소분류 등록:Insert]")
                       : QStringLiteral("상품 대분류명을 입력하세요."));
     LoadProductList(hasCode ? m_clickedCode : QString());
     ClearProductBoxes();
-    QApplication::restoreOverrideCursor();
 }
 
 void FrmProduct::onClassLeaveCell(int, int row, int, int newRow, bool&) {
     // The code column is locked, so the cursor never rests in it: no move back to the name.
     if (newRow == -1 || m_addingClass || newRow == row) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     const QString name = GetCellText(*grdClassList, 2, newRow);
     const QString code = GetCellText(*grdClassList, 1, newRow);
     if (!name.isEmpty() && !code.isEmpty()) {
@@ -388,7 +386,6 @@ void FrmProduct::onClassLeaveCell(int, int row, int, int newRow, bool&) {
     if (row >= 1 && GetCellText(*grdClassList, 2, row).isEmpty()) grdClassList->SetText(1, row, QString());
     LoadProductList(!name.isEmpty() && !code.isEmpty() ? code : QString());
     ClearProductBoxes();
-    QApplication::restoreOverrideCursor();
 }
 
 void FrmProduct::onClassEditMode(int col, int row, int mode, bool changed) {
@@ -473,7 +470,7 @@ void FrmProduct::btnDel_Click() {
         SpreadBlockColor(*grdClassList, 2, row, grdClassList->MaxCols(), row, kWhite);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     DeleteClass(gDBBasic, code);
     SpreadBlockColor(*grdClassList, 2, row, grdClassList->MaxCols(), row, kWhite);
     LoadClassList();
@@ -484,7 +481,6 @@ void FrmProduct::btnDel_Click() {
     LoadProductList(rowCode);
     setFrameCaption(GetCellText(*grdClassList, 2, row));
     ClearProductBoxes();
-    QApplication::restoreOverrideCursor();
     grdClassList->setFocus();
     grdClassList->SetActiveCell(2, std::min(row, grdClassList->MaxRows()));
 }
@@ -492,33 +488,23 @@ void FrmProduct::btnDel_Click() {
 // ---------------------------------------------------------------- product list
 
 void FrmProduct::LoadProductList(const QString& classCode) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     grdList->setMaxRows(0);
     m_productCount = 0;
     if (!classCode.isEmpty()) {
         if (const auto rows = LoadProductRows(gDBBasic, classCode)) {
             const int dp = appState().gDecimalPlaces;
-            grdList->setReDraw(false);
-            grdList->setMaxRows(static_cast<int>(rows->size()));
-            int r = 1;
-            for (const auto& p : *rows) {
-                grdList->SetText(lName, r, p.name);
-                grdList->SetText(lNorm, r, p.norm);
-                grdList->SetText(lBuy, r, Spread::FormatNumber(p.buyPrice, dp, false));
-                grdList->SetText(lSale, r, Spread::FormatNumber(p.salePrice, dp, false));
-                grdList->SetText(lFair, r, Spread::FormatNumber(p.fairStock, dp, false));
-                grdList->SetText(lBase, r, Spread::FormatNumber(p.baseStock, dp, false));
-                grdList->SetText(lCode, r, p.code);
-                grdList->SetText(lStock, r, Spread::FormatNumber(p.nowStock, dp, false));
-                grdList->SetText(lBigo, r, p.bigo);
-                ++r;
-            }
-            grdList->setReDraw(true);
+            FillListRows(*grdList, *rows, [&](int r, const products::ProductRow& p) {
+                SetRowTexts(*grdList, r, lName,
+                            {p.name, p.norm, Spread::FormatNumber(p.buyPrice, dp, false),
+                             Spread::FormatNumber(p.salePrice, dp, false), Spread::FormatNumber(p.fairStock, dp, false),
+                             Spread::FormatNumber(p.baseStock, dp, false), p.code,
+                             Spread::FormatNumber(p.nowStock, dp, false), p.bigo});
+            });
             m_productCount = static_cast<int>(rows->size());
         }
     }
     ShowProductCount();
-    QApplication::restoreOverrideCursor();
 }
 
 void FrmProduct::ShowProductCount() {
@@ -824,10 +810,12 @@ void FrmProduct::btnDelete_Click() {
         if (row) SpreadBlockColor(*grdList, 1, row, grdList->MaxCols(), row, kWhite);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const DeleteResult r = DeleteProduct(gDBBasic, code);
-    if (row) SpreadBlockColor(*grdList, 1, row, grdList->MaxCols(), row, kWhite);
-    QApplication::restoreOverrideCursor();
+    DeleteResult r;
+    {
+        const BusyCursor busy;
+        r = DeleteProduct(gDBBasic, code);
+        if (row) SpreadBlockColor(*grdList, 1, row, grdList->MaxCols(), row, kWhite);
+    }
     if (r != DeleteResult::Deleted) return;
     if (row) SpreadDeleteRows(*grdList, row, 1);
     ClearProductBoxes();

@@ -1,6 +1,6 @@
 #include "products/FrmProductSearch.h"
 
-#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,7 +90,7 @@ void FrmProductSearch::InitSheet() {
 int FrmProductSearch::sortKey() const { return optSort[1]->isChecked() ? 1 : 0; }
 
 void FrmProductSearch::RefreshSheet() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     spList->setMaxRows(0);
     const auto rows = products::SearchProducts(gDBBasic, TxtFind->text(), sortKey());
     if (rows) {
@@ -105,7 +105,6 @@ void FrmProductSearch::RefreshSheet() {
             spList->setFocus();
         }
     }
-    QApplication::restoreOverrideCursor();
 }
 
 int FrmProductSearch::FindRecords(const QString& sFindString) {
