@@ -73,10 +73,18 @@ void CodeBox::onFocusChanged(QWidget* old, QWidget* now) {
     if (old != this || m_busy || !now || now->window() != window()) return;
     for (const auto& w : m_exempt)
         if (w == now) return;
-    // Run the lookup once the focus change is over, never inside it (it may show a window).
-    QTimer::singleShot(0, this, [this] {
-        if (!resolveForLeave()) setFocus();
-    });
+    // Run the lookup once the focus change is over, never inside it (it may show a window), and
+    // once only: a button clicked meanwhile may have run it already.
+    m_leavePending = true;
+    QTimer::singleShot(0, this, [this] { checkPendingLeave(); });
+}
+
+bool CodeBox::checkPendingLeave() {
+    if (!m_leavePending) return true;
+    m_leavePending = false;
+    if (resolveForLeave()) return true;
+    setFocus();
+    return false;
 }
 
 }  // namespace pel

@@ -31,6 +31,10 @@ public:
     bool resolveForEnter();
     // What leaving does: an empty box or one with a code passes; otherwise the text is looked up.
     bool resolveForLeave();
+    // A button that acts on the box's code calls this first: when the focus has just left the
+    // box and the check of leaving has not run yet, it runs now (the focus goes back on a miss).
+    // True when the button may go on.
+    bool checkPendingLeave();
 
 signals:
     void resolved(const QString& code);
@@ -47,6 +51,7 @@ private:
     Resolver m_resolver;
     QList<QPointer<QWidget>> m_exempt;
     bool m_busy = false;
+    bool m_leavePending = false;
 };
 
 }  // namespace pel

@@ -36,6 +36,10 @@ FrmEditStockList::FrmEditStockList(QWidget* parent)
     InitSheet();
 }
 
+void FrmEditStockList::viewClicked() {
+    if (txtProduct->checkPendingLeave()) RefreshSheet();
+}
+
 void FrmEditStockList::InitSheet() {
     CommonSpreadDesign(*spList, true, true, false, true, true);
     SetListColumns(*spList, {"분류코드", "상품코드", "수정일자", "대분류명", "상품명", "규격", "수정량"},

@@ -18,6 +18,10 @@ public:
     QLabel* pnlTitle;
     CodeBox* txtProduct;
 
+protected:
+    // A click on 조회 first checks a product text the click has just left unresolved.
+    void viewClicked() override;
+
 private:
     void InitSheet();
 };

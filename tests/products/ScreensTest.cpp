@@ -471,3 +471,28 @@ TEST_F(Screens, DestroyedWithAnOpenEditorWritesNothing) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM EditStock").toInt(), 0);
     EXPECT_EQ(value("SELECT SUM(NowStock) FROM Product").toDouble(), 14);
 }
+
+TEST_F(Screens, HistorySearchWaitsForTheProductBoxOnAClickButNotOnF5) {
+    addClass("00001", "찌개류");
+    addProduct("000001", "두부", "00001", 0, 0);
+    addCorrection(1, QDate::currentDate().toString("yyyy-MM-dd"), "000001", 2);
+    RegisterProductScreens();
+    FrmEditStockList f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.txtProduct->setFocus();
+    f.txtProduct->setText("없는상품");
+    // A click leaves the box: its text matches nothing, so the list is not read and the box keeps the focus.
+    QTest::mouseClick(f.btnView, Qt::LeftButton);
+    SpreadDriver::flush();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, "[없는상품]에 해당되는 자료를 찾을 수 없습니다.");
+    EXPECT_EQ(f.spList->MaxRows(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), f.txtProduct);
+    // F5 in the box checks nothing first: every product's corrections are listed (the box's text
+    // is checked afterwards, when the list takes the focus).
+    QTest::keyClick(f.txtProduct, Qt::Key_F5);
+    SpreadDriver::flush();
+    EXPECT_EQ(column(*f.spList, 5), (QStringList{"두부", ""}));
+}
