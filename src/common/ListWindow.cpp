@@ -108,13 +108,18 @@ ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) 
     m_extra = new QHBoxLayout;
     m_extra->setContentsMargins(0, 0, 0, 0);
     row->addLayout(m_extra);
-    MakeSortOptions(this, pnlSearch, optSort, layout.sortKey, layout.sortCaption0, layout.sortCaption1,
-                    [this] { RefreshSheet(); });
+    if (!layout.sortKey.isEmpty()) {
+        MakeSortOptions(this, pnlSearch, optSort, layout.sortKey, layout.sortCaption0, layout.sortCaption1,
+                        [this] { RefreshSheet(); });
+        row->addWidget(optSort[0]);
+        row->addWidget(optSort[1]);
+    }
+    row->addStretch(1);
+    m_buttons = new QHBoxLayout;
+    m_buttons->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(m_buttons);
     btnView = new QPushButton(QStringLiteral("조회(F5)"), pnlSearch);
     btnClose = new QPushButton(QStringLiteral("닫기(&C)"), pnlSearch);
-    row->addWidget(optSort[0]);
-    row->addWidget(optSort[1]);
-    row->addStretch(1);
     row->addWidget(btnView);
     row->addWidget(btnClose);
 
@@ -160,6 +165,6 @@ bool ListWindow::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-int ListWindow::sortIndex() const { return optSort[1]->isChecked() ? 1 : 0; }
+int ListWindow::sortIndex() const { return optSort[1] && optSort[1]->isChecked() ? 1 : 0; }
 
 }  // namespace pel

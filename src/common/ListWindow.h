@@ -59,10 +59,10 @@ class ListWindow : public QWidget {
     Q_OBJECT
 public:
     struct Layout {
-        QString objectName;
-        QString title;
-        QSize size;
-        QString sortKey;          // settings key of the order options
+        QString objectName{};
+        QString title{};
+        QSize size{};
+        QString sortKey{};        // settings key of the order options; empty = no order options
         bool dateBar = false;     // the from/to bar at the left of the panel
         bool framedPanel = true;  // the panel as a framed box (the period lists) or a bare row
         // A fixed window has no maximise button and keeps its size; the others can be resized
@@ -74,12 +74,12 @@ public:
 
     // Re-reads the list into the grid.
     virtual void RefreshSheet() = 0;
-    // 0 for the first order option, 1 for the second.
+    // 0 for the first order option (or none), 1 for the second.
     int sortIndex() const;
 
     QFrame* pnlSearch = nullptr;
     DateRangeBar* dateBar = nullptr;  // only with Layout::dateBar
-    QRadioButton* optSort[2] = {nullptr, nullptr};
+    QRadioButton* optSort[2] = {nullptr, nullptr};  // only with Layout::sortKey
     QPushButton* btnView = nullptr;
     QPushButton* btnClose = nullptr;
     Spread* spList = nullptr;
@@ -89,12 +89,15 @@ protected:
 
     // The place for a screen's own controls: between the date bar and the order options.
     QHBoxLayout* searchRow() const { return m_extra; }
+    // The place for further buttons (print, export): right-aligned, before 조회(F5).
+    QHBoxLayout* buttonRow() const { return m_buttons; }
     bool event(QEvent* e) override;
     // What 조회(F5) does, under the wait cursor; RefreshSheet unless a screen builds first.
     virtual void viewClicked() { RefreshSheet(); }
 
 private:
     QHBoxLayout* m_extra = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
     bool m_tabOrderSet = false;
 };
 

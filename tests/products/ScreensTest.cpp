@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -495,4 +496,39 @@ TEST_F(Screens, HistorySearchWaitsForTheProductBoxOnAClickButNotOnF5) {
     QTest::keyClick(f.txtProduct, Qt::Key_F5);
     SpreadDriver::flush();
     EXPECT_EQ(column(*f.spList, 5), (QStringList{"두부", ""}));
+}
+
+namespace {
+// The smallest list window: no order options, one button of its own.
+class BareList : public ListWindow {
+public:
+    BareList() : ListWindow({.objectName = QStringLiteral("BareList"), .title = QStringLiteral("목록"),
+                             .size = QSize(500, 400), .dateBar = true}) {
+        btnPrint = new QPushButton(QStringLiteral("인쇄(&P)"), pnlSearch);
+        buttonRow()->addWidget(btnPrint);
+        SetListColumns(*spList, {"숨김", "이름"}, {0, 10});
+    }
+    void RefreshSheet() override { ++refreshed; }
+    QPushButton* btnPrint;
+    int refreshed = 0;
+};
+}  // namespace
+
+TEST_F(Screens, ListWindowWithoutOrderOptionsAndWithItsOwnButton) {
+    BareList w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(w.optSort[0], nullptr);
+    EXPECT_EQ(w.sortIndex(), 0);
+    EXPECT_TRUE(w.spList->IsColHidden(1));
+    EXPECT_EQ(w.spList->GetText(2, 0), "이름");
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.btnPrint->setFocus();
+    QTest::keyClick(w.btnPrint, Qt::Key_F5);
+    EXPECT_EQ(w.refreshed, 1);
+    QWidget* next = w.btnPrint->nextInFocusChain();
+    while (!(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+    EXPECT_EQ(next, w.btnView) << next->metaObject()->className();  // its button stands before 조회
+    EXPECT_GE(w.minimumWidth(), 300);  // resizable down to 5000 twips, no further
 }
