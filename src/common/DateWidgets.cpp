@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QMdiSubWindow>
 #include <QShortcut>
 #include <QTextCharFormat>
 #include <QToolButton>
@@ -251,10 +252,27 @@ DateRangeBar::DateRangeBar(QWidget* parent) : QWidget(parent) {
         m_cal[static_cast<size_t>(i)]->setFixedHeight(h);
     }
     m_chain->setFixedHeight(h);
+}
 
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WindowShortcut);
-    connect(f5, &QShortcut::activated, this, &DateRangeBar::refreshRequested);
+void DateRangeBar::setOwnF5(bool on) {
+    m_ownF5 = on;
+    if (m_f5) m_f5->setEnabled(on);
+}
+
+void DateRangeBar::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (m_f5) return;
+    // The screen is known only once the bar is placed: the widget inside an MDI child window,
+    // else the bar's own window. A window-wide shortcut would span the whole main window and
+    // collide with every other open screen's F5.
+    QWidget* host = this;
+    while (host->parentWidget() && !host->isWindow() && !qobject_cast<QMdiSubWindow*>(host->parentWidget()))
+        host = host->parentWidget();
+    m_f5 = new QShortcut(QKeySequence(Qt::Key_F5), host);
+    m_f5->setContext(Qt::WidgetWithChildrenShortcut);
+    m_f5->setEnabled(m_ownF5);
+    connect(m_f5, &QShortcut::activated, this, &DateRangeBar::refreshRequested);
+    connect(this, &QObject::destroyed, m_f5, &QObject::deleteLater);
 }
 
 QString DateRangeBar::text(int i) const { return spDate(i)->text(); }

@@ -13,6 +13,8 @@
 class QCalendarWidget;
 class QToolButton;
 
+class QShortcut;
+
 namespace pel {
 
 // ---- calendar ----
@@ -108,12 +110,22 @@ public:
     // Box i := the calendar's pick, then chaining; the focus returns to box i.
     void openCalendar(int i);
 
+    // The bar answers F5 anywhere in the screen that holds it (the child window inside the main
+    // window's work area, or its own window). A screen that serves F5 itself switches this off,
+    // since two F5 shortcuts over one widget are ambiguous and neither would fire.
+    void setOwnF5(bool on);
+
 signals:
-    void refreshRequested();        // F5 anywhere in the window
+    void refreshRequested();        // F5 anywhere in the screen
     void dateChanged(int index);    // box index's text changed (by typing, stepping or the calendar)
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     void step(int i, int days);
+    bool m_ownF5 = true;
+    QShortcut* m_f5 = nullptr;
     std::array<DateBox*, 2> m_date{};
     std::array<DateStepper*, 2> m_step{};
     std::array<QToolButton*, 2> m_cal{};

@@ -98,10 +98,7 @@ ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) 
             box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 18);
         }
         dateBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        // The bar's own F5 reaches over the whole main window, so with two period lists open it
-        // would collide with the other one's and do nothing: this window's F5 serves the bar too.
-        for (QShortcut* s : dateBar->findChildren<QShortcut*>())
-            if (s->key() == QKeySequence(Qt::Key_F5)) s->setEnabled(false);
+        dateBar->setOwnF5(false);  // this window's F5 serves the bar too
         row->addWidget(dateBar);
         row->addSpacing(12);
     }

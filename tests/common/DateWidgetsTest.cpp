@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -159,6 +161,42 @@ TEST(DateRangeBar, F5AsksForTheListAndEnterMovesOn) {
     EXPECT_EQ(refresh.count(), 1);
     QTest::keyClick(s.bar->spDate(0), Qt::Key_F5);
     EXPECT_EQ(refresh.count(), 2);
+}
+
+TEST(DateRangeBar, F5ServesOnlyTheChildWindowThatHasTheFocus) {
+    // Two period screens open side by side in the main window's work area.
+    FixedClock clk(QDate(2026, 12, 14));
+    QMdiArea area;
+    auto makeScreen = [&area] {
+        auto* w = new QWidget;
+        auto* lay = new QVBoxLayout(w);
+        auto* bar = new DateRangeBar(w);
+        auto* find = new QLineEdit(w);
+        lay->addWidget(bar);
+        lay->addWidget(find);
+        area.addSubWindow(w)->show();
+        return std::pair{bar, find};
+    };
+    auto [bar1, find1] = makeScreen();
+    auto [bar2, find2] = makeScreen();
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    QSignalSpy spy1(bar1, &DateRangeBar::refreshRequested);
+    QSignalSpy spy2(bar2, &DateRangeBar::refreshRequested);
+
+    find1->setFocus();
+    QTest::keyClick(find1, Qt::Key_F5);
+    EXPECT_EQ(spy1.count(), 1);
+    EXPECT_EQ(spy2.count(), 0);
+    bar2->spDate(1)->setFocus();
+    QTest::keyClick(bar2->spDate(1), Qt::Key_F5);
+    EXPECT_EQ(spy1.count(), 1);
+    EXPECT_EQ(spy2.count(), 1);
+
+    bar2->setOwnF5(false);  // a screen that serves F5 itself
+    QTest::keyClick(find2, Qt::Key_F5);
+    EXPECT_EQ(spy2.count(), 1);
 }
 
 TEST(DateRangeBar, CalendarButtonPutsThePickInTheBoxAndChains) {
