@@ -51,7 +51,7 @@ struct ProductRow {  // one line of the register's product list
     QString classCode;
 };
 
-// The products of one class, by display order, name, specification. Box on failure.
+// The products of one class, by display order, name and size (규격). Box on failure.
 std::optional<std::vector<ProductRow>> LoadProductRows(sql::Database& db, const QString& classCode);
 std::optional<int> CountProducts(sql::Database& db);
 std::optional<ProductRecord> ReadProduct(sql::Database& db, const QString& code);
