@@ -1,7 +1,10 @@
 // The program. Start-up runs before the event loop; a start-up that does not reach the main window
 // ends here with its exit status (quitting before exec() would do nothing).
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 
 #include "platform/ModalRunner.h"
 #include "products/ProductScreens.h"
@@ -13,6 +16,12 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+
+    // Qt's own texts (the edit boxes' context menu, the folder dialog) in Korean like the rest.
+    QTranslator qtKorean;
+    if (qtKorean.load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtKorean);
 
     // Each subsystem's screens, so that the main window's items for them are enabled.
     pel::RegisterMiscScreens();

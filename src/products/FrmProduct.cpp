@@ -70,7 +70,9 @@ FrmProduct::FrmProduct(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmProduct"));
     setWindowTitle(QStringLiteral("상품 등록관리"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    // Title and close box only: no minimise or maximise button.
+    setWindowFlags((windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     buildUi();
     setFixedSize(960, 600);
 

@@ -215,6 +215,8 @@ void FrmPath::NewFolder() {
     dlg.setWindowTitle(QStringLiteral("디렉토리 생성"));
     dlg.setLabelText(QStringLiteral("새로 생성할 디렉토리명을 입력하세요."));
     dlg.setTextValue(QString());
+    dlg.setOkButtonText(QStringLiteral("확인"));
+    dlg.setCancelButtonText(QStringLiteral("취소"));
     const QString name = runModal(dlg) == QDialog::Accepted ? dlg.textValue() : QString();
     if (name.isEmpty()) return;
     if (const auto refusal = NewFolderNameRefusal(name)) {

@@ -418,7 +418,22 @@ void FrmMain::presentChild(QWidget* w) {
     for (QMdiSubWindow* s : m_mdi->subWindowList())
         if (s->widget() == w) sub = s;
     if (!sub) {
-        sub = m_mdi->addSubWindow(w);
+        // A screen of fixed size gets no maximise button; one that names its own title-bar buttons
+        // keeps exactly those. The frame opens at the size the screen asked for, within the area.
+        Qt::WindowFlags flags;
+        const Qt::WindowFlags own = w->windowFlags() & ~Qt::WindowType_Mask;
+        if (own.testFlag(Qt::CustomizeWindowHint))
+            flags = Qt::SubWindow | own;
+        else if (w->minimumSize() == w->maximumSize())
+            flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        const QSize wanted = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
+        sub = m_mdi->addSubWindow(w, flags);
+        if (wanted.isValid()) {
+            QSize outer = wanted.grownBy(sub->contentsMargins());
+            if (m_mdi->isVisible()) outer = outer.boundedTo(m_mdi->viewport()->size());
+            sub->resize(outer);
+        }
         sub->setWindowIcon(windowIcon());
         // The screen owns its life: closing it hides the frame with it.
         sub->setAttribute(Qt::WA_DeleteOnClose, w->testAttribute(Qt::WA_DeleteOnClose));

@@ -69,6 +69,11 @@ FrmNetDrive::FrmNetDrive(QWidget* parent) : QDialog(parent) {
         QFileDialog dlg(this, QStringLiteral("경로 설정"), txtPath->text());
         dlg.setFileMode(QFileDialog::Directory);
         dlg.setOption(QFileDialog::ShowDirsOnly);
+        dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("찾는 위치:"));
+        dlg.setLabelText(QFileDialog::FileName, QStringLiteral("폴더 이름:"));
+        dlg.setLabelText(QFileDialog::FileType, QStringLiteral("종류:"));
+        dlg.setLabelText(QFileDialog::Accept, QStringLiteral("선택"));
+        dlg.setLabelText(QFileDialog::Reject, QStringLiteral("취소"));
         const bool picked = runModal(dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty();
         txtPath->setText(picked ? dlg.selectedFiles().constFirst() : QString());
     });
