@@ -169,6 +169,17 @@ std::optional<QString> InsertProduct(sql::Database& db, const ProductFields& f, 
         showProcFailure(db, QStringLiteral("btnSave_Click"), kOwner);
         return std::nullopt;
     }
+    // The screen checked the barcode when its box was left; another station may have taken it
+    // since. Checked again under the write lock, so two products never share one barcode.
+    if (!barcode.isEmpty()) {
+        sql::Snapshot taken;
+        if (!openSnap(db, taken, QStringLiteral("SELECT 1 FROM BarCode WHERE Code = ? LIMIT 1"), {barcode}))
+            return std::nullopt;
+        if (taken.RecordCount() > 0) {
+            MsgInfo(QStringLiteral("존재하는 바코드입니다.  "), QStringLiteral("바코드입력오류"));
+            return std::nullopt;
+        }
+    }
     const std::optional<QString> code = NextProductCode(db);
     if (!code) {
         MsgWarn(QStringLiteral("새 상품코드를 정할 수 없어 저장하지 않았습니다."), QStringLiteral("상품저장 오류"));
