@@ -89,11 +89,11 @@ QString NearestExistingFolder(const QString& path) {
 }
 
 DbFolderPaths SaveDbFolder(const QString& chosen) {
-    const DbFolderPaths p = PathsForFolder(chosen);
-    SettingsStore::set(kAppSettings, kSectionEnv, QStringLiteral("db경로"), p.folder);
-    SettingsStore::set(kAppSettings, kSectionEnv, QStringLiteral("db기초"), p.basic);
-    SettingsStore::set(kAppSettings, kSectionEnv, QStringLiteral("db외상"), p.credit);
-    SettingsStore::set(kAppSettings, kSectionEnv, QStringLiteral("dbPost"), p.post);
+    DbFolderPaths p = PathsForFolder(chosen);
+    p.saved = SettingsStore::set(kAppSettings, kSectionEnv, QStringLiteral("db경로"), p.folder) &&
+              SettingsStore::set(kAppSettings, kSectionEnv, QStringLiteral("db기초"), p.basic) &&
+              SettingsStore::set(kAppSettings, kSectionEnv, QStringLiteral("db외상"), p.credit) &&
+              SettingsStore::set(kAppSettings, kSectionEnv, QStringLiteral("dbPost"), p.post);
     return p;
 }
 
@@ -261,7 +261,13 @@ void FrmPath::SetFolder() {
                                        "그래도 설정하시겠습니까?"),
                         MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No}) != MsgAnswer::Yes)
         return;
-    SaveDbFolder(p.folder);
+    if (!SaveDbFolder(p.folder).saved) {
+        // Nothing changes at the next start: say so instead of announcing the new folder.
+        MsgWarn(QStringLiteral("데이터베이스 파일의 경로를 저장하지 못했습니다.\r\n"
+                               "설정 파일을 확인하십시오."),
+                QStringLiteral("경로 설정"));
+        return;
+    }
     const MsgAnswer a = prompter().ask({QStringLiteral("경로 설정"),
                                         QStringLiteral("Pelmora의 데이터베이스 파일의 경로를 변경하였습니다.\r\n"
                                                        "변경된 파일을 사용하기 위해서는\r\n"

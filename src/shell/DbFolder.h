@@ -19,6 +19,7 @@ namespace pel {
 // separator dropped, the root stays "/") and the three database paths in it.
 struct DbFolderPaths {
     QString folder, basic, credit, post;
+    bool saved = true;  // SaveDbFolder: false when a setting could not be written
 };
 DbFolderPaths PathsForFolder(const QString& chosen);
 
@@ -34,7 +35,8 @@ bool RemoveEmptyFolder(const QString& path);
 // The folder the screen opens on: the nearest existing folder of path, else the home folder.
 QString NearestExistingFolder(const QString& path);
 
-// Writes the four settings for chosen. Does not touch the paths the running program uses.
+// Writes the four settings for chosen (saved says whether all were written). Does not touch the
+// paths the running program uses.
 DbFolderPaths SaveDbFolder(const QString& chosen);
 
 // How the program ends after "프로그램을 종료하시겠습니까?" is answered Yes (tests replace it).
