@@ -437,6 +437,8 @@ void FrmMain::presentChild(QWidget* w) {
         sub->setWindowIcon(windowIcon());
         // The screen owns its life: closing it hides the frame with it.
         sub->setAttribute(Qt::WA_DeleteOnClose, w->testAttribute(Qt::WA_DeleteOnClose));
+        // A screen that closes itself (its own close button, Esc) takes its frame with it.
+        connect(w, &QObject::destroyed, sub, &QMdiSubWindow::close);
     }
     if (sub->isMinimized()) sub->showNormal();
     else sub->show();
