@@ -1,6 +1,9 @@
 #include "products/ProductScreens.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -40,7 +43,12 @@ void RegisterProductScreens() {
         FrmProduct* f = present(product, [](QWidget* w) {
             // Its fixed place in the main window: top edge, a little in from the left.
             QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
-            if (frame != w) frame->move(TwipsToPixelsX(1000), 0);
+            if (frame == w) return;
+            int x = TwipsToPixelsX(1000);
+            // On a narrow counter screen it moves left rather than run off the area's right edge.
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub->mdiArea() && sub->mdiArea()->isVisible())
+                x = std::max(0, std::min(x, sub->mdiArea()->viewport()->width() - frame->width()));
+            frame->move(x, 0);
         });
         f->InitForm();
     });
