@@ -174,9 +174,13 @@ bool FrmUser::Save() {
                 QStringLiteral("데이터베이스를 확인하십시요."));
         return false;
     }
-    SettingsStore::set(kAppSettings, kRegistration, kCopiesKey, QString::number(copies));
-    SettingsStore::set(appState().gAppTitle, kSectionEnv, kAutoShowKey,
-                       chkAutoShowCliCnt->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    const bool copiesKept = SettingsStore::set(kAppSettings, kRegistration, kCopiesKey, QString::number(copies));
+    const QString autoShow = chkAutoShowCliCnt->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    const bool autoShowKept = SettingsStore::set(appState().gAppTitle, kSectionEnv, kAutoShowKey, autoShow);
+    // The day starts anyway (tables and starting cash are stored); the user learns what was not kept.
+    if (!copiesKept || !autoShowKept)
+        MsgWarn(QStringLiteral("메뉴출력장수와 손님수 입력 설정을 저장하지 못했습니다.") + QStringLiteral("\r\n") +
+                QStringLiteral("설정 파일을 확인하십시요."));
     accept();
 
     openScreen(QStringLiteral("FrmTrade"));
