@@ -176,6 +176,7 @@ std::optional<QString> InsertProduct(sql::Database& db, const ProductFields& f, 
         if (!openSnap(db, taken, QStringLiteral("SELECT 1 FROM BarCode WHERE Code = ? LIMIT 1"), {barcode}))
             return std::nullopt;
         if (taken.RecordCount() > 0) {
+            tr.rollback();  // no write lock held while the box waits
             MsgInfo(QStringLiteral("존재하는 바코드입니다.  "), QStringLiteral("바코드입력오류"));
             return std::nullopt;
         }
