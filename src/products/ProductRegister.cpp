@@ -162,6 +162,8 @@ std::optional<ProductRecord> ReadProduct(sql::Database& db, const QString& code)
 
 double NewProductStock(const ProductFields& f) { return f.nonStock ? 0.0 : f.baseStock; }
 
+// Every box below is shown after the transaction has ended: a box left open must not hold the
+// write lock that the other stations' sales wait for.
 std::optional<QString> InsertProduct(sql::Database& db, const ProductFields& f, const QString& classCode,
                                      const QString& barcode) {
     sql::Transaction tr(db);
@@ -176,13 +178,14 @@ std::optional<QString> InsertProduct(sql::Database& db, const ProductFields& f, 
         if (!openSnap(db, taken, QStringLiteral("SELECT 1 FROM BarCode WHERE Code = ? LIMIT 1"), {barcode}))
             return std::nullopt;
         if (taken.RecordCount() > 0) {
-            tr.rollback();  // no write lock held while the box waits
+            tr.rollback();
             MsgInfo(QStringLiteral("존재하는 바코드입니다.  "), QStringLiteral("바코드입력오류"));
             return std::nullopt;
         }
     }
     const std::optional<QString> code = NextProductCode(db);
     if (!code) {
+        tr.rollback();
         MsgWarn(QStringLiteral("새 상품코드를 정할 수 없어 저장하지 않았습니다."), QStringLiteral("상품저장 오류"));
         return std::nullopt;
     }
@@ -192,6 +195,7 @@ std::optional<QString> InsertProduct(sql::Database& db, const ProductFields& f, 
         {*code, f.name, f.norm, f.tax, f.pieces, f.buyPrice, f.salePrice, f.baseStock, f.fairStock, f.bigo, f.unit,
          classCode, NewProductStock(f), f.nonStock, static_cast<qlonglong>(f.sortOrd)});
     if (!ok) {
+        tr.rollback();
         if (db.lastError().code == SQLITE_CONSTRAINT &&
             (db.lastError().extended == SQLITE_CONSTRAINT_PRIMARYKEY || db.lastError().extended == SQLITE_CONSTRAINT_UNIQUE))
             MsgWarn(QStringLiteral("상품코드[%1]가 이미 있어 저장하지 않았습니다. 다시 저장하세요.").arg(*code),
@@ -202,10 +206,12 @@ std::optional<QString> InsertProduct(sql::Database& db, const ProductFields& f, 
     }
     if (!barcode.isEmpty() &&
         !db.exec(QStringLiteral("INSERT INTO BarCode (Code, PCode) VALUES (?, ?)"), {barcode, *code})) {
+        tr.rollback();
         showProcFailure(db, QStringLiteral("btnSave_Click"), kOwner);
         return std::nullopt;
     }
     if (!tr.commit()) {
+        tr.rollback();
         showProcFailure(db, QStringLiteral("btnSave_Click"), kOwner);
         return std::nullopt;
     }
@@ -225,6 +231,7 @@ ModifyOutcome ModifyProduct(sql::Database& db, const QString& code, const Produc
         return out;
     }
     if (!barcode.isEmpty() && !AssignBarcode(db, barcode, code)) {
+        tr.rollback();
         MsgInfo(QStringLiteral("존재하는 바코드입니다. 다시 입력하세요."), QString());
         out.result = ModifyResult::BarcodeTaken;
         return out;
@@ -235,10 +242,12 @@ ModifyOutcome ModifyProduct(sql::Database& db, const QString& code, const Produc
         sql::Snapshot rs;
         if (!openSnap(db, rs, QStringLiteral("SELECT NonStock, BaseStock, NowStock FROM Product WHERE Code = ?"), {code})) {
             out.result = ModifyResult::StockUnreadable;
+            tr.rollback();
             MsgWarn(QStringLiteral("상품의 재고를 읽을 수 없어 수정하지 않았습니다."), QStringLiteral("상품수정 오류"));
             return out;
         }
         if (rs.RecordCount() == 0) {
+            tr.rollback();
             MsgWarn(QStringLiteral("수정할 상품을 찾을 수 없습니다. 목록을 다시 조회하세요."), QStringLiteral("상품수정 오류"));
             out.result = ModifyResult::NotFound;
             return out;
@@ -256,6 +265,7 @@ ModifyOutcome ModifyProduct(sql::Database& db, const QString& code, const Produc
             if (readable) nowStock = sql::toDouble(storedNow) - sql::toDouble(storedBase) + f.baseStock;
         }
         if (!readable) {
+            tr.rollback();
             MsgWarn(QStringLiteral("상품의 재고를 읽을 수 없어 수정하지 않았습니다."), QStringLiteral("상품수정 오류"));
             out.result = ModifyResult::StockUnreadable;
             return out;
@@ -265,6 +275,7 @@ ModifyOutcome ModifyProduct(sql::Database& db, const QString& code, const Produc
     if (rememberedSortOrd != -1 && f.sortOrd != rememberedSortOrd) {
         if (!db.exec(QStringLiteral("UPDATE Product SET SortOrd = SortOrd + 1 WHERE SortOrd > 0 AND SortOrd >= ?"),
                      {static_cast<qlonglong>(f.sortOrd)})) {
+            tr.rollback();
             showProcFailure(db, QStringLiteral("btnModify_Click"), kOwner);
             return out;
         }
@@ -278,15 +289,18 @@ ModifyOutcome ModifyProduct(sql::Database& db, const QString& code, const Produc
         {f.name, f.norm, f.tax, f.pieces, f.buyPrice, f.salePrice, f.baseStock, f.fairStock, f.bigo, f.unit, f.nonStock,
          nowStock, static_cast<qlonglong>(f.sortOrd), code});
     if (!ok) {
+        tr.rollback();
         showProcFailure(db, QStringLiteral("btnModify_Click"), kOwner);
         return out;
     }
     if (db.changes() != 1) {
+        tr.rollback();
         MsgWarn(QStringLiteral("수정할 상품을 찾을 수 없습니다. 목록을 다시 조회하세요."), QStringLiteral("상품수정 오류"));
         out.result = ModifyResult::NotFound;
         return out;
     }
     if (!tr.commit()) {
+        tr.rollback();
         showProcFailure(db, QStringLiteral("btnModify_Click"), kOwner);
         return out;
     }
@@ -305,17 +319,20 @@ DeleteResult DeleteProduct(sql::Database& db, const QString& code) {
     const std::vector<Blocker> held = blockers(db, QStringLiteral("p.Code = ?"), code, &ok);
     if (!ok) return DeleteResult::Failed;
     if (!held.empty()) {
+        tr.rollback();
         MsgWarn(QStringLiteral("[%1] 상품은 %2에 있으므로 삭제할 수 없습니다.").arg(held.front().name, held.front().reason()),
                 QStringLiteral("상품 삭제"));
         return DeleteResult::Refused;
     }
     if (!db.exec(QStringLiteral("DELETE FROM BarCode WHERE PCode = ?"), {code}) ||
         !db.exec(QStringLiteral("DELETE FROM Product WHERE Code = ?"), {code})) {
+        tr.rollback();
         showProcFailure(db, QStringLiteral("btnDelete_Click"), kOwner);
         return DeleteResult::Failed;
     }
     if (db.changes() != 1) return DeleteResult::Failed;  // already gone: nothing to report as done
     if (!tr.commit()) {
+        tr.rollback();
         showProcFailure(db, QStringLiteral("btnDelete_Click"), kOwner);
         return DeleteResult::Failed;
     }
@@ -369,6 +386,7 @@ std::optional<QString> InsertClass(sql::Database& db, const QString& name) {
     if (!code) return std::nullopt;
     if (!db.exec(QStringLiteral("INSERT INTO PClass (Code, ClassName, Used) VALUES (?, ?, 1)"), {*code, name}) ||
         !tr.commit()) {
+        tr.rollback();
         showProcFailure(db, QStringLiteral("InsertClass"), kOwner);
         return std::nullopt;
     }
@@ -394,6 +412,7 @@ DeleteResult DeleteClass(sql::Database& db, const QString& code) {
         for (size_t i = 0; i < held.size() && i < 10; ++i)
             shown << QStringLiteral("%1 : %2").arg(held[i].name, held[i].reason());
         if (held.size() > 10) shown << QStringLiteral("외 %1개").arg(held.size() - 10);
+        tr.rollback();
         MsgWarn(QStringLiteral("이 대분류의 다음 상품이 계산하지 않은 테이블의 주문이나 매입 내역에 있으므로 "
                                "대분류를 삭제할 수 없습니다.\n\n%1")
                     .arg(shown.join(QLatin1Char('\n'))),
@@ -405,6 +424,7 @@ DeleteResult DeleteClass(sql::Database& db, const QString& code) {
         db.exec(QStringLiteral("DELETE FROM Product WHERE ClassCode = ?"), {code}) &&
         db.exec(QStringLiteral("DELETE FROM PClass WHERE Code = ?"), {code}) && tr.commit();
     if (!done) {
+        tr.rollback();
         showProcFailure(db, QStringLiteral("btnDel_Click"), kOwner);
         return DeleteResult::Failed;
     }

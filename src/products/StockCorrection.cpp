@@ -6,7 +6,10 @@
 namespace pel::products {
 
 namespace {
-bool failEdit(sql::Database& db) {
+// Ends the transaction (keeping the engine's error) before the box, so that no write lock is held
+// while it waits.
+bool failEdit(sql::Database& db, sql::Transaction* tr = nullptr) {
+    if (tr) tr->rollback();
     const sql::Error& e = db.lastError();
     return ShowErrorBox(QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."),
                         AppError{e.extended ? e.extended : e.code, e.message});
@@ -24,12 +27,13 @@ bool RecordEditCol(sql::Database& db, const QString& code, double counted, const
     sql::Snapshot prod;
     if (!openSnap(db, prod, QStringLiteral("SELECT NowStock FROM Product WHERE Code = ?"), {code})) return false;
     if (prod.RecordCount() == 0) {
+        tr.rollback();  // no write lock held while the box waits
         MsgWarn(QStringLiteral("품목코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(code), QString());
         return false;
     }
     // Against the stock stored now, not the figure the list showed: orders may have moved it since.
     const double difference = counted - sql::toDouble(prod.field(0));
-    if (!db.exec(QStringLiteral("UPDATE Product SET NowStock = ? WHERE Code = ?"), {counted, code})) return failEdit(db);
+    if (!db.exec(QStringLiteral("UPDATE Product SET NowStock = ? WHERE Code = ?"), {counted, code})) return failEdit(db, &tr);
 
     const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
     sql::Snapshot row;
@@ -39,18 +43,18 @@ bool RecordEditCol(sql::Database& db, const QString& code, double counted, const
     if (row.RecordCount() == 0) {
         // The key is the highest + 1 read inside this transaction, so it can be neither 0 nor taken.
         const std::optional<QVariant> top = db.scalar(QStringLiteral("SELECT ifnull(MAX(SEQ), 0) + 1 FROM EditStock"));
-        if (!top || sql::toInt64(*top) < 1) return failEdit(db);
+        if (!top || sql::toInt64(*top) < 1) return failEdit(db, &tr);
         if (!db.exec(QStringLiteral("INSERT INTO EditStock (SEQ, EDATE, PCODE, QUANTITY, MEMO) VALUES (?, ?, ?, ?, '')"),
                      {*top, day, code, difference}))
-            return failEdit(db);
+            return failEdit(db, &tr);
     } else {
         const double sum = sql::toDouble(row.field(1)) + difference;
         const bool ok = sameQty(sum, 0)
                             ? db.exec(QStringLiteral("DELETE FROM EditStock WHERE SEQ = ?"), {row.field(0)})
                             : db.exec(QStringLiteral("UPDATE EditStock SET QUANTITY = ? WHERE SEQ = ?"), {sum, row.field(0)});
-        if (!ok) return failEdit(db);
+        if (!ok) return failEdit(db, &tr);
     }
-    if (!tr.commit()) return failEdit(db);
+    if (!tr.commit()) return failEdit(db, &tr);
     return true;
 }
 

@@ -1,6 +1,9 @@
 // Faults found in review: each case failed before its mend.
+#include <QDate>
+
 #include "ProductFixture.h"
 #include "products/ProductRegister.h"
+#include "products/StockCorrection.h"
 
 using namespace pel;
 using namespace pel::products;
@@ -39,4 +42,51 @@ TEST_F(InsertGuards, NewProductNeverTakesABarcodeAlreadyInUse) {
     // A free barcode still goes through.
     EXPECT_EQ(InsertProduct(gDBBasic, named("된장찌개"), "00001", "880200"), "000002");
     EXPECT_EQ(BarcodeOfProduct(gDBBasic, "000002"), "880200");
+}
+
+namespace {
+// Records, for every box, whether another station could have written at that moment.
+class LockProbe : public Prompter {
+public:
+    explicit LockProbe(const QString& file) : m_previous(&prompter()) {
+        EXPECT_TRUE(m_other.open(file));
+        sqlite3_busy_timeout(m_other.raw(), 0);  // a held lock answers at once
+        setPrompter(this);
+    }
+    ~LockProbe() override { setPrompter(m_previous); }
+    MsgAnswer ask(const MsgRequest& req) override {
+        const bool free = m_other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (free) m_other.exec(QStringLiteral("ROLLBACK"));
+        boxes << req.text.left(20);
+        locked << !free;
+        return MsgAnswer::Ok;
+    }
+    void floatMsg(const FloatRequest&) override {}
+    QStringList boxes;
+    QList<bool> locked;
+
+private:
+    Prompter* m_previous;
+    sql::Database m_other;
+};
+}  // namespace
+
+// A refusal box left open must not hold the write lock: the other stations' orders and sales
+// would fail with "database is locked" for as long as it stays on screen.
+TEST_F(InsertGuards, NoRefusalBoxHoldsTheWriteLock) {
+    addClass("00002", "주류");
+    addProduct("000001", "김치찌개", "00001", 10, 10);
+    addProduct("000002", "된장찌개", "00002", 10, 10);
+    ASSERT_TRUE(gDBBasic.exec("INSERT INTO BarCode (Code, PCode) VALUES ('111', '000001')"));
+    addOpenLine(3, "000001", 1);
+
+    LockProbe probe(appState().gDBBasicFile);
+    EXPECT_FALSE(InsertProduct(gDBBasic, named("새 상품"), "00001", "111").has_value());
+    EXPECT_EQ(ModifyProduct(gDBBasic, "000002", named("된장찌개"), "111", -1).result, ModifyResult::BarcodeTaken);
+    EXPECT_EQ(ModifyProduct(gDBBasic, "000009", named("없는 상품"), QString(), -1).result, ModifyResult::NotFound);
+    EXPECT_EQ(DeleteProduct(gDBBasic, "000001"), DeleteResult::Refused);
+    EXPECT_EQ(DeleteClass(gDBBasic, "00001"), DeleteResult::Refused);
+    EXPECT_FALSE(RecordEditCol(gDBBasic, "000009", 5, QDate(2026, 3, 14)));
+    ASSERT_EQ(probe.boxes.size(), 6);
+    for (int i = 0; i < probe.boxes.size(); ++i) EXPECT_FALSE(probe.locked[i]) << probe.boxes[i].toStdString();
 }
