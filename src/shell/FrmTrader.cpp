@@ -240,15 +240,17 @@ bool FrmTrader::Save() {
     }
     const QString oldAdmin = appState().gAdminPassword;
     const bool oldUnreadable = AdminPasswordUnreadable();
+    sql::Transaction tx(gDBBasic);
     auto fail = [&](bool showDbError) {
+        // Ended before the box (the engine's error is kept): a box left open must not hold the
+        // write lock that the other stations wait for.
+        tx.rollback();
         if (showDbError) ShowProcError(dbError(gDBBasic), kTail);
         // SetOption may already have taken the new value into memory; the rollback undoes the row.
         appState().gAdminPassword = oldAdmin;
         SetAdminPasswordUnreadable(oldUnreadable);
         return false;
     };
-
-    sql::Transaction tx(gDBBasic);
     if (!tx.active()) return fail(true);
 
     if (adminChanged && !SetOption(kAdminPasswordOption, adminStored)) return fail(false);  // it showed its box

@@ -4,8 +4,16 @@
 #include <QDir>
 #include <QFile>
 
+#include <QLineEdit>
+
 #include "MiscFixtures.h"
 #include "common/AppState.h"
+#include "db/Dao.h"
+#include "db/DbHandles.h"
+#include "db/InitDb.h"
+#include "shell/FrmTrader.h"
+#include "shell/Options.h"
+#include "shell/PasswordHash.h"
 #include "platform/SettingsStore.h"
 #include "shell/DbFolder.h"
 #include "support/ScriptedPrompter.h"
@@ -44,4 +52,54 @@ TEST(DbFolderAudit, AFolderThatCouldNotBeSavedIsNotAnnouncedAsChanged) {
 
     SetProgramExitHook({});
     appState().gDBPath.clear();
+}
+
+namespace {
+// Records, for every box, whether another station could have written at that moment.
+class LockProbe : public Prompter {
+public:
+    explicit LockProbe(const QString& file) : m_previous(&prompter()) {
+        EXPECT_TRUE(m_other.open(file));
+        sqlite3_busy_timeout(m_other.raw(), 0);  // a held lock answers at once
+        setPrompter(this);
+    }
+    ~LockProbe() override { setPrompter(m_previous); }
+    MsgAnswer ask(const MsgRequest&) override {
+        const bool free = m_other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (free) m_other.exec(QStringLiteral("ROLLBACK"));
+        locked << !free;
+        return MsgAnswer::Ok;
+    }
+    void floatMsg(const FloatRequest&) override {}
+    QList<bool> locked;
+
+private:
+    Prompter* m_previous;
+    sql::Database m_other;
+};
+}  // namespace
+
+// A statement of the save fails after the passwords were written (the shop record is refused): the
+// error box comes after the rollback, so it holds no write lock meanwhile.
+TEST(FrmTraderAudit, TheErrorBoxOfAFailedSaveHoldsNoWriteLock) {
+    test::TempEnv e;
+    const QString dir = e.file("Dbs");
+    QString err;
+    ASSERT_TRUE(initdb::CreateCurrentDatabases(dir, &err)) << err.toStdString();
+    const QString file = QDir(dir).filePath("dbBasic.db");
+    ASSERT_TRUE(OpenDB(gDBBasic, file));
+    ASSERT_TRUE(gDBBasic.exec("CREATE TRIGGER refuse BEFORE INSERT ON User BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    {
+        FrmTrader f;
+        f.InitForm();
+        f.txtInput[0]->setText("새가게");
+        for (QLineEdit* box : {f.txtPWD[2], f.txtPWD[3], f.txtInput[1], f.txtInput[2]}) box->setText("new");
+        LockProbe probe(file);
+        EXPECT_FALSE(f.Save());
+        ASSERT_EQ(probe.locked.size(), 1);
+        EXPECT_FALSE(probe.locked[0]);
+    }
+    EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM User")), 0) << "nothing of the save stays";
+    CloseObject(gDBBasic);
+    appState().gAdminPassword.clear();
 }
