@@ -54,6 +54,7 @@ bool copyAll(sql::Database& source, sql::Database& target, const QString& oldFil
     for (const auto& r : accounts.rows()) {
         if (!target.exec(QStringLiteral("INSERT INTO accounts (Code, Name, Section) VALUES (?, ?, ?)"),
                          {r[0], r[1], r[2]})) {
+            tx.rollback();  // the lock goes before the box
             reportDbError(target);
             return false;
         }
@@ -67,6 +68,7 @@ bool copyAll(sql::Database& source, sql::Database& target, const QString& oldFil
         if (!target.exec(QStringLiteral("INSERT INTO fundlog (code, sDate, AcntName, detail, income, outlay) "
                                         "VALUES (?, ?, ?, ?, ?, ?)"),
                          {r[0], date, r[4], r[2], isIncome ? cash : QVariant(0), isIncome ? QVariant(0) : cash})) {
+            tx.rollback();  // the lock goes before the box
             reportDbError(target);
             return false;
         }
@@ -75,10 +77,12 @@ bool copyAll(sql::Database& source, sql::Database& target, const QString& oldFil
     if (!target.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (OldFile TEXT PRIMARY KEY, DoneAt TEXT)").arg(mark)) ||
         !target.exec(QStringLiteral("INSERT INTO %1 (OldFile, DoneAt) VALUES (?, ?)").arg(mark),
                      {oldFileName, clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))})) {
+        tx.rollback();
         reportDbError(target);
         return false;
     }
     if (!tx.commit()) {
+        tx.rollback();
         reportDbError(target);
         return false;
     }

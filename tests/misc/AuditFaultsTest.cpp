@@ -11,6 +11,7 @@
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
+#include "shell/CashBookMigration.h"
 #include "shell/FrmTrader.h"
 #include "shell/Options.h"
 #include "shell/PasswordHash.h"
@@ -102,4 +103,28 @@ TEST(FrmTraderAudit, TheErrorBoxOfAFailedSaveHoldsNoWriteLock) {
     EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM User")), 0) << "nothing of the save stays";
     CloseObject(gDBBasic);
     appState().gAdminPassword.clear();
+}
+
+// The cash-book copy fails midway: its error box comes after the rollback, so the cash-book
+// program on another station is not locked out while it is open.
+TEST(CashBookAudit, TheErrorBoxOfAFailedCopyHoldsNoWriteLock) {
+    test::TempEnv e;
+    const QString dir = e.file("Dbs");
+    QDir().mkpath(dir);
+    misctest::makeDb(QDir(dir).filePath(kOldCashBookFile),
+                     "CREATE TABLE Content(Code INTEGER, Content TEXT, Section INTEGER);"
+                     "CREATE TABLE InOutCash(Code INTEGER, CurDate TEXT, Bigo TEXT, Sub TEXT, Detail TEXT, Cash CURRENCY);"
+                     "INSERT INTO Content VALUES(1, '매출', 1);"
+                     "INSERT INTO InOutCash VALUES(1, '2024.05.01', '점심', '수 입', '매출', 1000);");
+    const QString target = QDir(dir).filePath(kNewFundlogFile);
+    misctest::makeDb(target,
+                     "CREATE TABLE accounts(Code INTEGER, Name TEXT, Section INTEGER);"
+                     "CREATE TABLE fundlog(code INTEGER, sDate TEXT, AcntName TEXT, detail TEXT, income CURRENCY,"
+                     " outlay CURRENCY);"
+                     "CREATE TRIGGER boom BEFORE INSERT ON fundlog BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;");
+    LockProbe probe(target);
+    QString folder = dir;
+    EXPECT_FALSE(ConvFundlog(folder, kOldCashBookFile));
+    ASSERT_EQ(probe.locked.size(), 2);  // the notice, then the error box
+    EXPECT_FALSE(probe.locked[1]);
 }
