@@ -49,8 +49,11 @@ struct ListGrid {
     }
 };
 
+// Installed for its lifetime, so that a failed assertion cannot leave a dead clock behind.
 class FixedClock : public Clock {
 public:
+    FixedClock() { setClock(this); }
+    ~FixedClock() override { setClock(nullptr); }
     QDateTime now() const override { return QDateTime(QDate(2026, 3, 17), QTime(9, 30)); }
 };
 
@@ -444,7 +447,6 @@ TEST(SpreadRows, ClearMoveColourLock) {
 
 TEST(SpreadDateBox, TodayOrTheFirstOfTheMonth) {
     FixedClock clk;
-    setClock(&clk);
     Spread g;
     g.resize(120, 24);
     g.setMaxCols(1);
@@ -459,5 +461,4 @@ TEST(SpreadDateBox, TodayOrTheFirstOfTheMonth) {
     EXPECT_DOUBLE_EQ(g.FontSize(), 10);
     InitDateCell(g, true);
     EXPECT_EQ(GetCellText(g, 1, 1), "2026-03-01");
-    setClock(nullptr);
 }

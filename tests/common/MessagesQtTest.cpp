@@ -111,22 +111,24 @@ protected:
     void SetUp() override { setPrompter(nullptr); }
     void TearDown() override {
         // Leave no message on screen for the next test.
-        waitUntil([] { return !FloatMsgWindow::instance().isVisible(); }, 3000);
+        waitUntil([] { return !FloatMsgWindow::instance().isVisible(); }, 15000);
     }
     FloatMsgWindow& w = FloatMsgWindow::instance();
 };
 
+// Limits on how long a call took are kept far from the delays asked for, so that a busy
+// two-core build machine cannot push a correct run over them.
 TEST_F(FloatWindow, ModelessReturnsAtOnceAndClosesByItself) {
     QElapsedTimer t;
     t.start();
-    ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 300, 0, kFloatCyan);
-    EXPECT_LT(t.elapsed(), 200);
-    EXPECT_TRUE(w.isVisible());
+    ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 1500, 0, kFloatCyan);
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_TRUE(w.isVisible()) << "the call came back before the message's time was up";
     EXPECT_FALSE(w.isModal());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(w.text(), QStringLiteral("자료가 저장되었습니다."));
-    EXPECT_TRUE(waitUntil([&] { return !w.isVisible(); }, 3000));
-    EXPECT_GE(t.elapsed(), 250);
+    EXPECT_TRUE(waitUntil([&] { return !w.isVisible(); }, 15000));
+    EXPECT_GE(t.elapsed(), 1400);  // timers may fire up to 5% early
 }
 
 TEST_F(FloatWindow, ModalReturnsAfterTheDelayAndKeysDoNotCloseIt) {
@@ -150,14 +152,14 @@ TEST_F(FloatWindow, NoDelayClosesAtOnce) {
             QElapsedTimer t;
             t.start();
             ShowFloatMsg(QStringLiteral("x"), delay, mode, kFloatCyan);
-            EXPECT_LT(t.elapsed(), 200) << delay << " " << mode;
+            EXPECT_LT(t.elapsed(), 1000) << delay << " " << mode;
             EXPECT_FALSE(w.isVisible()) << delay << " " << mode;
         }
     }
 }
 
 TEST_F(FloatWindow, SecondMessageReusesTheWindow) {
-    ShowFloatMsg(QStringLiteral("첫째"), 2000, 0, kFloatCyan);
+    ShowFloatMsg(QStringLiteral("첫째"), 20000, 0, kFloatCyan);
     ASSERT_TRUE(w.isVisible());
     QElapsedTimer t;
     t.start();
@@ -165,9 +167,9 @@ TEST_F(FloatWindow, SecondMessageReusesTheWindow) {
     EXPECT_EQ(&FloatMsgWindow::instance(), &w);
     EXPECT_EQ(w.text(), QStringLiteral("둘째"));
     // The new, shorter delay is the one in force.
-    EXPECT_TRUE(waitUntil([&] { return !w.isVisible(); }, 1500));
+    EXPECT_TRUE(waitUntil([&] { return !w.isVisible(); }, 15000));
     // A modal message while a modeless one shows: it waits out its own delay.
-    ShowFloatMsg(QStringLiteral("셋째"), 2000, 0, kFloatCyan);
+    ShowFloatMsg(QStringLiteral("셋째"), 20000, 0, kFloatCyan);
     bool blocking = false;
     QTimer::singleShot(100, &w, [&] { blocking = QApplication::activeModalWidget() == &w; });
     t.restart();
@@ -193,7 +195,7 @@ TEST_F(FloatWindow, CentredOverTheWindowInUse) {
     owner.setGeometry(100, 120, 800, 600);
     owner.show();
     QApplication::setActiveWindow(&owner);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &owner; }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &owner; }, 10000));
     ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 200, 0, kFloatCyan);
     const QPoint d = w.frameGeometry().center() - owner.frameGeometry().center();
     EXPECT_LE(d.manhattanLength(), 4) << d.x() << "," << d.y();

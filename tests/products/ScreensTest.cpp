@@ -16,6 +16,7 @@
 #include "common/DateWidgets.h"
 #include "common/GridHelpers.h"
 #include "platform/ModalRunner.h"
+#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Spread.h"
 #include "products/FrmEditStock.h"
@@ -34,6 +35,17 @@ using pel::test::ProductDb;
 using pel::test::SpreadDriver;
 
 namespace {
+
+// The day the screens take as today, whatever the wall clock says.
+class FixedDay : public Clock {
+public:
+    explicit FixedDay(QDate d) : m_t(d, QTime(12, 0)) { setClock(this); }
+    ~FixedDay() override { setClock(nullptr); }
+    QDateTime now() const override { return m_t; }
+
+private:
+    QDateTime m_t;
+};
 
 class Screens : public ProductDb {
 protected:
@@ -173,6 +185,7 @@ TEST_F(Screens, StockCorrectionCellWritesStockAndRestoresNonNumbers) {
     addProduct("000001", "두부", "00001", 10, 10);
     addProduct("000002", "공기밥", "00001", 0, 0, true);
     addProduct("000003", "콩나물", "00001", 4, 4);
+    FixedDay day(QDate(2026, 4, 1));
     FrmEditStock f;
     f.show();
     SpreadDriver::flush();
@@ -186,6 +199,8 @@ TEST_F(Screens, StockCorrectionCellWritesStockAndRestoresNonNumbers) {
     SpreadDriver::flush();
     EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = '000001'").toDouble(), 12);
     EXPECT_EQ(value("SELECT QUANTITY FROM EditStock WHERE PCODE = '000001'").toDouble(), 2);
+    EXPECT_EQ(value("SELECT EDATE FROM EditStock WHERE PCODE = '000001'").toString(), "2026-04-01")
+        << "the correction is booked on the program's today";
 
     d.clickCell(6, row);
     d.press(Qt::Key_A, Qt::ControlModifier);
@@ -476,7 +491,9 @@ TEST_F(Screens, DestroyedWithAnOpenEditorWritesNothing) {
 TEST_F(Screens, HistorySearchWaitsForTheProductBoxOnAClickButNotOnF5) {
     addClass("00001", "찌개류");
     addProduct("000001", "두부", "00001", 0, 0);
-    addCorrection(1, QDate::currentDate().toString("yyyy-MM-dd"), "000001", 2);
+    // The period bar opens on today: a fixed day, so that a run across midnight still finds the row.
+    FixedDay day(QDate(2026, 4, 1));
+    addCorrection(1, "2026-04-01", "000001", 2);
     RegisterProductScreens();
     FrmEditStockList f;
     f.show();

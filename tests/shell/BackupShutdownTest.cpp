@@ -222,16 +222,30 @@ struct ShutdownFixture : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(CreateRPTFile()); }
 };
 
+// A screen that still writes to the databases while it closes, as an entry screen saving its row does.
+class WritesWhileClosing : public QWidget {
+public:
+    int closes = 0;
+    bool databasesOpen = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        ++closes;
+        databasesOpen = gDBBasic.isOpen() && gDBCredit.isOpen();
+        QWidget::closeEvent(e);
+    }
+};
+
 TEST_F(ShutdownFixture, CancelKeepsEverythingAndEndClosesEverything) {
     const QString scratch = appState().gRptDBFile;
     ASSERT_TRUE(QFileInfo(scratch).isFile());
     FrmMain main;
     main.show();
-    auto* child = new QWidget;
+    auto* child = new WritesWhileClosing;
     child->setObjectName(u("FrmSomething"));
     showChild(child);
     ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
-    QWidget loose;  // a window of its own, without a name: it must not outlive the databases either
+    WritesWhileClosing loose;  // a window of its own, without a name: it must not outlive the databases either
     loose.show();
 
     ModalScript windows;
@@ -241,6 +255,7 @@ TEST_F(ShutdownFixture, CancelKeepsEverythingAndEndClosesEverything) {
     EXPECT_TRUE(gDBBasic.isOpen() && gDBCredit.isOpen() && gDBReport.isOpen());
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(loose.isVisible());
+    EXPECT_EQ(child->closes + loose.closes, 0) << "a cancelled prompt closes no window";
 
     windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
     EXPECT_TRUE(main.close());
@@ -249,6 +264,9 @@ TEST_F(ShutdownFixture, CancelKeepsEverythingAndEndClosesEverything) {
     for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) EXPECT_FALSE(sub->isVisible());
     EXPECT_FALSE(child->isVisible());
     EXPECT_FALSE(loose.isVisible());
+    // The windows close first, while the databases are still there for what they write on closing.
+    EXPECT_TRUE(child->closes > 0 && child->databasesOpen);
+    EXPECT_TRUE(loose.closes > 0 && loose.databasesOpen);
 
     CloseAll();  // twice does no harm
     EXPECT_FALSE(gDBBasic.isOpen());
