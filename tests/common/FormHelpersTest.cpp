@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -321,7 +322,13 @@ TEST(Windows, ActivateIfLoadedAndUnloadFormsExcept) {
 
 TEST(Windows, StoreNameComesFromTheProgramState) {
     const QString old = appState().gStoreName;
+    // A caption panel that still shows an older name is not where the name is read from.
+    QLabel panel(u("옛날식당"));
+    panel.setObjectName(u("pnlGubun"));
+    panel.show();
     appState().gStoreName = u("한강식당");
     EXPECT_EQ(GetStoreName(), u("한강식당"));
+    appState().gStoreName = u("두물머리");
+    EXPECT_EQ(GetStoreName(), u("두물머리")) << "read each time, never kept from the first call";
     appState().gStoreName = old;
 }

@@ -34,12 +34,20 @@
 using namespace pel;
 
 namespace {
-void grab(QWidget& w, const char* name) {
+// Shows the window under its own caption and checks that it painted something besides its
+// background.
+void grab(QWidget& w, const char* name, const QString& caption) {
     w.show();
     QCoreApplication::processEvents();
+    EXPECT_EQ(w.windowTitle(), caption) << name;
     const QString dir = qEnvironmentVariable("PELMORA_GRAB_DIR");
     const QPixmap pm = w.grab();
-    EXPECT_FALSE(pm.isNull());
+    ASSERT_FALSE(pm.isNull()) << name;
+    const QImage img = pm.toImage();
+    bool painted = false;
+    for (int y = 0; y < img.height() && !painted; y += 2)
+        for (int x = 0; x < img.width() && !painted; x += 2) painted = img.pixel(x, y) != img.pixel(0, 0);
+    EXPECT_TRUE(painted) << name << " shows nothing but its background";
     if (!dir.isEmpty()) pm.save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
     w.hide();
 }
@@ -58,7 +66,8 @@ TEST(Screens, EachWindowBuildsAndPaints) {
     {
         FrmTrader f;
         f.InitForm();
-        grab(f, "FrmTrader");
+        EXPECT_EQ(f.txtInput[0]->text(), "한울 식당");  // the shop record is read into its boxes
+        grab(f, "FrmTrader", "사용자등록");
     }
     appState().gAdminPassword.clear();
     CloseObject(gDBBasic);
@@ -66,11 +75,11 @@ TEST(Screens, EachWindowBuildsAndPaints) {
     appState().gDBPath = dir;
     {
         FrmPath f;
-        grab(f, "FrmPath");
+        grab(f, "FrmPath", "경로 설정");
     }
     {
         FrmNetDrive f;
-        grab(f, "FrmNetDrive");
+        grab(f, "FrmNetDrive", "네트워크 드라이브 연결");
     }
     appState().gDBPath.clear();
 
@@ -83,19 +92,21 @@ TEST(Screens, EachWindowBuildsAndPaints) {
     {
         FrmPost f;
         EXPECT_EQ(f.InitForm("역삼"), 2);
-        grab(f, "FrmPost");
+        EXPECT_EQ(f.spList->MaxRows(), 3);
+        grab(f, "FrmPost", "우편번호 검색");
     }
     appState().gDBPostFile.clear();
     {
         FrmProgress f;
         f.SetFormMode("자료를 처리하고 있습니다", 10);
         for (int i = 0; i < 4; ++i) f.ProgInc();
-        grab(f, "FrmProgress");
+        EXPECT_EQ(f.ProgressBar1->value(), 4);
+        grab(f, "FrmProgress", "자료를 처리하고 있습니다");
     }
     {
         frm메모장 f;
         f.setAttribute(Qt::WA_DeleteOnClose, false);
-        grab(f, "frm_memo");
+        grab(f, "frm_memo", "Pelmora 도움말");
     }
 }
 

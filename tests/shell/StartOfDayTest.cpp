@@ -54,6 +54,7 @@ TEST_F(StartOfDay, ValidationTable) {
     const QString minMsg = u("메뉴출력장수는 최소 1이상입니다.");
     const Case cases[] = {
         {u("200"), u("0"), u("1"), true, u("160/0"), u("1"), {maxMsg}},
+        {u("161"), u("0"), u("1"), true, u("160/0"), u("1"), {maxMsg}},  // the first count over the limit
         {u("1,60"), u("50,000"), u("1"), true, u("160/50000"), u("1"), {}},
         {u("12"), u("0"), u("0"), true, u("12/0"), u("1"), {minMsg}},
         {u("12"), u("0"), u("-2"), true, u("12/0"), u("1"), {minMsg}},
