@@ -216,6 +216,13 @@ TEST(DateRangeBar, CalendarButtonPutsThePickInTheBoxAndChains) {
     EXPECT_EQ(s.bar->text(0), u("2026-02-03"));
     EXPECT_EQ(s.bar->text(1), u("2026-02-03"));
     EXPECT_EQ(QApplication::focusWidget(), s.bar->spDate(1));
+    // Picking the day the box already shows still carries it over to the other box.
+    s.bar->setChained(false);
+    s.bar->setText(0, u("2026-01-15"));
+    s.bar->setChained(true);
+    QTest::mouseClick(s.bar->btnMonthView(1), Qt::LeftButton);
+    EXPECT_EQ(s.bar->text(0), u("2026-02-03"));
+    EXPECT_EQ(s.bar->text(1), u("2026-02-03"));
 
     // Esc on a box without a date hands back "", and the box is emptied.
     s.bar->setChained(false);
