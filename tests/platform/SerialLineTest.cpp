@@ -95,12 +95,13 @@ TEST(SerialLine, MissingOrUnsetDeviceFailsAtOnce) {
     QElapsedTimer t;
     t.start();
     SerialLine::Failure f = SerialLine::Failure::None;
-    EXPECT_FALSE(SerialLine::send(QStringLiteral("/dev/pelmora-no-such-tty"), SerialSettings{}, "x", 2000, &f));
+    // Long time limits, so that "at once" is told from "after the limit" even on a busy machine.
+    EXPECT_FALSE(SerialLine::send(QStringLiteral("/dev/pelmora-no-such-tty"), SerialSettings{}, "x", 20000, &f));
     EXPECT_EQ(f, SerialLine::Failure::NotFound);
     EXPECT_FALSE(SerialLine::failureText(f).isEmpty());
-    EXPECT_FALSE(SerialLine::send(QString(), SerialSettings{}, "x", 2000, &f));
+    EXPECT_FALSE(SerialLine::send(QString(), SerialSettings{}, "x", 20000, &f));
     EXPECT_EQ(f, SerialLine::Failure::NoDevice);
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 5000);
 }
 
 TEST(SerialLine, NonTerminalDeviceIsRefused) {

@@ -33,7 +33,7 @@ SpreadDriver::SpreadDriver(Spread& grid) : g_(grid) {
     }
     w->activateWindow();
     QApplication::setActiveWindow(w);
-    (void)QTest::qWaitForWindowExposed(w, 1000);
+    (void)QTest::qWaitForWindowExposed(w, 10000);  // returns as soon as it shows; a busy machine may be slow
     g_.view()->setFocus(Qt::OtherFocusReason);
     flush();
 }
