@@ -2,11 +2,15 @@
 // total row, sum formulas, subtotals and the totals grid.
 #include "common/AppState.h"
 #include "common/GridHelpers.h"
+#include "common/Messages.h"
 #include "platform/Services.h"
 #include "platform/Spread.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDate>
+#include <QImage>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pel;
@@ -80,6 +84,33 @@ TEST(InsertSubTotal, TwoGroupsBeforeTheTotalRow) {
         EXPECT_TRUE(l.g.RowPinned(r));
     }
     EXPECT_EQ(l.g.CellBackColor(2, 8), kTotalRowColor);
+}
+
+// What the cashier sees, not only what the cells hold: the row colours survive the odd/even
+// striping when painted, and the Hangul item names are drawn.
+TEST(InsertSubTotal, PaintedRowsShowTheirColoursAndText) {
+    ListGrid l({"A", "A", "B", "B", "B"}, {10, 20, 1, 2, 3});
+    l.addTotal();
+    l.periodSubtotals();
+    l.g.resize(520, 320);
+    l.g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&l.g, 10000));
+    const QImage shot = l.g.view()->viewport()->grab().toImage();
+    ASSERT_TRUE(shot.rect().contains(l.g.cellRect(2, 8))) << "every row on screen";
+    auto backAt = [&](int col, int row) {
+        const QRect rc = l.g.cellRect(col, row);
+        return shot.pixelColor(rc.left() + 2, rc.top() + 2);
+    };
+    EXPECT_EQ(backAt(2, 3), fromVbColor(kSubTotalRowColor)) << "subtotal row";
+    EXPECT_EQ(backAt(2, 7), fromVbColor(kSubTotalRowColor)) << "subtotal row";
+    EXPECT_EQ(backAt(1, 8), fromVbColor(kTotalRowColor)) << "total row";
+    EXPECT_EQ(backAt(2, 2), fromVbColor(kSpreadEvenRowBack)) << "a data row keeps its stripe";
+    // "품목2": dark strokes inside the cell.
+    const QRect name = l.g.cellRect(2, 2);
+    int dark = 0;
+    for (int y = name.top(); y <= name.bottom(); ++y)
+        for (int x = name.left(); x <= name.right(); ++x) dark += shot.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(dark, 10) << "the item name is drawn";
 }
 
 TEST(InsertSubTotal, GroupSizesAndSingleRows) {
