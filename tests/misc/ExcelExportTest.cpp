@@ -34,7 +34,31 @@ QByteArray unzipEntry(const QString& file, const QString& entry) {
 
 struct XCell {
     QString type, formula, value;
+    int style = 0;  // index into the cell formats of styles.xml
 };
+
+// Whether each cell format of the workbook draws its text bold.
+std::vector<bool> boldFormats(const QString& file) {
+    std::vector<bool> fontBold, formatBold;
+    QXmlStreamReader x(unzipEntry(file, "xl/styles.xml"));
+    QString section;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && (x.name() == u"fonts" || x.name() == u"cellXfs" || x.name() == u"cellStyleXfs"))
+            section = x.name().toString();
+        else if (x.isEndElement() && x.name() == section)
+            section.clear();
+        else if (x.isStartElement() && section == u"fonts" && x.name() == u"font")
+            fontBold.push_back(false);
+        else if (x.isStartElement() && section == u"fonts" && x.name() == u"b" && !fontBold.empty())
+            fontBold.back() = x.attributes().value("val") != u"0";
+        else if (x.isStartElement() && section == u"cellXfs" && x.name() == u"xf") {
+            const size_t font = x.attributes().value("fontId").toUInt();
+            formatBold.push_back(font < fontBold.size() && fontBold[font]);
+        }
+    }
+    return formatBold;
+}
 
 // Cells of the first sheet by reference ("B3"), shared strings resolved.
 std::map<QString, XCell> readSheet(const QString& file) {
@@ -59,6 +83,7 @@ std::map<QString, XCell> readSheet(const QString& file) {
         if (x.name() == u"c") {
             ref = x.attributes().value("r").toString();
             cells[ref].type = x.attributes().value("t").toString();
+            cells[ref].style = x.attributes().value("s").toInt();
         } else if (x.name() == u"f") {
             cells[ref].formula = x.readElementText();
         } else if (x.name() == u"v") {
@@ -169,6 +194,14 @@ TEST(ExcelExport, WritesTheVisibleColumnsWithNumbersAndTotalsAndLeavesTheGridAlo
     EXPECT_TRUE(styles.contains("formatCode=\"#,##0\"")) << styles.constData();
     EXPECT_TRUE(styles.contains("formatCode=\"#,##0.0\""));
     EXPECT_TRUE(styles.contains("horizontal=\"center\""));
+    // Bold where the grid is bold: the header and the total row, not the items.
+    const std::vector<bool> bold = boldFormats(file);
+    auto isBold = [&](const char* ref) {
+        const int s = cells[ref].style;
+        return s >= 0 && size_t(s) < bold.size() && bold[size_t(s)];
+    };
+    for (const char* ref : {"A1", "B5", "C5", "D5"}) EXPECT_TRUE(isBold(ref)) << ref;
+    for (const char* ref : {"A2", "B3", "C3", "D2"}) EXPECT_FALSE(isBold(ref)) << ref;
 
     // Another export in the same second gets a name of its own.
     p.answer(MsgAnswer::Yes);
