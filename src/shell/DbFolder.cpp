@@ -1,5 +1,7 @@
 #include "shell/DbFolder.h"
 
+#include <memory>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -164,6 +167,25 @@ FrmPath::FrmPath(QWidget* parent) : QWidget(parent) {
     connect(btnNetwork, &QPushButton::clicked, this, &FrmPath::Network);
     connect(btnSet, &QPushButton::clicked, this, &FrmPath::SetFolder);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+
+    // The folder list is read in the background (and read again whenever a folder changes): as the
+    // folders on the way to the chosen one are read, the list opens down to it, until the user moves
+    // about in the list.
+    const auto userMoved = std::make_shared<bool>(false);
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this, userMoved](const QString& dir) {
+        const QString path = chosenFolder();
+        if (*userMoved || path.isEmpty()) return;
+        const QString under = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+        if (path != dir && !path.startsWith(under)) return;
+        const QModelIndex idx = m_model->index(path);
+        if (!idx.isValid()) return;
+        for (QModelIndex p = idx.parent(); p.isValid(); p = p.parent()) Dir1->expand(p);
+        Dir1->scrollTo(idx);
+    });
+    connect(Dir1, &QTreeView::pressed, this, [userMoved] { *userMoved = true; });
+    connect(Dir1->verticalScrollBar(), &QScrollBar::actionTriggered, this, [userMoved] { *userMoved = true; });
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, userMoved] { *userMoved = *userMoved || !m_filling; });
 
     refreshDrives();
     showFolder(NearestExistingFolder(appState().gDBPath));
