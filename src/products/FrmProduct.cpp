@@ -1,5 +1,7 @@
 #include "products/FrmProduct.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -64,6 +66,14 @@ bool isNumberBox(int b) {
 bool isDecimalBox(int b) { return b == FrmProduct::BoxBuy || b == FrmProduct::BoxSale || b == FrmProduct::BoxBase; }
 
 QString pieceText(double v) { return v == 0 ? QStringLiteral("0") : FormatAmount(v, 0); }
+
+// The largest figure each number box may hold: what its column stores (pieces are a 16-bit whole
+// number, the display order a 32-bit one) and, for money and stock, far beyond any restaurant's.
+double boxLimit(int b) {
+    if (b == FrmProduct::BoxPieces) return 32767;
+    if (b == FrmProduct::BoxSort) return 2147483647;
+    return 999999999999.0;
+}
 }  // namespace
 
 FrmProduct::FrmProduct(QWidget* parent) : QWidget(parent) {
@@ -720,6 +730,19 @@ void FrmProduct::btnNew_Click() {
     if (proposal >= 0) txtinput[BoxSort]->setText(QString::number(proposal));
 }
 
+bool FrmProduct::checkNumberBoxes() {
+    for (int b : {BoxBuy, BoxSale, BoxPieces, BoxFair, BoxBase, BoxSort}) {
+        const double v = b == BoxSort ? LeadingNumber(txtinput[b]->text()) : BoxNumber(txtinput[b]->text());
+        if (std::fabs(v) <= boxLimit(b) && (b != BoxSort || v >= 0)) continue;
+        MsgWarn(QStringLiteral("[") + QString::fromUtf8(kCaptions[b]).simplified() +
+                    QStringLiteral("]에 입력할 수 없는 숫자입니다. 다시 입력하세요."),
+                QStringLiteral("상품저장 오류"));
+        if (txtinput[b]->isVisible()) txtinput[b]->setFocus();
+        return false;
+    }
+    return true;
+}
+
 namespace {
 ProductFields readBoxes(const std::array<QLineEdit*, FrmProduct::BoxCount>& t, bool nonStock) {
     ProductFields f;
@@ -767,6 +790,7 @@ void FrmProduct::btnSave_Click() {
         txtinput[BoxTax]->setText(QStringLiteral("0"));
         pnlInfo->setText(QStringLiteral("면세"));
     }
+    if (!checkNumberBoxes()) return;
     const ProductFields f = readBoxes(txtinput, chkNotManage->isChecked());
     if (!InsertProduct(gDBBasic, f, classCode, m_barcode)) return;
     LoadProductList(classCode);
@@ -783,6 +807,7 @@ void FrmProduct::btnModify_Click() {
         txtinput[BoxTax]->setText(QStringLiteral("0"));
         pnlInfo->setText(QStringLiteral("면세"));
     }
+    if (!checkNumberBoxes()) return;
     const ProductFields f = readBoxes(txtinput, chkNotManage->isChecked());
     const ModifyOutcome out = ModifyProduct(gDBBasic, code, f, m_barcode, m_sortOrd);
     if (out.result != ModifyResult::Modified) return;

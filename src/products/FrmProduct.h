@@ -56,6 +56,8 @@ public:
     long rememberedSortOrd() const { return m_sortOrd; }
     // The barcode check of the barcode box; enter: run as for the Enter key. False when refused.
     bool checkBarcode();
+    // A figure too large for its column is refused in Korean before anything is written.
+    bool checkNumberBoxes();
 
     static const QString kStatusText;
 

@@ -230,11 +230,22 @@ ModifyOutcome ModifyProduct(sql::Database& db, const QString& code, const Produc
         showProcFailure(db, QStringLiteral("btnModify_Click"), kOwner);
         return out;
     }
-    if (!barcode.isEmpty() && !AssignBarcode(db, barcode, code)) {
-        tr.rollback();
-        MsgInfo(QStringLiteral("존재하는 바코드입니다. 다시 입력하세요."), QString());
-        out.result = ModifyResult::BarcodeTaken;
-        return out;
+    if (!barcode.isEmpty()) {
+        switch (AssignBarcode(db, barcode, code)) {
+        case BarcodeAssign::Assigned: break;
+        case BarcodeAssign::Taken:
+            tr.rollback();
+            MsgInfo(QStringLiteral("존재하는 바코드입니다. 다시 입력하세요."), QString());
+            out.result = ModifyResult::BarcodeTaken;
+            return out;
+        case BarcodeAssign::ReadFailed:  // its box is shown
+            tr.rollback();
+            return out;
+        case BarcodeAssign::WriteFailed:
+            tr.rollback();  // keeps the engine's error for the box, and frees the other stations first
+            showProcFailure(db, QStringLiteral("btnModify_Click"), kOwner);
+            return out;
+        }
     }
 
     double nowStock = 0;
@@ -455,16 +466,19 @@ void InsertBarcode(sql::Database& db, const QString& barcode, const QString& pco
     db.exec(QStringLiteral("INSERT INTO BarCode (Code, PCode) VALUES (?, ?)"), {barcode, pcode});
 }
 
-bool AssignBarcode(sql::Database& db, const QString& barcode, const QString& pcode) {
+BarcodeAssign AssignBarcode(sql::Database& db, const QString& barcode, const QString& pcode) {
     sql::Snapshot other;
     if (!openSnap(db, other, QStringLiteral("SELECT 1 FROM BarCode WHERE Code = ? AND PCode <> ? LIMIT 1"), {barcode, pcode}))
-        return false;
-    if (other.RecordCount() > 0) return false;
+        return BarcodeAssign::ReadFailed;
+    if (other.RecordCount() > 0) return BarcodeAssign::Taken;
     sql::Snapshot own;
-    if (!openSnap(db, own, QStringLiteral("SELECT 1 FROM BarCode WHERE PCode = ? LIMIT 1"), {pcode})) return false;
-    if (own.RecordCount() > 0)
-        return db.exec(QStringLiteral("UPDATE BarCode SET Code = ? WHERE PCode = ?"), {barcode, pcode});
-    return db.exec(QStringLiteral("INSERT INTO BarCode (Code, PCode) VALUES (?, ?)"), {barcode, pcode});
+    if (!openSnap(db, own, QStringLiteral("SELECT 1 FROM BarCode WHERE PCode = ? LIMIT 1"), {pcode}))
+        return BarcodeAssign::ReadFailed;
+    const bool written =
+        own.RecordCount() > 0
+            ? db.exec(QStringLiteral("UPDATE BarCode SET Code = ? WHERE PCode = ?"), {barcode, pcode})
+            : db.exec(QStringLiteral("INSERT INTO BarCode (Code, PCode) VALUES (?, ?)"), {barcode, pcode});
+    return written ? BarcodeAssign::Assigned : BarcodeAssign::WriteFailed;
 }
 
 long ProposeSortOrd(sql::Database& db) {

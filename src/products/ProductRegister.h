@@ -106,7 +106,10 @@ bool BarcodeExists(sql::Database& db, const QString& barcode, const QString& pco
 void DeleteBarcode(sql::Database& db, const QString& barcode);
 QString BarcodeOfProduct(sql::Database& db, const QString& pcode);
 void InsertBarcode(sql::Database& db, const QString& barcode, const QString& pcode);
-bool AssignBarcode(sql::Database& db, const QString& barcode, const QString& pcode);
+// Gives pcode the barcode (replacing its own). Taken: another product holds it. Failed: the database
+// refused (a box was shown for a failed read; a failed write is left to the caller to report).
+enum class BarcodeAssign { Assigned, Taken, ReadFailed, WriteFailed };
+BarcodeAssign AssignBarcode(sql::Database& db, const QString& barcode, const QString& pcode);
 
 // ------------------------------------------------------------------ display order
 // The order proposed for a new product: the highest in use (1 when none is above 1); -1 on failure.

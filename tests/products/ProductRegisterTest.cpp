@@ -115,6 +115,19 @@ TEST_F(Register, ModifyRefusesUnreadableStockAndForeignBarcode) {
     EXPECT_EQ(value("SELECT count(*) FROM BarCode WHERE PCode = '000002'").toInt(), 1);
 }
 
+TEST_F(Register, ABarcodeTheDatabaseRefusesIsReportedAsAnErrorNotAsTaken) {
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("김치찌개", 10), "00001", "111"));
+    ASSERT_TRUE(gDBBasic.exec("CREATE TRIGGER NoBarcodeChange BEFORE UPDATE ON BarCode "
+                              "BEGIN SELECT RAISE(ABORT, 'barcode write refused'); END"));
+    prompts.clear();
+    EXPECT_EQ(ModifyProduct(gDBBasic, "000001", fields("김치찌개 특", 10), "999", -1).result, ModifyResult::Failed);
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains("barcode write refused")) << prompts.last().text.toStdString();
+    EXPECT_FALSE(prompts.last().text.contains("존재하는 바코드"));
+    EXPECT_EQ(value("SELECT PName FROM Product WHERE Code = '000001'").toString(), "김치찌개");
+    EXPECT_EQ(BarcodeOfProduct(gDBBasic, "000001"), "111");
+}
+
 TEST_F(Register, DeleteRefusedWhileOpenLinesOrPurchasesReferToTheProduct) {
     ASSERT_TRUE(InsertProduct(gDBBasic, fields("김치찌개", 10), "00001", "111"));
     ASSERT_TRUE(InsertProduct(gDBBasic, fields("맥주", 10), "00002", "222"));
@@ -137,7 +150,8 @@ TEST_F(Register, DeleteRefusedWhileOpenLinesOrPurchasesReferToTheProduct) {
     EXPECT_EQ(DeleteProduct(gDBBasic, "000003"), DeleteResult::Deleted);
     EXPECT_EQ(value("SELECT count(*) FROM Product WHERE Code = '000003'").toInt(), 0);
     EXPECT_FALSE(BarcodeExists(gDBBasic, "333", ""));
-    EXPECT_TRUE(AssignBarcode(gDBBasic, "333", "000001"));
+    EXPECT_EQ(AssignBarcode(gDBBasic, "333", "000001"), BarcodeAssign::Assigned);
+    EXPECT_EQ(AssignBarcode(gDBBasic, "333", "000002"), BarcodeAssign::Taken);
     EXPECT_EQ(BarcodeOfProduct(gDBBasic, "000001"), "333");
     EXPECT_TRUE(BarcodeExists(gDBBasic, "333", "000002"));
     EXPECT_FALSE(BarcodeExists(gDBBasic, "333", "000001"));

@@ -287,6 +287,45 @@ TEST_F(Screens, EmptyBoxesAreZeroAndOrderBoxReadsItsLeadingNumber) {
     EXPECT_EQ(f.txtinput[FrmProduct::BoxBarcode]->text(), "");
 }
 
+TEST_F(Screens, FiguresTooLargeForTheirColumnsAreRefusedInKorean) {
+    addClass("00001", "찌개류");
+    FrmProduct f;
+    f.show();
+    f.InitForm();
+    SpreadDriver(*f.grdClassList).clickCell(2, 1);
+    SpreadDriver::flush();
+    struct Case {
+        int box;
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {FrmProduct::BoxSale, "9,999,999,999,999", "판 매 가"},
+        {FrmProduct::BoxBase, "-1000000000000", "기초재고"},
+        {FrmProduct::BoxSort, "99999999999", "정렬순서"},
+    };
+    for (const Case& c : cases) {
+        f.btnNew_Click();
+        f.txtinput[FrmProduct::BoxName]->setText("김치찌개");
+        f.txtinput[FrmProduct::BoxBarcode]->setText("880");
+        f.txtinput[c.box]->setText(QString::fromUtf8(c.text));
+        const size_t before = prompts.count();
+        f.btnSave_Click();
+        ASSERT_EQ(prompts.count(), before + 1) << c.text;
+        EXPECT_EQ(prompts.last().text,
+                  QStringLiteral("[") + QString::fromUtf8(c.caption) + "]에 입력할 수 없는 숫자입니다. 다시 입력하세요.");
+        EXPECT_EQ(prompts.last().caption, "상품저장 오류");
+        EXPECT_EQ(value("SELECT count(*) FROM Product").toInt(), 0) << c.text;
+    }
+    // The largest sensible figures are taken.
+    f.btnNew_Click();
+    f.txtinput[FrmProduct::BoxName]->setText("김치찌개");
+    f.txtinput[FrmProduct::BoxBarcode]->setText("880");
+    f.txtinput[FrmProduct::BoxSale]->setText("999,999,999,999");
+    f.btnSave_Click();
+    EXPECT_EQ(value("SELECT SalePrice FROM Product").toDouble(), 999999999999.0);
+}
+
 TEST_F(Screens, PeriodReportSubtotalRules) {
     // A list of one class gets no subtotal, however many products it has.
     addClass("00001", "찌개류");
