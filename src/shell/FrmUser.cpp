@@ -1,5 +1,7 @@
 #include "shell/FrmUser.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include <QCheckBox>
@@ -149,13 +151,14 @@ bool FrmUser::Save() {
         }
     }
 
-    int copies = static_cast<int>(wholeOf(value[2]));
+    // Whole numbers are taken only once they are known to fit an int.
+    int copies = static_cast<int>(std::clamp(wholeOf(value[2]), 0.0, 2147483647.0));
     if (copies < 1) {
         MsgInfo(QStringLiteral("메뉴출력장수는 최소 1이상입니다."));
         txtInput[2]->setText(QStringLiteral("1"));
         copies = 1;
     }
-    int tables = static_cast<int>(wholeOf(value[0]));
+    int tables = static_cast<int>(std::min(wholeOf(value[0]), static_cast<double>(kMaxTables) + 1));
     if (value[0] > kMaxTables) {
         MsgInfo(QStringLiteral("테이블은 160개까지 관리가능합니다."));
         tables = kMaxTables;

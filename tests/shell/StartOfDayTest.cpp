@@ -65,6 +65,8 @@ TEST_F(StartOfDay, ValidationTable) {
         {u("12"), u("0"), u("0.5"), true, u("12/0"), u("1"), {minMsg}},
         {u("12"), u("0"), u("2.5"), true, u("12/0"), u("2"), {}},
         {u("0"), u("0"), u("1"), true, u("0/0"), u("1"), {}},
+        // Figures far beyond an int are capped, never wrapped round.
+        {u("99,999,999,999"), u("0"), u("3,000,000,000"), true, u("160/0"), u("2147483647"), {maxMsg}},
         // Refused: nothing stored, the window stays.
         {u("abc"), u("0"), u("1"), false, u("20/0"), QString(), {u("[테이블갯수]에 숫자를 입력하세요.")}},
         {u("12"), u("1만"), u("1"), false, u("20/0"), QString(), {u("[시작 금액]에 숫자를 입력하세요.")}},
