@@ -15,7 +15,13 @@ public:
     static constexpr Currency fromRaw(int64_t tenThousandths) { Currency c; c.m_raw = tenThousandths; return c; }
     static constexpr Currency fromWhole(int64_t units) { return fromRaw(units * 10000); }
     static Currency fromDouble(double v) {
-        return fromRaw(static_cast<int64_t>(std::nearbyint(v * 10000.0)));  // default rounding mode: half to even
+        // Default rounding mode: half to even. Beyond what 64 bits hold (about 9.2e14 units) the
+        // value saturates instead of wrapping; NaN is 0.
+        const double scaled = std::nearbyint(v * 10000.0);
+        if (std::isnan(scaled)) return {};
+        if (scaled >= 9.2e18) return fromRaw(INT64_MAX);
+        if (scaled <= -9.2e18) return fromRaw(INT64_MIN);
+        return fromRaw(static_cast<int64_t>(scaled));
     }
 
     constexpr int64_t raw() const { return m_raw; }

@@ -72,6 +72,10 @@ TEST(Currency, RoundsHalvesToEven) {
     EXPECT_EQ(Currency::fromDouble(2.5).roundedUnits(), 2);
     EXPECT_EQ(Currency::fromDouble(3.5).roundedUnits(), 4);
     EXPECT_EQ(Currency::fromWhole(12).toPlainString(), "12");
+    // Out of range saturates, never wraps to the other sign.
+    EXPECT_GT(Currency::fromDouble(1e20).raw(), 0);
+    EXPECT_LT(Currency::fromDouble(-1e20).raw(), 0);
+    EXPECT_EQ(Currency::fromDouble(std::nan("")).raw(), 0);
     EXPECT_EQ(Currency::fromDouble(12.5).toPlainString(), "12.5");
 }
 
