@@ -19,6 +19,7 @@
 #include "shell/DbFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include "support/LockProbe.h"
 
 using namespace pel;
 
@@ -56,28 +57,7 @@ TEST(DbFolderAudit, AFolderThatCouldNotBeSavedIsNotAnnouncedAsChanged) {
 }
 
 namespace {
-// Records, for every box, whether another station could have written at that moment.
-class LockProbe : public Prompter {
-public:
-    explicit LockProbe(const QString& file) : m_previous(&prompter()) {
-        EXPECT_TRUE(m_other.open(file));
-        sqlite3_busy_timeout(m_other.raw(), 0);  // a held lock answers at once
-        setPrompter(this);
-    }
-    ~LockProbe() override { setPrompter(m_previous); }
-    MsgAnswer ask(const MsgRequest&) override {
-        const bool free = m_other.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (free) m_other.exec(QStringLiteral("ROLLBACK"));
-        locked << !free;
-        return MsgAnswer::Ok;
-    }
-    void floatMsg(const FloatRequest&) override {}
-    QList<bool> locked;
-
-private:
-    Prompter* m_previous;
-    sql::Database m_other;
-};
+using test::LockProbe;
 }  // namespace
 
 // A statement of the save fails after the passwords were written (the shop record is refused): the

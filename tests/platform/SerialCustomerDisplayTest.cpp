@@ -2,11 +2,6 @@
 // pseudo-terminal receives.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <unistd.h>
-
 #include <QElapsedTimer>
 
 #include "common/AppState.h"
@@ -15,6 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include "support/Pty.h"
 
 namespace pel {
 namespace {
@@ -53,35 +49,7 @@ TEST(PoleDisplayLine, Layouts) {
     }
 }
 
-class Pty {
-public:
-    Pty() {
-        char name[256] = {};
-        if (openpty(&m_master, &m_slave, name, nullptr, nullptr) == 0) m_name = QString::fromLocal8Bit(name);
-        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    }
-    ~Pty() {
-        ::close(m_slave);
-        ::close(m_master);
-    }
-    QString device() const { return m_name; }
-    QByteArray readAll() {
-        QByteArray out;
-        for (;;) {
-            pollfd p{m_master, POLLIN, 0};
-            if (poll(&p, 1, 300) <= 0) break;
-            char buf[4096];
-            const ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n <= 0) break;
-            out.append(buf, n);
-        }
-        return out;
-    }
-
-private:
-    int m_master = -1, m_slave = -1;
-    QString m_name;
-};
+using test::Pty;
 
 class CustomerDisplay : public ::testing::Test {
 protected:

@@ -10,41 +10,12 @@
 #include <QElapsedTimer>
 
 #include "platform/SerialLine.h"
+#include "support/Pty.h"
 
 namespace pel {
 namespace {
 
-// A pseudo-terminal pair; the program writes to the slave device, the test reads the master.
-class Pty {
-public:
-    Pty() {
-        char name[256] = {};
-        if (openpty(&m_master, &m_slave, name, nullptr, nullptr) == 0) m_name = QString::fromLocal8Bit(name);
-        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    }
-    ~Pty() {
-        if (m_slave >= 0) ::close(m_slave);
-        if (m_master >= 0) ::close(m_master);
-    }
-    QString device() const { return m_name; }
-    // Everything that arrived within waitMs of quiet.
-    QByteArray readAll(int waitMs = 300) {
-        QByteArray out;
-        for (;;) {
-            pollfd p{m_master, POLLIN, 0};
-            if (poll(&p, 1, waitMs) <= 0) break;
-            char buf[4096];
-            const ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n <= 0) break;
-            out.append(buf, n);
-        }
-        return out;
-    }
-
-private:
-    int m_master = -1, m_slave = -1;
-    QString m_name;
-};
+using test::Pty;
 
 TEST(SerialLine, DeviceNamesFromPortSettings) {
     const struct {

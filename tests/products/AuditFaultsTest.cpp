@@ -4,6 +4,7 @@
 #include "ProductFixture.h"
 #include "products/ProductRegister.h"
 #include "products/StockCorrection.h"
+#include "support/LockProbe.h"
 
 using namespace pel;
 using namespace pel::products;
@@ -45,30 +46,7 @@ TEST_F(InsertGuards, NewProductNeverTakesABarcodeAlreadyInUse) {
 }
 
 namespace {
-// Records, for every box, whether another station could have written at that moment.
-class LockProbe : public Prompter {
-public:
-    explicit LockProbe(const QString& file) : m_previous(&prompter()) {
-        EXPECT_TRUE(m_other.open(file));
-        sqlite3_busy_timeout(m_other.raw(), 0);  // a held lock answers at once
-        setPrompter(this);
-    }
-    ~LockProbe() override { setPrompter(m_previous); }
-    MsgAnswer ask(const MsgRequest& req) override {
-        const bool free = m_other.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (free) m_other.exec(QStringLiteral("ROLLBACK"));
-        boxes << req.text.left(20);
-        locked << !free;
-        return MsgAnswer::Ok;
-    }
-    void floatMsg(const FloatRequest&) override {}
-    QStringList boxes;
-    QList<bool> locked;
-
-private:
-    Prompter* m_previous;
-    sql::Database m_other;
-};
+using test::LockProbe;
 }  // namespace
 
 // A refusal box left open must not hold the write lock: the other stations' orders and sales
