@@ -220,9 +220,14 @@ void FormatNumberBox(QLineEdit* box) {
         ~Reset() { b->setProperty(kBusy, false); }
     } reset{box};
 
-    const QString t0 = box->text().trimmed();
+    QString t0 = box->text().trimmed();
     const bool loneMinus = t0 == QStringLiteral("-");
-    const std::optional<double> v = ParseAmount(t0);
+    std::optional<double> v = ParseAmount(t0);
+    // A separator typed by hand arrives before the digits of its group: the number typed so far
+    // stands, and the separator is put back by the format when the group is there.
+    if (!v && t0.endsWith(u',')) {
+        if ((v = ParseAmount(t0.chopped(1)))) t0.chop(1);
+    }
     if (!loneMinus && !v) {
         box->setText(QStringLiteral("0"));
         return;
