@@ -1074,6 +1074,12 @@ void SpreadView::mousePressEvent(QMouseEvent* e) {
         if (!same) d->moveTo(c, r);
         if (c == d->activeCol && r == d->activeRow) {
             if (same && d->editPermanent && !d->editing) d->openEditor(nullptr, false);
+            // The press took the focus from an open replace-mode editor (which drops its
+            // selection): what is typed next still replaces the whole text.
+            if (same && d->editing && d->editReplace && !d->caretMode) {
+                d->editor->setFocus(Qt::MouseFocusReason);
+                d->editor->selectAll();
+            }
             d->toggleCheck(c, r);
         }
     }
@@ -2458,6 +2464,30 @@ bool Spread::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == d->editor) {
+        // In replace mode the editor stands for the whole cell: a click keeps the text selected so
+        // that typing replaces it (no caret dropped into the middle of a figure); a double click
+        // places the caret, as F2 does.
+        if (d->editReplace && !d->caretMode) {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                    d->editor->setFocus(Qt::MouseFocusReason);
+                    d->editor->selectAll();
+                    emit click(d->editCol, d->editRow);
+                    return true;
+                }
+                break;
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseMove:
+                return true;
+            case QEvent::MouseButtonDblClick:
+                d->caretMode = true;
+                emit dblClick(d->editCol, d->editRow);
+                break;
+            default:
+                break;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(event);
             return d->handleKey(ke, true);

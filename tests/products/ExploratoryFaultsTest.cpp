@@ -5,6 +5,8 @@
 
 #include "ProductFixture.h"
 #include "platform/Spread.h"
+#include "platform/Services.h"
+#include "products/FrmEditStock.h"
 #include "products/FrmProduct.h"
 #include "support/SpreadDriver.h"
 
@@ -14,6 +16,16 @@ using pel::test::SpreadDriver;
 
 namespace {
 class OwnerUse : public ProductDb {};
+
+class Today : public Clock {
+public:
+    explicit Today(QDate d) : m_t(d, QTime(12, 0)) { setClock(this); }
+    ~Today() override { setClock(nullptr); }
+    QDateTime now() const override { return m_t; }
+
+private:
+    QDateTime m_t;
+};
 }  // namespace
 
 // Typing a thousands separator oneself, key by key, must not throw away the digits before it.
@@ -43,4 +55,37 @@ TEST_F(OwnerUse, PriceTypedWithItsOwnSeparatorsIsStoredWhole) {
     EXPECT_EQ(value("SELECT SalePrice FROM Product").toDouble(), 12000);
     EXPECT_EQ(value("SELECT BuyPrice FROM Product").toDouble(), -1500.5);
     EXPECT_EQ(value("SELECT BaseStock FROM Product").toDouble(), 1234567);
+}
+
+// The count is typed over the book figure also when the owner clicks the cell whose editor is
+// already open (the window opens with one), whether the click lands on the editor or the cell.
+TEST_F(OwnerUse, ClickingTheOpenCellAndTypingReplacesTheStockFigure) {
+    addClass("00001", "찌개류");
+    addProduct("000001", "두부", "00001", 10, 10);
+    addProduct("000002", "콩나물", "00001", 20, 20);
+    Today day(QDate(2026, 4, 1));
+    FrmEditStock f;
+    f.show();
+    SpreadDriver::flush();
+    SpreadDriver d(*f.spList);
+    ASSERT_TRUE(f.spList->editor()) << "the list opens with the count cell in edit";
+    const int row = f.spList->ActiveRow();
+    const QString code = f.spList->GetText(2, row);
+    d.clickCell(6, row);
+    d.type("15");
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = ?", {code}).toDouble(), 15);
+
+    d.press(Qt::Key_Up);
+    ASSERT_TRUE(f.spList->editor());
+    QWidget* ed = f.spList->editor();
+    QTest::mouseClick(ed, Qt::LeftButton, Qt::NoModifier, QPoint(ed->width() / 2, ed->height() / 2));
+    SpreadDriver::flush();
+    d.type("12");
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = ?", {code}).toDouble(), 12);
+    EXPECT_EQ(value("SELECT QUANTITY FROM EditStock WHERE PCODE = ?", {code}).toDouble(), 2);
+    EXPECT_TRUE(prompts.shown().empty());
 }
