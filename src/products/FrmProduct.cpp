@@ -429,7 +429,8 @@ void FrmProduct::classEditEnded(int row, const QString& oldName) {
                 MsgInfo(QStringLiteral("대분류명을 변경하는 중 오류가 발생했습니다."), QString());
                 return;
             }
-            setFrameCaption(name);
+            // The edit may have ended by choosing another class: the frame names the chosen one.
+            if (grdClassList->ActiveRow() == row) setFrameCaption(name);
             grdClassList->setFocus();
         } else {
             grdClassList->SetText(2, row, oldName);

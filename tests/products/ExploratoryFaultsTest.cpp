@@ -1,4 +1,5 @@
 // Faults found by using the product screens as an owner would.
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -88,4 +89,36 @@ TEST_F(OwnerUse, ClickingTheOpenCellAndTypingReplacesTheStockFigure) {
     EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = ?", {code}).toDouble(), 12);
     EXPECT_EQ(value("SELECT QUANTITY FROM EditStock WHERE PCODE = ?", {code}).toDouble(), 2);
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+// A class renamed by typing and then clicking another class: the frame names the class whose
+// products are listed (and into which a new product goes), not the renamed one.
+TEST_F(OwnerUse, RenameLeftByClickingAnotherClassCaptionsTheClassNowChosen) {
+    addClass("00001", "찌개류");
+    addClass("00002", "주류");
+    addProduct("000001", "된장찌개", "00001", 5, 5);
+    addProduct("000002", "소주", "00002", 5, 5);
+    FrmProduct f;
+    f.show();
+    f.InitForm();
+    SpreadDriver d(*f.grdClassList);
+    d.clickCell(2, 1);
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    d.commitText(QStringLiteral("탕류"));
+    prompts.answer(MsgAnswer::Yes);
+    d.clickCell(2, 2);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00001'").toString(), "탕류");
+    EXPECT_EQ(f.grdList->GetText(FrmProduct::lName, 1), "소주");
+    EXPECT_EQ(f.FraPInfo->title(), "상품 등록 (주류)");
+
+    // Renamed in place (Enter, the row stays chosen): the frame takes the new name.
+    d.clickCell(2, 1);
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    d.commitText(QStringLiteral("국류"));
+    prompts.answer(MsgAnswer::Yes);
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00001'").toString(), "국류");
+    EXPECT_EQ(f.FraPInfo->title(), "상품 등록 (국류)");
 }
