@@ -107,7 +107,10 @@ ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) 
     row->addLayout(m_extra);
     if (!layout.sortKey.isEmpty()) {
         MakeSortOptions(this, pnlSearch, optSort, layout.sortKey, layout.sortCaption0, layout.sortCaption1,
-                        [this] { RefreshSheet(); });
+                        [this] {
+                            spList->FinishEdit();  // a count being typed is stored before the re-read
+                            RefreshSheet();
+                        });
         row->addWidget(optSort[0]);
         row->addWidget(optSort[1]);
     }
@@ -126,7 +129,10 @@ ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) 
     lay->addWidget(pnlSearch);
     lay->addWidget(spList, 1);
 
-    ConnectViewButton(this, btnView, [this] { viewClicked(); });
+    ConnectViewButton(this, btnView, [this] {
+        spList->FinishEdit();
+        viewClicked();
+    });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -254,6 +254,8 @@ struct Spread::Impl {
     int editCol = 0, editRow = 0;
     QString editStart;
     bool caretMode = false;
+    // Work queued by runAfterEdit, run once the input event is over or by FinishEdit.
+    std::vector<std::function<void()>> afterEdit;
     int transition = 0;  // >0 while a move or an edit end is firing events
 
     // formulas
@@ -2373,7 +2375,24 @@ void Spread::Refresh() {
 }
 
 void Spread::runAfterEdit(std::function<void()> fn) {
-    QTimer::singleShot(0, this, [fn = std::move(fn)] { fn(); });
+    const bool idle = d->afterEdit.empty();
+    d->afterEdit.push_back(std::move(fn));
+    if (idle) QTimer::singleShot(0, this, [this] { runPendingAfterEdit(); });
+}
+
+void Spread::runPendingAfterEdit() {
+    // One at a time from the front: a handler may open a modal window (whose event loop may come
+    // back here) or queue more work.
+    while (!d->afterEdit.empty()) {
+        std::function<void()> fn = std::move(d->afterEdit.front());
+        d->afterEdit.erase(d->afterEdit.begin());
+        fn();
+    }
+}
+
+void Spread::FinishEdit() {
+    d->endEdit(true);
+    runPendingAfterEdit();
 }
 
 QString Spread::FormatNumber(double value, int decimals, bool separator) {

@@ -270,6 +270,9 @@ public:
     // Runs fn once the current input event has been handled and the editor is closed. Handlers that
     // open a modal window from editMode/leaveCell use this, so the window never runs inside a commit.
     void runAfterEdit(std::function<void()> fn);
+    // Commits an open edit and runs what its handlers queued now, before the caller reloads or
+    // re-sorts the grid under them.
+    void FinishEdit();
 
     // Number formatting used by the grid, independent of the system locale: "#,##0" style with the
     // given decimals, halves away from zero.
@@ -315,6 +318,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void runPendingAfterEdit();
     friend class SpreadModel;
     friend class SpreadView;
     friend class SpreadDelegate;

@@ -2,6 +2,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "ProductFixture.h"
@@ -121,4 +122,40 @@ TEST_F(OwnerUse, RenameLeftByClickingAnotherClassCaptionsTheClassNowChosen) {
     SpreadDriver::flush();
     EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00001'").toString(), "국류");
     EXPECT_EQ(f.FraPInfo->title(), "상품 등록 (국류)");
+}
+
+// F5 or a sort option chosen while a count is being typed: the count is stored and the re-read
+// list shows it (the list is not read before the write).
+TEST_F(OwnerUse, ListReadAgainMidEditShowsTheCountJustStored) {
+    addClass("00001", "찌개류");
+    addClass("00002", "주류");
+    addProduct("000001", "두부", "00001", 10, 10);
+    addProduct("000002", "가지", "00001", 20, 20);
+    addProduct("000003", "소주", "00002", 30, 30);
+    Today day(QDate(2026, 4, 1));
+    FrmEditStock f;
+    f.show();
+    SpreadDriver::flush();
+    SpreadDriver d(*f.spList);
+    auto shownStock = [&](const QString& code) {
+        for (int r = 1; r <= f.spList->MaxRows(); ++r)
+            if (f.spList->GetText(2, r) == code) return f.spList->GetText(6, r);
+        return QString();
+    };
+    const QString code = f.spList->GetText(2, 1);
+    d.clickCell(6, 1);
+    d.type("77");
+    d.press(Qt::Key_F5);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = ?", {code}).toDouble(), 77);
+    EXPECT_EQ(shownStock(code), "77");
+
+    d.clickCell(6, 1);
+    const QString code2 = f.spList->GetText(2, 1);
+    d.type("55");
+    f.optSort[f.optSort[0]->isChecked() ? 1 : 0]->click();
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = ?", {code2}).toDouble(), 55);
+    EXPECT_EQ(shownStock(code2), "55");
+    EXPECT_TRUE(prompts.shown().empty());
 }
