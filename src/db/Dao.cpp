@@ -59,10 +59,23 @@ MaxResult nextAfterMax(Database& db, const QString& table, const QString& field,
 
 }  // namespace
 
+namespace {
+OpenDBFailure& lastOpenFailure() {
+    static OpenDBFailure f;
+    return f;
+}
+}  // namespace
+
+const OpenDBFailure& LastOpenDBFailure() { return lastOpenFailure(); }
+
 bool OpenDB(Database& db, const QString& path, bool exclusive) {
     Database fresh;
-    if (!fresh.open(path, Database::Mode::ReadWrite)) return false;
-    if (exclusive && !fresh.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))) return false;
+    if (!fresh.open(path, Database::Mode::ReadWrite) ||
+        (exclusive && !fresh.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")))) {
+        lastOpenFailure() = {path, fresh.lastError()};
+        return false;
+    }
+    if (lastOpenFailure().path == path) lastOpenFailure() = {};
     db = std::move(fresh);
     return true;
 }

@@ -29,6 +29,15 @@ enum DaoType : int {
 // exclusive: no other connection may write while this one holds it (every caller passes false).
 bool OpenDB(sql::Database& db, const QString& path, bool exclusive = false);
 
+// What stopped the last OpenDB that failed, and for which file (empty path: none failed since the
+// last successful open of that file). Lets a caller name the reason without opening the file
+// again, which would wait out a lock a second time.
+struct OpenDBFailure {
+    QString path;
+    sql::Error error;
+};
+const OpenDBFailure& LastOpenDBFailure();
+
 // Opens sql on db into rs. On failure shows the open-failure box (first line, "\r", the SQL),
 // closes rs and returns false. A dynaset is the same read result: callers write
 // through bound UPDATE/INSERT/DELETE statements by key.

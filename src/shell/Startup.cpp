@@ -170,12 +170,15 @@ QString DatabaseOpenFailureText(const QString& path) {
     } else if (!fi.isFile()) {
         reason = QStringLiteral("파일이 아닙니다.");
     } else {
-        // Open it once more on its own to learn why; this never creates or changes the file.
+        // The failed open's own error when there is one; otherwise open it once more on its own to
+        // learn why (this never creates or changes the file). Opening again would wait out a lock
+        // a second time and could miss one released meanwhile.
         sql::Database probe;
-        if (probe.open(path, sql::Database::Mode::ReadWrite)) {
+        const OpenDBFailure& last = LastOpenDBFailure();
+        if (last.path != path && probe.open(path, sql::Database::Mode::ReadWrite)) {
             reason = QStringLiteral("알 수 없는 오류입니다.");
         } else {
-            const sql::Error& e = probe.lastError();
+            const sql::Error& e = last.path == path ? last.error : probe.lastError();
             switch (e.code) {
             case SQLITE_NOTADB:
             case SQLITE_CORRUPT: reason = QStringLiteral("데이터베이스 파일이 아니거나 손상되었습니다."); break;

@@ -287,6 +287,28 @@ TEST_F(StartupTest, FailedLoginClosesEverythingAndShowsNoWindow) {
     EXPECT_FALSE(gDBReport.isOpen());
 }
 
+// The reason names what stopped the open itself: the file is not opened (and waited on) a second
+// time, so a lock released just after the failed open still shows as the reason.
+TEST_F(StartupTest, LockedMainDatabaseIsReportedAsInUseFromTheFailedOpen) {
+    ASSERT_TRUE(initdb::CreateDeliveredDatabases(dataDir()));
+    const QString basic = QDir(dataDir()).filePath(QStringLiteral("dbBasic.db"));
+    Recorder r;
+    StartupHooks h = r.hooks();
+    h.openDatabases = [&basic] {
+        sql::Database other;
+        ASSERT_TRUE(other.open(basic));
+        ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        OpenDatabases();
+        other.exec(QStringLiteral("ROLLBACK"));
+    };
+    EXPECT_EQ(StartApplication(h), StartResult::DatabasesFailed);
+    ASSERT_EQ(prompter.count(), 1u);
+    const QString text = prompter.last().text;
+    EXPECT_TRUE(text.contains(basic)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("다른 프로그램이 사용 중입니다."))) << text.toStdString();
+    EXPECT_FALSE(gDBBasic.isOpen());
+}
+
 TEST_F(StartupTest, SchemaFailureEndsBeforeLogin) {
     ASSERT_TRUE(initdb::CreateDeliveredDatabases(dataDir()));
     Recorder r;
