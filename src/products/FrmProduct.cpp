@@ -418,7 +418,11 @@ void FrmProduct::onClassEditMode(int col, int row, int mode, bool changed) {
 }
 
 void FrmProduct::classEditEnded(int row, const QString& oldName) {
-    const QString name = GetCellText(*grdClassList, 2, row);
+    // Blanks around a name are not part of it: a name of blanks alone is no name, and "찌개류 "
+    // is the class "찌개류" already there.
+    const QString typed = GetCellText(*grdClassList, 2, row);
+    const QString name = TrimBlanks(typed);
+    if (name != typed) grdClassList->SetText(2, row, name);
     const QString code = GetCellText(*grdClassList, 1, row);
     if (!oldName.isEmpty()) {
         // An existing class gets a new name.

@@ -159,3 +159,42 @@ TEST_F(OwnerUse, ListReadAgainMidEditShowsTheCountJustStored) {
     EXPECT_EQ(shownStock(code2), "55");
     EXPECT_TRUE(prompts.shown().empty());
 }
+
+// Blanks typed around a class name: a name of blanks alone adds no (invisible) class, and a name
+// that differs from a class only by blanks is that class.
+TEST_F(OwnerUse, ClassNamesOfBlanksOrWithBlanksAroundThemAreTakenWithoutTheBlanks) {
+    addClass("00001", "찌개류");
+    FrmProduct f;
+    f.show();
+    f.InitForm();
+    SpreadDriver d(*f.grdClassList);
+    d.type("   ");
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT count(*) FROM PClass").toInt(), 1);
+
+    d.clickCell(2, 2);
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    d.commitText(QStringLiteral("찌개류 "));
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.texts(), QStringList{"이미 등록되어 있는 대분류명입니다."});
+    EXPECT_EQ(value("SELECT count(*) FROM PClass").toInt(), 1);
+
+    d.clickCell(2, 2);
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    d.commitText(QStringLiteral(" 볶음류 "));
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00002'").toString(), "볶음류");
+    EXPECT_EQ(f.grdClassList->GetText(2, 2), "볶음류");
+
+    // Renaming to blanks alone keeps the old name.
+    d.clickCell(2, 1);
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    d.type("  ");
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00001'").toString(), "찌개류");
+    EXPECT_EQ(f.grdClassList->GetText(2, 1), "찌개류");
+}
