@@ -768,7 +768,7 @@ ProductFields readBoxes(const std::array<QLineEdit*, FrmProduct::BoxCount>& t, b
 }  // namespace
 
 void FrmProduct::btnSave_Click() {
-    if (txtinput[BoxName]->text().isEmpty()) {
+    if (TrimBlanks(txtinput[BoxName]->text()).isEmpty()) {  // blanks alone are no name
         MsgWarn(QStringLiteral("상품명을 입력하여 주십시요."), QStringLiteral("상품저장 오류"));
         txtinput[BoxName]->setFocus();
         return;

@@ -198,3 +198,19 @@ TEST_F(OwnerUse, ClassNamesOfBlanksOrWithBlanksAroundThemAreTakenWithoutTheBlank
     EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00001'").toString(), "찌개류");
     EXPECT_EQ(f.grdClassList->GetText(2, 1), "찌개류");
 }
+
+TEST_F(OwnerUse, AProductNamedWithBlanksAloneIsNotSaved) {
+    addClass("00001", "찌개류");
+    FrmProduct f;
+    f.show();
+    f.InitForm();
+    SpreadDriver(*f.grdClassList).clickCell(2, 1);
+    SpreadDriver::flush();
+    f.btnNew->click();
+    f.txtinput[FrmProduct::BoxBarcode]->setText("880123");
+    f.txtinput[FrmProduct::BoxName]->setText("   ");
+    f.btnSave->click();
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.texts(), QStringList{"상품명을 입력하여 주십시요."});
+    EXPECT_EQ(value("SELECT count(*) FROM Product").toInt(), 0);
+}
