@@ -808,6 +808,11 @@ void FrmProduct::btnModify_Click() {
     // The product loaded in the boxes, never whatever row the list cursor is on.
     const QString code = txtCode->text();
     if (code.isEmpty()) return;
+    if (TrimBlanks(txtinput[BoxName]->text()).isEmpty()) {  // a nameless product would vanish from the lists
+        MsgWarn(QStringLiteral("상품명을 입력하여 주십시요."), QStringLiteral("상품저장 오류"));
+        txtinput[BoxName]->setFocus();
+        return;
+    }
     if (txtinput[BoxTax]->text().isEmpty()) {
         txtinput[BoxTax]->setText(QStringLiteral("0"));
         pnlInfo->setText(QStringLiteral("면세"));

@@ -214,3 +214,28 @@ TEST_F(OwnerUse, AProductNamedWithBlanksAloneIsNotSaved) {
     EXPECT_EQ(prompts.texts(), QStringList{"상품명을 입력하여 주십시요."});
     EXPECT_EQ(value("SELECT count(*) FROM Product").toInt(), 0);
 }
+
+// Modify with the name box emptied: the product keeps its name (a nameless product would vanish
+// from every list that shows names).
+TEST_F(OwnerUse, ModifyWithTheNameEmptiedIsRefused) {
+    addClass("00001", "찌개류");
+    addProduct("000001", "된장찌개", "00001", 5, 5, false, 1, 3000);
+    FrmProduct f;
+    f.show();
+    f.InitForm();
+    SpreadDriver(*f.grdClassList).clickCell(2, 1);
+    SpreadDriver::flush();
+    SpreadDriver(*f.grdList).clickCell(1, 1);
+    SpreadDriver::flush();
+    ASSERT_EQ(f.txtinput[FrmProduct::BoxName]->text(), "된장찌개");
+    for (const char* blank : {"", "  "}) {
+        f.txtinput[FrmProduct::BoxName]->setFocus();
+        f.txtinput[FrmProduct::BoxName]->setText(QString::fromLatin1(blank));
+        ASSERT_TRUE(f.btnModify->isEnabled());
+        f.btnModify->click();
+        SpreadDriver::flush();
+        EXPECT_EQ(value("SELECT PName FROM Product").toString(), "된장찌개") << '"' << blank << '"';
+        EXPECT_EQ(f.grdList->GetText(FrmProduct::lName, 1), "된장찌개");
+    }
+    EXPECT_EQ(prompts.texts(), (QStringList{"상품명을 입력하여 주십시요.", "상품명을 입력하여 주십시요."}));
+}
