@@ -75,6 +75,13 @@ bool OpenDB(Database& db, const QString& path, bool exclusive) {
         lastOpenFailure() = {path, fresh.lastError()};
         return false;
     }
+    // The engine quietly opens a write-protected file for reading only; every save would then fail.
+    if (sqlite3_db_readonly(fresh.raw(), "main") == 1) {
+        const sql::Error readOnly{SQLITE_READONLY, SQLITE_READONLY,
+                                  QStringLiteral("attempt to write a readonly database")};
+        lastOpenFailure() = {path, readOnly};
+        return false;
+    }
     if (lastOpenFailure().path == path) lastOpenFailure() = {};
     db = std::move(fresh);
     return true;

@@ -24,8 +24,9 @@ enum DaoType : int {
     dbMemo = 12,
 };
 
-// Opens an existing database file into db. Never creates a file; proves the file is a readable
-// database. On failure shows nothing, returns false and leaves db as it was.
+// Opens an existing database file into db for reading and writing. Never creates a file; proves the
+// file is a readable database and refuses one that cannot be written. On failure shows nothing,
+// returns false and leaves db as it was.
 // exclusive: no other connection may write while this one holds it (every caller passes false).
 bool OpenDB(sql::Database& db, const QString& path, bool exclusive = false);
 

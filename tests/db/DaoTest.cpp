@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 
 #include "common/AppState.h"
 #include "db/Dao.h"
@@ -122,6 +123,55 @@ TEST(OpenDB, NeverCreatesRefusesNonDatabasesAndKeepsTheHandleOnFailure) {
     CloseObject(h);
     EXPECT_FALSE(h.isOpen());
     CloseObject(h);
+}
+
+namespace {
+// Makes file unwritable even for the super-user (who ignores the mode bits); false when this file
+// system cannot do that. The destructor makes it writable again so that the folder can be removed.
+struct WriteProtected {
+    QString file;
+    bool immutable = false;
+    explicit WriteProtected(const QString& f) : file(f) {
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (!writable()) return;
+        immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file}) == 0;
+    }
+    ~WriteProtected() {
+        if (immutable) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    bool writable() const {
+        QFile f(file);
+        return f.open(QIODevice::ReadWrite);
+    }
+};
+}  // namespace
+
+// A write-protected database would open for reading only and every save of the day would fail;
+// it is refused at the open, with the reason kept for the caller's message.
+TEST(OpenDB, RefusesAWriteProtectedFileAndKeepsTheReason) {
+    test::TempEnv env;
+    const QString path = env.file("ro.db");
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path, Database::Mode::ReadWriteCreate));
+        ASSERT_TRUE(db.execScript("CREATE TABLE T(a INTEGER); INSERT INTO T VALUES(1);"));
+    }
+    WriteProtected guard(path);
+    if (guard.writable()) GTEST_SKIP() << "this file system cannot write-protect a file";
+
+    test::ScriptedPrompter p;
+    Database h;
+    EXPECT_FALSE(OpenDB(h, path));
+    EXPECT_FALSE(h.isOpen());
+    EXPECT_EQ(LastOpenDBFailure().path, path);
+    EXPECT_EQ(LastOpenDBFailure().error.code, SQLITE_READONLY);
+    EXPECT_EQ(p.count(), 0u);
+
+    // A read-only open for looking things up still works.
+    Database reader;
+    ASSERT_TRUE(reader.open(path, Database::Mode::ReadOnly));
+    EXPECT_EQ(toInt64(*reader.scalar("SELECT a FROM T")), 1);
 }
 
 TEST(OpenDatabases, OpensCreditOnlyAfterTheMainDatabase) {
