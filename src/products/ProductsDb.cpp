@@ -21,5 +21,6 @@ void showProcFailure(const sql::Database& db, const QString& proc, const QString
 }
 
 bool sameQty(double a, double b) { return std::llround(a * 10000.0) == std::llround(b * 10000.0); }
+double qty4(double a) { return static_cast<double>(std::llround(a * 10000.0)) / 10000.0; }
 
 }  // namespace pel::products

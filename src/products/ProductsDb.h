@@ -19,5 +19,7 @@ void showProcFailure(const sql::Database& db, const QString& proc, const QString
 
 // Stock and money compare at four decimals.
 bool sameQty(double a, double b);
+// A quantity at the four decimals stock is kept and compared at (drops binary noise such as 0.30000000000000004).
+double qty4(double a);
 
 }  // namespace pel::products

@@ -32,7 +32,7 @@ bool RecordEditCol(sql::Database& db, const QString& code, double counted, const
         return false;
     }
     // Against the stock stored now, not the figure the list showed: orders may have moved it since.
-    const double difference = counted - sql::toDouble(prod.field(0));
+    const double difference = qty4(counted - sql::toDouble(prod.field(0)));
     if (!db.exec(QStringLiteral("UPDATE Product SET NowStock = ? WHERE Code = ?"), {counted, code})) return failEdit(db, &tr);
 
     const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
@@ -48,7 +48,7 @@ bool RecordEditCol(sql::Database& db, const QString& code, double counted, const
                      {*top, day, code, difference}))
             return failEdit(db, &tr);
     } else {
-        const double sum = sql::toDouble(row.field(1)) + difference;
+        const double sum = qty4(sql::toDouble(row.field(1)) + difference);
         const bool ok = sameQty(sum, 0)
                             ? db.exec(QStringLiteral("DELETE FROM EditStock WHERE SEQ = ?"), {row.field(0)})
                             : db.exec(QStringLiteral("UPDATE EditStock SET QUANTITY = ? WHERE SEQ = ?"), {sum, row.field(0)});

@@ -50,6 +50,16 @@ TEST_F(Correction, DifferencesSumIntoOneRowPerProductAndDay) {
     EXPECT_EQ(prompts.count(), 0u);
 }
 
+TEST_F(Correction, StoredDifferencesCarryNoBinaryNoise) {
+    // 10 -> 10.1 -> 10.3: the day's row must hold 0.3 exactly, not 0.30000000000000071.
+    const QDate d(2026, 4, 1);
+    ASSERT_TRUE(RecordEditCol(gDBBasic, "000001", 10.1, d));
+    ASSERT_TRUE(RecordEditCol(gDBBasic, "000001", 10.3, d));
+    EXPECT_EQ(value("SELECT QUANTITY FROM EditStock WHERE PCODE = '000001'").toDouble(), 0.3);
+    ASSERT_TRUE(RecordEditCol(gDBBasic, "000001", 10.0, d));  // back to the start: the row goes
+    EXPECT_EQ(value("SELECT count(*) FROM EditStock").toInt(), 0);
+}
+
 TEST_F(Correction, DifferenceIsTakenAgainstTheStockStoredNow) {
     // The list showed 10; an order moved the stock to 8 meanwhile; counting 8 records 0.
     gDBBasic.exec("UPDATE Product SET NowStock = 8 WHERE Code = '000001'");
