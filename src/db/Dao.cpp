@@ -231,6 +231,8 @@ bool DAO_AddField(Database& db, const QString& table, const QString& field, int 
     // The new field and the values its old rows get land together or not at all.
     sql::Transaction tr(db);
     if (!tr.active()) return fail(engineError(db));
+    // Another station may have added it since the look above; now the write lock is held.
+    if (HasField(db, stored, field)) return false;
     auto undo = [&]() {
         const AppError e = engineError(db);
         tr.rollback();

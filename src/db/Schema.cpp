@@ -30,9 +30,13 @@ bool execAll(Database& db, const QStringList& statements) {
 }
 
 // A table with its indexes, all or nothing.
+// Looked for again under the write lock: another station starting at the same time may have
+// made it since the caller looked.
 bool createTable(Database& db, const Table& t) {
     sql::Transaction tr(db);
-    if (!tr.active() || !execAll(db, schema::createStatements(t)) || !tr.commit()) return stop(db);
+    if (!tr.active()) return stop(db);
+    if (HasTable(db, t.name)) return true;
+    if (!execAll(db, schema::createStatements(t)) || !tr.commit()) return stop(db);
     return true;
 }
 
@@ -40,6 +44,8 @@ bool createTable(Database& db, const Table& t) {
 bool addFields(Database& db, const QString& table, const std::vector<Column>& cols, const QString& update) {
     sql::Transaction tr(db);
     if (!tr.active()) return stop(db);
+    // Another station starting at the same time may have added them since the caller looked.
+    if (HasField(db, table, cols.front().name)) return true;
     for (const Column& c : cols) {
         if (!db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                          .arg(sql::quoteIdent(table), schema::columnDefinition(c)))) {
@@ -142,6 +148,7 @@ bool tableInfoTable(Database& b) {
     // Every table with open order lines becomes a seated table with one guest; the table and its
     // rows land together.
     sql::Transaction tr(b);
+    if (tr.active() && DAO_ExistTable(b, QStringLiteral("TableInfo"))) return true;  // another station made it
     if (!tr.active() || !execAll(b, schema::createStatements(schema::tableInfoTable()))) {
         const bool r = stop(b);
         tr.rollback();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "db/Dao.h"
 #include "db/DbHandles.h"
@@ -187,6 +189,46 @@ TEST(SchemaSteps, WorkOnTheProgramWideHandles) {
     EXPECT_FALSE(RunSchemaSteps());  // both databases must be open
     EXPECT_EQ(p.count(), 1u);
     CloseObject(gDBBasic);
+}
+
+// Two stations starting at once: the other one has made the same change but not yet committed it
+// when this one looks. The change must be looked for again once this one holds the write lock,
+// not made twice (which fails and would end this station's start-up).
+TEST(SchemaSteps, AChangeAnotherStationCommitsMeanwhileIsNotMadeTwice) {
+    const struct {
+        const char* what;
+        const char* otherStation;
+        std::function<bool()> step;
+        bool expected;
+    } cases[] = {
+        {"new fields of a table",
+         "ALTER TABLE Sale ADD COLUMN Seq INTEGER; ALTER TABLE Sale ADD COLUMN OrdTime TEXT;"
+         "ALTER TABLE Sale ADD COLUMN bPrint INTEGER;",
+         [] { return AddSaleOrderFields(); }, true},
+        {"one field added by the shared helper", "ALTER TABLE Product ADD COLUMN SortOrd INTEGER;",
+         [] {
+             return DAO_AddField(gDBBasic, QStringLiteral("Product"), QStringLiteral("SortOrd"), dbLong, 0, false,
+                                 QStringLiteral("UPDATE Product SET SortOrd = 1"));
+         },
+         false},  // already there: nothing to add, no box
+    };
+    for (const auto& c : cases) {
+        test::DeliveredDbs d;
+        Database other;
+        ASSERT_TRUE(other.open(d.basicPath));
+        ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+        ASSERT_TRUE(other.execScript(QString::fromUtf8(c.otherStation))) << other.lastError().message.toStdString();
+        gDBBasic = std::move(d.basic);
+        std::thread commitLater([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            other.exec("COMMIT");
+        });
+        test::ScriptedPrompter p;
+        EXPECT_EQ(c.step(), c.expected) << c.what;
+        commitLater.join();
+        EXPECT_EQ(p.count(), 0u) << c.what << ": " << p.texts().join('|').toStdString();
+        CloseObject(gDBBasic);
+    }
 }
 
 TEST(SchemaSteps, OlderGenerationWithTheFirstStepsDoneGetsOnlyWhatIsMissing) {
