@@ -31,10 +31,31 @@ Database& Database::operator=(Database&& o) noexcept {
     return *this;
 }
 
+namespace {
+// The engine's own text stays in brackets for whoever diagnoses; the counter staff read the Korean
+// sentence. Only the conditions of daily operation get one: a busy or locked file, no write
+// permission, a full disk, a file that cannot be read or is damaged.
+QString withKoreanReason(int primary, const QString& engineText) {
+    const char* korean = nullptr;
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: korean = "다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다."; break;
+    case SQLITE_READONLY: korean = "데이터베이스에 쓸 수 없습니다. 파일과 폴더의 쓰기 권한을 확인하십시오."; break;
+    case SQLITE_FULL: korean = "디스크 공간이 부족합니다."; break;
+    case SQLITE_IOERR: korean = "데이터베이스 파일을 읽거나 쓰지 못했습니다."; break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: korean = "데이터베이스 파일이 손상되었습니다."; break;
+    default: return engineText;
+    }
+    return QString::fromUtf8(korean) + QStringLiteral(" (") + engineText + QLatin1Char(')');
+}
+}  // namespace
+
 void Database::setErrorFromHandle(int rc) {
     m_error.code = rc & 0xff;
     m_error.extended = m_db ? sqlite3_extended_errcode(m_db) : rc;
-    m_error.message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    m_error.engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    m_error.message = withKoreanReason(m_error.code, m_error.engine);
 }
 
 bool Database::open(const QString& path, Mode mode, bool fastScratch) {

@@ -72,7 +72,9 @@ TEST(OpenFailureBox, LockedDatabaseIsReportedAsMdbError) {
     EXPECT_FALSE(OpenSnapshot(other, rs, "SELECT * FROM Product"));
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.last().caption, "MDB 오류");
-    EXPECT_TRUE(p.last().text.startsWith("database is locked\r"));
+    // The engine's description, with the Korean sentence the counter staff can read first.
+    EXPECT_TRUE(p.last().text.startsWith("다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다. (database is locked)\r"))
+        << p.last().text.toStdString();
     d.db.exec("ROLLBACK");
 }
 
