@@ -16,22 +16,13 @@
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 #include "support/ScriptedPrompter.h"
+#include "support/FixedClock.h"
 
 using namespace pel;
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(QDate d) : m_t(d, QTime(9, 30)) { setClock(this); }
-    ~FixedClock() override { setClock(nullptr); }
-    QDateTime now() const override { return m_t; }
-
-private:
-    QDateTime m_t;
-};
 
 // Answers the calendar with a date the test chooses, and remembers what it was asked.
 class ScriptedPicker : public CalendarPicker {
@@ -62,7 +53,7 @@ struct ListScreen {
 }  // namespace
 
 TEST(DateRangeBar, OpensOnTodayInBlueBold) {
-    FixedClock clk(QDate(2026, 12, 14));
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
     DateRangeBar bar;
     EXPECT_EQ(bar.text(0), u("2026-12-14"));
     EXPECT_EQ(bar.text(1), u("2026-12-14"));
@@ -81,7 +72,7 @@ TEST(DateRangeBar, OpensOnTodayInBlueBold) {
 }
 
 TEST(DateRangeBar, ArrowsStepADayAndChain) {
-    FixedClock clk(QDate(2026, 12, 31));
+    test::FixedClock clk(QDate(2026, 12, 31), QTime(9, 30));
     struct Case { bool chained; int box; bool lower; const char* d0; const char* d1; };
     const Case cases[] = {
         {false, 1, true, "2026-12-31", "2027-01-01"},  // the lower arrow is one day later, across the year
@@ -111,7 +102,7 @@ TEST(DateRangeBar, ArrowsStepADayAndChain) {
 }
 
 TEST(DateRangeBar, TypingChainsOnlyWhenTheToggleIsIn) {
-    FixedClock clk(QDate(2026, 12, 14));
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
     ListScreen s;
     s.win.show();
     DateBox* from = s.bar->spDate(0);
@@ -130,7 +121,7 @@ TEST(DateRangeBar, TypingChainsOnlyWhenTheToggleIsIn) {
 }
 
 TEST(DateRangeBar, AnEmptiedBoxIgnoresTheArrows) {
-    FixedClock clk(QDate(2026, 12, 14));
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
     DateRangeBar bar;
     bar.spDate(0)->clear();
     QTest::mouseClick(bar.udDateCng(0)->lowerArrow(), Qt::LeftButton);
@@ -143,7 +134,7 @@ TEST(DateRangeBar, AnEmptiedBoxIgnoresTheArrows) {
 }
 
 TEST(DateRangeBar, F5AsksForTheListAndEnterMovesOn) {
-    FixedClock clk(QDate(2026, 12, 14));
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
     ListScreen s;
     s.win.show();
     s.win.activateWindow();
@@ -165,7 +156,7 @@ TEST(DateRangeBar, F5AsksForTheListAndEnterMovesOn) {
 
 TEST(DateRangeBar, F5ServesOnlyTheChildWindowThatHasTheFocus) {
     // Two period screens open side by side in the main window's work area.
-    FixedClock clk(QDate(2026, 12, 14));
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
     QMdiArea area;
     auto makeScreen = [&area] {
         auto* w = new QWidget;
@@ -200,7 +191,7 @@ TEST(DateRangeBar, F5ServesOnlyTheChildWindowThatHasTheFocus) {
 }
 
 TEST(DateRangeBar, CalendarButtonPutsThePickInTheBoxAndChains) {
-    FixedClock clk(QDate(2026, 12, 14));
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
     ListScreen s;
     s.win.show();
     s.win.activateWindow();
@@ -234,7 +225,7 @@ TEST(DateRangeBar, CalendarButtonPutsThePickInTheBoxAndChains) {
 }
 
 TEST(ChainDates, CopiesOnlyWhenChained) {
-    FixedClock clk(QDate(2026, 12, 14));
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
     DateRangeBar bar;
     {
         QSignalSpy changed(&bar, &DateRangeBar::dateChanged);
@@ -253,7 +244,7 @@ TEST(ChainDates, CopiesOnlyWhenChained) {
 
 TEST(ChainDatesDeathTest, ABadIndexIsAProgrammerErrorNotABox) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    FixedClock clk(QDate(2026, 12, 14));
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
     test::ScriptedPrompter p;
     DateRangeBar bar;
     bar.setChained(true);
@@ -292,7 +283,7 @@ QWidget* monthGrid(FrmCalendar& cal) { return cal.MonthView1()->findChild<QAbstr
 }  // namespace
 
 TEST(PopupCalendar, EscKeepsWhatTheBoxHeld) {
-    FixedClock clk(QDate(2026, 12, 14));
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
     QWidget host;
     auto* box = new DateBox(&host);
     host.show();
@@ -305,7 +296,7 @@ TEST(PopupCalendar, EscKeepsWhatTheBoxHeld) {
 }
 
 TEST(PopupCalendar, EnterOrAClickPicksTheDay) {
-    FixedClock clk(QDate(2026, 12, 14));
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
     QWidget host;
     host.move(100, 100);
     auto* box = new DateBox(&host);
@@ -359,7 +350,7 @@ TEST(FrmCalendar, TextIgnoresInvalidDates) {
 TEST(DateRangeBar, Look) {
     const QString dir = qEnvironmentVariable("PELMORA_SHOTS");
     if (dir.isEmpty()) GTEST_SKIP() << "set PELMORA_SHOTS to a folder to save the pictures";
-    FixedClock clk(QDate(2026, 12, 14));
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
     QWidget w;
     auto* lay = new QVBoxLayout(&w);
     auto* bar = new DateRangeBar(&w);

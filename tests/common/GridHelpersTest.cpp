@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "platform/Spread.h"
 #include "support/ScriptedPrompter.h"
+#include "support/FixedClock.h"
 
 #include <QDate>
 #include <QImage>
@@ -51,14 +52,6 @@ struct ListGrid {
     void periodSubtotals(bool singleRows = false) {
         InsertSubTotal(g, 1, {3, 4}, 1, 1, 0, 1, true, 0, false, 0, false, 0, true, singleRows);
     }
-};
-
-// Installed for its lifetime, so that a failed assertion cannot leave a dead clock behind.
-class FixedClock : public Clock {
-public:
-    FixedClock() { setClock(this); }
-    ~FixedClock() override { setClock(nullptr); }
-    QDateTime now() const override { return QDateTime(QDate(2026, 3, 17), QTime(9, 30)); }
 };
 
 }  // namespace
@@ -477,7 +470,7 @@ TEST(SpreadRows, ClearMoveColourLock) {
 }
 
 TEST(SpreadDateBox, TodayOrTheFirstOfTheMonth) {
-    FixedClock clk;
+    test::FixedClock clk(QDate(2026, 3, 17), QTime(9, 30));
     Spread g;
     g.resize(120, 24);
     g.setMaxCols(1);

@@ -8,20 +8,11 @@
 #include "common/TextHelpers.h"
 #include "platform/Services.h"
 #include "support/ScriptedPrompter.h"
+#include "support/FixedClock.h"
 
 using namespace pel;
 
 namespace {
-
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(QDateTime t) : m_t(std::move(t)) { setClock(this); }
-    ~FixedClock() override { setClock(nullptr); }
-    QDateTime now() const override { return m_t; }
-
-private:
-    QDateTime m_t;
-};
 
 struct DecimalPlaces {
     explicit DecimalPlaces(int d) : old(appState().gDecimalPlaces) { appState().gDecimalPlaces = d; }
@@ -112,7 +103,7 @@ TEST(ByteWidth, PaddingWithNoPadCharacterReportsTheErrorAndGivesEmpty) {
 // dates and times
 
 TEST(CheckDate, NormalisesTheAcceptedForms) {
-    FixedClock clk(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    test::FixedClock clk(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     test::ScriptedPrompter p;
     struct Case { const char* typed; const char* expected; };
     const Case cases[] = {
@@ -130,7 +121,7 @@ TEST(CheckDate, NormalisesTheAcceptedForms) {
 }
 
 TEST(CheckDate, RefusesOtherTextsWithTheFormsBoxAndKeepsTheText) {
-    FixedClock clk(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    test::FixedClock clk(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     const char* refused[] = {"",        "230",      "0",        "32",        "1301",      "20230229",
                              "2530",    "abc",      "12345",    "2004-13-01", "2004-01-01x", "00000101",
                              "04-01-01", "2004-1-32", "1234567", " 1"};

@@ -12,18 +12,11 @@
 #include "platform/Spread.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include "support/FixedClock.h"
 
 using namespace pel;
 
 namespace {
-
-class FixedClock : public Clock {
-public:
-    FixedClock() { setClock(this); }
-    ~FixedClock() override { setClock(nullptr); }
-    QDateTime now() const override { return t; }
-    QDateTime t{QDate(2024, 5, 15), QTime(14, 25, 30)};
-};
 
 QByteArray unzipEntry(const QString& file, const QString& entry) {
     QProcess p;
@@ -140,7 +133,7 @@ TEST(ExcelExport, WritesTheVisibleColumnsWithNumbersAndTotalsAndLeavesTheGridAlo
     test::TempEnv env;
     test::ScriptedPrompter p;
     misctest::FakeOpener opener;
-    FixedClock clk;
+    test::FixedClock clk(QDate(2024, 5, 15), QTime(14, 25, 30));
     Spread g;
     fillGrid(g);
     const QStringList before = gridTexts(g);

@@ -11,6 +11,7 @@
 #include "products/FrmEditStock.h"
 #include "products/FrmProduct.h"
 #include "support/SpreadDriver.h"
+#include "support/FixedClock.h"
 
 using namespace pel;
 using pel::test::ProductDb;
@@ -19,15 +20,6 @@ using pel::test::SpreadDriver;
 namespace {
 class OwnerUse : public ProductDb {};
 
-class Today : public Clock {
-public:
-    explicit Today(QDate d) : m_t(d, QTime(12, 0)) { setClock(this); }
-    ~Today() override { setClock(nullptr); }
-    QDateTime now() const override { return m_t; }
-
-private:
-    QDateTime m_t;
-};
 }  // namespace
 
 // Typing a thousands separator oneself, key by key, must not throw away the digits before it.
@@ -65,7 +57,7 @@ TEST_F(OwnerUse, ClickingTheOpenCellAndTypingReplacesTheStockFigure) {
     addClass("00001", "찌개류");
     addProduct("000001", "두부", "00001", 10, 10);
     addProduct("000002", "콩나물", "00001", 20, 20);
-    Today day(QDate(2026, 4, 1));
+    test::FixedClock day(QDate(2026, 4, 1));
     FrmEditStock f;
     f.show();
     SpreadDriver::flush();
@@ -132,7 +124,7 @@ TEST_F(OwnerUse, ListReadAgainMidEditShowsTheCountJustStored) {
     addProduct("000001", "두부", "00001", 10, 10);
     addProduct("000002", "가지", "00001", 20, 20);
     addProduct("000003", "소주", "00002", 30, 30);
-    Today day(QDate(2026, 4, 1));
+    test::FixedClock day(QDate(2026, 4, 1));
     FrmEditStock f;
     f.show();
     SpreadDriver::flush();

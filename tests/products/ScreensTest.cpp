@@ -29,23 +29,13 @@
 #include "shell/ScreenRegistry.h"
 #include <QApplication>
 #include "support/SpreadDriver.h"
+#include "support/FixedClock.h"
 
 using namespace pel;
 using pel::test::ProductDb;
 using pel::test::SpreadDriver;
 
 namespace {
-
-// The day the screens take as today, whatever the wall clock says.
-class FixedDay : public Clock {
-public:
-    explicit FixedDay(QDate d) : m_t(d, QTime(12, 0)) { setClock(this); }
-    ~FixedDay() override { setClock(nullptr); }
-    QDateTime now() const override { return m_t; }
-
-private:
-    QDateTime m_t;
-};
 
 class Screens : public ProductDb {
 protected:
@@ -185,7 +175,7 @@ TEST_F(Screens, StockCorrectionCellWritesStockAndRestoresNonNumbers) {
     addProduct("000001", "두부", "00001", 10, 10);
     addProduct("000002", "공기밥", "00001", 0, 0, true);
     addProduct("000003", "콩나물", "00001", 4, 4);
-    FixedDay day(QDate(2026, 4, 1));
+    test::FixedClock day(QDate(2026, 4, 1));
     FrmEditStock f;
     f.show();
     SpreadDriver::flush();
@@ -531,7 +521,7 @@ TEST_F(Screens, HistorySearchWaitsForTheProductBoxOnAClickButNotOnF5) {
     addClass("00001", "찌개류");
     addProduct("000001", "두부", "00001", 0, 0);
     // The period bar opens on today: a fixed day, so that a run across midnight still finds the row.
-    FixedDay day(QDate(2026, 4, 1));
+    test::FixedClock day(QDate(2026, 4, 1));
     addCorrection(1, "2026-04-01", "000001", 2);
     RegisterProductScreens();
     FrmEditStockList f;
