@@ -735,6 +735,22 @@ void FrmProduct::btnNew_Click() {
     if (proposal >= 0) txtinput[BoxSort]->setText(QString::number(proposal));
 }
 
+bool FrmProduct::checkName() {
+    // Blanks alone are no name: a nameless product would vanish from the lists.
+    if (!TrimBlanks(txtinput[BoxName]->text()).isEmpty()) return true;
+    MsgWarn(QStringLiteral("상품명을 입력하여 주십시요."), QStringLiteral("상품저장 오류"));
+    txtinput[BoxName]->setFocus();
+    return false;
+}
+
+bool FrmProduct::checkTaxAndNumbers() {
+    if (txtinput[BoxTax]->text().isEmpty()) {  // an empty tax box means tax-free
+        txtinput[BoxTax]->setText(QStringLiteral("0"));
+        pnlInfo->setText(QStringLiteral("면세"));
+    }
+    return checkNumberBoxes();
+}
+
 bool FrmProduct::checkNumberBoxes() {
     for (int b : {BoxBuy, BoxSale, BoxPieces, BoxFair, BoxBase, BoxSort}) {
         const double v = b == BoxSort ? LeadingNumber(txtinput[b]->text()) : BoxNumber(txtinput[b]->text());
@@ -768,11 +784,7 @@ ProductFields readBoxes(const std::array<QLineEdit*, FrmProduct::BoxCount>& t, b
 }  // namespace
 
 void FrmProduct::btnSave_Click() {
-    if (TrimBlanks(txtinput[BoxName]->text()).isEmpty()) {  // blanks alone are no name
-        MsgWarn(QStringLiteral("상품명을 입력하여 주십시요."), QStringLiteral("상품저장 오류"));
-        txtinput[BoxName]->setFocus();
-        return;
-    }
+    if (!checkName()) return;
     if (txtinput[BoxBarcode]->text().isEmpty()) {
         MsgWarn(QStringLiteral("바코드를 입력하여 주십시요."), QStringLiteral("상품저장 오류"));
         txtinput[BoxBarcode]->setFocus();
@@ -791,11 +803,7 @@ void FrmProduct::btnSave_Click() {
             return;
         }
     }
-    if (txtinput[BoxTax]->text().isEmpty()) {
-        txtinput[BoxTax]->setText(QStringLiteral("0"));
-        pnlInfo->setText(QStringLiteral("면세"));
-    }
-    if (!checkNumberBoxes()) return;
+    if (!checkTaxAndNumbers()) return;
     const ProductFields f = readBoxes(txtinput, chkNotManage->isChecked());
     if (!InsertProduct(gDBBasic, f, classCode, m_barcode)) return;
     LoadProductList(classCode);
@@ -808,16 +816,8 @@ void FrmProduct::btnModify_Click() {
     // The product loaded in the boxes, never whatever row the list cursor is on.
     const QString code = txtCode->text();
     if (code.isEmpty()) return;
-    if (TrimBlanks(txtinput[BoxName]->text()).isEmpty()) {  // a nameless product would vanish from the lists
-        MsgWarn(QStringLiteral("상품명을 입력하여 주십시요."), QStringLiteral("상품저장 오류"));
-        txtinput[BoxName]->setFocus();
-        return;
-    }
-    if (txtinput[BoxTax]->text().isEmpty()) {
-        txtinput[BoxTax]->setText(QStringLiteral("0"));
-        pnlInfo->setText(QStringLiteral("면세"));
-    }
-    if (!checkNumberBoxes()) return;
+    if (!checkName()) return;
+    if (!checkTaxAndNumbers()) return;
     const ProductFields f = readBoxes(txtinput, chkNotManage->isChecked());
     const ModifyOutcome out = ModifyProduct(gDBBasic, code, f, m_barcode, m_sortOrd);
     if (out.result != ModifyResult::Modified) return;

@@ -58,6 +58,9 @@ public:
     bool checkBarcode();
     // A figure too large for its column is refused in Korean before anything is written.
     bool checkNumberBoxes();
+    // The checks Save and Modify share, in their order: a name; then the tax default and the figures.
+    bool checkName();
+    bool checkTaxAndNumbers();
 
     static const QString kStatusText;
 
