@@ -26,10 +26,7 @@ class OwnerUse : public ProductDb {};
 TEST_F(OwnerUse, PriceTypedWithItsOwnSeparatorsIsStoredWhole) {
     addClass("00001", "찌개류");
     FrmProduct f;
-    f.show();
-    f.InitForm();
-    SpreadDriver(*f.grdClassList).clickCell(2, 1);
-    SpreadDriver::flush();
+    openOnFirstClass(f);
     f.btnNew->click();
     f.txtinput[FrmProduct::BoxBarcode]->setText("880123");
     f.txtinput[FrmProduct::BoxName]->setFocus();
@@ -194,10 +191,7 @@ TEST_F(OwnerUse, ClassNamesOfBlanksOrWithBlanksAroundThemAreTakenWithoutTheBlank
 TEST_F(OwnerUse, AProductNamedWithBlanksAloneIsNotSaved) {
     addClass("00001", "찌개류");
     FrmProduct f;
-    f.show();
-    f.InitForm();
-    SpreadDriver(*f.grdClassList).clickCell(2, 1);
-    SpreadDriver::flush();
+    openOnFirstClass(f);
     f.btnNew->click();
     f.txtinput[FrmProduct::BoxBarcode]->setText("880123");
     f.txtinput[FrmProduct::BoxName]->setText("   ");
@@ -213,10 +207,7 @@ TEST_F(OwnerUse, ModifyWithTheNameEmptiedIsRefused) {
     addClass("00001", "찌개류");
     addProduct("000001", "된장찌개", "00001", 5, 5, false, 1, 3000);
     FrmProduct f;
-    f.show();
-    f.InitForm();
-    SpreadDriver(*f.grdClassList).clickCell(2, 1);
-    SpreadDriver::flush();
+    openOnFirstClass(f);
     SpreadDriver(*f.grdList).clickCell(1, 1);
     SpreadDriver::flush();
     ASSERT_EQ(f.txtinput[FrmProduct::BoxName]->text(), "된장찌개");

@@ -10,7 +10,9 @@
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
 #include "db/ReportDb.h"
+#include "products/FrmProduct.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SpreadDriver.h"
 #include "support/TempDir.h"
 
 // Readable values in failure messages.
@@ -73,6 +75,13 @@ protected:
         ASSERT_TRUE(gDBBasic.exec("INSERT INTO EditStock (SEQ, EDATE, PCODE, QUANTITY, MEMO) VALUES (?,?,?,?,'')",
                                   {seq, date, pcode, qty}))
             << gDBBasic.lastError().message.toStdString();
+    }
+    // The product register shown, with the first class chosen as a person would click it.
+    static void openOnFirstClass(FrmProduct& f) {
+        f.show();
+        f.InitForm();
+        SpreadDriver(*f.grdClassList).clickCell(2, 1);
+        SpreadDriver::flush();
     }
     QVariant value(const QString& q, const sql::Params& p = {}) {
         auto v = gDBBasic.scalar(q, p);

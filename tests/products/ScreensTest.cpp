@@ -86,10 +86,7 @@ TEST_F(Screens, ProductSaveModifyDeleteThroughTheBoxes) {
     addClass("00001", "찌개류");
     addProduct("000001", "된장찌개", "00001", 5, 5, false, 1, 3000);
     FrmProduct f;
-    f.show();
-    f.InitForm();
-    SpreadDriver(*f.grdClassList).clickCell(2, 1);
-    SpreadDriver::flush();
+    openOnFirstClass(f);
     ASSERT_EQ(f.grdList->MaxRows(), 1);
 
     // Save refusals, then a save.
@@ -251,10 +248,7 @@ TEST_F(Screens, CorrectionHistoryListsPeriodWithTotal) {
 TEST_F(Screens, EmptyBoxesAreZeroAndOrderBoxReadsItsLeadingNumber) {
     addClass("00001", "찌개류");
     FrmProduct f;
-    f.show();
-    f.InitForm();
-    SpreadDriver(*f.grdClassList).clickCell(2, 1);
-    SpreadDriver::flush();
+    openOnFirstClass(f);
     f.btnNew_Click();
     f.txtinput[FrmProduct::BoxName]->setText("계란말이");
     f.txtinput[FrmProduct::BoxBarcode]->setText("777");
@@ -280,10 +274,7 @@ TEST_F(Screens, EmptyBoxesAreZeroAndOrderBoxReadsItsLeadingNumber) {
 TEST_F(Screens, FiguresTooLargeForTheirColumnsAreRefusedInKorean) {
     addClass("00001", "찌개류");
     FrmProduct f;
-    f.show();
-    f.InitForm();
-    SpreadDriver(*f.grdClassList).clickCell(2, 1);
-    SpreadDriver::flush();
+    openOnFirstClass(f);
     struct Case {
         int box;
         const char* text;
@@ -375,10 +366,7 @@ TEST_F(Screens, ListKeysShowEachProductAndF4Deletes) {
     addProduct("000001", "김치찌개", "00001", 0, 0, false, 1);
     addProduct("000002", "된장찌개", "00001", 0, 0, false, 2);
     FrmProduct f;
-    f.show();
-    f.InitForm();
-    SpreadDriver(*f.grdClassList).clickCell(2, 1);
-    SpreadDriver::flush();
+    openOnFirstClass(f);
     SpreadDriver list(*f.grdList);
     list.clickCell(1, 1);
     EXPECT_EQ(f.txtinput[FrmProduct::BoxName]->text(), "김치찌개");
