@@ -1,0 +1,33 @@
+#include "common/DbMessages.h"
+
+#include "common/Messages.h"
+
+namespace pel {
+
+bool ShowDbFailure(const DbFailure& f) {
+    switch (f.box) {
+    case DbFailure::Box::OpenFailure: {
+        QString first = f.description;
+        QString caption = QStringLiteral("ERROR");
+        switch (f.kind) {
+        case DbErrorKind::NoDatabase:
+            first = QStringLiteral("Data Base MDB가 선언되지 않았습니다.");
+            caption = QStringLiteral("MDB 오류");
+            break;
+        case DbErrorKind::NoSuchTable:
+            first = QStringLiteral("Jet Data Base Engine의 식을 확인하세요.");
+            caption = QStringLiteral("Query");
+            break;
+        case DbErrorKind::Busy: caption = QStringLiteral("MDB 오류"); break;
+        case DbErrorKind::Other: break;
+        }
+        MsgInfo(first + QLatin1Char('\r') + f.statement, caption);
+        return false;
+    }
+    case DbFailure::Box::Procedure: ShowProcError({f.number, f.description}, f.procedure); return false;
+    case DbFailure::Box::ErrorBox: return ShowErrorBox(f.sentence, {f.number, f.description});
+    }
+    return false;
+}
+
+}  // namespace pel

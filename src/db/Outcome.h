@@ -1,0 +1,83 @@
+#pragma once
+// What a data function reports instead of showing a box: the data layer never talks to the user.
+// A screen turns a DbFailure into its box (common/DbMessages.h) after its transaction has ended,
+// so no box ever holds the write lock other stations wait for.
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include <QString>
+
+#include "db/Sql.h"
+
+namespace pel {
+
+// The four cases the screens' boxes know.
+enum class DbErrorKind { NoDatabase, NoSuchTable, Busy, Other };
+
+struct DbFailure {
+    // How the failure is told: the recordset-open box (first line, then the statement), the
+    // procedure box ("Error n (text) in procedure ..."), or the error box (a sentence, then
+    // 오류번호/오류내용).
+    enum class Box { OpenFailure, Procedure, ErrorBox };
+
+    DbErrorKind kind = DbErrorKind::Other;
+    Box box = Box::OpenFailure;
+    long long number = 0;  // the engine's extended code, or the program's own number (6 overflow, 91 no database)
+    QString description;   // the engine's or the program's text (a Korean sentence first for daily operation)
+    QString statement;     // the SQL that failed, for the open-failure box
+    QString procedure;     // the procedure box's tail: ") in procedure X of Module Y"
+    QString sentence;      // the error box's first line
+
+    // From the last error of db, for statement (kind worked out from the engine's code).
+    static DbFailure fromDatabase(const sql::Database& db, const QString& statement = QString());
+    // The program's own failure (overflow, item not found, ...) for the procedure box.
+    static DbFailure procedureError(long long number, const QString& description, const QString& procedure);
+
+    DbFailure& asProcedure(const QString& tail) {
+        box = Box::Procedure;
+        procedure = tail;
+        return *this;
+    }
+    DbFailure& asErrorBox(const QString& firstLine) {
+        box = Box::ErrorBox;
+        sentence = firstLine;
+        return *this;
+    }
+};
+
+// A value or the failure that stopped it. Outcome<void> (= VoidOutcome) carries only success or failure.
+template <class T>
+class Outcome {
+public:
+    Outcome(T value) : m_v(std::move(value)) {}            // NOLINT: implicit by design
+    Outcome(DbFailure failure) : m_v(std::move(failure)) {}  // NOLINT
+    bool ok() const { return m_v.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    const T& value() const { return std::get<0>(m_v); }
+    T& value() { return std::get<0>(m_v); }
+    const T& operator*() const { return value(); }
+    T& operator*() { return value(); }
+    const T* operator->() const { return &value(); }
+    T* operator->() { return &value(); }
+    const DbFailure& failure() const { return std::get<1>(m_v); }
+
+private:
+    std::variant<T, DbFailure> m_v;
+};
+
+template <>
+class Outcome<void> {
+public:
+    Outcome() = default;
+    Outcome(DbFailure failure) : m_f(std::move(failure)) {}  // NOLINT
+    bool ok() const { return !m_f.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const DbFailure& failure() const { return *m_f; }
+
+private:
+    std::optional<DbFailure> m_f;
+};
+using VoidOutcome = Outcome<void>;
+
+}  // namespace pel
