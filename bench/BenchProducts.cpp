@@ -11,7 +11,7 @@
 #include "db/DbHandles.h"
 #include "db/ReportDb.h"
 #include "platform/Spread.h"
-#include "products/FrmProduct.h"
+#include "products/ProductRegisterWindow.h"
 #include "products/PeriodStock.h"
 #include "products/ProductStock.h"
 
@@ -47,7 +47,7 @@ const char* kProduct = "000123";
 static void BM_ProductRegisterLoad(benchmark::State& state) {
     if (!openBusyYear(state)) return;
     for (auto _ : state) {
-        FrmProduct f;
+        ProductRegisterWindow f;
         f.InitForm();              // the classes
         f.LoadProductList("00001");  // one class's products, as a click on it does
         benchmark::DoNotOptimize(f.productCount());
@@ -58,7 +58,7 @@ BENCHMARK(BM_ProductRegisterLoad)->Unit(benchmark::kMillisecond);
 // The screen already open: the menu opened again, then a class clicked.
 static void BM_ProductRegisterReload(benchmark::State& state) {
     if (!openBusyYear(state)) return;
-    FrmProduct f;
+    ProductRegisterWindow f;
     for (auto _ : state) {
         f.InitForm();
         f.LoadProductList("00001");

@@ -8,11 +8,11 @@
 #include <QPointer>
 
 #include "common/FormHelpers.h"
-#include "products/FrmEditStock.h"
-#include "products/FrmEditStockList.h"
-#include "products/FrmListStock.h"
-#include "products/FrmProduct.h"
-#include "products/FrmProductSearch.h"
+#include "products/StockCorrectionWindow.h"
+#include "products/StockCorrectionHistoryWindow.h"
+#include "products/PeriodStockWindow.h"
+#include "products/ProductRegisterWindow.h"
+#include "products/ProductSearchDialog.h"
 #include "products/LookupDriver.h"
 #include "shell/ScreenRegistry.h"
 
@@ -34,13 +34,13 @@ void centred(QWidget* w) { CenterForm(w, true); }
 }  // namespace
 
 void RegisterProductScreens() {
-    static QPointer<FrmProduct> product;
-    static QPointer<FrmEditStock> editStock;
-    static QPointer<FrmEditStockList> editStockList;
-    static QPointer<FrmListStock> listStock;
+    static QPointer<ProductRegisterWindow> product;
+    static QPointer<StockCorrectionWindow> editStock;
+    static QPointer<StockCorrectionHistoryWindow> editStockList;
+    static QPointer<PeriodStockWindow> listStock;
 
-    registerScreen(QStringLiteral("FrmProduct"), [] {
-        FrmProduct* f = present(product, [](QWidget* w) {
+    registerScreen(QString::fromLatin1(ProductRegisterWindow::kFormName), [] {
+        ProductRegisterWindow* f = present(product, [](QWidget* w) {
             // Its fixed place in the main window: top edge, a little in from the left.
             QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
             if (frame == w) return;
@@ -52,12 +52,12 @@ void RegisterProductScreens() {
         });
         f->InitForm();
     });
-    registerScreen(QStringLiteral("FrmEditStock"), [] { present(editStock, centred); });
-    registerScreen(QStringLiteral("FrmEditStockList"), [] { present(editStockList, centred); });
-    registerScreen(QStringLiteral("FrmListStock"), [] { present(listStock, centred); });
+    registerScreen(QString::fromLatin1(StockCorrectionWindow::kFormName), [] { present(editStock, centred); });
+    registerScreen(QString::fromLatin1(StockCorrectionHistoryWindow::kFormName), [] { present(editStockList, centred); });
+    registerScreen(QString::fromLatin1(PeriodStockWindow::kFormName), [] { present(listStock, centred); });
 
     setLookupFactory(LookupKind::Product, [] {
-        return std::unique_ptr<LookupDialog>(std::make_unique<FrmProductSearch>(QApplication::activeWindow()));
+        return std::unique_ptr<LookupDialog>(std::make_unique<ProductSearchDialog>(QApplication::activeWindow()));
     });
 }
 

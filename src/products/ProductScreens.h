@@ -1,6 +1,6 @@
 #pragma once
-// Registers the product and stock screens with the main window's menu (FrmProduct, FrmEditStock,
-// FrmEditStockList, FrmListStock) and the product search dialog with the lookup driver.
+// Registers the product and stock screens with the main window's menu (ProductRegisterWindow, StockCorrectionWindow,
+// StockCorrectionHistoryWindow, PeriodStockWindow) and the product search dialog with the lookup driver.
 namespace pel {
 
 void RegisterProductScreens();

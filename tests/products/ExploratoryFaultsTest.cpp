@@ -8,8 +8,8 @@
 #include "ProductFixture.h"
 #include "platform/Spread.h"
 #include "platform/Services.h"
-#include "products/FrmEditStock.h"
-#include "products/FrmProduct.h"
+#include "products/StockCorrectionWindow.h"
+#include "products/ProductRegisterWindow.h"
 #include "support/SpreadDriver.h"
 #include "support/FixedClock.h"
 
@@ -25,22 +25,22 @@ class OwnerUse : public ProductDb {};
 // Typing a thousands separator oneself, key by key, must not throw away the digits before it.
 TEST_F(OwnerUse, PriceTypedWithItsOwnSeparatorsIsStoredWhole) {
     addClass("00001", "찌개류");
-    FrmProduct f;
+    ProductRegisterWindow f;
     openOnFirstClass(f);
     f.btnNew->click();
-    f.txtinput[FrmProduct::BoxBarcode]->setText("880123");
-    f.txtinput[FrmProduct::BoxName]->setFocus();
-    f.txtinput[FrmProduct::BoxName]->insert(QStringLiteral("김치찌개"));
-    struct Case { FrmProduct::Box box; const char* typed; double stored; };
-    const Case cases[] = {{FrmProduct::BoxSale, "12,000", 12000},
-                          {FrmProduct::BoxBuy, "-1,500.5", -1500.5},
-                          {FrmProduct::BoxBase, "1,234,567", 1234567}};
+    f.txtinput[ProductRegisterWindow::BoxBarcode]->setText("880123");
+    f.txtinput[ProductRegisterWindow::BoxName]->setFocus();
+    f.txtinput[ProductRegisterWindow::BoxName]->insert(QStringLiteral("김치찌개"));
+    struct Case { ProductRegisterWindow::Box box; const char* typed; double stored; };
+    const Case cases[] = {{ProductRegisterWindow::BoxSale, "12,000", 12000},
+                          {ProductRegisterWindow::BoxBuy, "-1,500.5", -1500.5},
+                          {ProductRegisterWindow::BoxBase, "1,234,567", 1234567}};
     for (const Case& c : cases) {
         f.txtinput[c.box]->setFocus();  // the box selects its "0"; typing replaces it
         SpreadDriver::flush();
         QTest::keyClicks(f.txtinput[c.box], QString::fromLatin1(c.typed));
     }
-    f.txtinput[FrmProduct::BoxName]->setFocus();
+    f.txtinput[ProductRegisterWindow::BoxName]->setFocus();
     f.btnSave->click();
     SpreadDriver::flush();
     EXPECT_EQ(value("SELECT SalePrice FROM Product").toDouble(), 12000);
@@ -55,7 +55,7 @@ TEST_F(OwnerUse, ClickingTheOpenCellAndTypingReplacesTheStockFigure) {
     addProduct("000001", "두부", "00001", 10, 10);
     addProduct("000002", "콩나물", "00001", 20, 20);
     test::FixedClock day(QDate(2026, 4, 1));
-    FrmEditStock f;
+    StockCorrectionWindow f;
     f.show();
     SpreadDriver::flush();
     SpreadDriver d(*f.spList);
@@ -88,7 +88,7 @@ TEST_F(OwnerUse, RenameLeftByClickingAnotherClassCaptionsTheClassNowChosen) {
     addClass("00002", "주류");
     addProduct("000001", "된장찌개", "00001", 5, 5);
     addProduct("000002", "소주", "00002", 5, 5);
-    FrmProduct f;
+    ProductRegisterWindow f;
     f.show();
     f.InitForm();
     SpreadDriver d(*f.grdClassList);
@@ -99,7 +99,7 @@ TEST_F(OwnerUse, RenameLeftByClickingAnotherClassCaptionsTheClassNowChosen) {
     d.clickCell(2, 2);
     SpreadDriver::flush();
     EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00001'").toString(), "탕류");
-    EXPECT_EQ(f.grdList->GetText(FrmProduct::lName, 1), "소주");
+    EXPECT_EQ(f.grdList->GetText(ProductRegisterWindow::lName, 1), "소주");
     EXPECT_EQ(f.FraPInfo->title(), "상품 등록 (주류)");
 
     // Renamed in place (Enter, the row stays chosen): the frame takes the new name.
@@ -122,7 +122,7 @@ TEST_F(OwnerUse, ListReadAgainMidEditShowsTheCountJustStored) {
     addProduct("000002", "가지", "00001", 20, 20);
     addProduct("000003", "소주", "00002", 30, 30);
     test::FixedClock day(QDate(2026, 4, 1));
-    FrmEditStock f;
+    StockCorrectionWindow f;
     f.show();
     SpreadDriver::flush();
     SpreadDriver d(*f.spList);
@@ -153,7 +153,7 @@ TEST_F(OwnerUse, ListReadAgainMidEditShowsTheCountJustStored) {
 // that differs from a class only by blanks is that class.
 TEST_F(OwnerUse, ClassNamesOfBlanksOrWithBlanksAroundThemAreTakenWithoutTheBlanks) {
     addClass("00001", "찌개류");
-    FrmProduct f;
+    ProductRegisterWindow f;
     f.show();
     f.InitForm();
     SpreadDriver d(*f.grdClassList);
@@ -190,11 +190,11 @@ TEST_F(OwnerUse, ClassNamesOfBlanksOrWithBlanksAroundThemAreTakenWithoutTheBlank
 
 TEST_F(OwnerUse, AProductNamedWithBlanksAloneIsNotSaved) {
     addClass("00001", "찌개류");
-    FrmProduct f;
+    ProductRegisterWindow f;
     openOnFirstClass(f);
     f.btnNew->click();
-    f.txtinput[FrmProduct::BoxBarcode]->setText("880123");
-    f.txtinput[FrmProduct::BoxName]->setText("   ");
+    f.txtinput[ProductRegisterWindow::BoxBarcode]->setText("880123");
+    f.txtinput[ProductRegisterWindow::BoxName]->setText("   ");
     f.btnSave->click();
     SpreadDriver::flush();
     EXPECT_EQ(prompts.texts(), QStringList{"상품명을 입력하여 주십시요."});
@@ -206,19 +206,19 @@ TEST_F(OwnerUse, AProductNamedWithBlanksAloneIsNotSaved) {
 TEST_F(OwnerUse, ModifyWithTheNameEmptiedIsRefused) {
     addClass("00001", "찌개류");
     addProduct("000001", "된장찌개", "00001", 5, 5, false, 1, 3000);
-    FrmProduct f;
+    ProductRegisterWindow f;
     openOnFirstClass(f);
     SpreadDriver(*f.grdList).clickCell(1, 1);
     SpreadDriver::flush();
-    ASSERT_EQ(f.txtinput[FrmProduct::BoxName]->text(), "된장찌개");
+    ASSERT_EQ(f.txtinput[ProductRegisterWindow::BoxName]->text(), "된장찌개");
     for (const char* blank : {"", "  "}) {
-        f.txtinput[FrmProduct::BoxName]->setFocus();
-        f.txtinput[FrmProduct::BoxName]->setText(QString::fromLatin1(blank));
+        f.txtinput[ProductRegisterWindow::BoxName]->setFocus();
+        f.txtinput[ProductRegisterWindow::BoxName]->setText(QString::fromLatin1(blank));
         ASSERT_TRUE(f.btnModify->isEnabled());
         f.btnModify->click();
         SpreadDriver::flush();
         EXPECT_EQ(value("SELECT PName FROM Product").toString(), "된장찌개") << '"' << blank << '"';
-        EXPECT_EQ(f.grdList->GetText(FrmProduct::lName, 1), "된장찌개");
+        EXPECT_EQ(f.grdList->GetText(ProductRegisterWindow::lName, 1), "된장찌개");
     }
     EXPECT_EQ(prompts.texts(), (QStringList{"상품명을 입력하여 주십시요.", "상품명을 입력하여 주십시요."}));
 }

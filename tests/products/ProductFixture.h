@@ -10,7 +10,7 @@
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
 #include "db/ReportDb.h"
-#include "products/FrmProduct.h"
+#include "products/ProductRegisterWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SpreadDriver.h"
 #include "support/TempDir.h"
@@ -77,7 +77,7 @@ protected:
             << gDBBasic.lastError().message.toStdString();
     }
     // The product register shown, with the first class chosen as a person would click it.
-    static void openOnFirstClass(FrmProduct& f) {
+    static void openOnFirstClass(ProductRegisterWindow& f) {
         f.show();
         f.InitForm();
         SpreadDriver(*f.grdClassList).clickCell(2, 1);

@@ -8,11 +8,11 @@
 #include "ProductFixture.h"
 #include "common/DateWidgets.h"
 #include "platform/Spread.h"
-#include "products/FrmEditStock.h"
-#include "products/FrmEditStockList.h"
-#include "products/FrmListStock.h"
-#include "products/FrmProduct.h"
-#include "products/FrmProductSearch.h"
+#include "products/StockCorrectionWindow.h"
+#include "products/StockCorrectionHistoryWindow.h"
+#include "products/PeriodStockWindow.h"
+#include "products/ProductRegisterWindow.h"
+#include "products/ProductSearchDialog.h"
 #include "support/SpreadDriver.h"
 
 using namespace pel;
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(ScreenShots, All) {
     {
-        FrmProduct f;
+        ProductRegisterWindow f;
         f.show();
         f.InitForm();
         test::SpreadDriver(*f.grdClassList).clickCell(2, 1);
@@ -78,21 +78,21 @@ TEST_F(ScreenShots, All) {
         shoot(f, "FrmProduct_New");
     }
     {
-        FrmProductSearch f;
+        ProductSearchDialog f;
         f.FindRecords(QString());
         shoot(f, "FrmProductSearch");
     }
     {
-        FrmEditStock f;
+        StockCorrectionWindow f;
         shoot(f, "FrmEditStock");
     }
     {
-        FrmEditStockList f;
+        StockCorrectionHistoryWindow f;
         f.btnView->click();
         shoot(f, "FrmEditStockList");
     }
     {
-        FrmListStock f;
+        PeriodStockWindow f;
         f.btnView->click();
         shoot(f, "FrmListStock");
     }

@@ -19,11 +19,11 @@
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Spread.h"
-#include "products/FrmEditStock.h"
-#include "products/FrmEditStockList.h"
-#include "products/FrmListStock.h"
-#include "products/FrmProduct.h"
-#include "products/FrmProductSearch.h"
+#include "products/StockCorrectionWindow.h"
+#include "products/StockCorrectionHistoryWindow.h"
+#include "products/PeriodStockWindow.h"
+#include "products/ProductRegisterWindow.h"
+#include "products/ProductSearchDialog.h"
 #include "products/ProductScreens.h"
 #include "products/CodeBox.h"
 #include "shell/ScreenRegistry.h"
@@ -50,7 +50,7 @@ protected:
 }  // namespace
 
 TEST_F(Screens, ProductRegisterOpensOnTheEntryRowAndAddsAClass) {
-    FrmProduct f;
+    ProductRegisterWindow f;
     f.show();
     f.InitForm();
     EXPECT_EQ(cell(*f.grdClassList, 1, 1), "00001");  // empty table: the entry row proposes the first code
@@ -73,7 +73,7 @@ TEST_F(Screens, ProductRegisterOpensOnTheEntryRowAndAddsAClass) {
 
 TEST_F(Screens, ClassGridGrowsBeyondFifty) {
     for (int i = 1; i <= 60; ++i) addClass(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("분류%1").arg(i));
-    FrmProduct f;
+    ProductRegisterWindow f;
     f.show();
     f.InitForm();
     EXPECT_EQ(f.classCount(), 60);
@@ -85,41 +85,41 @@ TEST_F(Screens, ClassGridGrowsBeyondFifty) {
 TEST_F(Screens, ProductSaveModifyDeleteThroughTheBoxes) {
     addClass("00001", "찌개류");
     addProduct("000001", "된장찌개", "00001", 5, 5, false, 1, 3000);
-    FrmProduct f;
+    ProductRegisterWindow f;
     openOnFirstClass(f);
     ASSERT_EQ(f.grdList->MaxRows(), 1);
 
     // Save refusals, then a save.
     f.btnNew_Click();
-    EXPECT_EQ(f.txtinput[FrmProduct::BoxSort]->text(), "1");
+    EXPECT_EQ(f.txtinput[ProductRegisterWindow::BoxSort]->text(), "1");
     f.btnSave_Click();
-    f.txtinput[FrmProduct::BoxName]->setText("김치찌개");
+    f.txtinput[ProductRegisterWindow::BoxName]->setText("김치찌개");
     f.btnSave_Click();
     EXPECT_EQ(prompts.texts(), (QStringList{"상품명을 입력하여 주십시요.", "바코드를 입력하여 주십시요."}));
-    f.txtinput[FrmProduct::BoxBarcode]->setText("88-0123 4");
-    f.txtinput[FrmProduct::BoxBase]->setText("1,250");
-    f.txtinput[FrmProduct::BoxBuy]->setText("4,000");
+    f.txtinput[ProductRegisterWindow::BoxBarcode]->setText("88-0123 4");
+    f.txtinput[ProductRegisterWindow::BoxBase]->setText("1,250");
+    f.txtinput[ProductRegisterWindow::BoxBuy]->setText("4,000");
     f.btnSave_Click();
     EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = '000002'").toDouble(), 1250);
     EXPECT_EQ(value("SELECT BuyPrice FROM Product WHERE Code = '000002'").toDouble(), 4000);
     EXPECT_EQ(value("SELECT Code FROM BarCode WHERE PCode = '000002'").toString(), "8801234");
     EXPECT_EQ(f.grdList->MaxRows(), 2);
-    EXPECT_EQ(f.editState(), FrmProduct::StateNew);  // ready for the next entry
+    EXPECT_EQ(f.editState(), ProductRegisterWindow::StateNew);  // ready for the next entry
     EXPECT_EQ(f.lblRecCnt->text(), "등록수:    2/    2");
     ASSERT_FALSE(prompts.floats().empty());
     EXPECT_EQ(prompts.floats().back().text, "상품을 저장하였습니다.");
 
     // Modify acts on the product loaded in the boxes.
-    const int row = column(*f.grdList, FrmProduct::lCode).indexOf("000002") + 1;
+    const int row = column(*f.grdList, ProductRegisterWindow::lCode).indexOf("000002") + 1;
     ASSERT_GT(row, 0);
     SpreadDriver(*f.grdList).clickCell(1, row);
     SpreadDriver::flush();
     EXPECT_EQ(f.txtCode->text(), "000002");
-    EXPECT_EQ(f.txtinput[FrmProduct::BoxBarcode]->text(), "8801234");
-    f.txtinput[FrmProduct::BoxBase]->setText("1,300");
+    EXPECT_EQ(f.txtinput[ProductRegisterWindow::BoxBarcode]->text(), "8801234");
+    f.txtinput[ProductRegisterWindow::BoxBase]->setText("1,300");
     f.btnModify_Click();
     EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = '000002'").toDouble(), 1300);
-    EXPECT_EQ(cell(*f.grdList, FrmProduct::lStock, row).toDouble(), 1300);
+    EXPECT_EQ(cell(*f.grdList, ProductRegisterWindow::lStock, row).toDouble(), 1300);
 
     // Delete refused while a purchase line refers to it; then allowed for the other one.
     addBuy(1, "2026-05-01", "000002", 3);
@@ -128,7 +128,7 @@ TEST_F(Screens, ProductSaveModifyDeleteThroughTheBoxes) {
     f.btnDelete_Click();
     EXPECT_EQ(prompts.texts().last(), "[김치찌개] 상품은 매입 내역에 있으므로 삭제할 수 없습니다.");
     EXPECT_EQ(f.grdList->MaxRows(), 2);
-    const int other = column(*f.grdList, FrmProduct::lCode).indexOf("000001") + 1;
+    const int other = column(*f.grdList, ProductRegisterWindow::lCode).indexOf("000001") + 1;
     SpreadDriver(*f.grdList).clickCell(1, other);
     SpreadDriver::flush();
     prompts.answer(MsgAnswer::Yes);
@@ -152,7 +152,7 @@ TEST_F(Screens, ProductSearchTakesOneMatchAndListsSeveral) {
 
     int shown = 0;
     setModalHandler([&](QDialog& d) {
-        auto& dlg = dynamic_cast<FrmProductSearch&>(d);
+        auto& dlg = dynamic_cast<ProductSearchDialog&>(d);
         ++shown;
         EXPECT_EQ(dlg.spList->MaxRows(), 2);
         SpreadDriver(*dlg.spList).clickCell(3, 2);
@@ -173,7 +173,7 @@ TEST_F(Screens, StockCorrectionCellWritesStockAndRestoresNonNumbers) {
     addProduct("000002", "공기밥", "00001", 0, 0, true);
     addProduct("000003", "콩나물", "00001", 4, 4);
     test::FixedClock day(QDate(2026, 4, 1));
-    FrmEditStock f;
+    StockCorrectionWindow f;
     f.show();
     SpreadDriver::flush();
     ASSERT_EQ(f.spList->MaxRows(), 2);  // the non-stock product is not listed
@@ -207,7 +207,7 @@ TEST_F(Screens, PeriodReportGridHasSubtotalsAndTotal) {
     addProduct("000002", "된장찌개", "00001", 5, 0, false, 1, 200);
     addProduct("000003", "소주", "00002", 20, 0, true, 1, 1000);
     SettingsStore::set(appState().gAppTitle, kSectionEnv, "재고현황_비재고포함", "1");
-    FrmListStock f;
+    PeriodStockWindow f;
     f.show();
     f.dateBar->setText(0, "2026-05-01");
     f.dateBar->setText(1, "2026-05-31");
@@ -231,7 +231,7 @@ TEST_F(Screens, CorrectionHistoryListsPeriodWithTotal) {
     addCorrection(1, "2026-04-01", "000001", 2);
     addCorrection(2, "2026-04-02", "000001", -5);
     SettingsStore::set(kAppSettings, kSectionEnv, "재고수정내역SORTKEY", "1");
-    FrmEditStockList f;
+    StockCorrectionHistoryWindow f;
     EXPECT_TRUE(f.optSort[1]->isChecked());
     f.show();
     f.dateBar->setText(0, "2026-04-01");
@@ -247,12 +247,12 @@ TEST_F(Screens, CorrectionHistoryListsPeriodWithTotal) {
 
 TEST_F(Screens, EmptyBoxesAreZeroAndOrderBoxReadsItsLeadingNumber) {
     addClass("00001", "찌개류");
-    FrmProduct f;
+    ProductRegisterWindow f;
     openOnFirstClass(f);
     f.btnNew_Click();
-    f.txtinput[FrmProduct::BoxName]->setText("계란말이");
-    f.txtinput[FrmProduct::BoxBarcode]->setText("777");
-    f.txtinput[FrmProduct::BoxSort]->setText("abc");
+    f.txtinput[ProductRegisterWindow::BoxName]->setText("계란말이");
+    f.txtinput[ProductRegisterWindow::BoxBarcode]->setText("777");
+    f.txtinput[ProductRegisterWindow::BoxSort]->setText("abc");
     f.chkNotManage->setChecked(true);
     f.btnSave_Click();
     EXPECT_EQ(value("SELECT SortOrd FROM Product WHERE Code = '000001'").toInt(), 0);
@@ -260,20 +260,20 @@ TEST_F(Screens, EmptyBoxesAreZeroAndOrderBoxReadsItsLeadingNumber) {
     EXPECT_EQ(value("SELECT typeof(BaseStock) FROM Product WHERE Code = '000001'").toString(), "real");
     EXPECT_EQ(value("SELECT NonStock FROM Product WHERE Code = '000001'").toInt(), 1);
     EXPECT_TRUE(f.chkNotManage->isChecked());  // New keeps the tick for the next entry
-    EXPECT_EQ(f.txtinput[FrmProduct::BoxSort]->text(), "1");  // the next proposal
+    EXPECT_EQ(f.txtinput[ProductRegisterWindow::BoxSort]->text(), "1");  // the next proposal
 
     // A barcode held by another product is refused in the box.
-    f.txtinput[FrmProduct::BoxName]->setText("계란찜");
-    f.txtinput[FrmProduct::BoxBarcode]->setText("7-7-7");
+    f.txtinput[ProductRegisterWindow::BoxName]->setText("계란찜");
+    f.txtinput[ProductRegisterWindow::BoxBarcode]->setText("7-7-7");
     EXPECT_FALSE(f.checkBarcode());
     EXPECT_EQ(prompts.last().text, "존재하는 바코드입니다.  ");
     EXPECT_EQ(prompts.last().caption, "바코드입력오류");
-    EXPECT_EQ(f.txtinput[FrmProduct::BoxBarcode]->text(), "");
+    EXPECT_EQ(f.txtinput[ProductRegisterWindow::BoxBarcode]->text(), "");
 }
 
 TEST_F(Screens, FiguresTooLargeForTheirColumnsAreRefusedInKorean) {
     addClass("00001", "찌개류");
-    FrmProduct f;
+    ProductRegisterWindow f;
     openOnFirstClass(f);
     struct Case {
         int box;
@@ -281,14 +281,14 @@ TEST_F(Screens, FiguresTooLargeForTheirColumnsAreRefusedInKorean) {
         const char* caption;
     };
     const Case cases[] = {
-        {FrmProduct::BoxSale, "9,999,999,999,999", "판 매 가"},
-        {FrmProduct::BoxBase, "-1000000000000", "기초재고"},
-        {FrmProduct::BoxSort, "99999999999", "정렬순서"},
+        {ProductRegisterWindow::BoxSale, "9,999,999,999,999", "판 매 가"},
+        {ProductRegisterWindow::BoxBase, "-1000000000000", "기초재고"},
+        {ProductRegisterWindow::BoxSort, "99999999999", "정렬순서"},
     };
     for (const Case& c : cases) {
         f.btnNew_Click();
-        f.txtinput[FrmProduct::BoxName]->setText("김치찌개");
-        f.txtinput[FrmProduct::BoxBarcode]->setText("880");
+        f.txtinput[ProductRegisterWindow::BoxName]->setText("김치찌개");
+        f.txtinput[ProductRegisterWindow::BoxBarcode]->setText("880");
         f.txtinput[c.box]->setText(QString::fromUtf8(c.text));
         const size_t before = prompts.count();
         f.btnSave_Click();
@@ -300,9 +300,9 @@ TEST_F(Screens, FiguresTooLargeForTheirColumnsAreRefusedInKorean) {
     }
     // The largest sensible figures are taken.
     f.btnNew_Click();
-    f.txtinput[FrmProduct::BoxName]->setText("김치찌개");
-    f.txtinput[FrmProduct::BoxBarcode]->setText("880");
-    f.txtinput[FrmProduct::BoxSale]->setText("999,999,999,999");
+    f.txtinput[ProductRegisterWindow::BoxName]->setText("김치찌개");
+    f.txtinput[ProductRegisterWindow::BoxBarcode]->setText("880");
+    f.txtinput[ProductRegisterWindow::BoxSale]->setText("999,999,999,999");
     f.btnSave_Click();
     EXPECT_EQ(value("SELECT SalePrice FROM Product").toDouble(), 999999999999.0);
 }
@@ -312,7 +312,7 @@ TEST_F(Screens, PeriodReportSubtotalRules) {
     addClass("00001", "찌개류");
     addProduct("000001", "김치찌개", "00001", 1, 0);
     addProduct("000002", "된장찌개", "00001", 2, 0);
-    FrmListStock f;
+    PeriodStockWindow f;
     f.show();
     f.btnView->click();
     EXPECT_EQ(column(*f.spList, 3), (QStringList{"찌개류", "찌개류", kTotalLabel}));
@@ -321,7 +321,7 @@ TEST_F(Screens, PeriodReportSubtotalRules) {
 
 TEST_F(Screens, ClassRenameAskedAndUndoneOnNo) {
     addClass("00001", "찌개류");
-    FrmProduct f;
+    ProductRegisterWindow f;
     f.show();
     f.InitForm();
     SpreadDriver d(*f.grdClassList);
@@ -365,14 +365,14 @@ TEST_F(Screens, ListKeysShowEachProductAndF4Deletes) {
     addClass("00001", "찌개류");
     addProduct("000001", "김치찌개", "00001", 0, 0, false, 1);
     addProduct("000002", "된장찌개", "00001", 0, 0, false, 2);
-    FrmProduct f;
+    ProductRegisterWindow f;
     openOnFirstClass(f);
     SpreadDriver list(*f.grdList);
     list.clickCell(1, 1);
-    EXPECT_EQ(f.txtinput[FrmProduct::BoxName]->text(), "김치찌개");
+    EXPECT_EQ(f.txtinput[ProductRegisterWindow::BoxName]->text(), "김치찌개");
     list.press(Qt::Key_Down);
     SpreadDriver::flush();
-    EXPECT_EQ(f.txtinput[FrmProduct::BoxName]->text(), "된장찌개");
+    EXPECT_EQ(f.txtinput[ProductRegisterWindow::BoxName]->text(), "된장찌개");
     prompts.answer(MsgAnswer::Yes);
     list.press(Qt::Key_F4);
     SpreadDriver::flush();
@@ -392,9 +392,9 @@ TEST_F(Screens, ListKeysShowEachProductAndF4Deletes) {
 TEST_F(Screens, ListWindowsShareTheirPanelAndF5SearchesOnce) {
     // Two period lists open side by side: F5 in each searches in that window only, once.
     QMdiArea area;
-    auto* hist = new FrmEditStockList;
-    auto* report = new FrmListStock;
-    auto* stock = new FrmEditStock;
+    auto* hist = new StockCorrectionHistoryWindow;
+    auto* report = new PeriodStockWindow;
+    auto* stock = new StockCorrectionWindow;
     area.addSubWindow(hist);
     area.addSubWindow(report);
     area.addSubWindow(stock);
@@ -431,7 +431,7 @@ TEST_F(Screens, ListWindowsShareTheirPanelAndF5SearchesOnce) {
 }
 
 TEST_F(Screens, SearchBoxesSelectTheirTextOnFocus) {
-    FrmEditStockList f;
+    StockCorrectionHistoryWindow f;
     f.show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -441,7 +441,7 @@ TEST_F(Screens, SearchBoxesSelectTheirTextOnFocus) {
     QApplication::processEvents();
     EXPECT_EQ(f.txtProduct->selectedText(), "김치");
 
-    FrmProductSearch s;
+    ProductSearchDialog s;
     s.TxtFind->setText("찌개");
     s.show();
     s.activateWindow();
@@ -461,9 +461,9 @@ TEST_F(Screens, OrderOptionsRestoredClampedAndStoredOnClick) {
         std::function<ListWindow*()> make;
         int nameCol;
     };
-    const Case cases[] = {{"재고수정SORTKEY", [] { return new FrmEditStock; }, 4},
-                          {"재고수정내역SORTKEY", [] { return new FrmEditStockList; }, 5},
-                          {"재고현황SORTKEY", [] { return new FrmListStock; }, 4}};
+    const Case cases[] = {{"재고수정SORTKEY", [] { return new StockCorrectionWindow; }, 4},
+                          {"재고수정내역SORTKEY", [] { return new StockCorrectionHistoryWindow; }, 5},
+                          {"재고현황SORTKEY", [] { return new PeriodStockWindow; }, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         SettingsStore::set(kAppSettings, kSectionEnv, c.key, "7");  // not an option: the first one
@@ -491,7 +491,7 @@ TEST_F(Screens, DestroyedWithAnOpenEditorWritesNothing) {
     addClass("00001", "찌개류");
     addProduct("000001", "두부", "00001", 10, 10);
     addProduct("000003", "콩나물", "00001", 4, 4);
-    auto* f = new FrmEditStock;
+    auto* f = new StockCorrectionWindow;
     f->show();
     SpreadDriver::flush();
     SpreadDriver d(*f->spList);
@@ -512,7 +512,7 @@ TEST_F(Screens, HistorySearchWaitsForTheProductBoxOnAClickButNotOnF5) {
     test::FixedClock day(QDate(2026, 4, 1));
     addCorrection(1, "2026-04-01", "000001", 2);
     RegisterProductScreens();
-    FrmEditStockList f;
+    StockCorrectionHistoryWindow f;
     f.show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));

@@ -1,5 +1,5 @@
 #pragma once
-// "상품 검색": the pick list of products behind every product code box.
+// "상품 검색" (form FrmProductSearch): the pick list of products behind every product code box.
 #include <QDialog>
 
 #include "products/LookupDriver.h"
@@ -13,10 +13,12 @@ namespace pel {
 
 class Spread;
 
-class FrmProductSearch : public QDialog, public LookupDialog {
+class ProductSearchDialog : public QDialog, public LookupDialog {
     Q_OBJECT
 public:
-    explicit FrmProductSearch(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "FrmProductSearch";
+
+    explicit ProductSearchDialog(QWidget* parent = nullptr);
 
     LookupKind kind() const override { return LookupKind::Product; }
     int FindRecords(const QString& sFindString) override;
@@ -28,7 +30,7 @@ public:
     void RefreshSheet();
     int sortKey() const;
 
-    QLabel* SSPanel2;
+    QLabel* lblFind;
     QLineEdit* TxtFind;
     QRadioButton* optSort[2];
     QPushButton* btnSelect;

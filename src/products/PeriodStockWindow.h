@@ -1,5 +1,5 @@
 #pragma once
-// "기간 재고현황": per product the stock at the start of a period, what came in, went out and was
+// "기간 재고현황" (form FrmListStock): per product the stock at the start of a period, what came in, went out and was
 // corrected within it, the closing stock and its value, with class subtotals and a grand total.
 #include "common/ListWindow.h"
 
@@ -7,11 +7,13 @@ class QCheckBox;
 
 namespace pel {
 
-class FrmListStock : public ListWindow {
+class PeriodStockWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit FrmListStock(QWidget* parent = nullptr);
-    ~FrmListStock() override;
+    static constexpr auto kFormName = "FrmListStock";
+
+    explicit PeriodStockWindow(QWidget* parent = nullptr);
+    ~PeriodStockWindow() override;
 
     // Re-reads the last build into the grid.
     void RefreshSheet() override;

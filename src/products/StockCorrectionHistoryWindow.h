@@ -1,5 +1,5 @@
 #pragma once
-// "재고수정내역": the stock corrections of a period, optionally of one product, with their total.
+// "재고수정내역" (form FrmEditStockList): the stock corrections of a period, optionally of one product, with their total.
 #include "common/ListWindow.h"
 
 class QLabel;
@@ -8,10 +8,12 @@ namespace pel {
 
 class CodeBox;
 
-class FrmEditStockList : public ListWindow {
+class StockCorrectionHistoryWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit FrmEditStockList(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "FrmEditStockList";
+
+    explicit StockCorrectionHistoryWindow(QWidget* parent = nullptr);
 
     void RefreshSheet() override;
 

@@ -1,4 +1,4 @@
-#include "products/FrmListStock.h"
+#include "products/PeriodStockWindow.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -24,8 +24,8 @@ constexpr VbColor kNonStockFore = 0xFA5000;
 constexpr VbColor kClosingBack = 0xE0FFE0;
 }  // namespace
 
-FrmListStock::FrmListStock(QWidget* parent)
-    : ListWindow({.objectName = QStringLiteral("FrmListStock"), .title = QStringLiteral("기간 재고현황"),
+PeriodStockWindow::PeriodStockWindow(QWidget* parent)
+    : ListWindow({.objectName = QString::fromLatin1(kFormName), .title = QStringLiteral("기간 재고현황"),
                   .size = QSize(1100, 613), .sortKey = QStringLiteral("재고현황SORTKEY"), .dateBar = true},
                  parent) {
     chkALL = new QCheckBox(QStringLiteral("비재고 포함"), pnlSearch);
@@ -33,18 +33,18 @@ FrmListStock::FrmListStock(QWidget* parent)
     searchRow()->addSpacing(12);
     chkALL->setChecked(SettingsStore::get(appState().gAppTitle, kSectionEnv, kAllKey, QStringLiteral("1")) != "0");
     InitSheet();
-    connect(chkALL, &QCheckBox::clicked, this, &FrmListStock::onAll);
+    connect(chkALL, &QCheckBox::clicked, this, &PeriodStockWindow::onAll);
 }
 
-FrmListStock::~FrmListStock() {
+PeriodStockWindow::~PeriodStockWindow() {
     if (gDBReport.isOpen()) products::ClearStockReport(gDBReport);
 }
 
-void FrmListStock::viewClicked() {
+void PeriodStockWindow::viewClicked() {
     if (CreateReport()) RefreshSheet();
 }
 
-void FrmListStock::InitSheet() {
+void PeriodStockWindow::InitSheet() {
     CommonSpreadDesign(*spList, true, true, false, true, true);
     SetListColumns(*spList,
                    {"분류코드", "상품코드", "대분류명", "상품명", "규격", "전일재고", "기간입고", "기간출고", "재고수정",
@@ -61,11 +61,11 @@ void FrmListStock::InitSheet() {
     spList->setBackColor(kClosingBack);
 }
 
-bool FrmListStock::CreateReport() {
+bool PeriodStockWindow::CreateReport() {
     return products::CreateStockReport(gDBBasic, gDBReport, dateBar->text(0), dateBar->text(1));
 }
 
-void FrmListStock::RefreshSheet() {
+void PeriodStockWindow::RefreshSheet() {
     const BusyCursor busy;
     spList->setMaxRows(0);
     const auto rows = products::LoadStockReport(gDBReport, chkALL->isChecked(), sortIndex());
@@ -93,7 +93,7 @@ void FrmListStock::RefreshSheet() {
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
 }
 
-void FrmListStock::onAll(bool checked) {
+void PeriodStockWindow::onAll(bool checked) {
     if (!isVisible()) return;
     SettingsStore::set(appState().gAppTitle, kSectionEnv, kAllKey, checked ? QStringLiteral("1") : QStringLiteral("0"));
     if (spList->MaxRows() >= 1) RefreshSheet();

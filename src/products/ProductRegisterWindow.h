@@ -1,5 +1,5 @@
 #pragma once
-// "상품 등록관리": the product classes (the categories of the menu board) and the products of each
+// "상품 등록관리" (form FrmProduct): the product classes (the categories of the menu board) and the products of each
 // class with their prices, opening stock, stock-managed flag, display order and barcode.
 #include <array>
 
@@ -17,9 +17,11 @@ namespace pel {
 
 class Spread;
 
-class FrmProduct : public QWidget {
+class ProductRegisterWindow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr auto kFormName = "FrmProduct";
+
     enum EditState { StateNew = 0, StateEditing = 1, StateLoaded = 2 };
     enum Box {
         BoxName = 0, BoxNorm, BoxBuy, BoxSale, BoxTax, BoxPieces, BoxFair, BoxBase, BoxBigo, BoxUnit, BoxBarcode, BoxSort,
@@ -28,8 +30,8 @@ public:
     // Product list columns.
     enum ListCol { lName = 1, lNorm, lBuy, lSale, lFair, lBase, lCode, lStock, lBigo };
 
-    explicit FrmProduct(QWidget* parent = nullptr);
-    ~FrmProduct() override;
+    explicit ProductRegisterWindow(QWidget* parent = nullptr);
+    ~ProductRegisterWindow() override;
 
     // Prepares the screen each time the menu opens it: classes read again, the entry row active.
     void InitForm();
@@ -45,8 +47,8 @@ public:
     void btnModify_Click();
     void btnDelete_Click();
     void btnSortInit_Click();
-    void btnWrite_Click();
-    void btnDel_Click();
+    void newClass_Click();
+    void deleteClass_Click();
     void enterSearchMode();
 
     int classCount() const { return m_classCount; }
@@ -66,8 +68,8 @@ public:
 
     QGroupBox* fraClass;
     Spread* grdClassList;
-    QPushButton* btnWrite;
-    QPushButton* btnDel;
+    QPushButton* btnNewClass;
+    QPushButton* btnDeleteClass;
     QGroupBox* FraPInfo;
     std::array<QLineEdit*, BoxCount> txtinput{};
     std::array<QLabel*, BoxCount> lblCaption{};

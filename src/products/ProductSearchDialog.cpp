@@ -1,4 +1,4 @@
-#include "products/FrmProductSearch.h"
+#include "products/ProductSearchDialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -26,12 +26,12 @@ namespace {
 enum Col { cCode = 1, cClass, cName, cNorm, cBuy, cSale, cStock };
 }  // namespace
 
-FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
+ProductSearchDialog::ProductSearchDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("상품 검색"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(720, 560);
 
-    SSPanel2 = MakeBoxCaption(QStringLiteral("검  색"), this, 56);
+    lblFind = MakeBoxCaption(QStringLiteral("검  색"), this, 56);
     TxtFind = new QLineEdit(this);
     TxtFind->setPlaceholderText(QStringLiteral("상품명 일부"));
     QFont f = TxtFind->font();
@@ -46,7 +46,7 @@ FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
     spList = new Spread(this);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(SSPanel2);
+    top->addWidget(lblFind);
     top->addWidget(TxtFind, 1);
     top->addSpacing(8);
     top->addWidget(optSort[0]);
@@ -60,9 +60,9 @@ FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
 
     InitSheet();
 
-    connect(btnSelect, &QPushButton::clicked, this, &FrmProductSearch::select);
+    connect(btnSelect, &QPushButton::clicked, this, &ProductSearchDialog::select);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(TxtFind, &QLineEdit::returnPressed, this, &FrmProductSearch::RefreshSheet);
+    connect(TxtFind, &QLineEdit::returnPressed, this, &ProductSearchDialog::RefreshSheet);
     TxtFind->installEventFilter(this);
     connect(spList, &Spread::dblClick, this, [this](int, int row) {
         if (row > 0) select();
@@ -75,7 +75,7 @@ FrmProductSearch::FrmProductSearch(QWidget* parent) : QDialog(parent) {
     });
 }
 
-void FrmProductSearch::InitSheet() {
+void ProductSearchDialog::InitSheet() {
     SpreadListMode(*spList);
     spList->setMaxRows(0);
     SetListColumns(*spList, {"상품코드", "대분류명", "상품명", "규격", "매입가", "매출가", "재고량"},
@@ -87,9 +87,9 @@ void FrmProductSearch::InitSheet() {
     spList->setColMerge(SpreadMerge::Restricted);
 }
 
-int FrmProductSearch::sortKey() const { return optSort[1]->isChecked() ? 1 : 0; }
+int ProductSearchDialog::sortKey() const { return optSort[1]->isChecked() ? 1 : 0; }
 
-void FrmProductSearch::RefreshSheet() {
+void ProductSearchDialog::RefreshSheet() {
     const BusyCursor busy;
     spList->setMaxRows(0);
     const auto rows = products::SearchProducts(gDBBasic, TxtFind->text(), sortKey());
@@ -107,7 +107,7 @@ void FrmProductSearch::RefreshSheet() {
     }
 }
 
-int FrmProductSearch::FindRecords(const QString& sFindString) {
+int ProductSearchDialog::FindRecords(const QString& sFindString) {
     TxtFind->setText(sFindString);
     RefreshSheet();
     const int n = spList->MaxRows();
@@ -118,9 +118,9 @@ int FrmProductSearch::FindRecords(const QString& sFindString) {
     return n;
 }
 
-void FrmProductSearch::showModal() { runModal(*this); }
+void ProductSearchDialog::showModal() { runModal(*this); }
 
-void FrmProductSearch::showEvent(QShowEvent* e) {
+void ProductSearchDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (spList->MaxRows() > 0) {
         if (spList->ActiveRow() < 1) spList->SetActiveCell(cClass, 1);
@@ -130,13 +130,13 @@ void FrmProductSearch::showEvent(QShowEvent* e) {
     }
 }
 
-bool FrmProductSearch::eventFilter(QObject* watched, QEvent* event) {
+bool ProductSearchDialog::eventFilter(QObject* watched, QEvent* event) {
     // A new search is typed over the last one.
     if (watched == TxtFind && event->type() == QEvent::FocusIn) SelectAllText(TxtFind);
     return QDialog::eventFilter(watched, event);
 }
 
-void FrmProductSearch::select() {
+void ProductSearchDialog::select() {
     const int row = spList->ActiveRow();
     if (row < 1 || row > spList->MaxRows()) {
         MsgInfo(QStringLiteral("리스트에서 상품을 선택하세요."), QString());

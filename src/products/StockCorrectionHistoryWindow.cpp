@@ -1,4 +1,4 @@
-#include "products/FrmEditStockList.h"
+#include "products/StockCorrectionHistoryWindow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -20,8 +20,8 @@ namespace {
 enum Col { cClassCode = 1, cCode, cDate, cClass, cName, cNorm, cQty };
 }  // namespace
 
-FrmEditStockList::FrmEditStockList(QWidget* parent)
-    : ListWindow({.objectName = QStringLiteral("FrmEditStockList"), .title = QStringLiteral("재고수정내역"),
+StockCorrectionHistoryWindow::StockCorrectionHistoryWindow(QWidget* parent)
+    : ListWindow({.objectName = QString::fromLatin1(kFormName), .title = QStringLiteral("재고수정내역"),
                   .size = QSize(940, 613), .sortKey = QStringLiteral("재고수정내역SORTKEY"), .dateBar = true},
                  parent) {
     pnlTitle = MakeBoxCaption(QStringLiteral("상품"), pnlSearch);
@@ -36,11 +36,11 @@ FrmEditStockList::FrmEditStockList(QWidget* parent)
     InitSheet();
 }
 
-void FrmEditStockList::viewClicked() {
+void StockCorrectionHistoryWindow::viewClicked() {
     if (txtProduct->checkPendingLeave()) RefreshSheet();
 }
 
-void FrmEditStockList::InitSheet() {
+void StockCorrectionHistoryWindow::InitSheet() {
     CommonSpreadDesign(*spList, true, true, false, true, true);
     SetListColumns(*spList, {"분류코드", "상품코드", "수정일자", "대분류명", "상품명", "규격", "수정량"},
                    {0, 0, 13.75, 18.75, 29.62, 27.62, 11.75});
@@ -53,7 +53,7 @@ void FrmEditStockList::InitSheet() {
     }
 }
 
-void FrmEditStockList::RefreshSheet() {
+void StockCorrectionHistoryWindow::RefreshSheet() {
     spList->setMaxRows(0);
     // An unresolved text holds no code: every product is listed.
     const auto rows = products::LoadEditStockHistory(gDBBasic, dateBar->text(0), dateBar->text(1), txtProduct->code(),

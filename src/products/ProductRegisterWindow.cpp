@@ -1,4 +1,4 @@
-#include "products/FrmProduct.h"
+#include "products/ProductRegisterWindow.h"
 
 #include <cmath>
 
@@ -33,7 +33,7 @@ namespace pel {
 
 using namespace products;
 
-const QString FrmProduct::kStatusText =
+const QString ProductRegisterWindow::kStatusText =
     QStringLiteral("[종료:Esc] [등록:Insert] [삭제:F4] [검색:F3] [대분류삭제:Delete] [대분류로이동:Home]          ");
 
 namespace {
@@ -43,10 +43,10 @@ constexpr int kClassRows = 50;
 // Key codes of the grid's key events.
 constexpr int kVbUp = 38, kVbDown = 40, kVbDelete = 46, kVbF4 = 115;
 
-const char* const kCaptions[FrmProduct::BoxCount] = {"상 품 명", "규      격", "매 입 가", "판 매 가",
+const char* const kCaptions[ProductRegisterWindow::BoxCount] = {"상 품 명", "규      격", "매 입 가", "판 매 가",
                                                       "부  가  세", "내품수량", "적정보유량", "기초재고",
                                                       "비      고", "단       위", "바코드No", "정렬순서"};
-const char* const kPrompts[FrmProduct::BoxCount] = {"상품명을 입력하세요.",
+const char* const kPrompts[ProductRegisterWindow::BoxCount] = {"상품명을 입력하세요.",
                                                      "규격을 입력하세요.",
                                                      "매입가를 입력하세요.",
                                                      "판매가를 입력하세요.",
@@ -60,24 +60,24 @@ const char* const kPrompts[FrmProduct::BoxCount] = {"상품명을 입력하세�
                                                      ""};
 
 bool isNumberBox(int b) {
-    return b == FrmProduct::BoxBuy || b == FrmProduct::BoxSale || b == FrmProduct::BoxPieces ||
-           b == FrmProduct::BoxFair || b == FrmProduct::BoxBase;
+    return b == ProductRegisterWindow::BoxBuy || b == ProductRegisterWindow::BoxSale || b == ProductRegisterWindow::BoxPieces ||
+           b == ProductRegisterWindow::BoxFair || b == ProductRegisterWindow::BoxBase;
 }
-bool isDecimalBox(int b) { return b == FrmProduct::BoxBuy || b == FrmProduct::BoxSale || b == FrmProduct::BoxBase; }
+bool isDecimalBox(int b) { return b == ProductRegisterWindow::BoxBuy || b == ProductRegisterWindow::BoxSale || b == ProductRegisterWindow::BoxBase; }
 
 QString pieceText(double v) { return v == 0 ? QStringLiteral("0") : FormatAmount(v, 0); }
 
 // The largest figure each number box may hold: what its column stores (pieces are a 16-bit whole
 // number, the display order a 32-bit one) and, for money and stock, far beyond any restaurant's.
 double boxLimit(int b) {
-    if (b == FrmProduct::BoxPieces) return 32767;
-    if (b == FrmProduct::BoxSort) return 2147483647;
+    if (b == ProductRegisterWindow::BoxPieces) return 32767;
+    if (b == ProductRegisterWindow::BoxSort) return 2147483647;
     return 999999999999.0;
 }
 }  // namespace
 
-FrmProduct::FrmProduct(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("FrmProduct"));
+ProductRegisterWindow::ProductRegisterWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("상품 등록관리"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Title and close box only: no minimise or maximise button.
@@ -94,7 +94,7 @@ FrmProduct::FrmProduct(QWidget* parent) : QWidget(parent) {
     }
 }
 
-FrmProduct::~FrmProduct() {
+ProductRegisterWindow::~ProductRegisterWindow() {
     // The application outlives the screen: its focus signal must not reach a half-gone screen.
     // (The grids go silent by themselves while their window is destroyed.)
     disconnect(qApp, nullptr, this, nullptr);
@@ -102,15 +102,15 @@ FrmProduct::~FrmProduct() {
     if (FrmMain* m = FrmMain::current()) m->setStatusLine(QString());
 }
 
-void FrmProduct::buildUi() {
+void ProductRegisterWindow::buildUi() {
     // Left: the classes.
     fraClass = new QGroupBox(QStringLiteral("상품 대분류명"), this);
     grdClassList = new Spread(fraClass);
-    btnWrite = new QPushButton(QStringLiteral("신규(&W)"), fraClass);
-    btnDel = new QPushButton(QStringLiteral("삭제(&L)"), fraClass);
+    btnNewClass = new QPushButton(QStringLiteral("신규(&W)"), fraClass);
+    btnDeleteClass = new QPushButton(QStringLiteral("삭제(&L)"), fraClass);
     auto* classButtons = new QHBoxLayout;
-    classButtons->addWidget(btnWrite);
-    classButtons->addWidget(btnDel);
+    classButtons->addWidget(btnNewClass);
+    classButtons->addWidget(btnDeleteClass);
     auto* classLay = new QVBoxLayout(fraClass);
     classLay->addWidget(grdClassList, 1);
     classLay->addLayout(classButtons);
@@ -218,32 +218,32 @@ void FrmProduct::buildUi() {
 
     InitClassGrid();
 
-    connect(btnNew, &QPushButton::clicked, this, &FrmProduct::btnNew_Click);
-    connect(btnSave, &QPushButton::clicked, this, &FrmProduct::btnSave_Click);
-    connect(btnModify, &QPushButton::clicked, this, &FrmProduct::btnModify_Click);
-    connect(btnDelete, &QPushButton::clicked, this, &FrmProduct::btnDelete_Click);
-    connect(btnSortInit, &QPushButton::clicked, this, &FrmProduct::btnSortInit_Click);
+    connect(btnNew, &QPushButton::clicked, this, &ProductRegisterWindow::btnNew_Click);
+    connect(btnSave, &QPushButton::clicked, this, &ProductRegisterWindow::btnSave_Click);
+    connect(btnModify, &QPushButton::clicked, this, &ProductRegisterWindow::btnModify_Click);
+    connect(btnDelete, &QPushButton::clicked, this, &ProductRegisterWindow::btnDelete_Click);
+    connect(btnSortInit, &QPushButton::clicked, this, &ProductRegisterWindow::btnSortInit_Click);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnWrite, &QPushButton::clicked, this, &FrmProduct::btnWrite_Click);
-    connect(btnDel, &QPushButton::clicked, this, &FrmProduct::btnDel_Click);
+    connect(btnNewClass, &QPushButton::clicked, this, &ProductRegisterWindow::newClass_Click);
+    connect(btnDeleteClass, &QPushButton::clicked, this, &ProductRegisterWindow::deleteClass_Click);
     for (int b = 0; b < BoxCount; ++b) {
         if (!isNumberBox(b)) continue;
         QLineEdit* box = txtinput[b];
         connect(box, &QLineEdit::textEdited, this, [box] { FormatNumberBox(box); });
     }
 
-    connect(grdClassList, &Spread::click, this, &FrmProduct::onClassClick);
-    connect(grdClassList, &Spread::leaveCell, this, &FrmProduct::onClassLeaveCell);
-    connect(grdClassList, &Spread::editMode, this, &FrmProduct::onClassEditMode);
+    connect(grdClassList, &Spread::click, this, &ProductRegisterWindow::onClassClick);
+    connect(grdClassList, &Spread::leaveCell, this, &ProductRegisterWindow::onClassLeaveCell);
+    connect(grdClassList, &Spread::editMode, this, &ProductRegisterWindow::onClassEditMode);
     connect(grdClassList, &Spread::keyDown, this, [this](int& key, int) {
         if (key == kVbDelete) {
             key = 0;
-            grdClassList->runAfterEdit([this] { btnDel_Click(); });
+            grdClassList->runAfterEdit([this] { deleteClass_Click(); });
         } else if (key == kVbUp) {
             onClassClick(2, grdClassList->ActiveRow());
         }
     });
-    connect(grdList, &Spread::click, this, &FrmProduct::onListClick);
+    connect(grdList, &Spread::click, this, &ProductRegisterWindow::onListClick);
     connect(grdList, &Spread::keyUp, this, [this](int& key, int) {
         if (key == kVbUp || key == kVbDown) onListClick(grdList->ActiveCol(), grdList->ActiveRow());
     });
@@ -282,7 +282,7 @@ void FrmProduct::buildUi() {
     shortcut(QKeySequence(Qt::Key_Home), [this] { grdClassList->setFocus(); });
 }
 
-void FrmProduct::InitClassGrid() {
+void ProductRegisterWindow::InitClassGrid() {
     CommonSpreadDesign(*grdClassList, false, true, false, false, true);
     SetListColumns(*grdClassList, {"코드", "대분류명"}, {7.5, 18.25});
     grdClassList->setMaxRows(kClassRows);
@@ -295,7 +295,7 @@ void FrmProduct::InitClassGrid() {
     grdClassList->setEditModePermanent(true);
 }
 
-void FrmProduct::InitProductGrid() {
+void ProductRegisterWindow::InitProductGrid() {
     CommonSpreadDesign(*grdList, true, true, false, true, true);
     SetListColumns(*grdList, {"상품명", "규 격", "매입가", "판매가", "적정보유량", "기초재고", "코드", "재고량", "비고"},
                    {17.25, 11.12, 9, 9.37, 0, 0, 0, 7.0, 12.5});
@@ -304,7 +304,7 @@ void FrmProduct::InitProductGrid() {
 
 // ---------------------------------------------------------------- life cycle
 
-void FrmProduct::InitForm() {
+void ProductRegisterWindow::InitForm() {
     m_hangul = true;
     LoadClassList();
     btnSave->setEnabled(false);
@@ -319,14 +319,14 @@ void FrmProduct::InitForm() {
     LoadProductList(QString());  // the entry row: an empty list
 }
 
-void FrmProduct::changeEvent(QEvent* e) {
+void ProductRegisterWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
         if (FrmMain* m = FrmMain::current()) m->setStatusLine(kStatusText);
     }
 }
 
-void FrmProduct::closeEvent(QCloseEvent* e) {
+void ProductRegisterWindow::closeEvent(QCloseEvent* e) {
     m_db.close();
     if (FrmMain* m = FrmMain::current()) m->setStatusLine(QString());
     QWidget::closeEvent(e);
@@ -334,7 +334,7 @@ void FrmProduct::closeEvent(QCloseEvent* e) {
 
 // ---------------------------------------------------------------- classes
 
-void FrmProduct::LoadClassList() {
+void ProductRegisterWindow::LoadClassList() {
     const BusyCursor busy;
     const auto rows = products::LoadClassList(gDBBasic);
     if (rows) {
@@ -352,17 +352,17 @@ void FrmProduct::LoadClassList() {
     }
 }
 
-QString FrmProduct::activeClassCode() const { return GetCellText(*grdClassList, 1, grdClassList->ActiveRow()); }
-QString FrmProduct::activeClassName() const { return GetCellText(*grdClassList, 2, grdClassList->ActiveRow()); }
+QString ProductRegisterWindow::activeClassCode() const { return GetCellText(*grdClassList, 1, grdClassList->ActiveRow()); }
+QString ProductRegisterWindow::activeClassName() const { return GetCellText(*grdClassList, 2, grdClassList->ActiveRow()); }
 
-void FrmProduct::setFrameCaption(const QString& className) {
+void ProductRegisterWindow::setFrameCaption(const QString& className) {
     FraPInfo->setTitle(className.isEmpty() ? QStringLiteral("상품 등록")
                                            : QStringLiteral("상품 등록 (%1)").arg(className));
 }
 
-void FrmProduct::setPrompt(const QString& text) { pnlCaption->setText(text); }
+void ProductRegisterWindow::setPrompt(const QString& text) { pnlCaption->setText(text); }
 
-void FrmProduct::onClassClick(int, int row) {
+void ProductRegisterWindow::onClassClick(int, int row) {
     if (row < 1) return;
     m_clickedCode = GetCellText(*grdClassList, 1, row);
     m_clickedName = GetCellText(*grdClassList, 2, row);
@@ -376,7 +376,7 @@ void FrmProduct::onClassClick(int, int row) {
     ClearProductBoxes();
 }
 
-void FrmProduct::onClassLeaveCell(int, int row, int, int newRow, bool&) {
+void ProductRegisterWindow::onClassLeaveCell(int, int row, int, int newRow, bool&) {
     // The code column is locked, so the cursor never rests in it: no move back to the name.
     if (newRow == -1 || m_addingClass || newRow == row) return;
     const BusyCursor busy;
@@ -400,7 +400,7 @@ void FrmProduct::onClassLeaveCell(int, int row, int, int newRow, bool&) {
     ClearProductBoxes();
 }
 
-void FrmProduct::onClassEditMode(int col, int row, int mode, bool changed) {
+void ProductRegisterWindow::onClassEditMode(int col, int row, int mode, bool changed) {
     if (col != 2 || row < 1) return;
     if (mode == 1) {
         m_clickedCode = GetCellText(*grdClassList, 1, row);
@@ -417,7 +417,7 @@ void FrmProduct::onClassEditMode(int col, int row, int mode, bool changed) {
     grdClassList->runAfterEdit([this, row, name] { classEditEnded(row, name); });
 }
 
-void FrmProduct::classEditEnded(int row, const QString& oldName) {
+void ProductRegisterWindow::classEditEnded(int row, const QString& oldName) {
     // Blanks around a name are not part of it: a name of blanks alone is no name, and "찌개류 "
     // is the class "찌개류" already there.
     const QString typed = GetCellText(*grdClassList, 2, row);
@@ -465,11 +465,11 @@ void FrmProduct::classEditEnded(int row, const QString& oldName) {
             LoadProductList(*newCode);
         }
     }
-    btnWrite->setEnabled(true);
+    btnNewClass->setEnabled(true);
     m_addingClass = false;
 }
 
-void FrmProduct::btnWrite_Click() {
+void ProductRegisterWindow::newClass_Click() {
     m_addingClass = true;
     const int entry = m_classCount + 1;
     if (grdClassList->MaxRows() < entry) grdClassList->setMaxRows(entry);
@@ -478,7 +478,7 @@ void FrmProduct::btnWrite_Click() {
     grdClassList->SetActiveCell(2, entry);
 }
 
-void FrmProduct::btnDel_Click() {
+void ProductRegisterWindow::deleteClass_Click() {
     const int row = grdClassList->ActiveRow();
     if (row < 1 || GetCellText(*grdClassList, 2, row).isEmpty()) return;
     const QString code = GetCellText(*grdClassList, 1, row);
@@ -504,7 +504,7 @@ void FrmProduct::btnDel_Click() {
 
 // ---------------------------------------------------------------- product list
 
-void FrmProduct::LoadProductList(const QString& classCode) {
+void ProductRegisterWindow::LoadProductList(const QString& classCode) {
     const BusyCursor busy;
     grdList->setMaxRows(0);
     m_productCount = 0;
@@ -524,20 +524,20 @@ void FrmProduct::LoadProductList(const QString& classCode) {
     ShowProductCount();
 }
 
-void FrmProduct::ShowProductCount() {
+void ProductRegisterWindow::ShowProductCount() {
     const std::optional<int> total = CountProducts(gDBBasic);
     if (!total) return;
     lblRecCnt->setText(QStringLiteral("등록수:%1/%2").arg(m_productCount, 5).arg(*total, 5));
 }
 
-int FrmProduct::listRowOf(const QString& code) const {
+int ProductRegisterWindow::listRowOf(const QString& code) const {
     if (code.isEmpty()) return 0;
     for (int r = 1; r <= grdList->MaxRows(); ++r)
         if (grdList->GetText(lCode, r) == code) return r;
     return 0;
 }
 
-void FrmProduct::onListClick(int, int row) {
+void ProductRegisterWindow::onListClick(int, int row) {
     if (row < 1) return;
     const QString code = GetCellText(*grdList, lCode, row);
     if (!code.isEmpty()) {
@@ -557,7 +557,7 @@ void FrmProduct::onListClick(int, int row) {
 
 // ---------------------------------------------------------------- product boxes
 
-void FrmProduct::ClearProductBoxes() {
+void ProductRegisterWindow::ClearProductBoxes() {
     for (QLineEdit* b : txtinput) b->clear();
     pnlInfo->clear();
     m_barcode.clear();
@@ -565,7 +565,7 @@ void FrmProduct::ClearProductBoxes() {
     m_sortOrd = -1;
 }
 
-void FrmProduct::ShowProduct(const QString& code) {
+void ProductRegisterWindow::ShowProduct(const QString& code) {
     const std::optional<ProductRecord> p = ReadProduct(m_db.isOpen() ? m_db : gDBBasic, code);
     if (!p) return;
     txtCode->setText(p->code);
@@ -588,19 +588,19 @@ void FrmProduct::ShowProduct(const QString& code) {
     chkNotManage->setChecked(p->f.nonStock);
 }
 
-void FrmProduct::setEditing() {
+void ProductRegisterWindow::setEditing() {
     if (m_state != StateLoaded) return;
     m_state = StateEditing;
     btnSave->setEnabled(false);
     btnModify->setEnabled(true);
 }
 
-void FrmProduct::formatDecimals(int box) {
+void ProductRegisterWindow::formatDecimals(int box) {
     if (!isDecimalBox(box)) return;
     txtinput[box]->setText(FormatByDecimals(static_cast<float>(BoxNumber(txtinput[box]->text()))));
 }
 
-bool FrmProduct::checkBarcode() {
+bool ProductRegisterWindow::checkBarcode() {
     QLineEdit* box = txtinput[BoxBarcode];
     m_prevBarcode = m_barcode;
     m_barcode = BarcodeDigits(box->text());
@@ -614,7 +614,7 @@ bool FrmProduct::checkBarcode() {
     return true;
 }
 
-void FrmProduct::boxFocusIn(int box) {
+void ProductRegisterWindow::boxFocusIn(int box) {
     setEditing();
     setPrompt(QString::fromUtf8(kPrompts[box]));
     QLineEdit* t = txtinput[box];
@@ -637,7 +637,7 @@ void FrmProduct::boxFocusIn(int box) {
     SelectAllText(t);
 }
 
-void FrmProduct::boxFocusOut(int box) {
+void ProductRegisterWindow::boxFocusOut(int box) {
     setPrompt(QString());
     QLineEdit* t = txtinput[box];
     if (isNumberBox(box) && t->text().trimmed().isEmpty()) t->setText(QStringLiteral("0"));
@@ -654,7 +654,7 @@ void FrmProduct::boxFocusOut(int box) {
     }
 }
 
-bool FrmProduct::boxKey(int box, int key) {
+bool ProductRegisterWindow::boxKey(int box, int key) {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -688,7 +688,7 @@ bool FrmProduct::boxKey(int box, int key) {
     }
 }
 
-bool FrmProduct::eventFilter(QObject* watched, QEvent* event) {
+bool ProductRegisterWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == chkNotManage && event->type() == QEvent::FocusIn) {
         setEditing();
         return false;
@@ -718,7 +718,7 @@ bool FrmProduct::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- buttons
 
-void FrmProduct::btnNew_Click() {
+void ProductRegisterWindow::btnNew_Click() {
     if (activeClassName().isEmpty() || activeClassCode().isEmpty()) {
         MsgInfo(QStringLiteral("대분류를 먼저 선택하여 주십시요."), QString());
         grdClassList->setFocus();
@@ -735,7 +735,7 @@ void FrmProduct::btnNew_Click() {
     if (proposal >= 0) txtinput[BoxSort]->setText(QString::number(proposal));
 }
 
-bool FrmProduct::checkName() {
+bool ProductRegisterWindow::checkName() {
     // Blanks alone are no name: a nameless product would vanish from the lists.
     if (!TrimBlanks(txtinput[BoxName]->text()).isEmpty()) return true;
     MsgWarn(QStringLiteral("상품명을 입력하여 주십시요."), QStringLiteral("상품저장 오류"));
@@ -743,7 +743,7 @@ bool FrmProduct::checkName() {
     return false;
 }
 
-bool FrmProduct::checkTaxAndNumbers() {
+bool ProductRegisterWindow::checkTaxAndNumbers() {
     if (txtinput[BoxTax]->text().isEmpty()) {  // an empty tax box means tax-free
         txtinput[BoxTax]->setText(QStringLiteral("0"));
         pnlInfo->setText(QStringLiteral("면세"));
@@ -751,7 +751,7 @@ bool FrmProduct::checkTaxAndNumbers() {
     return checkNumberBoxes();
 }
 
-bool FrmProduct::checkNumberBoxes() {
+bool ProductRegisterWindow::checkNumberBoxes() {
     for (int b : {BoxBuy, BoxSale, BoxPieces, BoxFair, BoxBase, BoxSort}) {
         const double v = b == BoxSort ? LeadingNumber(txtinput[b]->text()) : BoxNumber(txtinput[b]->text());
         if (std::fabs(v) <= boxLimit(b) && (b != BoxSort || v >= 0)) continue;
@@ -765,25 +765,25 @@ bool FrmProduct::checkNumberBoxes() {
 }
 
 namespace {
-ProductFields readBoxes(const std::array<QLineEdit*, FrmProduct::BoxCount>& t, bool nonStock) {
+ProductFields readBoxes(const std::array<QLineEdit*, ProductRegisterWindow::BoxCount>& t, bool nonStock) {
     ProductFields f;
-    f.name = t[FrmProduct::BoxName]->text();
-    f.norm = t[FrmProduct::BoxNorm]->text();
-    f.bigo = t[FrmProduct::BoxBigo]->text();
-    f.unit = t[FrmProduct::BoxUnit]->text();
-    f.tax = TaxBoxValue(t[FrmProduct::BoxTax]->text());
-    f.pieces = static_cast<int>(BoxNumber(t[FrmProduct::BoxPieces]->text()));
-    f.buyPrice = BoxNumber(t[FrmProduct::BoxBuy]->text());
-    f.salePrice = BoxNumber(t[FrmProduct::BoxSale]->text());
-    f.fairStock = BoxNumber(t[FrmProduct::BoxFair]->text());
-    f.baseStock = BoxNumber(t[FrmProduct::BoxBase]->text());
+    f.name = t[ProductRegisterWindow::BoxName]->text();
+    f.norm = t[ProductRegisterWindow::BoxNorm]->text();
+    f.bigo = t[ProductRegisterWindow::BoxBigo]->text();
+    f.unit = t[ProductRegisterWindow::BoxUnit]->text();
+    f.tax = TaxBoxValue(t[ProductRegisterWindow::BoxTax]->text());
+    f.pieces = static_cast<int>(BoxNumber(t[ProductRegisterWindow::BoxPieces]->text()));
+    f.buyPrice = BoxNumber(t[ProductRegisterWindow::BoxBuy]->text());
+    f.salePrice = BoxNumber(t[ProductRegisterWindow::BoxSale]->text());
+    f.fairStock = BoxNumber(t[ProductRegisterWindow::BoxFair]->text());
+    f.baseStock = BoxNumber(t[ProductRegisterWindow::BoxBase]->text());
     f.nonStock = nonStock;
-    f.sortOrd = static_cast<long>(LeadingNumber(t[FrmProduct::BoxSort]->text()));
+    f.sortOrd = static_cast<long>(LeadingNumber(t[ProductRegisterWindow::BoxSort]->text()));
     return f;
 }
 }  // namespace
 
-void FrmProduct::btnSave_Click() {
+void ProductRegisterWindow::btnSave_Click() {
     if (!checkName()) return;
     if (txtinput[BoxBarcode]->text().isEmpty()) {
         MsgWarn(QStringLiteral("바코드를 입력하여 주십시요."), QStringLiteral("상품저장 오류"));
@@ -812,7 +812,7 @@ void FrmProduct::btnSave_Click() {
     btnNew_Click();
 }
 
-void FrmProduct::btnModify_Click() {
+void ProductRegisterWindow::btnModify_Click() {
     // The product loaded in the boxes, never whatever row the list cursor is on.
     const QString code = txtCode->text();
     if (code.isEmpty()) return;
@@ -835,7 +835,7 @@ void FrmProduct::btnModify_Click() {
     ShowFloatMsg(QStringLiteral("상품정보를 수정하였습니다."), 500, 1, 0xFFFF00);
 }
 
-void FrmProduct::btnDelete_Click() {
+void ProductRegisterWindow::btnDelete_Click() {
     const QString code = txtCode->text();
     if (code.isEmpty()) return;
     const int row = listRowOf(code);
@@ -864,14 +864,14 @@ void FrmProduct::btnDelete_Click() {
     grdList->setFocus();
 }
 
-void FrmProduct::btnSortInit_Click() {
+void ProductRegisterWindow::btnSortInit_Click() {
     if (MsgYesNo(QStringLiteral("모든상품의 정렬순서를 초기화 하시겠습니까?"), QString(), false) != vbYes) return;
     const std::optional<int> n = ResetSortOrd(gDBBasic);
     if (!n) return;
     MsgInfo(QStringLiteral("정렬순서를 초기화 하였습니다.(변경된 자료수:%1건)").arg(*n), QString());
 }
 
-void FrmProduct::enterSearchMode() {
+void ProductRegisterWindow::enterSearchMode() {
     m_search = true;
     ClearProductBoxes();
     txtinput[BoxName]->setFocus();

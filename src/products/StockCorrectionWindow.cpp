@@ -1,4 +1,4 @@
-#include "products/FrmEditStock.h"
+#include "products/StockCorrectionWindow.h"
 
 #include <QLineEdit>
 
@@ -16,16 +16,16 @@ namespace {
 enum Col { cClassCode = 1, cCode, cClass, cName, cNorm, cStock,  };
 }  // namespace
 
-FrmEditStock::FrmEditStock(QWidget* parent)
-    : ListWindow({.objectName = QStringLiteral("FrmEditStock"), .title = QStringLiteral("재고수정"),
+StockCorrectionWindow::StockCorrectionWindow(QWidget* parent)
+    : ListWindow({.objectName = QString::fromLatin1(kFormName), .title = QStringLiteral("재고수정"),
                   .size = QSize(690, 586), .sortKey = QStringLiteral("재고수정SORTKEY"), .framedPanel = false,
                   .fixed = true},
                  parent) {
     InitSheet();
-    connect(spList, &Spread::editMode, this, &FrmEditStock::onEditMode);
+    connect(spList, &Spread::editMode, this, &StockCorrectionWindow::onEditMode);
 }
 
-void FrmEditStock::InitSheet() {
+void StockCorrectionWindow::InitSheet() {
     CommonSpreadDesign(*spList, false, true, true, true, true);
     SetListColumns(*spList, {"분류코드", "상품코드", "대분류명", "상품명", "규격", "현재고"},
                    {0, 0, 16.12, 26.12, 22.5, 9.75});
@@ -39,7 +39,7 @@ void FrmEditStock::InitSheet() {
     spList->setEditModeReplace(true);  // a count is typed over the old figure
 }
 
-void FrmEditStock::RefreshSheet() {
+void StockCorrectionWindow::RefreshSheet() {
     spList->setMaxRows(0);
     const auto rows = products::LoadEditStockList(gDBBasic, sortIndex());
     if (!rows) return;
@@ -54,11 +54,11 @@ void FrmEditStock::RefreshSheet() {
     }
 }
 
-bool FrmEditStock::RecordEditCol(const QString& code, double counted) {
+bool StockCorrectionWindow::RecordEditCol(const QString& code, double counted) {
     return products::RecordEditCol(gDBBasic, code, counted, clock().today());
 }
 
-void FrmEditStock::onEditMode(int col, int row, int mode, bool changed) {
+void StockCorrectionWindow::onEditMode(int col, int row, int mode, bool changed) {
     if (col != cStock) return;
     if (mode == 1) {
         m_oldText = spList->GetText(col, row);
@@ -75,7 +75,7 @@ void FrmEditStock::onEditMode(int col, int row, int mode, bool changed) {
         double counted = 0;
         if (!Spread::ParseNumber(newText.trimmed(), counted)) {
             ShowProcError({13, QStringLiteral("Type mismatch")},
-                          QStringLiteral(") in procedure spList_EditMode of Form FrmEditStock"));
+                          QStringLiteral(") in procedure spList_EditMode of Form ") + QString::fromLatin1(kFormName));
             spList->SetText(col, row, oldText);
             return;
         }
@@ -83,7 +83,7 @@ void FrmEditStock::onEditMode(int col, int row, int mode, bool changed) {
     });
 }
 
-void FrmEditStock::showEvent(QShowEvent* e) {
+void StockCorrectionWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (m_toRead) {
         m_toRead = false;

@@ -1,14 +1,16 @@
 #pragma once
-// "재고수정": the counted stock of each stock-managed product replaces the book stock; the
+// "재고수정" (form FrmEditStock): the counted stock of each stock-managed product replaces the book stock; the
 // difference is recorded as the day's correction.
 #include "common/ListWindow.h"
 
 namespace pel {
 
-class FrmEditStock : public ListWindow {
+class StockCorrectionWindow : public ListWindow {
     Q_OBJECT
 public:
-    explicit FrmEditStock(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "FrmEditStock";
+
+    explicit StockCorrectionWindow(QWidget* parent = nullptr);
 
     void RefreshSheet() override;
     // Sets the product's stock to counted and records the difference; true when written.
