@@ -15,47 +15,34 @@ using sql::Database;
 using sql::Params;
 using sql::Snapshot;
 
-// The number an unset handle has always been reported with.
-constexpr int kErrNoDatabase = 91;
-const char* const kNoDatabaseText = "database is not open";
-
-AppError engineError(const Database& db) {
-    if (!db.isOpen() && db.lastError().ok()) return {kErrNoDatabase, QString::fromLatin1(kNoDatabaseText)};
-    if (!db.isOpen()) return {kErrNoDatabase, db.lastError().message};
-    return {db.lastError().extended, db.lastError().message};
-}
-
 // A failed open leaves the out-recordset closed, so no caller walks rows of an earlier query.
 bool openRecordset(Database& db, Snapshot& rs, const QString& sql, const Params& params) {
-    Snapshot fresh;
-    if (!db.isOpen() || !fresh.load(db, sql, params)) {
+    auto fresh = OpenSnapshot(db, sql, params);
+    if (!fresh) {
         rs.close();
         ShowOpenFailure(db, sql);
         return false;
     }
-    rs = std::move(fresh);
+    rs = std::move(*fresh);
     return true;
 }
 
-enum class MaxResult { Ok, OpenFailed, Bad };
-
-// MAX(field) + 1, 1 for Null. Bad: the value is no whole number, or the next one would not fit.
-MaxResult nextAfterMax(Database& db, const QString& table, const QString& field, int* out) {
-    Snapshot rs;
+// MAX(field) + 1, 1 for Null. A value that is no whole number, or whose successor would not fit,
+// is an overflow reported with the procedure tail given.
+Outcome<int> nextAfterMax(Database& db, const QString& table, const QString& field, const QString& overflowTail) {
     const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(sql::quoteIdent(field), sql::quoteIdent(table));
-    if (!OpenSnapshot(db, rs, sql)) return MaxResult::OpenFailed;
-    const QVariant v = rs.field(0);
-    CloseObject(rs);
-    if (v.isNull()) {
-        *out = 1;
-        return MaxResult::Ok;
-    }
+    const auto rs = OpenSnapshot(db, sql);
+    if (!rs) return rs.failure();
+    const QVariant v = rs->field(0);
+    if (v.isNull()) return 1;
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
-    if (!ok || n >= std::numeric_limits<int>::max() || n < 0) return MaxResult::Bad;
-    *out = static_cast<int>(n + 1);
-    return MaxResult::Ok;
+    if (!ok || n >= std::numeric_limits<int>::max() || n < 0)
+        return DbFailure::procedureError(6, QStringLiteral("Overflow"), overflowTail);
+    return static_cast<int>(n + 1);
 }
+
+const QString kExistTableTail = QStringLiteral(") in procedure DAO_ExistTable of Module mdlCommonQW");
 
 }  // namespace
 
@@ -128,17 +115,20 @@ void CloseObject(Snapshot& rs) {
     if (rs.isOpen()) rs.close();
 }
 
-int RecCount(Database& db, const QString& table, const QString& where, const Params& params) {
+Outcome<Snapshot> OpenSnapshot(Database& db, const QString& sql, const Params& params) {
     Snapshot rs;
-    if (!OpenSnapshot(db, rs, QStringLiteral("SELECT COUNT(*) FROM ") + table + where, params)) return 0;
-    const QVariant v = rs.field(0);
-    CloseObject(rs);
+    if (!db.isOpen() || !rs.load(db, sql, params)) return DbFailure::fromDatabase(db, sql);
+    return rs;
+}
+
+Outcome<int> RecCount(Database& db, const QString& table, const QString& where, const Params& params) {
+    const auto rs = OpenSnapshot(db, QStringLiteral("SELECT COUNT(*) FROM ") + table + where, params);
+    if (!rs) return rs.failure();
     bool ok = false;
-    const qlonglong n = v.toLongLong(&ok);
-    if (!ok || n > std::numeric_limits<int>::max()) {
-        ShowProcError({6, QStringLiteral("Overflow")}, QStringLiteral(") in procedure RecCount of Module mdlCommonQW"));
-        return 0;
-    }
+    const qlonglong n = rs->field(0).toLongLong(&ok);
+    if (!ok || n > std::numeric_limits<int>::max())
+        return DbFailure::procedureError(6, QStringLiteral("Overflow"),
+                                         QStringLiteral(") in procedure RecCount of Module mdlCommonQW"));
     return static_cast<int>(n);
 }
 
@@ -148,95 +138,85 @@ void OpenDatabases() {
     OpenDB(gDBCredit, st.gDBCreditFile, false);
 }
 
-std::optional<int> NextNumber(Database& db, const QString& table, const QString& field) {
-    int n = 0;
-    switch (nextAfterMax(db, table, field, &n)) {
-    case MaxResult::Ok: return n;
-    case MaxResult::OpenFailed: return std::nullopt;
-    case MaxResult::Bad:
-        ShowProcError({6, QStringLiteral("Overflow")}, QStringLiteral(") in procedure NextNumber of Module modDao"));
-        return std::nullopt;
-    }
-    return std::nullopt;
+Outcome<int> NextNumber(Database& db, const QString& table, const QString& field) {
+    return nextAfterMax(db, table, field, QStringLiteral(") in procedure NextNumber of Module modDao"));
 }
 
 std::optional<int> DAO_NewSEQ(Database& db, const QString& table, const QString& field) {
-    int n = 0;
-    switch (nextAfterMax(db, table, field, &n)) {
-    case MaxResult::Ok: return n;
-    case MaxResult::OpenFailed: return std::nullopt;
-    case MaxResult::Bad:
-        ShowProcError({6, QStringLiteral("Overflow")}, QStringLiteral(") in procedure DAO_NewSEQ of Module mdlCommonQW"));
-        return std::nullopt;
-    }
+    const auto n = nextAfterMax(db, table, field, QStringLiteral(") in procedure DAO_NewSEQ of Module mdlCommonQW"));
+    if (n) return *n;
+    if (n.failure().box == DbFailure::Box::Procedure) ShowProcError({n.failure().number, n.failure().description}, n.failure().procedure);
+    else ShowOpenFailure(db, n.failure().statement);
     return std::nullopt;
 }
 
-bool HasTable(Database& db, const QString& table) {
+Outcome<bool> HasTable(Database& db, const QString& table) {
     const auto v = db.scalar(
         QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
         {table});
-    return v && sql::toInt64(*v) > 0;
-}
-
-bool DAO_ExistTable(Database& db, const QString& table) {
-    const auto v = db.scalar(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
-        {table});
-    if (!v) {
-        ShowProcError(engineError(db), QStringLiteral(") in procedure DAO_ExistTable of Module mdlCommonQW"));
-        return false;
-    }
+    if (!v) return DbFailure::fromDatabase(db).asProcedure(kExistTableTail);
     return sql::toInt64(*v) > 0;
 }
 
-bool HasField(Database& db, const QString& table, const QString& field) {
-    const auto v = db.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                             {table, field});
-    return v && sql::toInt64(*v) > 0;
+bool DAO_ExistTable(Database& db, const QString& table) {
+    const auto r = HasTable(db, table);
+    if (!r.ok()) {
+        ShowProcError({r.failure().number, r.failure().description}, r.failure().procedure);
+        return false;
+    }
+    return r.value();
 }
 
-bool DAO_AddField(Database& db, const QString& table, const QString& field, int type, int size,
-                  bool allowZeroLength, const QString& sqlAfter, const QVariant& defaultValue) {
+Outcome<bool> HasField(Database& db, const QString& table, const QString& field) {
+    const auto v = db.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                             {table, field});
+    if (!v) return DbFailure::fromDatabase(db).asProcedure(QStringLiteral(") in procedure HasField of Module modDao"));
+    return sql::toInt64(*v) > 0;
+}
+
+Outcome<bool> AddField(Database& db, const QString& table, const NewField& field, const QString& sqlAfter) {
     const QString tail = QStringLiteral(") in procedure DAO_AddField of Module mdlCommonQW") + QStringLiteral("\r\n") +
-                         QStringLiteral("[TABLE]: ") + table + QStringLiteral(",    [FIELD]: ") + field;
-    auto fail = [&](const AppError& e) {
-        ShowProcError(e, tail);
-        return false;
+                         QStringLiteral("[TABLE]: ") + table + QStringLiteral(",    [FIELD]: ") + field.name;
+    auto engineFailure = [&]() { return DbFailure::fromDatabase(db).asProcedure(tail); };
+    auto ownFailure = [&](long long number, const char* text) {
+        return DbFailure::procedureError(number, QString::fromLatin1(text), tail);
     };
-    if (!db.isOpen()) return fail(engineError(db));
+    if (!db.isOpen()) return engineFailure();
 
     // The table's own spelling, so the new column lands in the stored table whatever case was passed.
     sql::Snapshot t;
     if (!t.load(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                 {table}))
-        return fail(engineError(db));
-    if (t.RecordCount() == 0) return fail({3265, QStringLiteral("Item not found in this collection.")});
+        return engineFailure();
+    if (t.RecordCount() == 0) return ownFailure(3265, "Item not found in this collection.");
     const QString stored = sql::toText(t.field(0));
-    if (HasField(db, stored, field)) return false;
-    if (db.lastError().code != SQLITE_OK) return fail(engineError(db));
+    const auto there = HasField(db, stored, field.name);
+    if (!there.ok()) return engineFailure();
+    if (there.value()) return false;
 
     schema::Column col;
-    col.name = field;
-    if (!schema::kindForType(type, &col.kind)) return fail({3259, QStringLiteral("Invalid field data type.")});
-    col.size = (col.kind == schema::Kind::Text && size > 0) ? size : 0;
-    if (col.kind == schema::Kind::Text && allowZeroLength) col.flags |= schema::kZeroLength;
+    col.name = field.name;
+    if (!schema::kindForType(field.type, &col.kind)) return ownFailure(3259, "Invalid field data type.");
+    col.size = (col.kind == schema::Kind::Text && field.size > 0) ? field.size : 0;
+    if (col.kind == schema::Kind::Text && field.allowZeroLength) col.flags |= schema::kZeroLength;
     if (col.kind == schema::Kind::Memo) col.flags |= schema::kZeroLength;
     QString def;
-    if (!defaultValue.isNull() && defaultValue.isValid()) {
-        def = schema::sqlLiteral(defaultValue);
+    if (!field.defaultValue.isNull() && field.defaultValue.isValid()) {
+        def = schema::sqlLiteral(field.defaultValue);
         col.flags |= schema::kRequired;
     }
 
     // The new field and the values its old rows get land together or not at all.
     sql::Transaction tr(db);
-    if (!tr.active()) return fail(engineError(db));
+    if (!tr.active()) return engineFailure();
     // Another station may have added it since the look above; now the write lock is held.
-    if (HasField(db, stored, field)) return false;
+    const auto thereNow = HasField(db, stored, field.name);
+    if (!thereNow.ok()) return engineFailure();
+    if (thereNow.value()) return false;
     auto undo = [&]() {
-        const AppError e = engineError(db);
+        DbFailure f = engineFailure();
         tr.rollback();
-        return fail(e);
+        return f;
     };
     if (!db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                      .arg(sql::quoteIdent(stored), schema::columnDefinition(col, def))))
@@ -244,6 +224,18 @@ bool DAO_AddField(Database& db, const QString& table, const QString& field, int 
     if (!sqlAfter.isEmpty() && !db.exec(sqlAfter)) return undo();
     if (!tr.commit()) return undo();
     return true;
+}
+
+bool DAO_AddField(Database& db, const QString& table, const QString& field, int type, int size,
+                  bool allowZeroLength, const QString& sqlAfter, const QVariant& defaultValue) {
+    const auto r = AddField(db, table, {.name = field, .type = static_cast<DaoType>(type), .size = size,
+                                        .allowZeroLength = allowZeroLength, .defaultValue = defaultValue},
+                            sqlAfter);
+    if (!r.ok()) {
+        ShowProcError({r.failure().number, r.failure().description}, r.failure().procedure);
+        return false;
+    }
+    return r.value();
 }
 
 }  // namespace pel

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "db/Outcome.h"
 #include "db/Sql.h"
 
 namespace pel {
@@ -55,28 +56,53 @@ void ShowOpenFailure(const sql::Database& db, const QString& sql);
 void CloseObject(sql::Database& db);
 void CloseObject(sql::Snapshot& rs);
 
+// The rows of sql on db, read at once (the result closes itself). A failure carries the engine's
+// error, its kind and the statement; ShowDbFailure shows it as the open-failure box (first line,
+// "\r", the SQL).
+Outcome<sql::Snapshot> OpenSnapshot(sql::Database& db, const QString& sql, const sql::Params& params = {});
+
 // "SELECT COUNT(*) FROM " + table + where; where is empty or begins with a blank
-// (" WHERE NonStock = ?"). 0 on failure, after a box.
-int RecCount(sql::Database& db, const QString& table, const QString& where = QString(),
-             const sql::Params& params = {});
+// (" WHERE NonStock = ?"). A failed query is an open failure; a count beyond 32 bits is the
+// procedure failure "Error 6 (Overflow) in procedure RecCount of Module mdlCommonQW".
+Outcome<int> RecCount(sql::Database& db, const QString& table, const QString& where = QString(),
+                      const sql::Params& params = {});
 
 // Opens gDBBasic from gDBBasicFile and, only when that opened, gDBCredit from gDBCreditFile.
 // Shows nothing; the caller looks at the handles.
 void OpenDatabases();
 
-// Highest value of a numeric key field + 1 (1 for no rows or only Nulls). nullopt when the number
-// cannot be computed (query failed: its box has been shown); a caller must then stop, never store
-// a made-up number. Read it inside the transaction that writes the row.
-std::optional<int> NextNumber(sql::Database& db, const QString& table, const QString& field);
+// Highest value of a numeric key field + 1 (1 for no rows or only Nulls). Read it inside the
+// transaction that writes the row. A failed query is an open failure; a value that is no whole
+// number or whose successor would not fit in 32 bits is the procedure failure
+// "Error 6 (Overflow) in procedure NextNumber of Module modDao": no number at all, never a made-up one.
+Outcome<int> NextNumber(sql::Database& db, const QString& table, const QString& field);
 std::optional<int> DAO_NewSEQ(sql::Database& db, const QString& table, const QString& field);
 
-// True when db has a table of that name, letter case ignored. A failure shows the error box and
-// answers false.
+// Whether db has a table (or view) of that name, letter case ignored. A failure (an unset handle,
+// an unreadable schema) is the procedure failure naming DAO_ExistTable of mdlCommonQW.
+Outcome<bool> HasTable(sql::Database& db, const QString& table);
 bool DAO_ExistTable(sql::Database& db, const QString& table);
-// Same, without any box (for callers that decide quietly).
-bool HasTable(sql::Database& db, const QString& table);
-// True when table has a field of that name, letter case ignored.
-bool HasField(sql::Database& db, const QString& table, const QString& field);
+// Whether table has a field of that name, letter case ignored (false for a missing table).
+// A failure is the procedure failure naming HasField of modDao.
+Outcome<bool> HasField(sql::Database& db, const QString& table, const QString& field);
+
+// A field for AddField. size <= 0: no size (only Text has one). allowZeroLength only matters for
+// Text. A non-null defaultValue becomes the default and makes the field required.
+struct NewField {
+    QString name;
+    DaoType type = dbLong;
+    int size = 0;
+    bool allowZeroLength = false;
+    QVariant defaultValue{};
+};
+
+// Adds field to table when it is missing (letter case ignored, looked for again under the write
+// lock) and runs sqlAfter (typically an UPDATE giving old rows a value) in the same transaction.
+// true: added and sqlAfter ran; false: the field was there already, nothing ran. A failure changes
+// nothing and is the procedure failure "Error n (text) in procedure DAO_AddField of Module
+// mdlCommonQW\r\n[TABLE]: t,    [FIELD]: f".
+Outcome<bool> AddField(sql::Database& db, const QString& table, const NewField& field,
+                       const QString& sqlAfter = QString());
 
 // Adds field to table when it is missing (letter case ignored) and runs sqlAfter (typically an
 // UPDATE giving old rows a value) in the same transaction. Returns true only when the field was

@@ -3,6 +3,7 @@
 // A screen turns a DbFailure into its box (common/DbMessages.h) after its transaction has ended,
 // so no box ever holds the write lock other stations wait for.
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -53,7 +54,13 @@ public:
     Outcome(T value) : m_v(std::move(value)) {}            // NOLINT: implicit by design
     Outcome(DbFailure failure) : m_v(std::move(failure)) {}  // NOLINT
     bool ok() const { return m_v.index() == 0; }
-    explicit operator bool() const { return ok(); }
+    // Not for Outcome<bool>: "if (HasTable(db, t))" would read as "the look succeeded", not as
+    // "the table is there". Write .ok() and .value() there.
+    explicit operator bool() const
+        requires(!std::is_same_v<T, bool>)
+    {
+        return ok();
+    }
     const T& value() const { return std::get<0>(m_v); }
     T& value() { return std::get<0>(m_v); }
     const T& operator*() const { return value(); }

@@ -17,6 +17,16 @@ using schema::Table;
 // The engine error that stopped the last step (shown by RunSchemaSteps).
 sql::Error g_stepError;
 
+bool hasTable(Database& db, const QString& table) {
+    const auto r = HasTable(db, table);
+    return r.ok() && r.value();
+}
+
+bool hasField(Database& db, const QString& table, const QString& field) {
+    const auto r = HasField(db, table, field);
+    return r.ok() && r.value();
+}
+
 bool stop(Database& db) {
     g_stepError = db.lastError();
     if (g_stepError.ok()) g_stepError = {SQLITE_ERROR, SQLITE_ERROR, QStringLiteral("unknown error")};
@@ -35,7 +45,7 @@ bool execAll(Database& db, const QStringList& statements) {
 bool createTable(Database& db, const Table& t) {
     sql::Transaction tr(db);
     if (!tr.active()) return stop(db);
-    if (HasTable(db, t.name)) return true;
+    if (hasTable(db, t.name)) return true;
     if (!execAll(db, schema::createStatements(t)) || !tr.commit()) return stop(db);
     return true;
 }
@@ -45,7 +55,7 @@ bool addFields(Database& db, const QString& table, const std::vector<Column>& co
     sql::Transaction tr(db);
     if (!tr.active()) return stop(db);
     // Another station starting at the same time may have added them since the caller looked.
-    if (HasField(db, table, cols.front().name)) return true;
+    if (hasField(db, table, cols.front().name)) return true;
     for (const Column& c : cols) {
         if (!db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                          .arg(sql::quoteIdent(table), schema::columnDefinition(c)))) {
@@ -63,17 +73,17 @@ bool addFields(Database& db, const QString& table, const std::vector<Column>& co
 }
 
 bool cardStaffTables(Database& b) {
-    if (!HasTable(b, QStringLiteral("CardTotal")) && !createTable(b, schema::cardTotalTable())) return false;
-    if (!HasTable(b, QStringLiteral("ServMan")) && !createTable(b, schema::servManTable())) return false;
-    if (!HasTable(b, QStringLiteral("Maneage")) && !createTable(b, schema::maneageTable())) return false;
-    if (HasTable(b, QStringLiteral("SaleView")) && !HasField(b, QStringLiteral("SaleView"), QStringLiteral("Gubun")))
+    if (!hasTable(b, QStringLiteral("CardTotal")) && !createTable(b, schema::cardTotalTable())) return false;
+    if (!hasTable(b, QStringLiteral("ServMan")) && !createTable(b, schema::servManTable())) return false;
+    if (!hasTable(b, QStringLiteral("Maneage")) && !createTable(b, schema::maneageTable())) return false;
+    if (hasTable(b, QStringLiteral("SaleView")) && !hasField(b, QStringLiteral("SaleView"), QStringLiteral("Gubun")))
         return addFields(b, QStringLiteral("SaleView"), {{QStringLiteral("Gubun"), Kind::Byte, 0, schema::kNone}},
                          QStringLiteral("UPDATE SaleView SET Gubun = 0"));
     return true;
 }
 
 bool saleOrderFields(Database& b) {
-    if (!HasTable(b, QStringLiteral("Sale")) || HasField(b, QStringLiteral("Sale"), QStringLiteral("Seq"))) return true;
+    if (!hasTable(b, QStringLiteral("Sale")) || hasField(b, QStringLiteral("Sale"), QStringLiteral("Seq"))) return true;
     return addFields(b, QStringLiteral("Sale"),
                      {{QStringLiteral("Seq"), Kind::Long, 0, schema::kNone},
                       {QStringLiteral("OrdTime"), Kind::Text, 5, schema::kZeroLength},
@@ -112,23 +122,23 @@ bool defaultCards(Database& b) {
 }
 
 bool purchaseTables(Database& b) {
-    if (HasTable(b, QStringLiteral("Product")) && !HasField(b, QStringLiteral("Product"), QStringLiteral("NowStock"))) {
+    if (hasTable(b, QStringLiteral("Product")) && !hasField(b, QStringLiteral("Product"), QStringLiteral("NowStock"))) {
         if (!addFields(b, QStringLiteral("Product"),
                        {{QStringLiteral("NowStock"), Kind::Single, 0, schema::kNone},
                         {QStringLiteral("NonStock"), Kind::Boolean, 0, schema::kNone}},
                        QStringLiteral("UPDATE Product SET BaseStock = 0, NowStock = 0, NonStock = true")))
             return false;
     }
-    if (!HasTable(b, QStringLiteral("Trader")) && !createTable(b, schema::traderTable())) return false;
-    if (!HasTable(b, QStringLiteral("Buy")) && !createTable(b, schema::buyTable())) return false;
-    if (!HasTable(b, QStringLiteral("Pay")) && !createTable(b, schema::payTable())) return false;
+    if (!hasTable(b, QStringLiteral("Trader")) && !createTable(b, schema::traderTable())) return false;
+    if (!hasTable(b, QStringLiteral("Buy")) && !createTable(b, schema::buyTable())) return false;
+    if (!hasTable(b, QStringLiteral("Pay")) && !createTable(b, schema::payTable())) return false;
     return true;
 }
 
 // Reports its own failure and lets start-up go on.
 bool authorityTable(Database& b) {
     if (!b.isOpen()) return false;
-    if (HasTable(b, QStringLiteral("FormAuthority"))) return true;
+    if (hasTable(b, QStringLiteral("FormAuthority"))) return true;
     if (!createTable(b, schema::formAuthorityTable())) {
         ShowProcError({g_stepError.extended, g_stepError.message},
                       QStringLiteral(") in procedure CreateAuthorityTable of Module modAuthority"));

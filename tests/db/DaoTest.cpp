@@ -4,9 +4,11 @@
 #include <QProcess>
 
 #include "common/AppState.h"
+#include "common/DbMessages.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "DbFixture.h"
+#include "support/ReadDenial.h"
 #include "support/ScriptedPrompter.h"
 
 using namespace pel;
@@ -58,6 +60,17 @@ TEST(OpenFailureBox, MapsEngineErrorsOntoTheFourCases) {
         EXPECT_FALSE(dyn.isOpen());
         EXPECT_EQ(p.count(), 2u);
         EXPECT_EQ(p.last().caption, c.caption);
+
+        // The outcome form shows nothing itself; its failure is told with the same box.
+        const auto rs = OpenSnapshot(*c.db, c.sql);
+        ASSERT_FALSE(rs);
+        EXPECT_EQ(p.count(), 2u);
+        EXPECT_EQ(rs.failure().statement, c.sql);
+        ShowDbFailure(rs.failure());
+        ASSERT_EQ(p.count(), 3u);
+        EXPECT_EQ(p.last().caption, c.caption);
+        EXPECT_EQ(p.last().text, c.first + "\r" + c.sql);
+        EXPECT_EQ(p.last().icon, MsgIcon::Information);
     }
 }
 
@@ -75,12 +88,24 @@ TEST(OpenFailureBox, LockedDatabaseIsReportedAsMdbError) {
     // The engine's description, with the Korean sentence the counter staff can read first.
     EXPECT_TRUE(p.last().text.startsWith("다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다. (database is locked)\r"))
         << p.last().text.toStdString();
+
+    const auto busy = OpenSnapshot(other, "SELECT * FROM Product");
+    ASSERT_FALSE(busy);
+    EXPECT_EQ(busy.failure().kind, DbErrorKind::Busy);
+    ShowDbFailure(busy.failure());
+    ASSERT_EQ(p.count(), 2u);
+    EXPECT_EQ(p.shown()[1].req.caption, p.shown()[0].req.caption);
+    EXPECT_EQ(p.shown()[1].req.text, p.shown()[0].req.text);
     d.db.exec("ROLLBACK");
 }
 
 TEST(OpenSnapshot, BindsParametersAndShowsNoBoxOnSuccess) {
     Db d;
     test::ScriptedPrompter p;
+    const auto rows = OpenSnapshot(d.db, "SELECT Code FROM Product WHERE Code <> ? ORDER BY Code", {QString("000002")});
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->RecordCount(), 2);
+    EXPECT_EQ(toText(rows->field("Code")), "000001");
     Snapshot rs;
     ASSERT_TRUE(OpenSnapshot(d.db, rs, "SELECT Code FROM Product WHERE Code = ?", {QString("000002")}));
     EXPECT_EQ(rs.RecordCount(), 1);
@@ -90,14 +115,43 @@ TEST(OpenSnapshot, BindsParametersAndShowsNoBoxOnSuccess) {
     EXPECT_EQ(p.count(), 0u);
 }
 
-TEST(RecCount, CountsWithAndWithoutConditionAndGivesZeroOnFailure) {
+// The test seam that makes a table unreadable inside a write path: reads of it fail with their
+// statement, writes and other tables go on, and it ends with its scope.
+TEST(ReadDenial, FailsReadsOfTheNamedTableOnlyWhileItLives) {
+    Db d;
+    {
+        test::ReadDenial deny(d.db, {"product"});
+        Transaction tr(d.db);
+        ASSERT_TRUE(tr.active());
+        const auto rs = OpenSnapshot(d.db, "SELECT Code FROM Product");
+        ASSERT_FALSE(rs);
+        EXPECT_EQ(rs.failure().number, SQLITE_AUTH);
+        EXPECT_EQ(rs.failure().statement, "SELECT Code FROM Product");
+        EXPECT_FALSE(RecCount(d.db, "Product").ok());
+        EXPECT_TRUE(d.db.exec("INSERT INTO EditStock VALUES(1, 'a')"));
+        EXPECT_TRUE(OpenSnapshot(d.db, "SELECT SEQ FROM EditStock"));
+        EXPECT_TRUE(HasTable(d.db, "Product").value());
+        EXPECT_TRUE(tr.commit());
+        EXPECT_EQ(deny.refused(), 2);
+    }
+    EXPECT_EQ(*RecCount(d.db, "Product"), 3);
+    test::ReadDenial all(d.db, {});
+    EXPECT_FALSE(OpenSnapshot(d.db, "SELECT SEQ FROM EditStock"));
+    EXPECT_TRUE(HasTable(d.db, "EditStock").value());
+}
+
+TEST(RecCount, CountsWithAndWithoutConditionAndReportsAFailedQuery) {
     Db d;
     test::ScriptedPrompter p;
-    EXPECT_EQ(RecCount(d.db, "Product", " WHERE NonStock = False"), 2);
-    EXPECT_EQ(RecCount(d.db, "Product"), 3);
-    EXPECT_EQ(RecCount(d.db, "Product", " WHERE Code = ?", {QString("000003")}), 1);
-    EXPECT_EQ(p.count(), 0u);
-    EXPECT_EQ(RecCount(d.db, "Missing"), 0);
+    EXPECT_EQ(*RecCount(d.db, "Product", " WHERE NonStock = False"), 2);
+    EXPECT_EQ(*RecCount(d.db, "Product"), 3);
+    EXPECT_EQ(*RecCount(d.db, "Product", " WHERE Code = ?", {QString("000003")}), 1);
+    const auto missing = RecCount(d.db, "Missing");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(p.count(), 0u);  // the data layer shows nothing
+    EXPECT_EQ(missing.failure().kind, DbErrorKind::NoSuchTable);
+    EXPECT_EQ(missing.failure().statement, "SELECT COUNT(*) FROM Missing");
+    ShowDbFailure(missing.failure());
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.last().caption, "Query");
 }
@@ -210,40 +264,64 @@ TEST(Numbering, HighestPlusOneAndNoStorableNumberOnFailure) {
         {"INSERT INTO EditStock VALUES(NULL,'a'),(NULL,'b')", 1},
         {"INSERT INTO EditStock VALUES(2147483647,'a')", std::nullopt},  // the next one would not fit
     };
+    appState().gAppTitle = "Pelmora";
     for (const Case& c : cases) {
         Db d;
         if (*c.rows) {
             ASSERT_TRUE(d.db.exec(c.rows));
         }
         test::ScriptedPrompter p;
-        EXPECT_EQ(NextNumber(d.db, "EditStock", "SEQ"), c.expected) << c.rows;
+        const auto n = NextNumber(d.db, "EditStock", "SEQ");
+        EXPECT_EQ(n ? std::optional<int>(*n) : std::nullopt, c.expected) << c.rows;
         EXPECT_EQ(DAO_NewSEQ(d.db, "EditStock", "SEQ"), c.expected) << c.rows;
-        EXPECT_EQ(p.count(), c.expected ? 0u : 2u);
+        EXPECT_EQ(p.count(), c.expected ? 0u : 1u);
+        if (!c.expected) {
+            ASSERT_FALSE(n);
+            ShowDbFailure(n.failure());
+            ASSERT_EQ(p.count(), 2u);
+            EXPECT_EQ(p.last().text, "Error 6 (Overflow) in procedure NextNumber of Module modDao");
+            EXPECT_EQ(p.last().caption, "Pelmora");
+        }
     }
     Db d;
     test::ScriptedPrompter p;
-    EXPECT_EQ(NextNumber(d.db, "NoTable", "SEQ"), std::nullopt);
+    const auto noTable = NextNumber(d.db, "NoTable", "SEQ");
+    ASSERT_FALSE(noTable);
     EXPECT_EQ(DAO_NewSEQ(d.db, "NoTable", "SEQ"), std::nullopt);
+    ShowDbFailure(noTable.failure());
     ASSERT_EQ(p.count(), 2u);
     EXPECT_EQ(p.shown()[0].req.caption, "Query");
     EXPECT_EQ(p.shown()[1].req.caption, "Query");
+    EXPECT_EQ(p.shown()[1].req.text, "Jet Data Base Engine의 식을 확인하세요.\rSELECT MAX(\"SEQ\") FROM \"NoTable\"");
 }
 
-TEST(ExistTable, IgnoresLetterCaseAndReportsAnUnsetHandle) {
+TEST(HasTable, IgnoresLetterCaseAndReportsAnUnsetHandle) {
     Db d;
     ASSERT_TRUE(d.db.exec("CREATE TABLE Options(OPTName TEXT)"));
     test::ScriptedPrompter p;
+    EXPECT_TRUE(HasTable(d.db, "options").value());
+    EXPECT_TRUE(HasTable(d.db, "OPTIONS").value());
+    EXPECT_FALSE(HasTable(d.db, "Option").value());
     EXPECT_TRUE(DAO_ExistTable(d.db, "options"));
-    EXPECT_TRUE(DAO_ExistTable(d.db, "OPTIONS"));
     EXPECT_FALSE(DAO_ExistTable(d.db, "Option"));
+    EXPECT_TRUE(HasField(d.db, "options", "optname").value());
+    EXPECT_FALSE(HasField(d.db, "options", "OPTValue").value());
+    EXPECT_FALSE(HasField(d.db, "NoTable", "OPTName").value());
     EXPECT_EQ(p.count(), 0u);
     Database unset;
     appState().gAppTitle = "Pelmora";
+    const auto r = HasTable(unset, "Options");
+    ASSERT_FALSE(r.ok());
+    EXPECT_FALSE(HasField(unset, "Options", "OPTName").ok());
+    EXPECT_EQ(p.count(), 0u);
+    ShowDbFailure(r.failure());
     EXPECT_FALSE(DAO_ExistTable(unset, "Options"));
-    ASSERT_EQ(p.count(), 1u);
-    EXPECT_EQ(p.last().caption, "Pelmora");
-    EXPECT_TRUE(p.last().text.startsWith("Error 91 ("));
-    EXPECT_TRUE(p.last().text.endsWith(") in procedure DAO_ExistTable of Module mdlCommonQW"));
+    ASSERT_EQ(p.count(), 2u);
+    for (const auto& shown : p.shown()) {
+        EXPECT_EQ(shown.req.caption, "Pelmora");
+        EXPECT_TRUE(shown.req.text.startsWith("Error 91 (")) << shown.req.text.toStdString();
+        EXPECT_TRUE(shown.req.text.endsWith(") in procedure DAO_ExistTable of Module mdlCommonQW"));
+    }
 }
 
 TEST(AddField, AddsOnceFillsOldRowsAndStopsAtTheFirstFailure) {
@@ -251,38 +329,53 @@ TEST(AddField, AddsOnceFillsOldRowsAndStopsAtTheFirstFailure) {
     ASSERT_TRUE(d.basic.exec("INSERT INTO SaleView (PCode, DealDate, Quant) VALUES ('000001','2026-01-02-10-00-00',1)"));
     ASSERT_TRUE(d.credit.exec("INSERT INTO CREDIT (CODE, CREDITDATE) VALUES (1,'2026-01-02')"));
     test::ScriptedPrompter p;
+    auto added = [](Database& db, const char* table, NewField f, const char* after) {
+        const auto r = AddField(db, table, f, after);
+        if (!r.ok()) ADD_FAILURE() << r.failure().description.toStdString();
+        return r.ok() && r.value();
+    };
 
     // A Long asked with zero length allowed: the flag means nothing for it.
-    EXPECT_TRUE(DAO_AddField(d.basic, "Saleview", "TableNo", dbLong, 0, true, "UPDATE saleview SET TableNo = 1"));
+    EXPECT_TRUE(added(d.basic, "Saleview", {.name = "TableNo", .type = dbLong, .allowZeroLength = true},
+                      "UPDATE saleview SET TableNo = 1"));
     EXPECT_EQ(test::columnsOf(d.basic, "SaleView"), "PCode:T DealDate:T Quant:R TableNo:I");
     EXPECT_EQ(test::count(d.basic, "SELECT TableNo FROM SaleView"), 1);
     EXPECT_FALSE(d.basic.exec("UPDATE SaleView SET TableNo = 'x'"));  // typed like the old engine
 
     // Found again under another letter case: nothing added, the statement does not run again.
     ASSERT_TRUE(d.basic.exec("UPDATE SaleView SET TableNo = 5"));
-    EXPECT_FALSE(DAO_AddField(d.basic, "saleview", "TABLENO", dbLong, 0, false, "UPDATE saleview SET TableNo = 1"));
+    EXPECT_FALSE(added(d.basic, "saleview", {.name = "TABLENO", .type = dbLong}, "UPDATE saleview SET TableNo = 1"));
     EXPECT_EQ(test::count(d.basic, "SELECT TableNo FROM SaleView"), 5);
 
     // Text(8) without zero length: over-long and empty texts are refused.
-    EXPECT_TRUE(DAO_AddField(d.credit, "Credit", "CreditTime", dbText, 8, false, "UPDATE Credit SET CreditTime = '00-00-00'"));
+    EXPECT_TRUE(added(d.credit, "Credit", {.name = "CreditTime", .type = dbText, .size = 8},
+                      "UPDATE Credit SET CreditTime = '00-00-00'"));
     EXPECT_EQ(test::count(d.credit, "SELECT count(*) FROM CREDIT WHERE CreditTime = '00-00-00'"), 1);
     EXPECT_FALSE(d.credit.exec("UPDATE CREDIT SET CreditTime = '00-00-000'"));
     EXPECT_FALSE(d.credit.exec("UPDATE CREDIT SET CreditTime = ''"));
     EXPECT_EQ(p.count(), 0u);
 
     // A failing statement takes the new field back with it, so no old row keeps Null.
-    EXPECT_FALSE(DAO_AddField(d.basic, "Product", "SortOrd", dbLong, 0, false, "UPDATE Product SET NoSuch = 1"));
+    const auto failed = AddField(d.basic, "Product", {.name = "SortOrd", .type = dbLong}, "UPDATE Product SET NoSuch = 1");
+    ASSERT_FALSE(failed.ok());
     EXPECT_FALSE(test::columnsOf(d.basic, "Product").contains("SortOrd"));
+    EXPECT_EQ(p.count(), 0u);
+    ShowDbFailure(failed.failure());
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.last().text, "Error 1 (no such column: NoSuch) in procedure DAO_AddField of Module mdlCommonQW\r\n"
                              "[TABLE]: Product,    [FIELD]: SortOrd");
 
     // A missing table: one box, false.
+    const auto noTable = AddField(d.basic, "NoTable", {.name = "X", .type = dbLong}, "UPDATE NoTable SET X = 1");
+    ASSERT_FALSE(noTable.ok());
+    EXPECT_EQ(noTable.failure().number, 3265);
+    EXPECT_EQ(p.count(), 1u);
+    // The old form shows the same box itself.
     EXPECT_FALSE(DAO_AddField(d.basic, "NoTable", "X", dbLong, 0, false, "UPDATE NoTable SET X = 1"));
     EXPECT_EQ(p.count(), 2u);
 
     // A default makes the field required.
-    EXPECT_TRUE(DAO_AddField(d.basic, "Deposit", "Flag", dbBoolean, 0, false, QString(), true));
+    EXPECT_TRUE(added(d.basic, "Deposit", {.name = "Flag", .type = dbBoolean, .defaultValue = true}, ""));
     EXPECT_FALSE(d.basic.exec("INSERT INTO Deposit (DealDate, Flag) VALUES ('2026-01-01-00-00-00', NULL)"));
     EXPECT_TRUE(d.basic.exec("INSERT INTO Deposit (DealDate) VALUES ('2026-01-01-00-00-00')"));
     EXPECT_EQ(test::count(d.basic, "SELECT Flag FROM Deposit"), 1);

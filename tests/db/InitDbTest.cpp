@@ -38,7 +38,7 @@ TEST(InitDb, LaysDownTheFourDatabasesWithTheirSeedRows) {
     EXPECT_EQ(test::columnsOf(memo, "MEMO"), "SEQ:I TITLE:T CONTENTS:T");
     // The delivered layout: none of what the start-up steps add.
     EXPECT_EQ(test::columnsOf(basic, "Sale"), "Code:I PCode:T Quant:I Kum:I");
-    EXPECT_FALSE(HasTable(basic, "Options"));
+    EXPECT_FALSE(HasTable(basic, "Options").value());
     EXPECT_EQ(test::columnsOf(credit, "CREDIT"), "CODE:I CREDITDATE:T TCODE:T DETAIL:T PRICE:R DC:C TOTAL:C BIGO:T");
 
     // The steps then bring them up to date; the first start adds cards 11 to 13.
@@ -71,8 +71,8 @@ TEST(InitDb, CurrentFixtureHasTheFullSchema) {
     ASSERT_TRUE(initdb::CreateCurrentDatabases(env.file("Dbs"), &err)) << err.toStdString();
     Database basic;
     ASSERT_TRUE(basic.open(env.file("Dbs/dbBasic.db")));
-    EXPECT_TRUE(HasField(basic, "Product", "SortOrd"));
-    EXPECT_TRUE(HasTable(basic, "TableName"));
+    EXPECT_TRUE(HasField(basic, "Product", "SortOrd").value());
+    EXPECT_TRUE(HasTable(basic, "TableName").value());
 }
 
 TEST(InitDbTool, ExitsNonZeroWithAMessageWhenItCannotLayDown) {

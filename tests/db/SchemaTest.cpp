@@ -207,8 +207,9 @@ TEST(SchemaSteps, AChangeAnotherStationCommitsMeanwhileIsNotMadeTwice) {
          [] { return AddSaleOrderFields(); }, true},
         {"one field added by the shared helper", "ALTER TABLE Product ADD COLUMN SortOrd INTEGER;",
          [] {
-             return DAO_AddField(gDBBasic, QStringLiteral("Product"), QStringLiteral("SortOrd"), dbLong, 0, false,
-                                 QStringLiteral("UPDATE Product SET SortOrd = 1"));
+             const auto r = AddField(gDBBasic, QStringLiteral("Product"), {.name = QStringLiteral("SortOrd")},
+                                     QStringLiteral("UPDATE Product SET SortOrd = 1"));
+             return r.ok() && r.value();
          },
          false},  // already there: nothing to add, no box
     };
@@ -314,9 +315,9 @@ TEST(SchemaSteps, AnEngineErrorEndsTheStepsWithABoxAndLeavesNoHalfTable) {
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.last().caption, "오류");
     EXPECT_TRUE(p.last().text.contains("index Buy_BuyDate already exists"));
-    EXPECT_TRUE(HasTable(d.basic, "Trader"));  // earlier work stays
-    EXPECT_FALSE(HasTable(d.basic, "Buy"));
-    EXPECT_FALSE(HasTable(d.basic, "Options"));  // later steps did not run
+    EXPECT_TRUE(HasTable(d.basic, "Trader").value());  // earlier work stays
+    EXPECT_FALSE(HasTable(d.basic, "Buy").value());
+    EXPECT_FALSE(HasTable(d.basic, "Options").value());  // later steps did not run
 }
 
 TEST(Constraints, TheEngineRefusesWhatTheOldEngineRefused) {

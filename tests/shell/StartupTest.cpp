@@ -208,8 +208,8 @@ TEST_F(StartupTest, FreshInstallationStartsInOrder) {
               QStringLiteral("gridPrinter openDatabases schema readOptions login initMsg mainWindow startOfDay"));
     EXPECT_TRUE(gDBBasic.isOpen());
     EXPECT_TRUE(gDBCredit.isOpen());
-    EXPECT_TRUE(HasTable(gDBBasic, QStringLiteral("Options"))) << "the schema steps ran";
-    EXPECT_TRUE(HasTable(gDBCredit, QStringLiteral("Reservation")));
+    EXPECT_TRUE(HasTable(gDBBasic, QStringLiteral("Options")).value()) << "the schema steps ran";
+    EXPECT_TRUE(HasTable(gDBCredit, QStringLiteral("Reservation")).value());
     EXPECT_TRUE(appState().gPassOK);
     EXPECT_EQ(prompter.count(), 0u) << prompter.texts().join(QLatin1Char('|')).toStdString();
 }

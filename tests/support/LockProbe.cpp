@@ -20,4 +20,11 @@ MsgAnswer LockProbe::ask(const MsgRequest& req) {
     return MsgAnswer::Ok;
 }
 
+QString LockProbe::boxesUnderLock() const {
+    QStringList out;
+    for (int i = 0; i < boxes.size(); ++i)
+        if (locked.value(i)) out << boxes[i];
+    return out.join(QLatin1Char('|'));
+}
+
 }  // namespace pel::test

@@ -1,6 +1,8 @@
 #pragma once
 // A prompter that records, for every box shown, whether another station could have written to the
-// database file at that moment: a box left open must never hold the write lock.
+// database file at that moment: a box left open must never hold the write lock. Pair it with
+// ReadDenial (support/ReadDenial.h) to make a read fail inside a write path, and with a second
+// station's lock to make a write be refused: every failure's box must come after the transaction.
 #include <QList>
 #include <QStringList>
 
@@ -18,6 +20,9 @@ public:
 
     QStringList boxes;   // the first 20 characters of each box's text
     QList<bool> locked;  // per box: the write lock was held
+
+    // The boxes shown while the write lock was held, as "text|text" (empty: none).
+    QString boxesUnderLock() const;
 
 private:
     Prompter* m_previous;
