@@ -1,0 +1,703 @@
+#include "tables/TableService.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "platform/Services.h"
+#include "products/ProductStock.h"
+
+namespace pel::tables {
+
+namespace {
+
+using sql::Params;
+using sql::Snapshot;
+
+// A failed read or statement of db, for the screen's box.
+DbFailure failure(const sql::Database& db, const QString& statement) { return DbFailure::fromDatabase(db, statement); }
+
+std::optional<DbFailure> load(sql::Database& db, Snapshot& rs, const QString& q, const Params& p = {}) {
+    if (!rs.load(db, q, p)) return failure(db, q);
+    return std::nullopt;
+}
+
+std::optional<DbFailure> run(sql::Database& db, const QString& q, const Params& p = {}) {
+    if (!db.exec(q, p)) return failure(db, q);
+    return std::nullopt;
+}
+
+// A transaction that could not start (another station holds the lock past the busy wait).
+DbFailure beginFailure(const sql::Database& db) { return failure(db, QStringLiteral("BEGIN IMMEDIATE")); }
+DbFailure commitFailure(const sql::Database& db) { return failure(db, QStringLiteral("COMMIT")); }
+
+QString nowHHMM() { return clock().now().toString(QStringLiteral("HH:mm")); }
+
+// "#,##0" of a whole amount.
+QString groupThousands(long long v) {
+    const bool neg = v < 0;
+    QString digits = QString::number(neg ? -static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v));
+    for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
+    return neg ? QLatin1Char('-') + digits : digits;
+}
+
+// num / den rounded to the nearest whole number, a half to the even neighbour (den > 0).
+long long divideHalfEven(__int128 num, __int128 den) {
+    __int128 q = num / den;
+    __int128 r = num % den;
+    if (r < 0) {  // floor division
+        r += den;
+        q -= 1;
+    }
+    const __int128 twice = 2 * r;
+    if (twice > den || (twice == den && (q % 2 != 0))) q += 1;
+    return static_cast<long long>(q);
+}
+
+std::optional<long long> optionalNumber(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;
+    return sql::toInt64(v);
+}
+
+// Moves a product's stock through the one stock helper, inside the caller's transaction. A product
+// whose row is gone has no stock to move.
+std::optional<DbFailure> moveStock(sql::Database& db, const QString& pcode, long long change) {
+    if (change == 0) return std::nullopt;
+    const QString q = QStringLiteral("SELECT count(*) FROM Product WHERE Code = ?");
+    auto exists = db.scalar(q, {pcode});
+    if (!exists) return failure(db, q);
+    if (sql::toInt64(*exists) == 0) return std::nullopt;
+    if (!UpdateProductQnt(db, pcode, static_cast<double>(change)))
+        return failure(db, QStringLiteral("UpdateProductQnt"));
+    return std::nullopt;
+}
+
+// The first TableName row of each table number (rows in stored order).
+std::optional<DbFailure> loadNames(sql::Database& db, std::map<int, QString>& names) {
+    Snapshot rs;
+    if (auto f = load(db, rs, QStringLiteral("SELECT TableNo, NAME FROM TableName ORDER BY rowid"))) return f;
+    for (const auto& row : rs.rows()) {
+        if (row[0].isNull()) continue;
+        names.try_emplace(static_cast<int>(sql::toInt64(row[0])), sql::toText(row[1]));
+    }
+    return std::nullopt;
+}
+
+// Reads the product groups of a caption from a walk over rows [name, sumQuant, sumKum, maxTime].
+ProductSum productSum(const std::vector<QVariant>& row, int first) {
+    ProductSum p;
+    p.name = sql::toText(row[first]);
+    p.quant = sql::toInt64(row[first + 1]);
+    p.kum = sql::toCurrency(row[first + 2]);
+    p.lastTime = sql::toText(row[first + 3]);
+    return p;
+}
+
+void finishInUse(TableButton& b) {
+    b.state = TableState::InUse;
+    b.total = Currency();
+    for (const ProductSum& p : b.products) b.total += p.kum;
+    b.time = b.products.empty() ? QString() : b.products.front().lastTime;
+    b.caption = InUseCaption(b.label, b.guests, b.time, b.products, b.total);
+}
+
+// The Hap row that makes table a joined child, if any.
+Outcome<std::optional<int>> parentOf(sql::Database& db, int table) {
+    const QString q = QStringLiteral("SELECT PCode FROM Hap WHERE CCode = ? ORDER BY rowid LIMIT 1");
+    Snapshot rs;
+    if (auto f = load(db, rs, q, {table})) return *f;
+    if (rs.RecordCount() == 0) return std::optional<int>();
+    return std::optional<int>(static_cast<int>(sql::toInt64(rs.field(0))));
+}
+
+Outcome<long long> countOf(sql::Database& db, const QString& q, const Params& p) {
+    auto v = db.scalar(q, p);
+    if (!v) return failure(db, q);
+    return sql::toInt64(*v);
+}
+
+// Moves every line of `from` onto `to` as one party: a line of a product `to` already holds is
+// added (quantity and amount) into exactly one of those lines, the first by line number; any other
+// line is re-keyed with the next free line number of `to`. A sum that would pass the limit keeps
+// the line separate. Then `from`'s own children are joined to `to`, and `from` to `to`.
+// Runs inside the caller's transaction.
+std::optional<DbFailure> mergeLines(sql::Database& db, int from, int to, std::vector<int>* movedChildren) {
+    Snapshot lines;
+    if (auto f = load(db, lines,
+                      QStringLiteral("SELECT rowid, PCode, Quant, Kum FROM Sale WHERE Code = ? ORDER BY Seq, rowid"),
+                      {from}))
+        return f;
+    const QString maxSeq = QStringLiteral("SELECT ifnull(MAX(Seq), 0) FROM Sale WHERE Code = ?");
+    auto top = db.scalar(maxSeq, {to});
+    if (!top) return failure(db, maxSeq);
+    long long nextSeq = sql::toInt64(*top);
+
+    const QString findSame =
+        QStringLiteral("SELECT rowid, Quant, Kum FROM Sale WHERE Code = ? AND PCode = ? ORDER BY Seq, rowid LIMIT 1");
+    for (const auto& line : lines.rows()) {
+        const QVariant rowid = line[0];
+        const long long quant = sql::toInt64(line[2]);
+        const Currency kum = sql::toCurrency(line[3]);
+        Snapshot same;
+        if (!line[1].isNull()) {
+            if (auto f = load(db, same, findSame, {to, line[1]})) return f;
+        }
+        if (same.RecordCount() > 0) {
+            const long long sumQuant = sql::toInt64(same.field(1)) + quant;
+            const Currency sumKum = sql::toCurrency(same.field(2)) + kum;
+            const Currency limit = Currency::fromWhole(kAmountLimit);
+            if (std::llabs(sumQuant) <= kAmountLimit && sumKum <= limit && sumKum >= -limit) {
+                if (auto f = run(db, QStringLiteral("UPDATE Sale SET Quant = ?, Kum = ? WHERE rowid = ?"),
+                                 {sumQuant, QVariant::fromValue(sumKum), same.field(0)}))
+                    return f;
+                if (auto f = run(db, QStringLiteral("DELETE FROM Sale WHERE rowid = ?"), {rowid})) return f;
+                continue;
+            }
+        }
+        if (auto f = run(db, QStringLiteral("UPDATE Sale SET Code = ?, Seq = ? WHERE rowid = ?"), {to, ++nextSeq, rowid}))
+            return f;
+    }
+
+    Snapshot children;
+    if (auto f = load(db, children, QStringLiteral("SELECT CCode FROM Hap WHERE PCode = ? ORDER BY CCode"), {from}))
+        return f;
+    for (const auto& row : children.rows()) {
+        if (movedChildren) movedChildren->push_back(static_cast<int>(sql::toInt64(row[0])));
+    }
+    if (auto f = run(db, QStringLiteral("UPDATE Hap SET PCode = ? WHERE PCode = ?"), {to, from})) return f;
+    if (auto f = run(db, QStringLiteral("INSERT INTO Hap (PCode, CCode) VALUES (?, ?)"), {to, from})) return f;
+    return std::nullopt;
+}
+
+bool validTable(int n, int count) { return n >= 1 && n <= count; }
+
+}  // namespace
+
+// ------------------------------------------------------------------ captions
+
+QString TableLabel(int tableNo, const QString& name) {
+    return QStringLiteral(" [ ") + (name.isEmpty() ? QString::number(tableNo) : name) + QStringLiteral(" ]");
+}
+
+QString WaitingCaption(const QString& label, long long guests, const QString& time) {
+    return label + QStringLiteral("  ") + QString::number(guests) + QStringLiteral("명 ") + time;
+}
+
+QString InUseCaption(const QString& label, std::optional<long long> guests, const QString& lastTime,
+                     const std::vector<ProductSum>& products, Currency total) {
+    QStringList lines;
+    lines << label + QStringLiteral("  ") + (guests ? QString::number(*guests) : QString()) + QStringLiteral("명 ") +
+                 lastTime;
+    for (size_t i = 0; i < products.size(); ++i) {
+        if (static_cast<int>(i) == kCaptionProductLines) {
+            lines << QStringLiteral(" ...");
+            break;
+        }
+        lines << QStringLiteral(" %1. %2 x %3")
+                     .arg(QString::number(i + 1), products[i].name, QString::number(products[i].quant));
+    }
+    while (lines.size() < 9) lines << QString();
+    lines << QStringLiteral("합계: \\") + groupThousands(total.roundedUnits());
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString JoinedChildCaption(const QString& label, int parentNo) {
+    return label + QStringLiteral("\r\n\r\n\r\n\r\n\r\n") + QStringLiteral("     [ ") + QString::number(parentNo) +
+           QStringLiteral(" ]번 자리와 합석중");
+}
+
+// ------------------------------------------------------------------ map reads
+
+Outcome<int> ReadTableCount(sql::Database& db) {
+    const QString q = QStringLiteral("SELECT TableNum FROM Init");
+    Snapshot rs;
+    if (auto f = load(db, rs, q)) return *f;
+    return static_cast<int>(std::clamp<long long>(rs.RecordCount() ? sql::toInt64(rs.field(0)) : 0, 0, kMaxTables));
+}
+
+Outcome<QString> GetTableLabel(sql::Database& db, int tableNo) {
+    const QString q = QStringLiteral("SELECT NAME FROM TableName WHERE TableNo = ? ORDER BY rowid LIMIT 1");
+    Snapshot rs;
+    if (auto f = load(db, rs, q, {tableNo})) return *f;
+    return TableLabel(tableNo, rs.RecordCount() ? sql::toText(rs.field(0)) : QString());
+}
+
+Outcome<std::vector<TableButton>> ReadTableMap(sql::Database& db, int tableCount) {
+    tableCount = std::clamp(tableCount, 0, kMaxTables);
+    std::map<int, QString> names;
+    if (auto f = loadNames(db, names)) return *f;
+
+    std::vector<TableButton> buttons(static_cast<size_t>(tableCount));
+    for (int i = 0; i < tableCount; ++i) {
+        TableButton& b = buttons[static_cast<size_t>(i)];
+        b.tableNo = i + 1;
+        auto it = names.find(i + 1);
+        b.label = TableLabel(i + 1, it == names.end() ? QString() : it->second);
+        b.caption = b.label;
+    }
+
+    // Every open line counts, zero-amount service lines too; products grouped by name.
+    const QString lines = QStringLiteral(
+        "SELECT s.Code, p.PName, SUM(s.Quant), SUM(s.Kum), MAX(s.OrdTime), t.CustomerNum"
+        " FROM Sale s LEFT JOIN Product p ON s.PCode = p.Code LEFT JOIN TableInfo t ON s.Code = t.TableNo"
+        " WHERE s.Code BETWEEN 1 AND ?"
+        " GROUP BY s.Code, p.PName, t.CustomerNum"
+        " ORDER BY s.Code, MAX(s.OrdTime) DESC, p.PName");
+    Snapshot rs;
+    if (auto f = load(db, rs, lines, {tableCount})) return *f;
+    int current = 0;
+    for (const auto& row : rs.rows()) {
+        const int code = static_cast<int>(sql::toInt64(row[0]));
+        TableButton& b = buttons[static_cast<size_t>(code - 1)];
+        if (code != current) {
+            if (current) finishInUse(buttons[static_cast<size_t>(current - 1)]);
+            current = code;
+            b.guests = optionalNumber(row[5]);
+        }
+        b.products.push_back(productSum(row, 1));
+    }
+    if (current) finishInUse(buttons[static_cast<size_t>(current - 1)]);
+
+    Snapshot haps;
+    if (auto f = load(db, haps, QStringLiteral("SELECT CCode, PCode FROM Hap ORDER BY CCode"))) return *f;
+    for (const auto& row : haps.rows()) {
+        const int child = static_cast<int>(sql::toInt64(row[0]));
+        const int parent = static_cast<int>(sql::toInt64(row[1]));
+        if (!validTable(child, tableCount) || !validTable(parent, tableCount)) continue;
+        TableButton& c = buttons[static_cast<size_t>(child - 1)];
+        c.state = TableState::InUse;
+        c.joinedTo = parent;
+        c.caption = JoinedChildCaption(c.label, parent);
+        TableButton& p = buttons[static_cast<size_t>(parent - 1)];
+        p.state = TableState::InUse;
+        p.hasChildren = true;
+    }
+    return buttons;
+}
+
+Outcome<TableButton> ReadTableButton(sql::Database& db, int tableNo) {
+    TableButton b;
+    b.tableNo = tableNo;
+    auto label = GetTableLabel(db, tableNo);
+    if (!label) return label.failure();
+    b.label = *label;
+
+    const QString priced = QStringLiteral(
+        "SELECT p.PName, SUM(s.Quant), SUM(s.Kum), MAX(s.OrdTime), t.CustomerNum"
+        " FROM Sale s LEFT JOIN Product p ON s.PCode = p.Code LEFT JOIN TableInfo t ON s.Code = t.TableNo"
+        " WHERE s.Code = ? AND s.Kum <> 0"
+        " GROUP BY p.PName, t.CustomerNum"
+        " ORDER BY MAX(s.OrdTime) DESC, p.PName");
+    Snapshot rs;
+    if (auto f = load(db, rs, priced, {tableNo})) return *f;
+    if (rs.RecordCount() > 0) {
+        b.guests = optionalNumber(rs.row(0)[4]);
+        for (const auto& row : rs.rows()) b.products.push_back(productSum(row, 0));
+        finishInUse(b);
+        return b;
+    }
+
+    const QString seat = QStringLiteral("SELECT CustomerNum, SeatTime FROM TableInfo WHERE TableNo = ?");
+    Snapshot info;
+    if (auto f = load(db, info, seat, {tableNo})) return *f;
+    const long long guests = info.RecordCount() ? sql::toInt64(info.field(0)) : 0;
+    b.guests = guests;
+    b.time = info.RecordCount() ? sql::toText(info.field(1)) : QString();
+    b.state = TableState::Waiting;
+    b.caption = WaitingCaption(b.label, guests, b.time);
+    return b;
+}
+
+Outcome<std::optional<int>> JoinedParent(sql::Database& db, int tableNo) { return parentOf(db, tableNo); }
+
+// ------------------------------------------------------------------ board reads
+
+Outcome<OrderList<OrderLine>> ReadOrderLines(sql::Database& db, int tableNo) {
+    const QString q = QStringLiteral(
+        "SELECT s.Seq, s.PCode, p.PName, s.Quant, s.Kum, s.OrdTime, s.bPrint"
+        " FROM Sale s LEFT JOIN Product p ON p.Code = s.PCode WHERE s.Code = ? ORDER BY s.Seq, s.PCode");
+    Snapshot rs;
+    if (auto f = load(db, rs, q, {tableNo})) return *f;
+    OrderList<OrderLine> out;
+    for (const auto& row : rs.rows()) {
+        OrderLine l;
+        l.quant = sql::toInt64(row[3]);
+        if (l.quant == 0) continue;
+        l.seq = static_cast<int>(sql::toInt64(row[0]));
+        l.pcode = sql::toText(row[1]);
+        l.name = sql::toText(row[2]);
+        l.kum = sql::toCurrency(row[4]);
+        l.ordTime = sql::toText(row[5]);
+        l.printed = sql::toBool(row[6]);
+        out.total += l.kum;
+        out.lines.push_back(std::move(l));
+    }
+    return out;
+}
+
+Outcome<OrderList<GroupedLine>> ReadGroupedLines(sql::Database& db, int tableNo) {
+    const QString q = QStringLiteral(
+        "SELECT p.PName, SUM(s.Quant), SUM(s.Kum), MAX(s.OrdTime)"
+        " FROM Sale s LEFT JOIN Product p ON s.PCode = p.Code WHERE s.Code = ?"
+        " GROUP BY p.PName ORDER BY p.PName");
+    Snapshot rs;
+    if (auto f = load(db, rs, q, {tableNo})) return *f;
+    OrderList<GroupedLine> out;
+    for (const auto& row : rs.rows()) {
+        GroupedLine g;
+        g.quant = sql::toInt64(row[1]);
+        if (g.quant == 0) continue;
+        g.name = sql::toText(row[0]);
+        g.kum = sql::toCurrency(row[2]);
+        g.lastTime = sql::toText(row[3]);
+        out.total += g.kum;
+        out.lines.push_back(std::move(g));
+    }
+    return out;
+}
+
+Outcome<BoardFacts> ReadBoardFacts(sql::Database& db, int tableNo) {
+    BoardFacts facts;
+    Snapshot staff;
+    if (auto f = load(db, staff, QStringLiteral("SELECT MCode FROM ServMan WHERE TCode = ? ORDER BY rowid LIMIT 1"),
+                      {tableNo}))
+        return *f;
+    if (staff.RecordCount() > 0 && !staff.field(0).isNull()) {
+        facts.staffCode = sql::toInt64(staff.field(0));
+        facts.staffName = GetStaffName(db, *facts.staffCode);
+    }
+    Snapshot info;
+    if (auto f = load(db, info, QStringLiteral("SELECT CustomerNum FROM TableInfo WHERE TableNo = ?"), {tableNo}))
+        return *f;
+    facts.seated = info.RecordCount() > 0;
+    facts.guests = facts.seated ? sql::toInt64(info.field(0)) : 0;
+    return facts;
+}
+
+// ------------------------------------------------------------------ refusals
+
+QString RefusalText(Refusal r, const QString& subject) {
+    switch (r) {
+    case Refusal::None: return {};
+    case Refusal::NoSuchTable: return QStringLiteral("해당테이블이 존재하지 않습니다");
+    case Refusal::CannotMerge: return QStringLiteral("합석을 할 수 없는 테이블입니다.");
+    case Refusal::TableInUse: return QStringLiteral("이미 사용중인 테이블입니다");
+    case Refusal::TargetJoined: return QStringLiteral("다른 테이블과 합석중인 테이블로는 자리를 옮길 수 없습니다.");
+    case Refusal::SameTable: return QStringLiteral("현재 테이블로는 자리를 옮길 수 없습니다.");
+    case Refusal::NoProduct: return QStringLiteral("상품코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(subject);
+    case Refusal::NoPrice: return QStringLiteral("상품코드[%1]의 판매가가 등록되어 있지 않습니다.").arg(subject);
+    case Refusal::NoQuantity: return QStringLiteral("수량이 입력되지 않았습니다.");
+    case Refusal::TooMuch: return QStringLiteral("입력된 수량이 너무 많습니다.");
+    case Refusal::LineGone:
+        return QStringLiteral("다른 자리에서 주문내역이 변경되었습니다. 주문내역을 다시 확인하세요.");
+    case Refusal::OldLine: return QStringLiteral("이전 주문내역은 변경할 수 없습니다.");
+    case Refusal::NotSeated: return QStringLiteral("자료 갱신중 오류가 발생했습니다.");
+    case Refusal::AlreadyJoined: return QStringLiteral("이미 다른 테이블과 합석중인 테이블입니다.");
+    case Refusal::EmptyName: return QStringLiteral("주문담당자의 이름을 입력하여 주세요");
+    case Refusal::NameTooLong:
+        return QStringLiteral("주문담당자의 이름은 %1자까지 입력할 수 있습니다.").arg(kStaffNameLength);
+    }
+    return {};
+}
+
+// ------------------------------------------------------------------ seating and joining
+
+Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests) {
+    if (!validTable(tableNo, kMaxTables)) return SeatResult{Refusal::NoSuchTable, {}};
+    SeatResult r;
+    r.seatTime = nowHHMM();
+    const QString q = QStringLiteral(
+        "INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (?, ?, ?)"
+        " ON CONFLICT (TableNo) DO UPDATE SET CustomerNum = excluded.CustomerNum, SeatTime = excluded.SeatTime");
+    if (auto f = run(db, q, {tableNo, guests, r.seatTime})) return *f;
+    return r;
+}
+
+Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests) {
+    if (auto f = run(db, QStringLiteral("UPDATE TableInfo SET CustomerNum = ? WHERE TableNo = ?"), {guests, tableNo}))
+        return *f;
+    return Done{db.changes() > 0 ? Refusal::None : Refusal::NotSeated};
+}
+
+Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected) {
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    JoinResult r;
+    for (int n : selected)
+        if (!validTable(n, kMaxTables)) return JoinResult{Refusal::NoSuchTable, 0, {}};
+    if (selected.size() < 2) return r;
+
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
+    for (int n : selected) {
+        auto parent = parentOf(db, n);
+        if (!parent) return parent.failure();
+        if (parent->has_value()) return JoinResult{Refusal::AlreadyJoined, 0, {}};
+    }
+    const int p = selected.front();
+    for (size_t i = 1; i < selected.size(); ++i) {
+        if (auto f = mergeLines(db, selected[i], p, nullptr)) return *f;
+        r.children.push_back(selected[i]);
+    }
+    if (!tr.commit()) return commitFailure(db);
+    r.parent = p;
+    return r;
+}
+
+Outcome<Done> CancelJoin(sql::Database& db, int childNo) {
+    if (auto f = run(db, QStringLiteral("DELETE FROM Hap WHERE CCode = ?"), {childNo})) return *f;
+    return Done{};
+}
+
+// ------------------------------------------------------------------ order lines
+
+Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& pcode, long long quant, bool service) {
+    if (!validTable(tableNo, kMaxTables)) return LineResult{Refusal::NoSuchTable, 0};
+    if (quant < 1) return LineResult{Refusal::NoQuantity, 0};
+    if (quant > kAmountLimit) return LineResult{Refusal::TooMuch, 0};
+
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
+    Snapshot product;
+    if (auto f = load(db, product, QStringLiteral("SELECT SalePrice FROM Product WHERE Code = ?"), {pcode})) return *f;
+    if (product.RecordCount() == 0) return LineResult{Refusal::NoProduct, 0};
+    if (product.field(0).isNull()) return LineResult{Refusal::NoPrice, 0};
+
+    // The amount in ten-thousandths, exact, before it is made a whole number.
+    const __int128 raw = static_cast<__int128>(sql::toCurrency(product.field(0)).raw()) * quant;
+    const __int128 limit = static_cast<__int128>(kAmountLimit) * 10000;
+    if (raw > limit || raw < -limit) return LineResult{Refusal::TooMuch, 0};
+    const long long kum = service ? 0 : divideHalfEven(raw, 10000);
+
+    const QString maxSeq = QStringLiteral("SELECT ifnull(MAX(Seq), 0) + 1 FROM Sale WHERE Code = ?");
+    auto seq = db.scalar(maxSeq, {tableNo});
+    if (!seq) return failure(db, maxSeq);
+    LineResult r{Refusal::None, static_cast<int>(sql::toInt64(*seq))};
+    if (auto f = run(db,
+                     QStringLiteral("INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint)"
+                                    " VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                     {tableNo, pcode, quant, kum, r.seq, nowHHMM()}))
+        return *f;
+    if (auto f = moveStock(db, pcode, -quant)) return *f;
+    if (!tr.commit()) return commitFailure(db);
+    return r;
+}
+
+Outcome<Done> ChangeLineQuantity(sql::Database& db, int tableNo, int seq, long long newQuant) {
+    if (seq < 1) return Done{Refusal::OldLine};
+    if (newQuant < 1) return Done{Refusal::NoQuantity};
+    if (newQuant > kAmountLimit) return Done{Refusal::TooMuch};
+
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
+    Snapshot line;
+    if (auto f = load(db, line,
+                      QStringLiteral("SELECT s.rowid, s.PCode, s.Quant, s.Kum, p.SalePrice FROM Sale s"
+                                     " LEFT JOIN Product p ON p.Code = s.PCode"
+                                     " WHERE s.Code = ? AND s.Seq = ? ORDER BY s.rowid LIMIT 1"),
+                      {tableNo, seq}))
+        return *f;
+    if (line.RecordCount() == 0) return Done{Refusal::LineGone};
+    const QString pcode = sql::toText(line.field(1));
+    const long long oldQuant = sql::toInt64(line.field(2));
+    const Currency oldKum = sql::toCurrency(line.field(3));
+    if (oldQuant == newQuant) return Done{};
+
+    const __int128 limit = static_cast<__int128>(kAmountLimit) * 10000;
+    // The limit is checked at today's price, or at the line's own unit amount when the product
+    // row is gone or has no price.
+    if (!line.field(4).isNull()) {
+        const __int128 atPrice = static_cast<__int128>(sql::toCurrency(line.field(4)).raw()) * newQuant;
+        if (atPrice > limit || atPrice < -limit) return Done{Refusal::TooMuch};
+    }
+    long long newKum = oldKum.roundedUnits();
+    if (oldQuant != 0) {
+        const __int128 scaled = static_cast<__int128>(oldKum.raw()) * newQuant;
+        newKum = divideHalfEven(scaled, static_cast<__int128>(oldQuant) * 10000);
+        if (scaled / oldQuant > limit || scaled / oldQuant < -limit) return Done{Refusal::TooMuch};
+    }
+    if (auto f = run(db, QStringLiteral("UPDATE Sale SET Quant = ?, Kum = ? WHERE rowid = ?"),
+                     {newQuant, newKum, line.field(0)}))
+        return *f;
+    if (auto f = moveStock(db, pcode, oldQuant - newQuant)) return *f;
+    if (!tr.commit()) return commitFailure(db);
+    return Done{};
+}
+
+Outcome<Done> CancelOrderLine(sql::Database& db, int tableNo, int seq) {
+    if (seq < 1) return Done{Refusal::OldLine};
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
+    Snapshot line;
+    if (auto f = load(db, line,
+                      QStringLiteral("SELECT rowid, PCode, Quant FROM Sale WHERE Code = ? AND Seq = ?"
+                                     " ORDER BY rowid LIMIT 1"),
+                      {tableNo, seq}))
+        return *f;
+    if (line.RecordCount() == 0) return Done{Refusal::LineGone};
+    if (auto f = run(db, QStringLiteral("DELETE FROM Sale WHERE rowid = ?"), {line.field(0)})) return *f;
+    if (auto f = moveStock(db, sql::toText(line.field(1)), sql::toInt64(line.field(2)))) return *f;
+    if (!tr.commit()) return commitFailure(db);
+    return Done{};
+}
+
+Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool printed) {
+    if (auto f = run(db, QStringLiteral("UPDATE Sale SET bPrint = ? WHERE Code = ? AND Seq = ?"),
+                     {printed, tableNo, seq}))
+        return *f;
+    return Done{db.changes() > 0 ? Refusal::None : Refusal::LineGone};
+}
+
+// ------------------------------------------------------------------ merge, move, clear
+
+Outcome<MergeResult> MergeTable(sql::Database& db, int n, int t, int tableCount) {
+    if (!validTable(t, tableCount)) return MergeResult{Refusal::NoSuchTable, 0, {}};
+    if (t == n) return MergeResult{Refusal::CannotMerge, 0, {}};
+
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
+    auto parent = parentOf(db, t);
+    if (!parent) return parent.failure();
+    if (parent->has_value()) t = **parent;
+    if (t == n) return MergeResult{Refusal::CannotMerge, 0, {}};
+    auto own = parentOf(db, n);
+    if (!own) return own.failure();
+    if (own->has_value()) return MergeResult{Refusal::CannotMerge, 0, {}};
+
+    MergeResult r;
+    r.target = t;
+    if (auto f = mergeLines(db, n, t, &r.movedChildren)) return *f;
+    if (!tr.commit()) return commitFailure(db);
+    return r;
+}
+
+Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount) {
+    if (!validTable(t, tableCount)) return Done{Refusal::NoSuchTable};
+    if (t == n) return Done{Refusal::SameTable};
+
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
+    auto lines = countOf(db, QStringLiteral("SELECT count(*) FROM Sale WHERE Code = ?"), {t});
+    if (!lines) return lines.failure();
+    if (*lines > 0) return Done{Refusal::TableInUse};
+    auto parent = parentOf(db, t);
+    if (!parent) return parent.failure();
+    if (parent->has_value()) return Done{Refusal::TargetJoined};
+
+    if (auto f = run(db, QStringLiteral("UPDATE Sale SET Code = ? WHERE Code = ?"), {t, n})) return *f;
+    // The party takes its seating and its staff along; the target's own rows give way to them.
+    struct Carried {
+        const char* table;
+        const char* key;
+    };
+    for (const Carried& c : {Carried{"TableInfo", "TableNo"}, Carried{"ServMan", "TCode"}}) {
+        const QString table = QString::fromLatin1(c.table), key = QString::fromLatin1(c.key);
+        auto has = countOf(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, key), {n});
+        if (!has) return has.failure();
+        if (*has == 0) continue;
+        if (auto f = run(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {t})) return *f;
+        if (auto f = run(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, key), {t, n})) return *f;
+    }
+    if (auto f = run(db, QStringLiteral("UPDATE Hap SET PCode = ? WHERE PCode = ?"), {t, n})) return *f;
+    if (!tr.commit()) return commitFailure(db);
+    return Done{};
+}
+
+Outcome<ClearResult> ClearTable(sql::Database& db, int n) {
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
+    Snapshot lines;
+    if (auto f = load(db, lines, QStringLiteral("SELECT PCode, Quant FROM Sale WHERE Quant <> 0 AND Code = ?"), {n}))
+        return *f;
+    for (const auto& row : lines.rows()) {
+        if (auto f = moveStock(db, sql::toText(row[0]), sql::toInt64(row[1]))) return *f;
+    }
+    for (const char* q : {"DELETE FROM Sale WHERE Code = ?", "DELETE FROM TableInfo WHERE TableNo = ?",
+                          "DELETE FROM ServMan WHERE TCode = ?"}) {
+        if (auto f = run(db, QString::fromLatin1(q), {n})) return *f;
+    }
+    ClearResult r;
+    Snapshot children;
+    if (auto f = load(db, children, QStringLiteral("SELECT CCode FROM Hap WHERE PCode = ? ORDER BY CCode"), {n}))
+        return *f;
+    for (const auto& row : children.rows()) {
+        const int c = static_cast<int>(sql::toInt64(row[0]));
+        if (auto f = run(db, QStringLiteral("DELETE FROM Hap WHERE CCode = ?"), {c})) return *f;
+        r.releasedChildren.push_back(c);
+    }
+    if (!tr.commit()) return commitFailure(db);
+    return r;
+}
+
+// ------------------------------------------------------------------ order staff
+
+Outcome<Done> AssignStaff(sql::Database& db, int n, long long code) {
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
+    if (auto f = run(db, QStringLiteral("UPDATE ServMan SET MCode = ? WHERE TCode = ?"), {code, n})) return *f;
+    if (db.changes() == 0) {
+        if (auto f = run(db, QStringLiteral("INSERT INTO ServMan (TCode, MCode) VALUES (?, ?)"), {n, code})) return *f;
+    }
+    if (!tr.commit()) return commitFailure(db);
+    return Done{};
+}
+
+QString GetStaffName(sql::Database& db, long long code) {
+    Snapshot rs;
+    if (!rs.load(db, QStringLiteral("SELECT Name FROM Maneage WHERE Code = ? ORDER BY rowid LIMIT 1"), {code}))
+        return {};
+    return rs.RecordCount() ? sql::toText(rs.field(0)) : QString();
+}
+
+namespace {
+Outcome<std::vector<StaffRow>> staffRows(sql::Database& db, const QString& q, const Params& p) {
+    Snapshot rs;
+    if (auto f = load(db, rs, q, p)) return *f;
+    std::vector<StaffRow> out;
+    out.reserve(rs.rows().size());
+    for (const auto& row : rs.rows()) out.push_back({sql::toInt64(row[0]), sql::toText(row[1])});
+    return out;
+}
+}  // namespace
+
+Outcome<std::vector<StaffRow>> ReadStaffList(sql::Database& db) {
+    return staffRows(db, QStringLiteral("SELECT Code, Name FROM Maneage ORDER BY Code"), {});
+}
+
+Outcome<std::vector<StaffRow>> SearchStaff(sql::Database& db, const QString& text) {
+    QString t = text;
+    t.remove(QLatin1Char('\''));
+    if (t.isEmpty()) return staffRows(db, QStringLiteral("SELECT Code, Name FROM Maneage ORDER BY Name"), {});
+    const QString pattern = QLatin1Char('%') + sql::escapeLike(t) + QLatin1Char('%');
+    // Korean text names a person; anything else is read as (part of) a code.
+    const bool byName = t.at(0).unicode() > 0x7F;
+    const QString q = byName
+                          ? QStringLiteral("SELECT Code, Name FROM Maneage WHERE Name LIKE ? ESCAPE '\\' ORDER BY Name")
+                          : QStringLiteral(
+                                "SELECT Code, Name FROM Maneage WHERE CAST(Code AS TEXT) LIKE ? ESCAPE '\\'"
+                                " ORDER BY Name");
+    return staffRows(db, q, {pattern});
+}
+
+Outcome<StaffResult> AddStaff(sql::Database& db, const QString& name) {
+    if (name.trimmed().isEmpty()) return StaffResult{Refusal::EmptyName, 0};
+    if (name.toUcs4().size() > kStaffNameLength) return StaffResult{Refusal::NameTooLong, 0};
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
+    // Above every code still in use, so a deleted person's code never names somebody new.
+    const QString top = QStringLiteral(
+        "SELECT max(ifnull((SELECT MAX(Code) FROM Maneage), 0), ifnull((SELECT MAX(MCode) FROM ServMan), 0)) + 1");
+    auto code = db.scalar(top);
+    if (!code) return failure(db, top);
+    StaffResult r{Refusal::None, sql::toInt64(*code)};
+    if (auto f = run(db, QStringLiteral("INSERT INTO Maneage (Code, Name) VALUES (?, ?)"), {r.code, name})) return *f;
+    if (!tr.commit()) return commitFailure(db);
+    return r;
+}
+
+Outcome<Done> DeleteStaff(sql::Database& db, long long code) {
+    if (auto f = run(db, QStringLiteral("DELETE FROM Maneage WHERE Code = ?"), {code})) return *f;
+    return Done{};
+}
+
+}  // namespace pel::tables

@@ -1,0 +1,276 @@
+#pragma once
+// The data of table service: what the table map and the menu board read (table states, button
+// captions, order lines) and every write of seating, joining, order lines, merging, moving,
+// clearing, guest counts and order-staff assignment.
+//
+// Shape of every function here: the database comes as a parameter, nothing shows a box. Reads
+// give Outcome<T>; writes give Outcome<a result struct> whose `refusal` says why the action was
+// refused (RefusalText gives the sentence to show) or is Refusal::None when it was done. Every
+// write that touches several rows runs in one transaction here: it all lands or none of it does.
+// A screen shows the refusal or ShowDbFailure(outcome.failure()) after the call has returned,
+// when no write lock is held any more.
+//
+// Tables: Sale (order lines), TableInfo (seated party), Hap (joined child -> parent), ServMan
+// (order staff of a table), Maneage (order-staff register), TableName (labels), Init (count).
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "db/Currency.h"
+#include "db/Outcome.h"
+#include "db/Sql.h"
+
+namespace pel::tables {
+
+// Highest amount and quantity a line may carry (a whole-number field).
+constexpr long long kAmountLimit = 2147483647LL;
+// The map holds flags for at most this many tables.
+constexpr int kMaxTables = 160;
+// Product lines shown in a table button's caption before " ...".
+constexpr int kCaptionProductLines = 6;
+
+// ------------------------------------------------------------------ states and captions
+
+// A table's state as its button shows it. Joined children are InUse with joinedTo set.
+enum class TableState { Empty, Waiting, InUse };
+
+// One product line of a table summary: lines grouped by product name.
+struct ProductSum {
+    QString name;       // PName ("" when the product row is gone)
+    long long quant = 0;  // summed Sale.Quant
+    Currency kum;       // summed Sale.Kum
+    QString lastTime;   // latest OrdTime of the group ("HH:MM")
+};
+
+// What one table button shows.
+struct TableButton {
+    int tableNo = 0;
+    TableState state = TableState::Empty;
+    int joinedTo = 0;          // parent table number when this table is a joined child, else 0
+    bool hasChildren = false;  // some table is joined to this one
+    QString label;             // GetTableLabel: " [ name ]" or " [ n ]"
+    std::optional<long long> guests;  // TableInfo.CustomerNum; none without a row (or Null)
+    QString time;              // InUse: latest order time; Waiting: seat time
+    std::vector<ProductSum> products;  // all groups, latest order time first, then name
+    Currency total;            // sum of every line's amount
+    QString caption;           // the finished caption text (lines joined with "\r\n")
+};
+
+// Caption texts (lines separated by "\r\n").
+// " [ name ]" when name is not empty, else " [ n ]".
+QString TableLabel(int tableNo, const QString& name);
+// label + "  " + guests + "명 " + time
+QString WaitingCaption(const QString& label, long long guests, const QString& time);
+// Ten lines: label + "  " + guests ("" when none) + "명 " + lastTime; up to six product lines
+// " k. name x quant"; " ..." when there are more; empty lines up to line 9; line 10
+// "합계: \" + total formatted "#,##0".
+QString InUseCaption(const QString& label, std::optional<long long> guests, const QString& lastTime,
+                     const std::vector<ProductSum>& products, Currency total);
+// label + five "\r\n" + "     [ " + parentNo + " ]번 자리와 합석중"
+QString JoinedChildCaption(const QString& label, int parentNo);
+
+// ------------------------------------------------------------------ reads for the map
+
+// Init.TableNum (1..160): the number of tables.
+Outcome<int> ReadTableCount(sql::Database& db);
+
+// The label of one table from TableName (the first row of that number with a non-empty NAME).
+Outcome<QString> GetTableLabel(sql::Database& db, int tableNo);
+
+// The full rebuild of the map: one button per table 1..tableCount (index = tableNo - 1).
+// A table with any order line (zero-amount lines too) is InUse with the ten-line caption; a
+// joined child is InUse with the joined-child caption naming its parent; a parent is InUse
+// (caption unchanged); every other table is Empty with its label, even when it is seated.
+// Join rows that name a table beyond tableCount are skipped.
+Outcome<std::vector<TableButton>> ReadTableMap(sql::Database& db, int tableCount);
+
+// One button repainted after the menu board closed: from the table's priced lines (Kum <> 0)
+// as InUse, or, without any, Waiting from its TableInfo row (0 guests and no time without a
+// row). Joins are not looked at.
+Outcome<TableButton> ReadTableButton(sql::Database& db, int tableNo);
+
+// The parent a table is joined to, or none when it is not a joined child.
+Outcome<std::optional<int>> JoinedParent(sql::Database& db, int tableNo);
+
+// ------------------------------------------------------------------ reads for the menu board
+
+// One order line (detail view).
+struct OrderLine {
+    int seq = 0;         // line number within the table; 0 = an old line that is never changed
+    QString pcode;
+    QString name;        // product name, "" when the product row is gone
+    long long quant = 0;
+    Currency kum;
+    QString ordTime;
+    bool printed = false;  // bPrint: already on an order ticket
+};
+
+// One row of the grouped view: lines of the same product name summed.
+struct GroupedLine {
+    QString name;
+    long long quant = 0;
+    Currency kum;
+    QString lastTime;  // latest OrdTime of the group
+};
+
+template <class Line>
+struct OrderList {
+    std::vector<Line> lines;  // lines of quantity 0 are left out, as the grid leaves them out
+    Currency total;           // sum of the listed lines' amounts
+};
+
+// Detail view: by Seq, then product code.
+Outcome<OrderList<OrderLine>> ReadOrderLines(sql::Database& db, int tableNo);
+// Grouped view: by product name.
+Outcome<OrderList<GroupedLine>> ReadGroupedLines(sql::Database& db, int tableNo);
+
+// What the board shows beside the grid.
+struct BoardFacts {
+    long long guests = 0;               // TableInfo.CustomerNum, 0 without a row or for Null
+    bool seated = false;                // a TableInfo row exists
+    std::optional<long long> staffCode;  // ServMan.MCode of the table
+    QString staffName;                  // GetStaffName(staffCode), "" for none
+};
+Outcome<BoardFacts> ReadBoardFacts(sql::Database& db, int tableNo);
+
+// ------------------------------------------------------------------ refusals
+
+// Why a write was not done. Each has its sentence (RefusalText).
+enum class Refusal {
+    None,
+    NoSuchTable,       // "해당테이블이 존재하지 않습니다"
+    CannotMerge,       // "합석을 할 수 없는 테이블입니다." (itself, its own child, ...)
+    TableInUse,        // "이미 사용중인 테이블입니다" (move target with lines)
+    TargetJoined,      // a move onto a joined child
+    SameTable,         // a move onto the table itself
+    NoProduct,         // the product row is gone
+    NoPrice,           // the product has no sale price
+    NoQuantity,        // "수량이 입력되지 않았습니다." (0 for an order or a service line)
+    TooMuch,           // "입력된 수량이 너무 많습니다." (price x quantity above the limit)
+    LineGone,          // the line was changed or removed at another station
+    OldLine,           // a line of Seq 0 is never changed
+    NotSeated,         // "자료 갱신중 오류가 발생했습니다." (guest count of a table without a row)
+    AlreadyJoined,     // a table already joined to another one
+    EmptyName,         // "주문담당자의 이름을 입력하여 주세요"
+    NameTooLong,       // staff name longer than 10 characters
+};
+// The Korean sentence for a refusal (product code or table number filled in where one is named).
+QString RefusalText(Refusal r, const QString& subject = QString());
+
+// ------------------------------------------------------------------ seating and joining
+
+// Seats a party: inserts or overwrites the TableInfo row (guests, seat time "HH:MM" from the
+// clock). Refuses a number outside 1..kMaxTables.
+struct SeatResult {
+    Refusal refusal = Refusal::None;
+    QString seatTime;
+};
+Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests);
+
+// The guest-count box of the board: updates CustomerNum; NotSeated when the table has no row.
+struct Done {
+    Refusal refusal = Refusal::None;
+};
+Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests);
+
+// Confirms join mode: the lowest selected number becomes the parent; each other selected table's
+// lines move to it as a merge does (same-product amounts and quantities summed into exactly one
+// parent line, other lines re-keyed with fresh line numbers), its own children are re-pointed to
+// the parent, and Hap(parent, child) is written. One transaction for the whole join.
+// AlreadyJoined when a selected table is a joined child meanwhile.
+struct JoinResult {
+    Refusal refusal = Refusal::None;
+    int parent = 0;            // 0 when fewer than two tables were selected (nothing written)
+    std::vector<int> children;
+};
+Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected);
+
+// Cancels the join of a child (its Hap row goes).
+Outcome<Done> CancelJoin(sql::Database& db, int childNo);
+
+// ------------------------------------------------------------------ order lines
+
+// Enters one order line and takes its quantity off stock, in one transaction.
+// Seq = the table's highest + 1; Kum = SalePrice x quant rounded (halves to even), 0 for a
+// service line; OrdTime from the clock; bPrint False. Refused: quantity below 1 (service lines
+// too), product gone, no sale price, SalePrice x quant above kAmountLimit.
+struct LineResult {
+    Refusal refusal = Refusal::None;
+    int seq = 0;
+};
+Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& pcode, long long quant,
+                                 bool service);
+
+// Changes the quantity of line (tableNo, seq) to newQuant (>= 1): the amount is rescaled from the
+// stored one (Kum / Quant x newQuant, rounded), stock moves by old - new; one transaction.
+// Refused: TooMuch (the current price, or the line's own unit amount when the product is gone,
+// times newQuant above the limit), LineGone, OldLine, NoQuantity for 0 (use CancelOrderLine).
+Outcome<Done> ChangeLineQuantity(sql::Database& db, int tableNo, int seq, long long newQuant);
+
+// Deletes line (tableNo, seq) and gives its quantity back to stock; one transaction.
+Outcome<Done> CancelOrderLine(sql::Database& db, int tableNo, int seq);
+
+// The print flag of one line (bPrint).
+Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool printed);
+
+// ------------------------------------------------------------------ merge, move, clear
+
+// Merges table n into table t (1..tableCount). t is resolved to its parent when it is a joined
+// child. Same-product lines are summed into exactly one of the target's lines (amounts added,
+// never repriced; kept separate when the sum would pass the limit); other lines are re-keyed with
+// fresh line numbers; n's own children are re-pointed to the target; Hap(target, n) is written.
+// n keeps its TableInfo and ServMan rows. Stock does not move. One transaction.
+// Refused: NoSuchTable, CannotMerge (t = n, t joined to n, n itself a joined child).
+struct MergeResult {
+    Refusal refusal = Refusal::None;
+    int target = 0;  // the table that now holds the lines
+    std::vector<int> movedChildren;  // n's former children, now joined to target
+};
+Outcome<MergeResult> MergeTable(sql::Database& db, int n, int t, int tableCount);
+
+// Moves every line of n to t (1..tableCount) and carries n's TableInfo, ServMan and parent Hap
+// rows along (replacing t's own TableInfo/ServMan rows when n has them). Stock does not move.
+// Refused: NoSuchTable, SameTable, TableInUse (t has any line), TargetJoined (t is a joined child).
+Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount);
+
+// Clears n: stock back for every line of non-zero quantity, deletes its lines, its TableInfo and
+// ServMan rows, and releases its joined children (their Hap rows go). One transaction.
+struct ClearResult {
+    Refusal refusal = Refusal::None;
+    std::vector<int> releasedChildren;
+};
+Outcome<ClearResult> ClearTable(sql::Database& db, int n);
+
+// ------------------------------------------------------------------ order staff
+
+// Assigns staff member code to table n (ServMan: insert, or update the table's rows).
+Outcome<Done> AssignStaff(sql::Database& db, int n, long long code);
+
+// The staff member's name; "" when there is none or the read fails.
+QString GetStaffName(sql::Database& db, long long code);
+
+struct StaffRow {
+    long long code = 0;
+    QString name;
+};
+// The register's list, by code.
+Outcome<std::vector<StaffRow>> ReadStaffList(sql::Database& db);
+// The picker's search: single quotes dropped; text starting with a non-ASCII (Korean) character
+// searches names containing it, other text codes containing it (wildcards typed are literal);
+// empty text lists everybody. By name.
+Outcome<std::vector<StaffRow>> SearchStaff(sql::Database& db, const QString& text);
+
+// Adds a staff member: code = one above every code in Maneage and ServMan (never reused).
+// Refused: EmptyName, NameTooLong (more than 10 characters).
+struct StaffResult {
+    Refusal refusal = Refusal::None;
+    long long code = 0;
+};
+Outcome<StaffResult> AddStaff(sql::Database& db, const QString& name);
+Outcome<Done> DeleteStaff(sql::Database& db, long long code);
+
+// Maneage.Name holds at most this many characters.
+constexpr int kStaffNameLength = 10;
+
+}  // namespace pel::tables

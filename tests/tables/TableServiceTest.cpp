@@ -1,0 +1,415 @@
+// Table service at the data level: what the map and the board read, and each write checked in
+// every table it touches.
+#include "tables/TableService.h"
+
+#include "TablesFixture.h"
+#include "support/LockProbe.h"
+
+using namespace pel;
+using namespace pel::tables;
+
+namespace {
+
+class TableData : public test::TablesDb {};
+
+std::vector<ProductSum> sums(std::initializer_list<std::pair<const char*, int>> names) {
+    std::vector<ProductSum> out;
+    for (const auto& [n, q] : names) out.push_back({QString::fromUtf8(n), q, Currency::fromWhole(1000), "12:00"});
+    return out;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ captions
+
+TEST(TableCaptions, FormatsOfEachState) {
+    EXPECT_EQ(TableLabel(7, ""), " [ 7 ]");
+    EXPECT_EQ(TableLabel(7, "창가"), " [ 창가 ]");
+    EXPECT_EQ(WaitingCaption(" [ 3 ]", 4, "18:05"), " [ 3 ]  4명 18:05");
+    EXPECT_EQ(JoinedChildCaption(" [ 창가 ]", 9), " [ 창가 ]\r\n\r\n\r\n\r\n\r\n     [ 9 ]번 자리와 합석중");
+
+    const QStringList one =
+        InUseCaption(" [ 5 ]", std::nullopt, "19:10", sums({{"소주", 3}}), Currency::fromWhole(13500)).split("\r\n");
+    ASSERT_EQ(one.size(), 10);
+    EXPECT_EQ(one[0], " [ 5 ]  명 19:10");  // no TableInfo row: no number before 명
+    EXPECT_EQ(one[1], " 1. 소주 x 3");
+    for (int i = 2; i < 9; ++i) EXPECT_EQ(one[i], "") << i;
+    EXPECT_EQ(one[9], "합계: \\13,500");
+
+    const QStringList eight = InUseCaption(" [ 5 ]", 2, "19:10",
+                                           sums({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6},
+                                                 {"g", 7}, {"h", 8}}),
+                                           Currency::fromWhole(1234567))
+                                  .split("\r\n");
+    ASSERT_EQ(eight.size(), 10);
+    EXPECT_EQ(eight[0], " [ 5 ]  2명 19:10");
+    EXPECT_EQ(eight[6], " 6. f x 6");
+    EXPECT_EQ(eight[7], " ...");
+    EXPECT_EQ(eight[8], "");
+    EXPECT_EQ(eight[9], "합계: \\1,234,567");
+}
+
+// ------------------------------------------------------------------ map reads
+
+TEST_F(TableData, FullMapPaintsByStoredLinesAndJoins) {
+    exec("UPDATE Init SET TableNum = 12");
+    exec("INSERT INTO TableName (TableNo, NAME) VALUES (2, '창가'), (3, '')");
+    exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (1, 3, '18:00'), (2, 2, '18:10')");
+    // Table 1: seated, no lines. Table 2: lines; two products of one name share a line.
+    addProduct("000009", "소주", 4500, 10);
+    addLine(2, "000003", 2, 9000, 1, "18:20");
+    addLine(2, "000009", 1, 4500, 2, "18:40");
+    addLine(2, "000001", 1, 8000, 3, "18:30");
+    // Table 4: only a free service line. Table 5: lines, no TableInfo row.
+    addLine(4, "000002", 1, 0, 1);
+    addLine(5, "000001", 1, 8000, 1, "17:00");
+    // 7 and 8 joined to 6; 11 joined to a table past the count; 30 has lines past the count.
+    exec("INSERT INTO Hap (PCode, CCode) VALUES (6, 7), (6, 8), (40, 11), (6, 50)");
+    addLine(30, "000001", 1, 8000, 1);
+
+    auto map = ReadTableMap(gDBBasic, 12);
+    ASSERT_TRUE(map.ok());
+    ASSERT_EQ(map->size(), 12u);
+    const auto& b = *map;
+    EXPECT_EQ(b[0].state, TableState::Empty);  // seated without lines: painted empty on a rebuild
+    EXPECT_EQ(b[0].caption, " [ 1 ]");
+    EXPECT_EQ(b[1].state, TableState::InUse);
+    EXPECT_EQ(b[1].caption.split("\r\n").mid(0, 3), QStringList({" [ 창가 ]  2명 18:40", " 1. 소주 x 3", " 2. 김치찌개 x 1"}));
+    EXPECT_EQ(b[1].total, Currency::fromWhole(21500));
+    EXPECT_EQ(b[2].caption, " [ 3 ]");  // an empty stored name gives the number
+    EXPECT_EQ(b[3].state, TableState::InUse);
+    EXPECT_EQ(b[3].caption.split("\r\n").last(), "합계: \\0");
+    EXPECT_EQ(b[4].caption.split("\r\n").first(), " [ 5 ]  명 17:00");
+    EXPECT_EQ(b[5].state, TableState::InUse);
+    EXPECT_TRUE(b[5].hasChildren);
+    EXPECT_EQ(b[5].caption, " [ 6 ]");
+    EXPECT_EQ(b[6].joinedTo, 6);
+    EXPECT_EQ(b[7].caption, JoinedChildCaption(" [ 8 ]", 6));
+    EXPECT_EQ(b[10].state, TableState::Empty);  // its parent is past the loaded buttons
+    EXPECT_EQ(b[10].joinedTo, 0);
+}
+
+TEST_F(TableData, OneButtonFromPricedLinesElseSeating) {
+    exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (4, 3, '18:00')");
+    addLine(4, "000002", 1, 0, 1);  // a free line only
+    struct Case {
+        int table;
+        TableState state;
+        QString caption;
+    } cases[] = {
+        {4, TableState::Waiting, " [ 4 ]  3명 18:00"},
+        {9, TableState::Waiting, " [ 9 ]  0명 "},  // no TableInfo row at all
+    };
+    for (const Case& c : cases) {
+        auto b = ReadTableButton(gDBBasic, c.table);
+        ASSERT_TRUE(b.ok());
+        EXPECT_EQ(b->state, c.state) << c.table;
+        EXPECT_EQ(b->caption, c.caption) << c.table;
+    }
+    addLine(4, "000001", 2, 16000, 2, "18:15");
+    auto b = ReadTableButton(gDBBasic, 4);
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(b->state, TableState::InUse);
+    EXPECT_EQ(b->caption.split("\r\n").mid(0, 3), QStringList({" [ 4 ]  3명 18:15", " 1. 김치찌개 x 2", ""}));
+}
+
+TEST_F(TableData, BoardListsSkipEmptyQuantitiesAndGroupByName) {
+    addProduct("000009", "소주", 4500, 10);
+    addLine(3, "000003", 2, 9000, 2, "18:20");
+    addLine(3, "000001", 1, 8000, 1, "18:10");
+    addLine(3, "000009", 1, 0, 3, "18:50");
+    addLine(3, "000002", 0, 0, 4);  // invisible in both views
+    exec("UPDATE Sale SET bPrint = 1 WHERE Seq = 1");
+
+    auto detail = ReadOrderLines(gDBBasic, 3);
+    ASSERT_TRUE(detail.ok());
+    ASSERT_EQ(detail->lines.size(), 3u);
+    EXPECT_EQ(detail->lines[0].name, "김치찌개");
+    EXPECT_TRUE(detail->lines[0].printed);
+    EXPECT_EQ(detail->lines[1].seq, 2);
+    EXPECT_EQ(detail->total, Currency::fromWhole(17000));
+
+    auto grouped = ReadGroupedLines(gDBBasic, 3);
+    ASSERT_TRUE(grouped.ok());
+    ASSERT_EQ(grouped->lines.size(), 2u);
+    EXPECT_EQ(grouped->lines[1].name, "소주");
+    EXPECT_EQ(grouped->lines[1].quant, 3);
+    EXPECT_EQ(grouped->lines[1].kum, Currency::fromWhole(9000));
+    EXPECT_EQ(grouped->lines[1].lastTime, "18:50");
+}
+
+// ------------------------------------------------------------------ the road of one table
+
+TEST_F(TableData, RoadOfOneTable) {
+    // Seat table 3 with 4 guests.
+    auto seat = SeatTable(gDBBasic, 3, 4);
+    ASSERT_TRUE(seat.ok());
+    EXPECT_EQ(seat->seatTime, "18:30");
+    EXPECT_EQ(tableInfo(), QStringList({"3:4"}));
+    EXPECT_EQ(value("SELECT SeatTime FROM TableInfo WHERE TableNo = 3").toString(), "18:30");
+
+    // Order 3 소주 at 4500 and 2 김치찌개: amounts, line numbers, stock.
+    auto first = AddOrderLine(gDBBasic, 3, "000003", 3, false);
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(first->seq, 1);
+    ASSERT_EQ(AddOrderLine(gDBBasic, 3, "000001", 2, false)->seq, 2);
+    EXPECT_EQ(sale(), QStringList({"3:000003:3:13500:1", "3:000001:2:16000:2"}));
+    EXPECT_EQ(nowStock("000003"), 97);
+    EXPECT_EQ(nowStock("000001"), 48);
+    EXPECT_EQ(value("SELECT OrdTime||bPrint FROM Sale WHERE Seq = 1").toString(), "18:300");
+
+    // Change 소주 to 5 and back: amount rescaled, stock moved by the difference.
+    ASSERT_EQ(ChangeLineQuantity(gDBBasic, 3, 1, 5)->refusal, Refusal::None);
+    EXPECT_EQ(sale().first(), "3:000003:5:22500:1");
+    EXPECT_EQ(nowStock("000003"), 95);
+    ASSERT_EQ(ChangeLineQuantity(gDBBasic, 3, 1, 3)->refusal, Refusal::None);
+    EXPECT_EQ(sale().first(), "3:000003:3:13500:1");
+    EXPECT_EQ(nowStock("000003"), 97);
+
+    // Cancel 김치찌개: the line goes, its stock comes back; the next line still gets a new number.
+    ASSERT_EQ(CancelOrderLine(gDBBasic, 3, 2)->refusal, Refusal::None);
+    EXPECT_EQ(nowStock("000001"), 50);
+    // A service line: free, still takes stock; a product named with 서비스 is charged as usual.
+    addProduct("000004", "서비스안주", 3000, 20);
+    ASSERT_EQ(AddOrderLine(gDBBasic, 3, "000002", 1, true)->seq, 3);
+    ASSERT_EQ(AddOrderLine(gDBBasic, 3, "000004", 1, false)->seq, 4);
+    EXPECT_EQ(sale(), QStringList({"3:000003:3:13500:1", "3:000002:1:0:3", "3:000004:1:3000:4"}));
+    EXPECT_EQ(nowStock("000002"), 49);
+    EXPECT_EQ(nowStock("000004"), 19);
+    ASSERT_EQ(ChangeLineQuantity(gDBBasic, 3, 3, 2)->refusal, Refusal::None);  // still free
+    EXPECT_EQ(sale()[1], "3:000002:2:0:3");
+    EXPECT_EQ(nowStock("000002"), 48);
+
+    // Staff for table 3.
+    exec("INSERT INTO Maneage (Code, Name) VALUES (1, '민지'), (2, '서연')");
+    ASSERT_TRUE(AssignStaff(gDBBasic, 3, 1).ok());
+    ASSERT_TRUE(AssignStaff(gDBBasic, 3, 2).ok());
+    EXPECT_EQ(servMan(), QStringList({"3:2"}));
+
+    // Merge 3 into 7, a joined child of 9 (which holds 소주 already); 3's own child 4 follows.
+    exec("INSERT INTO Hap (PCode, CCode) VALUES (9, 7), (3, 4)");
+    addLine(9, "000003", 1, 4000, 1);  // ordered when 소주 cost 4000
+    addLine(9, "000001", 1, 8000, 2);
+    auto merged = MergeTable(gDBBasic, 3, 7, 20);
+    ASSERT_TRUE(merged.ok());
+    EXPECT_EQ(merged->refusal, Refusal::None);
+    EXPECT_EQ(merged->target, 9);
+    EXPECT_EQ(merged->movedChildren, std::vector<int>({4}));
+    // Amounts summed as charged (4000 + 13500), nothing repriced; the others get fresh numbers.
+    EXPECT_EQ(sale(), QStringList({"9:000003:4:17500:1", "9:000001:1:8000:2", "9:000002:2:0:3", "9:000004:1:3000:4"}));
+    EXPECT_EQ(hap(), QStringList({"9<-3", "9<-4", "9<-7"}));
+    EXPECT_EQ(tableInfo(), QStringList({"3:4"}));  // 3 keeps its seating and staff rows
+    EXPECT_EQ(servMan(), QStringList({"3:2"}));
+    EXPECT_EQ(nowStock("000003"), 97);  // a merge moves no stock
+
+    // Move 9 to 12: lines, seating, staff and joins go along.
+    ASSERT_TRUE(SeatTable(gDBBasic, 9, 6).ok());
+    ASSERT_TRUE(AssignStaff(gDBBasic, 9, 1).ok());
+    exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (12, 1, '17:00')");
+    ASSERT_EQ(MoveTable(gDBBasic, 9, 12, 20)->refusal, Refusal::None);
+    EXPECT_EQ(sale(), QStringList({"12:000003:4:17500:1", "12:000001:1:8000:2", "12:000002:2:0:3", "12:000004:1:3000:4"}));
+    EXPECT_EQ(tableInfo(), QStringList({"3:4", "12:6"}));
+    EXPECT_EQ(servMan(), QStringList({"3:2", "12:1"}));
+    EXPECT_EQ(hap(), QStringList({"12<-3", "12<-4", "12<-7"}));
+
+    // Clear 12: stock back for every line, rows gone, children released.
+    auto cleared = ClearTable(gDBBasic, 12);
+    ASSERT_TRUE(cleared.ok());
+    EXPECT_EQ(cleared->releasedChildren, std::vector<int>({3, 4, 7}));
+    EXPECT_TRUE(sale().isEmpty());
+    EXPECT_EQ(tableInfo(), QStringList({"3:4"}));
+    EXPECT_EQ(servMan(), QStringList({"3:2"}));
+    EXPECT_TRUE(hap().isEmpty());
+    EXPECT_EQ(nowStock("000003"), 101);  // 97 + 4 (one came from a line entered before)
+    EXPECT_EQ(nowStock("000001"), 51);
+    EXPECT_EQ(nowStock("000002"), 50);
+    EXPECT_EQ(nowStock("000004"), 20);
+    EXPECT_EQ(prompts.count(), 0u);  // the data layer never shows a box
+}
+
+// ------------------------------------------------------------------ refusals
+
+TEST_F(TableData, OrderLineRefusalsWriteNothing) {
+    addProduct("000005", "시가", QVariant(), 10);  // no price
+    addProduct("000006", "한우세트", 1000000, 10);
+    addLine(3, "000001", 1, 8000, 1);
+    addLine(3, "000001", 1, 8000, 0);  // an old line without a number
+    struct Case {
+        const char* what;
+        QString pcode;
+        long long quant;
+        bool service;
+        Refusal refusal;
+    } cases[] = {
+        {"gone", "000099", 1, false, Refusal::NoProduct},
+        {"no price", "000005", 1, false, Refusal::NoPrice},
+        {"over the limit", "000006", 2148, false, Refusal::TooMuch},
+        {"service over the limit", "000006", 2148, true, Refusal::TooMuch},
+        {"zero service", "000001", 0, true, Refusal::NoQuantity},
+        {"zero order", "000001", 0, false, Refusal::NoQuantity},
+    };
+    const QStringList before = sale();
+    for (const Case& c : cases) {
+        auto r = AddOrderLine(gDBBasic, 3, c.pcode, c.quant, c.service);
+        ASSERT_TRUE(r.ok()) << c.what;
+        EXPECT_EQ(r->refusal, c.refusal) << c.what;
+        EXPECT_FALSE(RefusalText(c.refusal, c.pcode).isEmpty());
+    }
+    EXPECT_EQ(sale(), before);
+    EXPECT_EQ(nowStock("000006"), 10);
+    EXPECT_EQ(RefusalText(Refusal::NoProduct, "000099"), "상품코드[000099]에 해당하는 자료를 찾을 수 없습니다.");
+    EXPECT_EQ(AddOrderLine(gDBBasic, 3, "000006", 2147, false)->refusal, Refusal::None);  // 2,147,000,000 fits
+
+    // Changes: the same limit, old lines and vanished lines.
+    struct Change {
+        int seq;
+        long long quant;
+        Refusal refusal;
+    } changes[] = {
+        {2, 2148, Refusal::TooMuch},
+        {0, 2, Refusal::OldLine},
+        {9, 2, Refusal::LineGone},
+        {1, 0, Refusal::NoQuantity},
+    };
+    for (const Change& c : changes) EXPECT_EQ(ChangeLineQuantity(gDBBasic, 3, c.seq, c.quant)->refusal, c.refusal);
+    EXPECT_EQ(CancelOrderLine(gDBBasic, 3, 0)->refusal, Refusal::OldLine);
+    EXPECT_EQ(CancelOrderLine(gDBBasic, 3, 9)->refusal, Refusal::LineGone);
+    EXPECT_EQ(value("SELECT count(*) FROM Sale WHERE Code = 3").toInt(), 3);
+}
+
+TEST_F(TableData, AmountRescalesFromTheStoredAmount) {
+    addLine(3, "000001", 3, 10000, 1);
+    ASSERT_EQ(ChangeLineQuantity(gDBBasic, 3, 1, 2)->refusal, Refusal::None);
+    EXPECT_EQ(value("SELECT Kum FROM Sale").toInt(), 6667);  // 10000 / 3 x 2
+    ASSERT_EQ(ChangeLineQuantity(gDBBasic, 3, 1, 3)->refusal, Refusal::None);
+    EXPECT_EQ(value("SELECT Kum FROM Sale").toInt(), 10000);  // 6667 / 2 x 3 = 10000.5, half to even
+}
+
+TEST_F(TableData, MergeAndMoveRefusals) {
+    exec("INSERT INTO Hap (PCode, CCode) VALUES (9, 4)");
+    addLine(5, "000001", 1, 8000, 1);
+    addLine(6, "000002", 1, 0, 1);  // a free line only: still a used table
+    struct Case {
+        const char* what;
+        bool merge;
+        int n, t;
+        Refusal refusal;
+    } cases[] = {
+        {"merge past the count", true, 5, 21, Refusal::NoSuchTable},
+        {"merge into itself", true, 5, 5, Refusal::CannotMerge},
+        {"merge a parent into its own child", true, 9, 4, Refusal::CannotMerge},
+        {"merge a joined child", true, 4, 5, Refusal::CannotMerge},
+        {"move past the count", false, 5, 21, Refusal::NoSuchTable},
+        {"move onto itself", false, 5, 5, Refusal::SameTable},
+        {"move onto a used table", false, 5, 6, Refusal::TableInUse},
+        {"move onto a joined child", false, 5, 4, Refusal::TargetJoined},
+    };
+    const QStringList sales = sale(), haps = hap();
+    for (const Case& c : cases) {
+        const Refusal r = c.merge ? MergeTable(gDBBasic, c.n, c.t, 20)->refusal : MoveTable(gDBBasic, c.n, c.t, 20)->refusal;
+        EXPECT_EQ(r, c.refusal) << c.what;
+    }
+    EXPECT_EQ(sale(), sales);
+    EXPECT_EQ(hap(), haps);
+}
+
+TEST_F(TableData, MergeUpdatesExactlyOneTargetLine) {
+    addLine(9, "000001", 1, 8000, 1);
+    addLine(9, "000001", 2, 16000, 2);
+    addLine(4, "000001", 1, 7500, 1);
+    addLine(4, "000002", 1, 0, 1);  // an old duplicate number on the merged table
+    ASSERT_EQ(MergeTable(gDBBasic, 4, 9, 20)->refusal, Refusal::None);
+    EXPECT_EQ(sale(), QStringList({"9:000001:2:15500:1", "9:000001:2:16000:2", "9:000002:1:0:3"}));
+    EXPECT_EQ(value("SELECT sum(Quant) FROM Sale").toInt(), 5);
+}
+
+TEST_F(TableData, JoinMakesTheLowestTheParent) {
+    addLine(7, "000001", 1, 8000, 1);
+    addLine(3, "000001", 2, 16000, 1);
+    addLine(12, "000003", 1, 0, 1);
+    auto j = JoinTables(gDBBasic, {7, 3, 12});
+    ASSERT_TRUE(j.ok());
+    EXPECT_EQ(j->parent, 3);
+    EXPECT_EQ(j->children, std::vector<int>({7, 12}));
+    EXPECT_EQ(hap(), QStringList({"3<-7", "3<-12"}));
+    EXPECT_EQ(sale(), QStringList({"3:000001:3:24000:1", "3:000003:1:0:2"}));
+
+    EXPECT_EQ(JoinTables(gDBBasic, {5})->parent, 0);  // one table: nothing joined
+    EXPECT_EQ(JoinTables(gDBBasic, {5, 12})->refusal, Refusal::AlreadyJoined);
+    EXPECT_EQ(hap(), QStringList({"3<-7", "3<-12"}));
+    ASSERT_TRUE(CancelJoin(gDBBasic, 7).ok());
+    EXPECT_EQ(hap(), QStringList({"3<-12"}));
+}
+
+TEST_F(TableData, GuestCountNeedsASeatedTable) {
+    EXPECT_EQ(SetGuestCount(gDBBasic, 3, 5)->refusal, Refusal::NotSeated);
+    EXPECT_TRUE(tableInfo().isEmpty());
+    ASSERT_TRUE(SeatTable(gDBBasic, 3, 0).ok());
+    ASSERT_TRUE(SeatTable(gDBBasic, 3, 2).ok());  // seating again overwrites
+    EXPECT_EQ(SetGuestCount(gDBBasic, 3, 5)->refusal, Refusal::None);
+    EXPECT_EQ(tableInfo(), QStringList({"3:5"}));
+    auto facts = ReadBoardFacts(gDBBasic, 3);
+    ASSERT_TRUE(facts.ok());
+    EXPECT_EQ(facts->guests, 5);
+    EXPECT_FALSE(facts->staffCode.has_value());
+}
+
+// ------------------------------------------------------------------ order staff
+
+TEST_F(TableData, StaffCodesAreNeverReused) {
+    exec("INSERT INTO Maneage (Code, Name) VALUES (1, '민지'), (2, '서연'), (5, '지훈')");
+    exec("INSERT INTO ServMan (TCode, MCode) VALUES (3, 7)");  // someone deleted, still on a table
+    auto added = AddStaff(gDBBasic, "하늘");
+    ASSERT_TRUE(added.ok());
+    EXPECT_EQ(added->code, 8);
+    ASSERT_TRUE(DeleteStaff(gDBBasic, 8).ok());
+    EXPECT_EQ(AddStaff(gDBBasic, "도윤")->code, 8);  // 8 is referenced nowhere any more
+    EXPECT_EQ(AddStaff(gDBBasic, "가나다라마바사아자차카")->refusal, Refusal::NameTooLong);
+    EXPECT_EQ(AddStaff(gDBBasic, "   ")->refusal, Refusal::EmptyName);
+    EXPECT_EQ(AddStaff(gDBBasic, "가나다라마바사아자차")->refusal, Refusal::None);  // ten fit
+    EXPECT_EQ(GetStaffName(gDBBasic, 5), "지훈");
+    EXPECT_EQ(GetStaffName(gDBBasic, 7), "");
+}
+
+TEST_F(TableData, StaffSearchByNameOrCode) {
+    exec("INSERT INTO Maneage (Code, Name) VALUES (2, '민지'), (12, '서연'), (20, '민%호'), (3, '하늘')");
+    auto names = [&](const QString& text) {
+        QStringList out;
+        auto r = SearchStaff(gDBBasic, text);
+        EXPECT_TRUE(r.ok());
+        for (const auto& s : *r) out << s.name;
+        return out;
+    };
+    EXPECT_EQ(names(""), QStringList({"민%호", "민지", "서연", "하늘"}));
+    EXPECT_EQ(names("2"), QStringList({"민%호", "민지", "서연"}));
+    EXPECT_EQ(names("민"), QStringList({"민%호", "민지"}));
+    EXPECT_EQ(names("민%"), QStringList({"민%호"}));  // a typed % is a character
+    EXPECT_EQ(names("'하'늘"), QStringList({"하늘"}));
+}
+
+// ------------------------------------------------------------------ locks and failures
+
+TEST_F(TableData, LockedDatabaseFailsWithoutWritingOrShowingABox) {
+    addLine(3, "000001", 1, 8000, 1);
+    sqlite3_busy_timeout(gDBBasic.raw(), 50);
+    sql::Database other;
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    {
+        test::LockProbe probe(appState().gDBBasicFile);
+        auto add = AddOrderLine(gDBBasic, 3, "000001", 1, false);
+        ASSERT_FALSE(add.ok());
+        EXPECT_EQ(add.failure().kind, DbErrorKind::Busy);
+        EXPECT_FALSE(MergeTable(gDBBasic, 3, 5, 20).ok());
+        EXPECT_FALSE(ClearTable(gDBBasic, 3).ok());
+        EXPECT_TRUE(probe.boxes.isEmpty());
+    }
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+    EXPECT_EQ(sale(), QStringList({"3:000001:1:8000:1"}));
+    EXPECT_EQ(nowStock("000001"), 50);
+
+    exec("DROP TABLE Hap");
+    auto map = ReadTableMap(gDBBasic, 20);
+    ASSERT_FALSE(map.ok());
+    EXPECT_EQ(map.failure().kind, DbErrorKind::NoSuchTable);
+}
