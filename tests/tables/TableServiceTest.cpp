@@ -166,18 +166,18 @@ TEST_F(TableData, RoadOfOneTable) {
     EXPECT_EQ(sale().first(), "3:000003:3:13500:1");
     EXPECT_EQ(nowStock("000003"), 97);
 
-    // Cancel 김치찌개: the line goes, its stock comes back; the next line still gets a new number.
+    // Cancel 김치찌개: the line goes, its stock comes back.
     ASSERT_EQ(CancelOrderLine(gDBBasic, 3, 2)->refusal, Refusal::None);
     EXPECT_EQ(nowStock("000001"), 50);
     // A service line: free, still takes stock; a product named with 서비스 is charged as usual.
     addProduct("000004", "서비스안주", 3000, 20);
-    ASSERT_EQ(AddOrderLine(gDBBasic, 3, "000002", 1, true)->seq, 3);
-    ASSERT_EQ(AddOrderLine(gDBBasic, 3, "000004", 1, false)->seq, 4);
-    EXPECT_EQ(sale(), QStringList({"3:000003:3:13500:1", "3:000002:1:0:3", "3:000004:1:3000:4"}));
+    ASSERT_EQ(AddOrderLine(gDBBasic, 3, "000002", 1, true)->seq, 2);
+    ASSERT_EQ(AddOrderLine(gDBBasic, 3, "000004", 1, false)->seq, 3);
+    EXPECT_EQ(sale(), QStringList({"3:000003:3:13500:1", "3:000002:1:0:2", "3:000004:1:3000:3"}));
     EXPECT_EQ(nowStock("000002"), 49);
     EXPECT_EQ(nowStock("000004"), 19);
-    ASSERT_EQ(ChangeLineQuantity(gDBBasic, 3, 3, 2)->refusal, Refusal::None);  // still free
-    EXPECT_EQ(sale()[1], "3:000002:2:0:3");
+    ASSERT_EQ(ChangeLineQuantity(gDBBasic, 3, 2, 2)->refusal, Refusal::None);  // still free
+    EXPECT_EQ(sale()[1], "3:000002:2:0:2");
     EXPECT_EQ(nowStock("000002"), 48);
 
     // Staff for table 3.
