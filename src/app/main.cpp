@@ -13,6 +13,7 @@
 #include "shell/FrmUser.h"
 #include "shell/MiscScreens.h"
 #include "shell/Startup.h"
+#include "tables/TableScreens.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     // Each subsystem's screens, so that the main window's items for them are enabled.
     pel::RegisterMiscScreens();
     pel::RegisterProductScreens();
+    pel::RegisterTableScreens();
 
     // The main window's load event: title, background, store-name panel and caption are set in its
     // constructor; it stays hidden until start-up shows it.

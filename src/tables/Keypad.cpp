@@ -1,0 +1,203 @@
+#include "tables/Keypad.h"
+
+#include <cmath>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/FormHelpers.h"
+#include "common/Messages.h"
+#include "common/TextHelpers.h"
+#include "platform/ModalRunner.h"
+
+namespace pel {
+
+TextTarget TextTarget::of(QLineEdit* box) {
+    return {[box](const QString& t) { box->setText(t); }, [box] { return box->text(); }};
+}
+
+TextTarget TextTarget::of(QLabel* label) {
+    return {[label](const QString& t) { label->setText(t); }, [label] { return label->text(); }};
+}
+
+namespace {
+QFont keyFont(double points) {
+    QFont f;
+    f.setFamilies({QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic"),
+                   QStringLiteral("NanumBarunGothic")});
+    f.setPointSizeF(points);
+    f.setBold(true);
+    return f;
+}
+
+// Twips of the old layout to pixels.
+QRect twips(int l, int t, int w, int h) {
+    return {TwipsToPixelsX(l), TwipsToPixelsY(t), TwipsToPixelsX(w), TwipsToPixelsY(h)};
+}
+
+const QString kNoQuantity = QStringLiteral("수량이 입력되지 않았습니다.");
+}  // namespace
+
+OnScreenKeypad::OnScreenKeypad(QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::fromLatin1(kFormName));
+    setWindowTitle(QStringLiteral("시작 설정"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    pnl = new QLabel(this);
+    pnl->setObjectName(QStringLiteral("pnl"));
+    pnl->setGeometry(twips(135, 210, 5115, 585));
+    pnl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pnl->setFrameShape(QFrame::Panel);
+    pnl->setFrameShadow(QFrame::Sunken);
+    pnl->setContentsMargins(8, 0, 8, 0);
+    pnl->setFont(keyFont(18));
+    pnl->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; }"));
+
+    auto make = [this](const QString& name, const QString& caption, const QRect& r, double points) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setGeometry(r);
+        b->setFont(keyFont(points));
+        b->setFocusPolicy(Qt::NoFocus);  // the keys belong to the pad, not to a focused button
+        b->setAutoDefault(false);
+        return b;
+    };
+    const int lefts[3] = {135, 1845, 3555};
+    const int tops[3] = {1035, 1980, 2925};
+    for (int d = 1; d <= 9; ++d) {
+        const int i = d - 1;
+        cmdNumber[d] = make(QStringLiteral("cmdNumber_%1").arg(d), QString::number(d),
+                            twips(lefts[i % 3], tops[i / 3], 1710, 945), 18);
+    }
+    back = make(QStringLiteral("back"), QStringLiteral("←"), twips(135, 3870, 1710, 960), 18);
+    cmdNumber[0] = make(QStringLiteral("cmdNumber_0"), QStringLiteral("0"), twips(1845, 3870, 3420, 960), 18);
+    Service = make(QStringLiteral("Service"), QStringLiteral("서비스"), twips(5385, 90, 1635, 945), 15.75);
+    jumun = make(QStringLiteral("jumun"), QStringLiteral("주문"), twips(5385, 1035, 1635, 945), 15.75);
+    comit = make(QStringLiteral("comit"), QString(), twips(5385, 1980, 1635, 945), 15.75);
+    reinput = make(QStringLiteral("reinput"), QStringLiteral("재입력"), twips(5385, 2925, 1635, 945), 15.75);
+    exitt = make(QStringLiteral("exitt"), QString(), twips(5385, 3870, 1635, 960), 15.75);
+    Service->hide();
+    Service->setStyleSheet(QStringLiteral("QPushButton { color: rgb(192,0,0); }"));
+
+    for (int d = 0; d <= 9; ++d) connect(cmdNumber[d], &QPushButton::clicked, this, [this, d] { pressDigit(d); });
+    connect(back, &QPushButton::clicked, this, [this] { pressBack(); });
+    connect(reinput, &QPushButton::clicked, this, [this] { display(0); });
+    connect(exitt, &QPushButton::clicked, this, [this] { reject(); });
+    connect(jumun, &QPushButton::clicked, this, [this] {
+        if (m_mode != NumberMode) order(false, false);
+    });
+    connect(Service, &QPushButton::clicked, this, [this] {
+        if (m_mode != NumberMode) order(true, false);
+    });
+    connect(comit, &QPushButton::clicked, this, [this] {
+        if (m_mode == NumberMode)
+            confirm();
+        else
+            order(false, true);
+    });
+
+    setFixedSize(TwipsToPixelsX(7125), TwipsToPixelsY(4920 - 400));
+    display(0);
+}
+
+QString OnScreenKeypad::FormatWhole(long long v) { return FormatAmount(static_cast<double>(v), 0); }
+
+long long OnScreenKeypad::ReadWhole(const QString& text) {
+    const auto v = ParseAmount(text);
+    if (!v || *v < 0) return 0;
+    const double whole = std::nearbyint(*v);
+    return whole > static_cast<double>(kLargest) ? 0 : static_cast<long long>(whole);
+}
+
+QString OnScreenKeypad::shownText() const { return pnl->text(); }
+
+void OnScreenKeypad::display(long long v) {
+    m_value = v;
+    pnl->setText(FormatWhole(v));
+}
+
+void OnScreenKeypad::InitForm(const QString& cap, int mode, long long defaultNum) {
+    m_target = {};
+    m_mode = mode;
+    display(0);
+    setWindowTitle(cap);
+    const int maxTop = TwipsToPixelsY(6600);
+    if (y() > maxTop) move(x(), maxTop);
+    display(defaultNum >= 0 && defaultNum <= kLargest ? defaultNum : 0);
+
+    const bool number = mode == NumberMode;
+    comit->setText(number ? QStringLiteral("확인") : QStringLiteral("주문완료"));
+    exitt->setText(number ? QStringLiteral("취소") : QStringLiteral("닫기"));
+    const int l = TwipsToPixelsX(5385), w = TwipsToPixelsX(1635), h = TwipsToPixelsY(945);
+    comit->setGeometry(l, TwipsToPixelsY(number ? 1980 : 90), w, h);
+    jumun->setVisible(!number);
+    Service->setVisible(!number);
+    if (!number) Service->setGeometry(l, TwipsToPixelsY(1980), w, h);
+}
+
+void OnScreenKeypad::SetObject(TextTarget target, const QString& str) {
+    display(ReadWhole(str));
+    if (!m_target) m_target = std::move(target);
+}
+
+void OnScreenKeypad::pressDigit(int d) {
+    if (d < 0 || d > 9) return;
+    const long long next = m_value * 10 + d;  // m_value <= kLargest, so this cannot overflow
+    if (next > kLargest) {
+        MsgWarn(QStringLiteral("입력된 값이 너무 큽니다."));
+        return;
+    }
+    display(next);
+}
+
+void OnScreenKeypad::pressBack() { display(m_value / 10); }
+
+void OnScreenKeypad::confirm() {
+    if (m_target) m_target.set(shownText());
+    accept();
+}
+
+void OnScreenKeypad::order(bool service, bool complete) {
+    // A line of no quantity is no order, for service lines too: it would be invisible on the
+    // board yet keep the table in use and block the daily closing.
+    if (m_value == 0) {
+        MsgInfo(kNoQuantity);
+        return;
+    }
+    const QString shown = shownText();
+    if (m_target) m_target.set(shown);
+    if (complete && m_sink) m_sink->setAutoClose(true);
+    if (m_sink)
+        m_sink->setProductPanelText(m_sink->productPanelText() + shown +
+                                    (service ? QStringLiteral("  (서비스)") : QStringLiteral("  (주문)")));
+    accept();
+    if (m_sink) m_sink->enterOrder(service);
+}
+
+void OnScreenKeypad::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) {
+        pressDigit(k - Qt::Key_0);
+    } else if (k == Qt::Key_Backspace) {
+        pressBack();
+    } else if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        // Enter is the order button's key; in number mode that button is hidden and Enter does nothing.
+        if (m_mode != NumberMode) order(false, false);
+    } else if (k == Qt::Key_Escape) {
+        reject();
+    }
+    e->accept();
+}
+
+bool RunNumberKeypad(TextTarget target, const QString& caption, const QString& start, const QWidget* anchor,
+                     int placeMode) {
+    OnScreenKeypad pad(anchor ? anchor->window() : nullptr);
+    pad.InitForm(caption, OnScreenKeypad::NumberMode, 0);
+    pad.SetObject(std::move(target), start);
+    if (anchor) PlacePopup(&pad, anchor, placeMode);
+    return runModal(pad) == QDialog::Accepted;
+}
+
+}  // namespace pel

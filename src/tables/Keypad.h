@@ -1,0 +1,99 @@
+#pragma once
+// The on-screen keypad (form name "Frminputnum"): a small modal number pad with large buttons for
+// every number the counter needs. A caller prepares it (InitForm), points it at a text target
+// (SetObject), places it and shows it through runModal. In number mode it only writes the number
+// back; in order mode it also enters an order line through an OrderEntrySink, which the menu board
+// implements, so the keypad does not depend on the board.
+#include <functional>
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pel {
+
+// Anything with a settable text: a line edit, a label, a hidden box of a screen.
+struct TextTarget {
+    std::function<void(const QString&)> set;
+    std::function<QString()> get;
+    explicit operator bool() const { return static_cast<bool>(set); }
+    static TextTarget of(QLineEdit* box);
+    static TextTarget of(QLabel* label);
+};
+
+// What order mode needs of the menu board.
+class OrderEntrySink {
+public:
+    virtual ~OrderEntrySink() = default;
+    virtual QString productPanelText() const = 0;
+    virtual void setProductPanelText(const QString& text) = 0;
+    virtual void setAutoClose(bool on) = 0;
+    // Enters one order line from the panel and the target; service says which keypad button was
+    // pressed, so a product whose name holds "서비스" is never free by accident.
+    virtual void enterOrder(bool service) = 0;
+};
+
+class OnScreenKeypad : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr auto kFormName = "Frminputnum";
+    static constexpr long long kLargest = 2147483647;
+    enum Mode : int { NumberMode = 0, OrderMode = 1 };
+
+    explicit OnScreenKeypad(QWidget* parent = nullptr);
+
+    // Clears the target, takes the mode (0 number, any other order), caption cap, shows defaultNum.
+    // A window placed lower than 6600 twips is lifted to it.
+    void InitForm(const QString& cap, int mode, long long defaultNum = 0);
+    // Shows str as a whole number; target becomes the target unless one is set since InitForm.
+    void SetObject(TextTarget target, const QString& str);
+    void SetObject(QLineEdit* box, const QString& str) { SetObject(TextTarget::of(box), str); }
+    void setOrderSink(OrderEntrySink* sink) { m_sink = sink; }
+
+    QString shownText() const;  // "#,##0"
+    long long shownNumber() const { return m_value; }
+    int mode() const { return m_mode; }
+
+    // The buttons, as a hand presses them.
+    void pressDigit(int d);
+    void pressBack();
+
+    QLabel* pnl;
+    QPushButton* cmdNumber[10];
+    QPushButton* back;
+    QPushButton* Service;
+    QPushButton* jumun;
+    QPushButton* comit;
+    QPushButton* reinput;
+    QPushButton* exitt;
+
+    // "#,##0" of a whole number.
+    static QString FormatWhole(long long v);
+    // The whole number of a text as the keypad reads it: separators dropped, a fraction to the
+    // nearest whole number (halves to even); empty, letters, negative or too large give 0.
+    static long long ReadWhole(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void display(long long v);
+    void confirm();
+    void order(bool service, bool complete);
+
+    TextTarget m_target;
+    OrderEntrySink* m_sink = nullptr;
+    int m_mode = NumberMode;
+    long long m_value = 0;
+};
+
+// The keypad in number mode on a line edit, as the start-of-day window and the counter screens
+// use it: caption, starting text, placed below anchor (PlacePopup mode) unless anchor is null.
+// True when the user confirmed (the box then holds the number with separators).
+bool RunNumberKeypad(TextTarget target, const QString& caption, const QString& start, const QWidget* anchor,
+                     int placeMode);
+
+}  // namespace pel

@@ -1,0 +1,237 @@
+// The on-screen keypad: its limits and display, number mode written back through its target, order
+// mode entering lines through the sink, and the start-of-day boxes that open it.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/FormHelpers.h"
+#include "shell/FrmUser.h"
+#include "tables/Keypad.h"
+#include "tables/TableScreens.h"
+#include "tables/TableScreensFixture.h"
+
+namespace pel::test {
+namespace {
+
+OnScreenKeypad& pad(QDialog& d) { return dynamic_cast<OnScreenKeypad&>(d); }
+
+void typeKeys(QWidget& w, const QString& digits) {
+    for (QChar c : digits) QTest::keyClick(&w, c.toLatin1());
+}
+
+struct Keypad : ::testing::Test {
+    ScriptedPrompter prompts;
+};
+
+TEST_F(Keypad, TypingBackAndTheLimit) {
+    struct Case {
+        const char* start;  // SetObject text
+        const char* keys;   // digits typed, '<' = back
+        const char* shown;
+        int refused;  // "입력된 값이 너무 큽니다." boxes
+    } cases[] = {
+        {"0", "2147483647", "2,147,483,647", 0},
+        {"0", "21474836471", "2,147,483,647", 1},
+        {"0", "2147483648", "214,748,364", 1},
+        {"0", "05", "5", 0},
+        {"0", "00", "0", 0},
+        {"0", "7<", "0", 0},
+        {"0", "<", "0", 0},
+        {"10000", "<", "1,000", 0},
+        {"1500", "", "1,500", 0},
+        {"1,500", "2", "15,002", 0},
+        {"", "", "0", 0},
+        {"abc", "3", "3", 0},
+        {"2.5", "", "2", 0},
+        {"9999999999", "", "0", 0},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        OnScreenKeypad k;
+        QLineEdit box;
+        k.InitForm(u8("손님수"), OnScreenKeypad::NumberMode, 0);
+        k.SetObject(&box, u8(c.start));
+        for (const char* p = c.keys; *p; ++p) {
+            if (*p == '<')
+                QTest::keyClick(&k, Qt::Key_Backspace);
+            else
+                QTest::keyClick(&k, *p);
+        }
+        EXPECT_EQ(k.shownText(), u8(c.shown)) << c.start << " + " << c.keys;
+        EXPECT_EQ(static_cast<int>(prompts.count()), c.refused) << c.keys;
+        if (c.refused) {
+            EXPECT_EQ(prompts.last().text, u8("입력된 값이 너무 큽니다."));
+            EXPECT_EQ(prompts.last().icon, MsgIcon::Warning);
+        }
+    }
+}
+
+TEST_F(Keypad, NumberModeWritesWithSeparatorsOnlyOnConfirm) {
+    ModalSteps steps;
+    QLineEdit box(u8("7"));
+    // Confirm at once: the starting value is written back, with its separator.
+    steps.then([](QDialog& d) {
+        auto& k = pad(d);
+        EXPECT_FALSE(k.jumun->isVisible() && k.jumun->isVisibleTo(&k));
+        EXPECT_EQ(k.comit->text(), u8("확인"));
+        EXPECT_EQ(k.exitt->text(), u8("취소"));
+        EXPECT_TRUE(k.Service->isHidden());
+        k.comit->click();
+    });
+    EXPECT_TRUE(RunNumberKeypad(TextTarget::of(&box), u8("손님수 입력(Table No.3)"), u8("1500"), nullptr, 1));
+    EXPECT_EQ(box.text(), u8("1,500"));
+    EXPECT_EQ(steps.titles().value(0), u8("손님수 입력(Table No.3)"));
+
+    // Enter does nothing in number mode; Esc closes without writing.
+    steps.then([](QDialog& d) {
+        typeKeys(d, u8("42"));
+        QTest::keyClick(&d, Qt::Key_Return);
+        EXPECT_TRUE(d.result() == 0 && !d.isHidden());
+        EXPECT_EQ(pad(d).shownText(), u8("42"));
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(RunNumberKeypad(TextTarget::of(&box), u8("x"), u8("0"), nullptr, 1));
+    EXPECT_EQ(box.text(), u8("1,500"));
+
+    // Typed digits, re-entry and the cancel button.
+    steps.then([](QDialog& d) {
+        auto& k = pad(d);
+        k.cmdNumber[9]->click();
+        k.reinput->click();
+        k.cmdNumber[2]->click();
+        k.cmdNumber[0]->click();
+        k.back->click();
+        k.cmdNumber[5]->click();
+        k.comit->click();
+    });
+    EXPECT_TRUE(RunNumberKeypad(TextTarget::of(&box), u8("x"), u8("0"), nullptr, 1));
+    EXPECT_EQ(box.text(), u8("25"));
+    steps.then([](QDialog& d) { pad(d).exitt->click(); });
+    EXPECT_FALSE(RunNumberKeypad(TextTarget::of(&box), u8("x"), u8("3"), nullptr, 1));
+    EXPECT_EQ(box.text(), u8("25"));
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
+TEST_F(Keypad, FirstTargetAfterInitFormWinsAndNoTargetWritesNothing) {
+    QLineEdit first, second;
+    OnScreenKeypad k;
+    k.InitForm(u8("x"), 0, 0);
+    k.SetObject(&first, u8("0"));
+    k.SetObject(&second, u8("12"));
+    k.comit->click();
+    EXPECT_EQ(first.text(), u8("12"));
+    EXPECT_EQ(second.text(), u8(""));
+
+    OnScreenKeypad none;
+    none.InitForm(u8("x"), 0, 0);
+    none.pressDigit(4);
+    none.comit->click();  // nobody to write to; it closes all the same
+    EXPECT_EQ(none.result(), QDialog::Accepted);
+}
+
+TEST_F(Keypad, PlacementBeforeInitFormIsKeptAboveTheLowestTop) {
+    OnScreenKeypad k;
+    k.move(40, TwipsToPixelsY(7000));
+    k.InitForm(u8("x"), 0, 0);
+    EXPECT_EQ(k.y(), TwipsToPixelsY(6600));
+    k.move(40, 20);
+    k.InitForm(u8("x"), 0, 0);
+    EXPECT_EQ(k.y(), 20);
+}
+
+struct Board : OrderEntrySink {
+    QString panel = QString::fromUtf8("된장찌개 × ");
+    bool autoClose = false;
+    QStringList entered;  // "order"/"service", with whether the pad had closed by then
+    QLineEdit text1;
+    QDialog* padWindow = nullptr;
+    QString productPanelText() const override { return panel; }
+    void setProductPanelText(const QString& t) override { panel = t; }
+    void setAutoClose(bool on) override { autoClose = on; }
+    void enterOrder(bool service) override {
+        entered << QStringLiteral("%1 %2 %3")
+                       .arg(service ? "service" : "order", text1.text())
+                       .arg(padWindow && padWindow->result() == QDialog::Accepted ? "closed" : "open");
+    }
+};
+
+TEST_F(Keypad, OrderModeButtons) {
+    struct Case {
+        const char* digits;
+        const char* button;  // jumun, Service, comit, exitt, enter
+        bool closes;
+        const char* panel;
+        const char* entered;
+        bool autoClose;
+        bool refused;
+    } cases[] = {
+        {"3", "jumun", true, "된장찌개 × 3  (주문)", "order 3 closed", false, false},
+        {"12", "enter", true, "된장찌개 × 12  (주문)", "order 12 closed", false, false},
+        {"2", "Service", true, "된장찌개 × 2  (서비스)", "service 2 closed", false, false},
+        {"3", "comit", true, "된장찌개 × 3  (주문)", "order 3 closed", true, false},
+        {"", "jumun", false, "된장찌개 × ", "", false, true},
+        {"", "comit", false, "된장찌개 × ", "", false, true},
+        // A service line of no quantity is refused like any other order.
+        {"", "Service", false, "된장찌개 × ", "", false, true},
+        {"5", "exitt", true, "된장찌개 × ", "", false, false},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        Board board;
+        OnScreenKeypad k;
+        board.padWindow = &k;
+        k.setOrderSink(&board);
+        k.InitForm(u8("메뉴주문량(된장찌개)"), OnScreenKeypad::OrderMode, 0);
+        k.SetObject(&board.text1, u8("0"));
+        EXPECT_EQ(k.comit->text(), u8("주문완료"));
+        EXPECT_EQ(k.exitt->text(), u8("닫기"));
+        EXPECT_FALSE(k.jumun->isHidden());
+        EXPECT_FALSE(k.Service->isHidden());
+        bool finished = false;
+        QObject::connect(&k, &QDialog::finished, [&finished] { finished = true; });
+        typeKeys(k, u8(c.digits));
+        const QString b = u8(c.button);
+        if (b == u8("enter"))
+            QTest::keyClick(&k, Qt::Key_Return);
+        else
+            k.findChild<QPushButton*>(b)->click();
+        EXPECT_EQ(finished, c.closes) << c.button;
+        EXPECT_EQ(board.panel, u8(c.panel)) << c.button;
+        EXPECT_EQ(board.entered.join(u8("|")), u8(c.entered)) << c.button;
+        EXPECT_EQ(board.autoClose, c.autoClose) << c.button;
+        ASSERT_EQ(prompts.count(), c.refused ? 1u : 0u) << c.button;
+        if (c.refused) {
+            EXPECT_EQ(prompts.last().text, u8("수량이 입력되지 않았습니다."));
+        }
+    }
+}
+
+TEST_F(Keypad, StartOfDayBoxesOpenTheKeypad) {
+    TempEnv env;
+    const QString folder = env.file(QStringLiteral("Dbs"));
+    QString err;
+    ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
+    ASSERT_TRUE(OpenDB(gDBBasic, QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile))));
+    ASSERT_TRUE(gDBBasic.exec(u8("UPDATE Init SET TableNum = 20")));
+    RegisterTableScreens();
+    {
+        FrmUser w;
+        w.show();
+        ModalSteps steps;
+        steps.then([](QDialog& d) {
+            auto& k = pad(d);
+            EXPECT_EQ(k.windowTitle(), u8("시작설정(테이블갯수)"));
+            EXPECT_EQ(k.shownText(), u8("20"));
+            typeKeys(k, u8("5"));
+            k.comit->click();
+        });
+        QTest::mouseClick(w.txtInput[0], Qt::LeftButton);
+        EXPECT_EQ(w.txtInput[0]->text(), u8("205"));
+    }
+    SetNumberKeypad({});
+    gDBBasic.close();
+}
+
+}  // namespace
+}  // namespace pel::test
