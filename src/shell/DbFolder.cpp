@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -166,29 +167,38 @@ FrmPath::FrmPath(QWidget* parent) : QWidget(parent) {
     connect(btnDelete, &QPushButton::clicked, this, &FrmPath::DeleteFolder);
     connect(btnNetwork, &QPushButton::clicked, this, &FrmPath::Network);
     connect(btnSet, &QPushButton::clicked, this, &FrmPath::SetFolder);
-    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
-
-    // The folder list is read in the background (and read again whenever a folder changes): as the
-    // folders on the way to the chosen one are read, the list opens down to it, until the user moves
-    // about in the list.
-    const auto userMoved = std::make_shared<bool>(false);
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this, userMoved](const QString& dir) {
-        const QString path = chosenFolder();
-        if (*userMoved || path.isEmpty()) return;
-        const QString under = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
-        if (path != dir && !path.startsWith(under)) return;
-        const QModelIndex idx = m_model->index(path);
-        if (!idx.isValid()) return;
-        for (QModelIndex p = idx.parent(); p.isValid(); p = p.parent()) Dir1->expand(p);
-        Dir1->scrollTo(idx);
+    connect(btnExit, &QPushButton::clicked, this, [this] {
+        if (m_done) m_done(false);
+        else close();
     });
-    connect(Dir1, &QTreeView::pressed, this, [userMoved] { *userMoved = true; });
-    connect(Dir1->verticalScrollBar(), &QScrollBar::actionTriggered, this, [userMoved] { *userMoved = true; });
+
+    // The folder list is read in the background and sorted after each read, which moves the rows;
+    // until the user moves about in the list, the chosen folder is brought into view again whenever
+    // that happens and when the window is shown.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { revealChosen(); });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { revealChosen(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { revealChosen(); });
+    connect(Dir1, &QTreeView::pressed, this, [this] { m_userMoved = true; });
+    connect(Dir1->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_userMoved = true; });
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, userMoved] { *userMoved = *userMoved || !m_filling; });
+            [this] { m_userMoved = m_userMoved || !m_filling; });
 
     refreshDrives();
     showFolder(NearestExistingFolder(appState().gDBPath));
+}
+
+void FrmPath::revealChosen() {
+    if (m_userMoved) return;
+    const QModelIndex idx = m_model->index(chosenFolder());
+    if (!idx.isValid()) return;
+    for (QModelIndex p = idx.parent(); p.isValid(); p = p.parent()) Dir1->expand(p);
+    Dir1->scrollTo(idx, QAbstractItemView::PositionAtCenter);
+}
+
+void FrmPath::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Scrolling before the list had its size left the folder out of view.
+    QMetaObject::invokeMethod(this, [this] { revealChosen(); }, Qt::QueuedConnection);
 }
 
 QString FrmPath::chosenFolder() const { return pnlPath->text().mid(1); }
@@ -217,9 +227,10 @@ void FrmPath::showFolder(const QString& path) {
     Dir1->setRootIndex(m_model->index(root.isEmpty() ? QStringLiteral("/") : root));
     const QModelIndex idx = m_model->index(path);
     Dir1->setCurrentIndex(idx);
-    Dir1->scrollTo(idx);
     m_filling = false;
     pnlPath->setText(QLatin1Char(' ') + path);
+    m_userMoved = false;
+    revealChosen();
 }
 
 void FrmPath::driveChanged(int index) {
@@ -245,11 +256,9 @@ void FrmPath::NewFolder() {
         shellui::plainBox(*refusal);
         return;
     }
-    const QString parent = chosenFolder();
-    if (MakeNewFolder(parent, name)) {
-        shellui::plainBox(QStringLiteral("디렉토리를 생성하였습니다."));
-        showFolder(QDir(parent).filePath(TrimBlanks(name)));
-    }
+    // The new folder only joins the list (the model watches the folders): choosing it here would
+    // leave 설정 pointing the data at an empty folder.
+    if (MakeNewFolder(chosenFolder(), name)) shellui::plainBox(QStringLiteral("디렉토리를 생성하였습니다."));
 }
 
 void FrmPath::DeleteFolder() {
@@ -290,6 +299,10 @@ void FrmPath::SetFolder() {
                 QStringLiteral("경로 설정"));
         return;
     }
+    if (m_done) {
+        m_done(true);
+        return;
+    }
     const MsgAnswer a = prompter().ask({QStringLiteral("경로 설정"),
                                         QStringLiteral("Pelmora의 데이터베이스 파일의 경로를 변경하였습니다.\r\n"
                                                        "변경된 파일을 사용하기 위해서는\r\n"
@@ -305,7 +318,8 @@ void FrmPath::SetFolder() {
 
 void FrmPath::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        if (m_done) m_done(false);
+        else close();
         return;
     }
     QWidget::keyPressEvent(e);
@@ -320,6 +334,19 @@ void ShowDbFolderWindow() {
     // Its fixed place inside the main window.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(s_win->parentWidget()))
         frame->move(TwipsToPixelsX(3405), TwipsToPixelsY(1365));
+}
+
+bool ChooseDbFolderAtStart() {
+    QDialog dlg;
+    dlg.setWindowTitle(QStringLiteral("경로 설정"));
+    dlg.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    auto* w = new FrmPath(&dlg);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);  // the dialog owns it
+    w->setFinishHandler([&dlg](bool saved) { saved ? dlg.accept() : dlg.reject(); });
+    auto* lay = new QVBoxLayout(&dlg);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(w);
+    return runModal(dlg) == QDialog::Accepted;
 }
 
 }  // namespace pel

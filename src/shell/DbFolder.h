@@ -61,6 +61,10 @@ public:
     QPushButton* btnSet;
     QPushButton* btnExit;
 
+    // Used at start-up, inside a dialog: 종료 and Esc call done(false) instead of closing, and a saved
+    // folder calls done(true) instead of offering to end the program.
+    void setFinishHandler(std::function<void(bool saved)> done) { m_done = std::move(done); }
+
     // The button actions (also what the buttons run).
     void NewFolder();
     void DeleteFolder();
@@ -70,14 +74,22 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void revealChosen();  // brings the chosen folder into view unless the user has moved
     void driveChanged(int index);
     QFileSystemModel* m_model;
     bool m_filling = false;
+    bool m_userMoved = false;
+    std::function<void(bool)> m_done;
 };
 
 // Opens the screen as a child window of the main window (one at a time).
 void ShowDbFolderWindow();
+
+// The screen as a modal window, for a start-up whose databases did not open. True when a folder
+// was saved for the next start.
+bool ChooseDbFolderAtStart();
 
 }  // namespace pel

@@ -23,6 +23,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "shell/DbFolder.h"
 #include "shell/Links.h"
 #include "shell/Options.h"
 #include "shell/Shutdown.h"
@@ -51,6 +52,9 @@ bool isFile(const QString& p) { return !p.isEmpty() && QFileInfo(p).isFile(); }
 // Twips at 1440 per logical inch.
 int twips(int t, int dpi) { return t * dpi / 1440; }
 
+// The stored data folder that was missing at this run's start (empty when there was none).
+QString g_missingDataFolder;
+
 void call(const std::function<void()>& f) {
     if (f) f();
 }
@@ -64,6 +68,22 @@ QString MainWindowCaption() {
 }
 
 void SetShortDateFormat(int /*mode*/) {}
+
+QString MissingDataFolderText(const QString& missing, const QString& used) {
+    return QStringLiteral("데이터베이스 파일 경로가 없어졌거나 옮겨졌습니다.") + QStringLiteral("\r\n") +
+           QStringLiteral("데이터베이스 파일 경로를 확인하십시요.") + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("없는 경로 : ") + QDir::toNativeSeparators(missing) + QStringLiteral("\r\n") +
+           QStringLiteral("이번 실행에 사용하는 경로 : ") + QDir::toNativeSeparators(used) + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("설정은 바꾸지 않았습니다. 경로가 다시 연결되면 다음 실행부터 원래 경로를 사용합니다.");
+}
+
+QString MissingDataFolder() { return g_missingDataFolder; }
+
+QString MissingDataFolderAdvice(const QString& missing) {
+    return QStringLiteral("\r\n\r\n") + QStringLiteral("저장된 데이터 폴더 ") + QDir::toNativeSeparators(missing) +
+           QStringLiteral(" 이(가) 없습니다.") + QStringLiteral("\r\n") +
+           QStringLiteral("네트워크 공유 폴더라면 연결한 뒤 프로그램을 다시 실행하십시오.");
+}
 
 void LoadEnvironmentSettings() {
     AppState& s = appState();
@@ -92,16 +112,20 @@ void LoadEnvironmentSettings() {
     // The default data folder is not created: a missing folder means missing databases, which
     // start-up reports.
     const QString defaultData = QDir::cleanPath(AppPaths::defaultDataDir());
+    // A stored folder that is missing (a share not mounted yet) is used for nothing this run, but it
+    // stays in the settings: writing the fallback there would keep this station on its local files
+    // after the share is back, apart from every other station.
+    g_missingDataFolder.clear();
     if (dbPath.isEmpty()) {
         s.gDBPath = defaultData;
     } else if (!isFolder(dbPath)) {
-        MsgWarn(QStringLiteral("데이터베이스 파일 경로가 없어졌거나 옮겨졌습니다.") + QStringLiteral("\r\n") +
-                    QStringLiteral("데이터베이스 파일 경로를 확인하십시요."),
-                QStringLiteral("파일 경로 오류"));
+        g_missingDataFolder = QDir::cleanPath(dbPath);
         s.gDBPath = defaultData;
+        MsgWarn(MissingDataFolderText(g_missingDataFolder, s.gDBPath), QStringLiteral("파일 경로 오류"));
     } else {
         s.gDBPath = QDir::cleanPath(dbPath);
     }
+    const bool keepStored = !g_missingDataFolder.isEmpty();
 
     const QDir data(s.gDBPath);
     s.gDBBasicFile = isFile(dbBasic) ? dbBasic : data.filePath(QString::fromLatin1(initdb::kBasicFile));
@@ -109,18 +133,21 @@ void LoadEnvironmentSettings() {
         s.gDBCreditFile = dbCredit;
     } else {
         s.gDBCreditFile = data.filePath(QString::fromLatin1(initdb::kCreditFile));
-        envSet(kKeyDbCredit, s.gDBCreditFile);
+        if (!keepStored) envSet(kKeyDbCredit, s.gDBCreditFile);
     }
     s.gDBPostFile = isFile(dbPost) ? dbPost : data.filePath(QString::fromLatin1(initdb::kPostFile));
 
     s.gRptPath = isFolder(rptPath) ? QDir::cleanPath(rptPath) : QDir::cleanPath(AppPaths::defaultReportDir());
     if (!QFileInfo(s.gRptPath).isDir()) QDir().mkpath(s.gRptPath);
 
-    envSet(kKeyDbPath, s.gDBPath);
-    envSet(kKeyDbBasic, s.gDBBasicFile);
-    envSet(kKeyDbPost, s.gDBPostFile);
+    if (!keepStored) {
+        envSet(kKeyDbPath, s.gDBPath);
+        envSet(kKeyDbBasic, s.gDBBasicFile);
+        envSet(kKeyDbPost, s.gDBPostFile);
+    }
     envSet(kKeyRptPath, s.gRptPath);
-    // The external backup tool reads the data folder from here.
+    // The backup tool reads the data folder from here: the folder this run works on, so that a
+    // backup taken now holds the data the station used.
     SettingsStore::set(QStringLiteral("Backup"), QStringLiteral("DB경로"), QStringLiteral("경로"), s.gDBPath);
 
     CreateRPTFile();  // reports its own failure; start-up goes on without report scratch data
@@ -155,6 +182,7 @@ StartupHooks DefaultStartupHooks() {
     h.runSchemaSteps = [] { return RunSchemaSteps(); };
     h.readOptions = [] { ReadOptions(); };
     h.closeAll = [] { CloseAll(); };
+    h.chooseDataFolder = [] { return ChooseDbFolderAtStart(); };
     h.showInitMsg = [] {
         FrmInitMsg dlg;
         runModal(dlg);
@@ -209,7 +237,21 @@ StartResult StartApplication(const StartupHooks& h) {
     call(h.openDatabases);
     if (!gDBBasic.isOpen() || !gDBCredit.isOpen()) {
         const QString failed = gDBBasic.isOpen() ? s.gDBCreditFile : s.gDBBasicFile;
-        MsgWarn(DatabaseOpenFailureText(failed), QStringLiteral("데이터베이스 오류"));
+        const QString missing = MissingDataFolder();
+        if (missing.isEmpty()) {
+            MsgWarn(DatabaseOpenFailureText(failed), QStringLiteral("데이터베이스 오류"));
+        } else if (!h.chooseDataFolder) {
+            MsgWarn(DatabaseOpenFailureText(failed) + MissingDataFolderAdvice(missing),
+                    QStringLiteral("데이터베이스 오류"));
+        } else {
+            // Without local files every start would end here; the folder window is otherwise only
+            // reachable from the running program.
+            const QString q = DatabaseOpenFailureText(failed) + MissingDataFolderAdvice(missing) +
+                              QStringLiteral("\r\n\r\n다른 데이터 폴더를 지금 선택하시겠습니까?");
+            if (MsgYesNo(q, QStringLiteral("데이터베이스 오류"), false) == vbYes && h.chooseDataFolder())
+                MsgInfo(QStringLiteral("데이터 폴더를 저장하였습니다.\r\n프로그램을 다시 실행하십시오."),
+                        QStringLiteral("경로 설정"));
+        }
         call(h.closeAll);
         return StartResult::DatabasesFailed;
     }

@@ -23,6 +23,12 @@ QString MainWindowCaption();
 // nothing to switch here; kept so that start-up and shut-down read as they always did.
 void SetShortDateFormat(int mode);
 
+// The warning of a stored data folder that is missing: which folder is missing and which one
+// this run uses instead; the settings keep the missing folder.
+QString MissingDataFolderText(const QString& missing, const QString& used);
+// The stored data folder that was missing when this run started, or "".
+QString MissingDataFolder();
+
 // Resolves the folders and database paths from the settings (with their defaults and write-backs),
 // the decimal places, and creates the report scratch database.
 void LoadEnvironmentSettings();
@@ -46,6 +52,9 @@ struct StartupHooks {
     std::function<void()> showInitMsg;        // default: FrmInitMsg, modal
     std::function<void()> showMainWindow;
     std::function<void()> startOfDay;         // start-of-day window, modal; start-up returns after it
+    // The databases did not open because the stored data folder is missing: lets the user choose
+    // the folder for the next start (default: the folder window, modal). True when one was saved.
+    std::function<bool()> chooseDataFolder;
 };
 
 // The hooks the program has by itself (databases, schema, options, closing, FrmInitMsg).
@@ -59,6 +68,10 @@ StartResult StartApplication(const StartupHooks& hooks = DefaultStartupHooks());
 // Exit status of the program for a start-up that did not reach the main window: non-zero when the
 // databases or their schema failed; 0 when the user declined the login.
 int StartupExitStatus(StartResult r);
+
+// What to do when the databases did not open because the stored data folder is missing (appended
+// to the open-failure message).
+QString MissingDataFolderAdvice(const QString& missing);
 
 // The message shown when a database does not open: which file and why.
 QString DatabaseOpenFailureText(const QString& path);

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeView>
 
 #include "MiscFixtures.h"
 #include "common/AppState.h"
@@ -109,7 +111,8 @@ TEST(DbFolder, WindowRefusesAndWarnsAndKeepsTheRunningPaths) {
     EXPECT_TRUE(p.last().text.startsWith("폴더 이름에는"));
     EXPECT_FALSE(QFileInfo::exists(e.file("x")));
 
-    // A good name is made inside the shown folder and shown; removing it again (empty) works.
+    // A good name is made inside the shown folder; the chosen folder stays the data folder, so
+    // that 설정 next does not point the data at the new, empty folder. Removing it again works.
     p.clear();
     {
         ModalGuard g([](QDialog& d) {
@@ -120,7 +123,10 @@ TEST(DbFolder, WindowRefusesAndWarnsAndKeepsTheRunningPaths) {
     }
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.last().text, "디렉토리를 생성하였습니다.");
-    EXPECT_EQ(w.chosenFolder(), QDir(data).filePath("2025년"));
+    EXPECT_TRUE(QFileInfo(QDir(data).filePath("2025년")).isDir());
+    EXPECT_EQ(w.chosenFolder(), data);
+    EXPECT_EQ(w.pnlPath->text(), " " + data);
+    w.showFolder(QDir(data).filePath("2025년"));
     p.answer(MsgAnswer::Yes);
     w.DeleteFolder();
     EXPECT_FALSE(QFileInfo::exists(QDir(data).filePath("2025년")));
@@ -169,6 +175,28 @@ TEST(DbFolder, WindowRefusesAndWarnsAndKeepsTheRunningPaths) {
     SetProgramExitHook({});
     appState().gDBPath.clear();
     appState().gDBBasicFile.clear();
+}
+
+TEST(DbFolder, WindowOpensWithTheDataFolderInView) {
+    test::TempEnv e;
+    // Many folders sort before the data folder, so that it lies far below the top of the list.
+    for (int i = 0; i < 150; ++i) QDir().mkpath(e.file(QString("a%1").arg(i, 3, 10, QChar('0'))));
+    const QString data = e.file("zz매장/Dbs");
+    QDir().mkpath(data);
+    appState().gDBPath = data;
+
+    FrmPath w;
+    w.show();
+    auto inView = [&] {
+        const QModelIndex cur = w.Dir1->currentIndex();
+        return cur.isValid() && w.Dir1->viewport()->rect().contains(w.Dir1->visualRect(cur).center());
+    };
+    // The list is read in the background: give it time, then it must show the folder.
+    EXPECT_TRUE(QTest::qWaitFor(inView, 10000));
+    QTest::qWait(300);  // later reads and sorting must not move it out again
+    EXPECT_TRUE(inView());
+    EXPECT_EQ(w.chosenFolder(), data);
+    appState().gDBPath.clear();
 }
 
 TEST(NetDrive, NeverReportsAConnectionThatDidNotHappen) {

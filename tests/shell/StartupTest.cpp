@@ -19,6 +19,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "shell/DbFolder.h"
 #include "shell/Options.h"
 #include "shell/Shutdown.h"
 #include "shell/Startup.h"
@@ -97,28 +98,60 @@ TEST_F(StartupTest, EmptyStoreTakesDefaultsAndWritesThemBack) {
     EXPECT_TRUE(gDBReport.isOpen()) << "the report scratch database is made";
 }
 
-TEST_F(StartupTest, StoredFolderGoneWarnsOnceAndKeepsFilesThatStillExist) {
+TEST_F(StartupTest, StoredFolderGoneWarnsEveryStartAndKeepsTheSettings) {
     const QString old = makeDir(QStringLiteral("old"));
     const QString basic = makeFile(old, QStringLiteral("dbBasic.db"));
     const QString post = makeFile(old, QStringLiteral("dbPost.db"));
-    setEnv(QStringLiteral("db경로"), env_.file(QStringLiteral("moved-away")));
+    const QString share = env_.file(QStringLiteral("share/Dbs"));  // not mounted yet
+    const QString shareCredit = share + QStringLiteral("/dbCredit.db");
+    setEnv(QStringLiteral("db경로"), share);
     setEnv(QStringLiteral("db기초"), basic);
-    setEnv(QStringLiteral("db외상"), env_.file(QStringLiteral("moved-away/dbCredit.db")));
+    setEnv(QStringLiteral("db외상"), shareCredit);
     setEnv(QStringLiteral("dbPost"), post);
+    const QByteArray settingsBefore = [] {
+        QFile f(SettingsStore::fileFor(kAppSettings));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
 
+    // Every start while the share is missing: the same warning naming both folders, the run on the
+    // local folder, and the stored folder and files left as they were.
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        prompter.clear();
+        LoadEnvironmentSettings();
+        const AppState& s = appState();
+        ASSERT_EQ(prompter.count(), 1u);
+        EXPECT_EQ(prompter.last().caption, QStringLiteral("파일 경로 오류"));
+        EXPECT_EQ(prompter.last().icon, MsgIcon::Warning);
+        EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("데이터베이스 파일 경로가 없어졌거나 옮겨졌습니다.\r\n"
+                                                                   "데이터베이스 파일 경로를 확인하십시요.")));
+        EXPECT_TRUE(prompter.last().text.contains(QStringLiteral("없는 경로 : ") + share));
+        EXPECT_TRUE(prompter.last().text.contains(QStringLiteral("이번 실행에 사용하는 경로 : ") + dataDir()));
+        EXPECT_EQ(MissingDataFolder(), share);
+        EXPECT_EQ(s.gDBPath, dataDir());
+        EXPECT_EQ(s.gDBBasicFile, basic) << "a stored file that exists is kept although the folder fell back";
+        EXPECT_EQ(s.gDBPostFile, post);
+        EXPECT_EQ(s.gDBCreditFile, dataDir() + QStringLiteral("/dbCredit.db"));
+        EXPECT_EQ(env(QStringLiteral("db경로")), share);
+        EXPECT_EQ(env(QStringLiteral("db외상")), shareCredit);
+        EXPECT_EQ(env(QStringLiteral("db기초")), basic);
+        EXPECT_EQ(env(QStringLiteral("dbPost")), post);
+    }
+    QFile f(SettingsStore::fileFor(kAppSettings));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray settingsAfter = f.readAll();
+    EXPECT_TRUE(settingsAfter.contains("db경로=" + share.toUtf8() + "\n")) << settingsAfter.constData();
+    EXPECT_TRUE(settingsBefore.contains("db외상=" + shareCredit.toUtf8() + "\n"));
+
+    // The share is back: the next start uses it without a word.
+    prompter.clear();
+    makeFile(share, QStringLiteral("dbCredit.db"));
     LoadEnvironmentSettings();
-    const AppState& s = appState();
-    ASSERT_EQ(prompter.count(), 1u);
-    EXPECT_EQ(prompter.last().caption, QStringLiteral("파일 경로 오류"));
-    EXPECT_EQ(prompter.last().icon, MsgIcon::Warning);
-    EXPECT_EQ(prompter.last().text, QStringLiteral("데이터베이스 파일 경로가 없어졌거나 옮겨졌습니다.\r\n"
-                                                   "데이터베이스 파일 경로를 확인하십시요."));
-    EXPECT_EQ(s.gDBPath, dataDir());
-    EXPECT_EQ(s.gDBBasicFile, basic) << "a stored file that exists is kept although the folder fell back";
-    EXPECT_EQ(s.gDBPostFile, post);
-    EXPECT_EQ(s.gDBCreditFile, dataDir() + QStringLiteral("/dbCredit.db"));
-    EXPECT_EQ(env(QStringLiteral("db외상")), s.gDBCreditFile) << "a replaced credit path is written back";
-    EXPECT_EQ(env(QStringLiteral("db경로")), dataDir());
+    EXPECT_EQ(prompter.count(), 0u);
+    EXPECT_EQ(appState().gDBPath, share);
+    EXPECT_EQ(appState().gDBCreditFile, shareCredit);
+    EXPECT_TRUE(MissingDataFolder().isEmpty());
 }
 
 TEST_F(StartupTest, StoredPathsThatExistAreUsed) {
@@ -227,6 +260,46 @@ TEST_F(StartupTest, MissingMainDatabaseEndsBeforeSchemaAndLogin) {
     EXPECT_FALSE(QFileInfo::exists(dataDir()));
     EXPECT_FALSE(gDBBasic.isOpen());
     EXPECT_FALSE(gDBReport.isOpen()) << "closing ran";
+}
+
+TEST_F(StartupTest, MissingShareWithoutLocalFilesLeadsToTheFolderWindow) {
+    const QString share = env_.file(QStringLiteral("share/Dbs"));  // not mounted, no local files
+    const QString other = env_.file(QStringLiteral("other"));
+    QString err;
+    ASSERT_TRUE(initdb::CreateDeliveredDatabases(other, &err)) << err.toStdString();
+
+    // Answered No: the advice is given, nothing stored changes.
+    setEnv(QStringLiteral("db경로"), share);
+    {
+        Recorder r;
+        prompter.answer(MsgAnswer::No);
+        EXPECT_EQ(StartApplication(r.hooks()), StartResult::DatabasesFailed);
+        ASSERT_EQ(prompter.count(), 2u);  // the missing folder, then the failed open with the question
+        const QString text = prompter.last().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("파일이 없습니다."))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("저장된 데이터 폴더 ") + share));
+        EXPECT_TRUE(text.contains(QStringLiteral("다시 실행하십시오")));
+        EXPECT_TRUE(text.endsWith(QStringLiteral("다른 데이터 폴더를 지금 선택하시겠습니까?")));
+        EXPECT_EQ(env(QStringLiteral("db경로")), share);
+        EXPECT_EQ(r.steps.join(QLatin1Char(' ')), QStringLiteral("gridPrinter openDatabases closeAll"));
+    }
+
+    // Answered Yes: the folder window opens; the folder set there is stored for the next start.
+    prompter.clear();
+    Recorder r;
+    prompter.answer(MsgAnswer::Yes);
+    setModalHandler([&](QDialog& d) {
+        auto* w = d.findChild<FrmPath*>();
+        ASSERT_NE(w, nullptr);
+        w->showFolder(other);
+        w->btnSet->click();
+    });
+    EXPECT_EQ(StartApplication(r.hooks()), StartResult::DatabasesFailed);
+    EXPECT_EQ(env(QStringLiteral("db경로")), other);
+    EXPECT_EQ(env(QStringLiteral("db기초")), other + QStringLiteral("/dbBasic.db"));
+    ASSERT_EQ(prompter.count(), 3u);
+    EXPECT_EQ(prompter.last().text, QStringLiteral("데이터 폴더를 저장하였습니다.\r\n프로그램을 다시 실행하십시오."));
+    EXPECT_EQ(r.steps.join(QLatin1Char(' ')), QStringLiteral("gridPrinter openDatabases closeAll"));
 }
 
 TEST_F(StartupTest, DamagedOrMissingFilesAreNamedWithTheReason) {
