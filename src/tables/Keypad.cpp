@@ -98,7 +98,7 @@ OnScreenKeypad::OnScreenKeypad(QWidget* parent) : QDialog(parent) {
             order(false, true);
     });
 
-    setFixedSize(TwipsToPixelsX(7125), TwipsToPixelsY(4920 - 400));
+    setFixedSize(TwipsToPixelsX(7125), TwipsToPixelsY(4950));
     display(0);
 }
 

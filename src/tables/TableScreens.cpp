@@ -1,10 +1,15 @@
 #include "tables/TableScreens.h"
 
 #include <QLineEdit>
+#include <QPointer>
+
+#include "common/FormHelpers.h"
 
 #include "shell/FrmUser.h"
 #include "shell/ScreenRegistry.h"
 #include "tables/Keypad.h"
+#include "tables/StaffScreens.h"
+#include "tables/TableMap.h"
 
 namespace pel {
 
@@ -12,6 +17,19 @@ void RegisterTableScreens() {
     // The start-of-day boxes: the keypad starts from the box's value and writes back into it.
     SetNumberKeypad([](QLineEdit* target, const QString& caption, QWidget* anchor) {
         RunNumberKeypad(TextTarget::of(target), caption, target->text(), anchor, 0);
+    });
+
+    // The map: opened by the start-of-day save (and again by each later save).
+    registerScreen(QString::fromLatin1(TableMapWindow::kFormName), [] { OpenTableMap(); });
+
+    // One register window: opening it again brings the loaded one forward with its list read again.
+    registerScreen(QString::fromLatin1(StaffRegisterWindow::kFormName), [] {
+        static QPointer<StaffRegisterWindow> staff;
+        const bool fresh = !staff;
+        if (fresh) staff = new StaffRegisterWindow();
+        staff->InitForm();
+        showChild(staff.data());
+        if (fresh) CenterForm(staff.data(), true);
     });
 }
 
