@@ -164,16 +164,40 @@ int64_t Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid
 
 // ---------------------------------------------------------------- Statement
 
+namespace {
+// True when the text from tail to end holds no statement: blanks, semicolons and comments only.
+bool onlyBlanksAfter(sqlite3* db, const char* tail, const char* end) {
+    while (tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        const int rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &next, &rest);
+        if (next) sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next) return false;  // another statement, or text that is none
+        if (!rest || rest <= tail) break;
+        tail = rest;
+    }
+    return true;
+}
+}  // namespace
+
 Statement::Statement(Database& db, const QString& sql) : m_dbo(&db) {
     if (!db.isOpen()) {
         db.setError({SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("database is not open")});
         return;
     }
     const QByteArray text = utf8(sql);
-    const int rc = sqlite3_prepare_v2(db.raw(), text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr);
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db.raw(), text.constData(), static_cast<int>(text.size()), &m_stmt, &tail);
     if (rc != SQLITE_OK) {
         db.setErrorFromHandle(rc);
         m_stmt = nullptr;
+    } else if (m_stmt && !onlyBlanksAfter(db.raw(), tail, text.constData() + text.size())) {
+        // The engine prepares the first statement and would quietly drop the rest; a caller that
+        // meant them all would take the success for theirs.
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        db.setError({SQLITE_ERROR, SQLITE_ERROR,
+                     QStringLiteral("more than one statement given; nothing was run (use execScript for scripts)")});
     } else {
         db.setError({});
     }

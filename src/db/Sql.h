@@ -49,7 +49,8 @@ public:
     sqlite3* raw() const { return m_db; }
     QString path() const { return m_path; }
 
-    // Runs one statement with bound parameters. Returns false on failure (see lastError()).
+    // Runs one statement with bound parameters. Returns false on failure (see lastError()). Text
+    // after the first statement (other than blanks, ';' and comments) is refused: nothing runs.
     bool exec(const QString& sql, const Params& params = {});
     // Runs several statements separated by ';' without parameters (schema scripts).
     bool execScript(const QString& sql);

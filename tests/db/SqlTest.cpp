@@ -82,3 +82,37 @@ TEST(Currency, RoundsHalvesToEven) {
 TEST(Sql, EscapeLikeMakesWildcardsLiteral) {
     EXPECT_EQ(escapeLike("50%_a\\b"), "50\\%\\_a\\\\b");
 }
+
+// The engine would run the first statement and drop the rest; exec refuses the text instead, so
+// that no caller takes a partial run for a success. Scripts go through execScript.
+TEST(Sql, ExecRunsOneStatementAndRefusesMore) {
+    test::TempEnv env;
+    Database db;
+    ASSERT_TRUE(db.open(env.file("t.db"), Database::Mode::ReadWriteCreate));
+    ASSERT_TRUE(db.exec("CREATE TABLE t(n INTEGER)"));
+    const struct {
+        const char* sql;
+        bool ok;
+    } cases[] = {
+        {"INSERT INTO t VALUES(1)", true},
+        {"INSERT INTO t VALUES(2);", true},
+        {"INSERT INTO t VALUES(3) ; -- a comment\n /* and another */ ;", true},
+        {"INSERT INTO t VALUES(10); INSERT INTO t VALUES(11)", false},
+        {"INSERT INTO t VALUES(12); DELETE FROM t", false},
+        {"INSERT INTO t VALUES(13); garbage", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(db.exec(c.sql), c.ok) << c.sql;
+        if (!c.ok) {
+            EXPECT_FALSE(db.lastError().ok()) << c.sql;
+        }
+    }
+    Snapshot rows;
+    ASSERT_TRUE(rows.load(db, "SELECT n FROM t ORDER BY n"));
+    QStringList seen;
+    for (const auto& r : rows.rows()) seen << toText(r[0]);
+    EXPECT_EQ(seen.join(','), "1,2,3");  // nothing of a refused text ran
+    EXPECT_FALSE(db.scalar("SELECT 1; SELECT 2").has_value());
+    EXPECT_TRUE(db.execScript("INSERT INTO t VALUES(4); INSERT INTO t VALUES(5)"));
+    EXPECT_EQ(toInt64(*db.scalar("SELECT count(*) FROM t")), 5);
+}
