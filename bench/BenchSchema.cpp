@@ -20,7 +20,7 @@ static void BM_SchemaStepsOnCurrentDb(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (!pel::RunSchemaSteps(basic, credit)) {
+        if (!pel::RunSchemaSteps(basic, credit).ok()) {
             state.SkipWithError("schema steps failed");
             break;
         }

@@ -11,7 +11,6 @@ struct AppState {
     QString gDBCreditFile;   // dbCredit.db
     QString gDBPostFile;     // dbPost.db
     QString gRptPath;        // report folder
-    QString gRptDBFile;      // the report scratch database of this process
     QString gStoreName = QStringLiteral("Quenwick소프트");
     QString gAdminPassword;  // stored form of the administrator password; empty = none
     int gDecimalPlaces = 0;  // 0..2

@@ -26,8 +26,14 @@ bool ShowDbFailure(const DbFailure& f) {
     }
     case DbFailure::Box::Procedure: ShowProcError({f.number, f.description}, f.procedure); return false;
     case DbFailure::Box::ErrorBox: return ShowErrorBox(f.sentence, {f.number, f.description});
+    case DbFailure::Box::Warning: MsgWarn(f.sentence, f.caption); return false;
     }
     return false;
+}
+
+bool ShowSchemaResult(const SchemaResult& r) {
+    for (const DbFailure& n : r.notices) ShowDbFailure(n);
+    return r.ok() || ShowDbFailure(*r.failure);
 }
 
 }  // namespace pel

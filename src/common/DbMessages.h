@@ -2,11 +2,16 @@
 // The one place that turns a data failure into the box the user sees. Call it after the
 // transaction that failed has ended.
 #include "db/Outcome.h"
+#include "db/Schema.h"
 
 namespace pel {
 
 // Shows f in the box its DbFailure::Box names. Always returns false, so a failing action can end
 // with its result.
 bool ShowDbFailure(const DbFailure& f);
+
+// Tells what the start-up schema steps reported, in order: each notice, then the failure that
+// ends start-up. True when start-up goes on.
+bool ShowSchemaResult(const SchemaResult& r);
 
 }  // namespace pel

@@ -1,8 +1,12 @@
 #include "db/Dao.h"
 
+#include <unistd.h>
+
 #include <limits>
 
-#include "common/AppState.h"
+#include <QFile>
+#include <QFileInfo>
+
 #include "common/Messages.h"
 #include "db/DbHandles.h"
 #include "db/TableDefs.h"
@@ -69,6 +73,17 @@ bool OpenDB(Database& db, const QString& path, bool exclusive) {
         lastOpenFailure() = {path, readOnly};
         return false;
     }
+    // The engine creates its journal beside the file at every write: a folder that takes no new
+    // file would let the open succeed and then fail every save.
+    if (const QString folder = QFileInfo(path).absolutePath();
+        ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
+        const QString engine = QStringLiteral("attempt to write a readonly directory: ") + folder;
+        lastOpenFailure() = {path, {SQLITE_READONLY, SQLITE_READONLY_DIRECTORY,
+                                    QStringLiteral("데이터베이스 폴더에 쓸 수 없습니다. 폴더의 쓰기 권한을 확인하십시오. (") +
+                                        engine + QLatin1Char(')'),
+                                    engine}};
+        return false;
+    }
     if (lastOpenFailure().path == path) lastOpenFailure() = {};
     db = std::move(fresh);
     return true;
@@ -132,10 +147,9 @@ Outcome<int> RecCount(Database& db, const QString& table, const QString& where, 
     return static_cast<int>(n);
 }
 
-void OpenDatabases() {
-    AppState& st = appState();
-    if (!OpenDB(gDBBasic, st.gDBBasicFile, false)) return;
-    OpenDB(gDBCredit, st.gDBCreditFile, false);
+void OpenDatabases(const QString& basicFile, const QString& creditFile) {
+    if (!OpenDB(gDBBasic, basicFile)) return;
+    OpenDB(gDBCredit, creditFile);
 }
 
 Outcome<int> NextNumber(Database& db, const QString& table, const QString& field) {

@@ -26,7 +26,8 @@ enum DaoType : int {
 };
 
 // Opens an existing database file into db for reading and writing. Never creates a file; proves the
-// file is a readable database and refuses one that cannot be written. On failure shows nothing,
+// file is a readable database and refuses one that cannot be written, or whose folder takes no new
+// file (the engine's journal lives there: every save would fail). On failure shows nothing,
 // returns false and leaves db as it was.
 // exclusive: no other connection may write while this one holds it (every caller passes false).
 bool OpenDB(sql::Database& db, const QString& path, bool exclusive = false);
@@ -67,9 +68,9 @@ Outcome<sql::Snapshot> OpenSnapshot(sql::Database& db, const QString& sql, const
 Outcome<int> RecCount(sql::Database& db, const QString& table, const QString& where = QString(),
                       const sql::Params& params = {});
 
-// Opens gDBBasic from gDBBasicFile and, only when that opened, gDBCredit from gDBCreditFile.
-// Shows nothing; the caller looks at the handles.
-void OpenDatabases();
+// Opens gDBBasic from basicFile and, only when that opened, gDBCredit from creditFile.
+// Shows nothing; the caller looks at the handles (LastOpenDBFailure tells why one stayed unset).
+void OpenDatabases(const QString& basicFile, const QString& creditFile);
 
 // Highest value of a numeric key field + 1 (1 for no rows or only Nulls). Read it inside the
 // transaction that writes the row. A failed query is an open failure; a value that is no whole

@@ -127,7 +127,7 @@ bool CreateCurrentDatabases(const QString& folder, QString* error) {
         setError(error, QStringLiteral("데이터베이스를 열 수 없습니다: %1").arg(folder));
         return false;
     }
-    if (!RunSchemaSteps(basic, credit)) {
+    if (!RunSchemaSteps(basic, credit).ok()) {
         setError(error, QStringLiteral("데이터베이스 구조를 최신으로 바꾸지 못했습니다: %1").arg(folder));
         return false;
     }

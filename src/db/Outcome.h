@@ -18,9 +18,9 @@ enum class DbErrorKind { NoDatabase, NoSuchTable, Busy, Other };
 
 struct DbFailure {
     // How the failure is told: the recordset-open box (first line, then the statement), the
-    // procedure box ("Error n (text) in procedure ..."), or the error box (a sentence, then
-    // 오류번호/오류내용).
-    enum class Box { OpenFailure, Procedure, ErrorBox };
+    // procedure box ("Error n (text) in procedure ..."), the error box (a sentence, then
+    // 오류번호/오류내용), or a warning box of its own (sentence and caption: a file that cannot be made).
+    enum class Box { OpenFailure, Procedure, ErrorBox, Warning };
 
     DbErrorKind kind = DbErrorKind::Other;
     Box box = Box::OpenFailure;
@@ -28,7 +28,8 @@ struct DbFailure {
     QString description;   // the engine's or the program's text (a Korean sentence first for daily operation)
     QString statement;     // the SQL that failed, for the open-failure box
     QString procedure;     // the procedure box's tail: ") in procedure X of Module Y"
-    QString sentence;      // the error box's first line
+    QString sentence;      // the error box's first line, or the warning box's text
+    QString caption;       // the warning box's caption
 
     // From the last error of db, for statement (kind worked out from the engine's code).
     static DbFailure fromDatabase(const sql::Database& db, const QString& statement = QString());

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "common/AppState.h"
-#include "common/Messages.h"
+#include <optional>
+
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/TableDefs.h"
@@ -21,13 +21,20 @@ using sql::Database;
 
 constexpr int kErrNoDatabase = 91;
 constexpr int kErrInvalidNull = 94;
+constexpr int kErrItemNotFound = 3265;
+constexpr int kErrTypeMismatch = 13;
 
-AppError errorOf(const Database& db) {
-    if (!db.isOpen()) return {kErrNoDatabase, QStringLiteral("Object variable or With block variable not set")};
-    return {db.lastError().extended, db.lastError().message};
+// The failure of a procedure on db: its engine error, or "not set" for an unset handle.
+DbFailure procFailure(const Database& db, const QString& procedure) {
+    const QString tail = QStringLiteral(") in procedure ") + procedure + QStringLiteral(" of Module modReportDB");
+    if (!db.isOpen())
+        return DbFailure::procedureError(kErrNoDatabase, QStringLiteral("Object variable or With block variable not set"),
+                                         tail);
+    DbFailure f = DbFailure::fromDatabase(db);
+    return f.asProcedure(tail);
 }
 
-QString scratchFolder() { return AppPaths::writableDir() + QStringLiteral("/DBS"); }
+QString scratchFolder() { return AppPaths::writableDir() + QStringLiteral("/ReportScratch"); }
 
 // Scratch files of programs that ended without cleaning up (a crash, a kill).
 void removeOrphans(const QString& folder) {
@@ -44,10 +51,18 @@ void removeOrphans(const QString& folder) {
     }
 }
 
-void missingFileBox(const QString& path) {
-    MsgWarn(QStringLiteral("레포트DB파일이 없어졌거나 옮겨졌습니다.") + QStringLiteral("\r\n") +
-                QStringLiteral("레포트DB파일을 확인하세요.") + QStringLiteral("\r\n") + path,
-            QStringLiteral("파일 오류"));
+DbFailure missingFile(const QString& path) {
+    DbFailure f;
+    f.box = DbFailure::Box::Warning;
+    f.sentence = QStringLiteral("레포트DB파일이 없어졌거나 옮겨졌습니다.") + QStringLiteral("\r\n") +
+                 QStringLiteral("레포트DB파일을 확인하세요.") + QStringLiteral("\r\n") + path;
+    f.caption = QStringLiteral("파일 오류");
+    return f;
+}
+
+void removeFile(const QString& file) {
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
 }
 
 }  // namespace
@@ -65,140 +80,94 @@ bool CreateReportTables(Database& db) {
     return tr.commit();
 }
 
-bool CreateRPTFile() {
-    const QString tail = QStringLiteral(") in procedure CreateRPTFile of Module modReportDB");
-    CloseObject(gDBReport);
+VoidOutcome CreateRPTFile() {
+    CloseRPTFile();
     const QString folder = scratchFolder();
     const QString path = ReportScratchPath();
-    if (!QDir().mkpath(folder)) {
-        missingFileBox(path);
-        return false;
-    }
+    if (!QDir().mkpath(folder)) return missingFile(path);
     removeOrphans(folder);
     // A file of an earlier program with the same process id is stale: start afresh.
-    if (QFileInfo::exists(path) && !QFile::remove(path)) {
-        missingFileBox(path);
-        return false;
-    }
+    if (QFileInfo::exists(path) && !QFile::remove(path)) return missingFile(path);
     Database db;
-    if (!db.open(path, Database::Mode::ReadWriteCreate, /*fastScratch=*/true)) {
-        missingFileBox(path);
-        return false;
-    }
-    appState().gRptDBFile = path;
+    if (!db.open(path, Database::Mode::ReadWriteCreate, /*fastScratch=*/true)) return missingFile(path);
     if (!CreateReportTables(db)) {
-        ShowProcError(errorOf(db), tail);
+        const DbFailure f = procFailure(db, QStringLiteral("CreateRPTFile"));
         db.close();
-        QFile::remove(path);
-        appState().gRptDBFile.clear();
-        return false;
+        removeFile(path);
+        return f;
     }
     gDBReport = std::move(db);
-    return true;
+    return {};
 }
 
 void CloseRPTFile() {
-    CloseObject(gDBReport);
-    QString& file = appState().gRptDBFile;
-    if (!file.isEmpty() && QFileInfo::exists(file)) {
-        QFile::remove(file);
-        QFile::remove(file + QStringLiteral("-journal"));
-    }
-    file.clear();
+    if (!gDBReport.isOpen()) return;
+    const QString file = gDBReport.path();
+    gDBReport.close();
+    removeFile(file);
 }
 
-void RemoveReportScratch() { CloseRPTFile(); }
-
-bool RPTClearTblDao(const QString& table) {
-    if (!gDBReport.isOpen() || !gDBReport.exec(QStringLiteral("DELETE FROM ") + sql::quoteIdent(table))) {
-        ShowProcError(errorOf(gDBReport), QStringLiteral(") in procedure RPTClearTblDao of Module modReportDB"));
-        return false;
-    }
-    return true;
+VoidOutcome RPTClearTblDao(Database& report, const QString& table) {
+    if (!report.isOpen() || !report.exec(QStringLiteral("DELETE FROM ") + sql::quoteIdent(table)))
+        return procFailure(report, QStringLiteral("RPTClearTblDao"));
+    return {};
 }
 
-bool RPTUpdate(const QString& sqlText, const QString& table, const QString& valueField, int valueCol,
-               const QString& keyField, int keyCol, const QString& valueField2, int valueCol2, Database* db,
-               const sql::Params& params) {
-    const QString tail = QStringLiteral(") in procedure RPTUpdate of Module modReportDB");
-    Database& src = db ? *db : gDBBasic;
-    sql::Snapshot rs;
-    if (!OpenSnapshot(src, rs, sqlText, params)) return false;
-    if (!gDBReport.isOpen()) {
-        ShowProcError(errorOf(gDBReport), tail);
-        return false;
-    }
-    const bool two = !valueField2.isEmpty();
-    QString upd = QStringLiteral("UPDATE %1 SET %2 = %2 + ?1").arg(sql::quoteIdent(table), sql::quoteIdent(valueField));
-    if (two) upd += QStringLiteral(", %1 = %1 + ?2").arg(sql::quoteIdent(valueField2));
-    upd += QStringLiteral(" WHERE %1 = ?3").arg(sql::quoteIdent(keyField));
+VoidOutcome RPTUpdate(Database& report, const ReportSum& sum, Database& source, const QString& sqlText,
+                      const sql::Params& params) {
+    auto rs = OpenSnapshot(source, sqlText, params);
+    if (!rs) return rs.failure();
+    auto failure = [](long long number, const char* text) {
+        return DbFailure::procedureError(number, QString::fromLatin1(text),
+                                         QStringLiteral(") in procedure RPTUpdate of Module modReportDB"));
+    };
+    if (!report.isOpen()) return procFailure(report, QStringLiteral("RPTUpdate"));
+    const bool two = !sum.valueField2.isEmpty();
+    const int keyCol = rs->fieldIndex(sum.keyColumn);
+    const int valueCol = rs->fieldIndex(sum.valueColumn);
+    const int valueCol2 = two ? rs->fieldIndex(sum.valueColumn2) : 0;
+    if (keyCol < 0 || valueCol < 0 || valueCol2 < 0) return failure(kErrItemNotFound, "Item not found in this collection.");
+
+    QString upd = QStringLiteral("UPDATE %1 SET %2 = %2 + ?1").arg(sql::quoteIdent(sum.table), sql::quoteIdent(sum.valueField));
+    if (two) upd += QStringLiteral(", %1 = %1 + ?2").arg(sql::quoteIdent(sum.valueField2));
+    upd += QStringLiteral(" WHERE %1 = ?3").arg(sql::quoteIdent(sum.keyField));
 
     // One transaction for all rows unless the report build already runs in one. A failure keeps
     // the rows already updated, as it always did.
-    const bool ownTx = sqlite3_get_autocommit(gDBReport.raw()) != 0;
-    if (ownTx && !gDBReport.exec(QStringLiteral("BEGIN"))) {
-        ShowProcError(errorOf(gDBReport), tail);
-        return false;
-    }
-    sql::Statement st(gDBReport, upd);
-    auto finish = [&](bool ok) {
-        st.reset();
-        if (ownTx) gDBReport.exec(QStringLiteral("COMMIT"));
-        return ok;
-    };
-    if (!st.prepared()) {
-        const AppError e = errorOf(gDBReport);
-        finish(false);
-        ShowProcError(e, tail);
-        return false;
-    }
-    const int cols = rs.fieldCount();
-    for (rs.MoveFirst(); !rs.atEnd(); rs.MoveNext()) {
-        AppError err;
-        bool bad = false;
-        auto numberAt = [&](int col, QVariant* out) {
-            if (col < 0 || col >= cols) {
-                err = {3265, QStringLiteral("Item not found in this collection.")};
-                return false;
-            }
-            const QVariant v = rs.field(col);
+    const bool ownTx = sqlite3_get_autocommit(report.raw()) != 0;
+    if (ownTx && !report.exec(QStringLiteral("BEGIN"))) return procFailure(report, QStringLiteral("RPTUpdate"));
+    std::optional<DbFailure> failed;
+    {
+        sql::Statement st(report, upd);
+        if (!st.prepared()) failed = procFailure(report, QStringLiteral("RPTUpdate"));
+        auto numberAt = [&](int col, QVariant* out) -> bool {
+            const QVariant v = rs->field(col);
             if (v.isNull()) {
-                err = {kErrInvalidNull, QStringLiteral("Invalid use of Null")};
+                failed = failure(kErrInvalidNull, "Invalid use of Null");
                 return false;
             }
             bool ok = false;
             const double d = v.toDouble(&ok);
             if (!ok) {
-                err = {13, QStringLiteral("Type mismatch")};
+                failed = failure(kErrTypeMismatch, "Type mismatch");
                 return false;
             }
             *out = (v.typeId() == QMetaType::LongLong) ? v : QVariant(d);
             return true;
         };
-        QVariant v1, v2;
-        if (!numberAt(valueCol, &v1) || (two && !numberAt(valueCol2, &v2))) bad = true;
-        if (!bad && (keyCol < 0 || keyCol >= cols)) {
-            err = {3265, QStringLiteral("Item not found in this collection.")};
-            bad = true;
-        }
-        if (!bad) {
+        for (size_t row = 0; !failed && row < rs->rows().size(); ++row) {
+            rs->setPosition(row);
+            QVariant v1, v2;
+            if (!numberAt(valueCol, &v1) || (two && !numberAt(valueCol2, &v2))) break;
             st.reset();
-            // The key keeps its type: a text code '000012' is compared as text.
-            if (!st.bind(1, v1) || (two && !st.bind(2, v2)) || !st.bind(3, rs.field(keyCol)) ||
-                st.step() != SQLITE_DONE) {
-                err = errorOf(gDBReport);
-                bad = true;
-            }
-        }
-        if (bad) {
-            finish(false);
-            CloseObject(rs);
-            ShowProcError(err, tail);
-            return false;
+            if (!st.bind(1, v1) || (two && !st.bind(2, v2)) || !st.bind(3, rs->field(keyCol)) ||
+                st.step() != SQLITE_DONE)
+                failed = procFailure(report, QStringLiteral("RPTUpdate"));
         }
     }
-    CloseObject(rs);
-    return finish(true);
+    if (ownTx) report.exec(QStringLiteral("COMMIT"));
+    if (failed) return *failed;
+    return {};
 }
 
 }  // namespace pel

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include "common/DbMessages.h"
 #include "common/Messages.h"
 #include "db/DbHandles.h"
 #include "db/ReportDb.h"
@@ -62,7 +63,10 @@ bool sumPass(sql::Database& basic, const QString& q, const QStringList& params,
 }  // namespace
 
 bool ClearStockReport(sql::Database& report) {
-    if (&report == &gDBReport) return RPTClearTblDao(QStringLiteral("기간재고현황"));
+    if (&report == &gDBReport) {
+        const auto r = RPTClearTblDao(report, QStringLiteral("기간재고현황"));
+        return r || ShowDbFailure(r.failure());
+    }
     if (!report.exec(QStringLiteral("DELETE FROM ") + kTable)) {
         showProcFailure(report, QStringLiteral("RPTClearTblDao"), QStringLiteral("Module modReportDB"));
         return false;

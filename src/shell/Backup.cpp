@@ -33,7 +33,7 @@ void closeDatabases() {
 }
 
 bool reopenDatabases() {
-    OpenDatabases();
+    OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile);
     return gDBBasic.isOpen() && gDBCredit.isOpen();
 }
 

@@ -16,6 +16,7 @@
 
 #include "common/AppState.h"
 #include "common/CustomerDisplay.h"
+#include "common/DbMessages.h"
 #include "common/FormHelpers.h"
 #include "common/GridPrinter.h"
 #include "common/Messages.h"
@@ -165,7 +166,7 @@ void FrmMain::dataTransfer(const std::function<bool()>& start) {
         close();  // the shut-down; the exit prompt is skipped once the tool runs
         return;
     }
-    CreateRPTFile();
+    if (const auto r = CreateRPTFile(); !r) ShowDbFailure(r.failure());
 }
 
 void FrmMain::buildMenus() {

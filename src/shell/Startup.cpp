@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
+#include "common/DbMessages.h"
 #include "common/GridPrinter.h"
 #include "common/Messages.h"
 #include "db/Dao.h"
@@ -150,7 +151,8 @@ void LoadEnvironmentSettings() {
     // backup taken now holds the data the station used.
     SettingsStore::set(QStringLiteral("Backup"), QStringLiteral("DB경로"), QStringLiteral("경로"), s.gDBPath);
 
-    CreateRPTFile();  // reports its own failure; start-up goes on without report scratch data
+    // Start-up goes on without report scratch data when it cannot be made.
+    if (const auto r = CreateRPTFile(); !r) ShowDbFailure(r.failure());
 }
 
 bool ReadStoreName() {
@@ -178,8 +180,8 @@ bool HasReservationToday() {
 StartupHooks DefaultStartupHooks() {
     StartupHooks h;
     h.createGridPrinter = [] { createGridPrinter(appState().gAppTitle); };
-    h.openDatabases = [] { OpenDatabases(); };
-    h.runSchemaSteps = [] { return RunSchemaSteps(); };
+    h.openDatabases = [] { OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile); };
+    h.runSchemaSteps = [] { return ShowSchemaResult(RunSchemaSteps(gDBBasic, gDBCredit)); };
     h.readOptions = [] { ReadOptions(); };
     h.closeAll = [] { CloseAll(); };
     h.chooseDataFolder = [] { return ChooseDbFolderAtStart(); };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "common/AppState.h"
@@ -184,19 +186,29 @@ TEST(OpenDB, NeverCreatesRefusesNonDatabasesAndKeepsTheHandleOnFailure) {
 namespace {
 // Makes file unwritable even for the super-user (who ignores the mode bits); false when this file
 // system cannot do that. The destructor makes it writable again so that the folder can be removed.
+// A folder is protected the same way: no new file can be made in it.
 struct WriteProtected {
     QString file;
+    bool folder = false;
     bool immutable = false;
-    explicit WriteProtected(const QString& f) : file(f) {
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    explicit WriteProtected(const QString& f) : file(f), folder(QFileInfo(f).isDir()) {
+        const auto exec = folder ? QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther : QFile::Permissions();
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | exec);
         if (!writable()) return;
         immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file}) == 0;
     }
     ~WriteProtected() {
         if (immutable) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        const auto exec = folder ? QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther : QFile::Permissions();
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther | exec);
     }
     bool writable() const {
+        if (folder) {
+            QFile probe(file + QStringLiteral("/probe"));
+            const bool made = probe.open(QIODevice::WriteOnly);
+            if (made) probe.remove();
+            return made;
+        }
         QFile f(file);
         return f.open(QIODevice::ReadWrite);
     }
@@ -230,6 +242,35 @@ TEST(OpenDB, RefusesAWriteProtectedFileAndKeepsTheReason) {
     EXPECT_EQ(toInt64(*reader.scalar("SELECT a FROM T")), 1);
 }
 
+// Its files writable but the folder not: the engine cannot make its journal, so the open would
+// succeed and every save fail. The open refuses it with its reason.
+TEST(OpenDB, RefusesAFileInAFolderThatTakesNoNewFile) {
+    test::TempEnv env;
+    ASSERT_TRUE(QDir().mkpath(env.file("Dbs")));
+    const QString path = env.file("Dbs/dbBasic.db");
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path, Database::Mode::ReadWriteCreate));
+        ASSERT_TRUE(db.execScript("CREATE TABLE T(a INTEGER); INSERT INTO T VALUES(1);"));
+    }
+    WriteProtected guard(env.file("Dbs"));
+    if (guard.writable()) GTEST_SKIP() << "this file system cannot write-protect a folder";
+    {
+        // What the refusal spares the user: the file opens, and the first save fails.
+        Database plain;
+        ASSERT_TRUE(plain.open(path));
+        EXPECT_FALSE(plain.exec("INSERT INTO T VALUES(2)"));
+    }
+    test::ScriptedPrompter p;
+    Database h;
+    EXPECT_FALSE(OpenDB(h, path));
+    EXPECT_FALSE(h.isOpen());
+    EXPECT_EQ(LastOpenDBFailure().path, path);
+    EXPECT_EQ(LastOpenDBFailure().error.code, SQLITE_READONLY);
+    EXPECT_TRUE(LastOpenDBFailure().error.engine.contains(env.file("Dbs"))) << LastOpenDBFailure().error.engine.toStdString();
+    EXPECT_EQ(p.count(), 0u);
+}
+
 TEST(OpenDatabases, OpensCreditOnlyAfterTheMainDatabase) {
     test::DeliveredDbs d;
     d.basic.close();
@@ -242,7 +283,7 @@ TEST(OpenDatabases, OpensCreditOnlyAfterTheMainDatabase) {
         st.gDBBasicFile = c.basicThere ? d.basicPath : d.env.file("nothere/dbBasic.db");
         st.gDBCreditFile = c.creditThere ? d.creditPath : d.env.file("nothere/dbCredit.db");
         test::ScriptedPrompter p;
-        OpenDatabases();
+        OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile);
         EXPECT_EQ(gDBBasic.isOpen(), c.basicOpen);
         EXPECT_EQ(gDBCredit.isOpen(), c.creditOpen);
         EXPECT_EQ(p.count(), 0u);

@@ -43,7 +43,7 @@ TEST(InitDb, LaysDownTheFourDatabasesWithTheirSeedRows) {
 
     // The steps then bring them up to date; the first start adds cards 11 to 13.
     test::ScriptedPrompter p;
-    ASSERT_TRUE(RunSchemaSteps(basic, credit));
+    ASSERT_TRUE(RunSchemaSteps(basic, credit).ok());
     EXPECT_EQ(test::count(basic, "SELECT count(*) FROM Card"), 13);
 }
 

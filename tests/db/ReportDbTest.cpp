@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "common/AppState.h"
+#include "common/DbMessages.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/ReportDb.h"
@@ -39,7 +39,7 @@ struct ReportEnv {
 
 TEST(ReportDb, CreatedPerProcessWithEmptyWorkTablesAndDeletedAtClose) {
     test::TempEnv env;
-    const QString folder = AppPaths::writableDir() + "/DBS";
+    const QString folder = AppPaths::writableDir() + "/ReportScratch";
     ASSERT_TRUE(QDir().mkpath(folder));
     // Left behind by a program that is no longer running (no such process id), and a stale file
     // under our own id.
@@ -53,7 +53,7 @@ TEST(ReportDb, CreatedPerProcessWithEmptyWorkTablesAndDeletedAtClose) {
     ASSERT_TRUE(CreateRPTFile());
     EXPECT_EQ(p.count(), 0u);
     EXPECT_TRUE(gDBReport.isOpen());
-    EXPECT_EQ(appState().gRptDBFile, ReportScratchPath());
+    EXPECT_EQ(gDBReport.path(), ReportScratchPath());
     EXPECT_TRUE(ReportScratchPath().contains(QString::number(QCoreApplication::applicationPid())));
     EXPECT_FALSE(QFile::exists(orphan));
     EXPECT_EQ(test::columnsOf(gDBReport, "고객별미수금"), "고객코드:T 고객명:T 연락처:T 이월:C 판매금액:C 입금액:C 미수금액:C");
@@ -75,26 +75,57 @@ TEST(ReportDb, CreatedPerProcessWithEmptyWorkTablesAndDeletedAtClose) {
     ASSERT_TRUE(CreateRPTFile());
     EXPECT_EQ(test::count(gDBReport, "SELECT count(*) FROM 기간재고현황"), 0);
 
-    const QString file = appState().gRptDBFile;
+    const QString file = gDBReport.path();
     CloseRPTFile();
     EXPECT_FALSE(gDBReport.isOpen());
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_TRUE(appState().gRptDBFile.isEmpty());
     CloseRPTFile();  // nothing made: nothing deleted, nothing reported
-    RemoveReportScratch();
     EXPECT_EQ(p.count(), 0u);
+}
+
+// The scratch folder has a name of its own: on a file system that ignores letter case, a name
+// differing from the data folder's only by case would be the data folder.
+TEST(ReportDb, ScratchFolderIsNotTheDataFolderInAnyLetterCase) {
+    test::TempEnv env;
+    const QString scratch = QFileInfo(ReportScratchPath()).absolutePath();
+    EXPECT_TRUE(scratch.startsWith(AppPaths::writableDir()));
+    EXPECT_NE(scratch.toLower(), AppPaths::defaultDataDir().toLower());
+    EXPECT_NE(scratch.toLower(), AppPaths::defaultReportDir().toLower());
+}
+
+TEST(ReportDb, AScratchFileThatCannotBeMadeIsAWarningForTheCaller) {
+    test::TempEnv env;
+    // A plain file where the folder should be.
+    ASSERT_TRUE(QDir().mkpath(AppPaths::writableDir()));
+    QFile block(QFileInfo(ReportScratchPath()).absolutePath());
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    block.close();
+    test::ScriptedPrompter p;
+    const auto r = CreateRPTFile();
+    ASSERT_FALSE(r);
+    EXPECT_FALSE(gDBReport.isOpen());
+    EXPECT_EQ(p.count(), 0u);
+    ShowDbFailure(r.failure());
+    ASSERT_EQ(p.count(), 1u);
+    EXPECT_EQ(p.last().caption, "파일 오류");
+    EXPECT_EQ(p.last().icon, MsgIcon::Warning);
+    EXPECT_EQ(p.last().text, "레포트DB파일이 없어졌거나 옮겨졌습니다.\r\n레포트DB파일을 확인하세요.\r\n" + ReportScratchPath());
 }
 
 TEST(ReportDb, ClearTableEmptiesItAndReportsAMissingTableOrDatabase) {
     ReportEnv r;
     test::ScriptedPrompter p;
-    EXPECT_TRUE(RPTClearTblDao("고객별미수금"));
+    EXPECT_TRUE(RPTClearTblDao(gDBReport, "고객별미수금"));
     EXPECT_EQ(test::count(gDBReport, "SELECT count(*) FROM 고객별미수금"), 0);
-    EXPECT_FALSE(RPTClearTblDao("없는표"));
+    auto clear = [](const char* table) {
+        const auto r = RPTClearTblDao(gDBReport, table);
+        return r || ShowDbFailure(r.failure());
+    };
+    EXPECT_FALSE(clear("없는표"));
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.last().text, "Error 1 (no such table: 없는표) in procedure RPTClearTblDao of Module modReportDB");
     CloseRPTFile();
-    EXPECT_FALSE(RPTClearTblDao("고객별미수금"));
+    EXPECT_FALSE(clear("고객별미수금"));
     EXPECT_EQ(p.count(), 2u);
     EXPECT_TRUE(p.last().text.startsWith("Error 91 ("));
 }
@@ -118,7 +149,13 @@ TEST(ReportDb, UpdateAddsEachRowToItsKeyAndStopsAtANull) {
     for (const Case& c : cases) {
         ReportEnv r;
         test::ScriptedPrompter p;
-        EXPECT_EQ(RPTUpdate(c.sql, "고객별미수금", "판매금액", 1, "고객코드", 0, QString(), 0, &r.src), c.ok) << c.sql;
+        const auto done = RPTUpdate(gDBReport,
+                                    {.table = "고객별미수금", .keyField = "고객코드", .keyColumn = "TCODE",
+                                     .valueField = "판매금액", .valueColumn = "TOTAL"},
+                                    r.src, c.sql);
+        EXPECT_EQ(done.ok(), c.ok) << c.sql;
+        EXPECT_EQ(p.count(), 0u) << "the data layer shows nothing";
+        if (!done) ShowDbFailure(done.failure());
         if (*c.boxStart) {
             ASSERT_EQ(p.count(), 1u) << c.sql;
             EXPECT_TRUE(p.last().text.startsWith(c.boxStart)) << p.last().text.toStdString();
@@ -140,16 +177,27 @@ TEST(ReportDb, UpdateWithASecondValueAndInsideTheBuildsTransaction) {
     {
         Transaction build(gDBReport);
         ASSERT_TRUE(build.active());
-        ASSERT_TRUE(RPTUpdate("SELECT TCODE, TOTAL, DC FROM Credit WHERE TCODE = ?", "고객별미수금", "판매금액", 1,
-                              "고객코드", 0, "입금액", 2, &r.src, {QString("000012")}));
+        ASSERT_TRUE(RPTUpdate(gDBReport,
+                              {.table = "고객별미수금", .keyField = "고객코드", .keyColumn = "TCODE",
+                               .valueField = "판매금액", .valueColumn = "TOTAL", .valueField2 = "입금액",
+                               .valueColumn2 = "DC"},
+                              r.src, "SELECT TCODE, TOTAL, DC FROM Credit WHERE TCODE = ?", {QString("000012")}));
         ASSERT_TRUE(build.commit());
     }
     EXPECT_EQ(p.count(), 0u);
     EXPECT_EQ(test::count(gDBReport, "SELECT 판매금액 FROM 고객별미수금 WHERE 고객코드 = '000012'"), 7000);
     EXPECT_EQ(test::count(gDBReport, "SELECT 입금액 FROM 고객별미수금 WHERE 고객코드 = '000012'"), 100);
-    // Unset source: the main database.
-    CloseObject(gDBBasic);
-    EXPECT_FALSE(RPTUpdate("SELECT 1, 2", "고객별미수금", "판매금액", 1, "고객코드", 0));
+    const ReportSum sum{.table = "고객별미수금", .keyField = "고객코드", .keyColumn = "k",
+                        .valueField = "판매금액", .valueColumn = "v"};
+    // An unset source.
+    Database unset;
+    const auto noSource = RPTUpdate(gDBReport, sum, unset, "SELECT 1 AS k, 2 AS v");
+    ASSERT_FALSE(noSource);
+    ShowDbFailure(noSource.failure());
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.last().caption, "MDB 오류");
+    // A column the query does not have.
+    const auto noColumn = RPTUpdate(gDBReport, sum, r.src, "SELECT 1 AS k, 2 AS value");
+    ASSERT_FALSE(noColumn);
+    EXPECT_EQ(noColumn.failure().number, 3265);
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <thread>
 
+#include "common/DbMessages.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/Schema.h"
@@ -145,7 +146,7 @@ TEST(SchemaSteps, BringADeliveredDatabaseToTheCurrentLayoutOnceAndThenChangeNoth
         "INSERT INTO Deposit (DealDate, Gubun, Kum, DC) VALUES ('2026-01-02-10-00-00',0,2000,0);"));
     ASSERT_TRUE(d.credit.exec("INSERT INTO CREDIT (CODE, CREDITDATE, TCODE) VALUES (1,'2026-01-02','000001')"));
     test::ScriptedPrompter p;
-    ASSERT_TRUE(RunSchemaSteps(d.basic, d.credit));
+    ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
     EXPECT_EQ(p.count(), 0u);
     expectCurrentLayout(d.basic, d.credit);
 
@@ -171,7 +172,7 @@ TEST(SchemaSteps, BringADeliveredDatabaseToTheCurrentLayoutOnceAndThenChangeNoth
     const QString before = test::dump(d.basic) + test::dump(d.credit);
     const int changesB = sqlite3_total_changes(d.basic.raw());
     const int changesC = sqlite3_total_changes(d.credit.raw());
-    ASSERT_TRUE(RunSchemaSteps(d.basic, d.credit));
+    ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
     EXPECT_EQ(sqlite3_total_changes(d.basic.raw()), changesB);
     EXPECT_EQ(sqlite3_total_changes(d.credit.raw()), changesC);
     EXPECT_EQ(test::dump(d.basic) + test::dump(d.credit), before);
@@ -183,10 +184,10 @@ TEST(SchemaSteps, WorkOnTheProgramWideHandles) {
     gDBBasic = std::move(d.basic);
     gDBCredit = std::move(d.credit);
     test::ScriptedPrompter p;
-    EXPECT_TRUE(RunSchemaSteps());
+    EXPECT_TRUE(ShowSchemaResult(RunSchemaSteps(gDBBasic, gDBCredit)));
     expectCurrentLayout(gDBBasic, gDBCredit);
     CloseObject(gDBCredit);
-    EXPECT_FALSE(RunSchemaSteps());  // both databases must be open
+    EXPECT_FALSE(ShowSchemaResult(RunSchemaSteps(gDBBasic, gDBCredit)));  // both databases must be open
     EXPECT_EQ(p.count(), 1u);
     CloseObject(gDBBasic);
 }
@@ -204,7 +205,7 @@ TEST(SchemaSteps, AChangeAnotherStationCommitsMeanwhileIsNotMadeTwice) {
         {"new fields of a table",
          "ALTER TABLE Sale ADD COLUMN Seq INTEGER; ALTER TABLE Sale ADD COLUMN OrdTime TEXT;"
          "ALTER TABLE Sale ADD COLUMN bPrint INTEGER;",
-         [] { return AddSaleOrderFields(); }, true},
+         [] { return AddSaleOrderFields(gDBBasic).ok(); }, true},
         {"one field added by the shared helper", "ALTER TABLE Product ADD COLUMN SortOrd INTEGER;",
          [] {
              const auto r = AddField(gDBBasic, QStringLiteral("Product"), {.name = QStringLiteral("SortOrd")},
@@ -237,7 +238,7 @@ TEST(SchemaSteps, OlderGenerationWithTheFirstStepsDoneGetsOnlyWhatIsMissing) {
     test::DeliveredDbs d;
     {
         test::ScriptedPrompter p;
-        ASSERT_TRUE(RunSchemaSteps(d.basic, d.credit));
+        ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
     }
     ASSERT_TRUE(d.basic.execScript(
         "DROP TABLE FormAuthority; DROP TABLE Options; DROP TABLE EditStock; DROP TABLE TableInfo; DROP TABLE TableName;"
@@ -247,7 +248,7 @@ TEST(SchemaSteps, OlderGenerationWithTheFirstStepsDoneGetsOnlyWhatIsMissing) {
         "INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint) VALUES (4,'000001',1,100,2,'18:05',0);"));
     ASSERT_TRUE(d.credit.execScript("DROP TABLE Reservation; ALTER TABLE CREDIT DROP COLUMN CreditTime;"));
     test::ScriptedPrompter p;
-    ASSERT_TRUE(RunSchemaSteps(d.basic, d.credit));
+    ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
     EXPECT_EQ(p.count(), 0u);
     expectCurrentLayout(d.basic, d.credit);
     // Steps 2 and 4 found their fields and left the rows alone.
@@ -263,7 +264,7 @@ TEST(SchemaSteps, NameTestsIgnoreLetterCase) {
     ASSERT_TRUE(d.basic.execScript("CREATE TABLE cardtotal (Code INTEGER); ALTER TABLE SaleView ADD COLUMN GUBUN INTEGER;"
                                    "CREATE TABLE formauthority (FormName TEXT);"));
     test::ScriptedPrompter p;
-    ASSERT_TRUE(RunSchemaSteps(d.basic, d.credit));
+    ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
     EXPECT_EQ(p.count(), 0u);
     EXPECT_EQ(test::columnsOf(d.basic, "CardTotal"), "Code:I");
     EXPECT_EQ(test::columnsOf(d.basic, "SaleView"), "PCode:T DealDate:T Quant:R GUBUN:I TableNo:I");
@@ -287,7 +288,7 @@ TEST(SchemaSteps, CardRowsFollowTheRowCountAndNeverDuplicateACode) {
         for (int code : c.codes)
             ASSERT_TRUE(d.basic.exec("INSERT INTO Card (CODE, NAME, VAT) VALUES (?, ?, 1.5)", {code, QString("카드")}));
         test::ScriptedPrompter p;
-        ASSERT_TRUE(RunSchemaSteps(d.basic, d.credit));
+        ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
         Snapshot s;
         ASSERT_TRUE(s.load(d.basic, "SELECT CODE FROM Card ORDER BY CODE"));
         QList<int> got;
@@ -296,7 +297,7 @@ TEST(SchemaSteps, CardRowsFollowTheRowCountAndNeverDuplicateACode) {
     }
     test::DeliveredDbs d;
     test::ScriptedPrompter p;
-    ASSERT_TRUE(RunSchemaSteps(d.basic, d.credit));
+    ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
     Snapshot s;
     ASSERT_TRUE(s.load(d.basic, "SELECT NAME, VAT FROM Card WHERE CODE >= 11 ORDER BY CODE"));
     ASSERT_EQ(s.RecordCount(), 3);
@@ -311,7 +312,7 @@ TEST(SchemaSteps, AnEngineErrorEndsTheStepsWithABoxAndLeavesNoHalfTable) {
     // Another object already holds an index name the Buy table needs.
     ASSERT_TRUE(d.basic.exec("CREATE INDEX Buy_BuyDate ON Product (PName)"));
     test::ScriptedPrompter p;
-    EXPECT_FALSE(RunSchemaSteps(d.basic, d.credit));
+    EXPECT_FALSE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.last().caption, "오류");
     EXPECT_TRUE(p.last().text.contains("index Buy_BuyDate already exists"));
@@ -320,10 +321,48 @@ TEST(SchemaSteps, AnEngineErrorEndsTheStepsWithABoxAndLeavesNoHalfTable) {
     EXPECT_FALSE(HasTable(d.basic, "Options").value());  // later steps did not run
 }
 
+// The last step's field additions end start-up like every other step when one fails: the
+// program must not run on a layout it does not know. The failed field is taken back.
+TEST(SchemaSteps, AFailedFieldAdditionInTheLastStepEndsStartUp) {
+    test::DeliveredDbs d;
+    ASSERT_TRUE(d.basic.execScript("INSERT INTO Product (Code, PName) VALUES ('000001','콜라');"
+                                   "CREATE TRIGGER NoSortOrd BEFORE UPDATE OF SortOrd ON Product "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"));
+    const SchemaResult r = RunSchemaSteps(d.basic, d.credit);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.notices.empty());
+    EXPECT_TRUE(r.failure->description.contains("refused by the test")) << r.failure->description.toStdString();
+    EXPECT_FALSE(HasField(d.basic, "Product", "SortOrd").value());
+    EXPECT_TRUE(HasField(d.basic, "Deposit", "TableNo").value());  // earlier work stays
+    test::ScriptedPrompter p;
+    EXPECT_FALSE(ShowSchemaResult(r));
+    ASSERT_EQ(p.count(), 1u);
+    EXPECT_EQ(p.last().caption, "오류");
+    EXPECT_TRUE(p.last().text.startsWith("데이터베이스 구조를 최신으로 바꾸지 못했습니다.\r\n프로그램을 종료합니다.\r\n"))
+        << p.last().text.toStdString();
+}
+
+// Failures start-up goes on after are told once the steps are done, in the order they happened;
+// the rights table's names its procedure.
+TEST(SchemaSteps, NoticesAreToldAfterTheStepsInOrder) {
+    test::DeliveredDbs d;
+    // The rights table cannot be made: its name is taken by an index.
+    ASSERT_TRUE(d.basic.exec("CREATE INDEX FormAuthority ON Product (Unit)"));
+    const SchemaResult r = RunSchemaSteps(d.basic, d.credit);
+    ASSERT_TRUE(r.ok()) << r.failure->description.toStdString();
+    ASSERT_EQ(r.notices.size(), 1u);
+    EXPECT_TRUE(HasTable(d.basic, "Options").value());  // later steps ran
+    test::ScriptedPrompter p;
+    EXPECT_TRUE(ShowSchemaResult(r));
+    ASSERT_EQ(p.count(), 1u);
+    EXPECT_TRUE(p.last().text.endsWith(") in procedure CreateAuthorityTable of Module modAuthority"))
+        << p.last().text.toStdString();
+}
+
 TEST(Constraints, TheEngineRefusesWhatTheOldEngineRefused) {
     test::DeliveredDbs d;
     test::ScriptedPrompter p;
-    ASSERT_TRUE(RunSchemaSteps(d.basic, d.credit));
+    ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
     ASSERT_TRUE(d.basic.execScript("INSERT INTO Product (Code, PName) VALUES ('000001','콜라');"
                                    "INSERT INTO Trader (CODE, C_Name) VALUES ('000001','상사');"
                                    "INSERT INTO Pay (CODE, PayDate, TCode, Amount) VALUES (1,'2026-01-02','000001',1000);"));

@@ -237,7 +237,7 @@ protected:
 };
 
 TEST_F(ShutdownFixture, CancelKeepsEverythingAndEndClosesEverything) {
-    const QString scratch = appState().gRptDBFile;
+    const QString scratch = ReportScratchPath();
     ASSERT_TRUE(QFileInfo(scratch).isFile());
     FrmMain main;
     main.show();

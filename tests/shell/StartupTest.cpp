@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "common/AppState.h"
+#include "common/DbMessages.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
@@ -211,10 +212,10 @@ struct Recorder {
             };
         };
         h.createGridPrinter = rec("gridPrinter");
-        h.openDatabases = rec("openDatabases", [] { OpenDatabases(); });
+        h.openDatabases = rec("openDatabases", [] { OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile); });
         h.runSchemaSteps = [this] {
             steps << QStringLiteral("schema");
-            return schemaOk && RunSchemaSteps();
+            return schemaOk && ShowSchemaResult(RunSchemaSteps(gDBBasic, gDBCredit));
         };
         h.readOptions = rec("readOptions", [] { ReadOptions(); });
         h.login = rec("login", [this] {
@@ -371,7 +372,7 @@ TEST_F(StartupTest, LockedMainDatabaseIsReportedAsInUseFromTheFailedOpen) {
         sql::Database other;
         ASSERT_TRUE(other.open(basic));
         ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        OpenDatabases();
+        OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile);
         other.exec(QStringLiteral("ROLLBACK"));
     };
     EXPECT_EQ(StartApplication(h), StartResult::DatabasesFailed);
@@ -412,7 +413,7 @@ TEST_F(StartupTest, NoMsgDecidesTheInformationPicture) {
 TEST_F(StartupTest, StoreNameAndTodaysReservations) {
     ASSERT_TRUE(initdb::CreateCurrentDatabases(dataDir()));
     LoadEnvironmentSettings();
-    OpenDatabases();
+    OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile);
     ASSERT_TRUE(gDBBasic.isOpen() && gDBCredit.isOpen());
 
     appState().gStoreName = QStringLiteral("?");
