@@ -60,10 +60,10 @@ bool SearchDataForm(const QString& text, const LookupFactory& factory, int& coun
 }
 
 bool SearchDataText(const LookupFactory& factory, LookupKind kind, const QString& word, QString& text, bool offer,
-                    QString* pickedCode) {
-    // A text of blanks only is not a search. A text with a blank inside is searched as typed: a
-    // resolved code box keeps its code apart, so the blank no longer marks a code.
+                    QString* pickedCode, TypedText typed) {
+    // A text of blanks only is not a search; "code name" is a record already taken.
     if (!text.isEmpty() && text.trimmed().isEmpty()) return false;
+    if (typed == TypedText::MayBeResolved && text.contains(QLatin1Char(' '))) return false;
 
     int count = 0;
     QString code, name;
@@ -97,15 +97,15 @@ bool SearchDataText(const LookupFactory& factory, LookupKind kind, const QString
     return true;
 }
 
-bool SearchTrader(QString& text, bool offer, bool supplier, QString* pickedCode) {
+bool SearchTrader(QString& text, bool offer, bool supplier, QString* pickedCode, TypedText typed) {
     const LookupKind kind = supplier ? LookupKind::Supplier : LookupKind::Customer;
     return SearchDataText(lookupFactory(kind), kind, supplier ? QStringLiteral("매입처") : QStringLiteral("고객"), text,
-                          offer, pickedCode);
+                          offer, pickedCode, typed);
 }
 
-bool SearchProduct(QString& text, bool offer, QString* pickedCode) {
+bool SearchProduct(QString& text, bool offer, QString* pickedCode, TypedText typed) {
     return SearchDataText(lookupFactory(LookupKind::Product), LookupKind::Product, QStringLiteral("상품"), text, offer,
-                          pickedCode);
+                          pickedCode, typed);
 }
 
 namespace {

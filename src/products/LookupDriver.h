@@ -4,6 +4,23 @@
 // one match is taken without showing anything, several are offered in the dialog shown modally,
 // none gives a message or, for suppliers and customers where the caller allows it, an offer to
 // register a new record.
+//
+// What the pickers of the counter, credit, purchasing and statements screens rely on (keep it):
+// - A box or grid cell that holds a resolved record holds "code name": a non-empty text with a
+//   blank inside counts as resolved. SearchTrader/SearchProduct/SearchDataText return false for it
+//   at once, show nothing, create no dialog and leave the text as it was; the caller takes the
+//   code as CodePart(text). Only CodeBox, which keeps the picked code apart from the text, asks
+//   for a text with blanks to be searched as typed (TypedText::SearchAsTyped).
+// - A text of blanks only is never searched and returns false quietly.
+// - SearchDataForm creates the dialog, asks FindRecords once, shows it only for two or more
+//   matches, and destroys it before returning: count tells "nothing matched" (0) from "the list
+//   was closed without a pick" (above 0). The dialog is never shown for exactly one match.
+// - A typed text that was listed and closed without a pick returns true with the text unchanged
+//   (the box may be left); an empty text closed without a pick returns false.
+// - Messages: a miss "[text]에 해당되는 자료를 찾을 수 없습니다."; an empty table "등록된 word이(가)
+//   없습니다." with its second line; the registration offer only for suppliers and customers, and
+//   only when the caller passes offer = true. A product miss never offers to register.
+// - On a take the text becomes code + " " + name and *pickedCode (when given) the code.
 #include <functional>
 #include <memory>
 
@@ -40,13 +57,19 @@ void setEntryAction(LookupKind kind, EntryAction action);
 // count: matches reported; code/name: the record taken. True when a record was taken.
 bool SearchDataForm(const QString& text, const LookupFactory& factory, int& count, QString& code, QString& name);
 
-// The common core of the code boxes. text is in and out: on a take it becomes code + " " + name,
-// and *pickedCode (when given) receives the code. A text of blanks only is not searched.
-bool SearchDataText(const LookupFactory& factory, LookupKind kind, const QString& word, QString& text, bool offer,
-                    QString* pickedCode = nullptr);
+// How a text with a blank inside is read: as a resolved "code name" (every box and cell that
+// holds its record as text), or as a search typed by the user (CodeBox, which keeps its code apart).
+enum class TypedText { MayBeResolved, SearchAsTyped };
 
-bool SearchTrader(QString& text, bool offer, bool supplier, QString* pickedCode = nullptr);
-bool SearchProduct(QString& text, bool offer, QString* pickedCode = nullptr);
+// The common core of the code boxes. text is in and out: on a take it becomes code + " " + name,
+// and *pickedCode (when given) receives the code.
+bool SearchDataText(const LookupFactory& factory, LookupKind kind, const QString& word, QString& text, bool offer,
+                    QString* pickedCode = nullptr, TypedText typed = TypedText::MayBeResolved);
+
+bool SearchTrader(QString& text, bool offer, bool supplier, QString* pickedCode = nullptr,
+                  TypedText typed = TypedText::MayBeResolved);
+bool SearchProduct(QString& text, bool offer, QString* pickedCode = nullptr,
+                   TypedText typed = TypedText::MayBeResolved);
 
 bool ActionAddTrader4Buy(const QString& text, QString& code, QString& name);
 bool ActionAddTrader4Sale(const QString& text, QString& code, QString& name);

@@ -29,7 +29,8 @@ StockCorrectionHistoryWindow::StockCorrectionHistoryWindow(QWidget* parent)
     txtProduct->setPlaceholderText(QStringLiteral("전체 상품"));
     txtProduct->setFixedWidth(200);
     txtProduct->addNoValidate(btnClose);
-    txtProduct->setResolver([](QString& text, QString* code) { return SearchProduct(text, false, code); });
+    txtProduct->setResolver(
+        [](QString& text, QString* code) { return SearchProduct(text, false, code, TypedText::SearchAsTyped); });
     searchRow()->addWidget(pnlTitle);
     searchRow()->addWidget(txtProduct);
     searchRow()->addSpacing(12);

@@ -92,6 +92,7 @@ TEST(LookupDriver, SearchDataTextCases) {
         QString textAfter;
         QStringList boxes;
         bool searched;
+        TypedText typed = TypedText::MayBeResolved;
     };
     const QString miss = "[김치 찌개]에 해당되는 자료를 찾을 수 없습니다.";
     const Case cases[] = {
@@ -103,16 +104,22 @@ TEST(LookupDriver, SearchDataTextCases) {
         {"empty text, no records", LookupKind::Supplier, "", 0, false, true, {}, false, false, "",
          {"등록된 매입처이(가) 없습니다.\r\n매입처관리에서 매입처을(를) 등록하세요."}, true},
         {"blanks only", LookupKind::Customer, "   ", 0, false, true, {}, false, false, "   ", {}, false},
+        // A box or cell that holds "code name" holds a record already taken: nothing is searched
+        // or shown, and the text stays (every later picker relies on this).
+        {"resolved code name", LookupKind::Customer, "C001 홍길동", 1, false, true, {}, false, false, "C001 홍길동", {},
+         false},
+        {"resolved product", LookupKind::Product, "000001 김치찌개", 3, true, false, {}, false, false,
+         "000001 김치찌개", {}, false},
         {"unresolved text with a blank is searched", LookupKind::Product, "김치 찌개", 0, false, true, {}, false, false,
-         "김치 찌개", {miss}, true},
+         "김치 찌개", {miss}, true, TypedText::SearchAsTyped},
         {"customer miss without offer", LookupKind::Customer, "김치 찌개", 0, false, false, {}, false, false, "김치 찌개",
-         {miss}, true},
+         {miss}, true, TypedText::SearchAsTyped},
         {"offer refused", LookupKind::Customer, "김치 찌개", 0, false, true, MsgAnswer::No, false, false, "김치 찌개",
-         {miss + "\r\n[김치 찌개] 고객을 등록하시겠습니까?"}, true},
+         {miss + "\r\n[김치 찌개] 고객을 등록하시겠습니까?"}, true, TypedText::SearchAsTyped},
         {"offer taken, entry closed unsaved", LookupKind::Supplier, "김치 찌개", 0, false, true, MsgAnswer::Yes, false,
-         false, "김치 찌개", {miss + "\r\n[김치 찌개] 매입처을 등록하시겠습니까?"}, true},
+         false, "김치 찌개", {miss + "\r\n[김치 찌개] 매입처을 등록하시겠습니까?"}, true, TypedText::SearchAsTyped},
         {"offer taken, entry saved", LookupKind::Supplier, "김치 찌개", 0, false, true, MsgAnswer::Yes, true, true,
-         "T009 김치 찌개", {miss + "\r\n[김치 찌개] 매입처을 등록하시겠습니까?"}, true},
+         "T009 김치 찌개", {miss + "\r\n[김치 찌개] 매입처을 등록하시겠습니까?"}, true, TypedText::SearchAsTyped},
     };
     for (const auto& c : cases) {
         test::ScriptedPrompter prompts;
@@ -135,9 +142,9 @@ TEST(LookupDriver, SearchDataTextCases) {
         QString picked;
         bool r = false;
         if (c.kind == LookupKind::Product)
-            r = SearchProduct(text, c.offer, &picked);
+            r = SearchProduct(text, c.offer, &picked, c.typed);
         else
-            r = SearchTrader(text, c.offer, c.kind == LookupKind::Supplier, &picked);
+            r = SearchTrader(text, c.offer, c.kind == LookupKind::Supplier, &picked, c.typed);
         EXPECT_EQ(r, c.result) << c.what;
         EXPECT_EQ(text, c.textAfter) << c.what;
         EXPECT_EQ(prompts.texts(), c.boxes) << c.what;
