@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
+#include "common/DbMessages.h"
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
 #include "common/Messages.h"
@@ -18,70 +19,10 @@
 
 namespace pel {
 
-// ---- search -------------------------------------------------------------------------------
-
-bool PostalSearch::open(const QString& path) {
-    m_db.close();
-    if (path.isEmpty()) return false;
-    return m_db.open(path, sql::Database::Mode::ReadOnly);
-}
-
-bool PostalSearch::startsWithDoubleByte(const QString& text) {
-    if (text.isEmpty()) return false;
-    const qsizetype n = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
-    return ByteLength(text.left(n)) == 2;
-}
-
-QString PostalSearch::zipPattern(const QString& text) {
-    bool digitsOnly = !text.isEmpty();
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) digitsOnly = false;
-    if (!digitsOnly) return text;
-    QString digits = text;
-    // The stored codes are six digits; leading zeros beyond that carry no meaning.
-    while (digits.size() > 6 && digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
-    digits = digits.rightJustified(6, QLatin1Char('0'));
-    return digits.left(digits.size() - 3) + QLatin1Char('-') + digits.right(3);
-}
-
-std::optional<std::vector<PostRow>> PostalSearch::search(const QString& text) {
-    QString sqlText = QStringLiteral("SELECT ZIPCODE, SIDO, GUGUN, DONG, BUNJI FROM Post");
-    sql::Params params;
-    if (!text.isEmpty()) {
-        if (startsWithDoubleByte(text)) {
-            sqlText += QStringLiteral(" WHERE DONG LIKE '%' || ? || '%' ESCAPE '\\'");
-            params.push_back(sql::escapeLike(text));
-        } else {
-            sqlText += QStringLiteral(" WHERE ZIPCODE LIKE '%' || ? || '%' ESCAPE '\\'");
-            params.push_back(sql::escapeLike(zipPattern(text)));
-        }
-    }
-    sqlText += QStringLiteral(" ORDER BY ZIPCODE;");
-    sql::Snapshot rs;
-    if (!OpenSnapshot(m_db, rs, sqlText, params)) return std::nullopt;
-    std::vector<PostRow> out;
-    out.reserve(rs.RecordCount());
-    for (const auto& r : rs.rows())
-        out.push_back({sql::toText(r[0]), sql::toText(r[1]), sql::toText(r[2]), sql::toText(r[3]), sql::toText(r[4])});
-    CloseObject(rs);
-    return out;
-}
-
-std::optional<PostPick> PostalSearch::take(const PostRow& row) {
-    QString code = row.zip;
-    if (code.isEmpty()) return std::nullopt;
-    if (code.size() == 6) code = code.left(3) + QLatin1Char('-') + code.mid(3);
-    return PostPick{code, row.sido + QLatin1Char(' ') + row.gugun + QLatin1Char(' ') + row.dong};
-}
-
-}  // namespace pel
-
-namespace pel {
-
 // ---- dialog -------------------------------------------------------------------------------
 
 FrmPost::FrmPost(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FrmPost"));
+    setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("우편번호 검색"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -151,6 +92,7 @@ FrmPost::FrmPost(QWidget* parent) : QDialog(parent) {
     lay->addWidget(pnlHelp);
     lay->addWidget(spList, 1);
     setFixedSize(TwipsToPixelsX(8190), TwipsToPixelsY(7275));
+    UseFixedFrame(this);
 
     connect(btnFind, &QPushButton::clicked, this, &FrmPost::find);
     connect(btnSelect, &QPushButton::clicked, this, &FrmPost::select);
@@ -166,13 +108,20 @@ FrmPost::FrmPost(QWidget* parent) : QDialog(parent) {
     });
 }
 
-FrmPost::~FrmPost() { m_search.close(); }
+FrmPost::~FrmPost() { m_db.close(); }
 
 int FrmPost::InitForm(const QString& sData) {
     m_post.clear();
     m_addr.clear();
-    if (!m_search.open(appState().gDBPostFile)) return 0;
-    if (sData.isEmpty()) return 2;
+    m_db.close();
+    const QString path = appState().gDBPostFile;
+    if (path.isEmpty() || !m_db.open(path, sql::Database::Mode::ReadOnly)) return 0;
+    if (sData.isEmpty()) {
+        // Shown for a new search: nothing of an earlier use stays in the box or the list.
+        txtInput->clear();
+        spList->setMaxRows(0);
+        return 2;
+    }
     txtInput->setText(sData);
     RefreshSheet();
     const int n = spList->MaxRows();
@@ -187,8 +136,11 @@ int FrmPost::InitForm(const QString& sData) {
 void FrmPost::RefreshSheet() {
     BusyCursor busy;
     spList->setMaxRows(0);
-    const auto rows = m_search.search(txtInput->text());
-    if (!rows) return;
+    const auto rows = postal::SearchPostalCodes(m_db, txtInput->text());
+    if (!rows) {
+        ShowDbFailure(rows.failure());
+        return;
+    }
     spList->setReDraw(false);
     spList->setMaxRows(static_cast<int>(rows->size()));
     int r = 1;
@@ -205,7 +157,7 @@ void FrmPost::RefreshSheet() {
 
 bool FrmPost::TakeRow(int row) {
     if (row <= 0 || row > spList->MaxRows()) return false;
-    const auto pick = PostalSearch::take({spList->GetText(1, row), spList->GetText(2, row), spList->GetText(3, row),
+    const auto pick = postal::take({spList->GetText(1, row), spList->GetText(2, row), spList->GetText(3, row),
                                           spList->GetText(4, row), spList->GetText(5, row)});
     if (!pick) return false;
     m_post = pick->post;

@@ -6,7 +6,8 @@
 #include <QProcess>
 #include <QXmlStreamReader>
 
-#include "MiscFixtures.h"
+#include "support/FakeServices.h"
+#include "support/FileFixtures.h"
 #include "common/ExcelExport.h"
 #include "platform/AppPaths.h"
 #include "platform/Spread.h"
@@ -132,7 +133,7 @@ QStringList gridTexts(const Spread& g) {
 TEST(ExcelExport, WritesTheVisibleColumnsWithNumbersAndTotalsAndLeavesTheGridAlone) {
     test::TempEnv env;
     test::ScriptedPrompter p;
-    misctest::FakeOpener opener;
+    test::FakeOpener opener;
     test::FixedClock clk(QDate(2024, 5, 15), QTime(14, 25, 30));
     Spread g;
     fillGrid(g);
@@ -207,7 +208,7 @@ TEST(ExcelExport, WritesTheVisibleColumnsWithNumbersAndTotalsAndLeavesTheGridAlo
 TEST(ExcelExport, NothingToExportOrNoWritesNothing) {
     test::TempEnv env;
     test::ScriptedPrompter p;
-    misctest::FakeOpener opener;
+    test::FakeOpener opener;
     Spread empty;
     empty.setMaxCols(3);
     empty.setMaxRows(5);
@@ -226,9 +227,9 @@ TEST(ExcelExport, NothingToExportOrNoWritesNothing) {
 TEST(ExcelExport, AFailedWriteWarnsAndOpensNothing) {
     test::TempEnv env;
     test::ScriptedPrompter p;
-    misctest::FakeOpener opener;
+    test::FakeOpener opener;
     // The export folder's place is taken by a file.
-    misctest::touch(AppPaths::exportDir());
+    test::touch(AppPaths::exportDir());
     Spread g;
     fillGrid(g);
     EXPECT_EQ(ExportToExcelFile(g, "Sheet1", true, true), "");

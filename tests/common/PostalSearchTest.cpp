@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "MiscFixtures.h"
+#include "support/FileFixtures.h"
 #include "common/FrmPost.h"
+#include "common/PostalCodes.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -19,12 +20,12 @@ const QString kPostRows = QStringLiteral(
 
 QString postDb(const test::TempEnv& env) {
     const QString path = env.file("dbPost.db");
-    misctest::makeDb(path, QStringLiteral("CREATE TABLE Post(ZIPCODE TEXT, SIDO TEXT, GUGUN TEXT, DONG TEXT, BUNJI TEXT);") +
+    test::makeDb(path, QStringLiteral("CREATE TABLE Post(ZIPCODE TEXT, SIDO TEXT, GUGUN TEXT, DONG TEXT, BUNJI TEXT);") +
                                kPostRows);
     return path;
 }
 
-QStringList zips(const std::optional<std::vector<PostRow>>& rows) {
+QStringList zips(const Outcome<std::vector<PostRow>>& rows) {
     QStringList out;
     if (!rows) return {"<failed>"};
     for (const auto& r : *rows) out << r.zip;
@@ -36,8 +37,8 @@ QStringList zips(const std::optional<std::vector<PostRow>>& rows) {
 TEST(PostalSearch, TypedTextIsMatchedAsTextNeverAsAPattern) {
     test::TempEnv env;
     test::ScriptedPrompter p;
-    PostalSearch s;
-    ASSERT_TRUE(s.open(postDb(env)));
+    sql::Database db;
+    ASSERT_TRUE(db.open(postDb(env), sql::Database::Mode::ReadOnly));
     const struct {
         QString typed;
         QStringList expected;
@@ -58,31 +59,44 @@ TEST(PostalSearch, TypedTextIsMatchedAsTextNeverAsAPattern) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        EXPECT_EQ(zips(s.search(c.typed)), c.expected);
+        EXPECT_EQ(zips(postal::SearchPostalCodes(db, c.typed)), c.expected);
     }
     EXPECT_EQ(p.count(), 0u);
 }
 
+TEST(PostalSearch, AFailedReadIsReportedNotShown) {
+    test::TempEnv env;
+    test::ScriptedPrompter p;
+    const QString path = env.file("dbPost.db");
+    test::makeDb(path, QStringLiteral("CREATE TABLE Other(x);"));
+    sql::Database db;
+    ASSERT_TRUE(db.open(path, sql::Database::Mode::ReadOnly));
+    const auto rows = postal::SearchPostalCodes(db, "역삼");
+    ASSERT_FALSE(rows);
+    EXPECT_EQ(rows.failure().kind, DbErrorKind::NoSuchTable);
+    EXPECT_EQ(p.count(), 0u);  // the dialog shows the box, the search never does
+}
+
 TEST(PostalSearch, TakingARow) {
-    EXPECT_FALSE(PostalSearch::take({"", "부산", "해운대구", "중동", ""}));
-    const auto six = PostalSearch::take({"612020", "부산", "해운대구", "우동", "1"});
+    EXPECT_FALSE(postal::take({"", "부산", "해운대구", "중동", ""}));
+    const auto six = postal::take({"612020", "부산", "해운대구", "우동", "1"});
     ASSERT_TRUE(six);
     EXPECT_EQ(six->post, "612-020");
     EXPECT_EQ(six->addr, "부산 해운대구 우동");
-    const auto dashed = PostalSearch::take({"135-080", "서울", "강남구", "역삼동", "1~100"});
+    const auto dashed = postal::take({"135-080", "서울", "강남구", "역삼동", "1~100"});
     EXPECT_EQ(dashed->post, "135-080");
     EXPECT_EQ(dashed->addr, "서울 강남구 역삼동");
-    EXPECT_EQ(PostalSearch::take({"12345", "a", "b", "c", "d"})->post, "12345");
+    EXPECT_EQ(postal::take({"12345", "a", "b", "c", "d"})->post, "12345");
 }
 
 TEST(PostalSearch, CodePattern) {
-    EXPECT_EQ(PostalSearch::zipPattern("1234"), "001-234");
-    EXPECT_EQ(PostalSearch::zipPattern("135080"), "135-080");
-    EXPECT_EQ(PostalSearch::zipPattern("12345678"), "12345-678");
-    EXPECT_EQ(PostalSearch::zipPattern("135-080"), "135-080");
-    EXPECT_EQ(PostalSearch::zipPattern("abc"), "abc");
-    EXPECT_TRUE(PostalSearch::startsWithDoubleByte("똠양꿍"));
-    EXPECT_FALSE(PostalSearch::startsWithDoubleByte("a역삼"));
+    EXPECT_EQ(postal::zipPattern("1234"), "001-234");
+    EXPECT_EQ(postal::zipPattern("135080"), "135-080");
+    EXPECT_EQ(postal::zipPattern("12345678"), "12345-678");
+    EXPECT_EQ(postal::zipPattern("135-080"), "135-080");
+    EXPECT_EQ(postal::zipPattern("abc"), "abc");
+    EXPECT_TRUE(postal::startsWithDoubleByte("똠양꿍"));
+    EXPECT_FALSE(postal::startsWithDoubleByte("a역삼"));
 }
 
 // The dialog itself, on the same fixture, never shown for results 0 and 1.
@@ -108,8 +122,18 @@ TEST(FrmPost, InitFormResultsAndTheFindButton) {
         EXPECT_EQ(f.Post(), "");
         EXPECT_EQ(f.InitForm("역삼"), 2);
         EXPECT_EQ(f.spList->MaxRows(), 2);
+        // Opened again for an empty text: a new search, nothing of the last one in box or list.
         EXPECT_EQ(f.InitForm(""), 2);
-        EXPECT_EQ(f.spList->MaxRows(), 2);  // nothing searched
+        EXPECT_EQ(f.spList->MaxRows(), 0);
+        EXPECT_EQ(f.txtInput->text(), "");
+        QWidget* focused = nullptr;
+        setModalHandler([&](QDialog& d) {
+            focused = d.focusWidget();
+            d.reject();
+        });
+        runModal(f);
+        setModalHandler({});
+        EXPECT_EQ(focused, f.txtInput) << "the search box, ready for typing";
         EXPECT_EQ(p.count(), 0u);
     }
     {

@@ -18,7 +18,7 @@ TEST(FrmProgress, MaximumClampsKeepsAndWraps) {
     EXPECT_EQ(f.ProgressBar1->maximum(), 32767);
     EXPECT_EQ(f.windowTitle(), "자료 처리중");
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(f.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(f.windowModality(), Qt::NonModal);
     f.SetFormMode("다음", 3);
     EXPECT_EQ(f.ProgressBar1->maximum(), 3);
     f.ProgInc();
@@ -33,7 +33,8 @@ TEST(FrmProgress, MaximumClampsKeepsAndWraps) {
     f.close();
 }
 
-TEST(FrmProgress, TheCallingWindowTakesNoClicksWhileItShows) {
+// The window reports a long operation; it never stops the rest of the program.
+TEST(FrmProgress, TheOtherWindowsGoOnTakingClicksWhileItShows) {
     QWidget caller;
     auto* button = new QPushButton("저장", &caller);
     int clicks = 0;
@@ -49,11 +50,13 @@ TEST(FrmProgress, TheCallingWindowTakesNoClicksWhileItShows) {
     ASSERT_EQ(clicks, 1);
     FrmProgress f;
     f.SetFormMode("처리중", 10);
-    clickButton();
-    EXPECT_EQ(clicks, 1);
-    f.close();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.windowModality(), Qt::NonModal);
     clickButton();
     EXPECT_EQ(clicks, 2);
+    f.close();
+    clickButton();
+    EXPECT_EQ(clicks, 3);
 }
 
 namespace {
