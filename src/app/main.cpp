@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTranslator>
 
+#include "common/FormHelpers.h"
 #include "platform/ModalRunner.h"
 #include "products/ProductScreens.h"
 #include "shell/FrmLogin.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     if (qtKorean.load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtKorean);
+
+    // Worked from the keyboard: Enter on a focused button presses it, in every window.
+    pel::InstallEnterPressesButtons();
 
     // Each subsystem's screens, so that the main window's items for them are enabled.
     pel::RegisterMiscScreens();

@@ -8,10 +8,12 @@
 #include <QMdiSubWindow>
 #include <QShortcut>
 #include <QTextCharFormat>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/FormHelpers.h"
+#include "common/TextHelpers.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 
@@ -122,9 +124,38 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
     pal.setColor(QPalette::Text, QColor(0, 0, 255));
     setPalette(pal);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (parseDate(t).isValid()) m_lastDate = t;
+    });
 }
 
 QDate DateBox::date() const { return parseDate(text()); }
+
+bool DateBox::checkTyped() {
+    QString t = text();
+    if (t == m_lastDate) return true;
+    if (CheckDate(t)) {  // the short forms become a full date
+        setText(t);
+        return true;
+    }
+    // CheckDate has shown the accepted forms; the box keeps the date it held and the focus.
+    setText(m_lastDate);
+    setFocus();
+    selectAll();
+    return false;
+}
+
+void DateBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // Checked once the focus change is over: the box of accepted forms must not open inside it.
+    if (text() != m_lastDate && !m_checkPending) {
+        m_checkPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_checkPending = false;
+            if (!hasFocus()) checkTyped();
+        });
+    }
+}
 
 QSize DateBox::sizeHint() const {
     const QFontMetrics fm(font());
@@ -135,8 +166,8 @@ QSize DateBox::sizeHint() const {
 void DateBox::keyPressEvent(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        EnterToTab(Qt::Key_Return, this);
         e->accept();
+        if (checkTyped()) EnterToTab(Qt::Key_Return, this);
         return;
     }
     QLineEdit::keyPressEvent(e);

@@ -53,15 +53,25 @@ QString PopupCalendar(const QString& sText, QWidget* ctl);
 // ---- date boxes and the bar ----
 
 // A one-day date box: "yyyy-MM-dd" in blue bold 10 pt; Enter moves the focus on as Tab does.
+// What is typed is checked as every date field checks it (CheckDate), on Enter and when the box
+// is left: a short form becomes the full date; anything else shows the accepted forms and the
+// box gets back the date it held, keeping the focus.
 class DateBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
     QDate date() const;  // invalid unless the text is a "yyyy-MM-dd" date
     QSize sizeHint() const override;
+    // The check of Enter and of leaving; true when the box holds a date afterwards.
+    bool checkTyped();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    QString m_lastDate;  // the last full date the box held
+    bool m_checkPending = false;
 };
 
 // Sets a date box up and shows today, or the first of this month with bFirstOfMonth.

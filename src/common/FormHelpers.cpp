@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -23,6 +24,8 @@
 
 #include "common/AppState.h"
 #include "common/Messages.h"
+#include "db/TableDefs.h"
+#include "platform/ModalRunner.h"
 
 namespace pel {
 
@@ -162,8 +165,11 @@ QIcon mainWindowIcon() {
 
 }  // namespace
 
+void UseFixedFrame(QWidget* w) { pel::useFixedFrame(w); }
+
 void CenterForm(QWidget* frm, bool bSetIcon) {
     if (!frm) return;
+    InstallEnterPressesButtons();
     const int own = frm->property(kStartUpPositionProperty).toInt();
     if (own == static_cast<int>(StartUpPosition::Manual)) {
         if (QMdiSubWindow* sub = subWindowOf(frm); sub && sub->mdiArea()) {
@@ -223,9 +229,52 @@ void SelectAllText(QWidget* w) {
 
 void SelectAllText() { SelectAllText(QApplication::focusWidget()); }
 
+namespace {
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// A push button (not a check box or a radio button, whose Enter moves on as in a box).
+QAbstractButton* pressableButton(QWidget* w) {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (!b || b->isCheckable() || b->property(kEnterMovesOnProperty).toBool()) return nullptr;
+    return b->isEnabled() && b->isVisible() ? b : nullptr;
+}
+
+class EnterPressesButtons : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        if (!isEnter(ke->key()) || (ke->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        auto* b = qobject_cast<QAbstractButton*>(watched);
+        if (!b || !b->hasFocus() || b->isCheckable()) return false;
+        if (b->property(kEnterMovesOnProperty).toBool()) {
+            EnterToTab(ke->key(), b);
+            return true;
+        }
+        if (!pressableButton(b)) return false;
+        b->click();
+        return true;
+    }
+};
+}  // namespace
+
+void InstallEnterPressesButtons() {
+    static QPointer<EnterPressesButtons> installed;
+    if (installed || !qApp) return;
+    installed = new EnterPressesButtons(qApp);
+    qApp->installEventFilter(installed);
+}
+
 bool EnterToTab(int key, QWidget* from) {
     if (!from) from = QApplication::focusWidget();
     if (!from) return false;
+    if (isEnter(key)) {
+        if (QAbstractButton* b = pressableButton(from)) {
+            b->click();
+            return true;
+        }
+    }
     bool forward = true;
     switch (key) {
     case Qt::Key_Return:
@@ -283,6 +332,7 @@ EnterToTabFilter* filterOf(QWidget* form) {
 
 EnterToTabFilter* InstallEnterToTab(QWidget* form) {
     if (!form) return nullptr;
+    InstallEnterPressesButtons();
     EnterToTabFilter* f = filterOf(form);
     for (QLineEdit* le : form->findChildren<QLineEdit*>())
         if (takesArrowKeys(le)) le->installEventFilter(f);
@@ -292,6 +342,31 @@ EnterToTabFilter* InstallEnterToTab(QWidget* form) {
 void InstallEnterToTab(QWidget* form, QWidget* box) {
     if (!form || !box) return;
     box->installEventFilter(filterOf(form));
+}
+
+int ColumnTextWidth(const QString& table, const QString& column) {
+    using namespace schema;
+    auto widthIn = [&](const Table& t) -> std::optional<int> {
+        if (t.name.compare(table, Qt::CaseInsensitive) != 0) return std::nullopt;
+        for (const Column& c : t.columns)
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.kind == Kind::Text ? c.size : 0;
+        return 0;
+    };
+    for (const auto* list : {&deliveredBasicTables(), &deliveredCreditTables(), &deliveredPostTables(),
+                             &deliveredMemoTables()})
+        for (const Table& t : *list)
+            if (auto w = widthIn(t)) return *w;
+    for (const Table* t : {&cardTotalTable(), &servManTable(), &maneageTable(), &traderTable(), &buyTable(),
+                           &payTable(), &formAuthorityTable(), &optionsTable(), &editStockTable(), &tableInfoTable(),
+                           &tableNameTable(), &reservationTable()})
+        if (auto w = widthIn(*t)) return *w;
+    return 0;
+}
+
+void LimitToColumn(QLineEdit* box, const QString& table, const QString& column) {
+    if (!box) return;
+    const int width = ColumnTextWidth(table, column);
+    box->setMaxLength(width > 0 ? width : 32767);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+class QLineEdit;
 class QScreen;
 class QWidget;
 
@@ -57,6 +58,9 @@ void MoveFormFixed(QWidget* frm, const QWidget* ctl = nullptr);
 enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2, WindowsDefault = 3 };
 inline constexpr const char* kStartUpPositionProperty = "StartUpPosition";
 
+// A window of fixed size has nothing to minimise or maximise: title and close box only.
+void UseFixedFrame(QWidget* w);
+
 // Unless frm has a start-up position of its own: a child window of the main window's MDI area at
 // top 0, centred across the area; any other window centred on its screen, 500 twips above the
 // middle. bSetIcon gives it the main window's icon.
@@ -71,9 +75,17 @@ void SelectAllText(QWidget* w);
 
 // Enter, Return and Down move the focus on as Tab does, Up back as Shift+Tab does; other keys do
 // nothing. key is a Qt key (Qt::Key_Return, Qt::Key_Down ...); from defaults to the focused
-// control. Returns true when the focus moved. A caller handling keys itself consumes Enter
-// afterwards, so that it never also presses a dialog's default button.
+// control. Enter on a push button presses it instead (the screens are worked from the keyboard).
+// Returns true when the focus moved or the button was pressed. A caller handling keys itself
+// consumes Enter afterwards, so that it never also presses a dialog's default button.
 bool EnterToTab(int key, QWidget* from = nullptr);
+
+// Enter on a focused, enabled push button presses it, in every window of the program (Qt presses
+// a focused button only with the space bar, and in a dialog Enter goes to the default button).
+// Installed once on the application; safe to call again. A button that must move the focus on
+// instead sets the property kEnterMovesOnProperty to true.
+void InstallEnterPressesButtons();
+inline constexpr const char* kEnterMovesOnProperty = "pelEnterMovesOn";
 
 // The same as an event filter: a form installs it once on itself and every line edit under it
 // (masked boxes included; not combos or grids) moves the focus on those keys and swallows them.
@@ -87,6 +99,14 @@ public:
 EnterToTabFilter* InstallEnterToTab(QWidget* form);
 // Installs it on one box.
 void InstallEnterToTab(QWidget* form, QWidget* box);
+
+// ---- text limits ----
+
+// The width in characters of a text column as its table layout gives it (what the column's
+// length check counts); 0 for a column without a limit or one that no layout names.
+int ColumnTextWidth(const QString& table, const QString& column);
+// box takes its column's width as its limit (typing stops there, a pasted text is cut there).
+void LimitToColumn(QLineEdit* box, const QString& table, const QString& column);
 
 // True (after telling the user) when ctl's text is empty, or "0" with bZeroIsEmpty; a text of
 // blanks counts as filled. Box "[" + caption + "]은(는) 필수 입력 사항입니다." captioned "필수입력";

@@ -13,8 +13,8 @@ namespace pel {
 FrmProgress::FrmProgress(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmProgress"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    // Shown without blocking the caller's code, yet no other window takes clicks meanwhile.
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal: it reports a long operation and never stops the rest of the program.
+    setWindowModality(Qt::NonModal);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);

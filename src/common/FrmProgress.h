@@ -1,5 +1,6 @@
 #pragma once
-// A small progress window for long operations. While it shows, the other windows take no clicks.
+// A small progress window for long operations. It is not modal: the other windows go on taking
+// clicks and keys while it shows.
 #include <QDialog>
 
 class QProgressBar;

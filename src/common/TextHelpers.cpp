@@ -228,8 +228,19 @@ void FormatNumberBox(QLineEdit* box) {
     if (!v && t0.endsWith(u',')) {
         if ((v = ParseAmount(t0.chopped(1)))) t0.chop(1);
     }
+    // The last text this function gave the box: a figure one stray key must not throw away.
+    static const char* const kLastGood = "pelFormatNumberBoxLast";
     if (!loneMinus && !v) {
-        box->setText(QStringLiteral("0"));
+        const QString last = box->property(kLastGood).toString();
+        // Only what the user types is refused; a text put into the box by the program becomes "0".
+        if (t0.isEmpty() || last.isEmpty() || box->window()->focusWidget() != box) {
+            box->setText(QStringLiteral("0"));
+            box->setProperty(kLastGood, box->text());
+            return;
+        }
+        box->setText(last);
+        box->setCursorPosition(box->text().size());
+        MsgWarn(QStringLiteral("숫자만 입력할 수 있습니다."));
         return;
     }
     QString t = t0;
@@ -245,6 +256,43 @@ void FormatNumberBox(QLineEdit* box) {
         if (fill > 0) box->setText(QString(fill, u' ') + t2);
     }
     box->setCursorPosition(box->text().size());
+    box->setProperty(kLastGood, box->text());
+}
+
+std::optional<double> CheckNumberText(const QString& caption, const QString& text, const NumberRule& rule,
+                                      QString* message) {
+    const QString name = QStringLiteral("[") + caption.simplified() + QStringLiteral("]");
+    auto refuse = [&](const QString& why) -> std::optional<double> {
+        if (message) *message = why;
+        return std::nullopt;
+    };
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return rule.emptyIsZero ? std::optional<double>(0.0) : refuse(name + QStringLiteral("에 숫자를 입력하세요."));
+    // Length first: a figure of many digits may not even survive as a double.
+    QString digits = t;
+    digits.remove(u',');
+    const std::optional<double> v = ParseAmount(t);
+    if (!v) return refuse(name + QStringLiteral("에 숫자를 입력하세요."));
+    const qsizetype point = digits.indexOf(u'.');
+    if (point >= 0) {
+        qsizetype decimals = digits.size() - point - 1;
+        while (decimals > 0 && digits.endsWith(u'0')) {  // "2.50" has one decimal that counts
+            digits.chop(1);
+            --decimals;
+        }
+        if (decimals > rule.decimals) {
+            return refuse(rule.decimals == 0
+                              ? name + QStringLiteral("에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요.")
+                              : name + QStringLiteral("에는 소수점 이하 %1자리까지 입력할 수 있습니다.").arg(rule.decimals));
+        }
+    }
+    if (std::fabs(*v) > rule.largest) {
+        const QString limit = FormatAmount(rule.largest, 0);
+        return refuse(rule.negative ? name + QStringLiteral("에는 -%1부터 %1까지 입력할 수 있습니다.").arg(limit)
+                                    : name + QStringLiteral("에는 0부터 %1까지 입력할 수 있습니다.").arg(limit));
+    }
+    if (!rule.negative && *v < 0) return refuse(name + QStringLiteral("은(는) 0 이상이어야 합니다."));
+    return v;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -54,9 +54,24 @@ bool IsAmountText(const QString& text);
 double AmountValue(const QString& text);
 
 // Reformats a number box as the user types: "###,##0" unless the text holds '.' or is a lone
-// '-', right-aligned by leading blanks to the box's width, caret at the end; an empty or
-// non-numeric text becomes "0". Safe to call from the box's own textChanged.
+// '-', right-aligned by leading blanks to the box's width, caret at the end; an empty text
+// becomes "0". A key typed into the focused box that makes its text no number (a stray letter) is
+// refused: the box gets back the figure it held, with the box "숫자만 입력할 수 있습니다."; any
+// other text that is not a number becomes "0". Safe to call from the box's own textChanged.
 void FormatNumberBox(QLineEdit* box);
+
+// What a number box or number cell may hold.
+struct NumberRule {
+    int decimals = 0;                 // digits allowed after the point (trailing zeros do not count)
+    double largest = 999999999999.0;  // the largest size, either sign
+    bool negative = true;             // false: below 0 is refused
+    bool emptyIsZero = true;          // an empty box counts as 0
+};
+// The figure of text when rule allows it; otherwise nullopt and *message says why in Korean,
+// naming the field: "[caption]에 숫자를 입력하세요.", more decimals than allowed (never read
+// with the point dropped), a figure beyond the limit with the limit, or below 0.
+std::optional<double> CheckNumberText(const QString& caption, const QString& text, const NumberRule& rule,
+                                      QString* message = nullptr);
 
 // ---- texts ----
 

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/ModalRunner.h"
+
 namespace pel {
 
 namespace {
@@ -57,7 +59,7 @@ void FloatMsgWindow::InitForm(const QString& strMsg, int lDelay, const QColor& b
 
 void FloatMsgWindow::showMessage(const FloatRequest& req) {
     // Centred over the window the user is working in, else over the screen.
-    QWidget* owner = QApplication::activeWindow();
+    QWidget* owner = ownerWindow();
     if (owner == this) owner = nullptr;
     if (owner) move(owner->frameGeometry().center() - rect().center());
     else if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/FloatMsgWindow.h"
+#include "platform/ModalRunner.h"
 
 namespace pel {
 
@@ -28,8 +29,11 @@ QMessageBox::Icon qtIcon(MsgIcon i) {
 class QtPrompter final : public Prompter {
 public:
     MsgAnswer ask(const MsgRequest& req) override {
-        QMessageBox box(qtIcon(req.icon), req.caption, toDisplayText(req.text), QMessageBox::NoButton,
-                        QApplication::activeWindow());
+        // Owned by the window the user works in (the login window for a wrong password), so that
+        // it opens over that window and not wherever the window manager puts an ownerless one.
+        QWidget* owner = ownerWindow();
+        QMessageBox box(qtIcon(req.icon), req.caption, toDisplayText(req.text), QMessageBox::NoButton, owner);
+        useFixedFrame(&box);
         // The buttons speak Korean like the rest of the program, with the usual Y/N keys.
         auto add = [&](QMessageBox::StandardButton b, MsgAnswer a, const QString& text) {
             QAbstractButton* btn = box.addButton(b);
@@ -57,6 +61,8 @@ public:
             add(QMessageBox::Cancel, MsgAnswer::Cancel, cancel);
             break;
         }
+        box.adjustSize();
+        centreOnOwner(&box, owner);
         switch (box.exec()) {
         case QMessageBox::Yes: return MsgAnswer::Yes;
         case QMessageBox::No: return MsgAnswer::No;

@@ -133,6 +133,44 @@ TEST(DateRangeBar, AnEmptiedBoxIgnoresTheArrows) {
     EXPECT_EQ(bar.text(1), u("2026-13-45"));
 }
 
+// A date box takes only dates, checked as every date field checks them: the short forms become
+// the full date; "abcd" shows the accepted forms and the box keeps the date it held.
+TEST(DateRangeBar, ATypedTextIsCheckedOnEnterAndOnLeaving) {
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
+    test::ScriptedPrompter prompts;
+    ListScreen s;
+    s.win.show();
+    s.win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.win));
+    DateBox* box = s.bar->spDate(0);
+    auto typeInto = [&](const char* text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, u(text));
+    };
+
+    typeInto("abcd");
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.last().text.startsWith(u("[abcd]는 날짜형식이 아닙니다."))) << prompts.last().text.toStdString();
+    EXPECT_EQ(box->text(), u("2026-12-14"));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+
+    typeInto("0101");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->text(), u("2026-01-01"));
+    EXPECT_EQ(QApplication::focusWidget(), s.bar->spDate(1));
+
+    typeInto("2026-02-30");
+    s.find->setFocus();  // left without Enter
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.count(), 2u);
+    EXPECT_EQ(box->text(), u("2026-01-01"));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(s.bar->fromDate(), QDate(2026, 1, 1));
+}
+
 TEST(DateRangeBar, F5AsksForTheListAndEnterMovesOn) {
     test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
     ListScreen s;

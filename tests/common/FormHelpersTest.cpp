@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -331,4 +332,72 @@ TEST(Windows, StoreNameComesFromTheProgramState) {
     appState().gStoreName = u("두물머리");
     EXPECT_EQ(GetStoreName(), u("두물머리")) << "read each time, never kept from the first call";
     appState().gStoreName = old;
+}
+
+// The screens are worked from the keyboard: Enter on a focused button presses that button, in a
+// screen (a plain widget, where Qt presses a button only with the space bar) and in a dialog
+// (where Qt would press the default button instead).
+TEST(EnterOnAButton, PressesTheFocusedButtonEverywhere) {
+    InstallEnterPressesButtons();
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "dialog" : "screen");
+        std::unique_ptr<QWidget> form(dialog ? new QDialog : new QWidget);
+        auto* box = new QLineEdit(form.get());
+        auto* save = new QPushButton(u("저장"), form.get());
+        auto* cancel = new QPushButton(u("취소"), form.get());
+        auto* off = new QPushButton(u("삭제"), form.get());
+        auto* moveOn = new QPushButton(u("종료"), form.get());
+        auto* check = new QCheckBox(u("비재고"), form.get());
+        auto* last = new QLineEdit(form.get());
+        auto* lay = new QVBoxLayout(form.get());
+        for (QWidget* w : std::initializer_list<QWidget*>{box, save, cancel, off, moveOn, check, last})
+            lay->addWidget(w);
+        save->setDefault(true);
+        off->setEnabled(false);
+        moveOn->setProperty(kEnterMovesOnProperty, true);
+        QSignalSpy saved(save, &QPushButton::clicked), cancelled(cancel, &QPushButton::clicked),
+            closed(moveOn, &QPushButton::clicked);
+        ASSERT_TRUE(activate(*form));
+
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
+        EXPECT_EQ(cancelled.count(), 1);
+        EXPECT_EQ(saved.count(), 0) << "the focused button, not the default one";
+        save->setFocus();
+        QTest::keyClick(save, Qt::Key_Enter);  // the keypad's Enter too
+        EXPECT_EQ(saved.count(), 1);
+        EXPECT_TRUE(EnterToTab(Qt::Key_Return, save));  // the function form does the same
+        EXPECT_EQ(saved.count(), 2);
+
+        moveOn->setFocus();
+        QTest::keyClick(moveOn, Qt::Key_Return);
+        EXPECT_EQ(closed.count(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), check) << "a button marked so moves the focus on";
+        EXPECT_EQ(saved.count() + cancelled.count(), 3);
+        QTest::keyClick(check, Qt::Key_Return);
+        EXPECT_FALSE(check->isChecked()) << "Enter does not tick a check box";
+    }
+}
+
+TEST(TextLimits, ABoxTakesItsColumnsWidth) {
+    struct Case {
+        const char* table;
+        const char* column;
+        int width;
+    };
+    const Case cases[] = {
+        {"Product", "PName", 50},   {"product", "UNIT", 20},        {"Product", "Code", 6},
+        {"PClass", "ClassName", 50}, {"BarCode", "Code", 50},       {"Product", "BuyPrice", 0},  // not text
+        {"Product", "NoSuchColumn", 0}, {"NoSuchTable", "PName", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColumnTextWidth(u(c.table), u(c.column)), c.width) << c.table << '.' << c.column;
+    }
+    QLineEdit box;
+    LimitToColumn(&box, u("Product"), u("Unit"));
+    EXPECT_EQ(box.maxLength(), 20);
+    box.setText(QString(30, u'가'));
+    EXPECT_EQ(box.text().size(), 20) << "a pasted text is cut at the limit";
+    LimitToColumn(&box, u("Product"), u("BuyPrice"));
+    EXPECT_EQ(box.maxLength(), 32767);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "common/AppState.h"
 #include "common/Messages.h"
 #include "platform/FloatMsgWindow.h"
+#include "platform/ModalRunner.h"
 #include "platform/Prompter.h"
 
 namespace pel {
@@ -76,6 +78,42 @@ TEST_F(QtBoxes, EnterTakesTheDefaultAnswerAndEscapeSaysNo) {
 
     pressOnBox(Qt::Key_Escape, [&] { answer = MsgYesNo(QStringLiteral("저장할까요?"), QString(), true); });
     EXPECT_EQ(answer, vbNo) << "Esc is the safe answer";
+}
+
+// A box opens over the window the user works in (the wrong-password box over the login window,
+// not at the top left of the screen), with title and close box only.
+TEST_F(QtBoxes, OpensCentredOnTheWindowInUseWithoutMinimiseOrMaximise) {
+    QDialog login;
+    login.setGeometry(500, 300, 400, 250);
+    login.show();
+    QApplication::setActiveWindow(&login);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    QPoint offset;
+    Qt::WindowFlags flags;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        t.stop();
+        offset = box->frameGeometry().center() - login.frameGeometry().center();
+        flags = box->windowFlags();
+        box->done(QMessageBox::Ok);
+    });
+    t.start();
+    MsgWarn(QStringLiteral("비밀번호가 틀립니다."));
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+}
+
+TEST(BoxPlacement, CentredOnTheOwnerAndKeptOnTheScreen) {
+    const QRect screen(0, 0, 1024, 768);
+    EXPECT_EQ(centredOn(QRect(100, 100, 400, 300), QSize(200, 100), screen), QPoint(200, 200));
+    EXPECT_EQ(centredOn(QRect(900, 700, 100, 60), QSize(300, 120), screen), QPoint(724, 648));  // held inside
+    EXPECT_EQ(centredOn(QRect(-50, -40, 60, 40), QSize(300, 120), screen), QPoint(0, 0));
 }
 
 TEST_F(QtBoxes, ErrorBoxShowsLinesWithWarningIcon) {

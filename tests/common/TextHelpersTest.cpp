@@ -276,6 +276,61 @@ TEST(FormatNumberBox, FollowsTypingFromTheBoxsOwnChangeSignal) {
     EXPECT_EQ(AmountValue(box.text()), 1234567.0);  // the readers take the box as it shows
 }
 
+// One stray key in a box being typed into keeps the figure and says why; the figure is never
+// thrown away for "0".
+TEST(FormatNumberBox, AStrayLetterTypedKeepsTheFigure) {
+    test::ScriptedPrompter prompts;
+    QLineEdit box;
+    box.resize(200, 24);
+    QObject::connect(&box, &QLineEdit::textEdited, &box, [&box] { FormatNumberBox(&box); });
+    box.show();
+    box.setFocus();
+    QTest::keyClicks(&box, u("12500"));
+    QTest::keyClicks(&box, u("x"));
+    EXPECT_EQ(box.text().trimmed(), u("12,500"));
+    EXPECT_EQ(prompts.texts(), QStringList{u("숫자만 입력할 수 있습니다.")});
+    QTest::keyClicks(&box, u("0"));
+    EXPECT_EQ(box.text().trimmed(), u("125,000")) << "typing goes on at the end of the figure";
+}
+
+// What a number box or cell may hold, told in Korean with the field's name; a point is never
+// dropped ("2.5" is never 25) and a figure beyond the limit names the limit.
+TEST(CheckNumberText, RefusesWhatTheFieldCannotHoldNamingTheField) {
+    const NumberRule whole{.decimals = 0};
+    const NumberRule two{.decimals = 2, .largest = 9999999};
+    const NumberRule count{.decimals = 0, .largest = 32767, .negative = false};
+    struct Case {
+        const char* text;
+        const NumberRule* rule;
+        std::optional<double> value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1,250", &whole, 1250, ""},
+        {"", &whole, 0, ""},
+        {"2.5", &whole, std::nullopt, "[재고량]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요."},
+        {"2.0", &whole, 2, ""},  // a zero after the point is no decimal
+        {"2.", &whole, 2, ""},
+        {"0.125", &two, std::nullopt, "[재고량]에는 소수점 이하 2자리까지 입력할 수 있습니다."},
+        {"-0.25", &two, -0.25, ""},
+        {"12345678901234567890", &whole, std::nullopt, "[재고량]에는 -999,999,999,999부터 999,999,999,999까지 입력할 수 있습니다."},
+        {"10000000", &two, std::nullopt, "[재고량]에는 -9,999,999부터 9,999,999까지 입력할 수 있습니다."},
+        {"32768", &count, std::nullopt, "[재고량]에는 0부터 32,767까지 입력할 수 있습니다."},
+        {"-1", &count, std::nullopt, "[재고량]은(는) 0 이상이어야 합니다."},
+        {"12a", &whole, std::nullopt, "[재고량]에 숫자를 입력하세요."},
+    };
+    for (const Case& c : cases) {
+        QString why;
+        const auto v = CheckNumberText(u("재고량"), u(c.text), *c.rule, &why);
+        EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(why, u(c.message)) << c.text;
+    }
+    const NumberRule required{.emptyIsZero = false};
+    QString why;
+    EXPECT_FALSE(CheckNumberText(u("판매가"), u(" "), required, &why));
+    EXPECT_EQ(why, u("[판매가]에 숫자를 입력하세요."));
+}
+
 // ---------------------------------------------------------------------------------------------
 // texts
 
