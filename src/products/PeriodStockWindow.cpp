@@ -26,7 +26,7 @@ constexpr VbColor kClosingBack = 0xE0FFE0;
 
 PeriodStockWindow::PeriodStockWindow(QWidget* parent)
     : ListWindow({.objectName = QString::fromLatin1(kFormName), .title = QStringLiteral("기간 재고현황"),
-                  .size = QSize(1100, 613), .sortKey = QStringLiteral("재고현황SORTKEY"), .dateBar = true},
+                  .size = QSize(1000, 613), .sortKey = QStringLiteral("재고현황SORTKEY"), .dateBar = true},
                  parent) {
     chkALL = new QCheckBox(QStringLiteral("비재고 포함"), pnlSearch);
     searchRow()->addWidget(chkALL);
@@ -49,7 +49,8 @@ void PeriodStockWindow::InitSheet() {
     SetListColumns(*spList,
                    {"분류코드", "상품코드", "대분류명", "상품명", "규격", "전일재고", "기간입고", "기간출고", "재고수정",
                     "현재고", "재고단가", "재고금액", "비재고"},
-                   {0, 0, 15.37, 24.62, 16.87, 9, 9, 9, 9, 9, 9, 12.12, 0});
+                   // Every column, the value last, within a 1024-pixel-wide screen.
+                   {0, 0, 12, 20, 12, 9, 9, 9, 9, 9, 9, 12.12, 0});
     for (int c = cOpening; c <= cCost; ++c) SpreadDecimalCol(*spList, c, appState().gDecimalPlaces, false);
     SpreadIntegerCol(*spList, cValue);
     spList->setCol(cClass);

@@ -25,6 +25,7 @@
 #include "common/TextHelpers.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
+#include "products/LookupDriver.h"
 #include "platform/Spread.h"
 #include "products/ProductRegister.h"
 #include "shell/FrmMain.h"
@@ -131,6 +132,12 @@ void ProductRegisterWindow::buildUi() {
         if (b == BoxUnit) txtinput[b]->setAlignment(Qt::AlignCenter);
     }
     txtinput[BoxBarcode]->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+    // Each text box stops at its column's width, so a name never reaches the database too long.
+    LimitToColumn(txtinput[BoxName], QStringLiteral("Product"), QStringLiteral("PName"));
+    LimitToColumn(txtinput[BoxNorm], QStringLiteral("Product"), QStringLiteral("PNorm"));
+    LimitToColumn(txtinput[BoxBigo], QStringLiteral("Product"), QStringLiteral("Bigo"));
+    LimitToColumn(txtinput[BoxUnit], QStringLiteral("Product"), QStringLiteral("Unit"));
+    LimitToColumn(txtinput[BoxBarcode], QStringLiteral("BarCode"), QStringLiteral("Code"));
     pnlInfo = new QLabel(FraPInfo);
     chkNotManage = new QCheckBox(QStringLiteral("비재고"), FraPInfo);
     chkNotManage->setToolTip(QStringLiteral("재고를 관리하지 않는 상품 (재고량이 늘거나 줄지 않습니다)"));
@@ -196,6 +203,9 @@ void ProductRegisterWindow::buildUi() {
     btnExit->setAutoDefault(false);
     buttons->addWidget(btnExit);
     btnExit->installEventFilter(this);
+    // Enter presses the focused button (저장 after Enter from the last box); on 종료 it moves on.
+    btnExit->setProperty(kEnterMovesOnProperty, true);
+    InstallEnterPressesButtons();
 
     auto* right = new QVBoxLayout;
     right->addWidget(FraPInfo);
@@ -276,7 +286,12 @@ void ProductRegisterWindow::buildUi() {
         auto* s = new QShortcut(key, this, fn);
         s->setContext(Qt::WidgetWithChildrenShortcut);
     };
-    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] {
+        if (m_search)
+            leaveSearchMode();
+        else
+            close();
+    });
     shortcut(QKeySequence(Qt::Key_Insert), [this] { btnNew_Click(); });
     shortcut(QKeySequence(Qt::Key_F3), [this] { enterSearchMode(); });
     shortcut(QKeySequence(Qt::Key_Home), [this] { grdClassList->setFocus(); });
@@ -291,7 +306,7 @@ void ProductRegisterWindow::InitClassGrid() {
     grdClassList->setCol(2);
     grdClassList->setRow(-1);
     grdClassList->setCellType(SpreadCellType::Edit);
-    grdClassList->setTypeEditLen(50);
+    grdClassList->setTypeEditLen(ColumnTextWidth(QStringLiteral("PClass"), QStringLiteral("ClassName")));
     grdClassList->setEditModePermanent(true);
 }
 
@@ -306,6 +321,12 @@ void ProductRegisterWindow::InitProductGrid() {
 
 void ProductRegisterWindow::InitForm() {
     m_hangul = true;
+    // Opened again: no class is chosen yet, so the frame names none and the boxes are empty.
+    setFrameCaption(QString());
+    ClearProductBoxes();
+    txtCode->clear();
+    m_state = StateNew;
+    m_search = false;
     LoadClassList();
     btnSave->setEnabled(false);
     btnModify->setEnabled(false);
@@ -413,7 +434,9 @@ void ProductRegisterWindow::onClassEditMode(int col, int row, int mode, bool cha
         m_addingClass = false;
         return;
     }
-    const QString name = m_clickedName;
+    // Only a listed class can be renamed: on the entry row the edit is always a new class, whatever
+    // the reopening editor remembered (blanks typed and refused a moment before).
+    const QString name = row <= m_classCount ? m_clickedName : QString();
     grdClassList->runAfterEdit([this, row, name] { classEditEnded(row, name); });
 }
 
@@ -649,8 +672,11 @@ void ProductRegisterWindow::boxFocusOut(int box) {
     }
     if (box == BoxSort) t->setText(QString::number(static_cast<long>(LeadingNumber(t->text()))));
     if (box == BoxBarcode) {
-        // The box may be left by a click on a button; the box waits until that event is over.
-        QTimer::singleShot(0, this, [this] { checkBarcode(); });
+        // The box may be left by a click on a button; the box waits until that event is over. A
+        // refused barcode keeps the user in the box.
+        QTimer::singleShot(0, this, [this] {
+            if (!checkBarcode() && isVisible()) txtinput[BoxBarcode]->setFocus();
+        });
     }
 }
 
@@ -670,8 +696,13 @@ bool ProductRegisterWindow::boxKey(int box, int key) {
             }
             return true;
         }
-        if (box == BoxBarcode && m_barcode != m_prevBarcode) {
+        // The barcode typed is checked before the focus moves; refused, the focus stays.
+        if (box == BoxBarcode && BarcodeDigits(txtinput[box]->text()) != m_barcode) {
             if (!checkBarcode()) return true;
+        }
+        if (box == BoxName && m_search) {
+            searchByName();
+            return true;
         }
         EnterToTab(key, txtinput[box]);
         return true;
@@ -682,6 +713,13 @@ bool ProductRegisterWindow::boxKey(int box, int key) {
         return true;
     case Qt::Key_Hangul:
         m_hangul = !m_hangul;
+        return true;
+    case Qt::Key_Escape:
+        if (!m_search) return false;  // the screen closes
+        leaveSearchMode();
+        return true;
+    case Qt::Key_Home:  // the box would take it for its caret: the class grid gets the focus
+        grdClassList->setFocus();
         return true;
     default:
         return false;
@@ -752,12 +790,18 @@ bool ProductRegisterWindow::checkTaxAndNumbers() {
 }
 
 bool ProductRegisterWindow::checkNumberBoxes() {
+    const int dp = appState().gDecimalPlaces;
     for (int b : {BoxBuy, BoxSale, BoxPieces, BoxFair, BoxBase, BoxSort}) {
-        const double v = b == BoxSort ? LeadingNumber(txtinput[b]->text()) : BoxNumber(txtinput[b]->text());
-        if (std::fabs(v) <= boxLimit(b) && (b != BoxSort || v >= 0)) continue;
-        MsgWarn(QStringLiteral("[") + QString::fromUtf8(kCaptions[b]).simplified() +
-                    QStringLiteral("]에 입력할 수 없는 숫자입니다. 다시 입력하세요."),
-                QStringLiteral("상품저장 오류"));
+        // The display order is read by its leading number; the other boxes must be figures, with
+        // no more decimals than the setting allows (never read with the point dropped).
+        const QString text =
+            b == BoxSort ? QString::number(static_cast<qint64>(LeadingNumber(txtinput[b]->text()))) : txtinput[b]->text();
+        const NumberRule rule{.decimals = b == BoxPieces || b == BoxSort ? 0 : dp,
+                              .largest = boxLimit(b),
+                              .negative = b != BoxSort && b != BoxPieces};
+        QString why;
+        if (CheckNumberText(QString::fromUtf8(kCaptions[b]), text, rule, &why)) continue;
+        MsgWarn(why, QStringLiteral("상품저장 오류"));
         if (txtinput[b]->isVisible()) txtinput[b]->setFocus();
         return false;
     }
@@ -840,9 +884,14 @@ void ProductRegisterWindow::btnDelete_Click() {
     if (code.isEmpty()) return;
     const int row = listRowOf(code);
     if (row) SpreadBlockColor(*grdList, 1, row, grdList->MaxCols(), row, kDeleteMark);
+    // The list shows its chosen row in the selection colour, which would hide the mark: while the
+    // question is open the chosen row shows the mark too.
+    const VbColor selBack = grdList->SelBackColor();
+    if (row && row == grdList->ActiveRow()) grdList->setSelBackColor(kDeleteMark);
     const int answer = MsgYesNo(QStringLiteral("선택하신 상품을 삭제하시면 상품에 관계된 \r\n모든 사항을 삭제합니다.\r\n\r\n"
                                                "삭제하시겠습니까?"),
                                 QStringLiteral("상품 삭제"), true);
+    grdList->setSelBackColor(selBack);
     if (answer != vbYes) {
         if (row) SpreadBlockColor(*grdList, 1, row, grdList->MaxCols(), row, kWhite);
         return;
@@ -869,6 +918,45 @@ void ProductRegisterWindow::btnSortInit_Click() {
     const std::optional<int> n = ResetSortOrd(gDBBasic);
     if (!n) return;
     MsgInfo(QStringLiteral("정렬순서를 초기화 하였습니다.(변경된 자료수:%1건)").arg(*n), QString());
+}
+
+void ProductRegisterWindow::leaveSearchMode() {
+    m_search = false;
+    txtinput[BoxName]->clear();
+    setPrompt(txtinput[BoxName]->hasFocus() ? QString::fromUtf8(kPrompts[BoxName]) : QString());
+}
+
+void ProductRegisterWindow::searchByName() {
+    QString text = TrimBlanks(txtinput[BoxName]->text());
+    QString code;
+    // One match is taken at once, several are offered in the product search window.
+    if (!SearchProduct(text, false, &code, TypedText::SearchAsTyped) || code.isEmpty()) return;
+    m_search = false;
+    showFoundProduct(code);
+}
+
+void ProductRegisterWindow::showFoundProduct(const QString& code) {
+    // The product's class is chosen as a click would choose it, then its row of the list.
+    for (int r = 1; r <= m_classCount; ++r) {
+        const QString classCode = GetCellText(*grdClassList, 1, r);
+        LoadProductList(classCode);
+        if (const int row = listRowOf(code)) {
+            m_addingClass = false;
+            grdClassList->SetActiveCell(2, r);
+            onClassClick(2, r);
+            const int at = listRowOf(code);
+            grdList->SetActiveCell(1, at);
+            onListClick(1, at);
+            grdList->setFocus();
+            return;
+        }
+    }
+    // A product no listed class holds: shown in the boxes alone.
+    LoadProductList(activeClassCode());
+    m_state = StateLoaded;
+    txtCode->setText(code);
+    ShowProduct(code);
+    btnDelete->setEnabled(true);
 }
 
 void ProductRegisterWindow::enterSearchMode() {

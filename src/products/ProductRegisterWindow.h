@@ -49,7 +49,11 @@ public:
     void btnSortInit_Click();
     void newClass_Click();
     void deleteClass_Click();
+    // F3: the name box searches; Enter there opens the product search with the typed text and
+    // loads the product picked; Esc leaves the mode.
     void enterSearchMode();
+    void leaveSearchMode();
+    bool inSearchMode() const { return m_search; }
 
     int classCount() const { return m_classCount; }
     int productCount() const { return m_productCount; }
@@ -105,6 +109,8 @@ private:
     void boxFocusOut(int box);
     bool boxKey(int box, int key);
     int listRowOf(const QString& code) const;
+    void searchByName();
+    void showFoundProduct(const QString& code);
 
     void onClassClick(int col, int row);
     void onClassLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);

@@ -28,6 +28,7 @@ TEST_F(OwnerUse, PriceTypedWithItsOwnSeparatorsIsStoredWhole) {
     ProductRegisterWindow f;
     openOnFirstClass(f);
     f.btnNew->click();
+    appState().gDecimalPlaces = 1;  // the buy price below has one decimal
     f.txtinput[ProductRegisterWindow::BoxBarcode]->setText("880123");
     f.txtinput[ProductRegisterWindow::BoxName]->setFocus();
     f.txtinput[ProductRegisterWindow::BoxName]->insert(QStringLiteral("김치찌개"));

@@ -278,12 +278,14 @@ TEST_F(Screens, FiguresTooLargeForTheirColumnsAreRefusedInKorean) {
     struct Case {
         int box;
         const char* text;
-        const char* caption;
+        const char* message;
     };
     const Case cases[] = {
-        {ProductRegisterWindow::BoxSale, "9,999,999,999,999", "판 매 가"},
-        {ProductRegisterWindow::BoxBase, "-1000000000000", "기초재고"},
-        {ProductRegisterWindow::BoxSort, "99999999999", "정렬순서"},
+        {ProductRegisterWindow::BoxSale, "9,999,999,999,999",
+         "[판 매 가]에는 -999,999,999,999부터 999,999,999,999까지 입력할 수 있습니다."},
+        {ProductRegisterWindow::BoxBase, "-1000000000000",
+         "[기초재고]에는 -999,999,999,999부터 999,999,999,999까지 입력할 수 있습니다."},
+        {ProductRegisterWindow::BoxSort, "99999999999", "[정렬순서]에는 0부터 2,147,483,647까지 입력할 수 있습니다."},
     };
     for (const Case& c : cases) {
         f.btnNew_Click();
@@ -293,8 +295,7 @@ TEST_F(Screens, FiguresTooLargeForTheirColumnsAreRefusedInKorean) {
         const size_t before = prompts.count();
         f.btnSave_Click();
         ASSERT_EQ(prompts.count(), before + 1) << c.text;
-        EXPECT_EQ(prompts.last().text,
-                  QStringLiteral("[") + QString::fromUtf8(c.caption) + "]에 입력할 수 없는 숫자입니다. 다시 입력하세요.");
+        EXPECT_EQ(prompts.last().text, QString::fromUtf8(c.message));  // the limit, named
         EXPECT_EQ(prompts.last().caption, "상품저장 오류");
         EXPECT_EQ(value("SELECT count(*) FROM Product").toInt(), 0) << c.text;
     }

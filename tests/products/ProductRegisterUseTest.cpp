@@ -1,0 +1,265 @@
+// The product register worked as a person works it: from the keyboard, box by box, with the
+// class grid's entry row, the search mode of F3 and the marks and captions the screen shows.
+#include <memory>
+#include <type_traits>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "ProductFixture.h"
+#include "platform/ModalRunner.h"
+#include "platform/Spread.h"
+#include "products/ProductScreens.h"
+#include "products/ProductSearchDialog.h"
+
+using namespace pel;
+using pel::test::ProductDb;
+using pel::test::SpreadDriver;
+
+namespace {
+
+class RegisterUse : public ProductDb {
+protected:
+    // The register on the test database, however the screen is handed its database.
+    template <class W = ProductRegisterWindow>
+    static std::unique_ptr<W> makeRegister() {
+        if constexpr (std::is_constructible_v<W, sql::Database&>)
+            return std::make_unique<W>(gDBBasic);
+        else
+            return std::make_unique<W>();
+    }
+    static bool activate(QWidget& w) {
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
+    static bool focusIsIn(const QWidget* w) {
+        const QWidget* f = QApplication::focusWidget();
+        return f && (f == w || w->isAncestorOf(f));
+    }
+    using Box = ProductRegisterWindow::Box;
+};
+
+}  // namespace
+
+// A text box stops at its column's width, so no name ever reaches the database too long.
+TEST_F(RegisterUse, TextBoxesTakeTheirColumnsWidth) {
+    addClass("00001", "찌개류");
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    const struct {
+        Box box;
+        int width;
+    } cases[] = {{ProductRegisterWindow::BoxName, 50},
+                 {ProductRegisterWindow::BoxNorm, 50},
+                 {ProductRegisterWindow::BoxBigo, 50},
+                 {ProductRegisterWindow::BoxUnit, 20},
+                 {ProductRegisterWindow::BoxBarcode, 50}};
+    for (const auto& c : cases) EXPECT_EQ(f->txtinput[c.box]->maxLength(), c.width) << c.box;
+
+    f->btnNew_Click();
+    f->txtinput[ProductRegisterWindow::BoxBarcode]->setText("880");
+    f->txtinput[ProductRegisterWindow::BoxName]->setText(QString(51, u'김'));
+    f->btnSave_Click();
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT length(PName) FROM Product").toInt(), 50);
+    EXPECT_EQ(prompts.count(), 0u) << "no engine refusal reaches the screen";
+}
+
+// Home in any product box goes to the class grid, as the status line promises.
+TEST_F(RegisterUse, HomeInAProductBoxGoesToTheClassGrid) {
+    addClass("00001", "찌개류");
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    ASSERT_TRUE(activate(*f));
+    for (Box b : {ProductRegisterWindow::BoxName, ProductRegisterWindow::BoxSale, ProductRegisterWindow::BoxSort}) {
+        f->txtinput[b]->setFocus();
+        ASSERT_TRUE(focusIsIn(f->txtinput[b]));
+        QTest::keyClick(f->txtinput[b], Qt::Key_Home);
+        SpreadDriver::flush();
+        EXPECT_TRUE(focusIsIn(f->grdClassList)) << b;
+    }
+}
+
+// Enter from the last box reaches 저장; Enter there saves, as a click would.
+TEST_F(RegisterUse, EnterOnTheFocusedButtonPressesIt) {
+    addClass("00001", "찌개류");
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    ASSERT_TRUE(activate(*f));
+    f->btnNew_Click();
+    f->txtinput[ProductRegisterWindow::BoxBarcode]->setText("880");
+    f->txtinput[ProductRegisterWindow::BoxName]->setText("김치찌개");
+    QLineEdit* last = f->txtinput[ProductRegisterWindow::BoxSort];
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->btnSave);
+    QTest::keyClick(f->btnSave, Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT PName FROM Product").toString(), "김치찌개");
+}
+
+// Blanks typed on the entry row and Enter change nothing; the entry row stays the entry row, and
+// the name typed next is a new class: no rename question, no row for a class that does not exist.
+TEST_F(RegisterUse, AfterBlanksTheEntryRowStillAddsANewClass) {
+    for (int i = 1; i <= 5; ++i) addClass(QStringLiteral("0000%1").arg(i), QStringLiteral("분류%1").arg(i));
+    auto f = makeRegister();
+    f->show();
+    f->InitForm();
+    SpreadDriver d(*f->grdClassList);
+    d.type("   ");
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(f->grdClassList->GetText(1, 6), "00006");
+    EXPECT_EQ(f->grdClassList->GetText(2, 6), "");
+    d.commitText(QStringLiteral("생선류"));
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.count(), 0u) << (prompts.count() ? prompts.last().text.toStdString() : "");
+    EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00006'").toString(), "생선류");
+    EXPECT_EQ(value("SELECT count(*) FROM PClass").toInt(), 6);
+    EXPECT_EQ(f->classCount(), 6);
+    EXPECT_EQ(f->grdClassList->GetText(2, 6), "생선류");
+}
+
+// "2.5" with no decimals allowed is refused with a Korean sentence naming the field, never stored
+// as 25 nor as 2.5; a figure beyond the box's limit names the limit.
+TEST_F(RegisterUse, FiguresWithTooManyDecimalsOrDigitsAreRefusedNamingTheField) {
+    addClass("00001", "찌개류");
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    const struct {
+        Box box;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {ProductRegisterWindow::BoxBase, "2.5", "[기초재고]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요."},
+        {ProductRegisterWindow::BoxSale, "12345678901234567890",
+         "[판 매 가]에는 -999,999,999,999부터 999,999,999,999까지 입력할 수 있습니다."},
+    };
+    for (const auto& c : cases) {
+        f->btnNew_Click();
+        f->txtinput[ProductRegisterWindow::BoxBarcode]->setText("880");
+        f->txtinput[ProductRegisterWindow::BoxName]->setText("김치찌개");
+        f->txtinput[c.box]->setText(QString::fromUtf8(c.text));
+        prompts.clear();
+        f->btnSave_Click();
+        ASSERT_EQ(prompts.count(), 1u) << c.text;
+        EXPECT_EQ(prompts.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(value("SELECT count(*) FROM Product").toInt(), 0) << c.text;
+    }
+}
+
+// F3, a name and Enter: the product search opens with the typed text and the product picked is
+// loaded with its class; one match is loaded at once; Esc leaves the search mode.
+TEST_F(RegisterUse, F3SearchesByNameAndLoadsTheProductPicked) {
+    addClass("00001", "찌개류");
+    addClass("00002", "전류");
+    addProduct("000001", "김치찌개", "00001", 0, 0);
+    addProduct("000002", "김치전", "00002", 0, 0);
+    addProduct("000003", "된장찌개", "00001", 0, 0);
+    RegisterProductScreens();
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    QLineEdit* name = f->txtinput[ProductRegisterWindow::BoxName];
+
+    QString listedFor;
+    setModalHandler([&](QDialog& d) {
+        auto& dlg = dynamic_cast<ProductSearchDialog&>(d);
+        listedFor = dlg.TxtFind->text();
+        for (int r = 1; r <= dlg.spList->MaxRows(); ++r)
+            if (dlg.spList->GetText(1, r) == "000002") SpreadDriver(*dlg.spList).clickCell(3, r);
+        dlg.btnSelect->click();
+    });
+    f->enterSearchMode();
+    name->setText("김치");
+    QTest::keyClick(name, Qt::Key_Return);
+    SpreadDriver::flush();
+    setModalHandler({});
+    EXPECT_EQ(listedFor, "김치");
+    EXPECT_EQ(f->txtCode->text(), "000002");
+    EXPECT_EQ(name->text(), "김치전");
+    EXPECT_EQ(f->FraPInfo->title(), "상품 등록 (전류)");
+    EXPECT_EQ(f->editState(), ProductRegisterWindow::StateLoaded);
+    EXPECT_FALSE(f->inSearchMode());
+
+    f->enterSearchMode();
+    name->setText("된장");
+    QTest::keyClick(name, Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(f->txtCode->text(), "000003");
+    EXPECT_EQ(f->FraPInfo->title(), "상품 등록 (찌개류)");
+
+    f->enterSearchMode();
+    ASSERT_TRUE(f->inSearchMode());
+    QTest::keyClick(name, Qt::Key_Escape);
+    SpreadDriver::flush();
+    EXPECT_FALSE(f->inSearchMode());
+    EXPECT_TRUE(f->isVisible()) << "Esc in search mode leaves the mode, not the screen";
+    EXPECT_EQ(takeModalLeftOpen(), 0);
+}
+
+// Opened again from the menu: no class is chosen, so the frame names none.
+TEST_F(RegisterUse, OpenedAgainTheCaptionNamesNoClass) {
+    addClass("00001", "찌개류");
+    addProduct("000001", "김치찌개", "00001", 0, 0);
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    SpreadDriver(*f->grdList).clickCell(1, 1);
+    SpreadDriver::flush();
+    ASSERT_EQ(f->FraPInfo->title(), "상품 등록 (찌개류)");
+    f->InitForm();
+    EXPECT_EQ(f->FraPInfo->title(), "상품 등록");
+    EXPECT_EQ(f->txtinput[ProductRegisterWindow::BoxName]->text(), "");
+}
+
+// A barcode another product holds is refused and the focus stays in the barcode box, whether it
+// was left with Enter or with Tab.
+TEST_F(RegisterUse, ARefusedBarcodeKeepsTheFocus) {
+    addClass("00001", "찌개류");
+    addProduct("000001", "김치찌개", "00001", 0, 0);
+    ASSERT_TRUE(gDBBasic.exec("INSERT INTO BarCode (Code, PCode) VALUES ('111', '000001')"));
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    ASSERT_TRUE(activate(*f));
+    f->btnNew_Click();
+    QLineEdit* barcode = f->txtinput[ProductRegisterWindow::BoxBarcode];
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        prompts.clear();
+        barcode->setFocus();
+        barcode->setText("111");
+        QTest::keyClick(barcode, key);
+        SpreadDriver::flush();
+        EXPECT_EQ(prompts.texts(), QStringList{"존재하는 바코드입니다.  "}) << key;
+        EXPECT_EQ(QApplication::focusWidget(), barcode) << key;
+    }
+}
+
+// The product about to be deleted shows the light red mark while the question is open, also on
+// the chosen row of the list.
+TEST_F(RegisterUse, TheProductToDeleteIsMarkedWhileAsked) {
+    addClass("00001", "찌개류");
+    addProduct("000001", "김치찌개", "00001", 0, 0);
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    SpreadDriver(*f->grdList).clickCell(1, 1);
+    SpreadDriver::flush();
+    ASSERT_EQ(f->grdList->ActiveRow(), 1);
+
+    struct Watching : test::ScriptedPrompter {
+        Spread* grid = nullptr;
+        VbColor seen = 0;
+        MsgAnswer ask(const MsgRequest& r) override {
+            seen = grid->CellBackColor(2, 1);
+            return ScriptedPrompter::ask(r);
+        }
+    } watch;
+    watch.grid = f->grdList;
+    watch.answer(MsgAnswer::No);
+    f->btnDelete_Click();
+    EXPECT_EQ(watch.seen, VbColor(0xC0C0FF));
+    EXPECT_NE(f->grdList->CellBackColor(2, 1), VbColor(0xC0C0FF)) << "the mark goes when the answer is No";
+}
