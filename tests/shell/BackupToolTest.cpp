@@ -9,9 +9,11 @@
 #include <QtEndian>
 
 #include "db/Sql.h"
+#include "platform/AppPaths.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "shell/Backup.h"
 #include "shell/BackupArchive.h"
 #include "shell/BackupTool.h"
 #include "support/ScriptedPrompter.h"
@@ -197,6 +199,14 @@ TEST(BackupArchive, DamagedOrHostileArchiveChangesNothing) {
         EXPECT_EQ(QDir(data.dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entriesBefore);
         EXPECT_FALSE(QFileInfo::exists(e.file("dbBasic.db")));
     }
+}
+
+TEST(BackupTool, BuiltBesideTheProgramUnderTheNameTheHandOffStarts) {
+    // The test programs are built into the program's folder, where the hand-off looks.
+    const QString tool = FindCompressionTool();
+    ASSERT_FALSE(tool.isEmpty()) << AppPaths::programDir().toStdString();
+    EXPECT_TRUE(QFileInfo(tool).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(QDir(AppPaths::programDir()).filePath("pelmora")));
 }
 
 struct ModalScript {
