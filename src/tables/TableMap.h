@@ -33,6 +33,7 @@ public:
     virtual QString label(int tableNo) = 0;             // GetTableLabel
     virtual void refreshButton(int tableNo) = 0;        // RefreshTableButton
     virtual void showJoined(int childNo, int parentNo) = 0;  // ShowJoinedTable
+    virtual void refreshAll() = 0;  // every button from the stored rows, on the same page
 };
 
 // One table button: a caption of several lines, left and top aligned, on the state's colour.
@@ -98,6 +99,7 @@ public:
     QString label(int tableNo) override { return GetTableLabel(tableNo - 1); }
     void refreshButton(int tableNo) override { RefreshTableButton(tableNo - 1); }
     void showJoined(int childNo, int parentNo) override { ShowJoinedTable(childNo - 1, parentNo); }
+    void refreshAll() override { refreshPressed(); }
 
     QWidget* sspTable;
     QTabBar* TabStrip1;

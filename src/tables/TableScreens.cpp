@@ -8,6 +8,7 @@
 #include "shell/FrmUser.h"
 #include "shell/ScreenRegistry.h"
 #include "tables/Keypad.h"
+#include "tables/MenuBoard.h"
 #include "tables/StaffScreens.h"
 #include "tables/TableMap.h"
 
@@ -21,6 +22,16 @@ void RegisterTableScreens() {
 
     // The map: opened by the start-of-day save (and again by each later save).
     registerScreen(QString::fromLatin1(TableMapWindow::kFormName), [] { OpenTableMap(); });
+    // One board for every table, kept by the map and shown in front for the table clicked.
+    SetMenuBoardOpener([](TableMapWindow& map, QWidget* existing, int tableNo) -> QWidget* {
+        auto* board = qobject_cast<MenuBoardWindow*>(existing);
+        const bool fresh = !board;
+        if (fresh) board = new MenuBoardWindow(&map);
+        board->InitForm(tableNo);
+        showChild(board);
+        if (fresh) CenterForm(board, true);
+        return board;
+    });
 
     // One register window: opening it again brings the loaded one forward with its list read again.
     registerScreen(QString::fromLatin1(StaffRegisterWindow::kFormName), [] {

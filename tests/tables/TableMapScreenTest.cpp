@@ -1,5 +1,6 @@
 // The table map: pages and tabs, the caption and colour of each state, seating with the guest count
 // on the keypad, join mode, cancelling a join, F5 and the menu board opener.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,12 +9,23 @@
 
 #include "platform/SettingsStore.h"
 #include "support/FixedClock.h"
+#include "shell/FrmUser.h"
+#include "shell/ScreenRegistry.h"
 #include "tables/Keypad.h"
+#include "tables/MenuBoard.h"
+#include "tables/StaffScreens.h"
+#include "tables/TableScreens.h"
 #include "tables/TableMap.h"
 #include "tables/TableScreensFixture.h"
 
 namespace pel::test {
 namespace {
+
+QWidget* findTopLevel(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) return w;
+    return nullptr;
+}
 
 struct Map : TableDb {
     void SetUp() override {
@@ -247,6 +259,53 @@ TEST_F(Map, LaterScreensButtonsWaitForTheirScreensAndTheMemoIndicatorReadsTheMem
     ASSERT_TRUE(memo.exec(u8("UPDATE MEMO SET CONTENTS = '오늘 예약 3건'")));
     w.UpdateMemoIndicator();
     EXPECT_EQ(w.btnMemo->text(), u8("● 메모장"));
+}
+
+}  // namespace
+}  // namespace pel::test
+
+namespace pel::test {
+namespace {
+
+TEST_F(Map, StartOfDaySaveOpensTheMapAndTheStaffRegisterIsRegistered) {
+    RegisterTableScreens();
+    EXPECT_TRUE(hasScreen(u8("FrmTrade")));
+    EXPECT_TRUE(hasScreen(u8("FrmCharge")));
+    {
+        FrmUser day;
+        day.txtInput[0]->setText(u8("8"));
+        ASSERT_TRUE(day.Save());
+    }
+    auto* map = qobject_cast<TableMapWindow*>(findTopLevel(u8("FrmTrade")));
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_EQ(map->tableCount(), 8);
+    // Saving again runs the same map with the new count.
+    {
+        FrmUser day;
+        day.txtInput[0]->setText(u8("30"));
+        ASSERT_TRUE(day.Save());
+    }
+    EXPECT_EQ(findTopLevel(u8("FrmTrade")), map);
+    EXPECT_EQ(map->TabStrip1->count(), 2);
+
+    // A seated table opens the one board, shown for that table.
+    exec(u8("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (2, 2, '18:00')"));
+    map->RefreshTableButton(1);
+    map->button(2)->click();
+    auto* board = qobject_cast<MenuBoardWindow*>(map->board());
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(board->isVisible());
+    EXPECT_EQ(board->tableNo(), 2);
+    board->closeBoard();
+    EXPECT_FALSE(board->isVisible());
+    EXPECT_EQ(map->state(2), TableState::Waiting);
+
+    ASSERT_TRUE(openScreen(u8("FrmCharge")));
+    EXPECT_TRUE(qobject_cast<StaffRegisterWindow*>(findTopLevel(u8("FrmCharge"))));
+    for (const char* name : {"FrmCharge", "FrmTrade"})
+        if (QWidget* w = findTopLevel(u8(name))) w->close();
+    SetNumberKeypad({});
 }
 
 }  // namespace

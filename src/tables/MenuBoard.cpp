@@ -1,0 +1,626 @@
+#include "tables/MenuBoard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "common/AppState.h"
+#include "common/DbMessages.h"
+#include "common/FormHelpers.h"
+#include "common/GridHelpers.h"
+#include "common/Messages.h"
+#include "common/TextHelpers.h"
+#include "db/DbHandles.h"
+#include "platform/ModalRunner.h"
+#include "platform/Prompter.h"
+#include "platform/Spread.h"
+#include "tables/MenuBoardData.h"
+#include "tables/StaffScreens.h"
+#include "tables/TableMap.h"
+#include "tables/TableService.h"
+
+namespace pel {
+
+namespace {
+std::function<void(MenuBoardWindow&, int)> g_print;
+std::function<void(MenuBoardWindow&, int)> g_pay;
+
+enum Col { cName = 1, cQuant, cKum, cTime, cPrint, cSeq, cPCode };
+constexpr int kLinesInView = 14;
+
+QFont gulim(double points) {
+    QFont f;
+    f.setFamilies({QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic"),
+                   QStringLiteral("NanumBarunGothic")});
+    f.setPointSizeF(points);
+    f.setBold(true);
+    return f;
+}
+
+QRect twips(int l, int t, int w, int h) {
+    return {TwipsToPixelsX(l), TwipsToPixelsY(t), TwipsToPixelsX(w), TwipsToPixelsY(h)};
+}
+
+// Whole numbers of the old layout arithmetic: halves go to the even neighbour.
+int clng(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+struct Layout {
+    int cols, rows;
+};
+Layout layoutFor(int k) {
+    if (k <= 9) return {3, 3};
+    if (k <= 20) return {5, 4};
+    if (k <= 30) return {6, 5};
+    if (k <= 42) return {7, 6};
+    if (k <= 56) return {8, 7};
+    if (k <= 72) return {9, 8};
+    return {10, 8};
+}
+
+void okBox(const QString& text) {
+    prompter().ask({appState().gAppTitle, text, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
+}
+
+QLabel* panel(QWidget* parent, const QString& name, const QString& text, const QRect& r) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(r);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Raised);
+    l->setFont(gulim(11.25));
+    return l;
+}
+}  // namespace
+
+void MenuBoardWindow::SetPrintHook(std::function<void(MenuBoardWindow&, int)> hook) { g_print = std::move(hook); }
+void MenuBoardWindow::SetPayHook(std::function<void(MenuBoardWindow&, int)> hook) { g_pay = std::move(hook); }
+
+MenuBoardWindow::MenuBoardWindow(TableMapView* map, QWidget* parent) : QWidget(parent), m_map(map) {
+    setObjectName(QString::fromLatin1(kFormName));
+    setWindowTitle(QStringLiteral("메뉴판"));
+
+    pnlGubun = panel(this, QStringLiteral("pnlGubun"), QStringLiteral("메   뉴   판"), twips(1920, 150, 5040, 480));
+    pnlGubun->setFont(gulim(14));
+    auto* label1 = new QLabel(QStringLiteral("[상품 정렬순서 변경가능]"), this);
+    label1->setGeometry(twips(7110, 270, 2220, 240));
+    label1->hide();  // the display order is changed in the product register
+
+    for (int i = 0; i <= kClassSlots; ++i) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("PCls_%1").arg(i));
+        b->setFont(gulim(11.25));
+        b->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,236,200); }"));
+        b->hide();
+        connect(b, &QPushButton::clicked, this, [this, i] { classClicked(i); });
+        PCls.push_back(b);
+    }
+    for (int j = 0; j < kProductSlots; ++j) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("table_%1").arg(j));
+        b->setFont(gulim(11.25));
+        b->setStyleSheet(QStringLiteral("QPushButton { background: rgb(232,244,255); }"));
+        b->hide();
+        connect(b, &QPushButton::clicked, this, [this, j] { productClicked(j); });
+        table.push_back(b);
+    }
+
+    SSPanel1 = panel(this, QStringLiteral("SSPanel1"), QStringLiteral("주문내역"), twips(9480, 150, 4125, 480));
+    btnClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
+    btnClose->setGeometry(twips(13665, 150, 1455, 480));
+    panel(this, QStringLiteral("SSPanel15_0"), QStringLiteral("담당자"), twips(9465, 720, 900, 480));
+    txtStaff = new QLineEdit(this);
+    txtStaff->setObjectName(QStringLiteral("txtinput_9"));
+    txtStaff->setGeometry(twips(10380, 720, 1410, 480));
+    txtStaff->setAlignment(Qt::AlignCenter);
+    txtStaff->setFont(gulim(15.75));
+    txtStaff->installEventFilter(this);
+    panel(this, QStringLiteral("SSPanel15_1"), QStringLiteral("손님수"), twips(11835, 720, 900, 480));
+    txtCustNum = new QLineEdit(this);
+    txtCustNum->setObjectName(QStringLiteral("txtCustNum"));
+    txtCustNum->setGeometry(twips(12735, 720, 885, 480));
+    txtCustNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtCustNum->setFont(gulim(15.75));
+    txtCustNum->installEventFilter(this);
+    chkGroup = new QCheckBox(QStringLiteral("상품별  집계 보기"), this);
+    chkGroup->setGeometry(twips(13680, 765, 1455, 450));
+    QFont small = chkGroup->font();
+    small.setPointSizeF(8);
+    chkGroup->setFont(small);
+    SSPanel2 = new QLabel(this);
+    SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
+    SSPanel2->setGeometry(twips(9480, 1320, 4125, 600));
+    SSPanel2->setFrameShape(QFrame::Panel);
+    SSPanel2->setFrameShadow(QFrame::Sunken);
+    SSPanel2->setFont(gulim(12));
+    SSPanel2->setContentsMargins(6, 0, 6, 0);
+    SSPanel2->setStyleSheet(QStringLiteral("QLabel { background: white; color: rgb(0,0,160); }"));
+    cmdPrint = new QPushButton(QStringLiteral("출력"), this);
+    cmdPrint->setGeometry(twips(13665, 1320, 1455, 615));
+
+    grdList = new Spread(this);
+    grdList->setObjectName(QStringLiteral("grdList"));
+    grdList->setGeometry(twips(9480, 1920, 5625, 4860));
+    grdList->setMaxCols(7);
+    grdList->setMaxRows(100);
+    const char* headers[] = {"상품명", "수량", "금 액", "시간", "인쇄", "seq", "상품코드"};
+    // Narrower than the old grid's so the print column stays in view next to the scroll bar.
+    const double widths[] = {14, 4.5, 9, 5.5, 4, 4, 6};
+    for (int c = 1; c <= 7; ++c) {
+        grdList->SetText(c, 0, QString::fromUtf8(headers[c - 1]));
+        grdList->setColWidth(c, widths[c - 1]);
+    }
+    for (int c : {cSeq, cPCode}) {
+        grdList->setCol(c);
+        grdList->setColHidden(true);
+    }
+    grdList->setRowHeadersShow(false);
+    grdList->setCol(cPrint);
+    grdList->setRow(-1);
+    grdList->setCellType(SpreadCellType::CheckBox);
+    for (int c : {cName, cQuant, cKum, cTime}) SpreadLockCol(*grdList, c, false);
+    for (int c : {cQuant, cKum}) {
+        grdList->setCol(c);
+        grdList->setRow(-1);
+        grdList->setTypeHAlign(HAlignRight);
+    }
+
+    pnlCaption = new QLabel(this);
+    pnlCaption->setObjectName(QStringLiteral("pnlCaption"));
+    pnlCaption->setGeometry(twips(9480, 6840, 5580, 390));
+    pnlCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pnlCaption->setFrameShape(QFrame::Panel);
+    pnlCaption->setFrameShadow(QFrame::Sunken);
+    pnlCaption->setFont(gulim(12));
+    auto bottom = [this](const QString& name, const QString& caption, const QRect& r) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setGeometry(r);
+        b->setFont(gulim(11.25));
+        return b;
+    };
+    table_move = bottom(QStringLiteral("table_move"), QStringLiteral("자리이동(&M)"), twips(9465, 7300, 1860, 615));
+    table_merge = bottom(QStringLiteral("table_merge"), QStringLiteral("합석(&J)"), twips(11325, 7300, 1860, 615));
+    TClear = bottom(QStringLiteral("TClear"), QStringLiteral("전체취소(&Q)"), twips(13185, 7300, 1860, 615));
+    trade = bottom(QStringLiteral("trade"), QStringLiteral("계산(&P)"), twips(9465, 7920, 2775, 615));
+    comit = bottom(QStringLiteral("comit"), QStringLiteral("확인(&O)"), twips(12270, 7920, 2775, 615));
+    for (QPushButton* b : {btnClose, cmdPrint}) b->setFont(gulim(11.25));
+    Text1 = new QLineEdit(this);
+    Text1->hide();
+    Text3 = new QLineEdit(this);
+    Text3->hide();
+
+    setFixedSize(TwipsToPixelsX(15135), TwipsToPixelsY(8640));
+
+    connect(btnClose, &QPushButton::clicked, this, [this] { closeBoard(); });
+    connect(comit, &QPushButton::clicked, this, [this] { closeBoard(); });
+    connect(chkGroup, &QCheckBox::toggled, this, [this](bool on) {
+        grdList->setCol(cPrint);
+        grdList->setRow(-1);
+        grdList->setLock(on);
+        RefreshOrderGrid();
+    });
+    connect(grdList, &Spread::click, this, [this](int c, int r) {
+        // The keypad opens once the grid has finished with the click.
+        grdList->runAfterEdit([this, c, r] { gridClicked(c, r); });
+    });
+    connect(grdList, &Spread::editMode, this, [this](int c, int r, int mode, bool changed) {
+        if (c != cPrint || mode != 0 || !changed || chkGroup->isChecked()) return;
+        if (r < 1 || r > grdList->DataRowCnt() || grdList->GetText(cName, r).isEmpty()) return;
+        // Ticked: the line goes on the next order ticket (again).
+        const bool printed = grdList->GetText(cPrint, r) != QStringLiteral("1");
+        const auto done = tables::SetLinePrinted(gDBBasic, m_table, grdList->GetText(cSeq, r).toInt(), printed);
+        if (!done) ShowDbFailure(done.failure());
+    });
+    connect(table_merge, &QPushButton::clicked, this, [this] { merge(); });
+    connect(table_move, &QPushButton::clicked, this, [this] { move(); });
+    connect(TClear, &QPushButton::clicked, this, [this] { clear(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] {
+        if (g_print) g_print(*this, m_table);
+        RefreshOrderGrid();
+    });
+    connect(trade, &QPushButton::clicked, this, [this] {
+        if (g_pay) g_pay(*this, m_table);
+    });
+    connect(txtCustNum, &QLineEdit::editingFinished, this, [this] { validateGuests(); });
+    connect(txtStaff, &QLineEdit::returnPressed, this, [this] { staffEntered(); });
+}
+
+QString MenuBoardWindow::productPanelText() const { return SSPanel2->text(); }
+void MenuBoardWindow::setProductPanelText(const QString& text) { SSPanel2->setText(text); }
+
+void MenuBoardWindow::refusal(const QString& text) { okBox(text); }
+
+void MenuBoardWindow::InitForm(int tableNo) {
+    SSPanel2->clear();
+    m_autoClose = false;
+    cmdPrint->setEnabled(static_cast<bool>(g_print));
+
+    const auto classes = tables::ReadMenuClasses(gDBBasic);
+    if (!classes) {
+        ShowDbFailure(classes.failure());
+        return;
+    }
+    // Sixteen places: more classes than fit are left out, with a word to the owner.
+    if (classes->size() > static_cast<size_t>(kClassSlots)) okBox(QStringLiteral("대분류명은 15개까지 가능합니다."));
+    const int n = static_cast<int>(std::min(classes->size(), static_cast<size_t>(kClassSlots)));
+    m_classCodes.assign(static_cast<size_t>(n), QString());
+    for (QPushButton* b : PCls) b->hide();
+    if (n > 0) {
+        const int h = clng(7575.0 / n - 20);
+        for (int i = 0; i < n; ++i) {
+            QPushButton* b = PCls[static_cast<size_t>(i)];
+            b->setText((*classes)[static_cast<size_t>(i)].name);
+            m_classCodes[static_cast<size_t>(i)] = (*classes)[static_cast<size_t>(i)].code;
+            b->setGeometry(twips(10, (h + 20) * i + 960, 1590, h));
+            b->show();
+        }
+    }
+    classClicked(0);
+
+    m_table = tableNo;
+    SSPanel1->setText(QStringLiteral("%1번 테이블 주문내역").arg(tableNo));
+    const auto facts = tables::ReadBoardFacts(gDBBasic, tableNo);
+    if (!facts) {
+        ShowDbFailure(facts.failure());
+        return;
+    }
+    txtStaff->setText(facts->staffName);
+    m_storedGuests = facts->guests;
+    txtCustNum->setText(QString::number(m_storedGuests));
+    RefreshOrderGrid();
+}
+
+void MenuBoardWindow::classClicked(int index) {
+    for (QPushButton* b : table) {
+        b->hide();
+        b->setText(QString());
+    }
+    m_productCodes.clear();
+    if (index < 0 || index >= static_cast<int>(m_classCodes.size())) return;
+    const auto products = tables::ReadMenuProducts(gDBBasic, m_classCodes[static_cast<size_t>(index)]);
+    if (!products) {
+        ShowDbFailure(products.failure());
+        return;
+    }
+    const int k = static_cast<int>(std::min(products->size(), static_cast<size_t>(kProductSlots)));
+    if (products->size() > static_cast<size_t>(kProductSlots))
+        okBox(QStringLiteral("한 분류의 상품은 %1개까지 표시됩니다.").arg(kProductSlots));
+    const Layout l = layoutFor(k);
+    const int w = clng(7695.0 / l.cols - 20), h = clng(7575.0 / l.rows - 20);
+    for (int j = 0; j < k; ++j) {
+        QPushButton* b = table[static_cast<size_t>(j)];
+        b->setText((*products)[static_cast<size_t>(j)].name);
+        m_productCodes.push_back((*products)[static_cast<size_t>(j)].code);
+        b->setGeometry(twips((j % l.cols) * (w + 20) + 1680, (j / l.cols) * (h + 20) + 960, w, h));
+        b->show();
+    }
+}
+
+void MenuBoardWindow::RefreshOrderGrid() {
+    SpreadClearBlock(*grdList, 1, 1, grdList->MaxCols(), grdList->MaxRows());
+    Currency total;
+    int r = 0;
+    if (!chkGroup->isChecked()) {
+        const auto list = tables::ReadOrderLines(gDBBasic, m_table);
+        if (!list) {
+            ShowDbFailure(list.failure());
+            return;
+        }
+        if (static_cast<int>(list->lines.size()) > grdList->MaxRows())
+            grdList->setMaxRows(static_cast<int>(list->lines.size()));
+        for (const auto& line : list->lines) {
+            ++r;
+            grdList->SetText(cName, r, line.name);
+            grdList->SetText(cQuant, r, QString::number(line.quant));
+            grdList->SetText(cKum, r, FormatAmount(line.kum.toDouble(), 0));
+            grdList->SetText(cTime, r, line.ordTime);
+            grdList->SetText(cPrint, r, line.printed ? QStringLiteral("0") : QStringLiteral("1"));
+            grdList->SetText(cSeq, r, QString::number(line.seq));
+            grdList->SetText(cPCode, r, line.pcode);
+        }
+        total = list->total;
+    } else {
+        const auto list = tables::ReadGroupedLines(gDBBasic, m_table);
+        if (!list) {
+            ShowDbFailure(list.failure());
+            return;
+        }
+        if (static_cast<int>(list->lines.size()) > grdList->MaxRows())
+            grdList->setMaxRows(static_cast<int>(list->lines.size()));
+        for (const auto& line : list->lines) {
+            ++r;
+            grdList->SetText(cName, r, line.name);
+            grdList->SetText(cQuant, r, QString::number(line.quant));
+            grdList->SetText(cKum, r, FormatAmount(line.kum.toDouble(), 0));
+            grdList->SetText(cTime, r, line.lastTime);
+            grdList->SetText(cPrint, r, QStringLiteral("0"));
+            grdList->SetText(cSeq, r, QStringLiteral("0"));
+            grdList->SetText(cPCode, r, QStringLiteral("0"));
+        }
+        total = list->total;
+    }
+    // The grid brings its active row to the top: while every line fits, the first one stays active
+    // so no line is scrolled out of view; a longer list shows its latest line.
+    grdList->SetActiveCell(1, r > kLinesInView ? r : 1);
+    trade->setEnabled(static_cast<bool>(g_pay) && !grdList->GetText(cName, 1).isEmpty());
+    pnlCaption->setText(QStringLiteral("총합계 : ") + FormatAmount(total.toDouble(), 0) + QStringLiteral("원 "));
+}
+
+void MenuBoardWindow::productClicked(int index) {
+    if (index < 0 || index >= static_cast<int>(m_productCodes.size())) return;
+    Text1->clear();
+    const QString name = table[static_cast<size_t>(index)]->text();
+    SSPanel2->setText(name + QStringLiteral(" × "));
+    m_pcode = m_productCodes[static_cast<size_t>(index)];
+    OnScreenKeypad pad(this);
+    pad.setOrderSink(this);
+    MoveFormToControl(&pad, table[0]);
+    pad.InitForm(QStringLiteral("메뉴주문량(") + name + QStringLiteral(")"), OnScreenKeypad::OrderMode, 0);
+    pad.SetObject(Text1, QStringLiteral("0"));
+    runModal(pad);
+    if (m_autoClose) closeBoard();
+}
+
+void MenuBoardWindow::enterOrder(bool service) {
+    if (SSPanel2->text().isEmpty()) {
+        okBox(QStringLiteral("메뉴를 먼저 선택하여 주세요"));
+        return;
+    }
+    const long long q = OnScreenKeypad::ReadWhole(Text1->text());
+    const auto added = tables::AddOrderLine(gDBBasic, m_table, m_pcode, q, service);
+    if (!added) {
+        ShowDbFailure(added.failure());
+        return;
+    }
+    if (added->refusal != tables::Refusal::None) {
+        MsgInfo(tables::RefusalText(added->refusal, m_pcode));
+        return;
+    }
+    RefreshOrderGrid();
+}
+
+void MenuBoardWindow::gridClicked(int col, int row) {
+    if (chkGroup->isChecked() || col != cQuant || row < 1 || row > grdList->DataRowCnt()) return;
+    const int seq = grdList->GetText(cSeq, row).toInt();
+    if (seq < 1) return;
+    Text1->clear();
+    m_pcode = grdList->GetText(cPCode, row);
+    const QString name = grdList->GetText(cName, row);
+    const QString qty = grdList->GetText(cQuant, row);
+    OnScreenKeypad pad(this);
+    PlacePopup(&pad, cmdPrint, 1);
+    pad.InitForm(QStringLiteral("메뉴주문량 수정(") + name + QStringLiteral(" x ") + qty + QStringLiteral(")"),
+                 OnScreenKeypad::NumberMode, 0);
+    pad.SetObject(Text1, QStringLiteral("0"));
+    runModal(pad);
+    if (Text1->text().isEmpty() || Text1->text() == qty) return;
+    const long long q = OnScreenKeypad::ReadWhole(Text1->text());
+    if (q != 0) {
+        const auto done = tables::ChangeLineQuantity(gDBBasic, m_table, seq, q);
+        if (!done)
+            ShowDbFailure(done.failure());
+        else if (done->refusal != tables::Refusal::None)
+            MsgInfo(tables::RefusalText(done->refusal, m_pcode));
+    } else if (MsgYesNo(QStringLiteral("[ ") + name + QStringLiteral(" x ") + qty +
+                            QStringLiteral(" ] 주문을 취소 하겠습니까?"),
+                        QStringLiteral("주문취소"), false) == vbYes) {
+        const auto done = tables::CancelOrderLine(gDBBasic, m_table, seq);
+        if (!done)
+            ShowDbFailure(done.failure());
+        else if (done->refusal != tables::Refusal::None)
+            MsgInfo(tables::RefusalText(done->refusal, m_pcode));
+    }
+    RefreshOrderGrid();
+}
+
+void MenuBoardWindow::validateGuests() {
+    const QString text = txtCustNum->text();
+    QString plain = text;
+    plain.remove(QLatin1Char(','));
+    // The number the text starts with, as the box was always read ("1,000" from the keypad is 1000).
+    int i = 0;
+    while (i < plain.size() && plain[i].isSpace()) ++i;
+    const int start = i;
+    while (i < plain.size() && plain[i].isDigit()) ++i;
+    const long long v = plain.mid(start, i - start).left(10).toLongLong();
+    if (v == m_storedGuests) return;
+    if (!IsAmountText(text)) {
+        MsgInfo(QStringLiteral("손님수자리에 숫자를 입력하세요."));
+        txtCustNum->setFocus();
+        return;
+    }
+    const long long guests = OnScreenKeypad::ReadWhole(text);
+    const auto done = tables::SetGuestCount(gDBBasic, m_table, guests);
+    if (!done) {
+        ShowDbFailure(done.failure());
+        txtCustNum->setText(QString::number(m_storedGuests));
+        return;
+    }
+    if (done->refusal != tables::Refusal::None) {
+        MsgWarn(tables::RefusalText(done->refusal));
+        txtCustNum->setText(QString::number(m_storedGuests));
+        return;
+    }
+    m_storedGuests = guests;
+}
+
+void MenuBoardWindow::staffEntered() {
+    Text3->clear();
+    StaffPicker picker(this);
+    picker.SetObject(TextTarget::of(Text3));
+    const int r = picker.InitForm(txtStaff->text());
+    if (r == 0) {
+        okBox(txtStaff->text().isEmpty()
+                  ? QStringLiteral("주문담당자가 없습니다.\r\n\r\n담당자를 등록하여 주세요")
+                  : QStringLiteral("검색한 주문담당자가 없습니다."));
+        return;
+    }
+    if (r == 2) {
+        PlacePopup(&picker, SSPanel1, 0);
+        runModal(picker);
+    }
+    if (Text3->text().isEmpty()) {
+        txtStaff->clear();  // the stored assignment stays
+        return;
+    }
+    const long long code = Text3->text().toLongLong();
+    txtStaff->setText(tables::GetStaffName(gDBBasic, code));
+    const auto done = tables::AssignStaff(gDBBasic, m_table, code);
+    if (!done) ShowDbFailure(done.failure());
+}
+
+std::optional<int> MenuBoardWindow::askTableNumber(const QString& caption, int& tableCount) {
+    Text1->clear();
+    OnScreenKeypad pad(this);
+    pad.InitForm(caption, OnScreenKeypad::NumberMode, 0);
+    pad.SetObject(Text1, QStringLiteral("0"));
+    MoveFormFixed(&pad);
+    runModal(pad);
+    const auto count = tables::ReadTableCount(gDBBasic);
+    if (!count) {
+        ShowDbFailure(count.failure());
+        return std::nullopt;
+    }
+    tableCount = *count;
+    const long long t = OnScreenKeypad::ReadWhole(Text1->text());
+    if (Text1->text().isEmpty() || t == 0) return std::nullopt;
+    if (t > tableCount) {
+        okBox(QStringLiteral("해당테이블이 존재하지 않습니다"));
+        return std::nullopt;
+    }
+    return static_cast<int>(t);
+}
+
+void MenuBoardWindow::merge() {
+    const int n = m_table;
+    int count = 0;
+    const auto t = askTableNumber(QStringLiteral("합석할 테이블번호(현테이블:%1)").arg(n), count);
+    if (!t) return;
+    const auto merged = tables::MergeTable(gDBBasic, n, *t, count);
+    if (!merged) {
+        ShowDbFailure(merged.failure());
+        return;
+    }
+    if (merged->refusal != tables::Refusal::None) {
+        okBox(tables::RefusalText(merged->refusal));
+        return;
+    }
+    if (m_map) {
+        m_map->showJoined(n, merged->target);
+        for (int c : merged->movedChildren) m_map->showJoined(c, merged->target);
+    }
+    m_table = merged->target;
+    closeBoard();
+}
+
+void MenuBoardWindow::move() {
+    const int n = m_table;
+    int count = 0;
+    const auto t = askTableNumber(QStringLiteral("자리이동 테이블번호(현테이블:%1)").arg(n), count);
+    if (!t) return;
+    const auto moved = tables::MoveTable(gDBBasic, n, *t, count);
+    if (!moved) {
+        ShowDbFailure(moved.failure());
+        return;
+    }
+    if (moved->refusal != tables::Refusal::None) {
+        okBox(tables::RefusalText(moved->refusal));
+        return;
+    }
+    SSPanel1->setText(QStringLiteral("%1번 테이블 주문내역").arg(*t));
+    m_table = *t;
+    if (m_map) {
+        const QString old = m_map->caption(n);
+        const int cut = old.indexOf(QLatin1Char(']'));
+        const QString rest = cut < 0 ? QString() : old.mid(cut + 1);
+        m_map->setCaption(n, m_map->label(n));
+        m_map->setState(n, TableState::Empty);
+        m_map->setCaption(*t, m_map->label(*t) + rest);
+        // Tables joined to n went along with it: their captions now name the new table.
+        m_map->refreshAll();
+    }
+}
+
+void MenuBoardWindow::clear() {
+    const MsgAnswer a = prompter().ask({QStringLiteral("자리비움"),
+                                        QStringLiteral("현재테이블의 모든 주문내역이 삭제됩니다.\r\n\r\n자리를 비우시겠습니까?"),
+                                        MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Ok});
+    if (a != MsgAnswer::Ok) return;
+    const int n = m_table;
+    const auto cleared = tables::ClearTable(gDBBasic, n);
+    if (!cleared) {
+        ShowDbFailure(cleared.failure());
+        return;
+    }
+    if (cleared->refusal != tables::Refusal::None) {
+        okBox(tables::RefusalText(cleared->refusal));
+        return;
+    }
+    if (m_map) {
+        m_map->setCaption(n, m_map->label(n));
+        m_map->setState(n, TableState::Empty);
+        for (int c : cleared->releasedChildren) {
+            m_map->setCaption(c, m_map->label(c));
+            m_map->setState(c, TableState::Empty);
+        }
+    }
+    hideBoard();
+}
+
+void MenuBoardWindow::hideBoard() {
+    // Shown as a child window of the main window, the board hides with its frame.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->hide();
+    else
+        hide();
+}
+
+void MenuBoardWindow::closeBoard() {
+    if (m_map && m_table > 0) m_map->refreshButton(m_table);
+    hideBoard();
+}
+
+void MenuBoardWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        closeBoard();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void MenuBoardWindow::closeEvent(QCloseEvent* e) {
+    // One board serves every table: closing it hides it.
+    e->ignore();
+    closeBoard();
+}
+
+bool MenuBoardWindow::eventFilter(QObject* o, QEvent* e) {
+    if (o == txtStaff) {
+        // Pressing the box empties it; releasing lists every staff member.
+        if (e->type() == QEvent::MouseButtonPress) {
+            txtStaff->clear();
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            QMetaObject::invokeMethod(this, [this] { staffEntered(); }, Qt::QueuedConnection);
+        }
+    } else if (o == txtCustNum && e->type() == QEvent::MouseButtonRelease) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (RunNumberKeypad(TextTarget::of(txtCustNum), QStringLiteral("손님수 입력(Table No.%1)").arg(m_table),
+                                    QStringLiteral("0"), txtCustNum, 1))
+                    validateGuests();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+}  // namespace pel

@@ -1,0 +1,100 @@
+#pragma once
+// The menu board (form name "frmmenu", "메뉴판"): where the counter takes the orders of one table.
+// Class buttons down the left, the products of the chosen class beside them, and on the right the
+// table's order lines, total, order staff and guest count with the buttons that move, merge or
+// clear the table. One board serves every table: closing it only hides it, and InitForm paints it
+// for the next table. Order lines are entered through the keypad's order mode.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QWidget>
+
+#include "tables/Keypad.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pel {
+
+class Spread;
+class TableMapView;
+
+class MenuBoardWindow : public QWidget, public OrderEntrySink {
+    Q_OBJECT
+public:
+    static constexpr auto kFormName = "frmmenu";
+    static constexpr int kClassSlots = 15;
+    static constexpr int kProductSlots = 80;
+
+    explicit MenuBoardWindow(TableMapView* map, QWidget* parent = nullptr);
+
+    void InitForm(int tableNo);
+    void RefreshOrderGrid();
+    void classClicked(int index);    // PCls(index)
+    void productClicked(int index);  // table(index)
+    void gridClicked(int col, int row);
+    void validateGuests();
+    void staffEntered();  // Enter in the staff box
+    void merge();
+    void move();
+    void clear();
+    void closeBoard();  // close button, Esc and 확인: repaint the map's button and hide
+    void hideBoard();
+
+    int tableNo() const { return m_table; }
+    long long storedGuests() const { return m_storedGuests; }
+    bool autoClose() const { return m_autoClose; }
+
+    // OrderEntrySink: the keypad's order buttons.
+    QString productPanelText() const override;
+    void setProductPanelText(const QString& text) override;
+    void setAutoClose(bool on) override { m_autoClose = on; }
+    void enterOrder(bool service) override;  // jumun_Click
+
+    // The print and pay buttons open the order-ticket window and the payment screen of later
+    // work; until these hooks are set the buttons stay disabled.
+    static void SetPrintHook(std::function<void(MenuBoardWindow&, int)> hook);
+    static void SetPayHook(std::function<void(MenuBoardWindow&, int)> hook);
+
+    QLabel* pnlGubun;
+    std::vector<QPushButton*> PCls;
+    std::vector<QPushButton*> table;
+    QLabel* SSPanel1;
+    QPushButton* btnClose;
+    QLineEdit* txtStaff;  // txtinput(9)
+    QLineEdit* txtCustNum;
+    QCheckBox* chkGroup;
+    QLabel* SSPanel2;
+    QPushButton* cmdPrint;
+    Spread* grdList;
+    QLabel* pnlCaption;
+    QPushButton* table_move;
+    QPushButton* table_merge;
+    QPushButton* TClear;
+    QPushButton* trade;
+    QPushButton* comit;
+    QLineEdit* Text1;  // hidden: the keypad's target
+    QLineEdit* Text3;  // hidden: the staff picker's target
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    std::optional<int> askTableNumber(const QString& caption, int& tableCount);
+    void refusal(const QString& text);
+
+    TableMapView* m_map;
+    int m_table = 0;
+    long long m_storedGuests = 0;
+    bool m_autoClose = false;
+    QString m_pcode;
+    std::vector<QString> m_classCodes;
+    std::vector<QString> m_productCodes;
+};
+
+}  // namespace pel
