@@ -413,3 +413,16 @@ TEST_F(TableData, LockedDatabaseFailsWithoutWritingOrShowingABox) {
     ASSERT_FALSE(map.ok());
     EXPECT_EQ(map.failure().kind, DbErrorKind::NoSuchTable);
 }
+
+// A line and its stock move land together or not at all.
+TEST_F(TableData, FailedStockMoveTakesTheLineBack) {
+    addLine(3, "000001", 2, 16000, 1);
+    exec("CREATE TRIGGER NoStock BEFORE UPDATE OF NowStock ON Product BEGIN SELECT RAISE(ABORT, 'stock locked'); END");
+    const QStringList before = sale();
+    EXPECT_FALSE(AddOrderLine(gDBBasic, 3, "000001", 1, false).ok());
+    EXPECT_FALSE(ChangeLineQuantity(gDBBasic, 3, 1, 5).ok());
+    EXPECT_FALSE(CancelOrderLine(gDBBasic, 3, 1).ok());
+    EXPECT_FALSE(ClearTable(gDBBasic, 3).ok());
+    EXPECT_EQ(sale(), before);
+    EXPECT_EQ(nowStock("000001"), 50);
+}
