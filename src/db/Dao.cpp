@@ -31,13 +31,20 @@ bool openRecordset(Database& db, Snapshot& rs, const QString& sql, const Params&
     return true;
 }
 
+// The value of a one-column, one-row read (an aggregate: COUNT, MAX), whose column has no name
+// worth looking up; Null when the read gave no row.
+QVariant onlyValue(const Snapshot& rs) {
+    Q_ASSERT(rs.fieldCount() == 1);
+    return rs.RecordCount() == 1 ? rs.row(0).front() : QVariant();
+}
+
 // MAX(field) + 1, 1 for Null. A value that is no whole number, or whose successor would not fit,
 // is an overflow reported with the procedure tail given.
 Outcome<int> nextAfterMax(Database& db, const QString& table, const QString& field, const QString& overflowTail) {
     const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(sql::quoteIdent(field), sql::quoteIdent(table));
     const auto rs = OpenSnapshot(db, sql);
     if (!rs) return rs.failure();
-    const QVariant v = rs->field(0);
+    const QVariant v = onlyValue(*rs);
     if (v.isNull()) return 1;
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
@@ -59,10 +66,9 @@ OpenDBFailure& lastOpenFailure() {
 
 const OpenDBFailure& LastOpenDBFailure() { return lastOpenFailure(); }
 
-bool OpenDB(Database& db, const QString& path, bool exclusive) {
+bool OpenDB(Database& db, const QString& path) {
     Database fresh;
-    if (!fresh.open(path, Database::Mode::ReadWrite) ||
-        (exclusive && !fresh.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")))) {
+    if (!fresh.open(path, Database::Mode::ReadWrite)) {
         lastOpenFailure() = {path, fresh.lastError()};
         return false;
     }
@@ -140,7 +146,7 @@ Outcome<int> RecCount(Database& db, const QString& table, const QString& where, 
     const auto rs = OpenSnapshot(db, QStringLiteral("SELECT COUNT(*) FROM ") + table + where, params);
     if (!rs) return rs.failure();
     bool ok = false;
-    const qlonglong n = rs->field(0).toLongLong(&ok);
+    const qlonglong n = onlyValue(*rs).toLongLong(&ok);
     if (!ok || n > std::numeric_limits<int>::max())
         return DbFailure::procedureError(6, QStringLiteral("Overflow"),
                                          QStringLiteral(") in procedure RecCount of Module mdlCommonQW"));
@@ -203,7 +209,7 @@ Outcome<bool> AddField(Database& db, const QString& table, const NewField& field
                 {table}))
         return engineFailure();
     if (t.RecordCount() == 0) return ownFailure(3265, "Item not found in this collection.");
-    const QString stored = sql::toText(t.field(0));
+    const QString stored = sql::toText(t.field(QStringLiteral("name")));
     const auto there = HasField(db, stored, field.name);
     if (!there.ok()) return engineFailure();
     if (there.value()) return false;

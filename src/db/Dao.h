@@ -29,8 +29,7 @@ enum DaoType : int {
 // file is a readable database and refuses one that cannot be written, or whose folder takes no new
 // file (the engine's journal lives there: every save would fail). On failure shows nothing,
 // returns false and leaves db as it was.
-// exclusive: no other connection may write while this one holds it (every caller passes false).
-bool OpenDB(sql::Database& db, const QString& path, bool exclusive = false);
+bool OpenDB(sql::Database& db, const QString& path);
 
 // What stopped the last OpenDB that failed, and for which file (empty path: none failed since the
 // last successful open of that file). Lets a caller name the reason without opening the file

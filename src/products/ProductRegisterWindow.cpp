@@ -89,7 +89,7 @@ ProductRegisterWindow::ProductRegisterWindow(QWidget* parent) : QWidget(parent) 
 
     // Load: the barcode box enabled; the screen's own handle; the list's number columns.
     txtinput[BoxBarcode]->setEnabled(true);
-    if (OpenDB(m_db, appState().gDBBasicFile, false)) {
+    if (OpenDB(m_db, appState().gDBBasicFile)) {
         InitProductGrid();
         ShowProductCount();
     }
