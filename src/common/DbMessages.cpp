@@ -1,6 +1,7 @@
 #include "common/DbMessages.h"
 
 #include "common/Messages.h"
+#include "db/Dao.h"
 
 namespace pel {
 
@@ -29,6 +30,16 @@ bool ShowDbFailure(const DbFailure& f) {
     case DbFailure::Box::Warning: MsgWarn(f.sentence, f.caption); return false;
     }
     return false;
+}
+
+bool ReadRows(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params) {
+    auto read = OpenSnapshot(db, sql, params);
+    if (!read) {
+        rs.close();
+        return ShowDbFailure(read.failure());
+    }
+    rs = std::move(*read);
+    return true;
 }
 
 bool ShowSchemaResult(const SchemaResult& r) {

@@ -10,6 +10,11 @@ namespace pel {
 // with its result.
 bool ShowDbFailure(const DbFailure& f);
 
+// Reads the rows of sql on db into rs; on failure shows the open-failure box, leaves rs closed and
+// returns false. For reads outside any transaction: a write path reads with OpenSnapshot and shows
+// the failure after its transaction has ended.
+bool ReadRows(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params = {});
+
 // Tells what the start-up schema steps reported, in order: each notice, then the failure that
 // ends start-up. True when start-up goes on.
 bool ShowSchemaResult(const SchemaResult& r);

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "common/Messages.h"
 #include "db/DbHandles.h"
 #include "db/TableDefs.h"
 
@@ -18,18 +17,6 @@ namespace {
 using sql::Database;
 using sql::Params;
 using sql::Snapshot;
-
-// A failed open leaves the out-recordset closed, so no caller walks rows of an earlier query.
-bool openRecordset(Database& db, Snapshot& rs, const QString& sql, const Params& params) {
-    auto fresh = OpenSnapshot(db, sql, params);
-    if (!fresh) {
-        rs.close();
-        ShowOpenFailure(db, sql);
-        return false;
-    }
-    rs = std::move(*fresh);
-    return true;
-}
 
 // The value of a one-column, one-row read (an aggregate: COUNT, MAX), whose column has no name
 // worth looking up; Null when the read gave no row.
@@ -95,47 +82,6 @@ bool OpenDB(Database& db, const QString& path) {
     return true;
 }
 
-void ShowOpenFailure(const Database& db, const QString& sql) {
-    QString first;
-    QString caption;
-    const sql::Error& e = db.lastError();
-    if (!db.isOpen()) {
-        first = QStringLiteral("Data Base MDB가 선언되지 않았습니다.");
-        caption = QStringLiteral("MDB 오류");
-    } else if (e.code == SQLITE_ERROR && e.message.startsWith(QLatin1String("no such table"))) {
-        first = QStringLiteral("Jet Data Base Engine의 식을 확인하세요.");
-        caption = QStringLiteral("Query");
-    } else if (e.code == SQLITE_BUSY || e.code == SQLITE_LOCKED) {
-        first = e.message;
-        caption = QStringLiteral("MDB 오류");
-    } else {
-        first = e.message;
-        caption = QStringLiteral("ERROR");
-    }
-    MsgInfo(first + QLatin1Char('\r') + sql, caption);
-}
-
-bool OpenDynaset(Database& db, Snapshot& rs, const QString& sql, const Params& params) {
-    return openRecordset(db, rs, sql, params);
-}
-bool OpenSnapshot(Database& db, Snapshot& rs, const QString& sql, const Params& params) {
-    return openRecordset(db, rs, sql, params);
-}
-bool DAO_OpenDynaset(Database& db, Snapshot& rs, const QString& sql, const Params& params) {
-    return openRecordset(db, rs, sql, params);
-}
-bool DAO_OpenSnapshot(Database& db, Snapshot& rs, const QString& sql, const Params& params) {
-    return openRecordset(db, rs, sql, params);
-}
-
-void CloseObject(Database& db) {
-    if (db.isOpen()) db.close();
-}
-
-void CloseObject(Snapshot& rs) {
-    if (rs.isOpen()) rs.close();
-}
-
 Outcome<Snapshot> OpenSnapshot(Database& db, const QString& sql, const Params& params) {
     Snapshot rs;
     if (!db.isOpen() || !rs.load(db, sql, params)) return DbFailure::fromDatabase(db, sql);
@@ -162,29 +108,12 @@ Outcome<int> NextNumber(Database& db, const QString& table, const QString& field
     return nextAfterMax(db, table, field, QStringLiteral(") in procedure NextNumber of Module modDao"));
 }
 
-std::optional<int> DAO_NewSEQ(Database& db, const QString& table, const QString& field) {
-    const auto n = nextAfterMax(db, table, field, QStringLiteral(") in procedure DAO_NewSEQ of Module mdlCommonQW"));
-    if (n) return *n;
-    if (n.failure().box == DbFailure::Box::Procedure) ShowProcError({n.failure().number, n.failure().description}, n.failure().procedure);
-    else ShowOpenFailure(db, n.failure().statement);
-    return std::nullopt;
-}
-
 Outcome<bool> HasTable(Database& db, const QString& table) {
     const auto v = db.scalar(
         QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
         {table});
     if (!v) return DbFailure::fromDatabase(db).asProcedure(kExistTableTail);
     return sql::toInt64(*v) > 0;
-}
-
-bool DAO_ExistTable(Database& db, const QString& table) {
-    const auto r = HasTable(db, table);
-    if (!r.ok()) {
-        ShowProcError({r.failure().number, r.failure().description}, r.failure().procedure);
-        return false;
-    }
-    return r.value();
 }
 
 Outcome<bool> HasField(Database& db, const QString& table, const QString& field) {
@@ -244,18 +173,6 @@ Outcome<bool> AddField(Database& db, const QString& table, const NewField& field
     if (!sqlAfter.isEmpty() && !db.exec(sqlAfter)) return undo();
     if (!tr.commit()) return undo();
     return true;
-}
-
-bool DAO_AddField(Database& db, const QString& table, const QString& field, int type, int size,
-                  bool allowZeroLength, const QString& sqlAfter, const QVariant& defaultValue) {
-    const auto r = AddField(db, table, {.name = field, .type = static_cast<DaoType>(type), .size = size,
-                                        .allowZeroLength = allowZeroLength, .defaultValue = defaultValue},
-                            sqlAfter);
-    if (!r.ok()) {
-        ShowProcError({r.failure().number, r.failure().description}, r.failure().procedure);
-        return false;
-    }
-    return r.value();
 }
 
 }  // namespace pel

@@ -40,22 +40,6 @@ struct OpenDBFailure {
 };
 const OpenDBFailure& LastOpenDBFailure();
 
-// Opens sql on db into rs. On failure shows the open-failure box (first line, "\r", the SQL),
-// closes rs and returns false. A dynaset is the same read result: callers write
-// through bound UPDATE/INSERT/DELETE statements by key.
-bool OpenDynaset(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params = {});
-bool OpenSnapshot(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params = {});
-bool DAO_OpenDynaset(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params = {});
-bool DAO_OpenSnapshot(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params = {});
-
-// The open-failure box for an error of db while opening sql (also used by helpers that prepare
-// statements themselves).
-void ShowOpenFailure(const sql::Database& db, const QString& sql);
-
-// Closes and unsets; does nothing when already unset.
-void CloseObject(sql::Database& db);
-void CloseObject(sql::Snapshot& rs);
-
 // The rows of sql on db, read at once (the result closes itself). A failure carries the engine's
 // error, its kind and the statement; ShowDbFailure shows it as the open-failure box (first line,
 // "\r", the SQL).
@@ -76,12 +60,10 @@ void OpenDatabases(const QString& basicFile, const QString& creditFile);
 // number or whose successor would not fit in 32 bits is the procedure failure
 // "Error 6 (Overflow) in procedure NextNumber of Module modDao": no number at all, never a made-up one.
 Outcome<int> NextNumber(sql::Database& db, const QString& table, const QString& field);
-std::optional<int> DAO_NewSEQ(sql::Database& db, const QString& table, const QString& field);
 
 // Whether db has a table (or view) of that name, letter case ignored. A failure (an unset handle,
 // an unreadable schema) is the procedure failure naming DAO_ExistTable of mdlCommonQW.
 Outcome<bool> HasTable(sql::Database& db, const QString& table);
-bool DAO_ExistTable(sql::Database& db, const QString& table);
 // Whether table has a field of that name, letter case ignored (false for a missing table).
 // A failure is the procedure failure naming HasField of modDao.
 Outcome<bool> HasField(sql::Database& db, const QString& table, const QString& field);
@@ -103,13 +85,5 @@ struct NewField {
 // mdlCommonQW\r\n[TABLE]: t,    [FIELD]: f".
 Outcome<bool> AddField(sql::Database& db, const QString& table, const NewField& field,
                        const QString& sqlAfter = QString());
-
-// Adds field to table when it is missing (letter case ignored) and runs sqlAfter (typically an
-// UPDATE giving old rows a value) in the same transaction. Returns true only when the field was
-// added and sqlAfter ran; false when the field exists already or on the first failure (box shown,
-// nothing changed). size <= 0: no size. allowZeroLength only matters for dbText. A non-null
-// defaultValue becomes the default and makes the field required.
-bool DAO_AddField(sql::Database& db, const QString& table, const QString& field, int type, int size,
-                  bool allowZeroLength, const QString& sqlAfter, const QVariant& defaultValue = QVariant());
 
 }  // namespace pel

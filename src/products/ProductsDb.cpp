@@ -2,15 +2,16 @@
 
 #include <cmath>
 
+#include "common/DbMessages.h"
 #include "common/Messages.h"
 #include "db/Dao.h"
 
 namespace pel::products {
 
-void showOpenFailure(const sql::Database& db, const QString& sqlText) { ShowOpenFailure(db, sqlText); }
+void showOpenFailure(const sql::Database& db, const QString& sqlText) { ShowDbFailure(DbFailure::fromDatabase(db, sqlText)); }
 
 bool openSnap(sql::Database& db, sql::Snapshot& snap, const QString& sqlText, const sql::Params& params) {
-    return OpenSnapshot(db, snap, sqlText, params);
+    return ReadRows(db, snap, sqlText, params);
 }
 
 void showProcFailure(const sql::Database& db, const QString& proc, const QString& owner) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DbMessages.h"
 #include "common/Messages.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
@@ -25,14 +26,13 @@ const QString kTail = QStringLiteral(") in procedure PassAuthority of Module mod
 bool PassAuthority(const QString& formName, const QString& formDesc, int defaultLevel, QWidget* parent) {
     const QString key = formName.toUpper();
     sql::Snapshot rs;
-    if (!OpenDynaset(gDBBasic, rs,
+    if (!ReadRows(gDBBasic, rs,
                      QStringLiteral("SELECT FormName, FormDesc, AuthorityLevel FROM FormAuthority "
                                     "WHERE upper(FormName) = ?"),
                      {key}))
         return AdminPWDConfirm(parent);  // rights unreadable: treated as administrator-only
 
     if (rs.RecordCount() == 0) {
-        CloseObject(rs);
         if (!gDBBasic.exec(QStringLiteral("INSERT INTO FormAuthority (FormName, FormDesc, AuthorityLevel, Memo) "
                                           "VALUES (?, ?, ?, '')"),
                            {key, formDesc, defaultLevel})) {
@@ -45,7 +45,6 @@ bool PassAuthority(const QString& formName, const QString& formDesc, int default
     const QVariant level = rs.field(2);
     const bool open = !level.isNull() && sql::toInt64(level) == 0;
     const bool descChanged = sql::toText(rs.field(1)) != formDesc;
-    CloseObject(rs);
     if (descChanged &&
         !gDBBasic.exec(QStringLiteral("UPDATE FormAuthority SET FormDesc = ? WHERE upper(FormName) = ?"),
                        {formDesc, key}))
@@ -102,7 +101,7 @@ void frmAuthority::LoadList() {
     m_filling = true;
     List1->clear();
     sql::Snapshot rs;
-    if (OpenSnapshot(gDBBasic, rs,
+    if (ReadRows(gDBBasic, rs,
                      QStringLiteral("SELECT FormName, FormDesc, AuthorityLevel FROM FormAuthority ORDER BY FormDesc"))) {
         for (; !rs.atEnd(); rs.MoveNext()) {
             auto* item = new QListWidgetItem(sql::toText(rs.field(1)), List1);
@@ -113,7 +112,6 @@ void frmAuthority::LoadList() {
             item->setData(kFormNameRole, sql::toText(rs.field(0)));
             item->setData(kChangedRole, false);
         }
-        CloseObject(rs);
     }
     if (List1->count() > 0) List1->setCurrentRow(0);
     m_filling = false;

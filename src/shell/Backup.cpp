@@ -28,8 +28,8 @@ bool g_mustEnd = false;
 QString lineBreak() { return QStringLiteral("\r\n"); }
 
 void closeDatabases() {
-    CloseObject(gDBBasic);
-    CloseObject(gDBCredit);
+    gDBBasic.close();
+    gDBCredit.close();
 }
 
 bool reopenDatabases() {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/DbMessages.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
 #include "db/Dao.h"
@@ -38,11 +39,11 @@ bool markerPresent(sql::Database& target, const QString& oldFileName) {
 // Copies accounts and entries and records the mark, all in one transaction on the target.
 bool copyAll(sql::Database& source, sql::Database& target, const QString& oldFileName) {
     sql::Snapshot accounts;
-    if (!DAO_OpenSnapshot(source, accounts, QStringLiteral(
+    if (!ReadRows(source, accounts, QStringLiteral(
             "SELECT Code, Content, Section FROM Content where content is not null order by code")))
         return false;
     sql::Snapshot entries;
-    if (!DAO_OpenSnapshot(source, entries, QStringLiteral(
+    if (!ReadRows(source, entries, QStringLiteral(
             "SELECT Code, CurDate, Bigo, Sub, Detail, Cash FROM InOutCash where sub is not null order by code")))
         return false;
 

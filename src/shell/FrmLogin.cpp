@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "common/DbMessages.h"
 #include "common/AppState.h"
 #include "common/Messages.h"
 #include "db/Dao.h"
@@ -106,10 +107,9 @@ void FrmLogin::load() {
     txtUser->setCursorPosition(0);
     setWindowTitle(QStringLiteral("일반 사용자 로그인"));
     sql::Snapshot rs;
-    if (!OpenSnapshot(gDBBasic, rs, QStringLiteral("SELECT * FROM Environment"))) return;
+    if (!ReadRows(gDBBasic, rs, QStringLiteral("SELECT * FROM Environment"))) return;
     m_readable = true;
     m_stored = rs.RecordCount() > 0 ? sql::toText(rs.field(QStringLiteral("PassWord"))) : QString();
-    CloseObject(rs);
     if (m_stored.isEmpty()) {
         m_hint = true;
         txtPass->setEchoMode(QLineEdit::Normal);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DbMessages.h"
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
@@ -169,7 +170,7 @@ void FrmTrader::InitForm() {
     // A password pair whose stored value cannot be read opens on the placeholder too, so that a
     // save can never clear a password nobody has seen.
     sql::Snapshot rs;
-    if (OpenSnapshot(gDBBasic, rs, QStringLiteral("Select * from User"))) {
+    if (ReadRows(gDBBasic, rs, QStringLiteral("Select * from User"))) {
         if (rs.RecordCount() > 0) {
             const struct {
                 int index;
@@ -177,13 +178,11 @@ void FrmTrader::InitForm() {
             } map[] = {{0, "Company"}, {3, "phone"}, {5, "Serial"}, {4, "Delegate"}, {7, "Status"}, {8, "Item"}};
             for (const auto& m : map) txtInput[m.index]->setText(sql::toText(rs.field(QString::fromLatin1(m.field))));
         }
-        CloseObject(rs);
     }
 
     bool loginSet = true;
-    if (OpenSnapshot(gDBBasic, rs, QStringLiteral("Select PassWord from Environment"))) {
+    if (ReadRows(gDBBasic, rs, QStringLiteral("Select PassWord from Environment"))) {
         loginSet = rs.RecordCount() > 0 && !sql::toText(rs.field(0)).isEmpty();
-        CloseObject(rs);
     }
     txtInput[1]->setText(loginSet ? placeholder() : QString());
     txtInput[2]->setText(loginSet ? placeholder() : QString());
@@ -235,7 +234,7 @@ bool FrmTrader::Save() {
     }
 
     if (!gDBBasic.isOpen()) {
-        ShowOpenFailure(gDBBasic, QStringLiteral("Select * From User"));
+        ShowDbFailure(DbFailure::fromDatabase(gDBBasic, QStringLiteral("Select * From User")));
         return false;
     }
     const QString oldAdmin = appState().gAdminPassword;

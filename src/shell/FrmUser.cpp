@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DbMessages.h"
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
@@ -108,12 +109,11 @@ FrmUser::FrmUser(QWidget* parent) : QDialog(parent) {
 
 void FrmUser::LoadValues() {
     sql::Snapshot rs;
-    if (!OpenSnapshot(gDBBasic, rs, QStringLiteral("SELECT * FROM Init"))) return;
+    if (!ReadRows(gDBBasic, rs, QStringLiteral("SELECT * FROM Init"))) return;
     if (rs.RecordCount() > 0) {
         txtInput[0]->setText(FormatAmount(wholeOf(sql::toDouble(rs.field(QStringLiteral("TableNum"))))));
         txtInput[1]->setText(FormatAmount(wholeOf(sql::toCurrency(rs.field(QStringLiteral("StartKum"))).toDouble())));
     }
-    CloseObject(rs);
     const QString copies = SettingsStore::get(kAppSettings, kRegistration, kCopiesKey, QStringLiteral("1"));
     txtInput[2]->setText(FormatAmount(AmountValue(copies)));
     const QString autoShow =

@@ -1,5 +1,6 @@
 #include "shell/Options.h"
 
+#include "common/DbMessages.h"
 #include "common/AppState.h"
 #include "common/Messages.h"
 #include "db/Dao.h"
@@ -20,16 +21,14 @@ void SetAdminPasswordUnreadable(bool unreadable) { g_adminUnreadable = unreadabl
 
 std::optional<QString> ReadOption(const QString& name, const QString& def) {
     sql::Snapshot rs;
-    if (!OpenSnapshot(gDBBasic, rs, QStringLiteral("SELECT OPTValue FROM Options WHERE OPTName = ?"), {name}))
+    if (!ReadRows(gDBBasic, rs, QStringLiteral("SELECT OPTValue FROM Options WHERE OPTName = ?"), {name}))
         return std::nullopt;
     if (rs.RecordCount() == 0) {
-        CloseObject(rs);
         if (!gDBBasic.exec(QStringLiteral("INSERT INTO Options (OPTName, OPTValue) VALUES (?, ?)"), {name, def}))
             ShowErrorBox(QStringLiteral("프로그램 수행도중 오류가 발생했습니다."), errorOf(gDBBasic));
         return def;
     }
     const QString value = sql::toText(rs.field(0));
-    CloseObject(rs);
     return value;
 }
 
@@ -38,7 +37,7 @@ QString GetOption(const QString& name, const QString& def) { return ReadOption(n
 bool SetOption(const QString& name, const QString& value) {
     if (!gDBBasic.isOpen()) {
         // The same box an open on an unset handle gives.
-        ShowOpenFailure(gDBBasic, QStringLiteral("SELECT * FROM Options WHERE OPTName = ?"));
+        ShowDbFailure(DbFailure::fromDatabase(gDBBasic, QStringLiteral("SELECT * FROM Options WHERE OPTName = ?")));
         return false;
     }
     if (!gDBBasic.exec(QStringLiteral("INSERT INTO Options (OPTName, OPTValue) VALUES (?, ?) "

@@ -47,8 +47,8 @@ void closeOtherWindows() {
 
 void CloseAll() {
     closeOtherWindows();
-    CloseObject(gDBBasic);
-    CloseObject(gDBCredit);
+    gDBBasic.close();
+    gDBCredit.close();
     CloseRPTFile();
 }
 

@@ -157,7 +157,7 @@ void LoadEnvironmentSettings() {
 
 bool ReadStoreName() {
     sql::Snapshot rs;
-    if (!OpenSnapshot(gDBBasic, rs, QStringLiteral("SELECT * FROM \"User\""))) return false;
+    if (!ReadRows(gDBBasic, rs, QStringLiteral("SELECT * FROM \"User\""))) return false;
     if (rs.RecordCount() == 0) {
         appState().gStoreName = kDefaultStoreName;
         return false;
@@ -170,10 +170,9 @@ bool ReadStoreName() {
 bool HasReservationToday() {
     sql::Snapshot rs;
     const QString today = clock().today().toString(QStringLiteral("yyyy-MM-dd"));
-    if (!OpenSnapshot(gDBCredit, rs, QStringLiteral("SELECT \"Date\" FROM Reservation WHERE \"Date\" = ?"), {today}))
+    if (!ReadRows(gDBCredit, rs, QStringLiteral("SELECT \"Date\" FROM Reservation WHERE \"Date\" = ?"), {today}))
         return false;
     const bool any = rs.RecordCount() > 0;
-    CloseObject(rs);
     return any;
 }
 

@@ -49,7 +49,7 @@ TEST(OpenFailureBox, MapsEngineErrorsOntoTheFourCases) {
         test::ScriptedPrompter p;
         Snapshot before;
         ASSERT_TRUE(before.load(d.db, "SELECT Code FROM Product ORDER BY Code"));
-        EXPECT_FALSE(OpenSnapshot(*c.db, before, c.sql)) << c.sql.toStdString();
+        EXPECT_FALSE(ReadRows(*c.db, before, c.sql)) << c.sql.toStdString();
         // No rows of the earlier query are left to walk.
         EXPECT_FALSE(before.isOpen());
         EXPECT_EQ(before.RecordCount(), 0);
@@ -58,7 +58,7 @@ TEST(OpenFailureBox, MapsEngineErrorsOntoTheFourCases) {
         EXPECT_EQ(p.last().text, c.first + "\r" + c.sql);
         EXPECT_EQ(p.last().icon, MsgIcon::Information);
         Snapshot dyn;
-        EXPECT_FALSE(OpenDynaset(*c.db, dyn, c.sql));
+        EXPECT_FALSE(ReadRows(*c.db, dyn, c.sql));
         EXPECT_FALSE(dyn.isOpen());
         EXPECT_EQ(p.count(), 2u);
         EXPECT_EQ(p.last().caption, c.caption);
@@ -84,7 +84,7 @@ TEST(OpenFailureBox, LockedDatabaseIsReportedAsMdbError) {
     ASSERT_TRUE(d.db.exec("BEGIN EXCLUSIVE"));
     test::ScriptedPrompter p;
     Snapshot rs;
-    EXPECT_FALSE(OpenSnapshot(other, rs, "SELECT * FROM Product"));
+    EXPECT_FALSE(ReadRows(other, rs, "SELECT * FROM Product"));
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.last().caption, "MDB 오류");
     // The engine's description, with the Korean sentence the counter staff can read first.
@@ -109,11 +109,11 @@ TEST(OpenSnapshot, BindsParametersAndShowsNoBoxOnSuccess) {
     ASSERT_EQ(rows->RecordCount(), 2);
     EXPECT_EQ(toText(rows->field("Code")), "000001");
     Snapshot rs;
-    ASSERT_TRUE(OpenSnapshot(d.db, rs, "SELECT Code FROM Product WHERE Code = ?", {QString("000002")}));
+    ASSERT_TRUE(ReadRows(d.db, rs, "SELECT Code FROM Product WHERE Code = ?", {QString("000002")}));
     EXPECT_EQ(rs.RecordCount(), 1);
-    CloseObject(rs);
+    rs.close();
     EXPECT_FALSE(rs.isOpen());
-    CloseObject(rs);  // twice is harmless
+    rs.close();  // twice is harmless
     EXPECT_EQ(p.count(), 0u);
 }
 
@@ -178,9 +178,9 @@ TEST(OpenDB, NeverCreatesRefusesNonDatabasesAndKeepsTheHandleOnFailure) {
     EXPECT_TRUE(h.isOpen());
     EXPECT_EQ(h.path(), env.file("good.db"));
     EXPECT_EQ(p.count(), 0u);  // OpenDB shows nothing
-    CloseObject(h);
+    h.close();
     EXPECT_FALSE(h.isOpen());
-    CloseObject(h);
+    h.close();
 }
 
 namespace {
@@ -287,8 +287,8 @@ TEST(OpenDatabases, OpensCreditOnlyAfterTheMainDatabase) {
         EXPECT_EQ(gDBBasic.isOpen(), c.basicOpen);
         EXPECT_EQ(gDBCredit.isOpen(), c.creditOpen);
         EXPECT_EQ(p.count(), 0u);
-        CloseObject(gDBBasic);
-        CloseObject(gDBCredit);
+        gDBBasic.close();
+        gDBCredit.close();
     }
     EXPECT_FALSE(QFile::exists(d.env.file("nothere/dbBasic.db")));
     st.gDBBasicFile.clear();
@@ -314,12 +314,11 @@ TEST(Numbering, HighestPlusOneAndNoStorableNumberOnFailure) {
         test::ScriptedPrompter p;
         const auto n = NextNumber(d.db, "EditStock", "SEQ");
         EXPECT_EQ(n ? std::optional<int>(*n) : std::nullopt, c.expected) << c.rows;
-        EXPECT_EQ(DAO_NewSEQ(d.db, "EditStock", "SEQ"), c.expected) << c.rows;
-        EXPECT_EQ(p.count(), c.expected ? 0u : 1u);
+        EXPECT_EQ(p.count(), 0u);
         if (!c.expected) {
             ASSERT_FALSE(n);
             ShowDbFailure(n.failure());
-            ASSERT_EQ(p.count(), 2u);
+            ASSERT_EQ(p.count(), 1u);
             EXPECT_EQ(p.last().text, "Error 6 (Overflow) in procedure NextNumber of Module modDao");
             EXPECT_EQ(p.last().caption, "Pelmora");
         }
@@ -328,12 +327,11 @@ TEST(Numbering, HighestPlusOneAndNoStorableNumberOnFailure) {
     test::ScriptedPrompter p;
     const auto noTable = NextNumber(d.db, "NoTable", "SEQ");
     ASSERT_FALSE(noTable);
-    EXPECT_EQ(DAO_NewSEQ(d.db, "NoTable", "SEQ"), std::nullopt);
+    EXPECT_EQ(p.count(), 0u);
     ShowDbFailure(noTable.failure());
-    ASSERT_EQ(p.count(), 2u);
+    ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.shown()[0].req.caption, "Query");
-    EXPECT_EQ(p.shown()[1].req.caption, "Query");
-    EXPECT_EQ(p.shown()[1].req.text, "Jet Data Base Engine의 식을 확인하세요.\rSELECT MAX(\"SEQ\") FROM \"NoTable\"");
+    EXPECT_EQ(p.shown()[0].req.text, "Jet Data Base Engine의 식을 확인하세요.\rSELECT MAX(\"SEQ\") FROM \"NoTable\"");
 }
 
 TEST(HasTable, IgnoresLetterCaseAndReportsAnUnsetHandle) {
@@ -343,8 +341,6 @@ TEST(HasTable, IgnoresLetterCaseAndReportsAnUnsetHandle) {
     EXPECT_TRUE(HasTable(d.db, "options").value());
     EXPECT_TRUE(HasTable(d.db, "OPTIONS").value());
     EXPECT_FALSE(HasTable(d.db, "Option").value());
-    EXPECT_TRUE(DAO_ExistTable(d.db, "options"));
-    EXPECT_FALSE(DAO_ExistTable(d.db, "Option"));
     EXPECT_TRUE(HasField(d.db, "options", "optname").value());
     EXPECT_FALSE(HasField(d.db, "options", "OPTValue").value());
     EXPECT_FALSE(HasField(d.db, "NoTable", "OPTName").value());
@@ -356,8 +352,7 @@ TEST(HasTable, IgnoresLetterCaseAndReportsAnUnsetHandle) {
     EXPECT_FALSE(HasField(unset, "Options", "OPTName").ok());
     EXPECT_EQ(p.count(), 0u);
     ShowDbFailure(r.failure());
-    EXPECT_FALSE(DAO_ExistTable(unset, "Options"));
-    ASSERT_EQ(p.count(), 2u);
+    ASSERT_EQ(p.count(), 1u);
     for (const auto& shown : p.shown()) {
         EXPECT_EQ(shown.req.caption, "Pelmora");
         EXPECT_TRUE(shown.req.text.startsWith("Error 91 (")) << shown.req.text.toStdString();
@@ -410,10 +405,10 @@ TEST(AddField, AddsOnceFillsOldRowsAndStopsAtTheFirstFailure) {
     const auto noTable = AddField(d.basic, "NoTable", {.name = "X", .type = dbLong}, "UPDATE NoTable SET X = 1");
     ASSERT_FALSE(noTable.ok());
     EXPECT_EQ(noTable.failure().number, 3265);
-    EXPECT_EQ(p.count(), 1u);
-    // The old form shows the same box itself.
-    EXPECT_FALSE(DAO_AddField(d.basic, "NoTable", "X", dbLong, 0, false, "UPDATE NoTable SET X = 1"));
-    EXPECT_EQ(p.count(), 2u);
+    ShowDbFailure(noTable.failure());
+    ASSERT_EQ(p.count(), 2u);
+    EXPECT_EQ(p.last().text, "Error 3265 (Item not found in this collection.) in procedure DAO_AddField of Module "
+                             "mdlCommonQW\r\n[TABLE]: NoTable,    [FIELD]: X");
 
     // A default makes the field required.
     EXPECT_TRUE(added(d.basic, "Deposit", {.name = "Flag", .type = dbBoolean, .defaultValue = true}, ""));

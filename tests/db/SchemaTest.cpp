@@ -186,10 +186,10 @@ TEST(SchemaSteps, WorkOnTheProgramWideHandles) {
     test::ScriptedPrompter p;
     EXPECT_TRUE(ShowSchemaResult(RunSchemaSteps(gDBBasic, gDBCredit)));
     expectCurrentLayout(gDBBasic, gDBCredit);
-    CloseObject(gDBCredit);
+    gDBCredit.close();
     EXPECT_FALSE(ShowSchemaResult(RunSchemaSteps(gDBBasic, gDBCredit)));  // both databases must be open
     EXPECT_EQ(p.count(), 1u);
-    CloseObject(gDBBasic);
+    gDBBasic.close();
 }
 
 // Two stations starting at once: the other one has made the same change but not yet committed it
@@ -229,7 +229,7 @@ TEST(SchemaSteps, AChangeAnotherStationCommitsMeanwhileIsNotMadeTwice) {
         EXPECT_EQ(c.step(), c.expected) << c.what;
         commitLater.join();
         EXPECT_EQ(p.count(), 0u) << c.what << ": " << p.texts().join('|').toStdString();
-        CloseObject(gDBBasic);
+        gDBBasic.close();
     }
 }
 

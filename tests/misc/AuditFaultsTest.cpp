@@ -81,7 +81,7 @@ TEST(FrmTraderAudit, TheErrorBoxOfAFailedSaveHoldsNoWriteLock) {
         EXPECT_FALSE(probe.locked[0]);
     }
     EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM User")), 0) << "nothing of the save stays";
-    CloseObject(gDBBasic);
+    gDBBasic.close();
     appState().gAdminPassword.clear();
 }
 

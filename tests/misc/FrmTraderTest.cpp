@@ -38,7 +38,7 @@ struct Shop {
         if (withEnvRow) gDBBasic.exec("INSERT INTO Environment (PassWord) VALUES (?)", {*pwd::hash("login1")});
     }
     ~Shop() {
-        CloseObject(gDBBasic);
+        gDBBasic.close();
         appState().gAdminPassword.clear();
     }
     QString adminStored() { return sql::toText(*gDBBasic.scalar("SELECT OPTValue FROM Options WHERE OPTName = ?", {kAdminPasswordOption})); }

@@ -70,7 +70,7 @@ TEST(Screens, EachWindowBuildsAndPaints) {
         grab(f, "FrmTrader", "사용자등록");
     }
     appState().gAdminPassword.clear();
-    CloseObject(gDBBasic);
+    gDBBasic.close();
 
     appState().gDBPath = dir;
     {
@@ -156,7 +156,7 @@ TEST(Screens, MainWindowItemsOpenTheirWindows) {
     }
     EXPECT_EQ(p.count(), 0u);
     clearScreens();
-    CloseObject(gDBBasic);
-    CloseObject(gDBCredit);
+    gDBBasic.close();
+    gDBCredit.close();
     appState().gDBPath.clear();
 }

@@ -78,8 +78,8 @@ struct ShellDbs {
         resetState();
     }
     ~ShellDbs() {
-        CloseObject(gDBBasic);
-        CloseObject(gDBCredit);
+        gDBBasic.close();
+        gDBCredit.close();
         resetState();
         clearScreens();
     }

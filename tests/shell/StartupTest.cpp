@@ -47,8 +47,8 @@ protected:
         setClock(&m_clock);
     }
     void TearDown() override {
-        CloseObject(gDBBasic);
-        CloseObject(gDBCredit);
+        gDBBasic.close();
+        gDBCredit.close();
         CloseRPTFile();
         setClock(nullptr);
         setModalHandler({});
@@ -437,8 +437,8 @@ TEST_F(StartupTest, StoreNameAndTodaysReservations) {
     EXPECT_EQ(prompter.count(), 0u);
 
     // Unset handles: the open-failure box, false, the store name kept.
-    CloseObject(gDBBasic);
-    CloseObject(gDBCredit);
+    gDBBasic.close();
+    gDBCredit.close();
     EXPECT_FALSE(ReadStoreName());
     EXPECT_EQ(appState().gStoreName, QStringLiteral("할매순대국"));
     EXPECT_FALSE(HasReservationToday());
