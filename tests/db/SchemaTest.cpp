@@ -9,6 +9,8 @@
 #include "db/DbHandles.h"
 #include "db/Schema.h"
 #include "DbFixture.h"
+#include "support/LockProbe.h"
+#include "support/ReadDenial.h"
 #include "support/ScriptedPrompter.h"
 
 using namespace pel;
@@ -357,6 +359,23 @@ TEST(SchemaSteps, NoticesAreToldAfterTheStepsInOrder) {
     ASSERT_EQ(p.count(), 1u);
     EXPECT_TRUE(p.last().text.endsWith(") in procedure CreateAuthorityTable of Module modAuthority"))
         << p.last().text.toStdString();
+}
+
+// A read that fails inside a step's transaction (the open orders the seated tables come from) is
+// told after the transaction has ended: no box holds the write lock other stations wait on.
+TEST(SchemaSteps, AReadFailingInsideAStepIsToldAfterItsTransaction) {
+    test::DeliveredDbs d;
+    ASSERT_TRUE(RunSchemaSteps(d.basic, d.credit).ok());
+    ASSERT_TRUE(d.basic.exec("DROP TABLE TableInfo"));
+    test::LockProbe probe(d.basicPath);
+    {
+        test::ReadDenial deny(d.basic, {"Sale"});
+        EXPECT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
+        EXPECT_GE(deny.refused(), 1);
+    }
+    ASSERT_EQ(probe.boxes.size(), 1);
+    EXPECT_EQ(probe.boxesUnderLock(), "");
+    EXPECT_TRUE(HasTable(d.basic, "TableInfo").value());  // the table stays, without seated tables
 }
 
 TEST(Constraints, TheEngineRefusesWhatTheOldEngineRefused) {
