@@ -1,0 +1,920 @@
+// The grid's data core: values, formats, formulas, row and column operations, sorting.
+#include "platform/SpreadCore.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+namespace pel::spread {
+
+namespace {
+
+QString columnLetters(int c) {
+    QString s;
+    while (c > 0) {
+        int m = (c - 1) % 26;
+        s.prepend(QChar('A' + m));
+        c = (c - 1) / 26;
+    }
+    return s;
+}
+
+}  // namespace
+
+// ---- numbers ----
+QString plainNumber(double v) {
+    if (!std::isfinite(v)) return QStringLiteral("0");
+    if (v == 0) return QStringLiteral("0");
+    if (std::abs(v) < 1e15 && v == std::floor(v)) return QString::number(qint64(v));
+    QString s = QString::number(v, 'f', 6);
+    while (s.endsWith('0')) s.chop(1);
+    if (s.endsWith('.')) s.chop(1);
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+double roundHalfAway(double v, int decimals) {
+    static const double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double m = kPow10[std::clamp(decimals, 0, 8)];
+    const double x = v * m;
+    if (x == std::floor(x)) return v;  // nothing to round: most amounts and quantities
+    // The 15-digit step keeps 2.675 from becoming 2.67499999.
+    double scaled = QString::number(x, 'g', 15).toDouble();
+    return std::round(scaled) / m;
+}
+
+QString formatNumber(double value, int decimals, bool separator) {
+    decimals = std::clamp(decimals, 0, 8);
+    double v = roundHalfAway(value, decimals);
+    QString s = QString::number(std::abs(v), 'f', decimals);
+    bool neg = v < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (separator) {
+        int dot = s.indexOf('.');
+        int intEnd = dot < 0 ? int(s.size()) : dot;
+        for (int i = intEnd - 3; i > 0; i -= 3) s.insert(i, ',');
+    }
+    return neg ? '-' + s : s;
+}
+
+bool parseNumber(const QString& text, double& value) {
+    const QChar* p = text.constData();
+    const int n = int(text.size());
+    int i = 0;
+    while (i < n && p[i] == ' ') ++i;
+    int end = n;
+    while (end > i && p[end - 1] == ' ') --end;
+    if (i >= end) return false;
+    bool neg = false;
+    if (p[i] == '-' || p[i] == '+') {
+        neg = p[i] == '-';
+        ++i;
+    }
+    double intPart = 0;
+    int digits = 0;
+    int groupLen = -1;  // digits since the last ','; -1 = no ',' yet
+    for (; i < end; ++i) {
+        ushort ch = p[i].unicode();
+        if (ch >= '0' && ch <= '9') {
+            intPart = intPart * 10 + (ch - '0');
+            ++digits;
+            if (groupLen >= 0) ++groupLen;
+        } else if (ch == ',') {
+            if (digits == 0 || (groupLen >= 0 && groupLen != 3)) return false;
+            groupLen = 0;
+        } else {
+            break;
+        }
+    }
+    if (groupLen >= 0 && groupLen != 3) return false;
+    double frac = 0, scale = 1;
+    int fracDigits = 0;
+    if (i < end && p[i] == '.') {
+        ++i;
+        for (; i < end; ++i) {
+            ushort ch = p[i].unicode();
+            if (ch < '0' || ch > '9') break;
+            frac = frac * 10 + (ch - '0');
+            scale *= 10;
+            ++fracDigits;
+        }
+    }
+    if (i != end || (digits == 0 && fracDigits == 0)) return false;
+    if (digits + fracDigits > 15) {
+        // Long numbers: let the library round them exactly.
+        QString s = text.trimmed();
+        s.remove(',');
+        bool ok = false;
+        value = s.toDouble(&ok);
+        return ok;
+    }
+    value = intPart + frac / scale;
+    if (neg) value = -value;
+    if (value == 0) value = 0;  // no negative zero
+    return true;
+}
+
+// ---- size ----
+Core::Core() {
+    cols.resize(1);
+    cols[0].widthChars = 4;
+}
+
+void Core::setRowCount(int n, Changes* ch) {
+    n = std::max(0, n);
+    const int old = maxRows();
+    if (n == old) return;
+    // Lists often grow one row per record: growing must not cost a pass over the whole grid.
+    rebuildCache();
+    bool formulaRowsGone = false;
+    for (const auto& f : fcells) formulaRowsGone |= f.row > n;
+    rows.resize(size_t(n));
+    if (formulaRowsGone) cacheValid = false;
+    if (!anyFormula()) return;
+    if (n > old) {
+        // New rows are empty and carry no formulas of their own: only the whole-column formulas
+        // have something to compute there.
+        if (colFormulaCount == 0) return;
+        if (lazyCalc) {
+            dirty = true;
+            return;
+        }
+        if (recalcColumnFormulas(old + 1, n, ch) && cellFormulaCount > 0) recalcAll(ch);
+        return;
+    }
+    formulasChanged(ch);
+}
+
+void Core::setColCount(int n) {
+    n = std::max(0, n);
+    const int old = maxCols();
+    if (n == old) return;
+    cols.resize(size_t(n + 1));
+    if (n < old) {
+        for (auto& rd : rows) {
+            if (int(rd.t.size()) > n + 1) rd.t.resize(size_t(n + 1));
+            if (rd.x) {
+                for (auto it = rd.x->cells.begin(); it != rd.x->cells.end();) {
+                    if (it->first > n)
+                        it = rd.x->cells.erase(it);
+                    else
+                        ++it;
+                }
+            }
+        }
+    }
+    cacheValid = false;
+}
+
+int Core::dataRowCnt() const {
+    ensureCalc();
+    for (int r = maxRows(); r >= 1; --r) {
+        const RowData& rd = rows[size_t(r - 1)];
+        for (int c = 1; c < int(rd.t.size()); ++c) {
+            if (rd.t[size_t(c)].isEmpty()) continue;
+            // A value that only a whole-column formula put there is not data of the row.
+            if (cols[size_t(c)].formula) {
+                const CellExtra* ce = rd.cell(c);
+                if (!ce || ce->fo == FormulaOverride::Inherit) continue;
+            }
+            // Nor is a text that a number cell cannot show.
+            if (value(c, r).isEmpty()) continue;
+            return r;
+        }
+    }
+    return 0;
+}
+
+int Core::dataColCnt() const {
+    ensureCalc();
+    int m = 0;
+    for (const auto& rd : rows) {
+        for (int c = int(rd.t.size()) - 1; c > m; --c) {
+            if (!rd.t[size_t(c)].isEmpty()) {
+                m = c;
+                break;
+            }
+        }
+    }
+    return m;
+}
+
+// ---- attributes ----
+VbColor Core::backColor(int c, int r) const {
+    if (r >= 1 && r <= maxRows()) {
+        const RowData& rd = rows[size_t(r - 1)];
+        if (rd.x) {
+            auto it = rd.x->cells.find(c);
+            if (it != rd.x->cells.end() && it->second.a.back) return *it->second.a.back;
+            if (rd.x->a.back) return *rd.x->a.back;
+        }
+    }
+    if (c >= 0 && c <= maxCols() && cols[size_t(c)].a.back) return *cols[size_t(c)].a.back;
+    if (lockBack && locked(c, r)) return *lockBack;
+    if (oddEven && r >= 1) return (r % 2) ? oddBack : evenBack;
+    return sheet.back.value_or(0xFFFFFF);
+}
+
+VbColor Core::foreColor(int c, int r) const {
+    if (auto v = resolve(c, r, [](const Attrs& a) { return a.fore; })) return *v;
+    if (oddEven && r >= 1) return (r % 2) ? oddFore : evenFore;
+    return 0;
+}
+
+VbColor Core::runBackColor(int c, int g1, int g2) const {
+    const VbColor top = backColor(c, g1);
+    for (int r = g1 + 1; r <= g2; ++r) {
+        if (backColor(c, r) == top) continue;
+        if (c >= 0 && c <= maxCols() && cols[size_t(c)].a.back) return *cols[size_t(c)].a.back;
+        if (lockBack && locked(c, g1)) return *lockBack;
+        if (oddEven && g1 >= 1) return (g1 % 2) ? oddBack : evenBack;
+        return sheet.back.value_or(0xFFFFFF);
+    }
+    return top;
+}
+
+VbColor Core::runForeColor(int c, int g1, int g2) const {
+    const VbColor top = foreColor(c, g1);
+    for (int r = g1 + 1; r <= g2; ++r) {
+        if (foreColor(c, r) == top) continue;
+        if (c >= 0 && c <= maxCols() && cols[size_t(c)].a.fore) return *cols[size_t(c)].a.fore;
+        if (sheet.fore) return *sheet.fore;
+        if (oddEven && g1 >= 1) return (g1 % 2) ? oddFore : evenFore;
+        return 0;
+    }
+    return top;
+}
+
+Format Core::scopeFormat(const Scope& s) const {
+    if (s.c1 == -1 && s.r1 == -1) return sheet.fmt.value_or(Format());
+    if (s.c1 == -1) {
+        int r = std::max(1, s.r1);
+        if (r <= maxRows() && rows[size_t(r - 1)].x && rows[size_t(r - 1)].x->a.fmt) return *rows[size_t(r - 1)].x->a.fmt;
+        return sheet.fmt.value_or(Format());
+    }
+    if (s.r1 == -1) {
+        int c = std::max(0, s.c1);
+        if (c <= maxCols() && cols[size_t(c)].a.fmt) return *cols[size_t(c)].a.fmt;
+        return sheet.fmt.value_or(Format());
+    }
+    return format(s.c1, s.r1);
+}
+
+// ---- values ----
+QString Core::value(int c, int r) const {
+    if (r == 0) {
+        if (c == 0) return corner;
+        if (c < 1 || c > maxCols()) return {};
+        return cols[size_t(c)].header;
+    }
+    if (r < 1 || r > maxRows() || c < 0 || c > maxCols()) return {};
+    if (dirty && hasFormula(c, r)) ensureCalc();
+    const QString& t = raw(c, r);
+    if (t.isEmpty() || c == 0) return t;
+    Format f = format(c, r);
+    if (f.isNumeric()) {
+        double v;
+        if (!parseNumber(t, v)) return {};
+        int dec = f.type == SpreadCellType::Integer ? 0 : f.decimals;
+        return plainNumber(roundHalfAway(v, dec));
+    }
+    return t;
+}
+
+QString Core::display(int c, int r) const {
+    if (r == 0 || c == 0) return headerText(c, r);
+    if (dirty && hasFormula(c, r)) ensureCalc();
+    const QString& t = raw(c, r);
+    if (t.isEmpty()) return t;
+    Format f = format(c, r);
+    if (f.isNumeric()) {
+        double v;
+        if (!parseNumber(t, v)) return {};
+        int dec = f.type == SpreadCellType::Integer ? 0 : f.decimals;
+        return formatNumber(v, dec, f.separator);
+    }
+    if (f.type == SpreadCellType::CheckBox) return {};
+    return t;
+}
+
+QString Core::headerText(int c, int r) const {
+    if (r == 0 && c == 0) return corner;
+    if (r == 0) {
+        if (c < 1 || c > maxCols()) return {};
+        const ColInfo& ci = cols[size_t(c)];
+        return ci.headerSet ? ci.header : columnLetters(c);
+    }
+    if (r < 1 || r > maxRows()) return {};
+    const RowData& rd = rows[size_t(r - 1)];
+    if (!rd.t.empty() && !rd.t[0].isNull()) return rd.t[0];
+    return QString::number(r);
+}
+
+bool Core::setCellText(int c, int r, const QString& text, Changes* ch) {
+    if (raw(c, r) == text && !text.isEmpty()) return false;
+    setRaw(c, r, text);
+    if (formulasMayBeStale()) recalcAfter(r, ch);
+    return true;
+}
+
+void Core::clearBlock(int c1, int r1, int c2, int r2, bool withFormulas, Changes* ch) {
+    c1 = std::max(c1, 1);
+    r1 = std::max(r1, 1);
+    c2 = std::min(c2, maxCols());
+    r2 = std::min(r2, maxRows());
+    const bool wholeCols = r1 <= 1 && r2 >= maxRows();
+    for (int r = r1; r <= r2; ++r) {
+        RowData& rd = rows[size_t(r - 1)];
+        for (int c = c1; c <= std::min(c2, int(rd.t.size()) - 1); ++c) rd.t[size_t(c)].clear();
+        if (!withFormulas) continue;
+        for (int c = c1; c <= c2; ++c) {
+            if (!wholeCols && cols[size_t(c)].formula) {
+                auto& ce = rd.extra().cells[c];
+                ce.fo = FormulaOverride::None;
+                ce.formula.reset();
+            } else if (rd.x) {
+                auto it = rd.x->cells.find(c);
+                if (it != rd.x->cells.end() && it->second.fo != FormulaOverride::Inherit) {
+                    it->second.fo = FormulaOverride::Inherit;
+                    it->second.formula.reset();
+                }
+            }
+        }
+    }
+    if (withFormulas && wholeCols) {
+        for (int c = c1; c <= c2; ++c) cols[size_t(c)].formula.reset();
+    }
+    cacheValid = false;
+    if (anyFormula()) formulasChanged(ch);
+}
+
+void Core::moveRange(int c1, int r1, int c2, int r2, int destCol, int destRow, Changes* ch) {
+    c1 = std::max(c1, 1);
+    r1 = std::max(r1, 1);
+    c2 = std::min(c2, maxCols());
+    r2 = std::min(r2, maxRows());
+    if (c2 < c1 || r2 < r1) return;
+    struct Cell {
+        QString t;
+        std::optional<CellExtra> x;
+    };
+    const int w = c2 - c1 + 1, h = r2 - r1 + 1;
+    std::vector<Cell> buf(size_t(w) * size_t(h));
+    for (int r = r1; r <= r2; ++r) {
+        RowData& rd = rows[size_t(r - 1)];
+        for (int c = c1; c <= c2; ++c) {
+            Cell& b = buf[size_t(r - r1) * size_t(w) + size_t(c - c1)];
+            if (c < int(rd.t.size())) b.t = std::move(rd.t[size_t(c)]), rd.t[size_t(c)].clear();
+            if (rd.x) {
+                auto it = rd.x->cells.find(c);
+                if (it != rd.x->cells.end()) {
+                    b.x = std::move(it->second);
+                    rd.x->cells.erase(it);
+                }
+            }
+        }
+    }
+    for (int r = 0; r < h; ++r) {
+        int tr = destRow + r;
+        if (tr < 1 || tr > maxRows()) continue;
+        RowData& rd = rows[size_t(tr - 1)];
+        for (int c = 0; c < w; ++c) {
+            int tc = destCol + c;
+            if (tc < 1 || tc > maxCols()) continue;
+            Cell& b = buf[size_t(r) * size_t(w) + size_t(c)];
+            setRaw(tc, tr, b.t);
+            if (b.x)
+                rd.extra().cells[tc] = std::move(*b.x);
+            else if (rd.x)
+                rd.x->cells.erase(tc);
+        }
+    }
+    cacheValid = false;
+    if (anyFormula()) formulasChanged(ch);
+}
+
+// ---- formulas ----
+bool Core::hasFormula(int c, int r) const {
+    if (!inGrid(c, r)) return false;
+    const CellExtra* ce = rows[size_t(r - 1)].cell(c);
+    if (ce && ce->fo != FormulaOverride::Inherit) return ce->fo == FormulaOverride::Own;
+    return bool(cols[size_t(c)].formula);
+}
+
+NodePtr Core::formulaAt(int c, int r) const {
+    const CellExtra* ce = rows[size_t(r - 1)].cell(c);
+    if (ce && ce->fo == FormulaOverride::Own) return ce->formula;
+    if (ce && ce->fo == FormulaOverride::None) return nullptr;
+    return cols[size_t(c)].formula;
+}
+
+void Core::setFormula(const Scope& s, const NodePtr& f, Changes* ch) {
+    ensureCalc();
+    auto setCell = [&](int c, int r) {
+        RowData& rd = rows[size_t(r - 1)];
+        if (f) {
+            auto& ce = rd.extra().cells[c];
+            ce.fo = FormulaOverride::Own;
+            ce.formula = f;
+        } else if (cols[size_t(c)].formula) {
+            auto& ce = rd.extra().cells[c];
+            ce.fo = FormulaOverride::None;
+            ce.formula.reset();
+        } else if (rd.x) {
+            auto it = rd.x->cells.find(c);
+            if (it != rd.x->cells.end()) {
+                it->second.fo = FormulaOverride::Inherit;
+                it->second.formula.reset();
+            }
+        }
+    };
+    int c1 = s.c1 == -1 ? 1 : std::max(1, s.c1), c2 = s.c1 == -1 ? maxCols() : std::min(s.c2, maxCols());
+    if (s.r1 == -1) {
+        // Whole columns: the formula goes to every row, rows added later included.
+        for (int c = c1; c <= c2; ++c) {
+            cols[size_t(c)].formula = f;
+            for (auto& rd : rows) {
+                if (!rd.x) continue;
+                auto it = rd.x->cells.find(c);
+                if (it != rd.x->cells.end()) {
+                    it->second.fo = FormulaOverride::Inherit;
+                    it->second.formula.reset();
+                }
+            }
+        }
+    } else {
+        int r1 = std::max(1, s.r1), r2 = std::min(s.r2, maxRows());
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c) setCell(c, r);
+    }
+    cacheValid = false;
+    if (f)
+        formulasChanged(ch);
+    else
+        rebuildCache();
+}
+
+double Core::eval(const Node& n, int c, int r) const {
+    switch (n.kind) {
+    case Node::Num:
+        return n.num;
+    case Node::CellRef: {
+        int rr = n.a.rowRel ? r + n.a.row : n.a.row;
+        int cc = n.a.colRel ? c + n.a.col : n.a.col;
+        if (rr == r && cc == c) return 0;
+        return number(cc, rr);
+    }
+    case Node::Sum: {
+        double s = 0;
+        for (const auto& [a, b] : n.ranges) {
+            int ra = a.rowRel ? r + a.row : a.row, rb = b.rowRel ? r + b.row : b.row;
+            int ca = a.colRel ? c + a.col : a.col, cb = b.colRel ? c + b.col : b.col;
+            // An empty range (end before start) adds nothing; the cell itself is never read.
+            ra = std::max(ra, 1);
+            rb = std::min(rb, maxRows());
+            ca = std::max(ca, 1);
+            cb = std::min(cb, maxCols());
+            for (int cc = ca; cc <= cb; ++cc) {
+                for (int rr = ra; rr <= rb; ++rr) {
+                    if (rr == r && cc == c) continue;
+                    const QString& t = rows[size_t(rr - 1)].text(cc);
+                    double v;
+                    if (!t.isEmpty() && parseNumber(t, v)) s += v;
+                }
+            }
+        }
+        return s;
+    }
+    case Node::Neg:
+        return -eval(*n.l, c, r);
+    case Node::Add:
+        return eval(*n.l, c, r) + eval(*n.r, c, r);
+    case Node::Sub:
+        return eval(*n.l, c, r) - eval(*n.r, c, r);
+    case Node::Mul:
+        return eval(*n.l, c, r) * eval(*n.r, c, r);
+    case Node::Div: {
+        double d = eval(*n.r, c, r);
+        return d == 0 ? 0 : eval(*n.l, c, r) / d;
+    }
+    }
+    return 0;
+}
+
+// Evaluates one formula cell; records it when its value changed.
+bool Core::evalCell(int c, int r, const Node& n, Changes* changed) {
+    QString v = plainNumber(eval(n, c, r));
+    if (raw(c, r) == v) return false;
+    setRaw(c, r, v);
+    if (changed) changed->emplace_back(c, r);
+    return true;
+}
+
+void Core::rebuildCache() {
+    if (cacheValid) return;
+    fcells.clear();
+    maxOffset = 0;
+    cellFormulaCount = 0;
+    for (int r = 1; r <= maxRows(); ++r) {
+        const RowData& rd = rows[size_t(r - 1)];
+        if (!rd.x) continue;
+        for (const auto& [c, ce] : rd.x->cells) {
+            if (ce.fo == FormulaOverride::Own && ce.formula && c >= 1 && c <= maxCols()) {
+                fcells.push_back({r, c, hasAbsoluteRows(*ce.formula)});
+                maxOffset = std::max(maxOffset, maxRowOffset(*ce.formula));
+                ++cellFormulaCount;
+            }
+        }
+    }
+    colFormulaCount = 0;
+    for (int c = 1; c <= maxCols(); ++c) {
+        if (cols[size_t(c)].formula) {
+            ++colFormulaCount;
+            maxOffset = std::max(maxOffset, maxRowOffset(*cols[size_t(c)].formula));
+        }
+    }
+    chained = formulasReadFormulas();
+    cacheValid = true;
+}
+
+// Whether some formula reads a cell that another formula computes; only then does one evaluation
+// pass not settle every value.
+bool Core::formulasReadFormulas() const {
+    if (fcells.size() > 64) return true;
+    auto reads = [&](const Node& n, int fc, int fr, auto&& self) -> bool {
+        auto cover = [&](const Ref& a, const Ref& b, int c, int r) {
+            int ra = a.rowRel ? fr + a.row : a.row, rb = b.rowRel ? fr + b.row : b.row;
+            int ca = a.colRel ? fc + a.col : a.col, cb = b.colRel ? fc + b.col : b.col;
+            return c >= ca && c <= cb && (r < 0 ? rb >= ra : (r >= ra && r <= rb));
+        };
+        auto hit = [&](const Ref& a, const Ref& b) {
+            for (int c = 1; c <= maxCols(); ++c)
+                if (cols[size_t(c)].formula && cover(a, b, c, -1)) return true;
+            for (const FCell& g : fcells)
+                if (!(g.col == fc && g.row == fr) && cover(a, b, g.col, g.row)) return true;
+            return false;
+        };
+        if (n.kind == Node::CellRef && hit(n.a, n.a)) return true;
+        for (const auto& [a, b] : n.ranges)
+            if (hit(a, b)) return true;
+        return (n.l && self(*n.l, fc, fr, self)) || (n.r && self(*n.r, fc, fr, self));
+    };
+    for (const FCell& f : fcells) {
+        const CellExtra* ce = rows[size_t(f.row - 1)].cell(f.col);
+        if (ce && ce->formula && reads(*ce->formula, f.col, f.row, reads)) return true;
+    }
+    for (int c = 1; c <= maxCols(); ++c) {
+        // A row-relative column formula: check it as if it stood in row 1 (refs are relative).
+        if (cols[size_t(c)].formula && reads(*cols[size_t(c)].formula, c, 1, reads)) return true;
+    }
+    return false;
+}
+
+bool Core::recalcColumnFormulas(int r1, int r2, Changes* changed) {
+    bool any = false;
+    if (colFormulaCount == 0) return false;
+    for (int c = 1; c <= maxCols(); ++c) {
+        const NodePtr& f = cols[size_t(c)].formula;
+        if (!f) continue;
+        for (int r = std::max(1, r1); r <= std::min(r2, maxRows()); ++r) {
+            const CellExtra* ce = rows[size_t(r - 1)].cell(c);
+            if (ce && ce->fo != FormulaOverride::Inherit) continue;
+            any |= evalCell(c, r, *f, changed);
+        }
+    }
+    return any;
+}
+
+void Core::recalcAll(Changes* changed) {
+    dirty = false;
+    rebuildCache();
+    for (int pass = 0; pass < 6; ++pass) {
+        bool any = recalcColumnFormulas(1, maxRows(), changed);
+        for (const FCell& f : fcells) {
+            const CellExtra* ce = rows[size_t(f.row - 1)].cell(f.col);
+            if (ce && ce->formula) any |= evalCell(f.col, f.row, *ce->formula, changed);
+        }
+        if (!any || !chained) break;
+    }
+}
+
+void Core::recalcAfter(int r, Changes* changed) {
+    if (!anyFormula()) return;
+    if (lazyCalc) {
+        dirty = true;
+        return;
+    }
+    if (dirty) {
+        recalcAll(changed);
+        return;
+    }
+    for (int pass = 0; pass < 6; ++pass) {
+        bool any = recalcColumnFormulas(r - maxOffset, r + maxOffset, changed);
+        for (const FCell& f : fcells) {
+            if (!f.global && std::abs(f.row - r) > maxOffset) continue;
+            const CellExtra* ce = rows[size_t(f.row - 1)].cell(f.col);
+            if (ce && ce->formula) any |= evalCell(f.col, f.row, *ce->formula, changed);
+        }
+        if (!any || !chained) break;
+    }
+}
+
+void Core::formulasChanged(Changes* ch) {
+    if (lazyCalc) {
+        dirty = true;
+        return;
+    }
+    recalcAll(ch);
+}
+
+// Maps the absolute row references of every formula after rows moved.
+void Core::mapFormulaRows(const std::function<int(int, int)>& f) {
+    for (auto& rd : rows) {
+        if (!rd.x) continue;
+        for (auto& [c, ce] : rd.x->cells) {
+            if (ce.fo == FormulaOverride::Own && ce.formula && hasAbsoluteRows(*ce.formula))
+                ce.formula = mapRows(*ce.formula, f);
+        }
+    }
+    for (auto& ci : cols) {
+        if (ci.formula && hasAbsoluteRows(*ci.formula)) ci.formula = mapRows(*ci.formula, f);
+    }
+    cacheValid = false;
+}
+
+void Core::mapFormulaCols(const std::function<int(int)>& f) {
+    for (auto& rd : rows) {
+        if (!rd.x) continue;
+        for (auto& [c, ce] : rd.x->cells)
+            if (ce.formula) ce.formula = mapCols(*ce.formula, f);
+    }
+    for (auto& ci : cols)
+        if (ci.formula) ci.formula = mapCols(*ci.formula, f);
+    cacheValid = false;
+}
+
+// ---- rows and columns ----
+void Core::setRowPinned(int r, bool pinned) {
+    if (r < 1 || r > maxRows()) return;
+    RowData& rd = rows[size_t(r - 1)];
+    if (!pinned && !rd.x) return;
+    rd.extra().pinned = pinned;
+}
+
+void Core::insertRows(int row, int count, Changes* ch) {
+    const int n = maxRows();
+    if (row < 1 || row > n || count < 1) return;
+    count = std::min(count, n - row + 1);
+    rows.erase(rows.end() - count, rows.end());
+    std::vector<RowData> blanks(static_cast<size_t>(count));
+    rows.insert(rows.begin() + (row - 1), std::make_move_iterator(blanks.begin()), std::make_move_iterator(blanks.end()));
+    for (auto& s : spans)
+        if (s.row >= row) s.row += count;
+    mapFormulaRows([&](int x, int end) {
+        if (x < row) return x;
+        int y = x + count;
+        if (y > n) return end == 1 ? n + 1 : (end == 2 ? n : -1);
+        return y;
+    });
+    if (anyFormula()) formulasChanged(ch);
+}
+
+void Core::deleteRows(int row, int count, Changes* ch) {
+    const int n = maxRows();
+    if (row < 1 || row > n || count < 1) return;
+    count = std::min(count, n - row + 1);
+    const int last = row + count - 1;
+    rows.erase(rows.begin() + (row - 1), rows.begin() + last);
+    rows.resize(size_t(n));
+    spans.erase(std::remove_if(spans.begin(), spans.end(), [&](const Span& s) { return s.row >= row && s.row <= last; }),
+                spans.end());
+    for (auto& s : spans)
+        if (s.row > last) s.row -= count;
+    mapFormulaRows([&](int x, int end) {
+        if (x < row) return x;
+        if (x > last) return x - count;
+        // Inside the deleted rows: a range keeps what is left of it, a single reference is gone.
+        return end == 1 ? row : (end == 2 ? row - 1 : -1);
+    });
+    if (anyFormula()) formulasChanged(ch);
+}
+
+std::vector<int> Core::insertRowsBefore(const std::vector<int>& rowsBefore, Changes* ch) {
+    std::vector<int> pos = rowsBefore;
+    std::sort(pos.begin(), pos.end());
+    const int n = maxRows();
+    pos.erase(std::remove_if(pos.begin(), pos.end(), [n](int p) { return p < 1 || p > n + 1; }), pos.end());
+    std::vector<int> result;
+    if (pos.empty()) return result;
+    std::vector<RowData> out;
+    out.reserve(rows.size() + pos.size());
+    size_t k = 0;
+    for (int r = 1; r <= n + 1; ++r) {
+        while (k < pos.size() && pos[k] == r) {
+            result.push_back(int(out.size()) + 1);
+            out.emplace_back();
+            ++k;
+        }
+        if (r <= n) out.push_back(std::move(rows[size_t(r - 1)]));
+    }
+    rows = std::move(out);
+    // Rows at or after an insertion point move down by the number of insertions before them.
+    auto shift = [&pos](int x) { return x + int(std::upper_bound(pos.begin(), pos.end(), x) - pos.begin()); };
+    for (auto& s : spans) s.row = shift(s.row);
+    mapFormulaRows([&](int x, int) { return x < 1 ? x : shift(x); });
+    if (anyFormula()) formulasChanged(ch);
+    return result;
+}
+
+void Core::sortRows(int col, bool ascending, int r1, int r2, Changes* ch) {
+    if (col < 1 || col > maxCols()) return;
+    ensureCalc();
+    r1 = std::max(1, r1);
+    r2 = r2 < 0 ? maxRows() : std::min(r2, maxRows());
+    if (r2 <= r1) return;
+    const bool numeric = format(col, 1).isNumeric();
+    auto sortSegment = [&](int a, int b) {  // rows a..b, none pinned
+        if (b <= a) return;
+        const int len = b - a + 1;
+        std::vector<int> idx(static_cast<size_t>(len));
+        std::iota(idx.begin(), idx.end(), 0);
+        if (numeric) {
+            std::vector<double> key(static_cast<size_t>(len));
+            std::vector<char> has(static_cast<size_t>(len));
+            for (int i = 0; i < len; ++i) {
+                double v = 0;
+                has[size_t(i)] = parseNumber(raw(col, a + i), v) ? 1 : 0;
+                key[size_t(i)] = v;
+            }
+            std::stable_sort(idx.begin(), idx.end(), [&](int x, int y) {
+                if (has[size_t(x)] != has[size_t(y)]) return has[size_t(x)] > has[size_t(y)];
+                return ascending ? key[size_t(x)] < key[size_t(y)] : key[size_t(x)] > key[size_t(y)];
+            });
+        } else {
+            // Lists repeat a few hundred names over many rows: rank the distinct texts once, then a
+            // stable counting sort by rank (empty texts last either way).
+            QHash<QString, int> ids;
+            std::vector<const QString*> distinct;
+            std::vector<int> idOf(static_cast<size_t>(len));
+            for (int i = 0; i < len; ++i) {
+                const QString& t = raw(col, a + i);
+                if (t.isEmpty()) {
+                    idOf[size_t(i)] = -1;
+                    continue;
+                }
+                auto it = ids.constFind(t);
+                if (it == ids.constEnd()) {
+                    it = ids.insert(t, int(distinct.size()));
+                    distinct.push_back(&t);
+                }
+                idOf[size_t(i)] = it.value();
+            }
+            const int nd = int(distinct.size());
+            std::vector<int> order(static_cast<size_t>(nd));
+            std::iota(order.begin(), order.end(), 0);
+            std::sort(order.begin(), order.end(), [&](int x, int y) {
+                int cmp = distinct[size_t(x)]->compare(*distinct[size_t(y)]);
+                return ascending ? cmp < 0 : cmp > 0;
+            });
+            std::vector<int> rank(static_cast<size_t>(nd));
+            for (int k = 0; k < nd; ++k) rank[size_t(order[size_t(k)])] = k;
+            std::vector<int> count(static_cast<size_t>(nd + 2), 0);
+            for (int i = 0; i < len; ++i) {
+                int rk = idOf[size_t(i)] < 0 ? nd : rank[size_t(idOf[size_t(i)])];
+                idOf[size_t(i)] = rk;
+                ++count[size_t(rk + 1)];
+            }
+            for (int k = 1; k <= nd + 1; ++k) count[size_t(k)] += count[size_t(k - 1)];
+            for (int i = 0; i < len; ++i) idx[size_t(count[size_t(idOf[size_t(i)])]++)] = i;
+        }
+        std::vector<RowData> moved(static_cast<size_t>(len));
+        for (int i = 0; i < len; ++i) moved[size_t(i)] = std::move(rows[size_t(a - 1 + idx[size_t(i)])]);
+        for (int i = 0; i < len; ++i) rows[size_t(a - 1 + i)] = std::move(moved[size_t(i)]);
+    };
+    int start = r1;
+    for (int r = r1; r <= r2; ++r) {
+        if (rowPinned(r)) {
+            sortSegment(start, r - 1);
+            start = r + 1;
+        }
+    }
+    sortSegment(start, r2);
+    cacheValid = false;
+    if (anyFormula()) formulasChanged(ch);
+}
+
+void Core::insertColumn(int at) { shiftColumns(at, 1, true); }
+
+void Core::deleteColumns(int at, int n) { shiftColumns(at, n, false); }
+
+void Core::shiftColumns(int at, int n, bool insert) {
+    if (at < 1 || at > maxCols() || n < 1) return;
+    for (auto& rd : rows) {
+        if (int(rd.t.size()) <= at) continue;
+        rd.t.resize(size_t(maxCols() + 1));
+        if (insert)
+            rd.t.insert(rd.t.begin() + at, QString());
+        else
+            rd.t.erase(rd.t.begin() + at, rd.t.begin() + std::min(int(rd.t.size()), at + n));
+        rd.t.resize(size_t(maxCols() + 1));
+    }
+    const int total = maxCols();
+    if (insert) {
+        cols.insert(cols.begin() + at, ColInfo());
+        cols.pop_back();
+    } else {
+        n = std::min(n, total - at + 1);
+        cols.erase(cols.begin() + at, cols.begin() + at + n);
+        cols.resize(size_t(total + 1));
+    }
+    // Cell settings, joined cells and formula references follow their columns.
+    auto mapCol = [&](int c) {
+        if (c < at) return c;
+        if (insert) return c + 1;
+        return c >= at + n ? c - n : -1;  // -1: the column is gone
+    };
+    for (auto& rd : rows) {
+        if (!rd.x || rd.x->cells.empty()) continue;
+        std::map<int, CellExtra> m;
+        for (auto& [c, ce] : rd.x->cells) {
+            const int nc = mapCol(c);
+            if (nc >= 0 && nc <= total) m[nc] = std::move(ce);
+        }
+        rd.x->cells = std::move(m);
+    }
+    spans.erase(std::remove_if(spans.begin(), spans.end(), [&](const Span& sp) { return mapCol(sp.col) < 0; }), spans.end());
+    for (auto& sp : spans) sp.col = mapCol(sp.col);
+    mapFormulaCols([&](int c) {
+        const int nc = mapCol(c);
+        return nc < 0 ? at : nc;
+    });
+}
+
+std::vector<int> Core::moveColumns(int col, int col2, int destCol) {
+    const int n = maxCols();
+    // order[newPos] = oldCol
+    std::vector<int> order;
+    order.reserve(size_t(n));
+    for (int c = 1; c <= n; ++c) {
+        if (c == destCol)
+            for (int m = col; m <= col2; ++m) order.push_back(m);
+        if (c < col || c > col2) order.push_back(c);
+    }
+    if (destCol == n + 1)
+        for (int m = col; m <= col2; ++m) order.push_back(m);
+    std::vector<int> newOf(size_t(n + 1));
+    newOf[0] = 0;
+    for (int i = 0; i < n; ++i) newOf[size_t(order[size_t(i)])] = i + 1;
+
+    std::vector<ColInfo> nc(size_t(n + 1));
+    nc[0] = std::move(cols[0]);
+    for (int c = 1; c <= n; ++c) nc[size_t(newOf[size_t(c)])] = std::move(cols[size_t(c)]);
+    cols = std::move(nc);
+    auto mapCol = [&](int c) { return c >= 1 && c <= n ? newOf[size_t(c)] : c; };
+    for (auto& rd : rows) {
+        if (!rd.t.empty()) {
+            rd.t.resize(size_t(n + 1));
+            std::vector<QString> t(size_t(n + 1));
+            t[0] = std::move(rd.t[0]);
+            for (int c = 1; c <= n; ++c) t[size_t(newOf[size_t(c)])] = std::move(rd.t[size_t(c)]);
+            rd.t = std::move(t);
+        }
+        if (rd.x && !rd.x->cells.empty()) {
+            std::map<int, CellExtra> m;
+            for (auto& [c, ce] : rd.x->cells) {
+                if (ce.formula) ce.formula = mapCols(*ce.formula, mapCol);
+                m[mapCol(c)] = std::move(ce);
+            }
+            rd.x->cells = std::move(m);
+        }
+    }
+    for (auto& ci : cols)
+        if (ci.formula) ci.formula = mapCols(*ci.formula, mapCol);
+    for (auto& s : spans) s.col = mapCol(s.col);
+    cacheValid = false;
+    return newOf;
+}
+
+void Core::mergeSpan(int col, int row, int& first, int& last) const {
+    first = last = row;
+    if (!inGrid(col, row) || cols[size_t(col)].merge == SpreadMerge::None) return;
+    // Rows ra and ra + 1 are drawn as one cell in column cc: equal texts, no total row between,
+    // and with the restricted setting only inside a merged cell of the column to the left.
+    auto joined = [this](int cc, int ra, auto&& self) -> bool {
+        if (cc < 1 || cc > maxCols()) return false;
+        const SpreadMerge m = cols[size_t(cc)].merge;
+        if (m == SpreadMerge::None) return false;
+        const QString& a = raw(cc, ra);
+        if (a.isEmpty() || a != raw(cc, ra + 1)) return false;
+        if (rowPinned(ra) || rowPinned(ra + 1)) return false;
+        return m == SpreadMerge::Restricted ? self(cc - 1, ra, self) : true;
+    };
+    const int kScan = 2000;  // enough for any screenful; keeps painting cheap on long equal runs
+    while (first > 1 && row - first < kScan && joined(col, first - 1, joined)) --first;
+    while (last < maxRows() && last - row < kScan && joined(col, last, joined)) ++last;
+}
+
+}  // namespace pel::spread
