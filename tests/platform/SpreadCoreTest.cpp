@@ -1,0 +1,460 @@
+// The grid's data: values and formats, formulas through every row and column operation, sorting.
+#include "platform/Spread.h"
+#include "platform/SpreadCore.h"
+#include "support/SpreadDriver.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pel;
+
+// Readable failures for Qt texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+using pel::test::SpreadDriver;
+using pel::test::SpreadEventLog;
+
+namespace {
+
+// A grid of cols x rows with numbers in column 2 (1, 2, 3 ...).
+void fill(Spread& g, int cols, int rows) {
+    g.setMaxCols(cols);
+    g.setMaxRows(rows);
+    for (int r = 1; r <= rows; ++r) g.SetText(2, r, QString::number(r));
+}
+
+void sumRow(Spread& g, int col) {
+    // Total row appended under the data, summing every row above it.
+    g.setMaxRows(g.MaxRows() + 1);
+    g.setRowPinned(g.MaxRows(), true);
+    g.setCol(col);
+    g.setRow(g.MaxRows());
+    g.setFormula(QStringLiteral("SUM(R1C%1:R%2C%1)").arg(col).arg(g.MaxRows() - 1));
+}
+
+}  // namespace
+
+TEST(SpreadNumbers, ParseIsStrict) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"1234", true, 1234},       {"1,234", true, 1234},       {"-1,234,567.25", true, -1234567.25},
+        {".5", true, 0.5},          {"  7 ", true, 7},           {"-0", true, 0},
+        {"12,34", false, 0},        {"1,2345", false, 0},        {"1e5", false, 0},
+        {"(5)", false, 0},          {"&H10", false, 0},          {"", false, 0},
+        {"-", false, 0},            {"1.2.3", false, 0},         {"12원", false, 0},
+    };
+    for (const auto& c : cases) {
+        double v = -99;
+        EXPECT_EQ(Spread::ParseNumber(QString::fromUtf8(c.text), v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(SpreadNumbers, FormatIgnoresLocaleAndRoundsHalfAway) {
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(Spread::FormatNumber(1234.5, 2, true), "1,234.50");
+    EXPECT_EQ(Spread::FormatNumber(1234567, 0, true), "1,234,567");
+    EXPECT_EQ(Spread::FormatNumber(2.5, 0, false), "3");
+    EXPECT_EQ(Spread::FormatNumber(-2.5, 0, false), "-3");
+    EXPECT_EQ(Spread::FormatNumber(2.675, 2, false), "2.68");
+    EXPECT_EQ(Spread::FormatNumber(-0.4, 0, true), "0");
+    EXPECT_EQ(Spread::FormatNumber(-999999999999, 0, true), "-999,999,999,999");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(SpreadCells, ValuesArePlainAndDisplayIsFormatted) {
+    Spread g;
+    g.setMaxCols(4);
+    g.setMaxRows(3);
+    g.setCol(2);
+    g.setRow(-1);
+    g.setCellType(SpreadCellType::Currency);
+    g.setTypeCurrencyDecPlaces(0);
+    g.setTypeCurrencyShowSep(true);
+    g.setCol(3);
+    g.setCellType(SpreadCellType::Float);
+    g.setTypeFloatDecimalPlaces(2);
+    g.setTypeFloatSeparator(true);
+
+    g.SetText(2, 1, "1,234,567");
+    g.SetText(3, 1, "1234.5");
+    g.SetText(2, 2, "12.6");  // currency without decimals
+    g.SetText(2, 3, "abc");   // not a number: the cell holds nothing
+    g.SetText(1, 1, "김치찌개");
+
+    EXPECT_EQ(g.GetText(2, 1), "1234567");
+    EXPECT_EQ(g.DisplayText(2, 1), "1,234,567");
+    EXPECT_EQ(g.GetText(3, 1), "1234.5");
+    EXPECT_EQ(g.DisplayText(3, 1), "1,234.50");
+    EXPECT_EQ(g.GetText(2, 2), "13");
+    EXPECT_EQ(g.GetText(2, 3), "");
+    EXPECT_EQ(g.GetText(1, 1), "김치찌개");
+    QString v = "x";
+    EXPECT_FALSE(g.GetText(4, 3, v));
+    EXPECT_EQ(v, "");
+    EXPECT_FALSE(g.GetText(9, 9, v));  // outside the grid
+    EXPECT_EQ(g.DataRowCnt(), 2);  // row 3 holds nothing a number cell would show
+}
+
+TEST(SpreadCells, DataRowCntIsTheLastFilledRow) {
+    Spread g;
+    g.setMaxCols(3);
+    g.setMaxRows(10);
+    EXPECT_EQ(g.DataRowCnt(), 0);
+    g.SetText(3, 2, "x");
+    g.SetText(1, 7, "y");
+    EXPECT_EQ(g.DataRowCnt(), 7);
+    g.SetText(1, 7, "");
+    EXPECT_EQ(g.DataRowCnt(), 2);
+}
+
+TEST(SpreadCells, AttributesResolveCellRowColumn) {
+    Spread g;
+    g.setMaxCols(3);
+    g.setMaxRows(4);
+    g.SetOddEvenRowColor(0xFFFFFF, 0, 0xF5F5F5, 0);
+    EXPECT_EQ(g.CellBackColor(1, 1), 0xFFFFFFu);
+    EXPECT_EQ(g.CellBackColor(1, 2), 0xF5F5F5u);
+    g.setCol(2);
+    g.setRow(-1);
+    g.setBackColor(0xE1E1E1);
+    g.setLock(true);
+    g.setCol(-1);
+    g.setRow(3);
+    g.setBackColor(0xE0F0E0);
+    g.setFontBold(true);
+    EXPECT_EQ(g.CellBackColor(2, 1), 0xE1E1E1u);  // column colour
+    EXPECT_EQ(g.CellBackColor(2, 3), 0xE0F0E0u);  // the row's colour wins over the column's
+    EXPECT_TRUE(g.IsCellLocked(2, 4));
+    EXPECT_FALSE(g.IsCellLocked(1, 4));
+    EXPECT_TRUE(g.CellBold(1, 3));
+    g.setCol(1);
+    g.setRow(1);
+    g.setCol2(3);
+    g.setRow2(1);
+    g.setBlockMode(true);
+    g.setBackColor(0x0000FF);
+    g.setBlockMode(false);
+    EXPECT_EQ(g.CellBackColor(3, 1), 0x0000FFu);
+    EXPECT_EQ(g.CellBackColor(3, 2), 0xF5F5F5u);
+}
+
+// ---- formulas ----
+
+TEST(SpreadFormulas, SumFollowsEveryWriteAtOnce) {
+    Spread g;
+    fill(g, 3, 4);  // 1+2+3+4
+    sumRow(g, 2);
+    EXPECT_EQ(g.GetText(2, 5), "10");
+    g.SetText(2, 2, "1,000");
+    EXPECT_EQ(g.GetText(2, 5), "1008");
+    g.SetText(2, 3, "");
+    EXPECT_EQ(g.GetText(2, 5), "1005");
+    g.setCol(2);
+    g.setRow(5);
+    EXPECT_EQ(g.Formula(), "SUM(R1C2:R4C2)");
+}
+
+TEST(SpreadFormulas, EmptyRangeIsZeroNeverItself) {
+    Spread g;
+    g.setMaxCols(3);
+    g.setMaxRows(1);
+    g.setCol(2);
+    g.setRow(1);
+    g.setFormula("SUM(R1C2:R0C2)");
+    EXPECT_EQ(g.GetText(2, 1), "0");
+    g.setFormula("SUM(R1C2:R1C2)");  // a range that holds only the cell itself
+    EXPECT_EQ(g.GetText(2, 1), "0");
+}
+
+TEST(SpreadFormulas, RowRelativeColumnFormulaAndChangeSignals) {
+    Spread g;
+    g.setMaxCols(10);
+    g.setMaxRows(3);
+    for (int r = 1; r <= 3; ++r) {
+        g.SetText(8, r, QString::number(r * 10));
+        g.SetText(9, r, "2");
+        g.SetText(10, r, "5");
+    }
+    g.setCol(4);
+    g.setRow(-1);
+    g.setFormula("RC8*RC9-RC10");
+    EXPECT_EQ(g.GetText(4, 1), "15");
+    EXPECT_EQ(g.GetText(4, 3), "55");
+    // Rows added later get the formula; a computed column alone does not make a row "data".
+    g.setMaxRows(4);
+    EXPECT_EQ(g.GetText(4, 4), "0");
+    EXPECT_EQ(g.DataRowCnt(), 3);
+
+    std::vector<std::pair<int, int>> changes;
+    QObject::connect(&g, &Spread::change, [&](int c, int r) { changes.emplace_back(c, r); });
+    g.SetText(9, 2, "3");
+    EXPECT_EQ(g.GetText(4, 2), "55");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], std::make_pair(4, 2));
+}
+
+TEST(SpreadFormulas, RemovingAFormulaKeepsItsValue) {
+    Spread g;
+    fill(g, 3, 3);
+    sumRow(g, 2);
+    g.setCol(-1);
+    g.setRow(4);
+    g.setFormula("");
+    EXPECT_EQ(g.GetText(2, 4), "6");
+    g.SetText(2, 1, "100");
+    EXPECT_EQ(g.GetText(2, 4), "6");
+    g.setCol(2);
+    EXPECT_EQ(g.Formula(), "");
+}
+
+TEST(SpreadFormulas, InsertRowsWidensTheRangeAndTheTotalMovesDown) {
+    Spread g;
+    fill(g, 3, 4);
+    sumRow(g, 2);  // total in row 5
+    g.setMaxRows(g.MaxRows() + 1);
+    g.InsertRows(3, 1);  // inside the summed rows
+    EXPECT_EQ(g.GetText(2, 6), "10");
+    g.setCol(2);
+    g.setRow(6);
+    EXPECT_EQ(g.Formula(), "SUM(R1C2:R5C2)");
+    g.SetText(2, 3, "100");
+    EXPECT_EQ(g.GetText(2, 6), "110");
+}
+
+TEST(SpreadFormulas, InsertRowsKeepsTheRowCountAndDropsTheLast) {
+    Spread g;
+    fill(g, 2, 3);
+    g.InsertRows(1, 1);
+    EXPECT_EQ(g.MaxRows(), 3);
+    EXPECT_EQ(g.GetText(2, 1), "");
+    EXPECT_EQ(g.GetText(2, 3), "2");
+}
+
+TEST(SpreadFormulas, DeleteRowsShrinksTheRangeAndAnEmptiedSumIsZero) {
+    Spread g;
+    fill(g, 3, 4);
+    sumRow(g, 2);  // row 5
+    g.DeleteRows(2, 1);  // removes the 2
+    EXPECT_EQ(g.MaxRows(), 5);  // the count stays; an empty row comes in at the bottom
+    EXPECT_EQ(g.GetText(2, 4), "8");
+    g.setCol(2);
+    g.setRow(4);
+    EXPECT_EQ(g.Formula(), "SUM(R1C2:R3C2)");
+    g.DeleteRows(1, 3);  // every summed row
+    EXPECT_EQ(g.GetText(2, 1), "0");
+    g.setRow(1);
+    EXPECT_EQ(g.Formula(), "SUM(R1C2:R0C2)");
+}
+
+TEST(SpreadFormulas, ReDrawOffStillAnswersAfterAWrite) {
+    Spread g;
+    fill(g, 3, 4);
+    sumRow(g, 2);
+    g.setReDraw(false);
+    g.SetText(2, 1, "11");
+    EXPECT_EQ(g.GetText(2, 5), "20");
+    g.SetText(2, 4, "0");
+    g.setReDraw(true);
+    EXPECT_EQ(g.GetText(2, 5), "16");
+}
+
+// ---- sorting ----
+
+TEST(SpreadSort, HeaderSortKeepsPinnedRowsAndFormulasFollow) {
+    Spread g;
+    g.setMaxCols(4);
+    g.setMaxRows(5);
+    const char* names[] = {"다", "가", "나", "가", "라"};
+    const char* amounts[] = {"30", "10", "20", "5", "40"};
+    for (int r = 1; r <= 5; ++r) {
+        g.SetText(1, r, QString::fromUtf8(names[r - 1]));
+        g.SetText(2, r, amounts[r - 1]);
+        g.SetText(3, r, "2");
+    }
+    g.setCol(2);
+    g.setRow(-1);
+    g.setCellType(SpreadCellType::Number);
+    g.setTypeNumberDecPlaces(0);
+    g.setCol(4);
+    g.setFormula("RC2*RC3");
+    // A subtotal after row 3, the total last.
+    g.InsertRowsBefore({4});
+    g.SetText(1, 4, "[소 계]");
+    g.SetText(2, 4, "60");
+    g.setRowPinned(4, true);
+    g.setCol(4);
+    g.setRow(4);
+    g.setFormula("");
+    sumRow(g, 2);  // row 7 sums rows 1..6
+
+    g.setUserColAction(1);
+    SpreadDriver drv(g);
+    SpreadEventLog log(g, false);
+    drv.clickHeader(1);
+    EXPECT_EQ(log.lines, QStringList({"click 1 0", "beforeUserSort 1", "afterUserSort 1"}));
+    auto col = [&](int c) {
+        QStringList s;
+        for (int r = 1; r <= g.MaxRows(); ++r) s << g.GetText(c, r);
+        return s;
+    };
+    EXPECT_EQ(col(1), QStringList({"가", "나", "다", "[소 계]", "가", "라", ""}));
+    EXPECT_EQ(col(2), QStringList({"10", "20", "30", "60", "5", "40", "165"}));
+    EXPECT_EQ(col(4), QStringList({"20", "40", "60", "0", "10", "80", "0"}));
+    drv.clickHeader(2);  // numbers compare as numbers
+    EXPECT_EQ(col(2).mid(0, 3), QStringList({"10", "20", "30"}));
+    drv.clickHeader(2);  // the second click turns the order round
+    EXPECT_EQ(col(2), QStringList({"30", "20", "10", "60", "40", "5", "165"}));
+    EXPECT_EQ(col(4).mid(4, 2), QStringList({"80", "10"}));
+
+    // A handler may refuse the sort.
+    QObject::connect(&g, &Spread::beforeUserSort, [](int, bool& cancel) { cancel = true; });
+    drv.clickHeader(1);
+    EXPECT_EQ(g.GetText(1, 1), "다");
+}
+
+TEST(SpreadSort, EmptyKeysStayLast) {
+    Spread g;
+    g.setMaxCols(2);
+    g.setMaxRows(5);
+    g.SetText(1, 1, "b");
+    g.SetText(1, 2, "a");
+    g.SortRows(1, false);
+    EXPECT_EQ(g.GetText(1, 1), "b");
+    EXPECT_EQ(g.GetText(1, 2), "a");
+    g.SortRows(1, true);
+    EXPECT_EQ(g.GetText(1, 1), "a");
+    EXPECT_EQ(g.DataRowCnt(), 2);
+}
+
+// ---- columns ----
+
+TEST(SpreadColumns, MoveCarriesHeaderWidthFormatMergeTagAndFormulas) {
+    Spread g;
+    g.setMaxCols(4);
+    g.setMaxRows(2);
+    g.SetText(3, 0, "금액");
+    g.setColWidth(3, 12);
+    g.setCol(3);
+    g.setRow(-1);
+    g.setCellType(SpreadCellType::Currency);
+    g.setTypeCurrencyDecPlaces(0);
+    g.setColID("Amount");
+    g.setColMerge(SpreadMerge::Always);
+    g.SetText(3, 1, "1200");
+    g.SetText(3, 2, "800");
+    g.setCol(4);
+    g.setRow(-1);
+    g.setFormula("RC3*2");
+
+    g.MoveColumns(3, 3, 1);
+    EXPECT_EQ(g.GetText(1, 0), "금액");
+    EXPECT_DOUBLE_EQ(g.ColWidth(1), 12);
+    EXPECT_EQ(g.ColIDOf(1), "Amount");
+    g.setCol(1);
+    EXPECT_EQ(g.ColMerge(), SpreadMerge::Always);
+    EXPECT_EQ(g.DisplayText(1, 1), "1,200");
+    g.setCol(4);
+    g.setRow(-1);
+    EXPECT_EQ(g.Formula(), "RC1*2");
+    g.SetText(1, 2, "10");
+    EXPECT_EQ(g.GetText(4, 2), "20");
+}
+
+TEST(SpreadColumns, MoveBlockAndClearKeepCounts) {
+    Spread g;
+    fill(g, 3, 5);
+    g.setCol(1);
+    g.setRow(3);
+    g.setCol2(3);
+    g.setRow2(5);
+    g.setDestCol(1);
+    g.setDestRow(2);
+    g.setBlockMode(true);
+    g.setAction(ActionMoveRange);  // close the gap left by row 2
+    g.setBlockMode(false);
+    EXPECT_EQ(g.GetText(2, 2), "3");
+    EXPECT_EQ(g.GetText(2, 4), "5");
+    EXPECT_EQ(g.GetText(2, 5), "");
+    EXPECT_EQ(g.MaxRows(), 5);
+}
+
+TEST(SpreadColumns, JoinedCellsSpanAndFollowColumnInserts) {
+    Spread g;  // a totals strip whose columns 4 and 5 show one value
+    g.resize(500, 80);
+    g.setMaxCols(8);
+    g.setMaxRows(1);
+    g.AddCellSpan(4, 1, 2, 1);
+    g.SetText(4, 1, "12000");
+    EXPECT_EQ(g.view()->columnSpan(0, 3), 2);
+    EXPECT_EQ(g.GetText(4, 1), "12000");
+    g.setCol(2);
+    g.setAction(ActionInsertCol);
+    EXPECT_EQ(g.view()->columnSpan(0, 3), 1);
+    EXPECT_EQ(g.view()->columnSpan(0, 4), 2);
+    EXPECT_EQ(g.GetText(5, 1), "12000");
+    g.RemoveCellSpan(5, 1);
+    EXPECT_EQ(g.view()->columnSpan(0, 4), 1);
+}
+
+TEST(SpreadColumns, InsertAndDeleteColumnsShiftDataSettingsAndFormulas) {
+    Spread g;
+    g.setMaxCols(4);
+    g.setMaxRows(2);
+    g.SetText(2, 1, "5");
+    g.SetText(3, 1, "7");
+    g.setCol(3);
+    g.setRow(1);
+    g.setBackColor(0x00FF00);
+    g.setCol(4);
+    g.setRow(-1);
+    g.setFormula("RC2+RC3");
+    EXPECT_EQ(g.GetText(4, 1), "12");
+    g.setCol(2);
+    g.setRow(1);
+    g.setAction(ActionInsertCol);
+    EXPECT_EQ(g.MaxCols(), 4);
+    EXPECT_EQ(g.GetText(3, 1), "5");
+    EXPECT_EQ(g.CellBackColor(4, 1), 0x00FF00u);
+    g.setCol(1);
+    g.setCol2(1);
+    g.setBlockMode(true);
+    g.setAction(ActionDeleteCol);
+    g.setBlockMode(false);
+    EXPECT_EQ(g.GetText(2, 1), "5");
+    EXPECT_EQ(g.GetText(3, 1), "7");
+    EXPECT_EQ(g.CellBackColor(3, 1), 0x00FF00u);
+}
+
+// The data core stands on its own, without a widget: values, a total formula that follows every
+// write (reporting the cell it changed), and a sort that keeps the pinned total row last.
+TEST(SpreadCore, ListWithATotalRowWithoutAWindow) {
+    spread::Core c;
+    spread::Changes ch;
+    c.setColCount(2);
+    c.setRowCount(4, &ch);
+    const char* names[] = {"다", "가", "나"};
+    for (int r = 1; r <= 3; ++r) {
+        c.setCellText(1, r, QString::fromUtf8(names[r - 1]), &ch);
+        c.setCellText(2, r, QString::number(r * 10), &ch);
+    }
+    c.setRowPinned(4, true);
+    c.setFormula({2, 4, 2, 4}, spread::parseFormula(QStringLiteral("SUM(R1C2:R3C2)")), &ch);
+    EXPECT_EQ(c.value(2, 4), "60");
+    ch.clear();
+    c.setCellText(2, 1, QStringLiteral("15"), &ch);
+    EXPECT_EQ(c.value(2, 4), "65");
+    EXPECT_EQ(ch, spread::Changes({{2, 4}}));
+    c.sortRows(1, true, 1, -1, &ch);
+    EXPECT_EQ(c.value(1, 1), "가");
+    EXPECT_EQ(c.value(2, 1), "20");
+    EXPECT_EQ(c.value(1, 3), "다");
+    EXPECT_EQ(c.value(2, 3), "15");
+    EXPECT_EQ(c.value(2, 4), "65");
+}

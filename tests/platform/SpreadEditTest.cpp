@@ -1,0 +1,267 @@
+// Editing in the grid: the order of its events under a person's hands, keys, the editor, and
+// windows opened from its handlers.
+#include "platform/ModalRunner.h"
+#include "platform/Spread.h"
+#include "support/SpreadDriver.h"
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace pel;
+
+// Readable failures for Qt texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+using pel::test::SpreadDriver;
+using pel::test::SpreadEventLog;
+
+class SpreadEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g.resize(600, 300);
+        g.setMaxCols(4);
+        g.setMaxRows(6);
+    }
+    Spread g;
+};
+
+TEST_F(SpreadEvents, TypingThenEnterInAPlainGrid) {
+    SpreadDriver drv(g);
+    SpreadEventLog log(g);
+    drv.clickCell(2, 3);
+    drv.type("12");
+    drv.press(Qt::Key_Return);
+    EXPECT_EQ(log.lines, QStringList({"leaveCell 1 1 2 3", "click 2 3", "keyDown 49 0", "keyPress 49", "editMode 2 3 1",
+                                      "keyDown 50 0", "keyPress 50", "keyDown 13 0", "keyPress 13", "editMode 2 3 0 1",
+                                      "change 2 3"}));
+    EXPECT_EQ(g.GetText(2, 3), "12");
+    EXPECT_EQ(g.ActiveRow(), 3);  // Enter stays on the cell unless told otherwise
+    log.clear();
+    drv.press(Qt::Key_Tab);  // Tab moves between cells, not out of the grid
+    drv.press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(log.only({"leaveCell"}), QStringList({"leaveCell 2 3 3 3", "leaveCell 3 3 2 3"}));
+}
+
+TEST(SpreadKeys, EscOutsideAnEditBelongsToTheWindow) {
+    QDialog dlg;
+    auto* g = new Spread(&dlg);
+    g->resize(300, 200);
+    g->setMaxCols(3);
+    g->setMaxRows(3);
+    dlg.resize(320, 220);
+    SpreadDriver drv(*g);
+    drv.clickCell(1, 1);
+    drv.type("ab");
+    drv.press(Qt::Key_Escape);  // restores the text, the dialog stays
+    EXPECT_TRUE(dlg.isVisible());
+    drv.press(Qt::Key_Return);
+    EXPECT_EQ(g->GetText(1, 1), "");
+    drv.press(Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
+TEST_F(SpreadEvents, PermanentEditorArrowsTabAndUnchangedEnter) {
+    g.setEditModePermanent(true);
+    g.setEditModeReplace(true);
+    g.SetText(2, 2, "old");
+    SpreadDriver drv(g);
+    SpreadEventLog log(g);
+    drv.clickCell(2, 2);
+    // The grid had the focus, so its editor was open on (1, 1).
+    EXPECT_EQ(log.lines, QStringList({"editMode 1 1 0 0", "leaveCell 1 1 2 2", "editMode 2 2 1", "click 2 2"}));
+    log.clear();
+    drv.type("새");  // replaces the whole text
+    drv.press(Qt::Key_Down);
+    EXPECT_EQ(log.only({"editMode", "leaveCell", "change"}),
+              QStringList({"editMode 2 2 0 1", "change 2 2", "leaveCell 2 2 2 3", "editMode 2 3 1"}));
+    EXPECT_EQ(g.GetText(2, 2), "새");
+    log.clear();
+    drv.press(Qt::Key_Tab);
+    EXPECT_EQ(log.lines, QStringList({"keyDown 9 0", "editMode 2 3 0 0", "leaveCell 2 3 3 3", "editMode 3 3 1"}));
+    log.clear();
+    // Enter on an untouched cell still ends the edit, so screens can act on it.
+    drv.press(Qt::Key_Return);
+    EXPECT_EQ(log.lines, QStringList({"keyDown 13 0", "keyPress 13", "editMode 3 3 0 0", "editMode 3 3 1"}));
+    log.clear();
+    drv.press(Qt::Key_Left);
+    drv.press(Qt::Key_Up);
+    EXPECT_EQ(log.only({"leaveCell"}), QStringList({"leaveCell 3 3 2 3", "leaveCell 2 3 2 2"}));
+}
+
+TEST_F(SpreadEvents, CancelledLeaveKeepsTheCellAndItsEditor) {
+    g.setEditModePermanent(true);
+    SpreadDriver drv(g);
+    drv.clickCell(2, 2);
+    SpreadEventLog log(g);
+    log.cancelNextLeave = true;
+    drv.type("5");
+    drv.press(Qt::Key_Down);
+    EXPECT_EQ(log.only({"editMode", "leaveCell"}),
+              QStringList({"editMode 2 2 0 1", "leaveCell 2 2 2 3", "editMode 2 2 1"}));
+    EXPECT_EQ(g.ActiveRow(), 2);
+    EXPECT_EQ(g.GetText(2, 2), "5");
+    EXPECT_TRUE(g.EditMode());
+}
+
+TEST_F(SpreadEvents, EnterActionMovesAndEscapeRestores) {
+    g.setEditEnterAction(SpreadEnterAction::Down);
+    g.SetText(1, 1, "keep");
+    SpreadDriver drv(g);
+    drv.clickCell(1, 1);
+    drv.type("xyz");
+    drv.press(Qt::Key_Escape);
+    SpreadEventLog log(g, false);
+    drv.press(Qt::Key_Return);
+    EXPECT_EQ(log.lines, QStringList({"editMode 1 1 0 0", "leaveCell 1 1 1 2"}));
+    EXPECT_EQ(g.GetText(1, 1), "keep");
+    EXPECT_EQ(g.ActiveRow(), 2);
+}
+
+TEST_F(SpreadEvents, KeyHandlersCanSwallowKeys) {
+    QObject::connect(&g, &Spread::keyPress, [](int& a) {
+        if (a == 'x') a = 0;
+        if (a == 'a') a = 'A';
+    });
+    SpreadDriver drv(g);
+    drv.clickCell(1, 2);
+    drv.type("axa");
+    drv.press(Qt::Key_Return);
+    EXPECT_EQ(g.GetText(1, 2), "AA");
+}
+
+TEST_F(SpreadEvents, NumberCellsRefuseWhatIsNotANumber) {
+    g.setCol(2);
+    g.setRow(-1);
+    g.setCellType(SpreadCellType::Float);
+    g.setTypeFloatDecimalPlaces(0);
+    g.setTypeFloatMax(100);
+    g.setTypeFloatSeparator(true);
+    g.SetText(2, 1, "7");
+    SpreadDriver drv(g);
+    SpreadEventLog log(g, false);
+    drv.editCell(2, 1, "1a2");  // the letter is not taken
+    EXPECT_EQ(g.GetText(2, 1), "12");
+    drv.editCell(2, 1, "500");  // above the range: the old value stays
+    EXPECT_EQ(g.GetText(2, 1), "12");
+    EXPECT_EQ(log.only({"editMode"}).last(), "editMode 2 1 0 0");
+}
+
+TEST_F(SpreadEvents, LockedCellsAndRowModeAreNotEdited) {
+    g.setCol(1);
+    g.setRow(-1);
+    g.setLock(true);
+    SpreadDriver drv(g);
+    SpreadEventLog log(g, false);
+    drv.clickCell(1, 2);
+    drv.type("9");
+    EXPECT_EQ(log.only({"editMode"}), QStringList());
+    g.setOperationMode(OperationRow);
+    drv.clickCell(3, 4);
+    drv.type("9");
+    EXPECT_EQ(log.only({"editMode"}), QStringList());
+    EXPECT_EQ(g.ActiveRow(), 4);
+    EXPECT_EQ(g.GetText(3, 4), "");
+}
+
+TEST_F(SpreadEvents, CheckBoxClickEndsAnEditWithAChange) {
+    g.setCol(4);
+    g.setRow(-1);
+    g.setCellType(SpreadCellType::CheckBox);
+    g.SetText(4, 2, "0");
+    SpreadDriver drv(g);
+    SpreadEventLog log(g, false);
+    drv.clickCell(4, 2);
+    EXPECT_EQ(log.lines, QStringList({"leaveCell 1 1 4 2", "editMode 4 2 1", "editMode 4 2 0 1", "change 4 2", "click 4 2"}));
+    EXPECT_EQ(g.GetText(4, 2), "1");
+    drv.press(Qt::Key_Space);
+    EXPECT_EQ(g.GetText(4, 2), "0");
+}
+
+TEST_F(SpreadEvents, DoubleClickOnHeaderAndCell) {
+    SpreadDriver drv(g);
+    SpreadEventLog log(g, false);
+    QTest::mouseDClick(g.view()->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(g.view()->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+    EXPECT_TRUE(log.lines.contains("dblClick 3 0"));
+    log.clear();
+    drv.doubleClickCell(2, 2);
+    EXPECT_TRUE(log.lines.contains("dblClick 2 2"));
+    EXPECT_TRUE(g.EditMode()) << log.lines.join(", ").toStdString();
+}
+
+TEST_F(SpreadEvents, HangulThroughTheInputMethod) {
+    SpreadDriver drv(g);
+    drv.clickCell(1, 3);
+    drv.commitText("된장찌개");
+    drv.press(Qt::Key_Return);
+    EXPECT_EQ(g.GetText(1, 3), "된장찌개");
+}
+
+TEST_F(SpreadEvents, ModalWindowFromAnEditEndRunsAfterTheEditorClosed) {
+    g.setEditModePermanent(true);
+    bool editorOpenInDialog = true;
+    int dialogs = 0;
+    QString valueSeen;
+    setModalHandler([&](QDialog& d) {
+        ++dialogs;
+        editorOpenInDialog = g.EditMode() && g.ActiveRow() == 1;
+        valueSeen = g.GetText(1, 1);
+        d.reject();
+    });
+    QObject::connect(&g, &Spread::editMode, [&](int, int r, int mode, bool changed) {
+        if (mode == 0 && changed && r == 1) {
+            g.runAfterEdit([&] {
+                QDialog dlg(&g);
+                runModal(dlg);
+            });
+        }
+    });
+    SpreadDriver drv(g);
+    drv.clickCell(1, 1);
+    drv.type("abc");
+    drv.press(Qt::Key_Down);
+    setModalHandler({});
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(editorOpenInDialog);
+    EXPECT_EQ(valueSeen, "abc");
+    EXPECT_EQ(g.ActiveRow(), 2);
+}
+
+TEST_F(SpreadEvents, ModalWindowOpenedInsideLeaveCellFindsTheValueStored) {
+    g.setEditModePermanent(true);
+    bool editorOpen = true;
+    QString valueSeen;
+    setModalHandler([&](QDialog& d) {
+        editorOpen = g.EditMode();
+        valueSeen = g.GetText(2, 1);
+        d.accept();
+    });
+    QObject::connect(&g, &Spread::leaveCell, [&](int, int, int, int, bool&) {
+        QDialog dlg(&g);
+        runModal(dlg);
+    });
+    SpreadDriver drv(g);
+    drv.clickCell(2, 1);
+    drv.type("77");
+    SpreadEventLog log(g, false);
+    drv.press(Qt::Key_Down);
+    setModalHandler({});
+    EXPECT_FALSE(editorOpen);
+    EXPECT_EQ(valueSeen, "77");
+    EXPECT_EQ(log.lines, QStringList({"editMode 2 1 0 1", "change 2 1", "leaveCell 2 1 2 2", "editMode 2 2 1"}));
+}
+
+TEST_F(SpreadEvents, UserColumnResizeIsReported) {
+    SpreadDriver drv(g);
+    SpreadEventLog log(g, false);
+    g.setColWidth(2, 20);  // by the program: no event
+    EXPECT_TRUE(log.lines.isEmpty());
+    g.view()->horizontalHeader()->resizeSection(1, 150);  // as a drag does
+    EXPECT_EQ(log.lines, QStringList({"colWidthChange 2 2"}));
+    EXPECT_GT(g.ColWidth(2), 15);
+}
