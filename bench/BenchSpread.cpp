@@ -31,7 +31,7 @@ std::unique_ptr<pel::Spread> filledList(int rows) {
     auto g = std::make_unique<pel::Spread>();
     g->resize(900, 600);
     g->setMaxCols(5);
-    pel::CommonSpreadDesign(*g, true, true, true, true, true);
+    pel::CommonSpreadDesign(*g, {.listMode = true, .clearRows = true, .userColAction = true, .rowMode = true, .oddEven = true});
     pel::SpreadQuantityCol(*g, 3);
     pel::SpreadCurrencyCol(*g, 4);
     pel::SpreadCurrencyCol(*g, 5);
@@ -77,7 +77,7 @@ void BM_SpreadSubtotals(benchmark::State& state) {
         pel::AddTotalRow(*g, 2, true);
         pel::SetSumFormula(*g, 3);
         pel::SetSumFormula(*g, 5);
-        pel::InsertSubTotal(*g, 1, {3, 5}, 1, 1, 0, 1, true, 0, false, 0, false, 0, true, false);
+        pel::InsertSubTotal(*g, {.sumCols = {3, 5}, .hasTotal = true, .bold = true});
         benchmark::DoNotOptimize(g->MaxRows());
         state.PauseTiming();
         g.reset();

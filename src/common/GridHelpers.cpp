@@ -51,10 +51,9 @@ double cellNumber(const Spread& grid, int col, int row) {
 }  // namespace
 
 // ---- design and colours ----
-void CommonSpreadDesign(Spread& grid, bool bListMode, bool bClearRows, bool bUserColAction, bool bRowMode,
-                        bool bOddEven) {
-    if (bListMode) {
-        if (bRowMode) grid.setOperationMode(OperationRow);
+void CommonSpreadDesign(Spread& grid, const SpreadDesign& design) {
+    if (design.listMode) {
+        if (design.rowMode) grid.setOperationMode(OperationRow);
         grid.setNoBeep(true);
         grid.setCursorType(0);
         grid.setCursorStyle(2);
@@ -67,13 +66,13 @@ void CommonSpreadDesign(Spread& grid, bool bListMode, bool bClearRows, bool bUse
         grid.setEditModePermanent(true);
         grid.setEditModeReplace(true);
     }
-    if (bUserColAction) grid.setUserColAction(1);
+    if (design.userColAction) grid.setUserColAction(1);
     grid.setDAutoCellTypes(true);
     grid.setBackColorStyle(1);
     grid.setSelBackColor(kSpreadSelBackColor);
-    if (bClearRows) grid.setMaxRows(0);
+    if (design.clearRows) grid.setMaxRows(0);
     grid.SetRefStyle(2);
-    if (bOddEven) grid.SetOddEvenRowColor(kSpreadOddRowBack, kSpreadOddRowFore, kSpreadEvenRowBack, kSpreadEvenRowFore);
+    if (design.oddEven) grid.SetOddEvenRowColor(kSpreadOddRowBack, kSpreadOddRowFore, kSpreadEvenRowBack, kSpreadEvenRowFore);
     if (grid.RowHeadersShow()) grid.SetText(0, 0, QStringLiteral("No"));
 }
 
@@ -301,7 +300,7 @@ void MakeTotalSheet(Spread& totalGrid, Spread& listGrid, int labelCol) {
             totalGrid.setColWidth(c, listGrid.ColWidth(c));
         }
     }
-    CommonSpreadDesign(totalGrid, true, false, true, true, true);
+    CommonSpreadDesign(totalGrid, {.listMode = true, .userColAction = true, .rowMode = true, .oddEven = true});
     totalGrid.setOperationMode(OperationNormal);
     totalGrid.setSelectBlockOptions(0);
     totalGrid.SetText(labelCol, 1, kTotalLabel);
@@ -320,14 +319,12 @@ void MakeTotalSheet(Spread& totalGrid, Spread& listGrid, int labelCol) {
     }
 }
 
-void InsertSubTotal(Spread& grid, int lKeyCol, const std::vector<int>& lSumCols, int iLastIndex, int lLabelCol,
-                    int lCopyCol, int lStartRow, bool bHasTotal, int lLastRow, bool bTwoColKey, int lCopyCol2,
-                    bool bShowKey, int lKeyCopyCol, bool bBold, bool bSingleRows) {
+void InsertSubTotal(Spread& grid, const SubTotalOptions& o) {
     if (grid.DataRowCnt() < 3) return;
-    const int nSums = std::max(0, std::min(iLastIndex + 1, int(lSumCols.size())));
-    const int minRows = bSingleRows ? 0 : 1;
+    const int nSums = int(o.sumCols.size());
+    const int minRows = o.singleRows ? 0 : 1;
 
-    if (bHasTotal) {
+    if (o.hasTotal) {
         // The total row keeps its figures (those of the data rows) but no longer sums anything.
         grid.setCol(-1);
         grid.setRow(grid.MaxRows());
@@ -335,8 +332,8 @@ void InsertSubTotal(Spread& grid, int lKeyCol, const std::vector<int>& lSumCols,
     }
 
     auto keyOf = [&](int r) {
-        QString k = GetCellText(grid, lKeyCol, r);
-        return bTwoColKey ? GetCellText(grid, lKeyCol - 1, r) + k : k;
+        QString k = GetCellText(grid, o.keyCol, r);
+        return o.twoColKey ? GetCellText(grid, o.keyCol - 1, r) + k : k;
     };
 
     // The walk runs over the rows as they are and plans the subtotal rows; they are inserted in one
@@ -349,13 +346,13 @@ void InsertSubTotal(Spread& grid, int lKeyCol, const std::vector<int>& lSumCols,
     std::vector<Planned> plan;
     std::vector<double> sums(size_t(nSums), 0.0);
 
-    int end = lLastRow != 0 ? lLastRow : grid.MaxRows();
-    if (!bHasTotal && lLastRow == 0) {
+    int end = o.lastRow != 0 ? o.lastRow : grid.MaxRows();
+    if (!o.hasTotal && o.lastRow == 0) {
         // Without a total row the last rows are data: walk them all, or the last group loses its
         // last row (and its subtotal).
         end = grid.DataRowCnt() + 1;
     }
-    int cur = lStartRow;
+    int cur = o.startRow;
     QString key = keyOf(cur);
     int changes = 0;
     int groupRows = 0;
@@ -364,7 +361,7 @@ void InsertSubTotal(Spread& grid, int lKeyCol, const std::vector<int>& lSumCols,
         if (cur < end) {
             next = keyOf(cur);
         } else {
-            if ((bHasTotal && changes == 0) || groupRows <= minRows) break;
+            if ((o.hasTotal && changes == 0) || groupRows <= minRows) break;
             next = QLatin1Char(' ') + key;
         }
         if (next != key) {
@@ -376,7 +373,7 @@ void InsertSubTotal(Spread& grid, int lKeyCol, const std::vector<int>& lSumCols,
         }
         if (cur >= end) break;
         for (int n = 0; n < nSums; ++n) {
-            if (lSumCols[size_t(n)] >= 1) sums[size_t(n)] += cellNumber(grid, lSumCols[size_t(n)], cur);
+            if (o.sumCols[size_t(n)] >= 1) sums[size_t(n)] += cellNumber(grid, o.sumCols[size_t(n)], cur);
         }
         ++groupRows;
         ++cur;
@@ -393,24 +390,24 @@ void InsertSubTotal(Spread& grid, int lKeyCol, const std::vector<int>& lSumCols,
         const int r = rows[i];
         const Planned& p = plan[i];
         SpreadLockRow(grid, r);
-        if (bBold) {
+        if (o.bold) {
             grid.setCol(-1);
             grid.setRow(r);
             grid.setFontBold(true);
         }
-        if (bShowKey) {
-            grid.SetText(lKeyCol, r, p.key);
-            if (lKeyCopyCol != 0) grid.SetText(lKeyCopyCol, r, GetCellText(grid, lKeyCopyCol, r - 1));
+        if (o.showKey) {
+            grid.SetText(o.keyCol, r, p.key);
+            if (o.keyCopyCol != 0) grid.SetText(o.keyCopyCol, r, GetCellText(grid, o.keyCopyCol, r - 1));
         }
-        grid.SetText(lLabelCol, r, kSubTotalLabel);
+        grid.SetText(o.labelCol, r, kSubTotalLabel);
         grid.setCol(-1);
         grid.setRow(r);
         grid.setBackColor(kSubTotalRowColor);
         for (int n = 0; n < nSums; ++n) {
-            if (lSumCols[size_t(n)] >= 1) grid.SetText(lSumCols[size_t(n)], r, plainSum(p.sums[size_t(n)]));
+            if (o.sumCols[size_t(n)] >= 1) grid.SetText(o.sumCols[size_t(n)], r, plainSum(p.sums[size_t(n)]));
         }
-        if (lCopyCol > 0) grid.SetText(lCopyCol, r, GetCellText(grid, lCopyCol, r - 1));
-        if (lCopyCol2 > 0) grid.SetText(lCopyCol2, r, GetCellText(grid, lCopyCol2, r - 1));
+        if (o.copyCol > 0) grid.SetText(o.copyCol, r, GetCellText(grid, o.copyCol, r - 1));
+        if (o.copyCol2 > 0) grid.SetText(o.copyCol2, r, GetCellText(grid, o.copyCol2, r - 1));
         grid.setRowPinned(r, true);  // a header-click sort keeps it after its group
     }
     grid.setReDraw(redraw);

@@ -25,8 +25,16 @@ inline const QString kTotalLabel = QStringLiteral("[합 계]");
 inline const QString kSubTotalLabel = QStringLiteral("[소 계]");
 
 // Design and colours.
-void CommonSpreadDesign(Spread& grid, bool bListMode, bool bClearRows, bool bUserColAction, bool bRowMode,
-                        bool bOddEven);
+struct SpreadDesign {
+    // A list: every cell locked, no beep; otherwise an entry grid whose editor stays open as the
+    // cursor moves and where typing replaces the text.
+    bool listMode = false;
+    bool clearRows = false;      // start with no rows (MaxRows 0)
+    bool userColAction = false;  // a header click sorts by that column
+    bool rowMode = false;        // with listMode: the whole active row is highlighted
+    bool oddEven = false;        // odd and even rows in the standard colours
+};
+void CommonSpreadDesign(Spread& grid, const SpreadDesign& design);
 void SpreadStdColors(Spread& grid);
 void SpreadListMode(Spread& grid);
 
@@ -63,9 +71,22 @@ void InitDateCell(Spread& grid, bool bFirstOfMonth);
 void AddTotalRow(Spread& grid, int labelCol, bool bBold);
 void SetSumFormula(Spread& grid, int col);
 void MakeTotalSheet(Spread& totalGrid, Spread& listGrid, int labelCol);
-// lSumCols is indexed from 0 to iLastIndex; an entry below 1 stands for no column.
-void InsertSubTotal(Spread& grid, int lKeyCol, const std::vector<int>& lSumCols, int iLastIndex, int lLabelCol,
-                    int lCopyCol, int lStartRow, bool bHasTotal, int lLastRow, bool bTwoColKey, int lCopyCol2,
-                    bool bShowKey, int lKeyCopyCol, bool bBold, bool bSingleRows);
+// Subtotal rows (locked, pinned, "[소 계]" in labelCol) after each group of rows with equal keys.
+struct SubTotalOptions {
+    int keyCol = 1;             // rows with equal texts here form a group
+    std::vector<int> sumCols{};  // summed per group; an entry below 1 stands for no column
+    int labelCol = 1;
+    int copyCol = 0;            // copied from the group's last row (0 = none)
+    int startRow = 1;
+    bool hasTotal = false;      // the grid ends in its total row (its sum formulas are taken off)
+    int lastRow = 0;            // the row after the last one walked; 0 = the total row or the data's end
+    bool twoColKey = false;     // the key is the texts of keyCol - 1 and keyCol together
+    int copyCol2 = 0;           // a second column copied from the group's last row
+    bool showKey = false;       // the key text written into the subtotal row
+    int keyCopyCol = 0;         // with showKey: also copied from the group's last row
+    bool bold = false;
+    bool singleRows = false;    // a group of a single row gets its subtotal too
+};
+void InsertSubTotal(Spread& grid, const SubTotalOptions& o);
 
 }  // namespace pel

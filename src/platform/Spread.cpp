@@ -334,14 +334,42 @@ int Spread::RefStyle() const { return d->refStyle; }
 // ---- cell types ----
 SpreadCellType Spread::CellType() const { return d->format(d->col, d->row).type; }
 
+namespace {
+
+// A new type brings its own settings; the alignment stays.
+void retype(Format& f, SpreadCellType t) {
+    if (f.type == t) return;
+    Format n = Format::forType(t);
+    n.hAlign = f.hAlign;
+    n.vAlign = f.vAlign;
+    f = n;
+}
+
+Scope columnScope(int col) { return {col, -1, col, -1}; }
+
+}  // namespace
+
 void Spread::setCellType(SpreadCellType t) {
-    d->changeScopeFormat([t](spread::Format& f) {
-        if (f.type == t) return;
-        spread::Format n = spread::Format::forType(t);
-        n.hAlign = f.hAlign;
-        n.vAlign = f.vAlign;
-        f = n;
-    });
+    d->changeScopeFormat([t](Format& f) { retype(f, t); });
+}
+
+void Spread::setColType(int col, SpreadCellType type) {
+    if (col < 0 || col > d->maxCols()) return;
+    d->changeFormat(columnScope(col), [type](Format& f) { retype(f, type); });
+    d->update();
+}
+
+void Spread::setColDecimals(int col, int decimals) {
+    if (col < 0 || col > d->maxCols()) return;
+    d->changeFormat(columnScope(col), [decimals](Format& f) { f.decimals = std::clamp(decimals, 0, 8); });
+    d->update();
+}
+
+void Spread::setColLock(int col, bool locked) {
+    if (col < 0 || col > d->maxCols()) return;
+    if (locked && d->editing && d->editCol == col) d->endEdit(true);
+    d->apply(columnScope(col), [locked](Attrs& a) { a.lock = locked; }, [](Attrs& a) { a.lock.reset(); });
+    d->update();
 }
 
 void Spread::setTypeEditLen(int maxLength) { d->changeScopeFormat([=](spread::Format& f) { f.maxLen = maxLength; }); }

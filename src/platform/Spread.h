@@ -52,6 +52,9 @@ enum SpreadAction : int {
     ActionSort = 25,       // sort rows Row..Row2 by SortKey (pinned rows stay)
 };
 
+// Enter comes as Qt::Key_Return from the main keyboard and as Qt::Key_Enter from the keypad.
+constexpr bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
 enum class SpreadMerge : int { None = 0, Always = 1, Restricted = 2 };
 
 // OperationMode codes: 0 normal (cell mode), 1 read only, 2 row mode (the whole active row is
@@ -190,6 +193,11 @@ public:
     bool IsColHidden(int col) const;
     double ColWidth(int col) const;  // characters (UnitNormal) or twips (UnitTwips); column 0 = row headers
     void setColWidth(int col, double width);
+    // One column at once, without the Col/Row cursor: the same as Col = col, Row = -1 and then the
+    // property (the whole column, rows added later included); Col and Row stay as they are.
+    void setColType(int col, SpreadCellType type);
+    void setColDecimals(int col, int decimals);  // Float, Currency and Number columns: 0..8
+    void setColLock(int col, bool locked);
     double RowHeight(int row) const;  // points (UnitNormal) or twips
     void setRowHeight(int row, double height);
     int UnitType() const;
@@ -289,12 +297,15 @@ public:
     QRect cellRect(int col, int row) const;
 
 signals:
-    // In this order for a key: keyDown, keyPress (printable keys, Enter 13, Backspace 8, Esc 27),
-    // then when the key moves the cell: editMode(col,row,0,changed), leaveCell(...), editMode(new,1).
-    // Setting keyCode/keyAscii to 0 swallows the key.
-    void keyDown(int& keyCode, int shift);
-    void keyPress(int& keyAscii);
-    void keyUp(int& keyCode, int shift);
+    // In this order for a key: keyDown, keyPress, then when the key moves the cell:
+    // editMode(col,row,0,changed), leaveCell(...), editMode(new,1).
+    // keyDown and keyUp carry the Qt key (Qt::Key_Return, Qt::Key_Up, Qt::Key_F4, Qt::Key_A ...;
+    // Qt::Key_unknown for input-method keys), as the focus helpers (EnterToTab) expect them.
+    // keyPress carries the character typed: printable characters, '\r' for Enter, '\b' for
+    // Backspace, 0x1B for Esc; a handler may change it. Setting key or character to 0 swallows it.
+    void keyDown(int& key, Qt::KeyboardModifiers modifiers);
+    void keyPress(int& character);
+    void keyUp(int& key, Qt::KeyboardModifiers modifiers);
     // mode 1 = the editor opened on (col,row), 0 = it closed; changeMade only with mode 0, true when
     // the text differs from the text at the start of the edit. Fires on every edit end, except
     // when the grid's window is being destroyed: then the grid goes silently, so a form need not

@@ -18,66 +18,9 @@ using namespace spread;
 
 namespace {
 
-int vbKeyCode(const QKeyEvent* e) {
-    int k = e->key();
-    switch (k) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 9;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    default:
-        break;
-    }
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
-    if (k > 0 && k < 128) return k;
-    return 229;  // a key the old codes have no number for (input-method keys)
-}
-
-int vbShift(Qt::KeyboardModifiers m) {
-    int s = 0;
-    if (m & Qt::ShiftModifier) s |= 1;
-    if (m & Qt::ControlModifier) s |= 2;
-    if (m & Qt::AltModifier) s |= 4;
-    return s;
-}
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+// The key a key event reports: its Qt key; a key event without one (input-method keys) reports
+// Qt::Key_unknown, so that 0 keeps meaning "swallowed".
+int keyOf(const QKeyEvent* e) { return e->key() ? e->key() : int(Qt::Key_unknown); }
 
 }  // namespace
 
@@ -243,19 +186,19 @@ void Spread::Impl::beep() const {
 
 bool Spread::Impl::handleKey(QKeyEvent* e, bool fromEditor) {
     const int qkey = e->key();
-    const int shift = vbShift(e->modifiers());
-    int code = vbKeyCode(e);
-    emit q->keyDown(code, shift);
-    if (code == 0) return true;
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    int key = keyOf(e);
+    emit q->keyDown(key, e->modifiers());
+    if (key == 0) return true;
 
     QString text = e->text();
     int ascii = 0;
-    if (isEnter(qkey))
-        ascii = 13;
+    if (isEnterKey(qkey))
+        ascii = '\r';
     else if (qkey == Qt::Key_Backspace)
-        ascii = 8;
+        ascii = '\b';
     else if (qkey == Qt::Key_Escape)
-        ascii = 27;
+        ascii = 0x1B;
     else if (!text.isEmpty() && text[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         ascii = text[0].unicode();
     if (ascii) {
@@ -293,7 +236,7 @@ bool Spread::Impl::handleKey(QKeyEvent* e, bool fromEditor) {
     }
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
-        bool back = qkey == Qt::Key_Backtab || (shift & 1);
+        bool back = qkey == Qt::Key_Backtab || shift;
         int nc = nextVisibleCol(activeCol, back ? -1 : 1), nr = activeRow;
         if (nc < 0) {
             if (back && activeRow > 1) {
@@ -417,8 +360,8 @@ void Spread::Impl::userSort(int c) {
 }
 
 void Spread::Impl::keyReleased(QKeyEvent* e) {
-    int k = vbKeyCode(e);
-    emit q->keyUp(k, vbShift(e->modifiers()));
+    int key = keyOf(e);
+    emit q->keyUp(key, e->modifiers());
 }
 
 void Spread::runAfterEdit(std::function<void()> fn) {
@@ -491,7 +434,7 @@ bool Spread::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::ShortcutOverride) {
             // Keys the grid uses itself must not trigger window shortcuts while editing.
             auto* ke = static_cast<QKeyEvent*>(event);
-            if (isEnter(ke->key()) || ke->key() == Qt::Key_Escape) {
+            if (isEnterKey(ke->key()) || ke->key() == Qt::Key_Escape) {
                 event->accept();
                 return true;
             }

@@ -45,7 +45,7 @@ void PeriodStockWindow::viewClicked() {
 }
 
 void PeriodStockWindow::InitSheet() {
-    CommonSpreadDesign(*spList, true, true, false, true, true);
+    CommonSpreadDesign(*spList, {.listMode = true, .clearRows = true, .rowMode = true, .oddEven = true});
     SetListColumns(*spList,
                    {"분류코드", "상품코드", "대분류명", "상품명", "규격", "전일재고", "기간입고", "기간출고", "재고수정",
                     "현재고", "재고단가", "재고금액", "비재고"},
@@ -88,8 +88,11 @@ void PeriodStockWindow::RefreshSheet() {
     });
     AddTotalRow(*spList, cClass, true);
     for (int c : {cOpening, cIn, cOut, cEdit, cClosing, cValue}) SetSumFormula(*spList, c);
-    InsertSubTotal(*spList, cClassCode, {cOpening, cIn, cOut, cEdit, cClosing, cValue}, 5, cClass, 0, 1, true, 0,
-                   false, 0, false, 0, true, false);
+    InsertSubTotal(*spList, {.keyCol = cClassCode,
+                             .sumCols = {cOpening, cIn, cOut, cEdit, cClosing, cValue},
+                             .labelCol = cClass,
+                             .hasTotal = true,
+                             .bold = true});
     spList->setReDraw(true);
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
 }

@@ -41,8 +41,6 @@ namespace {
 constexpr VbColor kDeleteMark = 0xC0C0FF;  // light red
 constexpr VbColor kWhite = 0xFFFFFF;
 constexpr int kClassRows = 50;
-// Key codes of the grid's key events.
-constexpr int kVbUp = 38, kVbDown = 40, kVbDelete = 46, kVbF4 = 115;
 
 const char* const kCaptions[ProductRegisterWindow::BoxCount] = {"상 품 명", "규      격", "매 입 가", "판 매 가",
                                                       "부  가  세", "내품수량", "적정보유량", "기초재고",
@@ -245,20 +243,20 @@ void ProductRegisterWindow::buildUi() {
     connect(grdClassList, &Spread::click, this, &ProductRegisterWindow::onClassClick);
     connect(grdClassList, &Spread::leaveCell, this, &ProductRegisterWindow::onClassLeaveCell);
     connect(grdClassList, &Spread::editMode, this, &ProductRegisterWindow::onClassEditMode);
-    connect(grdClassList, &Spread::keyDown, this, [this](int& key, int) {
-        if (key == kVbDelete) {
+    connect(grdClassList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Delete) {
             key = 0;
             grdClassList->runAfterEdit([this] { deleteClass_Click(); });
-        } else if (key == kVbUp) {
+        } else if (key == Qt::Key_Up) {
             onClassClick(2, grdClassList->ActiveRow());
         }
     });
     connect(grdList, &Spread::click, this, &ProductRegisterWindow::onListClick);
-    connect(grdList, &Spread::keyUp, this, [this](int& key, int) {
-        if (key == kVbUp || key == kVbDown) onListClick(grdList->ActiveCol(), grdList->ActiveRow());
+    connect(grdList, &Spread::keyUp, this, [this](int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Up || key == Qt::Key_Down) onListClick(grdList->ActiveCol(), grdList->ActiveRow());
     });
-    connect(grdList, &Spread::keyDown, this, [this](int& key, int) {
-        if (key == kVbF4) {
+    connect(grdList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F4) {
             key = 0;
             btnDelete_Click();
         }
@@ -298,7 +296,7 @@ void ProductRegisterWindow::buildUi() {
 }
 
 void ProductRegisterWindow::InitClassGrid() {
-    CommonSpreadDesign(*grdClassList, false, true, false, false, true);
+    CommonSpreadDesign(*grdClassList, {.clearRows = true, .oddEven = true});
     SetListColumns(*grdClassList, {"코드", "대분류명"}, {7.5, 18.25});
     grdClassList->setMaxRows(kClassRows);
     grdClassList->setRowHeadersShow(false);  // the code column already tells the rows apart
@@ -311,7 +309,7 @@ void ProductRegisterWindow::InitClassGrid() {
 }
 
 void ProductRegisterWindow::InitProductGrid() {
-    CommonSpreadDesign(*grdList, true, true, false, true, true);
+    CommonSpreadDesign(*grdList, {.listMode = true, .clearRows = true, .rowMode = true, .oddEven = true});
     SetListColumns(*grdList, {"상품명", "규 격", "매입가", "판매가", "적정보유량", "기초재고", "코드", "재고량", "비고"},
                    {17.25, 11.12, 9, 9.37, 0, 0, 0, 7.0, 12.5});
     for (int c : {lBuy, lSale, lBase, lStock}) SpreadDecimalCol(*grdList, c, appState().gDecimalPlaces, false);

@@ -67,8 +67,8 @@ ProductSearchDialog::ProductSearchDialog(QWidget* parent) : QDialog(parent) {
     connect(spList, &Spread::dblClick, this, [this](int, int row) {
         if (row > 0) select();
     });
-    connect(spList, &Spread::keyPress, this, [this](int& key) {
-        if (key == 13 && spList->ActiveRow() >= 1) {
+    connect(spList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
+        if (isEnterKey(key) && spList->ActiveRow() >= 1) {
             key = 0;
             select();
         }

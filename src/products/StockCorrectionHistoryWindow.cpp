@@ -42,7 +42,7 @@ void StockCorrectionHistoryWindow::viewClicked() {
 }
 
 void StockCorrectionHistoryWindow::InitSheet() {
-    CommonSpreadDesign(*spList, true, true, false, true, true);
+    CommonSpreadDesign(*spList, {.listMode = true, .clearRows = true, .rowMode = true, .oddEven = true});
     SetListColumns(*spList, {"분류코드", "상품코드", "수정일자", "대분류명", "상품명", "규격", "수정량"},
                    {0, 0, 13.75, 18.75, 29.62, 27.62, 11.75});
     SpreadDecimalCol(*spList, cQty, appState().gDecimalPlaces, false);

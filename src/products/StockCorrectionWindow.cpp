@@ -26,7 +26,7 @@ StockCorrectionWindow::StockCorrectionWindow(QWidget* parent)
 }
 
 void StockCorrectionWindow::InitSheet() {
-    CommonSpreadDesign(*spList, false, true, true, true, true);
+    CommonSpreadDesign(*spList, {.clearRows = true, .userColAction = true, .rowMode = true, .oddEven = true});
     SetListColumns(*spList, {"분류코드", "상품코드", "대분류명", "상품명", "규격", "현재고"},
                    {0, 0, 16.12, 26.12, 22.5, 9.75});
     for (int c = cClassCode; c <= cNorm; ++c) SpreadLockCol(*spList, c, false);

@@ -25,7 +25,7 @@ struct ListGrid {
     Spread g;
     ListGrid(const QStringList& keys, const std::vector<int>& amounts) {
         g.setMaxCols(4);
-        CommonSpreadDesign(g, true, true, true, true, true);
+        CommonSpreadDesign(g, {.listMode = true, .clearRows = true, .userColAction = true, .rowMode = true, .oddEven = true});
         SpreadCurrencyCol(g, 3);
         SpreadQuantityCol(g, 4);
         g.setMaxRows(int(keys.size()));
@@ -50,7 +50,7 @@ struct ListGrid {
     }
     // The period lists' call.
     void periodSubtotals(bool singleRows = false) {
-        InsertSubTotal(g, 1, {3, 4}, 1, 1, 0, 1, true, 0, false, 0, false, 0, true, singleRows);
+        InsertSubTotal(g, {.sumCols = {3, 4}, .hasTotal = true, .bold = true, .singleRows = singleRows});
     }
 };
 
@@ -134,7 +134,7 @@ TEST(InsertSubTotal, EmptyKeysFormTheirOwnGroup) {
 TEST(InsertSubTotal, SumColumnBelowOneWritesNothing) {
     ListGrid l({"A", "A", "B", "B"}, {1, 2, 3, 4});
     l.addTotal();
-    InsertSubTotal(l.g, 1, {0, 3}, 1, 1, 0, 1, true, 0, false, 0, false, 0, true, false);
+    InsertSubTotal(l.g, {.sumCols = {0, 3}, .hasTotal = true, .bold = true});
     EXPECT_EQ(GetCellText(l.g, 3, 3), "3");
     EXPECT_EQ(GetCellText(l.g, 4, 3), "");
 }
@@ -162,10 +162,10 @@ TEST(InsertSubTotal, SmallGridsAndASingleGroup) {
 TEST(InsertSubTotal, WithoutTotalRowTheLastRowsCount) {
     // Without a total row every data row belongs to a group, the last one included.
     ListGrid l({"A", "A", "A"}, {1, 2, 4});
-    InsertSubTotal(l.g, 1, {3}, 0, 1, 0, 1, false, 0, false, 0, false, 0, true, false);
+    InsertSubTotal(l.g, {.sumCols = {3}, .bold = true});
     EXPECT_EQ(l.rows(), QStringList({"A|품목1|1", "A|품목2|2", "A|품목3|4", "[소 계]||7"}));
     ListGrid m({"A", "A", "B", "B"}, {1, 2, 4, 8});
-    InsertSubTotal(m.g, 1, {3}, 0, 1, 0, 1, false, 0, false, 0, false, 0, true, false);
+    InsertSubTotal(m.g, {.sumCols = {3}, .bold = true});
     EXPECT_EQ(m.rows(), QStringList({"A|품목1|1", "A|품목2|2", "[소 계]||3", "B|품목3|4", "B|품목4|8", "[소 계]||12"}));
 }
 
@@ -174,7 +174,7 @@ TEST(InsertSubTotal, LedgerCallCopiesTheBalance) {
     ListGrid l({"2026-01-02", "2026-01-02", "2026-01-03", "2026-01-03"}, {100, 200, 300, 400});
     for (int r = 1; r <= 4; ++r) l.g.SetText(4, r, QString::number(r * 1000));
     l.addTotal();
-    InsertSubTotal(l.g, 1, {3}, 0, 2, 4, 1, true, 0, false, 0, false, 0, true, false);
+    InsertSubTotal(l.g, {.sumCols = {3}, .labelCol = 2, .copyCol = 4, .hasTotal = true, .bold = true});
     EXPECT_EQ(l.rows(), QStringList({"2026-01-02|품목1|100", "2026-01-02|품목2|200", "|[소 계]|300", "2026-01-03|품목3|300",
                                      "2026-01-03|품목4|400", "|[소 계]|700", "|[합 계]|1000"}));
     EXPECT_EQ(GetCellText(l.g, 4, 3), "2000");
@@ -196,7 +196,8 @@ TEST(InsertSubTotal, TwoColumnKeyShownKeyAndCopies) {
     }
     // key = column 1 + column 2; show the key in column 2, copy column 1 of the row above; label
     // in column 4; copy column 5 as the second copied column.
-    InsertSubTotal(g, 2, {3}, 0, 4, 0, 1, false, 0, true, 5, true, 1, false, true);
+    InsertSubTotal(g, {.keyCol = 2, .sumCols = {3}, .labelCol = 4, .twoColKey = true, .copyCol2 = 5, .showKey = true,
+                       .keyCopyCol = 1, .singleRows = true});
     auto row = [&](int r) {
         QStringList s;
         for (int c = 1; c <= 5; ++c) s << GetCellText(g, c, r);
@@ -287,7 +288,7 @@ TEST(SpreadDesign, ListAndEntryGrids) {
     Spread list;
     list.setMaxRows(3);
     list.SetText(1, 1, "x");
-    CommonSpreadDesign(list, true, false, true, true, true);
+    CommonSpreadDesign(list, {.listMode = true, .userColAction = true, .rowMode = true, .oddEven = true});
     EXPECT_EQ(list.OperationMode(), OperationRow);
     EXPECT_TRUE(list.IsCellLocked(5, 2));
     EXPECT_EQ(list.UserColAction(), 1);
@@ -299,7 +300,7 @@ TEST(SpreadDesign, ListAndEntryGrids) {
 
     Spread entry;
     entry.setRowHeadersShow(false);
-    CommonSpreadDesign(entry, false, true, false, true, false);
+    CommonSpreadDesign(entry, {.clearRows = true, .rowMode = true});
     EXPECT_EQ(entry.OperationMode(), OperationNormal);  // row mode ignored for an entry grid
     EXPECT_TRUE(entry.EditModePermanent());
     EXPECT_TRUE(entry.EditModeReplace());

@@ -458,3 +458,40 @@ TEST(SpreadCore, ListWithATotalRowWithoutAWindow) {
     EXPECT_EQ(c.value(2, 3), "15");
     EXPECT_EQ(c.value(2, 4), "65");
 }
+
+// The direct column setters do what the cursor path (Col = c, Row = -1, then the property) does,
+// rows added later included, and leave the cursor where it was.
+TEST(SpreadColumns, DirectSettersActAsTheCursorDoes) {
+    Spread direct, cursor;
+    for (Spread* g : {&direct, &cursor}) {
+        g->setMaxCols(3);
+        g->setMaxRows(2);
+    }
+    direct.setColType(2, SpreadCellType::Number);
+    direct.setColDecimals(2, 2);
+    direct.setColLock(3, true);
+    direct.setColWidth(2, 12);
+    cursor.setCol(2);
+    cursor.setRow(-1);
+    cursor.setCellType(SpreadCellType::Number);
+    cursor.setTypeNumberDecPlaces(2);
+    cursor.setCol(3);
+    cursor.setLock(true);
+    cursor.setColWidth(2, 12);
+    for (Spread* g : {&direct, &cursor}) {
+        g->setMaxRows(3);
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c) g->SetText(c, r, QStringLiteral("1234.5"));
+    }
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 3; ++c) {
+            EXPECT_EQ(direct.DisplayText(c, r), cursor.DisplayText(c, r)) << c << "," << r;
+            EXPECT_EQ(direct.IsCellLocked(c, r), cursor.IsCellLocked(c, r)) << c << "," << r;
+            EXPECT_EQ(direct.IsCellLocked(c, r), c == 3);
+        }
+    }
+    EXPECT_EQ(direct.DisplayText(2, 3), "1234.50");
+    EXPECT_EQ(direct.ColWidth(2), 12);
+    EXPECT_EQ(direct.Col(), 1);
+    EXPECT_EQ(direct.Row(), 1);
+}

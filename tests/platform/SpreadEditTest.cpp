@@ -35,8 +35,8 @@ TEST_F(SpreadEvents, TypingThenEnterInAPlainGrid) {
     drv.clickCell(2, 3);
     drv.type("12");
     drv.press(Qt::Key_Return);
-    EXPECT_EQ(log.lines, QStringList({"leaveCell 1 1 2 3", "click 2 3", "keyDown 49 0", "keyPress 49", "editMode 2 3 1",
-                                      "keyDown 50 0", "keyPress 50", "keyDown 13 0", "keyPress 13", "editMode 2 3 0 1",
+    EXPECT_EQ(log.lines, QStringList({"leaveCell 1 1 2 3", "click 2 3", "keyDown 1 0", "keyPress 49", "editMode 2 3 1",
+                                      "keyDown 2 0", "keyPress 50", "keyDown Return 0", "keyPress 13", "editMode 2 3 0 1",
                                       "change 2 3"}));
     EXPECT_EQ(g.GetText(2, 3), "12");
     EXPECT_EQ(g.ActiveRow(), 3);  // Enter stays on the cell unless told otherwise
@@ -82,11 +82,11 @@ TEST_F(SpreadEvents, PermanentEditorArrowsTabAndUnchangedEnter) {
     EXPECT_EQ(g.GetText(2, 2), "새");
     log.clear();
     drv.press(Qt::Key_Tab);
-    EXPECT_EQ(log.lines, QStringList({"keyDown 9 0", "editMode 2 3 0 0", "leaveCell 2 3 3 3", "editMode 3 3 1"}));
+    EXPECT_EQ(log.lines, QStringList({"keyDown Tab 0", "editMode 2 3 0 0", "leaveCell 2 3 3 3", "editMode 3 3 1"}));
     log.clear();
     // Enter on an untouched cell still ends the edit, so screens can act on it.
     drv.press(Qt::Key_Return);
-    EXPECT_EQ(log.lines, QStringList({"keyDown 13 0", "keyPress 13", "editMode 3 3 0 0", "editMode 3 3 1"}));
+    EXPECT_EQ(log.lines, QStringList({"keyDown Return 0", "keyPress 13", "editMode 3 3 0 0", "editMode 3 3 1"}));
     log.clear();
     drv.press(Qt::Key_Left);
     drv.press(Qt::Key_Up);
@@ -132,6 +132,23 @@ TEST_F(SpreadEvents, KeyHandlersCanSwallowKeys) {
     drv.type("axa");
     drv.press(Qt::Key_Return);
     EXPECT_EQ(g.GetText(1, 2), "AA");
+}
+
+// keyDown and keyUp carry Qt keys, the codes the focus helpers take; a swallowed key does nothing.
+TEST_F(SpreadEvents, KeyDownCarriesQtKeys) {
+    std::vector<int> down, up;
+    QObject::connect(&g, &Spread::keyDown, [&down](int& k, Qt::KeyboardModifiers) {
+        down.push_back(k);
+        if (k == Qt::Key_Up) k = 0;
+    });
+    QObject::connect(&g, &Spread::keyUp, [&up](int& k, Qt::KeyboardModifiers) { up.push_back(k); });
+    SpreadDriver drv(g);
+    drv.clickCell(2, 3);
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter, Qt::Key_F4, Qt::Key_Up}) drv.press(k);
+    const std::vector<int> want{Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter, Qt::Key_F4, Qt::Key_Up};
+    EXPECT_EQ(down, want);
+    EXPECT_EQ(up, want);
+    EXPECT_EQ(g.ActiveRow(), 4);  // Down moved, the swallowed Up did not
 }
 
 TEST_F(SpreadEvents, NumberCellsRefuseWhatIsNotANumber) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QTableView>
 #include <QTest>
 
@@ -105,7 +106,9 @@ void SpreadDriver::flush() {
 SpreadEventLog::SpreadEventLog(Spread& g, bool withKeys) {
     auto add = [this](const QString& s) { lines << s; };
     if (withKeys) {
-        QObject::connect(&g, &Spread::keyDown, &g, [add](int& k, int s) { add(QStringLiteral("keyDown %1 %2").arg(k).arg(s)); });
+        QObject::connect(&g, &Spread::keyDown, &g, [add](int& k, Qt::KeyboardModifiers m) {
+            add(QStringLiteral("keyDown %1 %2").arg(QKeySequence(k).toString()).arg(int(m)));
+        });
         QObject::connect(&g, &Spread::keyPress, &g, [add](int& a) { add(QStringLiteral("keyPress %1").arg(a)); });
     }
     QObject::connect(&g, &Spread::editMode, &g, [add](int c, int r, int m, bool ch) {

@@ -35,7 +35,7 @@ private:
 };
 
 // Records the grid's events, one line each, for tests that pin the order down:
-// "keyDown 13 0", "keyPress 13", "editMode 2 3 0 1", "leaveCell 2 3 2 4", "click 2 3",
+// "keyDown Return 0" (the Qt key's name, the modifiers), "keyPress 13" (the character), "editMode 2 3 0 1", "leaveCell 2 3 2 4", "click 2 3",
 // "dblClick 2 0", "change 2 3", "colWidthChange 2 2", "beforeUserSort 2", "afterUserSort 2".
 class SpreadEventLog {
 public:
