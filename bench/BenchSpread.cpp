@@ -4,6 +4,7 @@
 
 #include "common/GridHelpers.h"
 #include "platform/Spread.h"
+#include "platform/SpreadCore.h"
 
 #include <QDate>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,18 @@ const QStringList& productNames() {
         return n;
     }();
     return names;
+}
+
+// The list's date texts as a reader gets them from the database: UTF-8 bytes, one QString made per
+// row. (Formatting a QDate for every row instead would cost more than filling the grid.)
+const std::vector<QByteArray>& dayTexts() {
+    static const std::vector<QByteArray> days = [] {
+        std::vector<QByteArray> d;
+        for (QDate day(2025, 1, 1); day.year() == 2025; day = day.addDays(1))
+            d.push_back(day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8());
+        return d;
+    }();
+    return days;
 }
 
 // A period list: date, product, quantity, unit price, amount; sorted by date as the list query does.
@@ -40,12 +54,13 @@ std::unique_ptr<pel::Spread> filledList(int rows) {
     g->setReDraw(false);
     g->setMaxRows(rows);
     const int perDay = std::max(1, rows / 365);
-    QDate day(2025, 1, 1);
+    const std::vector<QByteArray>& days = dayTexts();
+    size_t day = 0;
     for (int r = 1; r <= rows; ++r) {
-        if (r > 1 && (r - 1) % perDay == 0 && day < QDate(2025, 12, 31)) day = day.addDays(1);
+        if (r > 1 && (r - 1) % perDay == 0 && day + 1 < days.size()) ++day;
         const int q = int(rng() % 5) + 1;
         const int price = (int(rng() % 40) + 5) * 1000;
-        g->SetText(1, r, day.toString(QStringLiteral("yyyy-MM-dd")));
+        g->SetText(1, r, QString::fromUtf8(days[day]));
         g->SetText(2, r, names[int(rng() % uint32_t(names.size()))]);
         g->SetText(3, r, QString::number(q));
         g->SetText(4, r, QString::number(price));
@@ -53,6 +68,51 @@ std::unique_ptr<pel::Spread> filledList(int rows) {
     }
     g->setReDraw(true);
     return g;
+}
+
+// The same list with its texts made before the clock starts: what the grid itself costs (the
+// texts are shared with the grid, as texts handed on from another list are).
+void BM_SpreadFillPrepared(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    std::vector<QString> texts;
+    texts.reserve(size_t(rows) * 5);
+    {
+        std::mt19937 rng(20250101);
+        const std::vector<QByteArray>& days = dayTexts();
+        const QStringList& names = productNames();
+        const int perDay = std::max(1, rows / 365);
+        size_t day = 0;
+        for (int r = 1; r <= rows; ++r) {
+            if (r > 1 && (r - 1) % perDay == 0 && day + 1 < days.size()) ++day;
+            const int q = int(rng() % 5) + 1;
+            const int price = (int(rng() % 40) + 5) * 1000;
+            texts.push_back(QString::fromUtf8(days[day]));
+            texts.push_back(names[int(rng() % uint32_t(names.size()))]);
+            texts.push_back(QString::number(q));
+            texts.push_back(QString::number(price));
+            texts.push_back(QString::number(q * price));
+        }
+    }
+    for (auto _ : state) {
+        auto g = std::make_unique<pel::Spread>();
+        g->resize(900, 600);
+        g->setMaxCols(5);
+        pel::CommonSpreadDesign(*g, {.listMode = true, .clearRows = true, .userColAction = true, .rowMode = true, .oddEven = true});
+        pel::SpreadQuantityCol(*g, 3);
+        pel::SpreadCurrencyCol(*g, 4);
+        pel::SpreadCurrencyCol(*g, 5);
+        g->setReDraw(false);
+        g->setMaxRows(rows);
+        const QString* t = texts.data();
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= 5; ++c) g->SetText(c, r, *t++);
+        g->setReDraw(true);
+        benchmark::DoNotOptimize(g->DataRowCnt());
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
 }
 
 void BM_SpreadFill(benchmark::State& state) {
@@ -109,10 +169,43 @@ void BM_SpreadSortByAmount(benchmark::State& state) { headerSort(state, 5); }
 
 }  // namespace
 
+// The same list written into the data core alone, without the widget around it.
+void BM_SpreadCoreFill(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    const std::vector<QByteArray>& days = dayTexts();
+    const QStringList& names = productNames();
+    for (auto _ : state) {
+        auto core = std::make_unique<pel::spread::Core>();
+        core->setColCount(5);
+        core->lazyCalc = true;
+        core->setRowCount(rows, nullptr);
+        std::mt19937 rng(20250101);
+        const int perDay = std::max(1, rows / 365);
+        size_t day = 0;
+        for (int r = 1; r <= rows; ++r) {
+            if (r > 1 && (r - 1) % perDay == 0 && day + 1 < days.size()) ++day;
+            const int q = int(rng() % 5) + 1;
+            const int price = (int(rng() % 40) + 5) * 1000;
+            core->setCellText(1, r, QString::fromUtf8(days[day]), nullptr);
+            core->setCellText(2, r, names[int(rng() % uint32_t(names.size()))], nullptr);
+            core->setCellText(3, r, QString::number(q), nullptr);
+            core->setCellText(4, r, QString::number(price), nullptr);
+            core->setCellText(5, r, QString::number(q * price), nullptr);
+        }
+        benchmark::DoNotOptimize(core->dataRowCnt());
+        state.PauseTiming();
+        core.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
 BENCHMARK(BM_SpreadFill)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpreadSubtotals)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpreadSort)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpreadSortByAmount)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpreadFillPrepared)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpreadCoreFill)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The way many list screens fill: one more row per record, with the list's total formula in place.
 void BM_SpreadGrowByOneRow(benchmark::State& state) {

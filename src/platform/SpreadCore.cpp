@@ -23,6 +23,19 @@ QString columnLetters(int c) {
     return s;
 }
 
+// Digits with an optional minus, no leading zero, no "-0", short enough to be exact in a double:
+// the text plainNumber would make of its own value.
+bool isPlainWholeNumber(const QString& t) {
+    const QChar* p = t.constData();
+    qsizetype n = t.size(), i = 0;
+    if (n > 0 && p[0] == u'-') i = 1;
+    if (n - i < 1 || n - i > 15) return false;
+    if (p[i] == u'0') return n - i == 1 && i == 0;
+    for (; i < n; ++i)
+        if (p[i] < u'0' || p[i] > u'9') return false;
+    return true;
+}
+
 }  // namespace
 
 // ---- numbers ----
@@ -131,7 +144,13 @@ void Core::setRowCount(int n, Changes* ch) {
     rebuildCache();
     bool formulaRowsGone = false;
     for (const auto& f : fcells) formulaRowsGone |= f.row > n;
-    rows.resize(size_t(n));
+    if (n < old) {
+        rows.resize(size_t(n));
+        if (n == 0) textPool.release();  // no row holds texts any more: the memory goes back
+    } else {
+        if (rows.capacity() < size_t(n)) rows.reserve(std::max(size_t(n), rows.capacity() * 2));
+        for (int r = old; r < n; ++r) rows.emplace_back(&textPool);
+    }
     if (formulaRowsGone) cacheValid = false;
     if (!anyFormula()) return;
     if (n > old) {
@@ -276,6 +295,8 @@ QString Core::value(int c, int r) const {
     if (t.isEmpty() || c == 0) return t;
     Format f = format(c, r);
     if (f.isNumeric()) {
+        // Most stored figures are already plain whole numbers: they are their own value.
+        if (isPlainWholeNumber(t)) return t;
         double v;
         if (!parseNumber(t, v)) return {};
         int dec = f.type == SpreadCellType::Integer ? 0 : f.decimals;
@@ -669,7 +690,9 @@ void Core::insertRows(int row, int count, Changes* ch) {
     if (row < 1 || row > n || count < 1) return;
     count = std::min(count, n - row + 1);
     rows.erase(rows.end() - count, rows.end());
-    std::vector<RowData> blanks(static_cast<size_t>(count));
+    std::vector<RowData> blanks;
+    blanks.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) blanks.emplace_back(&textPool);
     rows.insert(rows.begin() + (row - 1), std::make_move_iterator(blanks.begin()), std::make_move_iterator(blanks.end()));
     for (auto& s : spans)
         if (s.row >= row) s.row += count;
@@ -688,7 +711,7 @@ void Core::deleteRows(int row, int count, Changes* ch) {
     count = std::min(count, n - row + 1);
     const int last = row + count - 1;
     rows.erase(rows.begin() + (row - 1), rows.begin() + last);
-    rows.resize(size_t(n));
+    while (maxRows() < n) rows.emplace_back(&textPool);
     spans.erase(std::remove_if(spans.begin(), spans.end(), [&](const Span& s) { return s.row >= row && s.row <= last; }),
                 spans.end());
     for (auto& s : spans)
@@ -715,7 +738,7 @@ std::vector<int> Core::insertRowsBefore(const std::vector<int>& rowsBefore, Chan
     for (int r = 1; r <= n + 1; ++r) {
         while (k < pos.size() && pos[k] == r) {
             result.push_back(int(out.size()) + 1);
-            out.emplace_back();
+            out.emplace_back(&textPool);
             ++k;
         }
         if (r <= n) out.push_back(std::move(rows[size_t(r - 1)]));
@@ -790,8 +813,9 @@ void Core::sortRows(int col, bool ascending, int r1, int r2, Changes* ch) {
             for (int k = 1; k <= nd + 1; ++k) count[size_t(k)] += count[size_t(k - 1)];
             for (int i = 0; i < len; ++i) idx[size_t(count[size_t(idOf[size_t(i)])]++)] = i;
         }
-        std::vector<RowData> moved(static_cast<size_t>(len));
-        for (int i = 0; i < len; ++i) moved[size_t(i)] = std::move(rows[size_t(a - 1 + idx[size_t(i)])]);
+        std::vector<RowData> moved;
+        moved.reserve(size_t(len));
+        for (int i = 0; i < len; ++i) moved.push_back(std::move(rows[size_t(a - 1 + idx[size_t(i)])]));
         for (int i = 0; i < len; ++i) rows[size_t(a - 1 + i)] = std::move(moved[size_t(i)]);
     };
     int start = r1;
@@ -877,7 +901,7 @@ std::vector<int> Core::moveColumns(int col, int col2, int destCol) {
     for (auto& rd : rows) {
         if (!rd.t.empty()) {
             rd.t.resize(size_t(n + 1));
-            std::vector<QString> t(size_t(n + 1));
+            std::pmr::vector<QString> t(size_t(n + 1), rd.t.get_allocator());
             t[0] = std::move(rd.t[0]);
             for (int c = 1; c <= n; ++c) t[size_t(newOf[size_t(c)])] = std::move(rd.t[size_t(c)]);
             rd.t = std::move(t);

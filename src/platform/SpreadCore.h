@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory_resource>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -36,6 +37,9 @@ class Core {
 public:
     Core();
 
+    // The row texts' storage; declared before the rows, so that it outlives them. Every row takes
+    // its texts from it (rows are moved, never copied: a move between rows of one pool is a swap).
+    std::pmr::unsynchronized_pool_resource textPool;
     std::vector<RowData> rows;  // rows[0] is grid row 1
     std::vector<ColInfo> cols;  // cols[0] is the row-header column
     Attrs sheet;

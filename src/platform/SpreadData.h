@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <vector>
 
@@ -85,7 +86,11 @@ struct RowExtra {
 };
 
 struct RowData {
-    std::vector<QString> t;  // index 0 = the row header text; may be shorter than MaxCols + 1
+    RowData() = default;
+    // Texts drawn from the grid's pool: a long list must not cost one heap allocation per row.
+    explicit RowData(std::pmr::memory_resource* pool) : t(pool) {}
+
+    std::pmr::vector<QString> t;  // index 0 = the row header text; may be shorter than MaxCols + 1
     std::unique_ptr<RowExtra> x;
 
     const QString& text(int col) const {
