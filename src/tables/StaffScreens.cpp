@@ -56,7 +56,7 @@ StaffRegisterWindow::StaffRegisterWindow(QWidget* parent) : QWidget(parent) {
     }
     grdList = new Spread(this);
     grdList->setObjectName(QStringLiteral("grdList"));
-    CommonSpreadDesign(*grdList, true, true, false, true, true);
+    CommonSpreadDesign(*grdList, {.listMode = true, .clearRows = true, .rowMode = true, .oddEven = true});
     grdList->setMaxCols(2);
     SetListColumns(*grdList, {"성  명", "코드"}, {27.75, 0});
     grdList->setMaxRows(500);
@@ -139,7 +139,7 @@ StaffPicker::StaffPicker(QWidget* parent) : QDialog(parent) {
     grdList = new Spread(this);
     grdList->setObjectName(QStringLiteral("grdList"));
     grdList->setGeometry(TwipsToPixelsX(45), TwipsToPixelsY(105), TwipsToPixelsX(1395), TwipsToPixelsY(2520));
-    CommonSpreadDesign(*grdList, true, true, false, true, true);
+    CommonSpreadDesign(*grdList, {.listMode = true, .clearRows = true, .rowMode = true, .oddEven = true});
     grdList->setMaxCols(2);
     SetListColumns(*grdList, {"성명", "담당자코드"}, {9.5, 0});
     grdList->setMaxRows(7);
