@@ -9,9 +9,9 @@
 #include "common/FormHelpers.h"
 #include "platform/ModalRunner.h"
 #include "products/ProductScreens.h"
-#include "shell/FrmLogin.h"
-#include "shell/FrmMain.h"
-#include "shell/FrmUser.h"
+#include "shell/LoginDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/StartOfDayDialog.h"
 #include "shell/MiscScreens.h"
 #include "shell/Startup.h"
 #include "tables/TableScreens.h"
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
 
     // The main window's load event: title, background, store-name panel and caption are set in its
     // constructor; it stays hidden until start-up shows it.
-    pel::FrmMain w;
+    pel::MainWindow w;
     w.move(0, 0);
 
     pel::StartupHooks hooks = pel::DefaultStartupHooks();
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         w.showMaximized();
     };
     hooks.startOfDay = [&w] {
-        pel::FrmUser dlg(&w);
+        pel::StartOfDayDialog dlg(&w);
         pel::runModal(dlg);
     };
 

@@ -28,7 +28,7 @@
 #include "products/LookupDriver.h"
 #include "platform/Spread.h"
 #include "products/ProductRegister.h"
-#include "shell/FrmMain.h"
+#include "shell/MainWindow.h"
 
 namespace pel {
 
@@ -98,7 +98,7 @@ ProductRegisterWindow::~ProductRegisterWindow() {
     // (The grids go silent by themselves while their window is destroyed.)
     disconnect(qApp, nullptr, this, nullptr);
     m_db.close();
-    if (FrmMain* m = FrmMain::current()) m->setStatusLine(QString());
+    if (MainWindow* m = MainWindow::current()) m->setStatusLine(QString());
 }
 
 void ProductRegisterWindow::buildUi() {
@@ -264,7 +264,7 @@ void ProductRegisterWindow::buildUi() {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!now || now->window() != window()) return;
         if (isAncestorOf(now))
-            if (FrmMain* m = FrmMain::current()) m->setStatusLine(kStatusText);
+            if (MainWindow* m = MainWindow::current()) m->setStatusLine(kStatusText);
         if (grdClassList->isAncestorOf(now) || now == grdClassList) {
             setPrompt(GetCellText(*grdClassList, 1, grdClassList->ActiveRow()).isEmpty()
                           ? QStringLiteral("상품 대분류명를 입력하세요.")
@@ -341,13 +341,13 @@ void ProductRegisterWindow::InitForm() {
 void ProductRegisterWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (FrmMain* m = FrmMain::current()) m->setStatusLine(kStatusText);
+        if (MainWindow* m = MainWindow::current()) m->setStatusLine(kStatusText);
     }
 }
 
 void ProductRegisterWindow::closeEvent(QCloseEvent* e) {
     m_db.close();
-    if (FrmMain* m = FrmMain::current()) m->setStatusLine(QString());
+    if (MainWindow* m = MainWindow::current()) m->setStatusLine(QString());
     QWidget::closeEvent(e);
 }
 

@@ -15,7 +15,7 @@
 #include "platform/AppPaths.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
-#include "shell/FrmMain.h"
+#include "shell/MainWindow.h"
 
 namespace pel {
 
@@ -129,7 +129,7 @@ bool ExecBackUpAuto(const QString& keepForm) {
     if (IsBackupStarted() || g_mustEnd) return true;
     int choice = 3;
     {
-        frmMsgBackUp dlg(FrmMain::current());
+        frmMsgBackUp dlg(MainWindow::current());
         runModal(dlg);
         choice = dlg.choice();
     }

@@ -1,15 +1,15 @@
 #include "shell/MiscScreens.h"
 
 #include "shell/DbFolder.h"
-#include "shell/FrmMain.h"
-#include "shell/FrmTrader.h"
+#include "shell/MainWindow.h"
+#include "shell/ShopRecordDialog.h"
 #include "shell/Links.h"
 #include "shell/ScreenRegistry.h"
 
 namespace pel {
 
 void RegisterMiscScreens() {
-    registerScreen(QStringLiteral("FrmTrader"), [] { ShowTraderWindow(FrmMain::current()); });
+    registerScreen(QString::fromLatin1(ShopRecordDialog::kFormName), [] { ShowShopRecordDialog(MainWindow::current()); });
     registerScreen(QStringLiteral("FrmPath"), [] { ShowDbFolderWindow(); });
     registerScreen(QStringLiteral("frm메모장"), [] { ShowHelpWindow(); });
 }

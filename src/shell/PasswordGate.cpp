@@ -34,25 +34,25 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
 
 }  // namespace
 
-// ---- frmPWDInput -------------------------------------------------------------------------------
+// ---- AdminPasswordDialog -------------------------------------------------------------------------------
 
-frmPWDInput::frmPWDInput(QWidget* parent) : QDialog(parent) {
+AdminPasswordDialog::AdminPasswordDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("관리자 암호확인"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    txtPWD = new QLineEdit(this);
-    txtPWD->setObjectName(QStringLiteral("txtPWD"));
-    shellui::makePasswordBox(txtPWD);
-    txtPWD->setMinimumWidth(180);
-    cmdOK = new QPushButton(QStringLiteral("확인(&O)"), this);
-    cmdCancel = new QPushButton(QStringLiteral("취소(&C)"), this);
-    cmdOK->setDefault(true);
-    cmdCancel->setAutoDefault(false);
+    passwordBox = new QLineEdit(this);
+    passwordBox->setObjectName(QStringLiteral("passwordBox"));
+    shellui::makePasswordBox(passwordBox);
+    passwordBox->setMinimumWidth(180);
+    okButton = new QPushButton(QStringLiteral("확인(&O)"), this);
+    cancelButton = new QPushButton(QStringLiteral("취소(&C)"), this);
+    okButton->setDefault(true);
+    cancelButton->setAutoDefault(false);
 
     auto* grid = new QGridLayout;
     auto* panel = shellui::captionPanel(QStringLiteral("암호"), this);
     panel->setMinimumWidth(70);
     grid->addWidget(panel, 0, 0);
-    grid->addWidget(txtPWD, 0, 1);
+    grid->addWidget(passwordBox, 0, 1);
     auto* note = new QLabel(QStringLiteral("※영문 대,소문자를 구분하지 않습니다."), this);
     note->setStyleSheet(QStringLiteral("color: rgb(0,0,160);"));
     auto* v = new QVBoxLayout(this);
@@ -60,15 +60,15 @@ frmPWDInput::frmPWDInput(QWidget* parent) : QDialog(parent) {
     v->setSpacing(10);
     v->addLayout(grid);
     v->addWidget(note);
-    v->addLayout(buttonRow(cmdOK, cmdCancel));
+    v->addLayout(buttonRow(okButton, cancelButton));
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmPWDInput::confirm);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &AdminPasswordDialog::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
 }
 
-void frmPWDInput::confirm() {
-    const QString typed = txtPWD->text();
+void AdminPasswordDialog::confirm() {
+    const QString typed = passwordBox->text();
     pwd::Check c;
     if (!m_refuseAll) c = pwd::checkAdmin(m_correct, typed, pwd::CaseMode::IgnoreCase);
     if (c.pass) {
@@ -80,8 +80,8 @@ void frmPWDInput::confirm() {
     if (m_confirmCount > 1) {
         MsgInfo(QStringLiteral("암호가 정확하지 않습니다.") + QStringLiteral("\r\n") + QStringLiteral("다시 입력하세요."));
         --m_confirmCount;
-        txtPWD->setFocus();
-        txtPWD->selectAll();
+        passwordBox->setFocus();
+        passwordBox->selectAll();
         return;
     }
     MsgInfo(QStringLiteral("암호가 정확하지 않습니다.") + QStringLiteral("\r\n") +
@@ -94,7 +94,7 @@ bool AdminPWDConfirm(QWidget* parent) {
     const QString stored = appState().gAdminPassword;
     const bool unreadable = AdminPasswordUnreadable();
     if (stored.isEmpty() && !unreadable) return true;
-    frmPWDInput dlg(parent);
+    AdminPasswordDialog dlg(parent);
     dlg.setConfirmCount(3);
     dlg.setCorrectPWD(stored);
     dlg.setRefuseAll(unreadable);
@@ -105,48 +105,48 @@ bool AdminPWDConfirm(QWidget* parent) {
     return ok;
 }
 
-// ---- FrmPass -----------------------------------------------------------------------------------
+// ---- PasswordGateDialog -----------------------------------------------------------------------------------
 
-FrmPass::FrmPass(QWidget* parent) : QDialog(parent) {
+PasswordGateDialog::PasswordGateDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("암호 확인"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    txtConfirm = new QLineEdit(this);
-    txtConfirm->setObjectName(QStringLiteral("txtConfirm"));
-    shellui::makePasswordBox(txtConfirm);
-    txtConfirm->setMinimumWidth(180);
-    btnConfirm = new QPushButton(QStringLiteral("확인(&C)"), this);
-    btnCancel = new QPushButton(QStringLiteral("취소(&A)"), this);
-    btnConfirm->setDefault(true);
-    btnCancel->setAutoDefault(false);
+    passwordBox = new QLineEdit(this);
+    passwordBox->setObjectName(QStringLiteral("passwordBox"));
+    shellui::makePasswordBox(passwordBox);
+    passwordBox->setMinimumWidth(180);
+    okButton = new QPushButton(QStringLiteral("확인(&C)"), this);
+    cancelButton = new QPushButton(QStringLiteral("취소(&A)"), this);
+    okButton->setDefault(true);
+    cancelButton->setAutoDefault(false);
 
     auto* grid = new QGridLayout;
     auto* panel = shellui::captionPanel(QStringLiteral("암호 확인 :"), this);
     panel->setMinimumWidth(90);
     grid->addWidget(panel, 0, 0);
-    grid->addWidget(txtConfirm, 0, 1);
+    grid->addWidget(passwordBox, 0, 1);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(16, 18, 16, 12);
     v->setSpacing(14);
     v->addLayout(grid);
-    v->addLayout(buttonRow(btnConfirm, btnCancel));
+    v->addLayout(buttonRow(okButton, cancelButton));
 
-    connect(btnConfirm, &QPushButton::clicked, this, &FrmPass::confirm);
-    connect(btnCancel, &QPushButton::clicked, this, [this] {
+    connect(okButton, &QPushButton::clicked, this, &PasswordGateDialog::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, [this] {
         appState().gPassOK = false;
         reject();
     });
     setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
 }
 
-void FrmPass::InitForm(int byGubun) {
+void PasswordGateDialog::InitForm(int byGubun) {
     m_byGubun = byGubun;
     m_failures = 0;
     m_passed = false;
     appState().gPassOK = false;
-    txtConfirm->clear();
+    passwordBox->clear();
 }
 
-void FrmPass::keyPressEvent(QKeyEvent* e) {
+void PasswordGateDialog::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         appState().gPassOK = false;
         reject();
@@ -155,8 +155,8 @@ void FrmPass::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void FrmPass::confirm() {
-    const QString typed = txtConfirm->text();
+void PasswordGateDialog::confirm() {
+    const QString typed = passwordBox->text();
     const QString stored = appState().gAdminPassword;
     pwd::Check c;
     if (!AdminPasswordUnreadable()) {
@@ -173,8 +173,8 @@ void FrmPass::confirm() {
     appState().gPassOK = false;
     shellui::plainBox(QStringLiteral("암호가 맞지 않습니다."));
     if (++m_failures < 3) {
-        txtConfirm->setFocus();
-        txtConfirm->selectAll();
+        passwordBox->setFocus();
+        passwordBox->selectAll();
         return;
     }
     const QString first = m_byGubun == 0 ? QStringLiteral("암호가 맞지 않습니다. 이 암호는 등록하신 암호와 다릅니다.")
@@ -185,7 +185,7 @@ void FrmPass::confirm() {
 
 bool RunPasswordGate(int byGubun, QWidget* parent) {
     appState().gPassOK = false;
-    FrmPass dlg(parent);
+    PasswordGateDialog dlg(parent);
     dlg.InitForm(byGubun);
     runModal(dlg);
     // The close box leaves gPassOK as cleared above; only a pass sets it.
@@ -193,58 +193,58 @@ bool RunPasswordGate(int byGubun, QWidget* parent) {
     return dlg.passed();
 }
 
-// ---- FrmPass2 ----------------------------------------------------------------------------------
+// ---- SalesViewPasswordDialog ----------------------------------------------------------------------------------
 
-FrmPass2::FrmPass2(QWidget* parent) : QDialog(parent) {
+SalesViewPasswordDialog::SalesViewPasswordDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("암호 설정"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    txtConfirm = new QLineEdit(this);
-    txtConfirm->setObjectName(QStringLiteral("txtConfirm"));
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    for (QLineEdit* b : {txtConfirm, Text1}) {
+    passwordBox = new QLineEdit(this);
+    passwordBox->setObjectName(QStringLiteral("passwordBox"));
+    newPasswordBox = new QLineEdit(this);
+    newPasswordBox->setObjectName(QStringLiteral("newPasswordBox"));
+    for (QLineEdit* b : {passwordBox, newPasswordBox}) {
         shellui::makePasswordBox(b);
         b->setMinimumWidth(180);
     }
     InstallEnterToTab(this);
-    btnConfirm = new QPushButton(QStringLiteral("확인(&C)"), this);
-    btnCancel = new QPushButton(QStringLiteral("취소(&A)"), this);
+    okButton = new QPushButton(QStringLiteral("확인(&C)"), this);
+    cancelButton = new QPushButton(QStringLiteral("취소(&A)"), this);
     // Enter moves through the boxes; on a focused button it presses it.
-    btnConfirm->setAutoDefault(true);
-    btnCancel->setAutoDefault(true);
+    okButton->setAutoDefault(true);
+    cancelButton->setAutoDefault(true);
 
     auto* grid = new QGridLayout;
     auto* p1 = shellui::captionPanel(QStringLiteral("기존 암호 :"), this);
     auto* p2 = shellui::captionPanel(QStringLiteral("변경 암호 :"), this);
     p1->setMinimumWidth(90);
     grid->addWidget(p1, 0, 0);
-    grid->addWidget(txtConfirm, 0, 1);
+    grid->addWidget(passwordBox, 0, 1);
     grid->addWidget(p2, 1, 0);
-    grid->addWidget(Text1, 1, 1);
+    grid->addWidget(newPasswordBox, 1, 1);
     grid->setVerticalSpacing(8);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(16, 18, 16, 12);
     v->setSpacing(14);
     v->addLayout(grid);
-    v->addLayout(buttonRow(btnConfirm, btnCancel));
+    v->addLayout(buttonRow(okButton, cancelButton));
 
-    connect(btnConfirm, &QPushButton::clicked, this, &FrmPass2::confirm);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &SalesViewPasswordDialog::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
 }
 
-void FrmPass2::confirm() {
+void SalesViewPasswordDialog::confirm() {
     const QString stored = SettingsStore::get(kAppSettings, kSectionRegistration, kSalesViewPasswordKey, QString());
-    if (!stored.isEmpty() && !pwd::checkSingle(stored, txtConfirm->text()).pass) {
+    if (!stored.isEmpty() && !pwd::checkSingle(stored, passwordBox->text()).pass) {
         shellui::plainBox(QStringLiteral("기존암호가 올바르지 않습니다.") + QStringLiteral("\r\n\r\n") +
                           QStringLiteral("다시입력하여 주세요."));
-        txtConfirm->setFocus();
-        txtConfirm->selectAll();
+        passwordBox->setFocus();
+        passwordBox->selectAll();
         return;
     }
     QString newForm;
-    if (!Text1->text().isEmpty()) {
-        const auto h = pwd::hash(Text1->text());
+    if (!newPasswordBox->text().isEmpty()) {
+        const auto h = pwd::hash(newPasswordBox->text());
         if (!h) {
             MsgWarn(QStringLiteral("암호를 저장할 수 없습니다.") + QStringLiteral("\r\n") +
                     QStringLiteral("다른 암호를 입력하여 주세요."));

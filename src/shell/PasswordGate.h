@@ -1,10 +1,10 @@
 #pragma once
 // The administrator-password gates and the sales-view password window.
-//  - AdminPWDConfirm / frmPWDInput: before back-office screens; letter case ignored; passes at
+//  - AdminPWDConfirm / AdminPasswordDialog: before back-office screens; letter case ignored; passes at
 //    once when no administrator password is set.
-//  - FrmPass (PasswordGate): before single administrator-only actions; exact; with no password
+//  - PasswordGateDialog (PasswordGate): before single administrator-only actions; exact; with no password
 //    only an empty entry passes.
-// Every gate returns its own result; gPassOK only mirrors the last FrmPass showing.
+// Every gate returns its own result; gPassOK only mirrors the last PasswordGateDialog showing.
 #include <QDialog>
 
 class QLineEdit;
@@ -13,10 +13,13 @@ class QLabel;
 
 namespace pel {
 
-class frmPWDInput : public QDialog {
+// "관리자 암호확인" (form frmPWDInput): the case-insensitive administrator gate.
+class AdminPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPWDInput(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "frmPWDInput";
+
+    explicit AdminPasswordDialog(QWidget* parent = nullptr);
     void setConfirmCount(int iConfirmCount) { m_confirmCount = iConfirmCount; }
     void setCorrectPWD(const QString& sCorrectPWD) { m_correct = sCorrectPWD; }
     // The stored value could not be read: no entry passes.
@@ -25,9 +28,9 @@ public:
     // Set after a pass against a legacy plain value: the hashed form to store.
     QString upgradeTo() const { return m_upgrade; }
 
-    QLineEdit* txtPWD;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
+    QLineEdit* passwordBox;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 private:
     void confirm();
@@ -41,18 +44,21 @@ private:
 // True when no administrator password is set or the right one was entered (any letter case).
 bool AdminPWDConfirm(QWidget* parent = nullptr);
 
-class FrmPass : public QDialog {
+// "암호 확인" (form FrmPass): the exact administrator gate.
+class PasswordGateDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmPass(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "FrmPass";
+
+    explicit PasswordGateDialog(QWidget* parent = nullptr);
     // Prepares a showing: byGubun chooses the final message's wording; clears gPassOK and the
     // failure count.
     void InitForm(int byGubun);
     bool passed() const { return m_passed; }
 
-    QLineEdit* txtConfirm;
-    QPushButton* btnConfirm;
-    QPushButton* btnCancel;
+    QLineEdit* passwordBox;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -64,20 +70,22 @@ private:
     bool m_passed = false;
 };
 
-// The PasswordGate protocol in one call: gPassOK := false, FrmPass.InitForm(byGubun), modal
+// The PasswordGate protocol in one call: gPassOK := false, PasswordGateDialog.InitForm(byGubun), modal
 // showing; returns whether the password was given (gPassOK holds the same).
 bool RunPasswordGate(int byGubun = 1, QWidget* parent = nullptr);
 
-// Sales-view password ("식당관리" / "Registration" / "매상암호").
-class FrmPass2 : public QDialog {
+// "암호 설정" (form FrmPass2): the sales-view password ("식당관리" / "Registration" / "매상암호").
+class SalesViewPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmPass2(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "FrmPass2";
 
-    QLineEdit* txtConfirm;  // old password
-    QLineEdit* Text1;       // new password
-    QPushButton* btnConfirm;
-    QPushButton* btnCancel;
+    explicit SalesViewPasswordDialog(QWidget* parent = nullptr);
+
+    QLineEdit* passwordBox;  // old password
+    QLineEdit* newPasswordBox;       // new password
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 private:
     void confirm();

@@ -185,7 +185,7 @@ StartupHooks DefaultStartupHooks() {
     h.closeAll = [] { CloseAll(); };
     h.chooseDataFolder = [] { return ChooseDbFolderAtStart(); };
     h.showInitMsg = [] {
-        FrmInitMsg dlg;
+        StartupNoticeDialog dlg;
         runModal(dlg);
     };
     return h;
@@ -287,49 +287,49 @@ int StartupExitStatus(StartResult r) {
     return 1;
 }
 
-// ---------------------------------------------------------------- FrmInitMsg
+// ---------------------------------------------------------------- StartupNoticeDialog
 
-FrmInitMsg::FrmInitMsg(QWidget* parent)
+StartupNoticeDialog::StartupNoticeDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      picMsg(new QLabel(this)),
-      chkNoMsg(new QCheckBox(QStringLiteral("다음부터 이 화면을 띄우지 않음."), this)),
-      cmdClose(new QPushButton(QStringLiteral("닫기(&C)"), this)) {
+      picture(new QLabel(this)),
+      dontShowAgainBox(new QCheckBox(QStringLiteral("다음부터 이 화면을 띄우지 않음."), this)),
+      closeButton(new QPushButton(QStringLiteral("닫기(&C)"), this)) {
     setWindowTitle(QStringLiteral("안내 메세지"));
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
 
-    picMsg->setAutoFillBackground(true);
-    QPalette pal = picMsg->palette();
+    picture->setAutoFillBackground(true);
+    QPalette pal = picture->palette();
     pal.setColor(QPalette::Window, Qt::white);
-    picMsg->setPalette(pal);
-    picMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picMsg->setFixedSize(twips(6810, dpi), twips(6060, dpi));
+    picture->setPalette(pal);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setFixedSize(twips(6810, dpi), twips(6060, dpi));
     const QPixmap pic(QDir(AppPaths::resourceDir()).filePath(QStringLiteral("Image/SoftwareInfoMsg.jpg")));
     if (!pic.isNull()) {
-        picMsg->setPixmap(pic);
-        picMsg->setFixedSize(pic.size());  // the box takes the picture's size
+        picture->setPixmap(pic);
+        picture->setFixedSize(pic.size());  // the box takes the picture's size
     }
 
-    chkNoMsg->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
-    connect(chkNoMsg, &QCheckBox::clicked, this, [](bool ticked) {
+    dontShowAgainBox->setStyleSheet(QStringLiteral("color: rgb(0,0,255);"));
+    connect(dontShowAgainBox, &QCheckBox::clicked, this, [](bool ticked) {
         SettingsStore::set(appState().gAppTitle, kSectionEnv, kKeyNoMsg, ticked ? QStringLiteral("1") : QStringLiteral("0"));
     });
 
-    cmdClose->setDefault(true);
-    cmdClose->setAutoDefault(true);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    closeButton->setDefault(true);
+    closeButton->setAutoDefault(true);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(8, 4, 8, 6);
-    bottom->addWidget(chkNoMsg);
+    bottom->addWidget(dontShowAgainBox);
     bottom->addStretch(1);
-    bottom->addWidget(cmdClose);
+    bottom->addWidget(closeButton);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    lay->addWidget(picMsg);
+    lay->addWidget(picture);
     lay->addLayout(bottom);
     lay->setSizeConstraint(QLayout::SetFixedSize);
-    cmdClose->setFocus();
+    closeButton->setFocus();
 }
 
 }  // namespace pel

@@ -49,7 +49,7 @@ struct StartupHooks {
     std::function<void()> login;              // modal login; sets gPassOK when it passed
     std::function<void()> unloadMainWindow;   // a failed login: close the still-hidden main window
     std::function<void()> closeAll;           // default CloseAll()
-    std::function<void()> showInitMsg;        // default: FrmInitMsg, modal
+    std::function<void()> showInitMsg;        // default: StartupNoticeDialog, modal
     std::function<void()> showMainWindow;
     std::function<void()> startOfDay;         // start-of-day window, modal; start-up returns after it
     // The databases did not open because the stored data folder is missing: lets the user choose
@@ -57,7 +57,7 @@ struct StartupHooks {
     std::function<bool()> chooseDataFolder;
 };
 
-// The hooks the program has by itself (databases, schema, options, closing, FrmInitMsg).
+// The hooks the program has by itself (databases, schema, options, closing, StartupNoticeDialog).
 StartupHooks DefaultStartupHooks();
 
 enum class StartResult { Started, DatabasesFailed, SchemaFailed, LoginFailed };
@@ -76,15 +76,17 @@ QString MissingDataFolderAdvice(const QString& missing);
 // The message shown when a database does not open: which file and why.
 QString DatabaseOpenFailureText(const QString& path);
 
-// The start-up information picture.
-class FrmInitMsg : public QDialog {
+// The start-up information picture (form FrmInitMsg).
+class StartupNoticeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmInitMsg(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "FrmInitMsg";
 
-    QLabel* picMsg;
-    QCheckBox* chkNoMsg;
-    QPushButton* cmdClose;
+    explicit StartupNoticeDialog(QWidget* parent = nullptr);
+
+    QLabel* picture;
+    QCheckBox* dontShowAgainBox;
+    QPushButton* closeButton;
 };
 
 }  // namespace pel

@@ -12,7 +12,7 @@
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
 #include "shell/CashBookMigration.h"
-#include "shell/FrmTrader.h"
+#include "shell/ShopRecordDialog.h"
 #include "shell/Options.h"
 #include "shell/PasswordHash.h"
 #include "platform/SettingsStore.h"
@@ -71,10 +71,10 @@ TEST(FrmTraderAudit, TheErrorBoxOfAFailedSaveHoldsNoWriteLock) {
     ASSERT_TRUE(OpenDB(gDBBasic, file));
     ASSERT_TRUE(gDBBasic.exec("CREATE TRIGGER refuse BEFORE INSERT ON User BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     {
-        FrmTrader f;
+        ShopRecordDialog f;
         f.InitForm();
-        f.txtInput[0]->setText("새가게");
-        for (QLineEdit* box : {f.txtPWD[2], f.txtPWD[3], f.txtInput[1], f.txtInput[2]}) box->setText("new");
+        f.storeNameBox->setText("새가게");
+        for (QLineEdit* box : {f.adminPasswordBox, f.adminRepeatBox, f.loginPasswordBox, f.loginRepeatBox}) box->setText("new");
         LockProbe probe(file);
         EXPECT_FALSE(f.Save());
         ASSERT_EQ(probe.locked.size(), 1);

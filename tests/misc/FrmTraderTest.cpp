@@ -11,7 +11,7 @@
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
 #include "platform/ModalRunner.h"
-#include "shell/FrmTrader.h"
+#include "shell/ShopRecordDialog.h"
 #include "shell/Options.h"
 #include "shell/PasswordHash.h"
 #include "support/ScriptedPrompter.h"
@@ -74,23 +74,23 @@ struct SaveCase {
 
 }  // namespace
 
-TEST(FrmTrader, OpensWithPlaceholdersAndHiddenLatinPasswordBoxes) {
+TEST(ShopRecordDialog, OpensWithPlaceholdersAndHiddenLatinPasswordBoxes) {
     Shop shop;
-    FrmTrader f;
+    ShopRecordDialog f;
     f.InitForm();
-    EXPECT_EQ(f.txtInput[0]->text(), "옛가게");
-    EXPECT_EQ(f.txtInput[5]->text(), "123-45-67890");
-    for (QLineEdit* e : {f.txtInput[1], f.txtInput[2], f.txtPWD[2], f.txtPWD[3]}) {
-        EXPECT_EQ(e->text(), FrmTrader::placeholder());
+    EXPECT_EQ(f.storeNameBox->text(), "옛가게");
+    EXPECT_EQ(f.registrationNoBox->text(), "123-45-67890");
+    for (QLineEdit* e : {f.loginPasswordBox, f.loginRepeatBox, f.adminPasswordBox, f.adminRepeatBox}) {
+        EXPECT_EQ(e->text(), ShopRecordDialog::placeholder());
         EXPECT_EQ(e->echoMode(), QLineEdit::Password);
         EXPECT_FALSE(e->testAttribute(Qt::WA_InputMethodEnabled));
         EXPECT_TRUE(e->inputMethodHints() & Qt::ImhHiddenText);
     }
-    EXPECT_EQ(f.txtInput[5]->maxLength(), 12);
+    EXPECT_EQ(f.registrationNoBox->maxLength(), 12);
 }
 
-TEST(FrmTrader, SaveMatrixOverBothPasswordPairs) {
-    const QString ph = FrmTrader::placeholder();
+TEST(ShopRecordDialog, SaveMatrixOverBothPasswordPairs) {
+    const QString ph = ShopRecordDialog::placeholder();
     const std::vector<SaveCase> cases = {
         {"both untouched", ph, ph, ph, ph, nullptr, kKeep, kKeep},
         {"admin differs", "new1", "new2", "l", "l", "관리자 암호와 재확인이 일치 하지 않습니다.\r\n다시 입력하여 주십시요.", kKeep, kKeep},
@@ -108,14 +108,14 @@ TEST(FrmTrader, SaveMatrixOverBothPasswordPairs) {
         const QString oldAdmin = shop.adminStored();
         const QString oldLogin = *shop.loginStored();
         test::ScriptedPrompter p;
-        FrmTrader f;
+        ShopRecordDialog f;
         f.InitForm();
-        f.txtInput[0]->setText("  새 가게 ");
-        f.txtPWD[2]->setText(c.admin1);
-        f.txtPWD[3]->setText(c.admin2);
-        f.txtInput[1]->setText(c.login1);
-        f.txtInput[2]->setText(c.login2);
-        f.btnSave->click();
+        f.storeNameBox->setText("  새 가게 ");
+        f.adminPasswordBox->setText(c.admin1);
+        f.adminRepeatBox->setText(c.admin2);
+        f.loginPasswordBox->setText(c.login1);
+        f.loginRepeatBox->setText(c.login2);
+        f.saveButton->click();
 
         if (c.message) {
             ASSERT_EQ(p.count(), 1u);
@@ -152,19 +152,19 @@ TEST(FrmTrader, SaveMatrixOverBothPasswordPairs) {
     }
 }
 
-TEST(FrmTrader, ShopRecordRows) {
+TEST(ShopRecordDialog, ShopRecordRows) {
     {
         SCOPED_TRACE("empty User: inserted, then updated; apostrophe kept");
         Shop shop(false);
         test::ScriptedPrompter p;
-        FrmTrader f;
+        ShopRecordDialog f;
         f.InitForm();
-        EXPECT_EQ(f.txtInput[0]->text(), "");
-        f.txtInput[0]->setText("Kim's 밥집");
-        f.txtInput[3]->setText(" 02-000-1111 ");
+        EXPECT_EQ(f.storeNameBox->text(), "");
+        f.storeNameBox->setText("Kim's 밥집");
+        f.phoneBox->setText(" 02-000-1111 ");
         EXPECT_TRUE(f.Save());
         EXPECT_EQ(shop.user(), QStringList({"Kim's 밥집", "02-000-1111", "", "", "", ""}));
-        f.txtInput[8]->setText("분식");
+        f.businessItemBox->setText("분식");
         EXPECT_TRUE(f.Save());
         EXPECT_EQ(shop.user(), QStringList({"Kim's 밥집", "02-000-1111", "", "", "", "분식"}));
     }
@@ -172,10 +172,10 @@ TEST(FrmTrader, ShopRecordRows) {
         SCOPED_TRACE("store name cleared: record unchanged, still confirmed");
         Shop shop;
         test::ScriptedPrompter p;
-        FrmTrader f;
+        ShopRecordDialog f;
         f.InitForm();
-        f.txtInput[0]->clear();
-        f.txtInput[4]->setText("다른사람");
+        f.storeNameBox->clear();
+        f.representativeBox->setText("다른사람");
         EXPECT_TRUE(f.Save());
         EXPECT_EQ(shop.user().value(0), "옛가게");
         EXPECT_EQ(shop.user().value(3), "김사장");
@@ -185,31 +185,31 @@ TEST(FrmTrader, ShopRecordRows) {
         SCOPED_TRACE("no Environment row: the login password gets one");
         Shop shop(true, false);
         test::ScriptedPrompter p;
-        FrmTrader f;
+        ShopRecordDialog f;
         f.InitForm();
-        EXPECT_EQ(f.txtInput[1]->text(), "");
-        f.txtInput[1]->setText("abc");
-        f.txtInput[2]->setText("abc");
+        EXPECT_EQ(f.loginPasswordBox->text(), "");
+        f.loginPasswordBox->setText("abc");
+        f.loginRepeatBox->setText("abc");
         EXPECT_TRUE(f.Save());
         EXPECT_TRUE(loginIs(*shop.loginStored(), "abc"));
         EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM Environment")), 1);
     }
 }
 
-TEST(FrmTrader, AFailingStatementSavesNothingAndKeepsTheWindowOpen) {
+TEST(ShopRecordDialog, AFailingStatementSavesNothingAndKeepsTheWindowOpen) {
     Shop shop;
     const QString oldAdmin = shop.adminStored();
     ASSERT_TRUE(gDBBasic.exec("ALTER TABLE User RENAME TO UserGone"));
     test::ScriptedPrompter p;
-    FrmTrader f;
+    ShopRecordDialog f;
     f.InitForm();  // the shop-record read fails: its box; the pairs still open on "unchanged"
     EXPECT_EQ(p.count(), 1u);
-    EXPECT_EQ(f.txtInput[1]->text(), FrmTrader::placeholder());
-    EXPECT_EQ(f.txtPWD[2]->text(), FrmTrader::placeholder());
+    EXPECT_EQ(f.loginPasswordBox->text(), ShopRecordDialog::placeholder());
+    EXPECT_EQ(f.adminPasswordBox->text(), ShopRecordDialog::placeholder());
     p.clear();
-    f.txtInput[0]->setText("가게");
-    for (QLineEdit* e : {f.txtPWD[2], f.txtPWD[3], f.txtInput[1], f.txtInput[2]}) e->setText("new");
-    f.btnSave->click();
+    f.storeNameBox->setText("가게");
+    for (QLineEdit* e : {f.adminPasswordBox, f.adminRepeatBox, f.loginPasswordBox, f.loginRepeatBox}) e->setText("new");
+    f.saveButton->click();
     ASSERT_EQ(p.count(), 1u);
     EXPECT_TRUE(p.last().text.endsWith(") in procedure btnSave_Click of Form FrmTrader")) << p.last().text.toStdString();
     EXPECT_TRUE(p.floats().empty());
@@ -219,26 +219,26 @@ TEST(FrmTrader, AFailingStatementSavesNothingAndKeepsTheWindowOpen) {
     EXPECT_TRUE(loginIs(*shop.loginStored(), "login1"));
 }
 
-TEST(FrmTrader, TypingIntoAnUnchangedBoxStartsANewPassword) {
+TEST(ShopRecordDialog, TypingIntoAnUnchangedBoxStartsANewPassword) {
     {
         Shop shop;
         test::ScriptedPrompter p;
-        FrmTrader f;
+        ShopRecordDialog f;
         f.InitForm();
         // The cursor put at the end of the placeholder, then typed: only the typed text counts.
-        for (QLineEdit* e : {f.txtPWD[2], f.txtPWD[3]}) {
+        for (QLineEdit* e : {f.adminPasswordBox, f.adminRepeatBox}) {
             e->setFocus();
             e->end(false);
             QTest::keyClicks(e, "Boss9");
             EXPECT_EQ(e->text(), "Boss9");
         }
         // Backspace on the placeholder leaves an empty box, not a shorter placeholder.
-        f.txtInput[1]->end(false);
-        QTest::keyClick(f.txtInput[1], Qt::Key_Backspace);
-        EXPECT_EQ(f.txtInput[1]->text(), "");
-        QTest::keyClicks(f.txtInput[1], "pw");
-        f.txtInput[2]->selectAll();
-        QTest::keyClicks(f.txtInput[2], "pw");
+        f.loginPasswordBox->end(false);
+        QTest::keyClick(f.loginPasswordBox, Qt::Key_Backspace);
+        EXPECT_EQ(f.loginPasswordBox->text(), "");
+        QTest::keyClicks(f.loginPasswordBox, "pw");
+        f.loginRepeatBox->selectAll();
+        QTest::keyClicks(f.loginRepeatBox, "pw");
         EXPECT_TRUE(f.Save());
         EXPECT_TRUE(adminIs(shop.adminStored(), "Boss9"));
         EXPECT_TRUE(loginIs(*shop.loginStored(), "pw"));
@@ -247,27 +247,27 @@ TEST(FrmTrader, TypingIntoAnUnchangedBoxStartsANewPassword) {
     Shop shop;
     const QString oldAdmin = shop.adminStored();
     test::ScriptedPrompter p;
-    FrmTrader g;
+    ShopRecordDialog g;
     g.InitForm();
-    g.txtPWD[2]->setText(FrmTrader::placeholder() + "x");
-    g.txtPWD[3]->setText(FrmTrader::placeholder() + "x");
+    g.adminPasswordBox->setText(ShopRecordDialog::placeholder() + "x");
+    g.adminRepeatBox->setText(ShopRecordDialog::placeholder() + "x");
     EXPECT_FALSE(g.Save());
     EXPECT_EQ(shop.adminStored(), oldAdmin);
     EXPECT_EQ(p.last().text, "관리자 암호와 재확인이 일치 하지 않습니다.\r\n다시 입력하여 주십시요.");
 }
 
-TEST(FrmTrader, RightsButtonOpensTheRightsScreenWithoutAnotherPassword) {
+TEST(ShopRecordDialog, RightsButtonOpensTheRightsScreenWithoutAnotherPassword) {
     Shop shop;  // an administrator password is set
     test::ScriptedPrompter p;
-    FrmTrader f;
+    ShopRecordDialog f;
     f.InitForm();
     QStringList opened;
     setModalHandler([&](QDialog& d) {
         opened << QString::fromLatin1(d.metaObject()->className());
         d.reject();
     });
-    f.cmdAuthority->click();
+    f.rightsButton->click();
     setModalHandler({});
-    EXPECT_EQ(opened, QStringList{"pel::frmAuthority"});
+    EXPECT_EQ(opened, QStringList{"pel::RightsDialog"});
     EXPECT_EQ(p.count(), 0u);
 }

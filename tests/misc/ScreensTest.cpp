@@ -22,8 +22,8 @@
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
 #include "shell/DbFolder.h"
-#include "shell/FrmMain.h"
-#include "shell/FrmTrader.h"
+#include "shell/MainWindow.h"
+#include "shell/ShopRecordDialog.h"
 #include "shell/Links.h"
 #include "shell/MiscScreens.h"
 #include "shell/NetDrive.h"
@@ -64,9 +64,9 @@ TEST(Screens, EachWindowBuildsAndPaints) {
                   "('한울 식당', '02-123-4567', '123-45-67890', '김한울', '음식점', '한식')");
     appState().gAdminPassword = "x";
     {
-        FrmTrader f;
+        ShopRecordDialog f;
         f.InitForm();
-        EXPECT_EQ(f.txtInput[0]->text(), "한울 식당");  // the shop record is read into its boxes
+        EXPECT_EQ(f.storeNameBox->text(), "한울 식당");  // the shop record is read into its boxes
         grab(f, "FrmTrader", "사용자등록");
     }
     appState().gAdminPassword.clear();
@@ -122,7 +122,7 @@ TEST(Screens, MainWindowItemsOpenTheirWindows) {
     RegisterMiscScreens();
     for (const QString name : {"FrmTrader", "FrmPath", "frm메모장"}) EXPECT_TRUE(hasScreen(name)) << name.toStdString();
     {
-        FrmMain w;
+        MainWindow w;
         w.refreshCommands();
         ASSERT_TRUE(w.action("mnuUser") && w.action("mnu_path"));
         EXPECT_TRUE(w.action("mnuUser")->isEnabled());

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "platform/SettingsStore.h"
-#include "shell/FrmUser.h"
+#include "shell/StartOfDayDialog.h"
 #include "shell/ShellFixture.h"
 
 namespace pel::test {
@@ -18,11 +18,11 @@ TEST(StartOfDayAudit, SettingsThatCouldNotBeWrittenAreReported) {
     ASSERT_TRUE(QDir().mkpath(SettingsStore::fileFor(kAppSettings)));
 
     ScriptedPrompter prompter;
-    FrmUser w;
+    StartOfDayDialog w;
     w.show();
-    w.txtInput[0]->setText(QStringLiteral("12"));
-    w.txtInput[1]->setText(QStringLiteral("50000"));
-    w.txtInput[2]->setText(QStringLiteral("2"));
+    w.tableCountBox->setText(QStringLiteral("12"));
+    w.startingCashBox->setText(QStringLiteral("50000"));
+    w.ticketCopiesBox->setText(QStringLiteral("2"));
     EXPECT_TRUE(w.Save());
     EXPECT_EQ(text(gDBBasic, QStringLiteral("SELECT TableNum || '/' || StartKum FROM Init")), QStringLiteral("12/50000"));
     ASSERT_EQ(prompter.count(), 1u);

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QPushButton>
 
-#include "shell/Authority.h"
+#include "shell/Rights.h"
 #include "shell/PasswordGate.h"
 #include "shell/PasswordHash.h"
 #include "shell/ShellFixture.h"
@@ -28,14 +28,14 @@ Row rowOf(const QString& formName) {
 
 ModalScript::Step answerAdmin(const QString& pwdText) {
     return [pwdText](QDialog& d) {
-        auto& w = static_cast<frmPWDInput&>(d);
-        w.txtPWD->setText(pwdText);
-        w.cmdOK->click();
-        if (w.isVisible()) w.cmdCancel->click();
+        auto& w = static_cast<AdminPasswordDialog&>(d);
+        w.passwordBox->setText(pwdText);
+        w.okButton->click();
+        if (w.isVisible()) w.cancelButton->click();
     };
 }
 ModalScript::Step cancelAdmin() {
-    return [](QDialog& d) { static_cast<frmPWDInput&>(d).cmdCancel->click(); };
+    return [](QDialog& d) { static_cast<AdminPasswordDialog&>(d).cancelButton->click(); };
 }
 
 TEST(PassAuthority, FirstUseDescriptionAndDecision) {
@@ -118,12 +118,12 @@ struct RightsFixture : ::testing::Test {
 };
 
 TEST_F(RightsFixture, ListSortedByDescriptionTickedForLevelOne) {
-    frmAuthority w;
+    RightsDialog w;
     EXPECT_EQ(w.windowTitle(), u("사용 권한 설정"));
-    ASSERT_EQ(w.List1->count(), 4);
+    ASSERT_EQ(w.formList->count(), 4);
     QStringList shown;
-    for (int i = 0; i < w.List1->count(); ++i)
-        shown << w.List1->item(i)->text() + (w.List1->item(i)->checkState() == Qt::Checked ? u("[v]") : u("[ ]"));
+    for (int i = 0; i < w.formList->count(); ++i)
+        shown << w.formList->item(i)->text() + (w.formList->item(i)->checkState() == Qt::Checked ? u("[v]") : u("[ ]"));
     EXPECT_EQ(shown, (QStringList{u("상품등록 관리[v]"), u("외상등록[ ]"), u("재고현황[ ]"), u("카드수수료 관리[ ]")}));
 }
 
@@ -131,62 +131,62 @@ TEST_F(RightsFixture, TickOneAndConfirmWritesExactlyThatRow) {
     const QString before = levels();
     ModalScript windows;
     windows.then([](QDialog& d) {
-        auto& w = static_cast<frmAuthority&>(d);
-        w.List1->item(1)->setCheckState(Qt::Checked);  // 외상등록
-        w.cmdOK->click();
+        auto& w = static_cast<RightsDialog&>(d);
+        w.formList->item(1)->setCheckState(Qt::Checked);  // 외상등록
+        w.okButton->click();
     });
-    ShowAuthorityWindow();
+    ShowRightsDialog();
     EXPECT_EQ(levels(), u("FRMCARD=0 FRMCREDIT=1 FRMLISTSTOCK=2 FRMPRODUCT=1"));
     EXPECT_NE(levels(), before);
 
     // Touching the level-2 row writes 0; cancel writes nothing.
     windows.then([](QDialog& d) {
-        auto& w = static_cast<frmAuthority&>(d);
-        w.List1->item(2)->setCheckState(Qt::Checked);
-        w.List1->item(2)->setCheckState(Qt::Unchecked);
-        w.cmdOK->click();
+        auto& w = static_cast<RightsDialog&>(d);
+        w.formList->item(2)->setCheckState(Qt::Checked);
+        w.formList->item(2)->setCheckState(Qt::Unchecked);
+        w.okButton->click();
     });
-    ShowAuthorityWindow();
+    ShowRightsDialog();
     EXPECT_EQ(levels(), u("FRMCARD=0 FRMCREDIT=1 FRMLISTSTOCK=0 FRMPRODUCT=1"));
     windows.then([](QDialog& d) {
-        auto& w = static_cast<frmAuthority&>(d);
-        w.List1->item(0)->setCheckState(Qt::Unchecked);
-        w.cmdCancel->click();
+        auto& w = static_cast<RightsDialog&>(d);
+        w.formList->item(0)->setCheckState(Qt::Unchecked);
+        w.cancelButton->click();
     });
-    ShowAuthorityWindow();
+    ShowRightsDialog();
     EXPECT_EQ(levels(), u("FRMCARD=0 FRMCREDIT=1 FRMLISTSTOCK=0 FRMPRODUCT=1"));
 }
 
 TEST_F(RightsFixture, SpaceBarTicksTheCurrentRow) {
     ModalScript windows;
     windows.then([](QDialog& d) {
-        auto& w = static_cast<frmAuthority&>(d);
-        w.List1->setFocus();
-        w.List1->setCurrentRow(3);  // 카드수수료 관리
-        QTest::keyClick(w.List1, Qt::Key_Space);
-        EXPECT_EQ(w.List1->item(3)->checkState(), Qt::Checked);
-        w.cmdOK->click();
+        auto& w = static_cast<RightsDialog&>(d);
+        w.formList->setFocus();
+        w.formList->setCurrentRow(3);  // 카드수수료 관리
+        QTest::keyClick(w.formList, Qt::Key_Space);
+        EXPECT_EQ(w.formList->item(3)->checkState(), Qt::Checked);
+        w.okButton->click();
     });
-    ShowAuthorityWindow();
+    ShowRightsDialog();
     EXPECT_EQ(levels(), u("FRMCARD=1 FRMCREDIT=0 FRMLISTSTOCK=2 FRMPRODUCT=1"));
 }
 
 TEST_F(RightsFixture, AllOnThenAllOff) {
     ModalScript windows;
     windows.then([](QDialog& d) {
-        auto& w = static_cast<frmAuthority&>(d);
-        w.chkAll->click();
-        w.cmdOK->click();
+        auto& w = static_cast<RightsDialog&>(d);
+        w.allBox->click();
+        w.okButton->click();
     });
-    ShowAuthorityWindow();
+    ShowRightsDialog();
     EXPECT_EQ(levels(), u("FRMCARD=1 FRMCREDIT=1 FRMLISTSTOCK=1 FRMPRODUCT=1"));
     windows.then([](QDialog& d) {
-        auto& w = static_cast<frmAuthority&>(d);
-        w.chkAll->click();
-        w.chkAll->click();
-        w.cmdOK->click();
+        auto& w = static_cast<RightsDialog&>(d);
+        w.allBox->click();
+        w.allBox->click();
+        w.okButton->click();
     });
-    ShowAuthorityWindow();
+    ShowRightsDialog();
     EXPECT_EQ(levels(), u("FRMCARD=0 FRMCREDIT=0 FRMLISTSTOCK=0 FRMPRODUCT=0"));
 }
 
@@ -198,13 +198,13 @@ TEST_F(RightsFixture, FailedUpdateKeepsTheWindowOpen) {
                                 "BEGIN SELECT RAISE(ABORT, 'locked'); END")));
     bool stayedOpen = false;
     windows.then([&](QDialog& d) {
-        auto& w = static_cast<frmAuthority&>(d);
-        w.chkAll->click();
-        w.cmdOK->click();
+        auto& w = static_cast<RightsDialog&>(d);
+        w.allBox->click();
+        w.okButton->click();
         stayedOpen = w.isVisible();
-        w.cmdCancel->click();
+        w.cancelButton->click();
     });
-    ShowAuthorityWindow();
+    ShowRightsDialog();
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(prompter.count(), 1u);
     EXPECT_TRUE(prompter.last().text.startsWith(u("프로그램 수행도중 오류가 발생했습니다.")));

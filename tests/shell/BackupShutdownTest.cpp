@@ -10,7 +10,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "shell/Backup.h"
-#include "shell/FrmMain.h"
+#include "shell/MainWindow.h"
 #include "shell/ShellFixture.h"
 #include "shell/Shutdown.h"
 
@@ -197,7 +197,7 @@ TEST_F(BackupFixture, ExitPromptChoices) {
 // program closes down without a second question.
 TEST_F(BackupFixture, ExitWithDiskBackupFromTheMainWindow) {
     ASSERT_TRUE(CreateRPTFile());
-    FrmMain main;
+    MainWindow main;
     main.show();
     auto* child = new QWidget;
     child->setObjectName(u("FrmSomething"));
@@ -239,7 +239,7 @@ protected:
 TEST_F(ShutdownFixture, CancelKeepsEverythingAndEndClosesEverything) {
     const QString scratch = ReportScratchPath();
     ASSERT_TRUE(QFileInfo(scratch).isFile());
-    FrmMain main;
+    MainWindow main;
     main.show();
     auto* child = new WritesWhileClosing;
     child->setObjectName(u("FrmSomething"));
@@ -273,7 +273,7 @@ TEST_F(ShutdownFixture, CancelKeepsEverythingAndEndClosesEverything) {
 }
 
 TEST_F(ShutdownFixture, HiddenMainWindowClosesWithoutThePrompt) {
-    FrmMain main;
+    MainWindow main;
     ModalScript none;
     EXPECT_TRUE(main.close());
     EXPECT_EQ(none.shown(), 0);

@@ -2,7 +2,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "shell/FrmLogin.h"
+#include "shell/LoginDialog.h"
 #include "shell/PasswordHash.h"
 #include "shell/ShellFixture.h"
 
@@ -37,11 +37,11 @@ TEST(LoginVerifier, CaseTable) {
     }
 }
 
-void typeAndEnter(FrmLogin& w, const QString& t) {
-    w.txtPass->setFocus();
-    w.txtPass->selectAll();
-    QTest::keyClicks(w.txtPass, t);
-    QTest::keyClick(w.txtPass, Qt::Key_Return);
+void typeAndEnter(LoginDialog& w, const QString& t) {
+    w.passwordBox->setFocus();
+    w.passwordBox->selectAll();
+    QTest::keyClicks(w.passwordBox, t);
+    QTest::keyClick(w.passwordBox, Qt::Key_Return);
 }
 
 struct LoginFixture : ::testing::Test {
@@ -55,12 +55,12 @@ TEST_F(LoginFixture, ThreeWrongEntriesEndWithTwoBoxes) {
     ScriptedPrompter prompter;
     ModalScript windows;
     windows.then([](QDialog& d) {
-        auto& w = static_cast<FrmLogin&>(d);
-        EXPECT_EQ(w.txtPass->echoMode(), QLineEdit::Password);
+        auto& w = static_cast<LoginDialog&>(d);
+        EXPECT_EQ(w.passwordBox->echoMode(), QLineEdit::Password);
         typeAndEnter(w, u("pw1"));
         typeAndEnter(w, u("x"));
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.txtPass->text(), u("x")) << "the typed text stays";
+        EXPECT_EQ(w.passwordBox->text(), u("x")) << "the typed text stays";
         typeAndEnter(w, u("PW1"));
     });
     appState().gPassOK = true;
@@ -78,7 +78,7 @@ TEST_F(LoginFixture, TwoWrongThenRightPasses) {
     ScriptedPrompter prompter;
     ModalScript windows;
     windows.then([](QDialog& d) {
-        auto& w = static_cast<FrmLogin&>(d);
+        auto& w = static_cast<LoginDialog&>(d);
         typeAndEnter(w, u("a"));
         typeAndEnter(w, u("b"));
         typeAndEnter(w, u("Pw1"));
@@ -95,7 +95,7 @@ TEST_F(LoginFixture, EscAsksFirst) {
     prompter.answer(MsgAnswer::No);
     prompter.answer(MsgAnswer::Yes);
     windows.then([](QDialog& d) {
-        QTest::keyClick(static_cast<FrmLogin&>(d).txtPass, Qt::Key_Escape);
+        QTest::keyClick(static_cast<LoginDialog&>(d).passwordBox, Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible()) << "No keeps the prompt";
         QTest::keyClick(&d, Qt::Key_Escape);
     });
@@ -111,19 +111,19 @@ TEST_F(LoginFixture, NoPasswordShowsTheHintAndEnterPasses) {
     ASSERT_TRUE(gDBBasic.exec(u("DELETE FROM User")));
     ModalScript windows;
     windows.then([](QDialog& d) {
-        auto& w = static_cast<FrmLogin&>(d);
-        EXPECT_EQ(w.txtPass->text(), u("엔터 치세요"));
-        EXPECT_EQ(w.txtPass->echoMode(), QLineEdit::Normal);
-        EXPECT_EQ(w.txtUser->text(), u("Quenwick소프트"));
-        QTest::keyClick(w.txtPass, Qt::Key_Return);
+        auto& w = static_cast<LoginDialog&>(d);
+        EXPECT_EQ(w.passwordBox->text(), u("엔터 치세요"));
+        EXPECT_EQ(w.passwordBox->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(w.storeNameBox->text(), u("Quenwick소프트"));
+        QTest::keyClick(w.passwordBox, Qt::Key_Return);
     });
     EXPECT_TRUE(RunLogin());
     // Typing replaces the hint and hides what is typed; any text passes.
     windows.then([](QDialog& d) {
-        auto& w = static_cast<FrmLogin&>(d);
+        auto& w = static_cast<LoginDialog&>(d);
         typeAndEnter(w, u("abc"));
-        EXPECT_EQ(w.txtPass->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(w.txtPass->text(), u("abc"));
+        EXPECT_EQ(w.passwordBox->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(w.passwordBox->text(), u("abc"));
     });
     EXPECT_TRUE(RunLogin());
 }
@@ -131,13 +131,13 @@ TEST_F(LoginFixture, NoPasswordShowsTheHintAndEnterPasses) {
 TEST_F(LoginFixture, PlainStoredPasswordIsReplacedByItsHash) {
     setStored(u("Old7"));
     ModalScript windows;
-    windows.then([](QDialog& d) { typeAndEnter(static_cast<FrmLogin&>(d), u("Old7")); });
+    windows.then([](QDialog& d) { typeAndEnter(static_cast<LoginDialog&>(d), u("Old7")); });
     EXPECT_TRUE(RunLogin());
     const QString now = stored();
     EXPECT_TRUE(pwd::isHashed(now));
     EXPECT_TRUE(pwd::verifyHash(u("Old7"), now));
     // The next login checks against the hash.
-    windows.then([](QDialog& d) { typeAndEnter(static_cast<FrmLogin&>(d), u("Old7")); });
+    windows.then([](QDialog& d) { typeAndEnter(static_cast<LoginDialog&>(d), u("Old7")); });
     EXPECT_TRUE(RunLogin());
     EXPECT_EQ(stored(), now);
 }
@@ -147,8 +147,8 @@ TEST_F(LoginFixture, UnreadableEnvironmentLetsNothingPass) {
     ScriptedPrompter prompter;
     ModalScript windows;
     windows.then([](QDialog& d) {
-        auto& w = static_cast<FrmLogin&>(d);
-        for (int i = 0; i < 3; ++i) QTest::keyClick(w.txtPass, Qt::Key_Return);
+        auto& w = static_cast<LoginDialog&>(d);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(w.passwordBox, Qt::Key_Return);
     });
     EXPECT_FALSE(RunLogin());
     EXPECT_EQ(prompter.shown().front().req.caption, u("Query")) << "the open-failure box at load";

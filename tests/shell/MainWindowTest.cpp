@@ -15,8 +15,8 @@
 #include "db/ReportDb.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
-#include "shell/FrmMain.h"
-#include "shell/FrmUser.h"
+#include "shell/MainWindow.h"
+#include "shell/StartOfDayDialog.h"
 #include "shell/PasswordGate.h"
 #include "shell/PasswordHash.h"
 #include "shell/ShellFixture.h"
@@ -32,7 +32,7 @@ QStringList captionsOf(const QList<QAction*>& actions) {
 
 TEST(MainWindow, MenusAndToolbarAsLaidOut) {
     ShellDbs dbs;
-    FrmMain w;
+    MainWindow w;
     QStringList tops;
     for (QAction* a : w.menuBar()->actions()) tops << a->text();
     EXPECT_EQ(tops, (QStringList{u("기초등록(&B)  "), u("결산 작업(&T)  "), u("매입 관리(&P)  "),
@@ -86,7 +86,7 @@ TEST(MainWindow, MenusAndToolbarAsLaidOut) {
 
 TEST(MainWindow, ItemsFollowTheRegisteredScreens) {
     ShellDbs dbs;
-    FrmMain w;
+    MainWindow w;
     w.refreshCommands();
     EXPECT_FALSE(w.action(u("mnuCard"))->isEnabled());
     EXPECT_FALSE(w.toolbarButton(2)->isEnabled());
@@ -121,19 +121,19 @@ TEST(MainWindow, RightsCheckRunsBeforeTheScreenOpens) {
     QStringList opened;
     for (const QString& f : {u("FrmProduct"), u("FrmCard"), u("FrmReservation"), u("FrmListStock"), u("FrmTrader")})
         registerScreen(f, [&opened, f] { opened << f; });
-    FrmMain w;
+    MainWindow w;
     w.refreshCommands();
     ModalScript windows;
     auto admin = [](QString text) {
         return [text](QDialog& d) {
-            auto& p = static_cast<frmPWDInput&>(d);
-            p.txtPWD->setText(text);
-            p.cmdOK->click();
-            if (p.isVisible()) p.cmdCancel->click();
+            auto& p = static_cast<AdminPasswordDialog&>(d);
+            p.passwordBox->setText(text);
+            p.okButton->click();
+            if (p.isVisible()) p.cancelButton->click();
         };
     };
 
-    windows.then([](QDialog& d) { static_cast<frmPWDInput&>(d).cmdCancel->click(); });
+    windows.then([](QDialog& d) { static_cast<AdminPasswordDialog&>(d).cancelButton->click(); });
     w.toolbarButton(1)->trigger();  // 기초상품등록: level 1
     EXPECT_TRUE(opened.isEmpty());
     windows.then(admin(u("boss1")));
@@ -149,7 +149,7 @@ TEST(MainWindow, RightsCheckRunsBeforeTheScreenOpens) {
     // A stored level 1 for the stock list makes its item ask, although its default is 0.
     ASSERT_TRUE(gDBBasic.exec(u("INSERT INTO FormAuthority (FormName, FormDesc, AuthorityLevel, Memo) "
                                 "VALUES ('FRMLISTSTOCK', '재고현황', 1, '')")));
-    windows.then([](QDialog& d) { static_cast<frmPWDInput&>(d).cmdCancel->click(); });
+    windows.then([](QDialog& d) { static_cast<AdminPasswordDialog&>(d).cancelButton->click(); });
     w.action(u("mnuStockList"))->trigger();
     EXPECT_EQ(opened.size(), 3);
 
@@ -163,7 +163,7 @@ TEST(MainWindow, RightsCheckRunsBeforeTheScreenOpens) {
 TEST(MainWindow, SchedulerButtonSeparatorsAndStartOfDay) {
     ShellDbs dbs;
     AppPaths::setProgramDir(dbs.env.file(u("bin")));
-    FrmMain w;
+    MainWindow w;
     w.show();
     ScriptedPrompter prompter;
     ModalScript windows;
@@ -182,7 +182,7 @@ TEST(MainWindow, SchedulerButtonSeparatorsAndStartOfDay) {
     // 시작설정 from the menu or button 3: the start-of-day window, modeless, one at a time.
     w.toolbarButton(3)->trigger();
     w.action(u("mnuStartKum"))->trigger();
-    const auto open = w.findChildren<FrmUser*>();
+    const auto open = w.findChildren<StartOfDayDialog*>();
     ASSERT_EQ(open.size(), 1);
     EXPECT_TRUE(open[0]->isVisible());
     EXPECT_FALSE(open[0]->isModal());
@@ -194,7 +194,7 @@ TEST(MainWindow, SchedulerButtonSeparatorsAndStartOfDay) {
 
 TEST(MainWindow, ExitButtonsReachTheBackupPromptAndCancelKeepsTheWindow) {
     ShellDbs dbs;
-    FrmMain w;
+    MainWindow w;
     w.show();
     ModalScript windows;
     for (int button : {12, 13}) {
@@ -214,7 +214,7 @@ TEST(MainWindow, ExitButtonsReachTheBackupPromptAndCancelKeepsTheWindow) {
 TEST(MainWindow, DataTransferRecreatesTheScratchDatabaseWhenDeclined) {
     ShellDbs dbs;
     ASSERT_TRUE(CreateRPTFile());
-    FrmMain w;
+    MainWindow w;
     w.show();
     ScriptedPrompter prompter;
     prompter.answer(MsgAnswer::No);
@@ -252,7 +252,7 @@ TEST(MainWindow, BackgroundPictureOrColour) {
 
 TEST(MainWindow, ChildWindowsGoIntoTheWorkArea) {
     ShellDbs dbs;
-    FrmMain w;
+    MainWindow w;
     w.show();
     auto* child = new QWidget;
     child->setWindowTitle(u("자식 창"));
@@ -267,7 +267,7 @@ TEST(MainWindow, ChildWindowsGoIntoTheWorkArea) {
 
     SetStatusText(u("상품 3건"));
     EXPECT_EQ(StatusText(), u("상품 3건"));
-    EXPECT_EQ(w.pnlPanel1->text(), u("상품 3건"));
+    EXPECT_EQ(w.statusPane->text(), u("상품 3건"));
 
     // The date pane: set once after start-up, not when the day changes later.
     struct FixedClock : Clock {
@@ -277,10 +277,10 @@ TEST(MainWindow, ChildWindowsGoIntoTheWorkArea) {
     fixed.at = QDateTime(QDate(2024, 3, 9), QTime(23, 59));
     setClock(&fixed);
     w.afterStart();
-    const QString pane = w.pnlPanel0->text();
+    const QString pane = w.datePane->text();
     EXPECT_EQ(pane, u("2024/03/09 토요일"));
     fixed.at = QDateTime(QDate(2024, 3, 10), QTime(0, 1));
-    EXPECT_EQ(w.pnlPanel0->text(), pane);
+    EXPECT_EQ(w.datePane->text(), pane);
     setClock(nullptr);
     ModalScript windows;
     windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });

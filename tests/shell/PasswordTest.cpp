@@ -103,17 +103,17 @@ TEST(Options, UnreadableTableMakesEveryGateRefuse) {
 
     ModalScript windows;
     windows.then([](QDialog& d) {
-        auto& w = static_cast<frmPWDInput&>(d);
+        auto& w = static_cast<AdminPasswordDialog&>(d);
         for (int i = 0; i < 3 && w.isVisible(); ++i) {
-            w.txtPWD->setText(QString());
-            w.cmdOK->click();
+            w.passwordBox->setText(QString());
+            w.okButton->click();
         }
     });
     EXPECT_FALSE(AdminPWDConfirm());
     windows.then([](QDialog& d) {
-        auto& w = static_cast<FrmPass&>(d);
-        w.txtConfirm->clear();
-        w.btnConfirm->click();
+        auto& w = static_cast<PasswordGateDialog&>(d);
+        w.passwordBox->clear();
+        w.okButton->click();
         d.done(QDialog::Rejected);
     });
     appState().gPassOK = true;  // a stale pass must not leak through
@@ -124,27 +124,27 @@ TEST(Options, UnreadableTableMakesEveryGateRefuse) {
 
 // ---- the two gates through their windows -------------------------------------------------------
 
-// Types each entry into frmPWDInput and presses 확인 while the window stays open.
+// Types each entry into AdminPasswordDialog and presses 확인 while the window stays open.
 ModalScript::Step typeAdmin(QStringList entries) {
     return [entries](QDialog& d) {
-        auto& w = static_cast<frmPWDInput&>(d);
+        auto& w = static_cast<AdminPasswordDialog&>(d);
         for (const QString& e : entries) {
             if (!w.isVisible()) break;
-            w.txtPWD->setText(e);
-            w.cmdOK->click();
+            w.passwordBox->setText(e);
+            w.okButton->click();
         }
-        if (w.isVisible()) w.cmdCancel->click();
+        if (w.isVisible()) w.cancelButton->click();
     };
 }
 ModalScript::Step typeGate(QStringList entries) {
     return [entries](QDialog& d) {
-        auto& w = static_cast<FrmPass&>(d);
+        auto& w = static_cast<PasswordGateDialog&>(d);
         for (const QString& e : entries) {
             if (!w.isVisible()) break;
-            w.txtConfirm->setText(e);
-            w.btnConfirm->click();
+            w.passwordBox->setText(e);
+            w.okButton->click();
         }
-        if (w.isVisible()) w.btnCancel->click();
+        if (w.isVisible()) w.cancelButton->click();
     };
 }
 
@@ -235,7 +235,7 @@ TEST(AdminGates, PlainLegacyValueIsUpgradedFromTheStoredText) {
     EXPECT_EQ(text(gDBBasic, u("SELECT OPTValue FROM Options WHERE OPTName = ?"), {kAdminPasswordOption}), stored);
 }
 
-// ---- FrmPass2: the sales-view password ---------------------------------------------------------
+// ---- SalesViewPasswordDialog: the sales-view password ---------------------------------------------------------
 
 TEST(SalesViewPassword, SetChangeAndRefuse) {
     ShellDbs dbs;
@@ -244,15 +244,15 @@ TEST(SalesViewPassword, SetChangeAndRefuse) {
     auto stored = [] { return SettingsStore::get(kAppSettings, kSectionRegistration, kSalesViewPasswordKey); };
     auto fill = [](QString oldText, QString newText, bool cancelAfter = false) {
         return [=](QDialog& d) {
-            auto& w = static_cast<FrmPass2&>(d);
-            w.txtConfirm->setText(oldText);
-            w.Text1->setText(newText);
-            w.btnConfirm->click();
-            if (cancelAfter && w.isVisible()) w.btnCancel->click();
+            auto& w = static_cast<SalesViewPasswordDialog&>(d);
+            w.passwordBox->setText(oldText);
+            w.newPasswordBox->setText(newText);
+            w.okButton->click();
+            if (cancelAfter && w.isVisible()) w.cancelButton->click();
         };
     };
     {  // none stored: the old box is not looked at
-        FrmPass2 dlg;
+        SalesViewPasswordDialog dlg;
         windows.then(fill(u("whatever"), u("Sale9")));
         runModal(dlg);
         EXPECT_TRUE(pwd::verifyHash(u("Sale9"), stored()));
@@ -261,14 +261,14 @@ TEST(SalesViewPassword, SetChangeAndRefuse) {
     }
     const QString before = stored();
     {  // wrong old password: message, window stays, value unchanged
-        FrmPass2 dlg;
+        SalesViewPasswordDialog dlg;
         windows.then(fill(u("sale9"), u("New1"), true));
         runModal(dlg);
         EXPECT_EQ(prompter.texts().value(0), u("기존암호가 올바르지 않습니다.\r\n\r\n다시입력하여 주세요."));
         EXPECT_EQ(stored(), before);
     }
     {  // right old password, empty new one: no password any more
-        FrmPass2 dlg;
+        SalesViewPasswordDialog dlg;
         windows.then(fill(u("Sale9"), QString()));
         runModal(dlg);
         EXPECT_EQ(stored(), QString());

@@ -7,9 +7,9 @@
 
 #include "db/ReportDb.h"
 #include "platform/AppPaths.h"
-#include "shell/FrmLogin.h"
-#include "shell/FrmMain.h"
-#include "shell/FrmUser.h"
+#include "shell/LoginDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/StartOfDayDialog.h"
 #include "shell/ShellFixture.h"
 #include "shell/Shutdown.h"
 #include "shell/Startup.h"
@@ -17,13 +17,13 @@
 namespace pel::test {
 namespace {
 
-StartupHooks programHooks(FrmMain& w) {
+StartupHooks programHooks(MainWindow& w) {
     StartupHooks hooks = DefaultStartupHooks();
     hooks.login = [] { RunLogin(nullptr); };
     hooks.unloadMainWindow = [&w] { w.close(); };
     hooks.showMainWindow = [&w] { w.show(); };
     hooks.startOfDay = [&w] {
-        FrmUser dlg(&w);
+        StartOfDayDialog dlg(&w);
         runModal(dlg);
     };
     return hooks;
@@ -46,20 +46,20 @@ struct ShellRun : ::testing::Test {
 TEST_F(ShellRun, FreshInstallationStartsAndEndsCleanly) {
     int tableMap = 0;
     registerScreen(u("FrmTrade"), [&] { ++tableMap; });
-    FrmMain w;
+    MainWindow w;
     ModalScript windows;
     windows.then([](QDialog& d) {
-        auto& login = static_cast<FrmLogin&>(d);
-        EXPECT_EQ(login.txtPass->text(), u("엔터 치세요"));
-        QTest::keyClick(login.txtPass, Qt::Key_Return);
+        auto& login = static_cast<LoginDialog&>(d);
+        EXPECT_EQ(login.passwordBox->text(), u("엔터 치세요"));
+        QTest::keyClick(login.passwordBox, Qt::Key_Return);
     });
     windows.then([](QDialog& d) { d.accept(); });  // the information picture
     windows.then([&w](QDialog& d) {
         EXPECT_TRUE(w.isVisible()) << "the main window is up behind the start-of-day settings";
-        auto& user = static_cast<FrmUser&>(d);
-        EXPECT_EQ(user.txtInput[0]->text(), u("20"));
-        user.txtInput[0]->setText(u("24"));
-        user.btnSave->click();
+        auto& user = static_cast<StartOfDayDialog&>(d);
+        EXPECT_EQ(user.tableCountBox->text(), u("20"));
+        user.tableCountBox->setText(u("24"));
+        user.saveButton->click();
     });
     EXPECT_EQ(StartApplication(programHooks(w)), StartResult::Started);
     EXPECT_EQ(windows.titles(), (QStringList{u("일반 사용자 로그인"), u("안내 메세지"), u("시작 설정")}));
@@ -73,7 +73,7 @@ TEST_F(ShellRun, FreshInstallationStartsAndEndsCleanly) {
 }
 
 TEST_F(ShellRun, AbandonedLoginEndsWithoutTheMainWindow) {
-    FrmMain w;
+    MainWindow w;
     ScriptedPrompter prompter;
     prompter.answer(MsgAnswer::Yes);
     ModalScript windows;

@@ -6,7 +6,7 @@
 
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
-#include "shell/FrmUser.h"
+#include "shell/StartOfDayDialog.h"
 #include "shell/ShellFixture.h"
 
 namespace pel::test {
@@ -35,12 +35,12 @@ TEST_F(StartOfDay, LoadShowsStoredValues) {
     ASSERT_TRUE(gDBBasic.exec(u("UPDATE Init SET TableNum = 36, StartKum = 150000")));
     SettingsStore::set(kAppSettings, u("Registration"), u("출력장수"), u("2"));
     SettingsStore::set(appState().gAppTitle, kSectionEnv, u("AutoShowCliCnt"), u("0"));
-    FrmUser w;
+    StartOfDayDialog w;
     EXPECT_EQ(w.windowTitle(), u("시작 설정"));
-    EXPECT_EQ(w.txtInput[0]->text(), u("36"));
-    EXPECT_EQ(w.txtInput[1]->text(), u("150,000"));
-    EXPECT_EQ(w.txtInput[2]->text(), u("2"));
-    EXPECT_FALSE(w.chkAutoShowCliCnt->isChecked());
+    EXPECT_EQ(w.tableCountBox->text(), u("36"));
+    EXPECT_EQ(w.startingCashBox->text(), u("150,000"));
+    EXPECT_EQ(w.ticketCopiesBox->text(), u("2"));
+    EXPECT_FALSE(w.autoGuestCountBox->isChecked());
 }
 
 TEST_F(StartOfDay, ValidationTable) {
@@ -79,18 +79,18 @@ TEST_F(StartOfDay, ValidationTable) {
         SettingsStore::remove(kAppSettings, u("Registration"), u("출력장수"));
         opened.clear();
         ScriptedPrompter prompter;
-        FrmUser w;
+        StartOfDayDialog w;
         w.show();
-        w.txtInput[0]->setText(c.tables);
-        w.txtInput[1]->setText(c.cash);
-        w.txtInput[2]->setText(c.copiesIn);
+        w.tableCountBox->setText(c.tables);
+        w.startingCashBox->setText(c.cash);
+        w.ticketCopiesBox->setText(c.copiesIn);
         EXPECT_EQ(w.Save(), c.saved);
         EXPECT_EQ(w.isVisible(), !c.saved);
         EXPECT_EQ(init(), c.init);
         EXPECT_EQ(copies(), c.copies);
         EXPECT_EQ(prompter.texts(), c.boxes);
         if (c.copies == u("1") && !c.boxes.isEmpty() && c.boxes[0] == minMsg) {
-            EXPECT_EQ(w.txtInput[2]->text(), u("1"));
+            EXPECT_EQ(w.ticketCopiesBox->text(), u("1"));
         }
         EXPECT_EQ(opened, c.saved ? QStringList{u("FrmTrade")} : QStringList{});
     }
@@ -99,15 +99,15 @@ TEST_F(StartOfDay, ValidationTable) {
 TEST_F(StartOfDay, CheckBoxAndTypingThroughTheWindow) {
     ModalScript windows;
     windows.then([](QDialog& d) {
-        auto& w = static_cast<FrmUser&>(d);
-        w.chkAutoShowCliCnt->setChecked(false);
-        w.txtInput[0]->clear();
-        QTest::keyClicks(w.txtInput[0], u("1500"));
-        EXPECT_EQ(w.txtInput[0]->text().trimmed(), u("1,500")) << "reformatted while typing";
-        w.txtInput[0]->setText(u("30"));
-        w.btnSave->click();
+        auto& w = static_cast<StartOfDayDialog&>(d);
+        w.autoGuestCountBox->setChecked(false);
+        w.tableCountBox->clear();
+        QTest::keyClicks(w.tableCountBox, u("1500"));
+        EXPECT_EQ(w.tableCountBox->text().trimmed(), u("1,500")) << "reformatted while typing";
+        w.tableCountBox->setText(u("30"));
+        w.saveButton->click();
     });
-    FrmUser w;
+    StartOfDayDialog w;
     runModal(w);
     EXPECT_EQ(autoShow(), u("0"));
     EXPECT_EQ(init(), u("30/0"));
@@ -117,10 +117,10 @@ TEST_F(StartOfDay, CheckBoxAndTypingThroughTheWindow) {
 TEST_F(StartOfDay, MissingInitRowIsReportedAndTheWindowStays) {
     ASSERT_TRUE(gDBBasic.exec(u("DELETE FROM Init")));
     ScriptedPrompter prompter;
-    FrmUser w;
+    StartOfDayDialog w;
     w.show();
-    w.txtInput[0]->setText(u("10"));
-    w.txtInput[1]->setText(u("0"));
+    w.tableCountBox->setText(u("10"));
+    w.startingCashBox->setText(u("0"));
     EXPECT_FALSE(w.Save());
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(prompter.count(), 1u);
@@ -135,13 +135,13 @@ TEST_F(StartOfDay, ReservationTodayOpensTheReservationBook) {
     setClock(&clk);
     ASSERT_TRUE(gDBCredit.exec(u("INSERT INTO Reservation (RDate, RTime, \"Date\", \"Time\", Name) "
                                  "VALUES ('2026-03-10', '10:00', '2026-03-14', '18:00', '홍길동')")));
-    FrmUser w;
+    StartOfDayDialog w;
     w.show();
     EXPECT_TRUE(w.Save());
     EXPECT_EQ(opened, (QStringList{u("FrmTrade"), u("FrmReservation")}));
     clk.at = QDateTime(QDate(2026, 3, 15), QTime(9, 0));
     opened.clear();
-    FrmUser w2;
+    StartOfDayDialog w2;
     EXPECT_TRUE(w2.Save());
     EXPECT_EQ(opened, QStringList{u("FrmTrade")});
     setClock(nullptr);

@@ -445,22 +445,22 @@ TEST_F(StartupTest, StoreNameAndTodaysReservations) {
     EXPECT_EQ(prompter.count(), 2u);
 }
 
-// ---------------------------------------------------------------- FrmInitMsg and the caption
+// ---------------------------------------------------------------- StartupNoticeDialog and the caption
 
 TEST_F(StartupTest, InformationPictureRemembersTheTick) {
     appState().gAppTitle = QStringLiteral("Pelmora");
-    FrmInitMsg dlg;
+    StartupNoticeDialog dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("안내 메세지"));
-    EXPECT_EQ(dlg.chkNoMsg->text(), QStringLiteral("다음부터 이 화면을 띄우지 않음."));
-    EXPECT_EQ(dlg.cmdClose->text(), QStringLiteral("닫기(&C)"));
-    EXPECT_TRUE(dlg.cmdClose->isDefault());
+    EXPECT_EQ(dlg.dontShowAgainBox->text(), QStringLiteral("다음부터 이 화면을 띄우지 않음."));
+    EXPECT_EQ(dlg.closeButton->text(), QStringLiteral("닫기(&C)"));
+    EXPECT_TRUE(dlg.closeButton->isDefault());
     setModalHandler([](QDialog& d) {
-        auto& f = static_cast<FrmInitMsg&>(d);
-        QTest::mouseClick(f.chkNoMsg, Qt::LeftButton);
+        auto& f = static_cast<StartupNoticeDialog&>(d);
+        QTest::mouseClick(f.dontShowAgainBox, Qt::LeftButton);
         EXPECT_EQ(SettingsStore::get(QStringLiteral("Pelmora"), kEnv, QStringLiteral("NoMsg")), QStringLiteral("1"));
-        QTest::mouseClick(f.chkNoMsg, Qt::LeftButton);
+        QTest::mouseClick(f.dontShowAgainBox, Qt::LeftButton);
         EXPECT_EQ(SettingsStore::get(QStringLiteral("Pelmora"), kEnv, QStringLiteral("NoMsg")), QStringLiteral("0"));
-        QTest::mouseClick(f.chkNoMsg, Qt::LeftButton);
+        QTest::mouseClick(f.dontShowAgainBox, Qt::LeftButton);
         QTest::keyClick(&d, Qt::Key_Escape);  // Esc closes, as the close button does
     });
     runModal(dlg);
@@ -472,15 +472,15 @@ TEST_F(StartupTest, InformationPictureRemembersTheTick) {
 TEST_F(StartupTest, InformationPictureFromTheImageFolder) {
     AppPaths::setResourceDir(env_.path());  // no Image folder: an empty white box
     {
-        FrmInitMsg dlg;
-        EXPECT_TRUE(dlg.picMsg->pixmap().isNull());
-        EXPECT_GT(dlg.picMsg->width(), 0);
+        StartupNoticeDialog dlg;
+        EXPECT_TRUE(dlg.picture->pixmap().isNull());
+        EXPECT_GT(dlg.picture->width(), 0);
     }
     AppPaths::setResourceDir(QStringLiteral(PELMORA_SOURCE_DIR "/resources"));
     {
-        FrmInitMsg dlg;
-        ASSERT_FALSE(dlg.picMsg->pixmap().isNull());
-        EXPECT_EQ(dlg.picMsg->size(), dlg.picMsg->pixmap().size()) << "the box takes the picture's size";
+        StartupNoticeDialog dlg;
+        ASSERT_FALSE(dlg.picture->pixmap().isNull());
+        EXPECT_EQ(dlg.picture->size(), dlg.picture->pixmap().size()) << "the box takes the picture's size";
     }
     AppPaths::setResourceDir({});
 }

@@ -1,4 +1,4 @@
-#include "shell/FrmTrader.h"
+#include "shell/ShopRecordDialog.h"
 
 #include <QEvent>
 #include <QFont>
@@ -17,7 +17,7 @@
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
-#include "shell/Authority.h"
+#include "shell/Rights.h"
 #include "shell/Options.h"
 #include "shell/PasswordHash.h"
 #include "shell/ShellUi.h"
@@ -34,13 +34,13 @@ AppError dbError(const sql::Database& db) {
 
 }  // namespace
 
-QString FrmTrader::placeholder() {
+QString ShopRecordDialog::placeholder() {
     // Private-use characters: no keyboard or input method produces them.
     return QString(8, QChar(0xE000));
 }
 
-FrmTrader::FrmTrader(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FrmTrader"));
+ShopRecordDialog::ShopRecordDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("사용자등록"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -54,27 +54,32 @@ FrmTrader::FrmTrader(QWidget* parent) : QDialog(parent) {
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
     struct Box {
-        int index;
+        QLineEdit** box;
+        const char* name;
         const char* caption;
         int maxLen;
     };
-    const Box shop[] = {{0, "상   호   명", 50}, {3, "전 화  번 호", 20}, {5, "사업자번호", 12},
-                        {4, "대표자", 20},       {7, "업    태", 40},     {8, "종    목", 40}};
+    const Box shop[] = {{&storeNameBox, "storeNameBox", "상   호   명", 50},
+                        {&phoneBox, "phoneBox", "전 화  번 호", 20},
+                        {&registrationNoBox, "registrationNoBox", "사업자번호", 12},
+                        {&representativeBox, "representativeBox", "대표자", 20},
+                        {&businessTypeBox, "businessTypeBox", "업    태", 40},
+                        {&businessItemBox, "businessItemBox", "종    목", 40}};
     int row = 0;
     for (const Box& b : shop) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("txtInput%1").arg(b.index));
+        e->setObjectName(QString::fromLatin1(b.name));
         e->setMaxLength(b.maxLen);
         SetHangulIME(e, true);
-        txtInput[b.index] = e;
+        *b.box = e;
         grid->addWidget(caption(QString::fromUtf8(b.caption)), row, 0);
         grid->addWidget(e, row, 1);
         ++row;
     }
-    QFont big = txtInput[0]->font();
+    QFont big = storeNameBox->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
-    txtInput[0]->setFont(big);
+    storeNameBox->setFont(big);
 
     auto passwordBox = [this](const QString& name) {
         auto* e = new QLineEdit(this);
@@ -92,37 +97,37 @@ FrmTrader::FrmTrader(QWidget* parent) : QDialog(parent) {
         });
         return e;
     };
-    txtInput[1] = passwordBox(QStringLiteral("txtInput1"));
-    txtInput[2] = passwordBox(QStringLiteral("txtInput2"));
-    txtPWD[2] = passwordBox(QStringLiteral("txtPWD2"));
-    txtPWD[3] = passwordBox(QStringLiteral("txtPWD3"));
+    loginPasswordBox = passwordBox(QStringLiteral("loginPasswordBox"));
+    loginRepeatBox = passwordBox(QStringLiteral("loginRepeatBox"));
+    adminPasswordBox = passwordBox(QStringLiteral("adminPasswordBox"));
+    adminRepeatBox = passwordBox(QStringLiteral("adminRepeatBox"));
     auto* pwdGrid = new QGridLayout;
     pwdGrid->setHorizontalSpacing(6);
     pwdGrid->setVerticalSpacing(4);
     pwdGrid->addWidget(caption(QStringLiteral("로그인암호변경")), 0, 0);
-    pwdGrid->addWidget(txtInput[1], 0, 1);
+    pwdGrid->addWidget(loginPasswordBox, 0, 1);
     pwdGrid->addWidget(caption(QStringLiteral("암호 재확인")), 1, 0);
-    pwdGrid->addWidget(txtInput[2], 1, 1);
+    pwdGrid->addWidget(loginRepeatBox, 1, 1);
     pwdGrid->addWidget(caption(QStringLiteral("관리자암호변경")), 2, 0);
-    pwdGrid->addWidget(txtPWD[2], 2, 1);
+    pwdGrid->addWidget(adminPasswordBox, 2, 1);
     pwdGrid->addWidget(caption(QStringLiteral("암호 재확인")), 3, 0);
-    pwdGrid->addWidget(txtPWD[3], 3, 1);
+    pwdGrid->addWidget(adminRepeatBox, 3, 1);
 
-    btnSave = new QPushButton(QStringLiteral("확인(&S)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    Command1 = new QPushButton(QStringLiteral("취소(&Q)"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    cmdAuthority = new QPushButton(QStringLiteral("사용 권한설정"), this);
-    cmdAuthority->setObjectName(QStringLiteral("cmdAuthority"));
-    btnSave->setAutoDefault(false);
-    Command1->setAutoDefault(false);
-    cmdAuthority->setAutoDefault(false);
+    saveButton = new QPushButton(QStringLiteral("확인(&S)"), this);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    cancelButton = new QPushButton(QStringLiteral("취소(&Q)"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    rightsButton = new QPushButton(QStringLiteral("사용 권한설정"), this);
+    rightsButton->setObjectName(QStringLiteral("rightsButton"));
+    saveButton->setAutoDefault(false);
+    cancelButton->setAutoDefault(false);
+    rightsButton->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdAuthority);
+    buttons->addWidget(rightsButton);
     buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(Command1);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -136,47 +141,48 @@ FrmTrader::FrmTrader(QWidget* parent) : QDialog(parent) {
     lay->addLayout(buttons);
     setFixedWidth(420);
 
-    for (QLineEdit* e : {txtInput[0], txtInput[3], txtInput[5], txtInput[4], txtInput[7], txtInput[8], txtInput[1],
-                         txtInput[2], txtPWD[2], txtPWD[3]}) {
+    for (QLineEdit* e : {storeNameBox, phoneBox, registrationNoBox, representativeBox, businessTypeBox, businessItemBox, loginPasswordBox,
+                         loginRepeatBox, adminPasswordBox, adminRepeatBox}) {
         e->installEventFilter(this);
         InstallEnterToTab(this, e);
     }
-    setTabOrder(txtInput[0], txtInput[3]);
-    setTabOrder(txtInput[3], txtInput[5]);
-    setTabOrder(txtInput[5], txtInput[4]);
-    setTabOrder(txtInput[4], txtInput[7]);
-    setTabOrder(txtInput[7], txtInput[8]);
-    setTabOrder(txtInput[8], txtInput[1]);
-    setTabOrder(txtInput[1], txtInput[2]);
-    setTabOrder(txtInput[2], txtPWD[2]);
-    setTabOrder(txtPWD[2], txtPWD[3]);
-    setTabOrder(txtPWD[3], btnSave);
+    setTabOrder(storeNameBox, phoneBox);
+    setTabOrder(phoneBox, registrationNoBox);
+    setTabOrder(registrationNoBox, representativeBox);
+    setTabOrder(representativeBox, businessTypeBox);
+    setTabOrder(businessTypeBox, businessItemBox);
+    setTabOrder(businessItemBox, loginPasswordBox);
+    setTabOrder(loginPasswordBox, loginRepeatBox);
+    setTabOrder(loginRepeatBox, adminPasswordBox);
+    setTabOrder(adminPasswordBox, adminRepeatBox);
+    setTabOrder(adminRepeatBox, saveButton);
 
-    connect(btnSave, &QPushButton::clicked, this, [this] {
+    connect(saveButton, &QPushButton::clicked, this, [this] {
         if (Save()) accept();
     });
-    connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdAuthority, &QPushButton::clicked, this, [this] { ShowAuthorityWindow(this); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(rightsButton, &QPushButton::clicked, this, [this] { ShowRightsDialog(this); });
 }
 
-bool FrmTrader::eventFilter(QObject* o, QEvent* e) {
+bool ShopRecordDialog::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         if (auto* w = qobject_cast<QLineEdit*>(o)) SelectAllText(w);
     }
     return QDialog::eventFilter(o, e);
 }
 
-void FrmTrader::InitForm() {
+void ShopRecordDialog::InitForm() {
     // A password pair whose stored value cannot be read opens on the placeholder too, so that a
     // save can never clear a password nobody has seen.
     sql::Snapshot rs;
     if (ReadRows(gDBBasic, rs, QStringLiteral("Select * from User"))) {
         if (rs.RecordCount() > 0) {
             const struct {
-                int index;
+                QLineEdit* box;
                 const char* field;
-            } map[] = {{0, "Company"}, {3, "phone"}, {5, "Serial"}, {4, "Delegate"}, {7, "Status"}, {8, "Item"}};
-            for (const auto& m : map) txtInput[m.index]->setText(sql::toText(rs.field(QString::fromLatin1(m.field))));
+            } map[] = {{storeNameBox, "Company"},   {phoneBox, "phone"},         {registrationNoBox, "Serial"},
+                       {representativeBox, "Delegate"}, {businessTypeBox, "Status"}, {businessItemBox, "Item"}};
+            for (const auto& m : map) m.box->setText(sql::toText(rs.field(QString::fromLatin1(m.field))));
         }
     }
 
@@ -184,15 +190,15 @@ void FrmTrader::InitForm() {
     if (ReadRows(gDBBasic, rs, QStringLiteral("Select PassWord from Environment"))) {
         loginSet = rs.RecordCount() > 0 && !sql::toText(rs.field(0)).isEmpty();
     }
-    txtInput[1]->setText(loginSet ? placeholder() : QString());
-    txtInput[2]->setText(loginSet ? placeholder() : QString());
+    loginPasswordBox->setText(loginSet ? placeholder() : QString());
+    loginRepeatBox->setText(loginSet ? placeholder() : QString());
 
     const bool adminSet = !appState().gAdminPassword.isEmpty() || AdminPasswordUnreadable();
-    txtPWD[2]->setText(adminSet ? placeholder() : QString());
-    txtPWD[3]->setText(adminSet ? placeholder() : QString());
+    adminPasswordBox->setText(adminSet ? placeholder() : QString());
+    adminRepeatBox->setText(adminSet ? placeholder() : QString());
 }
 
-bool FrmTrader::Save() {
+bool ShopRecordDialog::Save() {
     const QString ph = placeholder();
     const QChar sentinel = ph.at(0);
     auto pairOk = [&](QLineEdit* a, QLineEdit* b) {
@@ -201,31 +207,31 @@ bool FrmTrader::Save() {
         return a->text() == ph || !a->text().contains(sentinel);
     };
     // Both pairs are checked before anything is written.
-    if (!pairOk(txtPWD[2], txtPWD[3])) {
+    if (!pairOk(adminPasswordBox, adminRepeatBox)) {
         MsgInfo(QStringLiteral("관리자 암호와 재확인이 일치 하지 않습니다.\r\n다시 입력하여 주십시요."));
-        txtPWD[2]->setFocus();
+        adminPasswordBox->setFocus();
         return false;
     }
-    if (!pairOk(txtInput[1], txtInput[2])) {
+    if (!pairOk(loginPasswordBox, loginRepeatBox)) {
         MsgInfo(QStringLiteral("로그인 암호와 재확인이 일치 하지 않습니다.\r\n다시 입력하여 주십시요."));
-        txtInput[1]->setFocus();
+        loginPasswordBox->setFocus();
         return false;
     }
-    const bool adminChanged = txtPWD[2]->text() != ph;
-    const bool loginChanged = txtInput[1]->text() != ph;
+    const bool adminChanged = adminPasswordBox->text() != ph;
+    const bool loginChanged = loginPasswordBox->text() != ph;
 
     // Stored forms (hash) first: a failure here stores nothing.
     QString adminStored, loginStored;
-    if (adminChanged && !txtPWD[2]->text().isEmpty()) {
-        const auto h = pwd::adminStoredForm(txtPWD[2]->text());
+    if (adminChanged && !adminPasswordBox->text().isEmpty()) {
+        const auto h = pwd::adminStoredForm(adminPasswordBox->text());
         if (!h) {
             ShowProcError({0, QStringLiteral("암호를 암호화할 수 없습니다.")}, kTail);
             return false;
         }
         adminStored = *h;
     }
-    if (loginChanged && !txtInput[1]->text().isEmpty()) {
-        const auto h = pwd::hash(txtInput[1]->text());
+    if (loginChanged && !loginPasswordBox->text().isEmpty()) {
+        const auto h = pwd::hash(loginPasswordBox->text());
         if (!h) {
             ShowProcError({0, QStringLiteral("암호를 암호화할 수 없습니다.")}, kTail);
             return false;
@@ -261,10 +267,10 @@ bool FrmTrader::Save() {
             return fail(true);
     }
 
-    if (!txtInput[0]->text().isEmpty()) {
-        const sql::Params values = {TrimBlanks(txtInput[0]->text()), TrimBlanks(txtInput[3]->text()),
-                                    TrimBlanks(txtInput[5]->text()), TrimBlanks(txtInput[4]->text()),
-                                    TrimBlanks(txtInput[7]->text()), TrimBlanks(txtInput[8]->text())};
+    if (!storeNameBox->text().isEmpty()) {
+        const sql::Params values = {TrimBlanks(storeNameBox->text()), TrimBlanks(phoneBox->text()),
+                                    TrimBlanks(registrationNoBox->text()), TrimBlanks(representativeBox->text()),
+                                    TrimBlanks(businessTypeBox->text()), TrimBlanks(businessItemBox->text())};
         const auto count = gDBBasic.scalar(QStringLiteral("SELECT count(*) FROM User"));
         if (!count) return fail(true);
         const bool ok = sql::toInt64(*count) == 0
@@ -285,8 +291,8 @@ bool FrmTrader::Save() {
     return true;
 }
 
-void ShowTraderWindow(QWidget* parent) {
-    FrmTrader dlg(parent);
+void ShowShopRecordDialog(QWidget* parent) {
+    ShopRecordDialog dlg(parent);
     dlg.InitForm();
     runModal(dlg);
 }

@@ -1,4 +1,4 @@
-#include "shell/FrmMain.h"
+#include "shell/MainWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -25,20 +25,21 @@
 #include "platform/AppPaths.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
-#include "shell/Authority.h"
+#include "shell/Rights.h"
 #include "shell/Backup.h"
 #include "shell/CashBookMigration.h"
-#include "shell/FrmUser.h"
+#include "shell/StartOfDayDialog.h"
 #include "shell/Links.h"
 #include "shell/PasswordGate.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/ShopRecordDialog.h"
 #include "shell/Shutdown.h"
 #include "shell/Startup.h"
 
 namespace pel {
 
 namespace {
-FrmMain* g_main = nullptr;
+MainWindow* g_main = nullptr;
 const QColor kBackColour(5, 126, 128);
 }  // namespace
 
@@ -55,7 +56,7 @@ QBrush MainBackgroundBrush(bool* unreadable) {
     return QBrush(kBackColour);
 }
 
-void LoadMainBG(FrmMain& form) {
+void LoadMainBG(MainWindow& form) {
     bool unreadable = false;
     form.mdiArea()->setBackground(MainBackgroundBrush(&unreadable));
     // A damaged picture is reported; the window keeps its plain colour and stays usable.
@@ -98,16 +99,16 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-FrmMain* FrmMain::current() { return g_main; }
+MainWindow* MainWindow::current() { return g_main; }
 
 void SetStatusText(const QString& text) {
     if (g_main) g_main->setStatusLine(text);
 }
 
-QString StatusText() { return g_main ? g_main->pnlPanel1->text() : QString(); }
+QString StatusText() { return g_main ? g_main->statusPane->text() : QString(); }
 
-FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("FrmMain"));
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QString::fromLatin1(kFormName));
     g_main = this;
     appState().gAppTitle = kProgramTitle;
     m_mdi = new QMdiArea(this);
@@ -125,7 +126,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
     refreshCommands();
 }
 
-FrmMain::~FrmMain() {
+MainWindow::~MainWindow() {
     if (g_main == this) {
         g_main = nullptr;
         setChildPresenter(nullptr);
@@ -134,7 +135,7 @@ FrmMain::~FrmMain() {
 
 // ---- menus -------------------------------------------------------------------------------------
 
-QAction* FrmMain::addItem(QMenu* menu, const QString& name, const QString& caption, Command cmd, bool hidden) {
+QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, Command cmd, bool hidden) {
     auto* a = new QAction(caption, this);
     a->setObjectName(name);
     menu->addAction(a);
@@ -146,7 +147,7 @@ QAction* FrmMain::addItem(QMenu* menu, const QString& name, const QString& capti
     return a;
 }
 
-void FrmMain::addRights(QMenu* menu, const QString& name, const QString& caption, const QString& form,
+void MainWindow::addRights(QMenu* menu, const QString& name, const QString& caption, const QString& form,
                         const QString& desc, int level, const QString& opener) {
     const QString target = opener.isEmpty() ? form : opener;
     addItem(menu, name, caption,
@@ -156,11 +157,11 @@ void FrmMain::addRights(QMenu* menu, const QString& name, const QString& caption
              target});
 }
 
-void FrmMain::addOpener(QMenu* menu, const QString& name, const QString& caption, const QString& opener) {
+void MainWindow::addOpener(QMenu* menu, const QString& name, const QString& caption, const QString& opener) {
     addItem(menu, name, caption, {[opener] { openScreen(opener); }, opener});
 }
 
-void FrmMain::dataTransfer(const std::function<bool()>& start) {
+void MainWindow::dataTransfer(const std::function<bool()>& start) {
     CloseRPTFile();
     if (start()) {
         close();  // the shut-down; the exit prompt is skipped once the tool runs
@@ -169,7 +170,7 @@ void FrmMain::dataTransfer(const std::function<bool()>& start) {
     if (const auto r = CreateRPTFile(); !r) ShowDbFailure(r.failure());
 }
 
-void FrmMain::buildMenus() {
+void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
 
     QMenu* base = bar->addMenu(QStringLiteral("기초등록(&B)  "));
@@ -197,14 +198,14 @@ void FrmMain::buildMenus() {
     base->addSeparator();
     addItem(base, QStringLiteral("mnuUser"), QStringLiteral("사용자     등록(&U)"),
             {[this] {
-                 if (AdminPWDConfirm(this)) openScreen(QStringLiteral("FrmTrader"));
+                 if (AdminPWDConfirm(this)) openScreen(QString::fromLatin1(ShopRecordDialog::kFormName));
              },
-             QStringLiteral("FrmTrader")});
+             QString::fromLatin1(ShopRecordDialog::kFormName)});
     addItem(base, QStringLiteral("mnuOptions"), QStringLiteral("환경        설정"), {[] {}, {}}, true);
     base->addSeparator()->setVisible(false);
     addItem(base, QStringLiteral("mnu_MaePass"), QStringLiteral("매상보기 암호(&M)"),
             {[this] {
-                 FrmPass2 dlg(this);
+                 SalesViewPasswordDialog dlg(this);
                  runModal(dlg);
              },
              {}},
@@ -298,29 +299,29 @@ void FrmMain::buildMenus() {
     topItem(QStringLiteral("mnuExit"), QStringLiteral("종료(&X)"), {[this] { close(); }, {}});
 
     for (QMenu* m : bar->findChildren<QMenu*>())
-        connect(m, &QMenu::aboutToShow, this, &FrmMain::refreshCommands);
+        connect(m, &QMenu::aboutToShow, this, &MainWindow::refreshCommands);
 }
 
 // ---- toolbar -----------------------------------------------------------------------------------
 
-void FrmMain::addToolButton(int index, const QString& caption, const QString& command) {
-    auto* a = tbrMenu->addAction(caption);
+void MainWindow::addToolButton(int index, const QString& caption, const QString& command) {
+    auto* a = mainToolbar->addAction(caption);
     a->setObjectName(QStringLiteral("tbrMenu_%1").arg(index));
     m_toolButtons[index] = a;
     m_commandOf[a] = command;
     connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
 }
 
-void FrmMain::addToolSeparator(int index) { m_toolButtons[index] = tbrMenu->addSeparator(); }
+void MainWindow::addToolSeparator(int index) { m_toolButtons[index] = mainToolbar->addSeparator(); }
 
-void FrmMain::buildToolbar() {
-    tbrMenu = new QToolBar(QStringLiteral("tbrMenu"), this);
-    tbrMenu->setObjectName(QStringLiteral("tbrMenu"));
-    tbrMenu->setMovable(false);
-    tbrMenu->setFloatable(false);
-    tbrMenu->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tbrMenu->setContextMenuPolicy(Qt::PreventContextMenu);
-    tbrMenu->setStyleSheet(QStringLiteral(
+void MainWindow::buildToolbar() {
+    mainToolbar = new QToolBar(QStringLiteral("mainToolbar"), this);
+    mainToolbar->setObjectName(QStringLiteral("mainToolbar"));
+    mainToolbar->setMovable(false);
+    mainToolbar->setFloatable(false);
+    mainToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    mainToolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    mainToolbar->setStyleSheet(QStringLiteral(
         "QToolBar { spacing: 3px; padding: 3px; border-bottom: 1px solid rgb(170,170,170);"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(250,250,250), stop:1 rgb(222,226,230)); }"
         "QToolButton { min-width: 60px; min-height: 34px; padding: 2px 6px; font-weight: bold;"
@@ -328,7 +329,7 @@ void FrmMain::buildToolbar() {
         "QToolButton:hover { background: rgb(222,238,240); border-color: rgb(5,126,128); }"
         "QToolButton:pressed { background: rgb(196,222,224); }"
         "QToolButton:disabled { color: rgb(160,160,160); background: rgb(236,236,236); }"));
-    addToolBar(Qt::TopToolBarArea, tbrMenu);
+    addToolBar(Qt::TopToolBarArea, mainToolbar);
 
     addToolButton(1, QStringLiteral("기초상품등록"), QStringLiteral("mnuProduct"));
     addToolButton(2, QStringLiteral("카드수수료"), QStringLiteral("mnuCard"));
@@ -345,57 +346,57 @@ void FrmMain::buildToolbar() {
     addToolButton(13, QStringLiteral("종  료"), QStringLiteral("mnuExit"));
     addToolSeparator(14);
 
-    auto* spacer = new QWidget(tbrMenu);
+    auto* spacer = new QWidget(mainToolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    tbrMenu->addWidget(spacer);
-    pnlGubun = new QLabel(tbrMenu);
-    pnlGubun->setObjectName(QStringLiteral("pnlGubun"));
-    pnlGubun->setAlignment(Qt::AlignCenter);
-    pnlGubun->setMinimumSize(201, 36);  // 3015 x 540 twips
-    pnlGubun->setContentsMargins(12, 0, 12, 0);
-    StyleCaptionPanel(pnlGubun);
+    mainToolbar->addWidget(spacer);
+    storeNamePanel = new QLabel(mainToolbar);
+    storeNamePanel->setObjectName(QStringLiteral("storeNamePanel"));
+    storeNamePanel->setAlignment(Qt::AlignCenter);
+    storeNamePanel->setMinimumSize(201, 36);  // 3015 x 540 twips
+    storeNamePanel->setContentsMargins(12, 0, 12, 0);
+    StyleCaptionPanel(storeNamePanel);
     // The toolbar's style sheet would override the panel's palette: restate its colours.
-    pnlGubun->setStyleSheet(QStringLiteral("QLabel { background: rgb(234,233,233); color: rgb(87,159,174); }"));
-    tbrMenu->addWidget(pnlGubun);
+    storeNamePanel->setStyleSheet(QStringLiteral("QLabel { background: rgb(234,233,233); color: rgb(87,159,174); }"));
+    mainToolbar->addWidget(storeNamePanel);
 }
 
-void FrmMain::buildStatusBar() {
+void MainWindow::buildStatusBar() {
     QStatusBar* sb = statusBar();
     sb->setSizeGripEnabled(false);
     sb->setMinimumHeight(23);
-    pnlPanel0 = new QLabel(sb);
-    pnlPanel0->setObjectName(QStringLiteral("pnlPanel0"));
-    pnlPanel1 = new QLabel(sb);
-    pnlPanel1->setObjectName(QStringLiteral("pnlPanel1"));
-    for (QLabel* l : {pnlPanel0, pnlPanel1}) {
+    datePane = new QLabel(sb);
+    datePane->setObjectName(QStringLiteral("datePane"));
+    statusPane = new QLabel(sb);
+    statusPane->setObjectName(QStringLiteral("statusPane"));
+    for (QLabel* l : {datePane, statusPane}) {
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setContentsMargins(6, 0, 6, 0);
     }
-    pnlPanel0->setAlignment(Qt::AlignCenter);
-    pnlPanel0->setMinimumWidth(103);  // 1545 twips
-    sb->addWidget(pnlPanel0);
-    sb->addWidget(pnlPanel1, 1);
+    datePane->setAlignment(Qt::AlignCenter);
+    datePane->setMinimumWidth(103);  // 1545 twips
+    sb->addWidget(datePane);
+    sb->addWidget(statusPane, 1);
 }
 
 // ---- state -------------------------------------------------------------------------------------
 
-void FrmMain::setStoreName(const QString& name) { pnlGubun->setText(name); }
-QString FrmMain::storeName() const { return pnlGubun->text(); }
-void FrmMain::setDateText(const QString& text) { pnlPanel0->setText(text); }
-void FrmMain::setStatusLine(const QString& text) { pnlPanel1->setText(text); }
+void MainWindow::setStoreName(const QString& name) { storeNamePanel->setText(name); }
+QString MainWindow::storeName() const { return storeNamePanel->text(); }
+void MainWindow::setDateText(const QString& text) { datePane->setText(text); }
+void MainWindow::setStatusLine(const QString& text) { statusPane->setText(text); }
 
-QAction* FrmMain::action(const QString& name) const {
+QAction* MainWindow::action(const QString& name) const {
     auto it = m_actions.find(name);
     return it == m_actions.end() ? nullptr : it->second;
 }
 
-QAction* FrmMain::toolbarButton(int index) const {
+QAction* MainWindow::toolbarButton(int index) const {
     auto it = m_toolButtons.find(index);
     return it == m_toolButtons.end() ? nullptr : it->second;
 }
 
-void FrmMain::refreshCommands() {
+void MainWindow::refreshCommands() {
     for (const auto& [a, name] : m_commandOf) {
         const auto it = m_commands.find(name);
         if (it == m_commands.end()) continue;
@@ -403,7 +404,7 @@ void FrmMain::refreshCommands() {
     }
 }
 
-void FrmMain::runCommand(const QString& name) {
+void MainWindow::runCommand(const QString& name) {
     const auto it = m_commands.find(name);
     if (it == m_commands.end()) return;
     if (!it->second.opener.isEmpty() && !hasScreen(it->second.opener)) {
@@ -413,7 +414,7 @@ void FrmMain::runCommand(const QString& name) {
     it->second.run();
 }
 
-void FrmMain::presentChild(QWidget* w) {
+void MainWindow::presentChild(QWidget* w) {
     if (!w) return;
     QMdiSubWindow* sub = nullptr;
     for (QMdiSubWindow* s : m_mdi->subWindowList())
@@ -448,17 +449,17 @@ void FrmMain::presentChild(QWidget* w) {
     w->setFocus();
 }
 
-void FrmMain::showStartOfDay() {
-    if (!m_frmUser) {
-        m_frmUser = new FrmUser(this);
-        m_frmUser->setAttribute(Qt::WA_DeleteOnClose);
+void MainWindow::showStartOfDay() {
+    if (!m_startOfDay) {
+        m_startOfDay = new StartOfDayDialog(this);
+        m_startOfDay->setAttribute(Qt::WA_DeleteOnClose);
     }
-    m_frmUser->show();
-    m_frmUser->raise();
-    m_frmUser->activateWindow();
+    m_startOfDay->show();
+    m_startOfDay->raise();
+    m_startOfDay->activateWindow();
 }
 
-void FrmMain::afterStart() {
+void MainWindow::afterStart() {
     const QDate today = clock().today();
     setDateText(today.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ') + WeekdayText(today, false));
     ShowCustomerDisplay(storeName(), QString(), QString(), QString(), true, false);
@@ -466,17 +467,17 @@ void FrmMain::afterStart() {
 
 // ---- events ------------------------------------------------------------------------------------
 
-void FrmMain::showEvent(QShowEvent* e) {
+void MainWindow::showEvent(QShowEvent* e) {
     refreshCommands();
     QMainWindow::showEvent(e);
 }
 
-void FrmMain::changeEvent(QEvent* e) {
+void MainWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) refreshCommands();
     QMainWindow::changeEvent(e);
 }
 
-void FrmMain::closeEvent(QCloseEvent* e) {
+void MainWindow::closeEvent(QCloseEvent* e) {
     // A main window that was never shown (failed login) closes without the backup prompt.
     if (isVisible() && !ExecBackUpAuto(QString())) {
         e->ignore();

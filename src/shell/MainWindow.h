@@ -1,5 +1,5 @@
 #pragma once
-// The program's main window: the menus and toolbar that reach every screen, the store-name panel,
+// The program's main window (form FrmMain): the menus and toolbar that reach every screen, the store-name panel,
 // the status bar (date pane and a status line other screens write), child windows in an MDI area
 // with the tiled background picture.
 //
@@ -7,7 +7,7 @@
 // only while an opener is registered under these names:
 //   FrmProduct, FrmCard, FrmCharge, FrmEnterTableName, FrmSetPrinter2:0 (counter),
 //   FrmSetPrinter2:2 (kitchen), FrmSetPrinter2:3 (kitchen 2), FrmSetPrinter2:1 (settlement report),
-//   FrmTrader, FrmPath, mnuTotalKum (the daily closing, with its own password prompt),
+//   ShopRecordDialog, FrmPath, mnuTotalKum (the daily closing, with its own password prompt),
 //   frmMagamView, FrmListSale, FrmListReceipts, FrmPurchase, FrmClient4Buy, FrmListLedger,
 //   FrmListBalance, FrmPayList, FrmListStock, FrmEditStock, FrmEditStockList, FrmCredit,
 //   FrmClient4Sale, FrmReservation, FrmListLedger_Credit, FrmListBalance_Credit, FrmReceiveList,
@@ -29,22 +29,24 @@ class QToolBar;
 
 namespace pel {
 
-class FrmUser;
+class StartOfDayDialog;
 
-class FrmMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit FrmMain(QWidget* parent = nullptr);
-    ~FrmMain() override;
+    static constexpr auto kFormName = "FrmMain";
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The main window of this run (nullptr when there is none).
-    static FrmMain* current();
+    static MainWindow* current();
 
     QMdiArea* mdiArea() const { return m_mdi; }
-    QToolBar* tbrMenu;
-    QLabel* pnlGubun;    // store name
-    QLabel* pnlPanel0;   // date pane
-    QLabel* pnlPanel1;   // status line
+    QToolBar* mainToolbar;
+    QLabel* storeNamePanel;    // store name
+    QLabel* datePane;   // date pane
+    QLabel* statusPane;   // status line
 
     void setStoreName(const QString& name);
     QString storeName() const;
@@ -93,7 +95,7 @@ private:
     std::map<QString, QAction*> m_actions;
     std::map<int, QAction*> m_toolButtons;
     std::map<QAction*, QString> m_commandOf;  // menu and toolbar actions -> command name
-    QPointer<FrmUser> m_frmUser;
+    QPointer<StartOfDayDialog> m_startOfDay;
 };
 
 // The status line of the main window (other screens write it); nothing without a main window.
@@ -102,7 +104,7 @@ QString StatusText();
 
 // The main window's background: the tiled picture Image/mainbg.jpg, or RGB(5,126,128) without it.
 QBrush MainBackgroundBrush(bool* unreadable = nullptr);
-void LoadMainBG(FrmMain& form);
+void LoadMainBG(MainWindow& form);
 // The login window's picture Image/loginbg.jpg, when it exists.
 void LoadLoginBG(QWidget* form);
 QString ImageFile(const QString& name);

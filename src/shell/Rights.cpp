@@ -1,4 +1,4 @@
-#include "shell/Authority.h"
+#include "shell/Rights.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -52,59 +52,59 @@ bool PassAuthority(const QString& formName, const QString& formDesc, int default
     return open ? true : AdminPWDConfirm(parent);
 }
 
-// ---- frmAuthority ------------------------------------------------------------------------------
+// ---- RightsDialog ------------------------------------------------------------------------------
 
-frmAuthority::frmAuthority(QWidget* parent) : QDialog(parent) {
+RightsDialog::RightsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("사용 권한 설정"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    chkAll = new QCheckBox(QStringLiteral("전체"), this);
+    allBox = new QCheckBox(QStringLiteral("전체"), this);
     auto* head = new QLabel(QStringLiteral("- 관리자만 사용할 프로그램에 체크를 해 주세요."), this);
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setAlternatingRowColors(true);
-    List1->setStyleSheet(QStringLiteral("QListWidget { font-size: 11pt; } QListWidget::item { padding: 3px; }"));
+    formList = new QListWidget(this);
+    formList->setObjectName(QStringLiteral("formList"));
+    formList->setAlternatingRowColors(true);
+    formList->setStyleSheet(QStringLiteral("QListWidget { font-size: 11pt; } QListWidget::item { padding: 3px; }"));
     auto* how = new QLabel(QStringLiteral("선택: 스페이스바, 클릭"), this);
     auto* foot = new QLabel(QStringLiteral("※ 한번이라도 열어본 메뉴만 목록에 나타납니다."), this);
     foot->setStyleSheet(QStringLiteral("color: rgb(0,0,160);"));
-    cmdOK = new QPushButton(QStringLiteral("확인(&O)"), this);
-    cmdCancel = new QPushButton(QStringLiteral("취소(&C)"), this);
-    cmdOK->setDefault(true);
-    cmdCancel->setAutoDefault(false);
+    okButton = new QPushButton(QStringLiteral("확인(&O)"), this);
+    cancelButton = new QPushButton(QStringLiteral("취소(&C)"), this);
+    okButton->setDefault(true);
+    cancelButton->setAutoDefault(false);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(chkAll);
+    top->addWidget(allBox);
     top->addSpacing(8);
     top->addWidget(head, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(how);
     buttons->addStretch();
-    for (QPushButton* b : {cmdOK, cmdCancel}) {
+    for (QPushButton* b : {okButton, cancelButton}) {
         b->setMinimumSize(88, 30);
         buttons->addWidget(b);
     }
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(14, 14, 14, 12);
     v->addLayout(top);
-    v->addWidget(List1, 1);
+    v->addWidget(formList, 1);
     v->addWidget(foot);
     v->addLayout(buttons);
     resize(400, 460);
 
-    connect(List1, &QListWidget::itemChanged, this, &frmAuthority::onItemChanged);
-    connect(chkAll, &QCheckBox::clicked, this, &frmAuthority::onAll);
-    connect(cmdOK, &QPushButton::clicked, this, &frmAuthority::save);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(formList, &QListWidget::itemChanged, this, &RightsDialog::onItemChanged);
+    connect(allBox, &QCheckBox::clicked, this, &RightsDialog::onAll);
+    connect(okButton, &QPushButton::clicked, this, &RightsDialog::save);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     LoadList();
 }
 
-void frmAuthority::LoadList() {
+void RightsDialog::LoadList() {
     m_filling = true;
-    List1->clear();
+    formList->clear();
     sql::Snapshot rs;
     if (ReadRows(gDBBasic, rs,
                      QStringLiteral("SELECT FormName, FormDesc, AuthorityLevel FROM FormAuthority ORDER BY FormDesc"))) {
         for (; !rs.atEnd(); rs.MoveNext()) {
-            auto* item = new QListWidgetItem(sql::toText(rs.field(1)), List1);
+            auto* item = new QListWidgetItem(sql::toText(rs.field(1)), formList);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             const QVariant level = rs.field(2);
             // Only level 1 shows ticked; any other level still asks the password.
@@ -113,29 +113,29 @@ void frmAuthority::LoadList() {
             item->setData(kChangedRole, false);
         }
     }
-    if (List1->count() > 0) List1->setCurrentRow(0);
+    if (formList->count() > 0) formList->setCurrentRow(0);
     m_filling = false;
 }
 
-void frmAuthority::onItemChanged(QListWidgetItem* item) {
+void RightsDialog::onItemChanged(QListWidgetItem* item) {
     if (m_filling || !item) return;
     item->setData(kChangedRole, true);
 }
 
-void frmAuthority::onAll(bool checked) {
+void RightsDialog::onAll(bool checked) {
     m_filling = true;
-    for (int i = 0; i < List1->count(); ++i) {
-        QListWidgetItem* it = List1->item(i);
+    for (int i = 0; i < formList->count(); ++i) {
+        QListWidgetItem* it = formList->item(i);
         it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
         it->setData(kChangedRole, true);
     }
     m_filling = false;
-    List1->viewport()->update();
+    formList->viewport()->update();
 }
 
-void frmAuthority::save() {
-    for (int i = 0; i < List1->count(); ++i) {
-        QListWidgetItem* it = List1->item(i);
+void RightsDialog::save() {
+    for (int i = 0; i < formList->count(); ++i) {
+        QListWidgetItem* it = formList->item(i);
         if (!it->data(kChangedRole).toBool()) continue;
         const int level = it->checkState() == Qt::Checked ? 1 : 0;
         if (!gDBBasic.exec(QStringLiteral("UPDATE FormAuthority SET AuthorityLevel = ? WHERE upper(FormName) = ?"),
@@ -148,8 +148,8 @@ void frmAuthority::save() {
     accept();
 }
 
-void ShowAuthorityWindow(QWidget* parent) {
-    frmAuthority dlg(parent);
+void ShowRightsDialog(QWidget* parent) {
+    RightsDialog dlg(parent);
     runModal(dlg);
 }
 

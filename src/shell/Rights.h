@@ -1,5 +1,5 @@
 #pragma once
-// Per-form access rights: the FormAuthority table and the rights screen frmAuthority.
+// Per-form access rights: the FormAuthority table and the rights screen RightsDialog.
 #include <QDialog>
 
 class QCheckBox;
@@ -14,18 +14,20 @@ namespace pel {
 // administrator password through AdminPWDConfirm.
 bool PassAuthority(const QString& formName, const QString& formDesc, int defaultLevel, QWidget* parent = nullptr);
 
-// "사용 권한 설정": every screen opened at least once, ticked when only the administrator may use it.
-class frmAuthority : public QDialog {
+// "사용 권한 설정" (form frmAuthority): every screen opened at least once, ticked when only the administrator may use it.
+class RightsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAuthority(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "frmAuthority";
+
+    explicit RightsDialog(QWidget* parent = nullptr);
     // Fills the list afresh from FormAuthority (done by the constructor).
     void LoadList();
 
-    QCheckBox* chkAll;
-    QListWidget* List1;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
+    QCheckBox* allBox;
+    QListWidget* formList;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
     static constexpr int kFormNameRole = Qt::UserRole;
     static constexpr int kChangedRole = Qt::UserRole + 1;
@@ -38,6 +40,6 @@ private:
 };
 
 // Shows the rights screen modally.
-void ShowAuthorityWindow(QWidget* parent = nullptr);
+void ShowRightsDialog(QWidget* parent = nullptr);
 
 }  // namespace pel

@@ -1,4 +1,4 @@
-#include "shell/FrmUser.h"
+#include "shell/StartOfDayDialog.h"
 
 #include <algorithm>
 
@@ -36,6 +36,7 @@ const QString kAutoShowKey = QStringLiteral("AutoShowCliCnt");
 constexpr double kLargest = 1e12;
 
 const QString kCaptions[3] = {QStringLiteral("테이블갯수"), QStringLiteral("시작  금액"), QStringLiteral("메뉴출력장수")};
+const char* const kBoxNames[3] = {"tableCountBox", "startingCashBox", "ticketCopiesBox"};
 const QString kKeypadCaptions[3] = {QStringLiteral("시작설정(테이블갯수)"), QStringLiteral("시작설정(시작금액)"),
                                     QStringLiteral("시작설정(메뉴출력장수)")};
 
@@ -45,14 +46,14 @@ double wholeOf(double v) { return std::nearbyint(v); }
 
 void SetNumberKeypad(NumberKeypad keypad) { g_keypad = std::move(keypad); }
 
-FrmUser::FrmUser(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FrmUser"));
+StartOfDayDialog::StartOfDayDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("시작 설정"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    txtAnchor = new QLineEdit(this);
-    txtAnchor->setGeometry(0, 0, 1, 1);
-    txtAnchor->hide();
+    keypadAnchor = new QLineEdit(this);
+    keypadAnchor->setGeometry(0, 0, 1, 1);
+    keypadAnchor->hide();
 
     QFont boxFont;
     boxFont.setFamilies({QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic"),
@@ -67,38 +68,41 @@ FrmUser::FrmUser(QWidget* parent) : QDialog(parent) {
         auto* panel = shellui::captionPanel(kCaptions[i], this);
         panel->setMinimumWidth(110);
         panel->setStyleSheet(panel->styleSheet() + QStringLiteral(" QLabel { font-size: 11pt; font-weight: bold; }"));
-        txtInput[i] = new QLineEdit(this);
-        txtInput[i]->setObjectName(QStringLiteral("txtInput_%1").arg(i));
-        txtInput[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        txtInput[i]->setFont(boxFont);
-        txtInput[i]->setMinimumHeight(40);
-        txtInput[i]->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        txtInput[i]->installEventFilter(this);
-        connect(txtInput[i], &QLineEdit::textEdited, this, [this, i] { FormatNumberBox(txtInput[i]); });
+        m_boxes[i] = new QLineEdit(this);
+        m_boxes[i]->setObjectName(QString::fromLatin1(kBoxNames[i]));
+        m_boxes[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_boxes[i]->setFont(boxFont);
+        m_boxes[i]->setMinimumHeight(40);
+        m_boxes[i]->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        m_boxes[i]->installEventFilter(this);
+        connect(m_boxes[i], &QLineEdit::textEdited, this, [this, i] { FormatNumberBox(m_boxes[i]); });
         panel->setMinimumHeight(40);
         grid->addWidget(panel, i, 0);
-        grid->addWidget(txtInput[i], i, 1);
+        grid->addWidget(m_boxes[i], i, 1);
     }
+    tableCountBox = m_boxes[0];
+    startingCashBox = m_boxes[1];
+    ticketCopiesBox = m_boxes[2];
 
-    chkAutoShowCliCnt = new QCheckBox(QStringLiteral("손님수 입력창 자동으로 띄우기"), this);
+    autoGuestCountBox = new QCheckBox(QStringLiteral("손님수 입력창 자동으로 띄우기"), this);
     QFont chkFont;
     chkFont.setFamilies(boxFont.families());
     chkFont.setPointSizeF(14.25);
-    chkAutoShowCliCnt->setFont(chkFont);
-    chkAutoShowCliCnt->setChecked(true);
+    autoGuestCountBox->setFont(chkFont);
+    autoGuestCountBox->setChecked(true);
 
-    btnSave = new QPushButton(QStringLiteral("확인(&S)"), this);
-    btnSave->setMinimumHeight(40);
-    btnSave->setAutoDefault(true);  // Enter on the focused button saves
-    btnSave->setStyleSheet(QStringLiteral("QPushButton { font-size: 12pt; font-weight: bold; }"));
-    connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
+    saveButton = new QPushButton(QStringLiteral("확인(&S)"), this);
+    saveButton->setMinimumHeight(40);
+    saveButton->setAutoDefault(true);  // Enter on the focused button saves
+    saveButton->setStyleSheet(QStringLiteral("QPushButton { font-size: 12pt; font-weight: bold; }"));
+    connect(saveButton, &QPushButton::clicked, this, [this] { Save(); });
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(14, 14, 14, 12);
     v->setSpacing(10);
     v->addLayout(grid);
-    v->addWidget(chkAutoShowCliCnt);
-    v->addWidget(btnSave);
+    v->addWidget(autoGuestCountBox);
+    v->addWidget(saveButton);
     setFixedSize(QSize(324, 242).expandedTo(sizeHint()));
 
     InstallEnterToTab(this);
@@ -107,37 +111,37 @@ FrmUser::FrmUser(QWidget* parent) : QDialog(parent) {
     LoadValues();
 }
 
-void FrmUser::LoadValues() {
+void StartOfDayDialog::LoadValues() {
     sql::Snapshot rs;
     if (!ReadRows(gDBBasic, rs, QStringLiteral("SELECT * FROM Init"))) return;
     if (rs.RecordCount() > 0) {
-        txtInput[0]->setText(FormatAmount(wholeOf(sql::toDouble(rs.field(QStringLiteral("TableNum"))))));
-        txtInput[1]->setText(FormatAmount(wholeOf(sql::toCurrency(rs.field(QStringLiteral("StartKum"))).toDouble())));
+        tableCountBox->setText(FormatAmount(wholeOf(sql::toDouble(rs.field(QStringLiteral("TableNum"))))));
+        startingCashBox->setText(FormatAmount(wholeOf(sql::toCurrency(rs.field(QStringLiteral("StartKum"))).toDouble())));
     }
     const QString copies = SettingsStore::get(kAppSettings, kRegistration, kCopiesKey, QStringLiteral("1"));
-    txtInput[2]->setText(FormatAmount(AmountValue(copies)));
+    ticketCopiesBox->setText(FormatAmount(AmountValue(copies)));
     const QString autoShow =
         SettingsStore::get(appState().gAppTitle, kSectionEnv, kAutoShowKey, QStringLiteral("1"));
-    chkAutoShowCliCnt->setChecked(AmountValue(autoShow) != 0);
+    autoGuestCountBox->setChecked(AmountValue(autoShow) != 0);
 }
 
-bool FrmUser::eventFilter(QObject* o, QEvent* e) {
+bool StartOfDayDialog::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::MouseButtonRelease && g_keypad) {
         for (int i = 0; i < 3; ++i)
-            if (o == txtInput[i]) g_keypad(txtInput[i], kKeypadCaptions[i], txtAnchor);
+            if (o == m_boxes[i]) g_keypad(m_boxes[i], kKeypadCaptions[i], keypadAnchor);
     }
     return QDialog::eventFilter(o, e);
 }
 
-bool FrmUser::Save() {
+bool StartOfDayDialog::Save() {
     // Every box must hold a number before anything is written.
     double value[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
-        const auto v = ParseAmount(txtInput[i]->text());
+        const auto v = ParseAmount(m_boxes[i]->text());
         if (!v || std::fabs(*v) >= kLargest) {
             MsgWarn(QStringLiteral("[") + kCaptions[i].simplified() + QStringLiteral("]에 숫자를 입력하세요."));
-            txtInput[i]->setFocus();
-            txtInput[i]->selectAll();
+            m_boxes[i]->setFocus();
+            m_boxes[i]->selectAll();
             return false;
         }
         value[i] = *v;
@@ -145,8 +149,8 @@ bool FrmUser::Save() {
     for (int i = 0; i < 2; ++i) {
         if (value[i] < 0) {
             MsgWarn(QStringLiteral("[") + kCaptions[i].simplified() + QStringLiteral("]은(는) 0 이상이어야 합니다."));
-            txtInput[i]->setFocus();
-            txtInput[i]->selectAll();
+            m_boxes[i]->setFocus();
+            m_boxes[i]->selectAll();
             return false;
         }
     }
@@ -155,7 +159,7 @@ bool FrmUser::Save() {
     int copies = static_cast<int>(std::clamp(wholeOf(value[2]), 0.0, 2147483647.0));
     if (copies < 1) {
         MsgInfo(QStringLiteral("메뉴출력장수는 최소 1이상입니다."));
-        txtInput[2]->setText(QStringLiteral("1"));
+        ticketCopiesBox->setText(QStringLiteral("1"));
         copies = 1;
     }
     int tables = static_cast<int>(std::min(wholeOf(value[0]), static_cast<double>(kMaxTables) + 1));
@@ -178,7 +182,7 @@ bool FrmUser::Save() {
         return false;
     }
     const bool copiesKept = SettingsStore::set(kAppSettings, kRegistration, kCopiesKey, QString::number(copies));
-    const QString autoShow = chkAutoShowCliCnt->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    const QString autoShow = autoGuestCountBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const bool autoShowKept = SettingsStore::set(appState().gAppTitle, kSectionEnv, kAutoShowKey, autoShow);
     // The day starts anyway (tables and starting cash are stored); the user learns what was not kept.
     if (!copiesKept || !autoShowKept)

@@ -1,5 +1,5 @@
 #pragma once
-// The login prompt shown before anything else: the store name and the login password of table
+// The login prompt (form FrmLogin) shown before anything else: the store name and the login password of table
 // Environment. Result in gPassOK.
 #include <QDialog>
 
@@ -16,13 +16,15 @@ struct LoginVerdict {
 // passes any entry. Otherwise the entry must match exactly.
 LoginVerdict VerifyLogin(bool storedReadable, const QString& stored, const QString& typed);
 
-class FrmLogin : public QDialog {
+class LoginDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmLogin(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "FrmLogin";
 
-    QLineEdit* txtUser;
-    QLineEdit* txtPass;
+    explicit LoginDialog(QWidget* parent = nullptr);
+
+    QLineEdit* storeNameBox;
+    QLineEdit* passwordBox;
 
     int wrongEntries() const { return m_wrong; }
     bool passed() const { return m_passed; }

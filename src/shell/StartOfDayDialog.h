@@ -1,7 +1,8 @@
 #pragma once
-// "시작 설정": the start-of-day settings (table count, starting cash, ticket copies, the guest-count
+// "시작 설정" (form FrmUser): the start-of-day settings (table count, starting cash, ticket copies, the guest-count
 // prompt). Saving opens the table map, and the reservation book when there are reservations for
 // today, through their registered openers "FrmTrade" and "FrmReservation".
+#include <array>
 #include <functional>
 
 #include <QDialog>
@@ -19,15 +20,19 @@ void SetNumberKeypad(NumberKeypad keypad);
 
 inline constexpr int kMaxTables = 160;
 
-class FrmUser : public QDialog {
+class StartOfDayDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmUser(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "FrmUser";
 
-    QLineEdit* txtInput[3];  // table count, starting cash, ticket copies
-    QCheckBox* chkAutoShowCliCnt;
-    QPushButton* btnSave;
-    QLineEdit* txtAnchor;    // hidden; the keypad opens below it
+    explicit StartOfDayDialog(QWidget* parent = nullptr);
+
+    QLineEdit* tableCountBox;
+    QLineEdit* startingCashBox;
+    QLineEdit* ticketCopiesBox;
+    QCheckBox* autoGuestCountBox;
+    QPushButton* saveButton;
+    QLineEdit* keypadAnchor;    // hidden; the keypad opens below it
 
     // The save button: true when everything was stored and the window closed.
     bool Save();
@@ -37,6 +42,7 @@ protected:
 
 private:
     void LoadValues();
+    std::array<QLineEdit*, 3> m_boxes{};  // the three boxes above, top to bottom
 };
 
 }  // namespace pel

@@ -1,4 +1,4 @@
-#include "shell/FrmLogin.h"
+#include "shell/LoginDialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +15,7 @@
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "platform/Prompter.h"
-#include "shell/FrmMain.h"
+#include "shell/MainWindow.h"
 #include "shell/PasswordHash.h"
 #include "shell/ShellUi.h"
 #include "shell/Startup.h"
@@ -39,8 +39,8 @@ LoginVerdict VerifyLogin(bool storedReadable, const QString& stored, const QStri
     return v;
 }
 
-FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FrmLogin"));
+LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::fromLatin1(kFormName));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool);
     setFixedSize(356, 230);  // 5340 x 3450 twips
     setAutoFillBackground(true);
@@ -65,33 +65,33 @@ FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent) {
     boxFont.setPointSizeF(9.75);
     boxFont.setBold(true);
     const QString boxStyle = QStringLiteral("QLineEdit { background: rgb(238,255,238); border: 1px solid rgb(150,170,150); }");
-    txtUser = new QLineEdit(this);
-    txtUser->setObjectName(QStringLiteral("txtUser"));
+    storeNameBox = new QLineEdit(this);
+    storeNameBox->setObjectName(QStringLiteral("storeNameBox"));
     // Wide enough for the whole store name; both boxes on one line, centred in the window.
-    txtUser->setGeometry(33, 156, 166, 21);
-    txtUser->setFocusPolicy(Qt::NoFocus);
-    txtUser->setReadOnly(true);
-    txtPass = new QLineEdit(this);
-    txtPass->setObjectName(QStringLiteral("txtPass"));
-    txtPass->setGeometry(213, 156, 110, 21);  // 1650 twips wide
-    shellui::makePasswordBox(txtPass);
-    for (QLineEdit* b : {txtUser, txtPass}) {
+    storeNameBox->setGeometry(33, 156, 166, 21);
+    storeNameBox->setFocusPolicy(Qt::NoFocus);
+    storeNameBox->setReadOnly(true);
+    passwordBox = new QLineEdit(this);
+    passwordBox->setObjectName(QStringLiteral("passwordBox"));
+    passwordBox->setGeometry(213, 156, 110, 21);  // 1650 twips wide
+    shellui::makePasswordBox(passwordBox);
+    for (QLineEdit* b : {storeNameBox, passwordBox}) {
         b->setFont(boxFont);
         b->setStyleSheet(boxStyle);
     }
-    txtPass->installEventFilter(this);
+    passwordBox->installEventFilter(this);
     // Once the user types, the hint gives way to the hidden entry.
-    connect(txtPass, &QLineEdit::textEdited, this, [this] {
+    connect(passwordBox, &QLineEdit::textEdited, this, [this] {
         if (m_hint) {
             m_hint = false;
-            txtPass->setEchoMode(QLineEdit::Password);
+            passwordBox->setEchoMode(QLineEdit::Password);
         }
     });
 
     load();
 }
 
-void FrmLogin::paintEvent(QPaintEvent* e) {
+void LoginDialog::paintEvent(QPaintEvent* e) {
     QDialog::paintEvent(e);
     // A frameless window needs an edge of its own.
     QPainter p(this);
@@ -99,12 +99,12 @@ void FrmLogin::paintEvent(QPaintEvent* e) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void FrmLogin::load() {
+void LoginDialog::load() {
     LoadLoginBG(this);
     if (QFileInfo(ImageFile(QStringLiteral("loginbg.jpg"))).isFile()) findChild<QLabel*>(QStringLiteral("lblTitle"))->hide();
     ReadStoreName();
-    txtUser->setText(appState().gStoreName);
-    txtUser->setCursorPosition(0);
+    storeNameBox->setText(appState().gStoreName);
+    storeNameBox->setCursorPosition(0);
     setWindowTitle(QStringLiteral("일반 사용자 로그인"));
     sql::Snapshot rs;
     if (!ReadRows(gDBBasic, rs, QStringLiteral("SELECT * FROM Environment"))) return;
@@ -112,24 +112,24 @@ void FrmLogin::load() {
     m_stored = rs.RecordCount() > 0 ? sql::toText(rs.field(QStringLiteral("PassWord"))) : QString();
     if (m_stored.isEmpty()) {
         m_hint = true;
-        txtPass->setEchoMode(QLineEdit::Normal);
-        txtPass->setText(kHint);
+        passwordBox->setEchoMode(QLineEdit::Normal);
+        passwordBox->setText(kHint);
     }
-    if (FrmMain* m = FrmMain::current()) m->setStoreName(appState().gStoreName);
+    if (MainWindow* m = MainWindow::current()) m->setStoreName(appState().gStoreName);
 }
 
-void FrmLogin::showEvent(QShowEvent* e) {
+void LoginDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-    txtPass->setFocus();
-    txtPass->selectAll();
+    passwordBox->setFocus();
+    passwordBox->selectAll();
 }
 
-bool FrmLogin::eventFilter(QObject* o, QEvent* e) {
-    if (o == txtPass) {
+bool LoginDialog::eventFilter(QObject* o, QEvent* e) {
+    if (o == passwordBox) {
         if (e->type() == QEvent::FocusIn) {
             // After the focus change has settled, so that typing replaces the hint.
-            QTimer::singleShot(0, txtPass, [this] { txtPass->selectAll(); });
+            QTimer::singleShot(0, passwordBox, [this] { passwordBox->selectAll(); });
         } else if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -141,7 +141,7 @@ bool FrmLogin::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void FrmLogin::keyPressEvent(QKeyEvent* e) {
+void LoginDialog::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         askEnd();
         return;
@@ -150,9 +150,9 @@ void FrmLogin::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void FrmLogin::reject() { askEnd(); }
+void LoginDialog::reject() { askEnd(); }
 
-void FrmLogin::askEnd() {
+void LoginDialog::askEnd() {
     const MsgAnswer a = prompter().ask({QStringLiteral("Quenwick소프트 Vostrelan"),
                                         QStringLiteral("프로그램을 종료하시겠습니까?"), MsgIcon::Critical,
                                         MsgButtons::YesNo, MsgAnswer::Yes});
@@ -162,8 +162,8 @@ void FrmLogin::askEnd() {
     QDialog::reject();
 }
 
-void FrmLogin::enter() {
-    const QString typed = m_hint ? QString() : txtPass->text();
+void LoginDialog::enter() {
+    const QString typed = m_hint ? QString() : passwordBox->text();
     const LoginVerdict v = VerifyLogin(m_readable, m_stored, typed);
     if (v.pass) {
         // A failed rewrite does not undo the pass: the plain value is replaced next time.
@@ -176,7 +176,7 @@ void FrmLogin::enter() {
     shellui::plainBox(QStringLiteral("암호를 잘못 입력하였습니다.") + QStringLiteral("\r\n") +
                       QStringLiteral("암호를 확인하여 주십시요."));
     if (++m_wrong < 3) {
-        txtPass->setFocus();
+        passwordBox->setFocus();
         return;
     }
     shellui::plainBox(QStringLiteral("암호 설정이 잘못되었습니다.") + QStringLiteral("\r\n") +
@@ -187,7 +187,7 @@ void FrmLogin::enter() {
 
 bool RunLogin(QWidget* parent) {
     appState().gPassOK = false;
-    FrmLogin dlg(parent);
+    LoginDialog dlg(parent);
     runModal(dlg);
     appState().gPassOK = dlg.passed();
     return dlg.passed();

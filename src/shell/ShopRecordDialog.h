@@ -1,0 +1,50 @@
+#pragma once
+// "사용자등록" (form FrmTrader): the shop record printed on receipts and bills, the login password
+// and the administrator password.
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace pel {
+
+class ShopRecordDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr auto kFormName = "FrmTrader";
+
+    explicit ShopRecordDialog(QWidget* parent = nullptr);
+
+    // Fills the boxes from User, Environment and the administrator password.
+    void InitForm();
+
+    // Stands for "unchanged" in a password pair; cannot be typed.
+    static QString placeholder();
+
+    // The shop record, top to bottom.
+    QLineEdit* storeNameBox;
+    QLineEdit* phoneBox;
+    QLineEdit* registrationNoBox;
+    QLineEdit* representativeBox;
+    QLineEdit* businessTypeBox;
+    QLineEdit* businessItemBox;
+    // The two password pairs: the new password and its repetition.
+    QLineEdit* loginPasswordBox;
+    QLineEdit* loginRepeatBox;
+    QLineEdit* adminPasswordBox;
+    QLineEdit* adminRepeatBox;
+    QPushButton* saveButton;
+    QPushButton* cancelButton;
+    QPushButton* rightsButton;
+
+    // The save behind 확인; true when everything was stored (the window then closes).
+    bool Save();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+// Opens the screen modally (the caller has passed the administrator gate).
+void ShowShopRecordDialog(QWidget* parent = nullptr);
+
+}  // namespace pel
