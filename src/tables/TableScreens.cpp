@@ -5,7 +5,7 @@
 
 #include "common/FormHelpers.h"
 
-#include "shell/FrmUser.h"
+#include "shell/StartOfDayDialog.h"
 #include "shell/ScreenRegistry.h"
 #include "tables/Keypad.h"
 #include "tables/MenuBoard.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "common/FormHelpers.h"
-#include "shell/FrmUser.h"
+#include "shell/StartOfDayDialog.h"
 #include "tables/Keypad.h"
 #include "tables/TableScreens.h"
 #include "tables/TableScreensFixture.h"
@@ -216,7 +216,7 @@ TEST_F(Keypad, StartOfDayBoxesOpenTheKeypad) {
     ASSERT_TRUE(gDBBasic.exec(u8("UPDATE Init SET TableNum = 20")));
     RegisterTableScreens();
     {
-        FrmUser w;
+        StartOfDayDialog w;
         w.show();
         ModalSteps steps;
         steps.then([](QDialog& d) {
@@ -226,8 +226,8 @@ TEST_F(Keypad, StartOfDayBoxesOpenTheKeypad) {
             typeKeys(k, u8("5"));
             k.comit->click();
         });
-        QTest::mouseClick(w.txtInput[0], Qt::LeftButton);
-        EXPECT_EQ(w.txtInput[0]->text(), u8("205"));
+        QTest::mouseClick(w.tableCountBox, Qt::LeftButton);
+        EXPECT_EQ(w.tableCountBox->text(), u8("205"));
     }
     SetNumberKeypad({});
     gDBBasic.close();
