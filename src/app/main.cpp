@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include "common/FormHelpers.h"
+#include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "products/ProductScreens.h"
 #include "shell/LoginDialog.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     w.move(0, 0);
 
     pel::StartupHooks hooks = pel::DefaultStartupHooks();
-    hooks.login = [] { pel::RunLogin(nullptr); };
+    hooks.login = [] { return pel::RunLogin(gDBBasic, nullptr); };
     hooks.unloadMainWindow = [&w] { w.close(); };  // still hidden: closes without the backup prompt
     hooks.showMainWindow = [&w] {
         // Fill the screen also where no window manager handles "maximised".
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
         w.showMaximized();
     };
     hooks.startOfDay = [&w] {
-        pel::StartOfDayDialog dlg(&w);
+        pel::StartOfDayDialog dlg(gDBBasic, gDBCredit, &w);
         pel::runModal(dlg);
     };
 

@@ -11,13 +11,13 @@
 #include "common/DbMessages.h"
 #include "common/AppState.h"
 #include "common/Messages.h"
-#include "db/Dao.h"
-#include "db/DbHandles.h"
+#include "common/DbMessages.h"
 #include "platform/ModalRunner.h"
 #include "platform/Prompter.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordHash.h"
 #include "shell/ShellUi.h"
+#include "shell/ShopRecord.h"
 #include "shell/Startup.h"
 
 namespace pel {
@@ -39,7 +39,7 @@ LoginVerdict VerifyLogin(bool storedReadable, const QString& stored, const QStri
     return v;
 }
 
-LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
+LoginDialog::LoginDialog(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool);
     setFixedSize(356, 230);  // 5340 x 3450 twips
@@ -106,10 +106,13 @@ void LoginDialog::load() {
     storeNameBox->setText(appState().gStoreName);
     storeNameBox->setCursorPosition(0);
     setWindowTitle(QStringLiteral("일반 사용자 로그인"));
-    sql::Snapshot rs;
-    if (!ReadRows(gDBBasic, rs, QStringLiteral("SELECT * FROM Environment"))) return;
+    const auto stored = ReadLoginPassword(m_db);
+    if (!stored) {
+        ShowDbFailure(stored.failure());
+        return;
+    }
     m_readable = true;
-    m_stored = rs.RecordCount() > 0 ? sql::toText(rs.field(QStringLiteral("PassWord"))) : QString();
+    m_stored = *stored;
     if (m_stored.isEmpty()) {
         m_hint = true;
         passwordBox->setEchoMode(QLineEdit::Normal);
@@ -167,7 +170,7 @@ void LoginDialog::enter() {
     const LoginVerdict v = VerifyLogin(m_readable, m_stored, typed);
     if (v.pass) {
         // A failed rewrite does not undo the pass: the plain value is replaced next time.
-        if (!v.upgradeTo.isEmpty()) gDBBasic.exec(QStringLiteral("UPDATE Environment SET PassWord = ?"), {v.upgradeTo});
+        if (!v.upgradeTo.isEmpty()) (void)StoreLoginPassword(m_db, v.upgradeTo);
         m_passed = true;
         appState().gPassOK = true;
         accept();
@@ -185,9 +188,9 @@ void LoginDialog::enter() {
     QDialog::reject();
 }
 
-bool RunLogin(QWidget* parent) {
+bool RunLogin(sql::Database& db, QWidget* parent) {
     appState().gPassOK = false;
-    LoginDialog dlg(parent);
+    LoginDialog dlg(db, parent);
     runModal(dlg);
     appState().gPassOK = dlg.passed();
     return dlg.passed();

@@ -3,6 +3,8 @@
 // Environment. Result in gPassOK.
 #include <QDialog>
 
+#include "db/Sql.h"
+
 class QLineEdit;
 
 namespace pel {
@@ -21,7 +23,8 @@ class LoginDialog : public QDialog {
 public:
     static constexpr auto kFormName = "FrmLogin";
 
-    explicit LoginDialog(QWidget* parent = nullptr);
+    // Checks against the login password of db (the main database).
+    explicit LoginDialog(sql::Database& db, QWidget* parent = nullptr);
 
     QLineEdit* storeNameBox;
     QLineEdit* passwordBox;
@@ -45,9 +48,10 @@ private:
     bool m_hint = false;
     int m_wrong = 0;
     bool m_passed = false;
+    sql::Database& m_db;
 };
 
 // Shows the login modally; returns the result (gPassOK holds the same).
-bool RunLogin(QWidget* parent = nullptr);
+bool RunLogin(sql::Database& db, QWidget* parent = nullptr);
 
 }  // namespace pel

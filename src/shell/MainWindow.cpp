@@ -21,6 +21,7 @@
 #include "common/GridPrinter.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
+#include "db/DbHandles.h"
 #include "db/ReportDb.h"
 #include "platform/AppPaths.h"
 #include "platform/ModalRunner.h"
@@ -152,7 +153,7 @@ void MainWindow::addRights(QMenu* menu, const QString& name, const QString& capt
     const QString target = opener.isEmpty() ? form : opener;
     addItem(menu, name, caption,
             {[this, form, desc, level, target] {
-                 if (PassAuthority(form, desc, level, this)) openScreen(target);
+                 if (PassAuthority(gDBBasic, form, desc, level, this)) openScreen(target);
              },
              target});
 }
@@ -276,7 +277,7 @@ void MainWindow::buildMenus() {
     };
     topItem(QStringLiteral("mnu현금출납"), QStringLiteral("현금출납장(&A)  "),
             {[this] {
-                 if (PassAuthority(QStringLiteral("frmInOut"), QStringLiteral("현금출납장등록"), 0, this))
+                 if (PassAuthority(gDBBasic, QStringLiteral("frmInOut"), QStringLiteral("현금출납장등록"), 0, this))
                      ShowFundlog(appState().gDBPath, kOldCashBookFile);
              },
              {}});
@@ -451,7 +452,7 @@ void MainWindow::presentChild(QWidget* w) {
 
 void MainWindow::showStartOfDay() {
     if (!m_startOfDay) {
-        m_startOfDay = new StartOfDayDialog(this);
+        m_startOfDay = new StartOfDayDialog(gDBBasic, gDBCredit, this);
         m_startOfDay->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_startOfDay->show();

@@ -1,5 +1,6 @@
 #include "shell/MiscScreens.h"
 
+#include "db/DbHandles.h"
 #include "shell/DbFolder.h"
 #include "shell/MainWindow.h"
 #include "shell/ShopRecordDialog.h"
@@ -9,7 +10,7 @@
 namespace pel {
 
 void RegisterMiscScreens() {
-    registerScreen(QString::fromLatin1(ShopRecordDialog::kFormName), [] { ShowShopRecordDialog(MainWindow::current()); });
+    registerScreen(QString::fromLatin1(ShopRecordDialog::kFormName), [] { ShowShopRecordDialog(gDBBasic, MainWindow::current()); });
     registerScreen(QStringLiteral("FrmPath"), [] { ShowDbFolderWindow(); });
     registerScreen(QStringLiteral("frm메모장"), [] { ShowHelpWindow(); });
 }

@@ -2,62 +2,65 @@
 
 #include "common/DbMessages.h"
 #include "common/AppState.h"
-#include "common/Messages.h"
+#include "common/DbMessages.h"
 #include "db/Dao.h"
-#include "db/DbHandles.h"
 
 namespace pel {
 
 namespace {
 bool g_adminUnreadable = false;
-
-AppError errorOf(const sql::Database& db) {
-    return {db.lastError().extended ? db.lastError().extended : db.lastError().code, db.lastError().message};
-}
+const QString kProgramError = QStringLiteral("프로그램 수행도중 오류가 발생했습니다.");
+const QString kSelect = QStringLiteral("SELECT OPTValue FROM Options WHERE OPTName = ?");
 }  // namespace
 
 bool AdminPasswordUnreadable() { return g_adminUnreadable; }
 void SetAdminPasswordUnreadable(bool unreadable) { g_adminUnreadable = unreadable; }
 
-std::optional<QString> ReadOption(const QString& name, const QString& def) {
-    sql::Snapshot rs;
-    if (!ReadRows(gDBBasic, rs, QStringLiteral("SELECT OPTValue FROM Options WHERE OPTName = ?"), {name}))
-        return std::nullopt;
-    if (rs.RecordCount() == 0) {
-        if (!gDBBasic.exec(QStringLiteral("INSERT INTO Options (OPTName, OPTValue) VALUES (?, ?)"), {name, def}))
-            ShowErrorBox(QStringLiteral("프로그램 수행도중 오류가 발생했습니다."), errorOf(gDBBasic));
-        return def;
+Outcome<OptionValue> ReadOption(sql::Database& db, const QString& name, const QString& def) {
+    auto rs = OpenSnapshot(db, kSelect, {name});
+    if (!rs) return rs.failure();
+    OptionValue v;
+    if (rs->RecordCount() > 0) {
+        v.value = sql::toText(rs->field(QStringLiteral("OPTValue")));
+        return v;
     }
-    const QString value = sql::toText(rs.field(0));
-    return value;
+    v.value = def;
+    if (!db.exec(QStringLiteral("INSERT INTO Options (OPTName, OPTValue) VALUES (?, ?)"), {name, def}))
+        v.notInserted = DbFailure::fromDatabase(db).asErrorBox(kProgramError);
+    return v;
 }
 
-QString GetOption(const QString& name, const QString& def) { return ReadOption(name, def).value_or(def); }
+VoidOutcome SetOption(sql::Database& db, const QString& name, const QString& value) {
+    const QString statement = QStringLiteral(
+        "INSERT INTO Options (OPTName, OPTValue) VALUES (?, ?) "
+        "ON CONFLICT(OPTName) DO UPDATE SET OPTValue = excluded.OPTValue");
+    // An unset handle gives the box an open on it gives.
+    if (!db.isOpen()) return DbFailure::fromDatabase(db, QStringLiteral("SELECT * FROM Options WHERE OPTName = ?"));
+    if (!db.exec(statement, {name, value})) return DbFailure::fromDatabase(db, statement).asErrorBox(kProgramError);
+    return {};
+}
 
-bool SetOption(const QString& name, const QString& value) {
-    if (!gDBBasic.isOpen()) {
-        // The same box an open on an unset handle gives.
-        ShowDbFailure(DbFailure::fromDatabase(gDBBasic, QStringLiteral("SELECT * FROM Options WHERE OPTName = ?")));
-        return false;
-    }
-    if (!gDBBasic.exec(QStringLiteral("INSERT INTO Options (OPTName, OPTValue) VALUES (?, ?) "
-                                      "ON CONFLICT(OPTName) DO UPDATE SET OPTValue = excluded.OPTValue"),
-                       {name, value})) {
-        ShowErrorBox(QStringLiteral("프로그램 수행도중 오류가 발생했습니다."), errorOf(gDBBasic));
-        return false;
-    }
-    if (name == kAdminPasswordOption) {
-        appState().gAdminPassword = value;
+VoidOutcome StoreAdminPassword(sql::Database& db, const QString& stored) {
+    VoidOutcome r = SetOption(db, kAdminPasswordOption, stored);
+    if (r) {
+        appState().gAdminPassword = stored;
         g_adminUnreadable = false;
     }
-    return true;
+    return r;
 }
 
-bool ReadOptions() {
-    const auto v = ReadOption(kAdminPasswordOption, QString());
-    appState().gAdminPassword = v.value_or(QString());
-    g_adminUnreadable = !v.has_value();
-    return v.has_value();
+bool ReadOptions(sql::Database& db) {
+    const auto v = ReadOption(db, kAdminPasswordOption, QString());
+    if (!v) {
+        appState().gAdminPassword.clear();
+        g_adminUnreadable = true;
+        ShowDbFailure(v.failure());
+        return false;
+    }
+    appState().gAdminPassword = v->value;
+    g_adminUnreadable = false;
+    if (v->notInserted) ShowDbFailure(*v->notInserted);
+    return true;
 }
 
 }  // namespace pel

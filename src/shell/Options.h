@@ -1,26 +1,38 @@
 #pragma once
 // The Options table (name/value settings of the main database) and the administrator password
-// that start-up reads from it.
+// that start-up reads from it. The data functions show no box: they return what happened, and the
+// caller shows it once its transaction has ended.
 #include <optional>
 
 #include <QString>
+
+#include "db/Outcome.h"
+#include "db/Sql.h"
 
 namespace pel {
 
 inline const QString kAdminPasswordOption = QStringLiteral("관리자암호");
 
-// The value of the row of that name; the row is inserted with def when missing. def when the
-// table cannot be read (after the open-failure box).
-QString GetOption(const QString& name, const QString& def);
-// The same, telling a read failure apart from a stored value.
-std::optional<QString> ReadOption(const QString& name, const QString& def);
-// Writes value into the row of that name, inserting it when missing. For the administrator
-// password a successful write also updates gAdminPassword.
-bool SetOption(const QString& name, const QString& value);
+// The value of an option; notInserted tells that the missing row could not be added (the value is
+// then the default all the same).
+struct OptionValue {
+    QString value;
+    std::optional<DbFailure> notInserted;
+};
+// The value of the row of that name (Null as empty); the row is inserted with def when missing.
+// A failed read is the open-failure box's; a failed insert the error box's.
+Outcome<OptionValue> ReadOption(sql::Database& db, const QString& name, const QString& def);
+// Writes value into the row of that name, inserting it when missing; inside the caller's
+// transaction when there is one. A failure is the error box's.
+VoidOutcome SetOption(sql::Database& db, const QString& name, const QString& value);
+// SetOption of the administrator password; once written, gAdminPassword takes the stored form.
+// Not for use inside a transaction (the program-wide value would outlive a rollback).
+VoidOutcome StoreAdminPassword(sql::Database& db, const QString& stored);
 
-// Loads gAdminPassword from "관리자암호". When the row cannot be read the password gates refuse
-// every entry until a later read or write succeeds (never "no password, everyone passes").
-bool ReadOptions();
+// Start-up step: loads gAdminPassword from "관리자암호" of db, showing the box of a failure. When
+// the row cannot be read the password gates refuse every entry until a later read or write
+// succeeds (never "no password, everyone passes").
+bool ReadOptions(sql::Database& db);
 bool AdminPasswordUnreadable();
 void SetAdminPasswordUnreadable(bool unreadable);  // tests and the shop-record save
 

@@ -12,6 +12,7 @@
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
+#include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "platform/SettingsStore.h"
 #include "shell/Options.h"
@@ -101,7 +102,7 @@ bool AdminPWDConfirm(QWidget* parent) {
     runModal(dlg);
     const bool ok = dlg.Success();
     // A failed rewrite does not undo the pass; the plain value is replaced next time.
-    if (ok && !dlg.upgradeTo().isEmpty()) SetOption(kAdminPasswordOption, dlg.upgradeTo());
+    if (ok && !dlg.upgradeTo().isEmpty()) (void)StoreAdminPassword(gDBBasic, dlg.upgradeTo());
     return ok;
 }
 
@@ -166,7 +167,7 @@ void PasswordGateDialog::confirm() {
     if (c.pass) {
         m_passed = true;
         appState().gPassOK = true;
-        if (!c.upgradeTo.isEmpty()) SetOption(kAdminPasswordOption, c.upgradeTo);
+        if (!c.upgradeTo.isEmpty()) (void)StoreAdminPassword(gDBBasic, c.upgradeTo);
         accept();
         return;
     }

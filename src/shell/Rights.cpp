@@ -8,53 +8,23 @@
 #include <QVBoxLayout>
 
 #include "common/DbMessages.h"
-#include "common/Messages.h"
-#include "db/Dao.h"
-#include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
+#include "shell/FormRights.h"
 #include "shell/PasswordGate.h"
 
 namespace pel {
 
-namespace {
-AppError errorOf(const sql::Database& db) {
-    return {db.lastError().extended ? db.lastError().extended : db.lastError().code, db.lastError().message};
-}
-const QString kTail = QStringLiteral(") in procedure PassAuthority of Module modAuthority");
-}  // namespace
-
-bool PassAuthority(const QString& formName, const QString& formDesc, int defaultLevel, QWidget* parent) {
-    const QString key = formName.toUpper();
-    sql::Snapshot rs;
-    if (!ReadRows(gDBBasic, rs,
-                     QStringLiteral("SELECT FormName, FormDesc, AuthorityLevel FROM FormAuthority "
-                                    "WHERE upper(FormName) = ?"),
-                     {key}))
-        return AdminPWDConfirm(parent);  // rights unreadable: treated as administrator-only
-
-    if (rs.RecordCount() == 0) {
-        if (!gDBBasic.exec(QStringLiteral("INSERT INTO FormAuthority (FormName, FormDesc, AuthorityLevel, Memo) "
-                                          "VALUES (?, ?, ?, '')"),
-                           {key, formDesc, defaultLevel})) {
-            ShowProcError(errorOf(gDBBasic), kTail);
-            return AdminPWDConfirm(parent);
-        }
-        return defaultLevel == 0 ? true : AdminPWDConfirm(parent);
-    }
-
-    const QVariant level = rs.field(2);
-    const bool open = !level.isNull() && sql::toInt64(level) == 0;
-    const bool descChanged = sql::toText(rs.field(1)) != formDesc;
-    if (descChanged &&
-        !gDBBasic.exec(QStringLiteral("UPDATE FormAuthority SET FormDesc = ? WHERE upper(FormName) = ?"),
-                       {formDesc, key}))
-        ShowProcError(errorOf(gDBBasic), kTail);  // the level was read; the decision stands
-    return open ? true : AdminPWDConfirm(parent);
+bool PassAuthority(sql::Database& db, const QString& formName, const QString& formDesc, int defaultLevel,
+                   QWidget* parent) {
+    const FormAccess a = CheckFormAccess(db, formName, formDesc, defaultLevel);
+    // Nothing is held open any more when the box comes; the password question follows it.
+    if (a.failure) ShowDbFailure(*a.failure);
+    return a.everyone ? true : AdminPWDConfirm(parent);
 }
 
 // ---- RightsDialog ------------------------------------------------------------------------------
 
-RightsDialog::RightsDialog(QWidget* parent) : QDialog(parent) {
+RightsDialog::RightsDialog(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setWindowTitle(QStringLiteral("사용 권한 설정"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     allBox = new QCheckBox(QStringLiteral("전체"), this);
@@ -100,19 +70,17 @@ RightsDialog::RightsDialog(QWidget* parent) : QDialog(parent) {
 void RightsDialog::LoadList() {
     m_filling = true;
     formList->clear();
-    sql::Snapshot rs;
-    if (ReadRows(gDBBasic, rs,
-                     QStringLiteral("SELECT FormName, FormDesc, AuthorityLevel FROM FormAuthority ORDER BY FormDesc"))) {
-        for (; !rs.atEnd(); rs.MoveNext()) {
-            auto* item = new QListWidgetItem(sql::toText(rs.field(1)), formList);
+    const auto rows = LoadRights(m_db);
+    if (!rows) ShowDbFailure(rows.failure());
+    else
+        for (const RightsRow& r : *rows) {
+            auto* item = new QListWidgetItem(r.formDesc, formList);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            const QVariant level = rs.field(2);
             // Only level 1 shows ticked; any other level still asks the password.
-            item->setCheckState(!level.isNull() && sql::toInt64(level) == 1 ? Qt::Checked : Qt::Unchecked);
-            item->setData(kFormNameRole, sql::toText(rs.field(0)));
+            item->setCheckState(r.level == 1 ? Qt::Checked : Qt::Unchecked);
+            item->setData(kFormNameRole, r.formName);
             item->setData(kChangedRole, false);
         }
-    }
     if (formList->count() > 0) formList->setCurrentRow(0);
     m_filling = false;
 }
@@ -134,22 +102,23 @@ void RightsDialog::onAll(bool checked) {
 }
 
 void RightsDialog::save() {
+    std::vector<RightsLevel> levels;
     for (int i = 0; i < formList->count(); ++i) {
         QListWidgetItem* it = formList->item(i);
-        if (!it->data(kChangedRole).toBool()) continue;
-        const int level = it->checkState() == Qt::Checked ? 1 : 0;
-        if (!gDBBasic.exec(QStringLiteral("UPDATE FormAuthority SET AuthorityLevel = ? WHERE upper(FormName) = ?"),
-                           {level, it->data(kFormNameRole).toString().toUpper()})) {
-            // Rows already written stay; the window stays open with its marks.
-            ShowErrorBox(QStringLiteral("프로그램 수행도중 오류가 발생했습니다."), errorOf(gDBBasic));
-            return;
-        }
+        if (it->data(kChangedRole).toBool())
+            levels.push_back({it->data(kFormNameRole).toString(), it->checkState() == Qt::Checked ? 1 : 0});
+    }
+    // On a failure the window stays open with its marks.
+    const VoidOutcome saved = SaveRightsLevels(m_db, levels);
+    if (!saved) {
+        ShowDbFailure(saved.failure());
+        return;
     }
     accept();
 }
 
-void ShowRightsDialog(QWidget* parent) {
-    RightsDialog dlg(parent);
+void ShowRightsDialog(sql::Database& db, QWidget* parent) {
+    RightsDialog dlg(db, parent);
     runModal(dlg);
 }
 

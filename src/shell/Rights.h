@@ -2,6 +2,8 @@
 // Per-form access rights: the FormAuthority table and the rights screen RightsDialog.
 #include <QDialog>
 
+#include "db/Sql.h"
+
 class QCheckBox;
 class QListWidget;
 class QListWidgetItem;
@@ -12,7 +14,8 @@ namespace pel {
 // True when the screen may open. Creates the form's row on first use with defaultLevel and keeps
 // its description current. Level 0 opens; any other level (or an unreadable table) asks the
 // administrator password through AdminPWDConfirm.
-bool PassAuthority(const QString& formName, const QString& formDesc, int defaultLevel, QWidget* parent = nullptr);
+bool PassAuthority(sql::Database& db, const QString& formName, const QString& formDesc, int defaultLevel,
+                   QWidget* parent = nullptr);
 
 // "사용 권한 설정" (form frmAuthority): every screen opened at least once, ticked when only the administrator may use it.
 class RightsDialog : public QDialog {
@@ -20,7 +23,7 @@ class RightsDialog : public QDialog {
 public:
     static constexpr auto kFormName = "frmAuthority";
 
-    explicit RightsDialog(QWidget* parent = nullptr);
+    explicit RightsDialog(sql::Database& db, QWidget* parent = nullptr);
     // Fills the list afresh from FormAuthority (done by the constructor).
     void LoadList();
 
@@ -37,9 +40,10 @@ private:
     void onAll(bool checked);
     void save();
     bool m_filling = false;
+    sql::Database& m_db;
 };
 
 // Shows the rights screen modally.
-void ShowRightsDialog(QWidget* parent = nullptr);
+void ShowRightsDialog(sql::Database& db, QWidget* parent = nullptr);
 
 }  // namespace pel

@@ -14,23 +14,19 @@
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
-#include "db/Dao.h"
-#include "db/DbHandles.h"
+#include "common/DbMessages.h"
 #include "platform/ModalRunner.h"
 #include "shell/Rights.h"
 #include "shell/Options.h"
 #include "shell/PasswordHash.h"
 #include "shell/ShellUi.h"
+#include "shell/ShopRecord.h"
 
 namespace pel {
 
 namespace {
 
 const QString kTail = QStringLiteral(") in procedure btnSave_Click of Form FrmTrader");
-
-AppError dbError(const sql::Database& db) {
-    return {db.lastError().extended ? db.lastError().extended : db.lastError().code, db.lastError().message};
-}
 
 }  // namespace
 
@@ -39,7 +35,7 @@ QString ShopRecordDialog::placeholder() {
     return QString(8, QChar(0xE000));
 }
 
-ShopRecordDialog::ShopRecordDialog(QWidget* parent) : QDialog(parent) {
+ShopRecordDialog::ShopRecordDialog(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("사용자등록"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -161,7 +157,7 @@ ShopRecordDialog::ShopRecordDialog(QWidget* parent) : QDialog(parent) {
         if (Save()) accept();
     });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(rightsButton, &QPushButton::clicked, this, [this] { ShowRightsDialog(this); });
+    connect(rightsButton, &QPushButton::clicked, this, [this] { ShowRightsDialog(m_db, this); });
 }
 
 bool ShopRecordDialog::eventFilter(QObject* o, QEvent* e) {
@@ -174,22 +170,21 @@ bool ShopRecordDialog::eventFilter(QObject* o, QEvent* e) {
 void ShopRecordDialog::InitForm() {
     // A password pair whose stored value cannot be read opens on the placeholder too, so that a
     // save can never clear a password nobody has seen.
-    sql::Snapshot rs;
-    if (ReadRows(gDBBasic, rs, QStringLiteral("Select * from User"))) {
-        if (rs.RecordCount() > 0) {
-            const struct {
-                QLineEdit* box;
-                const char* field;
-            } map[] = {{storeNameBox, "Company"},   {phoneBox, "phone"},         {registrationNoBox, "Serial"},
-                       {representativeBox, "Delegate"}, {businessTypeBox, "Status"}, {businessItemBox, "Item"}};
-            for (const auto& m : map) m.box->setText(sql::toText(rs.field(QString::fromLatin1(m.field))));
-        }
+    const auto shop = ReadShopRecord(m_db);
+    if (!shop) ShowDbFailure(shop.failure());
+    else if (shop->has_value()) {
+        const ShopFields& s = **shop;
+        storeNameBox->setText(s.company);
+        phoneBox->setText(s.phone);
+        registrationNoBox->setText(s.serial);
+        representativeBox->setText(s.delegate);
+        businessTypeBox->setText(s.status);
+        businessItemBox->setText(s.item);
     }
 
     bool loginSet = true;
-    if (ReadRows(gDBBasic, rs, QStringLiteral("Select PassWord from Environment"))) {
-        loginSet = rs.RecordCount() > 0 && !sql::toText(rs.field(0)).isEmpty();
-    }
+    if (const auto login = ReadLoginPassword(m_db)) loginSet = !login->isEmpty();
+    else ShowDbFailure(login.failure());
     loginPasswordBox->setText(loginSet ? placeholder() : QString());
     loginRepeatBox->setText(loginSet ? placeholder() : QString());
 
@@ -217,82 +212,41 @@ bool ShopRecordDialog::Save() {
         loginPasswordBox->setFocus();
         return false;
     }
-    const bool adminChanged = adminPasswordBox->text() != ph;
-    const bool loginChanged = loginPasswordBox->text() != ph;
 
     // Stored forms (hash) first: a failure here stores nothing.
-    QString adminStored, loginStored;
-    if (adminChanged && !adminPasswordBox->text().isEmpty()) {
-        const auto h = pwd::adminStoredForm(adminPasswordBox->text());
-        if (!h) {
-            ShowProcError({0, QStringLiteral("암호를 암호화할 수 없습니다.")}, kTail);
-            return false;
-        }
-        adminStored = *h;
-    }
-    if (loginChanged && !loginPasswordBox->text().isEmpty()) {
-        const auto h = pwd::hash(loginPasswordBox->text());
-        if (!h) {
-            ShowProcError({0, QStringLiteral("암호를 암호화할 수 없습니다.")}, kTail);
-            return false;
-        }
-        loginStored = *h;
-    }
-
-    if (!gDBBasic.isOpen()) {
-        ShowDbFailure(DbFailure::fromDatabase(gDBBasic, QStringLiteral("Select * From User")));
-        return false;
-    }
-    const QString oldAdmin = appState().gAdminPassword;
-    const bool oldUnreadable = AdminPasswordUnreadable();
-    sql::Transaction tx(gDBBasic);
-    auto fail = [&](bool showDbError) {
-        // Ended before the box (the engine's error is kept): a box left open must not hold the
-        // write lock that the other stations wait for.
-        tx.rollback();
-        if (showDbError) ShowProcError(dbError(gDBBasic), kTail);
-        // SetOption may already have taken the new value into memory; the rollback undoes the row.
-        appState().gAdminPassword = oldAdmin;
-        SetAdminPasswordUnreadable(oldUnreadable);
-        return false;
+    ShopRecordChange change;
+    auto storedForm = [&](QLineEdit* box, bool admin) -> std::optional<QString> {
+        if (box->text().isEmpty()) return QString();
+        const auto h = admin ? pwd::adminStoredForm(box->text()) : pwd::hash(box->text());
+        if (!h) ShowProcError({0, QStringLiteral("암호를 암호화할 수 없습니다.")}, kTail);
+        return h;
     };
-    if (!tx.active()) return fail(true);
-
-    if (adminChanged && !SetOption(kAdminPasswordOption, adminStored)) return fail(false);  // it showed its box
-
-    if (loginChanged) {
-        if (!gDBBasic.exec(QStringLiteral("UPDATE Environment SET PassWord = ?"), {loginStored})) return fail(true);
-        if (gDBBasic.changes() == 0 &&
-            !gDBBasic.exec(QStringLiteral("INSERT INTO Environment (PassWord) VALUES (?)"), {loginStored}))
-            return fail(true);
+    if (adminPasswordBox->text() != ph) {
+        change.adminStored = storedForm(adminPasswordBox, true);
+        if (!change.adminStored) return false;
     }
-
-    if (!storeNameBox->text().isEmpty()) {
-        const sql::Params values = {TrimBlanks(storeNameBox->text()), TrimBlanks(phoneBox->text()),
-                                    TrimBlanks(registrationNoBox->text()), TrimBlanks(representativeBox->text()),
-                                    TrimBlanks(businessTypeBox->text()), TrimBlanks(businessItemBox->text())};
-        const auto count = gDBBasic.scalar(QStringLiteral("SELECT count(*) FROM User"));
-        if (!count) return fail(true);
-        const bool ok = sql::toInt64(*count) == 0
-            ? gDBBasic.exec(QStringLiteral("INSERT INTO User (Company, phone, Serial, Delegate, Status, Item) "
-                                           "VALUES (?, ?, ?, ?, ?, ?)"),
-                            values)
-            : gDBBasic.exec(QStringLiteral("UPDATE User SET Company = ?, phone = ?, Serial = ?, Delegate = ?, "
-                                           "Status = ?, Item = ?"),
-                            values);
-        if (!ok) return fail(true);
+    if (loginPasswordBox->text() != ph) {
+        change.loginStored = storedForm(loginPasswordBox, false);
+        if (!change.loginStored) return false;
     }
-    if (!tx.commit()) return fail(true);
-    if (adminChanged) {
-        appState().gAdminPassword = adminStored;
+    if (!storeNameBox->text().isEmpty())
+        change.shop = ShopFields{storeNameBox->text(),      phoneBox->text(),        registrationNoBox->text(),
+                                 representativeBox->text(), businessTypeBox->text(), businessItemBox->text()};
+
+    // The transaction has ended by the time a failure is shown: a box left open must not hold the
+    // write lock that the other stations wait for.
+    const VoidOutcome saved = SaveShopRecord(m_db, change);
+    if (!saved) return ShowDbFailure(saved.failure());
+    if (change.adminStored) {
+        appState().gAdminPassword = *change.adminStored;
         SetAdminPasswordUnreadable(false);
     }
     ShowFloatMsg(QStringLiteral("자료를 저장하였습니다."), 500, 1, 0xFFFF00);
     return true;
 }
 
-void ShowShopRecordDialog(QWidget* parent) {
-    ShopRecordDialog dlg(parent);
+void ShowShopRecordDialog(sql::Database& db, QWidget* parent) {
+    ShopRecordDialog dlg(db, parent);
     dlg.InitForm();
     runModal(dlg);
 }

@@ -3,6 +3,8 @@
 // and the administrator password.
 #include <QDialog>
 
+#include "db/Sql.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -13,7 +15,8 @@ class ShopRecordDialog : public QDialog {
 public:
     static constexpr auto kFormName = "FrmTrader";
 
-    explicit ShopRecordDialog(QWidget* parent = nullptr);
+    // Works on db (the main database).
+    explicit ShopRecordDialog(sql::Database& db, QWidget* parent = nullptr);
 
     // Fills the boxes from User, Environment and the administrator password.
     void InitForm();
@@ -42,9 +45,12 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    sql::Database& m_db;
 };
 
 // Opens the screen modally (the caller has passed the administrator gate).
-void ShowShopRecordDialog(QWidget* parent = nullptr);
+void ShowShopRecordDialog(sql::Database& db, QWidget* parent = nullptr);
 
 }  // namespace pel

@@ -17,11 +17,12 @@
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
-#include "db/Dao.h"
-#include "db/DbHandles.h"
+#include "common/DbMessages.h"
+#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellUi.h"
+#include "shell/StartOfDay.h"
 #include "shell/Startup.h"
 
 namespace pel {
@@ -46,7 +47,8 @@ double wholeOf(double v) { return std::nearbyint(v); }
 
 void SetNumberKeypad(NumberKeypad keypad) { g_keypad = std::move(keypad); }
 
-StartOfDayDialog::StartOfDayDialog(QWidget* parent) : QDialog(parent) {
+StartOfDayDialog::StartOfDayDialog(sql::Database& db, sql::Database& creditDb, QWidget* parent)
+    : QDialog(parent), m_db(db), m_creditDb(creditDb) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("시작 설정"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -112,11 +114,14 @@ StartOfDayDialog::StartOfDayDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void StartOfDayDialog::LoadValues() {
-    sql::Snapshot rs;
-    if (!ReadRows(gDBBasic, rs, QStringLiteral("SELECT * FROM Init"))) return;
-    if (rs.RecordCount() > 0) {
-        tableCountBox->setText(FormatAmount(wholeOf(sql::toDouble(rs.field(QStringLiteral("TableNum"))))));
-        startingCashBox->setText(FormatAmount(wholeOf(sql::toCurrency(rs.field(QStringLiteral("StartKum"))).toDouble())));
+    const auto init = ReadStartOfDay(m_db);
+    if (!init) {
+        ShowDbFailure(init.failure());
+        return;
+    }
+    if (init->has_value()) {
+        tableCountBox->setText(FormatAmount(wholeOf((*init)->tableNum)));
+        startingCashBox->setText(FormatAmount(static_cast<double>((*init)->startKum.roundedUnits())));
     }
     const QString copies = SettingsStore::get(kAppSettings, kRegistration, kCopiesKey, QStringLiteral("1"));
     ticketCopiesBox->setText(FormatAmount(AmountValue(copies)));
@@ -169,14 +174,9 @@ bool StartOfDayDialog::Save() {
     }
     const Currency startKum = Currency::fromDouble(value[1]);
 
-    if (!gDBBasic.exec(QStringLiteral("UPDATE Init SET TableNum = ?, StartKum = ?"),
-                       {tables, QVariant::fromValue(startKum)})) {
-        const auto& err = gDBBasic.lastError();
-        ShowErrorBox(QStringLiteral("프로그램 수행도중 오류가 발생했습니다."),
-                     {err.extended ? err.extended : err.code, err.message});
-        return false;
-    }
-    if (gDBBasic.changes() == 0) {
+    const auto saved = SaveStartOfDay(m_db, tables, startKum);
+    if (!saved) return ShowDbFailure(saved.failure());
+    if (*saved == StartOfDaySave::NoInitRow) {
         MsgWarn(QStringLiteral("시작 설정 자료(Init)가 데이터베이스에 없어 저장하지 못했습니다.") + QStringLiteral("\r\n") +
                 QStringLiteral("데이터베이스를 확인하십시요."));
         return false;
@@ -191,8 +191,11 @@ bool StartOfDayDialog::Save() {
     accept();
 
     openScreen(QStringLiteral("FrmTrade"));
-    if (hasScreen(QStringLiteral("FrmReservation")) && HasReservationToday())
-        openScreen(QStringLiteral("FrmReservation"));
+    if (hasScreen(QStringLiteral("FrmReservation"))) {
+        const auto any = HasReservationOn(m_creditDb, clock().today());
+        if (!any.ok()) ShowDbFailure(any.failure());
+        else if (*any) openScreen(QStringLiteral("FrmReservation"));
+    }
     return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include "db/Sql.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -25,7 +27,8 @@ class StartOfDayDialog : public QDialog {
 public:
     static constexpr auto kFormName = "FrmUser";
 
-    explicit StartOfDayDialog(QWidget* parent = nullptr);
+    // Works on db (the main database); the reservation book is read from creditDb.
+    StartOfDayDialog(sql::Database& db, sql::Database& creditDb, QWidget* parent = nullptr);
 
     QLineEdit* tableCountBox;
     QLineEdit* startingCashBox;
@@ -42,6 +45,8 @@ protected:
 
 private:
     void LoadValues();
+    sql::Database& m_db;
+    sql::Database& m_creditDb;
     std::array<QLineEdit*, 3> m_boxes{};  // the three boxes above, top to bottom
 };
 

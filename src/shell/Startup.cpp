@@ -27,7 +27,9 @@
 #include "shell/DbFolder.h"
 #include "shell/Links.h"
 #include "shell/Options.h"
+#include "shell/ShopRecord.h"
 #include "shell/Shutdown.h"
+#include "shell/StartOfDay.h"
 
 namespace pel {
 
@@ -156,24 +158,27 @@ void LoadEnvironmentSettings() {
 }
 
 bool ReadStoreName() {
-    sql::Snapshot rs;
-    if (!ReadRows(gDBBasic, rs, QStringLiteral("SELECT * FROM \"User\""))) return false;
-    if (rs.RecordCount() == 0) {
+    const auto shop = ReadShopRecord(gDBBasic);
+    if (!shop) {
+        ShowDbFailure(shop.failure());
+        return false;
+    }
+    if (!shop->has_value()) {
         appState().gStoreName = kDefaultStoreName;
         return false;
     }
-    const QVariant company = rs.field(QStringLiteral("Company"));
-    appState().gStoreName = company.isNull() ? kDefaultStoreName : company.toString();
+    const QString& company = (*shop)->company;
+    appState().gStoreName = company.isEmpty() ? kDefaultStoreName : company;
     return true;
 }
 
 bool HasReservationToday() {
-    sql::Snapshot rs;
-    const QString today = clock().today().toString(QStringLiteral("yyyy-MM-dd"));
-    if (!ReadRows(gDBCredit, rs, QStringLiteral("SELECT \"Date\" FROM Reservation WHERE \"Date\" = ?"), {today}))
+    const auto any = HasReservationOn(gDBCredit, clock().today());
+    if (!any.ok()) {
+        ShowDbFailure(any.failure());
         return false;
-    const bool any = rs.RecordCount() > 0;
-    return any;
+    }
+    return *any;
 }
 
 StartupHooks DefaultStartupHooks() {
@@ -181,7 +186,7 @@ StartupHooks DefaultStartupHooks() {
     h.createGridPrinter = [] { createGridPrinter(appState().gAppTitle); };
     h.openDatabases = [] { OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile); };
     h.runSchemaSteps = [] { return ShowSchemaResult(RunSchemaSteps(gDBBasic, gDBCredit)); };
-    h.readOptions = [] { ReadOptions(); };
+    h.readOptions = [] { ReadOptions(gDBBasic); };
     h.closeAll = [] { CloseAll(); };
     h.chooseDataFolder = [] { return ChooseDbFolderAtStart(); };
     h.showInitMsg = [] {
@@ -263,8 +268,10 @@ StartResult StartApplication(const StartupHooks& h) {
     }
 
     call(h.readOptions);
-    call(h.login);
-    if (!s.gPassOK) {
+    // Only the login's own answer lets the program in.
+    const bool passed = h.login && h.login();
+    s.gPassOK = passed;
+    if (!passed) {
         call(h.unloadMainWindow);
         call(h.closeAll);
         return StartResult::LoginFailed;

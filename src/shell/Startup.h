@@ -45,8 +45,8 @@ struct StartupHooks {
     std::function<void()> createGridPrinter;  // right after the settings; given the program's title
     std::function<void()> openDatabases;      // default OpenDatabases()
     std::function<bool()> runSchemaSteps;     // default RunSchemaSteps(); false ends start-up
-    std::function<void()> readOptions;        // default ReadOptions(): the administrator password
-    std::function<void()> login;              // modal login; sets gPassOK when it passed
+    std::function<void()> readOptions;        // default ReadOptions(gDBBasic): the administrator password
+    std::function<bool()> login;              // modal login; true when it passed
     std::function<void()> unloadMainWindow;   // a failed login: close the still-hidden main window
     std::function<void()> closeAll;           // default CloseAll()
     std::function<void()> showInitMsg;        // default: StartupNoticeDialog, modal

@@ -29,7 +29,7 @@ struct Shop {
         QString err;
         EXPECT_TRUE(initdb::CreateCurrentDatabases(dir, &err)) << err.toStdString();
         EXPECT_TRUE(OpenDB(gDBBasic, QDir(dir).filePath("dbBasic.db")));
-        EXPECT_TRUE(SetOption(kAdminPasswordOption, *pwd::adminStoredForm("admin1")));
+        EXPECT_TRUE(StoreAdminPassword(gDBBasic, *pwd::adminStoredForm("admin1")));
         gDBBasic.exec("DELETE FROM User");
         if (withUser)
             gDBBasic.exec("INSERT INTO User (Company, phone, Serial, Delegate, Status, Item) VALUES "
@@ -76,7 +76,7 @@ struct SaveCase {
 
 TEST(ShopRecordDialog, OpensWithPlaceholdersAndHiddenLatinPasswordBoxes) {
     Shop shop;
-    ShopRecordDialog f;
+    ShopRecordDialog f(gDBBasic);
     f.InitForm();
     EXPECT_EQ(f.storeNameBox->text(), "옛가게");
     EXPECT_EQ(f.registrationNoBox->text(), "123-45-67890");
@@ -108,7 +108,7 @@ TEST(ShopRecordDialog, SaveMatrixOverBothPasswordPairs) {
         const QString oldAdmin = shop.adminStored();
         const QString oldLogin = *shop.loginStored();
         test::ScriptedPrompter p;
-        ShopRecordDialog f;
+        ShopRecordDialog f(gDBBasic);
         f.InitForm();
         f.storeNameBox->setText("  새 가게 ");
         f.adminPasswordBox->setText(c.admin1);
@@ -157,7 +157,7 @@ TEST(ShopRecordDialog, ShopRecordRows) {
         SCOPED_TRACE("empty User: inserted, then updated; apostrophe kept");
         Shop shop(false);
         test::ScriptedPrompter p;
-        ShopRecordDialog f;
+        ShopRecordDialog f(gDBBasic);
         f.InitForm();
         EXPECT_EQ(f.storeNameBox->text(), "");
         f.storeNameBox->setText("Kim's 밥집");
@@ -172,7 +172,7 @@ TEST(ShopRecordDialog, ShopRecordRows) {
         SCOPED_TRACE("store name cleared: record unchanged, still confirmed");
         Shop shop;
         test::ScriptedPrompter p;
-        ShopRecordDialog f;
+        ShopRecordDialog f(gDBBasic);
         f.InitForm();
         f.storeNameBox->clear();
         f.representativeBox->setText("다른사람");
@@ -185,7 +185,7 @@ TEST(ShopRecordDialog, ShopRecordRows) {
         SCOPED_TRACE("no Environment row: the login password gets one");
         Shop shop(true, false);
         test::ScriptedPrompter p;
-        ShopRecordDialog f;
+        ShopRecordDialog f(gDBBasic);
         f.InitForm();
         EXPECT_EQ(f.loginPasswordBox->text(), "");
         f.loginPasswordBox->setText("abc");
@@ -201,7 +201,7 @@ TEST(ShopRecordDialog, AFailingStatementSavesNothingAndKeepsTheWindowOpen) {
     const QString oldAdmin = shop.adminStored();
     ASSERT_TRUE(gDBBasic.exec("ALTER TABLE User RENAME TO UserGone"));
     test::ScriptedPrompter p;
-    ShopRecordDialog f;
+    ShopRecordDialog f(gDBBasic);
     f.InitForm();  // the shop-record read fails: its box; the pairs still open on "unchanged"
     EXPECT_EQ(p.count(), 1u);
     EXPECT_EQ(f.loginPasswordBox->text(), ShopRecordDialog::placeholder());
@@ -223,7 +223,7 @@ TEST(ShopRecordDialog, TypingIntoAnUnchangedBoxStartsANewPassword) {
     {
         Shop shop;
         test::ScriptedPrompter p;
-        ShopRecordDialog f;
+        ShopRecordDialog f(gDBBasic);
         f.InitForm();
         // The cursor put at the end of the placeholder, then typed: only the typed text counts.
         for (QLineEdit* e : {f.adminPasswordBox, f.adminRepeatBox}) {
@@ -247,7 +247,7 @@ TEST(ShopRecordDialog, TypingIntoAnUnchangedBoxStartsANewPassword) {
     Shop shop;
     const QString oldAdmin = shop.adminStored();
     test::ScriptedPrompter p;
-    ShopRecordDialog g;
+    ShopRecordDialog g(gDBBasic);
     g.InitForm();
     g.adminPasswordBox->setText(ShopRecordDialog::placeholder() + "x");
     g.adminRepeatBox->setText(ShopRecordDialog::placeholder() + "x");
@@ -259,7 +259,7 @@ TEST(ShopRecordDialog, TypingIntoAnUnchangedBoxStartsANewPassword) {
 TEST(ShopRecordDialog, RightsButtonOpensTheRightsScreenWithoutAnotherPassword) {
     Shop shop;  // an administrator password is set
     test::ScriptedPrompter p;
-    ShopRecordDialog f;
+    ShopRecordDialog f(gDBBasic);
     f.InitForm();
     QStringList opened;
     setModalHandler([&](QDialog& d) {

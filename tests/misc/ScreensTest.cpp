@@ -64,7 +64,7 @@ TEST(Screens, EachWindowBuildsAndPaints) {
                   "('한울 식당', '02-123-4567', '123-45-67890', '김한울', '음식점', '한식')");
     appState().gAdminPassword = "x";
     {
-        ShopRecordDialog f;
+        ShopRecordDialog f(gDBBasic);
         f.InitForm();
         EXPECT_EQ(f.storeNameBox->text(), "한울 식당");  // the shop record is read into its boxes
         grab(f, "FrmTrader", "사용자등록");

@@ -18,7 +18,7 @@ TEST(StartOfDayAudit, SettingsThatCouldNotBeWrittenAreReported) {
     ASSERT_TRUE(QDir().mkpath(SettingsStore::fileFor(kAppSettings)));
 
     ScriptedPrompter prompter;
-    StartOfDayDialog w;
+    StartOfDayDialog w(gDBBasic, gDBCredit);
     w.show();
     w.tableCountBox->setText(QStringLiteral("12"));
     w.startingCashBox->setText(QStringLiteral("50000"));

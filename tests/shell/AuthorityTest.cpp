@@ -40,57 +40,57 @@ ModalScript::Step cancelAdmin() {
 
 TEST(PassAuthority, FirstUseDescriptionAndDecision) {
     ShellDbs dbs;
-    ASSERT_TRUE(SetOption(kAdminPasswordOption, *pwd::adminStoredForm(u("Boss1"))));
+    ASSERT_TRUE(StoreAdminPassword(gDBBasic, *pwd::adminStoredForm(u("Boss1"))));
     ScriptedPrompter prompter;
     ModalScript windows;
 
     // Level 1 on first use: the row is made, then the password is asked.
     windows.then(cancelAdmin());
-    EXPECT_FALSE(PassAuthority(u("FrmProduct"), u("상품등록 관리"), 1));
+    EXPECT_FALSE(PassAuthority(gDBBasic, u("FrmProduct"), u("상품등록 관리"), 1));
     Row r = rowOf(u("FRMPRODUCT"));
     EXPECT_EQ(r.desc, u("상품등록 관리"));
     EXPECT_EQ(r.level, 1);
     EXPECT_EQ(r.memo, QString());
     windows.then(answerAdmin(u("boss1")));
-    EXPECT_TRUE(PassAuthority(u("FrmProduct"), u("상품등록 관리"), 1));
+    EXPECT_TRUE(PassAuthority(gDBBasic, u("FrmProduct"), u("상품등록 관리"), 1));
 
     // Level 0: no question.
-    EXPECT_TRUE(PassAuthority(u("FrmCard"), u("카드수수료 관리"), 0));
+    EXPECT_TRUE(PassAuthority(gDBBasic, u("FrmCard"), u("카드수수료 관리"), 0));
     EXPECT_EQ(rowOf(u("FRMCARD")).level, 0);
     EXPECT_EQ(windows.shown(), 2);
 
     // A stored level wins over the caller's default, and a changed description is written.
     ASSERT_TRUE(gDBBasic.exec(u("UPDATE FormAuthority SET AuthorityLevel = 1 WHERE FormName = 'FRMCARD'")));
     windows.then(answerAdmin(u("BOSS1")));
-    EXPECT_TRUE(PassAuthority(u("frmcard"), u("카드 수수료"), 0));
+    EXPECT_TRUE(PassAuthority(gDBBasic, u("frmcard"), u("카드 수수료"), 0));
     EXPECT_EQ(rowOf(u("FRMCARD")).desc, u("카드 수수료"));
     EXPECT_EQ(count(gDBBasic, u("SELECT COUNT(*) FROM FormAuthority")), 2);
 
     // Any level but 0 asks, Null included.
     ASSERT_TRUE(gDBBasic.exec(u("UPDATE FormAuthority SET AuthorityLevel = NULL WHERE FormName = 'FRMCARD'")));
     windows.then(cancelAdmin());
-    EXPECT_FALSE(PassAuthority(u("FrmCard"), u("카드 수수료"), 0));
+    EXPECT_FALSE(PassAuthority(gDBBasic, u("FrmCard"), u("카드 수수료"), 0));
     EXPECT_EQ(windows.shown(), 4);
     EXPECT_EQ(prompter.count(), 0u);
 }
 
 TEST(PassAuthority, NoAdminPasswordOpensEveryLevel) {
     ShellDbs dbs;
-    ASSERT_TRUE(ReadOptions());
+    ASSERT_TRUE(ReadOptions(gDBBasic));
     ModalScript windows;
-    EXPECT_TRUE(PassAuthority(u("FrmEditStock"), u("재고수정"), 1));
+    EXPECT_TRUE(PassAuthority(gDBBasic, u("FrmEditStock"), u("재고수정"), 1));
     EXPECT_EQ(rowOf(u("FRMEDITSTOCK")).level, 1);
     EXPECT_EQ(windows.shown(), 0);
 }
 
 TEST(PassAuthority, UnreadableRightsAskThePassword) {
     ShellDbs dbs;
-    ASSERT_TRUE(SetOption(kAdminPasswordOption, *pwd::adminStoredForm(u("Boss1"))));
+    ASSERT_TRUE(StoreAdminPassword(gDBBasic, *pwd::adminStoredForm(u("Boss1"))));
     ASSERT_TRUE(gDBBasic.exec(u("DROP TABLE FormAuthority")));
     ScriptedPrompter prompter;
     ModalScript windows;
     windows.then(cancelAdmin());
-    EXPECT_FALSE(PassAuthority(u("FrmCard"), u("카드수수료 관리"), 0));
+    EXPECT_FALSE(PassAuthority(gDBBasic, u("FrmCard"), u("카드수수료 관리"), 0));
     EXPECT_EQ(windows.shown(), 1);
     EXPECT_EQ(prompter.count(), 1u) << "the open-failure box first";
 }
@@ -100,7 +100,7 @@ TEST(PassAuthority, UnreadableRightsAskThePassword) {
 struct RightsFixture : ::testing::Test {
     ShellDbs dbs;
     void SetUp() override {
-        ASSERT_TRUE(ReadOptions());
+        ASSERT_TRUE(ReadOptions(gDBBasic));
         for (const auto& [name, desc, level] : std::vector<std::tuple<QString, QString, int>>{
                  {u("FRMPRODUCT"), u("상품등록 관리"), 1}, {u("FRMCARD"), u("카드수수료 관리"), 0},
                  {u("FRMLISTSTOCK"), u("재고현황"), 2}, {u("FRMCREDIT"), u("외상등록"), 0}})
@@ -118,7 +118,7 @@ struct RightsFixture : ::testing::Test {
 };
 
 TEST_F(RightsFixture, ListSortedByDescriptionTickedForLevelOne) {
-    RightsDialog w;
+    RightsDialog w(gDBBasic);
     EXPECT_EQ(w.windowTitle(), u("사용 권한 설정"));
     ASSERT_EQ(w.formList->count(), 4);
     QStringList shown;
@@ -135,7 +135,7 @@ TEST_F(RightsFixture, TickOneAndConfirmWritesExactlyThatRow) {
         w.formList->item(1)->setCheckState(Qt::Checked);  // 외상등록
         w.okButton->click();
     });
-    ShowRightsDialog();
+    ShowRightsDialog(gDBBasic);
     EXPECT_EQ(levels(), u("FRMCARD=0 FRMCREDIT=1 FRMLISTSTOCK=2 FRMPRODUCT=1"));
     EXPECT_NE(levels(), before);
 
@@ -146,14 +146,14 @@ TEST_F(RightsFixture, TickOneAndConfirmWritesExactlyThatRow) {
         w.formList->item(2)->setCheckState(Qt::Unchecked);
         w.okButton->click();
     });
-    ShowRightsDialog();
+    ShowRightsDialog(gDBBasic);
     EXPECT_EQ(levels(), u("FRMCARD=0 FRMCREDIT=1 FRMLISTSTOCK=0 FRMPRODUCT=1"));
     windows.then([](QDialog& d) {
         auto& w = static_cast<RightsDialog&>(d);
         w.formList->item(0)->setCheckState(Qt::Unchecked);
         w.cancelButton->click();
     });
-    ShowRightsDialog();
+    ShowRightsDialog(gDBBasic);
     EXPECT_EQ(levels(), u("FRMCARD=0 FRMCREDIT=1 FRMLISTSTOCK=0 FRMPRODUCT=1"));
 }
 
@@ -167,7 +167,7 @@ TEST_F(RightsFixture, SpaceBarTicksTheCurrentRow) {
         EXPECT_EQ(w.formList->item(3)->checkState(), Qt::Checked);
         w.okButton->click();
     });
-    ShowRightsDialog();
+    ShowRightsDialog(gDBBasic);
     EXPECT_EQ(levels(), u("FRMCARD=1 FRMCREDIT=0 FRMLISTSTOCK=2 FRMPRODUCT=1"));
 }
 
@@ -178,7 +178,7 @@ TEST_F(RightsFixture, AllOnThenAllOff) {
         w.allBox->click();
         w.okButton->click();
     });
-    ShowRightsDialog();
+    ShowRightsDialog(gDBBasic);
     EXPECT_EQ(levels(), u("FRMCARD=1 FRMCREDIT=1 FRMLISTSTOCK=1 FRMPRODUCT=1"));
     windows.then([](QDialog& d) {
         auto& w = static_cast<RightsDialog&>(d);
@@ -186,7 +186,7 @@ TEST_F(RightsFixture, AllOnThenAllOff) {
         w.allBox->click();
         w.okButton->click();
     });
-    ShowRightsDialog();
+    ShowRightsDialog(gDBBasic);
     EXPECT_EQ(levels(), u("FRMCARD=0 FRMCREDIT=0 FRMLISTSTOCK=0 FRMPRODUCT=0"));
 }
 
@@ -204,7 +204,7 @@ TEST_F(RightsFixture, FailedUpdateKeepsTheWindowOpen) {
         stayedOpen = w.isVisible();
         w.cancelButton->click();
     });
-    ShowRightsDialog();
+    ShowRightsDialog(gDBBasic);
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(prompter.count(), 1u);
     EXPECT_TRUE(prompter.last().text.startsWith(u("프로그램 수행도중 오류가 발생했습니다.")));

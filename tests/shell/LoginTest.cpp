@@ -64,7 +64,7 @@ TEST_F(LoginFixture, ThreeWrongEntriesEndWithTwoBoxes) {
         typeAndEnter(w, u("PW1"));
     });
     appState().gPassOK = true;
-    EXPECT_FALSE(RunLogin());
+    EXPECT_FALSE(RunLogin(gDBBasic));
     EXPECT_FALSE(appState().gPassOK);
     EXPECT_EQ(prompter.texts(), (QStringList{u("암호를 잘못 입력하였습니다.\r\n암호를 확인하여 주십시요."),
                                              u("암호를 잘못 입력하였습니다.\r\n암호를 확인하여 주십시요."),
@@ -83,7 +83,7 @@ TEST_F(LoginFixture, TwoWrongThenRightPasses) {
         typeAndEnter(w, u("b"));
         typeAndEnter(w, u("Pw1"));
     });
-    EXPECT_TRUE(RunLogin());
+    EXPECT_TRUE(RunLogin(gDBBasic));
     EXPECT_TRUE(appState().gPassOK);
     EXPECT_EQ(prompter.count(), 2u);
 }
@@ -99,7 +99,7 @@ TEST_F(LoginFixture, EscAsksFirst) {
         EXPECT_TRUE(d.isVisible()) << "No keeps the prompt";
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    EXPECT_FALSE(RunLogin());
+    EXPECT_FALSE(RunLogin(gDBBasic));
     ASSERT_EQ(prompter.count(), 2u);
     EXPECT_EQ(prompter.last().text, u("프로그램을 종료하시겠습니까?"));
     EXPECT_EQ(prompter.last().caption, u("Quenwick소프트 Vostrelan"));
@@ -117,7 +117,7 @@ TEST_F(LoginFixture, NoPasswordShowsTheHintAndEnterPasses) {
         EXPECT_EQ(w.storeNameBox->text(), u("Quenwick소프트"));
         QTest::keyClick(w.passwordBox, Qt::Key_Return);
     });
-    EXPECT_TRUE(RunLogin());
+    EXPECT_TRUE(RunLogin(gDBBasic));
     // Typing replaces the hint and hides what is typed; any text passes.
     windows.then([](QDialog& d) {
         auto& w = static_cast<LoginDialog&>(d);
@@ -125,20 +125,20 @@ TEST_F(LoginFixture, NoPasswordShowsTheHintAndEnterPasses) {
         EXPECT_EQ(w.passwordBox->echoMode(), QLineEdit::Password);
         EXPECT_EQ(w.passwordBox->text(), u("abc"));
     });
-    EXPECT_TRUE(RunLogin());
+    EXPECT_TRUE(RunLogin(gDBBasic));
 }
 
 TEST_F(LoginFixture, PlainStoredPasswordIsReplacedByItsHash) {
     setStored(u("Old7"));
     ModalScript windows;
     windows.then([](QDialog& d) { typeAndEnter(static_cast<LoginDialog&>(d), u("Old7")); });
-    EXPECT_TRUE(RunLogin());
+    EXPECT_TRUE(RunLogin(gDBBasic));
     const QString now = stored();
     EXPECT_TRUE(pwd::isHashed(now));
     EXPECT_TRUE(pwd::verifyHash(u("Old7"), now));
     // The next login checks against the hash.
     windows.then([](QDialog& d) { typeAndEnter(static_cast<LoginDialog&>(d), u("Old7")); });
-    EXPECT_TRUE(RunLogin());
+    EXPECT_TRUE(RunLogin(gDBBasic));
     EXPECT_EQ(stored(), now);
 }
 
@@ -150,7 +150,7 @@ TEST_F(LoginFixture, UnreadableEnvironmentLetsNothingPass) {
         auto& w = static_cast<LoginDialog&>(d);
         for (int i = 0; i < 3; ++i) QTest::keyClick(w.passwordBox, Qt::Key_Return);
     });
-    EXPECT_FALSE(RunLogin());
+    EXPECT_FALSE(RunLogin(gDBBasic));
     EXPECT_EQ(prompter.shown().front().req.caption, u("Query")) << "the open-failure box at load";
     EXPECT_EQ(prompter.count(), 5u);
 }

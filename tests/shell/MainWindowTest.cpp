@@ -117,7 +117,7 @@ TEST(MainWindow, ItemsFollowTheRegisteredScreens) {
 
 TEST(MainWindow, RightsCheckRunsBeforeTheScreenOpens) {
     ShellDbs dbs;
-    ASSERT_TRUE(SetOption(kAdminPasswordOption, *pwd::adminStoredForm(u("Boss1"))));
+    ASSERT_TRUE(StoreAdminPassword(gDBBasic, *pwd::adminStoredForm(u("Boss1"))));
     QStringList opened;
     for (const QString& f : {u("FrmProduct"), u("FrmCard"), u("FrmReservation"), u("FrmListStock"), u("FrmTrader")})
         registerScreen(f, [&opened, f] { opened << f; });

@@ -73,7 +73,7 @@ TEST(Options, FreshDatabaseInsertsEmptyAdminRowAndNoWindowIsShown) {
     ScriptedPrompter prompter;
     ModalScript windows;
     EXPECT_EQ(count(gDBBasic, u("SELECT COUNT(*) FROM Options")), 0);
-    EXPECT_TRUE(ReadOptions());
+    EXPECT_TRUE(ReadOptions(gDBBasic));
     EXPECT_EQ(count(gDBBasic, u("SELECT COUNT(*) FROM Options WHERE OPTName = ? AND OPTValue = ''"),
                     {kAdminPasswordOption}),
               1);
@@ -82,11 +82,11 @@ TEST(Options, FreshDatabaseInsertsEmptyAdminRowAndNoWindowIsShown) {
     EXPECT_EQ(windows.shown(), 0);
     EXPECT_EQ(prompter.count(), 0u);
 
-    // SetOption inserts and then overwrites; the admin row also updates the program-wide value.
-    EXPECT_TRUE(SetOption(u("기타"), u("1")));
-    EXPECT_TRUE(SetOption(u("기타"), u("2")));
-    EXPECT_EQ(GetOption(u("기타"), u("x")), u("2"));
-    EXPECT_TRUE(SetOption(kAdminPasswordOption, u("stored")));
+    // SetOption inserts and then overwrites; the administrator password also updates the program-wide value.
+    EXPECT_TRUE(SetOption(gDBBasic, u("기타"), u("1")));
+    EXPECT_TRUE(SetOption(gDBBasic, u("기타"), u("2")));
+    EXPECT_EQ(ReadOption(gDBBasic, u("기타"), u("x"))->value, u("2"));
+    EXPECT_TRUE(StoreAdminPassword(gDBBasic, u("stored")));
     EXPECT_EQ(appState().gAdminPassword, u("stored"));
 }
 
@@ -95,10 +95,10 @@ TEST(Options, UnreadableTableMakesEveryGateRefuse) {
     ShellDbs dbs;
     ScriptedPrompter prompter;
     ASSERT_TRUE(gDBBasic.exec(u("DROP TABLE Options")));
-    EXPECT_FALSE(ReadOptions());
+    EXPECT_FALSE(ReadOptions(gDBBasic));
     ASSERT_EQ(prompter.count(), 1u);
     EXPECT_EQ(prompter.last().caption, u("Query")) << "the open-failure box";
-    EXPECT_EQ(GetOption(u("관리자암호"), u("def")), u("def"));
+    EXPECT_FALSE(ReadOption(gDBBasic, u("관리자암호"), u("def"))) << "the failure is told, not a default";
     prompter.clear();
 
     ModalScript windows;
@@ -150,7 +150,7 @@ ModalScript::Step typeGate(QStringList entries) {
 
 TEST(AdminGates, MixedCasePassword) {
     ShellDbs dbs;
-    ASSERT_TRUE(SetOption(kAdminPasswordOption, *pwd::adminStoredForm(u("AbC1"))));
+    ASSERT_TRUE(StoreAdminPassword(gDBBasic, *pwd::adminStoredForm(u("AbC1"))));
     ScriptedPrompter prompter;
     ModalScript windows;
 
@@ -201,7 +201,7 @@ TEST(AdminGates, MixedCasePassword) {
 
 TEST(AdminGates, NoPassword) {
     ShellDbs dbs;
-    ASSERT_TRUE(ReadOptions());
+    ASSERT_TRUE(ReadOptions(gDBBasic));
     ScriptedPrompter prompter;
     ModalScript windows;
     EXPECT_TRUE(AdminPWDConfirm());  // no window
@@ -217,7 +217,7 @@ TEST(AdminGates, PlainLegacyValueIsUpgradedFromTheStoredText) {
     ShellDbs dbs;
     ASSERT_TRUE(gDBBasic.exec(u("INSERT INTO Options (OPTName, OPTValue) VALUES (?, ?)"),
                               {kAdminPasswordOption, u("Secret")}));
-    ASSERT_TRUE(ReadOptions());
+    ASSERT_TRUE(ReadOptions(gDBBasic));
     ScriptedPrompter prompter;
     ModalScript windows;
     windows.then(typeAdmin({u("SECRET")}));

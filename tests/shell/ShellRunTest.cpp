@@ -19,11 +19,11 @@ namespace {
 
 StartupHooks programHooks(MainWindow& w) {
     StartupHooks hooks = DefaultStartupHooks();
-    hooks.login = [] { RunLogin(nullptr); };
+    hooks.login = [] { return RunLogin(gDBBasic, nullptr); };
     hooks.unloadMainWindow = [&w] { w.close(); };
     hooks.showMainWindow = [&w] { w.show(); };
     hooks.startOfDay = [&w] {
-        StartOfDayDialog dlg(&w);
+        StartOfDayDialog dlg(gDBBasic, gDBCredit, &w);
         runModal(dlg);
     };
     return hooks;

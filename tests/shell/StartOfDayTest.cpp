@@ -35,7 +35,7 @@ TEST_F(StartOfDay, LoadShowsStoredValues) {
     ASSERT_TRUE(gDBBasic.exec(u("UPDATE Init SET TableNum = 36, StartKum = 150000")));
     SettingsStore::set(kAppSettings, u("Registration"), u("출력장수"), u("2"));
     SettingsStore::set(appState().gAppTitle, kSectionEnv, u("AutoShowCliCnt"), u("0"));
-    StartOfDayDialog w;
+    StartOfDayDialog w(gDBBasic, gDBCredit);
     EXPECT_EQ(w.windowTitle(), u("시작 설정"));
     EXPECT_EQ(w.tableCountBox->text(), u("36"));
     EXPECT_EQ(w.startingCashBox->text(), u("150,000"));
@@ -79,7 +79,7 @@ TEST_F(StartOfDay, ValidationTable) {
         SettingsStore::remove(kAppSettings, u("Registration"), u("출력장수"));
         opened.clear();
         ScriptedPrompter prompter;
-        StartOfDayDialog w;
+        StartOfDayDialog w(gDBBasic, gDBCredit);
         w.show();
         w.tableCountBox->setText(c.tables);
         w.startingCashBox->setText(c.cash);
@@ -107,7 +107,7 @@ TEST_F(StartOfDay, CheckBoxAndTypingThroughTheWindow) {
         w.tableCountBox->setText(u("30"));
         w.saveButton->click();
     });
-    StartOfDayDialog w;
+    StartOfDayDialog w(gDBBasic, gDBCredit);
     runModal(w);
     EXPECT_EQ(autoShow(), u("0"));
     EXPECT_EQ(init(), u("30/0"));
@@ -117,7 +117,7 @@ TEST_F(StartOfDay, CheckBoxAndTypingThroughTheWindow) {
 TEST_F(StartOfDay, MissingInitRowIsReportedAndTheWindowStays) {
     ASSERT_TRUE(gDBBasic.exec(u("DELETE FROM Init")));
     ScriptedPrompter prompter;
-    StartOfDayDialog w;
+    StartOfDayDialog w(gDBBasic, gDBCredit);
     w.show();
     w.tableCountBox->setText(u("10"));
     w.startingCashBox->setText(u("0"));
@@ -135,13 +135,13 @@ TEST_F(StartOfDay, ReservationTodayOpensTheReservationBook) {
     setClock(&clk);
     ASSERT_TRUE(gDBCredit.exec(u("INSERT INTO Reservation (RDate, RTime, \"Date\", \"Time\", Name) "
                                  "VALUES ('2026-03-10', '10:00', '2026-03-14', '18:00', '홍길동')")));
-    StartOfDayDialog w;
+    StartOfDayDialog w(gDBBasic, gDBCredit);
     w.show();
     EXPECT_TRUE(w.Save());
     EXPECT_EQ(opened, (QStringList{u("FrmTrade"), u("FrmReservation")}));
     clk.at = QDateTime(QDate(2026, 3, 15), QTime(9, 0));
     opened.clear();
-    StartOfDayDialog w2;
+    StartOfDayDialog w2(gDBBasic, gDBCredit);
     EXPECT_TRUE(w2.Save());
     EXPECT_EQ(opened, QStringList{u("FrmTrade")});
     setClock(nullptr);

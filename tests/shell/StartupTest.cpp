@@ -217,11 +217,12 @@ struct Recorder {
             steps << QStringLiteral("schema");
             return schemaOk && ShowSchemaResult(RunSchemaSteps(gDBBasic, gDBCredit));
         };
-        h.readOptions = rec("readOptions", [] { ReadOptions(); });
-        h.login = rec("login", [this] {
+        h.readOptions = rec("readOptions", [] { ReadOptions(gDBBasic); });
+        h.login = [this] {
+            steps << QStringLiteral("login");
             ReadStoreName();
-            appState().gPassOK = loginPasses;
-        });
+            return loginPasses;
+        };
         h.unloadMainWindow = rec("unloadMainWindow");
         h.closeAll = rec("closeAll", [] { CloseAll(); });
         h.showInitMsg = rec("initMsg");

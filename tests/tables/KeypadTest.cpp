@@ -216,7 +216,7 @@ TEST_F(Keypad, StartOfDayBoxesOpenTheKeypad) {
     ASSERT_TRUE(gDBBasic.exec(u8("UPDATE Init SET TableNum = 20")));
     RegisterTableScreens();
     {
-        StartOfDayDialog w;
+        StartOfDayDialog w(gDBBasic, gDBCredit);
         w.show();
         ModalSteps steps;
         steps.then([](QDialog& d) {

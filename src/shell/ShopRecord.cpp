@@ -1,0 +1,70 @@
+#include "shell/ShopRecord.h"
+
+#include "common/TextHelpers.h"
+#include "db/Dao.h"
+#include "shell/Options.h"
+
+namespace pel {
+
+namespace {
+const QString kSaveTail = QStringLiteral(") in procedure btnSave_Click of Form FrmTrader");
+
+DbFailure saveFailure(const sql::Database& db) { return DbFailure::fromDatabase(db).asProcedure(kSaveTail); }
+}  // namespace
+
+Outcome<std::optional<ShopFields>> ReadShopRecord(sql::Database& db) {
+    auto rs = OpenSnapshot(db, QStringLiteral("SELECT Company, phone, Serial, Delegate, Status, Item FROM User"));
+    if (!rs) return rs.failure();
+    if (rs->RecordCount() == 0) return std::optional<ShopFields>{};
+    auto text = [&](const char* field) { return sql::toText(rs->field(QString::fromLatin1(field))); };
+    return std::optional<ShopFields>{
+        ShopFields{text("Company"), text("phone"), text("Serial"), text("Delegate"), text("Status"), text("Item")}};
+}
+
+Outcome<QString> ReadLoginPassword(sql::Database& db) {
+    auto rs = OpenSnapshot(db, QStringLiteral("SELECT PassWord FROM Environment"));
+    if (!rs) return rs.failure();
+    return rs->RecordCount() > 0 ? sql::toText(rs->field(QStringLiteral("PassWord"))) : QString();
+}
+
+VoidOutcome StoreLoginPassword(sql::Database& db, const QString& stored) {
+    const QString statement = QStringLiteral("UPDATE Environment SET PassWord = ?");
+    if (!db.exec(statement, {stored})) return DbFailure::fromDatabase(db, statement);
+    return {};
+}
+
+VoidOutcome SaveShopRecord(sql::Database& db, const ShopRecordChange& c) {
+    if (!db.isOpen()) return DbFailure::fromDatabase(db, QStringLiteral("Select * From User"));
+    sql::Transaction tx(db);
+    if (!tx.active()) return saveFailure(db);
+
+    if (c.adminStored) {
+        VoidOutcome r = SetOption(db, kAdminPasswordOption, *c.adminStored);
+        if (!r) return r;  // the guard rolls back before anyone shows the failure
+    }
+    if (c.loginStored) {
+        if (!db.exec(QStringLiteral("UPDATE Environment SET PassWord = ?"), {*c.loginStored})) return saveFailure(db);
+        if (db.changes() == 0 &&
+            !db.exec(QStringLiteral("INSERT INTO Environment (PassWord) VALUES (?)"), {*c.loginStored}))
+            return saveFailure(db);
+    }
+    if (c.shop) {
+        const ShopFields& s = *c.shop;
+        const sql::Params values = {TrimBlanks(s.company),  TrimBlanks(s.phone),  TrimBlanks(s.serial),
+                                    TrimBlanks(s.delegate), TrimBlanks(s.status), TrimBlanks(s.item)};
+        const auto count = db.scalar(QStringLiteral("SELECT count(*) FROM User"));
+        if (!count) return saveFailure(db);
+        const bool ok = sql::toInt64(*count) == 0
+            ? db.exec(QStringLiteral("INSERT INTO User (Company, phone, Serial, Delegate, Status, Item) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                      values)
+            : db.exec(QStringLiteral("UPDATE User SET Company = ?, phone = ?, Serial = ?, Delegate = ?, "
+                                     "Status = ?, Item = ?"),
+                      values);
+        if (!ok) return saveFailure(db);
+    }
+    if (!tx.commit()) return saveFailure(db);
+    return {};
+}
+
+}  // namespace pel

@@ -1,0 +1,42 @@
+#pragma once
+// Records of the shop-record screen and the login: the shop record (table User, one row) and the
+// login password (Environment.PassWord, one row), with the administrator password of Options.
+// No box is shown here; each user action that writes runs in one transaction.
+#include <optional>
+
+#include <QString>
+
+#include "db/Outcome.h"
+#include "db/Sql.h"
+
+namespace pel {
+
+struct ShopFields {
+    QString company;   // the store name
+    QString phone;
+    QString serial;    // business registration number
+    QString delegate;  // representative
+    QString status;    // business type
+    QString item;      // business item
+};
+
+// The shop record; nullopt when the table has no row. Null fields read as empty.
+Outcome<std::optional<ShopFields>> ReadShopRecord(sql::Database& db);
+
+// The stored form of the login password: empty when none is set or the table has no row.
+Outcome<QString> ReadLoginPassword(sql::Database& db);
+// Replaces the stored login password of the one row (a table without a row stays without).
+VoidOutcome StoreLoginPassword(sql::Database& db, const QString& stored);
+
+// One save of the shop-record screen; nullopt leaves that part as it is.
+struct ShopRecordChange {
+    std::optional<QString> adminStored;  // the administrator password's new stored form
+    std::optional<QString> loginStored;  // the login password's new stored form
+    std::optional<ShopFields> shop;      // stored trimmed of surrounding blanks
+};
+// Writes the change in one transaction: all of it lands or none. A failure of a statement of the
+// screen's own is the procedure box naming btnSave_Click; the administrator password's write keeps
+// the error box of SetOption.
+VoidOutcome SaveShopRecord(sql::Database& db, const ShopRecordChange& change);
+
+}  // namespace pel

@@ -1,0 +1,29 @@
+#pragma once
+// Records of the start-of-day window: the one row of Init (table count, starting cash) and
+// whether the reservation book has a reservation for a day. No box is shown here.
+#include <optional>
+
+#include <QDate>
+
+#include "db/Currency.h"
+#include "db/Outcome.h"
+#include "db/Sql.h"
+
+namespace pel {
+
+struct StartOfDayRecord {
+    double tableNum = 0;  // as stored; the window shows it whole
+    Currency startKum;
+};
+
+// The Init row; nullopt when the table has no row.
+Outcome<std::optional<StartOfDayRecord>> ReadStartOfDay(sql::Database& db);
+
+enum class StartOfDaySave { Saved, NoInitRow };
+// Updates the one Init row (never inserts it: a missing row is reported as NoInitRow).
+Outcome<StartOfDaySave> SaveStartOfDay(sql::Database& db, int tables, Currency startKum);
+
+// True when the reservation book of db (the credit database) has a reservation dated day.
+Outcome<bool> HasReservationOn(sql::Database& db, const QDate& day);
+
+}  // namespace pel
