@@ -359,6 +359,7 @@ void MainWindow::buildToolbar() {
     // The toolbar's style sheet would override the panel's palette: restate its colours.
     storeNamePanel->setStyleSheet(QStringLiteral("QLabel { background: rgb(234,233,233); color: rgb(87,159,174); }"));
     mainToolbar->addWidget(storeNamePanel);
+    storeNamePanel->installEventFilter(this);
 }
 
 void MainWindow::buildStatusBar() {
@@ -382,8 +383,23 @@ void MainWindow::buildStatusBar() {
 
 // ---- state -------------------------------------------------------------------------------------
 
-void MainWindow::setStoreName(const QString& name) { storeNamePanel->setText(name); }
-QString MainWindow::storeName() const { return storeNamePanel->text(); }
+void MainWindow::setStoreName(const QString& name) {
+    m_storeName = name;
+    showStoreName();
+}
+QString MainWindow::storeName() const { return m_storeName; }
+
+void MainWindow::showStoreName() {
+    // A name wider than the panel shows its beginning and an ellipsis, never a cut-out middle.
+    const int room = storeNamePanel->contentsRect().width();
+    storeNamePanel->setText(storeNamePanel->fontMetrics().elidedText(m_storeName, Qt::ElideRight, room));
+    storeNamePanel->setToolTip(m_storeName);
+}
+
+bool MainWindow::eventFilter(QObject* o, QEvent* e) {
+    if (o == storeNamePanel && e->type() == QEvent::Resize) showStoreName();
+    return QMainWindow::eventFilter(o, e);
+}
 void MainWindow::setDateText(const QString& text) { datePane->setText(text); }
 void MainWindow::setStatusLine(const QString& text) { statusPane->setText(text); }
 

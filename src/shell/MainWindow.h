@@ -69,6 +69,7 @@ public:
     void afterStart();
 
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -89,6 +90,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
+    void showStoreName();
 
     QMdiArea* m_mdi;
     std::map<QString, Command> m_commands;
@@ -96,6 +98,7 @@ private:
     std::map<int, QAction*> m_toolButtons;
     std::map<QAction*, QString> m_commandOf;  // menu and toolbar actions -> command name
     QPointer<StartOfDayDialog> m_startOfDay;
+    QString m_storeName;  // whole; the panel may show it shortened
 };
 
 // The status line of the main window (other screens write it); nothing without a main window.

@@ -1,6 +1,8 @@
 // The main window: menus and toolbar as laid out, availability by registered screens, rights
 // checks before opening, the background brush and the child windows.
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -285,6 +287,38 @@ TEST(MainWindow, ChildWindowsGoIntoTheWorkArea) {
     ModalScript windows;
     windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
     w.close();
+}
+
+}  // namespace
+}  // namespace pel::test
+
+namespace pel::test {
+namespace {
+
+// At 1024 x 768 every toolbar button is whole in the window, and a store name too long for its
+// panel shows its beginning, the end elided.
+TEST(MainWindow, At1024x768EveryButtonIsWholeAndALongStoreNameShowsItsBeginning) {
+    ShellDbs dbs;
+    MainWindow w;
+    w.setGeometry(0, 0, 1024, 768);
+    w.show();
+    QCoreApplication::processEvents();
+    for (int i : {1, 2, 3, 5, 7, 8, 9, 11, 12, 13}) {
+        QWidget* b = w.mainToolbar->widgetForAction(w.toolbarButton(i));
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_TRUE(b->isVisible()) << i;
+        const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(w.rect().contains(r)) << i << " at " << r.x() << "," << r.y() << " " << r.width();
+    }
+    const QString name = u("할매순대국 서울특별시 강남구 역삼동 본점 이층 전체");
+    w.setStoreName(name);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.storeName(), name) << "the whole name for those who read it";
+    const QString shown = w.storeNamePanel->text();
+    EXPECT_TRUE(shown.startsWith(u("할매순대국"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    if (!qEnvironmentVariableIsEmpty("PELMORA_GRAB_DIR"))
+        w.grab().save(QDir(qEnvironmentVariable("PELMORA_GRAB_DIR")).filePath(QStringLiteral("MainWindow1024.png")));
 }
 
 }  // namespace
