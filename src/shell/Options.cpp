@@ -1,6 +1,5 @@
 #include "shell/Options.h"
 
-#include "common/DbMessages.h"
 #include "common/AppState.h"
 #include "common/DbMessages.h"
 #include "db/Dao.h"

@@ -8,7 +8,8 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "MiscFixtures.h"
+#include "support/FakeServices.h"
+#include "support/FileFixtures.h"
 #include "common/AppState.h"
 #include "platform/ModalRunner.h"
 #include "platform/SettingsStore.h"
@@ -70,7 +71,7 @@ TEST(DbFolder, NewFolderNamesAndRemoval) {
     EXPECT_TRUE(QFileInfo(QDir(base).filePath("매장 자료")).isDir());
 
     // Only an empty folder is ever removed.
-    misctest::touch(QDir(base).filePath("매장 자료/dbBasic.db"));
+    pel::test::touch(QDir(base).filePath("매장 자료/dbBasic.db"));
     EXPECT_FALSE(RemoveEmptyFolder(QDir(base).filePath("매장 자료")));
     EXPECT_TRUE(QFileInfo::exists(QDir(base).filePath("매장 자료/dbBasic.db")));
     QDir().mkpath(QDir(base).filePath("empty"));
@@ -86,7 +87,7 @@ TEST(DbFolder, WindowRefusesAndWarnsAndKeepsTheRunningPaths) {
     test::TempEnv e;
     const QString data = e.file("Dbs");
     QDir().mkpath(data);
-    misctest::touch(QDir(data).filePath("dbBasic.db"));
+    pel::test::touch(QDir(data).filePath("dbBasic.db"));
     appState().gDBPath = data;
     appState().gDBBasicFile = QDir(data).filePath("dbBasic.db");
     const QString other = e.file("Other");
@@ -220,4 +221,37 @@ TEST(NetDrive, NeverReportsAConnectionThatDidNotHappen) {
     EXPECT_EQ(w.txtPath->text(), "");
     EXPECT_FALSE(IsFreeDriveType(3));
     EXPECT_TRUE(IsFreeDriveType(1));
+}
+
+// The settings file cannot be written (here a folder stands where the file belongs): the window
+// says the folder was not saved and neither announces a change nor ends the program.
+TEST(DbFolderWindow, AFolderThatCouldNotBeSavedIsNotAnnouncedAsChanged) {
+    test::TempEnv e;
+    const QString data = e.file("Dbs");
+    const QString other = e.file("Other");
+    QDir().mkpath(data);
+    QDir().mkpath(other);
+    QFile f(QDir(other).filePath("dbBasic.db"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    appState().gDBPath = data;
+    ASSERT_TRUE(QDir().mkpath(SettingsStore::fileFor(kAppSettings)));  // the settings file's place is taken
+    int exits = 0;
+    SetProgramExitHook([&] { ++exits; });
+
+    EXPECT_FALSE(SaveDbFolder(other).saved);
+
+    test::ScriptedPrompter p;
+    {
+        FrmPath w;
+        w.showFolder(other);
+        w.SetFolder();  // no question is scripted: the end-the-program question must not come
+    }
+    ASSERT_EQ(p.count(), 1u);
+    EXPECT_EQ(p.last().caption, "경로 설정");
+    EXPECT_TRUE(p.last().text.startsWith("데이터베이스 파일의 경로를 저장하지 못했습니다."));
+    EXPECT_EQ(exits, 0);
+
+    SetProgramExitHook({});
+    appState().gDBPath.clear();
 }

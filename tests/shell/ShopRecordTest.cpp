@@ -5,7 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "MiscFixtures.h"
+#include "support/FakeServices.h"
+#include "support/FileFixtures.h"
 #include "common/AppState.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
@@ -16,6 +17,8 @@
 #include "shell/PasswordHash.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include "support/LockProbe.h"
+#include "support/ReadDenial.h"
 
 using namespace pel;
 
@@ -270,4 +273,79 @@ TEST(ShopRecordDialog, RightsButtonOpensTheRightsScreenWithoutAnotherPassword) {
     setModalHandler({});
     EXPECT_EQ(opened, QStringList{"pel::RightsDialog"});
     EXPECT_EQ(p.count(), 0u);
+}
+
+// A statement of the save fails after the passwords were written (the shop record is refused): the
+// error box comes after the rollback, so it holds no write lock meanwhile.
+TEST(ShopRecordSave, TheErrorBoxOfAFailedSaveHoldsNoWriteLock) {
+    test::TempEnv e;
+    const QString dir = e.file("Dbs");
+    QString err;
+    ASSERT_TRUE(initdb::CreateCurrentDatabases(dir, &err)) << err.toStdString();
+    const QString file = QDir(dir).filePath("dbBasic.db");
+    ASSERT_TRUE(OpenDB(gDBBasic, file));
+    ASSERT_TRUE(gDBBasic.exec("CREATE TRIGGER refuse BEFORE INSERT ON User BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    {
+        ShopRecordDialog f(gDBBasic);
+        f.InitForm();
+        f.storeNameBox->setText("새가게");
+        for (QLineEdit* box : {f.adminPasswordBox, f.adminRepeatBox, f.loginPasswordBox, f.loginRepeatBox}) box->setText("new");
+        test::LockProbe probe(file);
+        EXPECT_FALSE(f.Save());
+        ASSERT_EQ(probe.locked.size(), 1);
+        EXPECT_FALSE(probe.locked[0]);
+    }
+    EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM User")), 0) << "nothing of the save stays";
+    CloseObject(gDBBasic);
+    appState().gAdminPassword.clear();
+}
+
+// Every way the save can fail inside its transaction (the administrator password's write refused,
+// the shop record unreadable, the shop record refused): one box, shown after the rollback, and
+// nothing of the save stays.
+TEST(ShopRecordSave, EveryFailureIsShownAfterTheRollback) {
+    const struct {
+        const char* what;
+        const char* trigger;  // refuses a write; nullptr: none
+        const char* unreadable;  // a table the save cannot read; nullptr: none
+        const char* boxStart;
+    } cases[] = {
+        {"option write refused", "CREATE TRIGGER refuse BEFORE INSERT ON Options BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         nullptr, "프로그램 수행도중 오류가 발생했습니다."},
+        {"shop record unreadable", nullptr, "User", "Error "},
+        {"shop record refused", "CREATE TRIGGER refuse BEFORE INSERT ON User BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         nullptr, "Error "},
+    };
+    for (const auto& c : cases) {
+        test::TempEnv e;
+        const QString dir = e.file("Dbs");
+        QString err;
+        ASSERT_TRUE(initdb::CreateCurrentDatabases(dir, &err)) << err.toStdString();
+        const QString file = QDir(dir).filePath("dbBasic.db");
+        ASSERT_TRUE(OpenDB(gDBBasic, file));
+        if (c.trigger) {
+            ASSERT_TRUE(gDBBasic.exec(QString::fromUtf8(c.trigger)));
+        }
+        {
+            ShopRecordDialog f(gDBBasic);
+            f.InitForm();
+            f.storeNameBox->setText("새가게");
+            for (QLineEdit* box : {f.adminPasswordBox, f.adminRepeatBox, f.loginPasswordBox, f.loginRepeatBox})
+                box->setText("new");
+            std::optional<test::ReadDenial> deny;
+            if (c.unreadable) deny.emplace(gDBBasic, QStringList{QString::fromLatin1(c.unreadable)});
+            test::LockProbe probe(file);
+            EXPECT_FALSE(f.Save()) << c.what;
+            if (deny) {
+                EXPECT_GT(deny->refused(), 0) << c.what;
+            }
+            ASSERT_EQ(probe.locked.size(), 1) << c.what;
+            EXPECT_FALSE(probe.locked[0]) << c.what;
+            EXPECT_TRUE(probe.boxes[0].startsWith(QString::fromUtf8(c.boxStart).left(20))) << c.what;
+        }
+        EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM User")), 0) << c.what;
+        EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM Options")), 0) << c.what;
+        EXPECT_TRUE(appState().gAdminPassword.isEmpty()) << c.what;
+        CloseObject(gDBBasic);
+    }
 }

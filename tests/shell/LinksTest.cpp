@@ -2,7 +2,8 @@
 
 #include <QDir>
 
-#include "MiscFixtures.h"
+#include "support/FakeServices.h"
+#include "support/FileFixtures.h"
 #include "platform/AppPaths.h"
 #include "platform/SettingsStore.h"
 #include "shell/CashBookMigration.h"
@@ -56,9 +57,9 @@ TEST(Links, SiblingProgramsAreFoundStartedOrReported) {
         const SiblingProgram& sib = c.schedule ? ScheduleProgram() : FundlogProgram();
         const QString file = sib.programFile;
         switch (c.where) {
-        case Where::OwnFolder: misctest::touch(QDir(own).filePath(file)); break;
+        case Where::OwnFolder: pel::test::touch(QDir(own).filePath(file)); break;
         case Where::RecordedFolder:
-            misctest::touch(QDir(other).filePath(file));
+            pel::test::touch(QDir(other).filePath(file));
             SettingsStore::set(sib.settingsApp, "General", "AppPath", other);
             break;
         case Where::RecordedGone:
@@ -70,7 +71,7 @@ TEST(Links, SiblingProgramsAreFoundStartedOrReported) {
         const QString data = env.file(c.dataFolder);
         QDir().mkpath(data);
         test::ScriptedPrompter p;
-        misctest::FakeLauncher launcher;
+        pel::test::FakeLauncher launcher;
         if (c.schedule) ShowSchedule(data);
         else ShowFundlog(data, kOldCashBookFile);
 
@@ -103,12 +104,12 @@ TEST(Links, CashBookWaitsForTheMigrationAndIsNotStartedWhenItFails) {
     test::TempEnv env;
     const QString own = env.file("prog");
     ProgramDirGuard pg(own);
-    misctest::touch(QDir(own).filePath("Fundlog"));
+    pel::test::touch(QDir(own).filePath("Fundlog"));
     const QString data = env.file("data");
     QDir().mkpath(data);
-    misctest::makeDb(QDir(data).filePath(kOldCashBookFile), "CREATE TABLE Content(Code, Content, Section);");
+    pel::test::makeDb(QDir(data).filePath(kOldCashBookFile), "CREATE TABLE Content(Code, Content, Section);");
     test::ScriptedPrompter p;
-    misctest::FakeLauncher launcher;
+    pel::test::FakeLauncher launcher;
     ShowFundlog(data, kOldCashBookFile);  // dbFundlog.db is missing: warned, not started
     EXPECT_TRUE(launcher.launches.empty());
     EXPECT_EQ(p.count(), 2u);
@@ -120,7 +121,7 @@ TEST(Links, CashBookWaitsForTheMigrationAndIsNotStartedWhenItFails) {
 TEST(Links, SupportLinksAskFirst) {
     test::TempEnv env;
     test::ScriptedPrompter p;
-    misctest::FakeOpener opener;
+    pel::test::FakeOpener opener;
     SettingsStore::set(kAppSettings, kSectionEnv, "지원홈페이지", "help.example.org");
     SettingsStore::set(kAppSettings, kSectionEnv, "원격지원주소", "https://remote.example.org/start");
     p.answer(MsgAnswer::No);
@@ -148,8 +149,8 @@ TEST(Links, ASiblingTheSystemCannotStartIsReported) {
     test::TempEnv env;
     const QString own = env.file("prog");
     ProgramDirGuard pg(own);
-    misctest::touch(QDir(own).filePath("Fundlog"));
-    misctest::touch(QDir(own).filePath("VEDuvuduvi"));
+    pel::test::touch(QDir(own).filePath("Fundlog"));
+    pel::test::touch(QDir(own).filePath("VEDuvuduvi"));
     const struct {
         bool schedule;
         const char* tail;

@@ -11,7 +11,8 @@
 #include <QMdiArea>
 #include <QProgressBar>
 
-#include "MiscFixtures.h"
+#include "support/FakeServices.h"
+#include "support/FileFixtures.h"
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/FrmPost.h"
@@ -84,7 +85,7 @@ TEST(Screens, EachWindowBuildsAndPaints) {
     appState().gDBPath.clear();
 
     const QString post = env.file("dbPost.db");
-    misctest::makeDb(post, "CREATE TABLE Post(ZIPCODE TEXT, SIDO TEXT, GUGUN TEXT, DONG TEXT, BUNJI TEXT);"
+    pel::test::makeDb(post, "CREATE TABLE Post(ZIPCODE TEXT, SIDO TEXT, GUGUN TEXT, DONG TEXT, BUNJI TEXT);"
                            "INSERT INTO Post VALUES('135-080', '서울', '강남구', '역삼동', '1~100');"
                            "INSERT INTO Post VALUES('135-081', '서울', '강남구', '역삼1동', '101~200');"
                            "INSERT INTO Post VALUES('135-082', '서울', '강남구', '역삼2동', '201~300');");

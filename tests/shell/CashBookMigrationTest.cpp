@@ -3,14 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "MiscFixtures.h"
+#include "support/FakeServices.h"
+#include "support/FileFixtures.h"
 #include "shell/CashBookMigration.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "db/Sql.h"
+#include "support/LockProbe.h"
 
 using namespace pel;
-using misctest::rows;
+using pel::test::rows;
 
 namespace {
 
@@ -49,8 +51,8 @@ const std::vector<QStringList> kExpectedFundlog = {
 
 TEST(CashBookMigration, CopiesByTheMappingOnceAndRenamesTheOldFile) {
     Folder fx;
-    misctest::makeDb(fx.f(kOldCashBookFile), kOldSchema);
-    misctest::makeDb(fx.f(kNewFundlogFile), kNewSchema);
+    pel::test::makeDb(fx.f(kOldCashBookFile), kOldSchema);
+    pel::test::makeDb(fx.f(kNewFundlogFile), kNewSchema);
     test::ScriptedPrompter p;
 
     QString folder = fx.dir;
@@ -76,8 +78,8 @@ TEST(CashBookMigration, CopiesByTheMappingOnceAndRenamesTheOldFile) {
 
 TEST(CashBookMigration, CopiedButNotRenamedNeverCopiesTwice) {
     Folder fx;
-    misctest::makeDb(fx.f(kOldCashBookFile), kOldSchema);
-    misctest::makeDb(fx.f(kNewFundlogFile), kNewSchema);
+    pel::test::makeDb(fx.f(kOldCashBookFile), kOldSchema);
+    pel::test::makeDb(fx.f(kNewFundlogFile), kNewSchema);
     test::ScriptedPrompter p;
     QString folder = fx.dir;
     ASSERT_TRUE(ConvFundlog(folder, kOldCashBookFile));
@@ -93,8 +95,8 @@ TEST(CashBookMigration, CopiedButNotRenamedNeverCopiesTwice) {
 
 TEST(CashBookMigration, AFailureMidwayLeavesTheTargetUntouchedAndARetryCopiesOnce) {
     Folder fx;
-    misctest::makeDb(fx.f(kOldCashBookFile), kOldSchema);
-    misctest::makeDb(fx.f(kNewFundlogFile),
+    pel::test::makeDb(fx.f(kOldCashBookFile), kOldSchema);
+    pel::test::makeDb(fx.f(kNewFundlogFile),
                      kNewSchema + "CREATE TRIGGER boom BEFORE INSERT ON fundlog WHEN NEW.code = 2 "
                                   "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;");
     test::ScriptedPrompter p;
@@ -128,8 +130,8 @@ TEST(CashBookMigration, NothingToDoCases) {
     // No old file at all.
     EXPECT_TRUE(ConvFundlog(folder, kOldCashBookFile));
     // Marked done, even with the old file still there.
-    misctest::makeDb(fx.f(kOldCashBookFile), kOldSchema);
-    misctest::touch(fx.f(kOldFundlogFile));
+    pel::test::makeDb(fx.f(kOldCashBookFile), kOldSchema);
+    pel::test::touch(fx.f(kOldFundlogFile));
     EXPECT_TRUE(ConvFundlog(folder, kOldCashBookFile));
     EXPECT_EQ(p.count(), 0u);
     // An empty folder becomes the default data folder, and the caller sees it.
@@ -140,7 +142,7 @@ TEST(CashBookMigration, NothingToDoCases) {
 
 TEST(CashBookMigration, MissingNewDatabaseWarnsAndWritesNothing) {
     Folder fx;
-    misctest::makeDb(fx.f(kOldCashBookFile), kOldSchema);
+    pel::test::makeDb(fx.f(kOldCashBookFile), kOldSchema);
     test::ScriptedPrompter p;
     QString folder = fx.dir;
     EXPECT_FALSE(ConvFundlog(folder, kOldCashBookFile));
@@ -154,13 +156,37 @@ TEST(CashBookMigration, MissingNewDatabaseWarnsAndWritesNothing) {
 
 TEST(CashBookMigration, AnUnreadableOldBookIsReportedAndNothingIsWritten) {
     Folder fx;
-    misctest::makeDb(fx.f(kOldCashBookFile), "CREATE TABLE Content(Code INTEGER, Content TEXT, Section INTEGER);"
+    pel::test::makeDb(fx.f(kOldCashBookFile), "CREATE TABLE Content(Code INTEGER, Content TEXT, Section INTEGER);"
                                              "INSERT INTO Content VALUES(1, '매출', 1);");
-    misctest::makeDb(fx.f(kNewFundlogFile), kNewSchema);
+    pel::test::makeDb(fx.f(kNewFundlogFile), kNewSchema);
     test::ScriptedPrompter p;
     QString folder = fx.dir;
     EXPECT_FALSE(ConvFundlog(folder, kOldCashBookFile));
     EXPECT_EQ(p.count(), 2u);  // the notice, then the open-failure box of the entries
     EXPECT_EQ(rows(fx.f(kNewFundlogFile), "SELECT count(*) FROM accounts")[0][0], "0");
     EXPECT_TRUE(QFileInfo::exists(fx.f(kOldCashBookFile)));
+}
+
+// The cash-book copy fails midway: its error box comes after the rollback, so the cash-book
+// program on another station is not locked out while it is open.
+TEST(CashBookMigration, TheErrorBoxOfAFailedCopyHoldsNoWriteLock) {
+    test::TempEnv e;
+    const QString dir = e.file("Dbs");
+    QDir().mkpath(dir);
+    pel::test::makeDb(QDir(dir).filePath(kOldCashBookFile),
+                     "CREATE TABLE Content(Code INTEGER, Content TEXT, Section INTEGER);"
+                     "CREATE TABLE InOutCash(Code INTEGER, CurDate TEXT, Bigo TEXT, Sub TEXT, Detail TEXT, Cash CURRENCY);"
+                     "INSERT INTO Content VALUES(1, '매출', 1);"
+                     "INSERT INTO InOutCash VALUES(1, '2024.05.01', '점심', '수 입', '매출', 1000);");
+    const QString target = QDir(dir).filePath(kNewFundlogFile);
+    pel::test::makeDb(target,
+                     "CREATE TABLE accounts(Code INTEGER, Name TEXT, Section INTEGER);"
+                     "CREATE TABLE fundlog(code INTEGER, sDate TEXT, AcntName TEXT, detail TEXT, income CURRENCY,"
+                     " outlay CURRENCY);"
+                     "CREATE TRIGGER boom BEFORE INSERT ON fundlog BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;");
+    test::LockProbe probe(target);
+    QString folder = dir;
+    EXPECT_FALSE(ConvFundlog(folder, kOldCashBookFile));
+    ASSERT_EQ(probe.locked.size(), 2);  // the notice, then the error box
+    EXPECT_FALSE(probe.locked[1]);
 }
