@@ -9,7 +9,7 @@
 
 #include "platform/SettingsStore.h"
 #include "support/FixedClock.h"
-#include "shell/FrmUser.h"
+#include "shell/StartOfDayDialog.h"
 #include "shell/ScreenRegistry.h"
 #include "tables/Keypad.h"
 #include "tables/MenuBoard.h"
@@ -272,8 +272,8 @@ TEST_F(Map, StartOfDaySaveOpensTheMapAndTheStaffRegisterIsRegistered) {
     EXPECT_TRUE(hasScreen(u8("FrmTrade")));
     EXPECT_TRUE(hasScreen(u8("FrmCharge")));
     {
-        FrmUser day;
-        day.txtInput[0]->setText(u8("8"));
+        StartOfDayDialog day(gDBBasic, gDBCredit);
+        day.tableCountBox->setText(u8("8"));
         ASSERT_TRUE(day.Save());
     }
     auto* map = qobject_cast<TableMapWindow*>(findTopLevel(u8("FrmTrade")));
@@ -282,8 +282,8 @@ TEST_F(Map, StartOfDaySaveOpensTheMapAndTheStaffRegisterIsRegistered) {
     EXPECT_EQ(map->tableCount(), 8);
     // Saving again runs the same map with the new count.
     {
-        FrmUser day;
-        day.txtInput[0]->setText(u8("30"));
+        StartOfDayDialog day(gDBBasic, gDBCredit);
+        day.tableCountBox->setText(u8("30"));
         ASSERT_TRUE(day.Save());
     }
     EXPECT_EQ(findTopLevel(u8("FrmTrade")), map);
