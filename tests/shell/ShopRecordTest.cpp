@@ -296,7 +296,7 @@ TEST(ShopRecordSave, TheErrorBoxOfAFailedSaveHoldsNoWriteLock) {
         EXPECT_FALSE(probe.locked[0]);
     }
     EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM User")), 0) << "nothing of the save stays";
-    CloseObject(gDBBasic);
+    gDBBasic.close();
     appState().gAdminPassword.clear();
 }
 
@@ -346,6 +346,6 @@ TEST(ShopRecordSave, EveryFailureIsShownAfterTheRollback) {
         EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM User")), 0) << c.what;
         EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM Options")), 0) << c.what;
         EXPECT_TRUE(appState().gAdminPassword.isEmpty()) << c.what;
-        CloseObject(gDBBasic);
+        gDBBasic.close();
     }
 }
