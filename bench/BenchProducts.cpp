@@ -47,7 +47,7 @@ const char* kProduct = "000123";
 static void BM_ProductRegisterLoad(benchmark::State& state) {
     if (!openBusyYear(state)) return;
     for (auto _ : state) {
-        ProductRegisterWindow f;
+        ProductRegisterWindow f(gDBBasic);
         f.InitForm();              // the classes
         f.LoadProductList("00001");  // one class's products, as a click on it does
         benchmark::DoNotOptimize(f.productCount());
@@ -58,7 +58,7 @@ BENCHMARK(BM_ProductRegisterLoad)->Unit(benchmark::kMillisecond);
 // The screen already open: the menu opened again, then a class clicked.
 static void BM_ProductRegisterReload(benchmark::State& state) {
     if (!openBusyYear(state)) return;
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     for (auto _ : state) {
         f.InitForm();
         f.LoadProductList("00001");
@@ -82,7 +82,7 @@ BENCHMARK(BM_ProductRegisterLoadSql)->Unit(benchmark::kMillisecond);
 
 static void BM_GetCalcProductQnt(benchmark::State& state) {
     if (!openBusyYear(state)) return;
-    for (auto _ : state) benchmark::DoNotOptimize(GetCalcProductQnt(kProduct));
+    for (auto _ : state) benchmark::DoNotOptimize(GetCalcProductQnt(gDBBasic, kProduct));
 }
 BENCHMARK(BM_GetCalcProductQnt)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "common/TextHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFontMetrics>
@@ -439,6 +440,65 @@ QString FormatPhoneNo(const QString& src, QString* rest) {
     }
     const QString r = s.mid(area, s.size() - area - 4) + u'-' + last;
     return done(s.left(area) + u'-' + r, r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// money
+
+QString MoneyText(Currency value, int decimals, bool separator) {
+    decimals = std::clamp(decimals, 0, 4);
+    static constexpr uint64_t kPow[] = {1, 10, 100, 1000, 10000};
+    const uint64_t unit = kPow[4 - decimals];
+    const int64_t raw = value.raw();
+    const bool neg = raw < 0;
+    const uint64_t mag = neg ? uint64_t(0) - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+    const uint64_t q = mag / unit + (mag % unit * 2 >= unit ? 1 : 0);  // half away from zero
+    const QString whole = QString::number(q / kPow[decimals]);
+    QString s = separator ? groupThousands(whole) : whole;
+    if (decimals > 0) s += u'.' + QStringLiteral("%1").arg(q % kPow[decimals], decimals, 10, QLatin1Char('0'));
+    if (neg && q != 0) s.prepend(u'-');
+    return s;
+}
+
+QString FormatMoneyByDecimals(Currency value) {
+    const int d = appState().gDecimalPlaces;
+    if (d < 0 || d > 2) return {};
+    if (value.raw() == 0) return d == 0 ? QStringLiteral("0") : d == 1 ? QStringLiteral("0.0") : QStringLiteral("0.00");
+    QString s = MoneyText(value, d, true);
+    // The '#' patterns drop a lone leading 0, so 0.5 shows ".5" and a value rounding to nothing "".
+    const bool neg = s.startsWith(u'-');
+    if (neg) s.remove(0, 1);
+    if (s.startsWith(QStringLiteral("0"))) s.remove(0, 1);
+    if (d > 0 && s == QStringLiteral(".") + QString(d, u'0')) return s;
+    return neg ? u'-' + s : s;
+}
+
+std::optional<Currency> ParseMoney(const QString& text) {
+    static const QRegularExpression grammar(
+        QStringLiteral("^(-?)((?:[0-9]+(?:,[0-9]+)*)?)(?:\\.([0-9]*))?$"));
+    const QString t = text.trimmed();
+    const QRegularExpressionMatch m = grammar.match(t);
+    if (!m.hasMatch()) return std::nullopt;
+    QString whole = m.captured(2);
+    whole.remove(u',');
+    QString frac = m.captured(3);
+    if (whole.isEmpty() && frac.isEmpty()) return std::nullopt;  // "", "-", "."
+    if (whole.isEmpty() && !t.contains(u'.')) return std::nullopt;
+    if (!whole.isEmpty() && m.captured(2).startsWith(u',')) return std::nullopt;
+    while (whole.size() > 1 && whole.startsWith(u'0')) whole.remove(0, 1);
+    if (whole.size() > 15) return std::nullopt;  // beyond 9.2e14 units
+    int64_t raw = whole.isEmpty() ? 0 : whole.toLongLong() * 10000;
+    const QString first4 = (frac + QStringLiteral("0000")).left(4);
+    raw += first4.toLongLong();
+    if (frac.size() > 4) {
+        // Half to even on the fifth decimal and what follows.
+        const QChar fifth = frac.at(4);
+        const bool beyondHalf = fifth > u'5' || (fifth == u'5' && frac.mid(5).contains(QRegularExpression(QStringLiteral("[1-9]"))));
+        const bool half = fifth == u'5' && !beyondHalf;
+        if (beyondHalf || (half && raw % 2 != 0)) ++raw;
+    }
+    if (raw > Currency::fromWhole(922337203685477).raw()) return std::nullopt;
+    return Currency::fromRaw(m.captured(1).isEmpty() ? raw : -raw);
 }
 
 }  // namespace pel

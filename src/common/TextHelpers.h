@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "db/Currency.h"
+
 class QLineEdit;
 
 namespace pel {
@@ -101,5 +103,19 @@ QString NamePart(const QString& text);
 // "031-123-4567", "12345678" -> "1234-5678". Five characters or fewer come back unchanged.
 // rest receives the part after the area code and its dash (the whole result without one).
 QString FormatPhoneNo(const QString& src, QString* rest = nullptr);
+
+// ---- money ----
+// Amounts are exact (Currency) from the box to the column and back: no double or float on the way.
+
+// value rounded half away from zero to decimals (0..4) places, with thousands separators when
+// separator is set; "-" only for a value that stays non-zero. 12345678 -> "12,345,678".
+QString MoneyText(Currency value, int decimals, bool separator);
+// A money box by gDecimalPlaces, the rules of FormatByDecimals but exact: "#,###,###" /
+// "#,###,###.0" / "#,###,###.00", exactly 0 gives "0", "0.0" or "0.00".
+QString FormatMoneyByDecimals(Currency value);
+// The grammar of ParseAmount read exactly into ten-thousandths; more than four decimals round half
+// to even, as the stored columns do. No value for a text that is not a number or beyond what
+// Currency holds.
+std::optional<Currency> ParseMoney(const QString& text);
 
 }  // namespace pel

@@ -1,16 +1,13 @@
 #include "products/PeriodStock.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include <QStringList>
 
-#include "common/DbMessages.h"
-#include "common/Messages.h"
-#include "db/DbHandles.h"
-#include "db/ReportDb.h"
 #include "products/ProductsDb.h"
 
 namespace pel::products {
@@ -26,7 +23,7 @@ struct Acc {
 // The rows of one movement table up to the later period bound, as (product code, dated before
 // the period, quantity), summed per product in C++: one pass over the rows, no sorting.
 // Movements of a product that no longer exists are skipped; an empty quantity counts as 0.
-bool sumPass(sql::Database& basic, const QString& q, const QStringList& params,
+VoidOutcome sumPass(sql::Database& basic, const QString& q, const QStringList& params,
              std::unordered_map<std::string, Acc>& acc, bool periodIsEmpty, double Acc::*inPeriod, double beforeSign) {
     // Straight on the engine: text is read without making a QString per row.
     sqlite3_stmt* st = nullptr;
@@ -54,37 +51,61 @@ bool sumPass(sql::Database& basic, const QString& q, const QStringList& params,
     }
     if (rc != SQLITE_DONE) {
         if (basic.isOpen()) basic.setErrorFromHandle(rc);
-        showOpenFailure(basic, q);
-        return false;
+        return DbFailure::fromDatabase(basic, q);
     }
-    return true;
+    return {};
+}
+
+// A deferred read transaction on the main database: every pass of one build sees the same rows.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sql::Database& db) : m_db(db) { m_active = db.exec(QStringLiteral("BEGIN")); }
+    ~ReadTransaction() {
+        if (m_active) m_db.exec(QStringLiteral("ROLLBACK"));
+    }
+    bool active() const { return m_active; }
+    bool commit() {
+        m_active = !m_db.exec(QStringLiteral("COMMIT"));
+        return !m_active;
+    }
+
+private:
+    sql::Database& m_db;
+    bool m_active = false;
+};
+
+// A failed statement on the report scratch database, told in the procedure box (its tail is the screen's).
+DbFailure reportFailure(const sql::Database& report) {
+    DbFailure f = DbFailure::fromDatabase(report);
+    f.box = DbFailure::Box::Procedure;
+    return f;
 }
 
 }  // namespace
 
-bool ClearStockReport(sql::Database& report) {
-    if (&report == &gDBReport) {
-        const auto r = RPTClearTblDao(report, QStringLiteral("기간재고현황"));
-        return r || ShowDbFailure(r.failure());
-    }
+VoidOutcome ClearStockReport(sql::Database& report) {
     if (!report.exec(QStringLiteral("DELETE FROM ") + kTable)) {
-        showProcFailure(report, QStringLiteral("RPTClearTblDao"), QStringLiteral("Module modReportDB"));
-        return false;
+        DbFailure f = reportFailure(report);
+        f.asProcedure(QStringLiteral(") in procedure RPTClearTblDao of Module modReportDB"));
+        return f;
     }
-    return true;
+    return {};
 }
 
-bool CreateStockReport(sql::Database& basic, sql::Database& report, const QString& from, const QString& to) {
-    const QString owner = QStringLiteral("Form FrmListStock");
-    sql::Snapshot products;
+VoidOutcome CreateStockReport(sql::Database& basic, sql::Database& report, const QString& from, const QString& to) {
+    enum Col { cCode, cName, cNorm, cBase, cBuyPrice, cNon, cClassCode, cClassName };
     const QString pq = QStringLiteral(
         "SELECT Product.Code, PName, PNorm, BaseStock, BuyPrice, NonStock, ClassCode, ClassName"
         " FROM Product LEFT JOIN PClass ON Product.ClassCode = PClass.Code ORDER BY Product.Code");
-    if (!openSnap(basic, products, pq)) return false;
+    ReadTransaction reading(basic);
+    if (!reading.active()) return DbFailure::fromDatabase(basic, pq);
+    const Outcome<sql::Snapshot> products = readRows(basic, pq);
+    if (!products) return products.failure();
 
     std::unordered_map<std::string, Acc> acc;
-    acc.reserve(products.RecordCount() * 2);
-    for (const auto& r : products.rows()) acc.emplace(sql::toText(r[0]).toStdString(), Acc{sql::toDouble(r[3]), 0, 0, 0});
+    acc.reserve(products->RecordCount() * 2);
+    for (const auto& r : products->rows())
+        acc.emplace(sql::toText(r[cCode]).toStdString(), Acc{sql::toDouble(r[cBase]), 0, 0, 0});
 
     // A stamp "YYYY-MM-DD-HH-MM-SS" of the to-date sorts at or below to + "-99-99-99". Rows up to
     // the later of the two bounds matter: a from-date after the to-date still has an opening stock.
@@ -95,54 +116,55 @@ bool CreateStockReport(sql::Database& basic, sql::Database& report, const QStrin
     // The opening stock needs every sale before the period, so the sales history is read in one
     // pass in stored order; through the date index each row is a random lookup and the same rows
     // take about twice as long (docs/performance.md).
-    const bool ok =
-        sumPass(basic, QStringLiteral("SELECT PCode, BuyDate < ?1, Quantity FROM Buy WHERE BuyDate <= ?2"),
-                {from, upperDate}, acc, empty, &Acc::received, 1.0) &&
-        sumPass(basic, QStringLiteral("SELECT PCode, DealDate < ?1, Quant FROM SaleView NOT INDEXED WHERE DealDate <= ?2"),
-                {from, upperStamp}, acc, empty, &Acc::issued, -1.0) &&
-        sumPass(basic, QStringLiteral("SELECT PCODE, EDATE < ?1, QUANTITY FROM EditStock WHERE EDATE <= ?2"),
-                {from, upperDate}, acc, empty, &Acc::corrected, 1.0) &&
+    const std::function<VoidOutcome()> passes[] = {
+        [&] {
+            return sumPass(basic, QStringLiteral("SELECT PCode, BuyDate < ?1, Quantity FROM Buy WHERE BuyDate <= ?2"),
+                           {from, upperDate}, acc, empty, &Acc::received, 1.0);
+        },
+        [&] {
+            return sumPass(basic,
+                           QStringLiteral("SELECT PCode, DealDate < ?1, Quant FROM SaleView NOT INDEXED WHERE DealDate <= ?2"),
+                           {from, upperStamp}, acc, empty, &Acc::issued, -1.0);
+        },
+        [&] {
+            return sumPass(basic, QStringLiteral("SELECT PCODE, EDATE < ?1, QUANTITY FROM EditStock WHERE EDATE <= ?2"),
+                           {from, upperDate}, acc, empty, &Acc::corrected, 1.0);
+        },
         // Open order lines have no date: all of them count as issued in any period.
-        sumPass(basic, QStringLiteral("SELECT PCode, 0, Quant FROM Sale"), {}, acc, false, &Acc::issued, 1.0);
-    if (!ok) return false;
+        [&] { return sumPass(basic, QStringLiteral("SELECT PCode, 0, Quant FROM Sale"), {}, acc, false, &Acc::issued, 1.0); },
+    };
+    for (const auto& pass : passes)
+        if (const VoidOutcome done = pass(); !done) return done.failure();
+    if (!reading.commit()) return DbFailure::fromDatabase(basic, pq);
 
     sql::Transaction tr(report);
-    if (!tr.active()) {
-        showProcFailure(report, QStringLiteral("CreateReport"), owner);
-        return false;
-    }
-    if (!ClearStockReport(report)) return false;
+    if (!tr.active()) return reportFailure(report);
+    if (const VoidOutcome cleared = ClearStockReport(report); !cleared) return cleared.failure();
     const QString ins = QStringLiteral(
                             "INSERT INTO %1 (\"상품코드\", \"상품명\", \"규격\", \"전일재고수량\", \"기간입고수량\", \"기간출고수량\","
                             " \"기간수정수량\", \"기말재고수량\", \"재고단가\", \"재고금액\", \"비재고여부\", \"분류코드\", \"분류명\")"
                             " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)")
                             .arg(kTable);
     sql::Statement st(report, ins);
-    if (!st.prepared()) {
-        showProcFailure(report, QStringLiteral("CreateReport"), owner);
-        return false;
-    }
-    for (const auto& r : products.rows()) {
-        const QString code = sql::toText(r[0]);
+    if (!st.prepared()) return reportFailure(report);
+    for (const auto& r : products->rows()) {
+        const QString code = sql::toText(r[cCode]);
         const Acc& a = acc.at(code.toStdString());
         const double closing = a.before + a.received - a.issued + a.corrected;
-        const double cost = sql::toDouble(r[4]);
+        const double cost = sql::toDouble(r[cBuyPrice]);
         st.reset();
-        st.bindAll({code, sql::toText(r[1]), sql::toText(r[2]), a.before, a.received, a.issued, a.corrected, closing,
-                    cost, cost * closing, sql::toBool(r[5]), sql::toText(r[6]), sql::toText(r[7])});
-        if (st.step() != SQLITE_DONE) {
-            showProcFailure(report, QStringLiteral("CreateReport"), owner);
-            return false;
-        }
+        st.bindAll({code, sql::toText(r[cName]), sql::toText(r[cNorm]), a.before, a.received, a.issued, a.corrected,
+                    closing, cost, cost * closing, sql::toBool(r[cNon]), sql::toText(r[cClassCode]),
+                    sql::toText(r[cClassName])});
+        if (st.step() != SQLITE_DONE) return reportFailure(report);
     }
-    if (!tr.commit()) {
-        showProcFailure(report, QStringLiteral("CreateReport"), owner);
-        return false;
-    }
-    return true;
+    if (!tr.commit()) return reportFailure(report);
+    return {};
 }
 
-std::optional<std::vector<StockReportRow>> LoadStockReport(sql::Database& report, bool includeNonStock, int sortKey) {
+Outcome<std::vector<StockReportRow>> LoadStockReport(sql::Database& report, bool includeNonStock, int sortKey) {
+    enum Col { cCode, cName, cNorm, cOpening, cReceived, cIssued, cCorrected, cClosing, cUnitCost, cValue, cNon,
+               cClassCode, cClassName };
     QString q = QStringLiteral(
                     "SELECT \"상품코드\", \"상품명\", \"규격\", \"전일재고수량\", \"기간입고수량\", \"기간출고수량\", \"기간수정수량\","
                     " \"기말재고수량\", \"재고단가\", \"재고금액\", \"비재고여부\", \"분류코드\", \"분류명\" FROM %1")
@@ -150,25 +172,25 @@ std::optional<std::vector<StockReportRow>> LoadStockReport(sql::Database& report
     if (!includeNonStock) q += QStringLiteral(" WHERE \"비재고여부\" = 0");
     q += sortKey == 1 ? QStringLiteral(" ORDER BY \"분류코드\", \"상품코드\"")
                       : QStringLiteral(" ORDER BY \"분류명\", \"분류코드\", \"상품명\", \"상품코드\"");
-    sql::Snapshot rs;
-    if (!openSnap(report, rs, q)) return std::nullopt;
+    const Outcome<sql::Snapshot> rs = readRows(report, q);
+    if (!rs) return rs.failure();
     std::vector<StockReportRow> out;
-    out.reserve(rs.RecordCount());
-    for (const auto& r : rs.rows()) {
+    out.reserve(rs->RecordCount());
+    for (const auto& r : rs->rows()) {
         StockReportRow x;
-        x.code = sql::toText(r[0]);
-        x.name = sql::toText(r[1]);
-        x.norm = sql::toText(r[2]);
-        x.opening = sql::toDouble(r[3]);
-        x.received = sql::toDouble(r[4]);
-        x.issued = sql::toDouble(r[5]);
-        x.corrected = sql::toDouble(r[6]);
-        x.closing = sql::toDouble(r[7]);
-        x.unitCost = sql::toDouble(r[8]);
-        x.value = sql::toDouble(r[9]);
-        x.nonStock = sql::toBool(r[10]);
-        x.classCode = sql::toText(r[11]);
-        x.className = sql::toText(r[12]);
+        x.code = sql::toText(r[cCode]);
+        x.name = sql::toText(r[cName]);
+        x.norm = sql::toText(r[cNorm]);
+        x.opening = sql::toDouble(r[cOpening]);
+        x.received = sql::toDouble(r[cReceived]);
+        x.issued = sql::toDouble(r[cIssued]);
+        x.corrected = sql::toDouble(r[cCorrected]);
+        x.closing = sql::toDouble(r[cClosing]);
+        x.unitCost = sql::toDouble(r[cUnitCost]);
+        x.value = sql::toDouble(r[cValue]);
+        x.nonStock = sql::toBool(r[cNon]);
+        x.classCode = sql::toText(r[cClassCode]);
+        x.className = sql::toText(r[cClassName]);
         out.push_back(std::move(x));
     }
     return out;

@@ -7,17 +7,19 @@
 
 #include <QString>
 
+#include "db/Outcome.h"
 #include "db/Sql.h"
 
 namespace pel::products {
 
 // Empties 기간재고현황 and fills it for the period from..to ("YYYY-MM-DD", both included) from the
-// main database. Open order lines carry no date and always count as issued. One transaction on
-// the scratch database; false (after a box) when the build failed.
-bool CreateStockReport(sql::Database& basic, sql::Database& report, const QString& from, const QString& to);
+// main database. Open order lines carry no date and always count as issued. The passes over the
+// main database read in one read transaction, so rows another station writes or deletes between
+// two passes cannot make one report disagree with itself; one transaction on the scratch database.
+VoidOutcome CreateStockReport(sql::Database& basic, sql::Database& report, const QString& from, const QString& to);
 
-// Empties the work table; false (after a box) on failure.
-bool ClearStockReport(sql::Database& report);
+// Empties the work table.
+VoidOutcome ClearStockReport(sql::Database& report);
 
 struct StockReportRow {
     QString code, name, norm;
@@ -28,6 +30,6 @@ struct StockReportRow {
 
 // The last build; without the products that are not stock-managed unless includeNonStock;
 // sortKey 0 by class name and product name, 1 by codes.
-std::optional<std::vector<StockReportRow>> LoadStockReport(sql::Database& report, bool includeNonStock, int sortKey);
+Outcome<std::vector<StockReportRow>> LoadStockReport(sql::Database& report, bool includeNonStock, int sortKey);
 
 }  // namespace pel::products

@@ -11,6 +11,7 @@
 #include "db/DbHandles.h"
 #include "platform/SettingsStore.h"
 #include "platform/Spread.h"
+#include "products/ProductMessages.h"
 #include "products/PeriodStock.h"
 #include "products/StockCorrection.h"
 
@@ -37,7 +38,8 @@ PeriodStockWindow::PeriodStockWindow(QWidget* parent)
 }
 
 PeriodStockWindow::~PeriodStockWindow() {
-    if (gDBReport.isOpen()) products::ClearStockReport(gDBReport);
+    if (gDBReport.isOpen())
+        products::ShowResult(products::ProductAction::BuildStockReport, products::ClearStockReport(gDBReport));
 }
 
 void PeriodStockWindow::viewClicked() {
@@ -63,14 +65,15 @@ void PeriodStockWindow::InitSheet() {
 }
 
 bool PeriodStockWindow::CreateReport() {
-    return products::CreateStockReport(gDBBasic, gDBReport, dateBar->text(0), dateBar->text(1));
+    return products::ShowResult(products::ProductAction::BuildStockReport,
+                                products::CreateStockReport(gDBBasic, gDBReport, dateBar->text(0), dateBar->text(1)));
 }
 
 void PeriodStockWindow::RefreshSheet() {
     const BusyCursor busy;
     spList->setMaxRows(0);
     const auto rows = products::LoadStockReport(gDBReport, chkALL->isChecked(), sortIndex());
-    if (!rows) return;
+    if (!products::ShowResult(products::ProductAction::BuildStockReport, rows)) return;
     const int dp = appState().gDecimalPlaces;
     spList->setReDraw(false);
     FillListRows(*spList, *rows, [&](int r, const products::StockReportRow& x) {

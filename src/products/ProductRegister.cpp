@@ -2,61 +2,72 @@
 
 #include <cmath>
 
-#include "common/Messages.h"
+#include "common/TextHelpers.h"
+#include "db/CodeNumbering.h"
 #include "products/ProductStock.h"
-#include "products/ProductsDb.h"
 
 namespace pel::products {
 
 namespace {
 
-const QString kOwner = QStringLiteral("Form FrmProduct");
-
-std::optional<QString> nextCode(sql::Database& db, const QString& table, int width) {
-    // Only all-digit codes take part: a stray code such as "A0001" must not decide the number.
-    const QString q = QStringLiteral("SELECT MAX(CAST(Code AS INTEGER)) FROM %1 WHERE Code <> '' AND Code NOT GLOB '*[^0-9]*'")
-                          .arg(table);
-    sql::Snapshot rs;
-    if (!openSnap(db, rs, q)) return std::nullopt;
-    const qint64 highest = rs.RecordCount() ? sql::toInt64(rs.field(0)) : 0;
-    return QStringLiteral("%1").arg(highest + 1, width, 10, QLatin1Char('0'));
+// Product codes are referred to by the barcodes, the open order lines, the sales history, the
+// purchase lines and the stock corrections; class codes by the products. A code any of them still
+// holds is never given again.
+const CodeSpace& productCodes() {
+    static const CodeSpace s{{QStringLiteral("Product"), QStringLiteral("Code")},
+                             {{QStringLiteral("BarCode"), QStringLiteral("PCode")},
+                              {QStringLiteral("Sale"), QStringLiteral("PCode")},
+                              {QStringLiteral("SaleView"), QStringLiteral("PCode")},
+                              {QStringLiteral("Buy"), QStringLiteral("PCode")},
+                              {QStringLiteral("EditStock"), QStringLiteral("PCODE")}},
+                             6};
+    return s;
+}
+const CodeSpace& classCodes() {
+    static const CodeSpace s{{QStringLiteral("PClass"), QStringLiteral("Code")},
+                             {{QStringLiteral("Product"), QStringLiteral("ClassCode")}},
+                             5};
+    return s;
 }
 
-struct Blocker {
-    QString name;
-    bool openLines = false;
-    bool purchases = false;
-    QString reason() const {
-        if (openLines && purchases) return QStringLiteral("계산하지 않은 테이블의 주문과 매입 내역");
-        if (openLines) return QStringLiteral("계산하지 않은 테이블의 주문");
-        return QStringLiteral("매입 내역");
-    }
-};
+// The failure of a product or class write: a refused column is told by its field's name, anything
+// else as the engine reported it.
+template <class T>
+Result<T> writeRefusal(const sql::Database& db, const QString& table) {
+    if (std::optional<Refused> r = fieldRefusal(db, table)) return *r;
+    return writeFailure(db);
+}
 
-// The products (of one code, or of one class) that open order lines or purchase lines still
-// refer to; deleting them would lose what those lines mean.
-std::vector<Blocker> blockers(sql::Database& db, const QString& where, const QString& key, bool* ok) {
-    const QString q = QStringLiteral(
-                          "SELECT p.PName,"
-                          " EXISTS(SELECT 1 FROM Sale s WHERE s.PCode = p.Code),"
-                          " EXISTS(SELECT 1 FROM Buy b WHERE b.PCode = p.Code)"
-                          " FROM Product p WHERE %1 ORDER BY p.Code")
-                          .arg(where);
-    sql::Snapshot rs;
-    *ok = openSnap(db, rs, q, {key});
-    std::vector<Blocker> out;
-    if (!*ok) return out;
-    for (; !rs.atEnd(); rs.MoveNext()) {
-        Blocker b{sql::toText(rs.field(0)), sql::toBool(rs.field(1)), sql::toBool(rs.field(2))};
-        if (b.openLines || b.purchases) out.push_back(b);
-    }
+// The products (of one code, or of one class) with what still refers to them; deleting one that
+// open order lines or purchase lines refer to would lose what those lines mean.
+enum HolderCol { hName, hOpenLines, hPurchases };
+const QString kHolders = QStringLiteral(
+    "SELECT p.PName, EXISTS(SELECT 1 FROM Sale s WHERE s.PCode = p.Code),"
+    " EXISTS(SELECT 1 FROM Buy b WHERE b.PCode = p.Code)"
+    " FROM Product p WHERE %1 ORDER BY p.Code");
+
+Outcome<std::vector<Holder>> productsWithHolders(sql::Database& db, const QString& where, const QString& key) {
+    const Outcome<sql::Snapshot> rs = readRows(db, kHolders.arg(where), {key});
+    if (!rs) return rs.failure();
+    std::vector<Holder> out;
+    for (const auto& r : rs->rows())
+        out.push_back({sql::toText(r[hName]), sql::toBool(r[hOpenLines]), sql::toBool(r[hPurchases])});
     return out;
 }
 
+std::vector<Holder> heldOnly(const std::vector<Holder>& all) {
+    std::vector<Holder> held;
+    for (const Holder& h : all)
+        if (h.openLines || h.purchases) held.push_back(h);
+    return held;
+}
+
+bool figuresFit(const ProductFields& f) { return isStockFigure(f.baseStock) && isStockFigure(f.fairStock); }
+
 }  // namespace
 
-std::optional<QString> NextProductCode(sql::Database& db) { return nextCode(db, QStringLiteral("Product"), 6); }
-std::optional<QString> NextClassCode(sql::Database& db) { return nextCode(db, QStringLiteral("PClass"), 5); }
+Outcome<QString> NextProductCode(sql::Database& db) { return NextUnusedCode(db, productCodes()); }
+Outcome<QString> NextClassCode(sql::Database& db) { return NextUnusedCode(db, classCodes()); }
 
 double LeadingNumber(const QString& text) {
     int i = 0;
@@ -86,6 +97,26 @@ double BoxNumber(const QString& text) {
     return LeadingNumber(t.trimmed());
 }
 
+Currency BoxMoney(const QString& text) {
+    QString t = text;
+    t.remove(QLatin1Char(','));
+    t = t.trimmed();
+    // The leading number, as BoxNumber takes it, read without passing through a double.
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+    bool dot = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char('.') && !dot)
+            dot = true;
+        else if (!(c.isDigit() && c.unicode() < 128))
+            break;
+    }
+    QString lead = t.left(i);
+    if (lead.startsWith(QLatin1Char('+'))) lead.remove(0, 1);
+    return ParseMoney(lead).value_or(Currency());
+}
+
 QString BarcodeDigits(const QString& text) {
     QString out;
     for (QChar c : text)
@@ -101,195 +132,158 @@ QString TaxTypeWord(int b) {
 
 int TaxBoxValue(const QString& text) { return text.startsWith(QLatin1Char('1')) ? 1 : 0; }
 
-std::optional<std::vector<ProductRow>> LoadProductRows(sql::Database& db, const QString& classCode) {
+Outcome<std::vector<ProductRow>> LoadProductRows(sql::Database& db, const QString& classCode) {
+    enum Col { cName, cNorm, cBuy, cSale, cFair, cBase, cCode, cNow, cBigo, cTax, cPieces, cClass };
     const QString q = QStringLiteral(
         "SELECT PName, PNorm, BuyPrice, SalePrice, FairStock, BaseStock, Code, NowStock, Bigo, PTax, PPices, ClassCode"
         " FROM Product WHERE ClassCode = ? ORDER BY SortOrd, PName, PNorm");
-    sql::Snapshot rs;
-    if (!openSnap(db, rs, q, {classCode})) return std::nullopt;
+    const Outcome<sql::Snapshot> rs = readRows(db, q, {classCode});
+    if (!rs) return rs.failure();
     std::vector<ProductRow> rows;
-    rows.reserve(rs.RecordCount());
-    for (const auto& r : rs.rows()) {
+    rows.reserve(rs->RecordCount());
+    for (const auto& r : rs->rows()) {
         ProductRow p;
-        p.name = sql::toText(r[0]);
-        p.norm = sql::toText(r[1]);
-        p.buyPrice = sql::toDouble(r[2]);
-        p.salePrice = sql::toDouble(r[3]);
-        p.fairStock = sql::toDouble(r[4]);
-        p.baseStock = sql::toDouble(r[5]);
-        p.code = sql::toText(r[6]);
-        p.nowStock = sql::toDouble(r[7]);
-        p.bigo = sql::toText(r[8]);
-        p.tax = static_cast<int>(sql::toInt64(r[9]));
-        p.pieces = static_cast<int>(sql::toInt64(r[10]));
-        p.classCode = sql::toText(r[11]);
+        p.name = sql::toText(r[cName]);
+        p.norm = sql::toText(r[cNorm]);
+        p.buyPrice = sql::toCurrency(r[cBuy]);
+        p.salePrice = sql::toCurrency(r[cSale]);
+        p.fairStock = sql::toDouble(r[cFair]);
+        p.baseStock = sql::toDouble(r[cBase]);
+        p.code = sql::toText(r[cCode]);
+        p.nowStock = sql::toDouble(r[cNow]);
+        p.bigo = sql::toText(r[cBigo]);
+        p.tax = static_cast<int>(sql::toInt64(r[cTax]));
+        p.pieces = static_cast<int>(sql::toInt64(r[cPieces]));
+        p.classCode = sql::toText(r[cClass]);
         rows.push_back(std::move(p));
     }
     return rows;
 }
 
-std::optional<int> CountProducts(sql::Database& db) {
-    sql::Snapshot rs;
-    if (!rs.load(db, QStringLiteral("SELECT count(*) FROM Product")) || rs.RecordCount() == 0) return std::nullopt;
-    return static_cast<int>(sql::toInt64(rs.field(0)));
+Outcome<int> CountProducts(sql::Database& db) {
+    const Outcome<sql::Snapshot> rs = readRows(db, QStringLiteral("SELECT count(*) FROM Product"));
+    if (!rs) return rs.failure();
+    return static_cast<int>(sql::toInt64(rs->field(0)));
 }
 
-std::optional<ProductRecord> ReadProduct(sql::Database& db, const QString& code) {
+Outcome<std::optional<ProductRecord>> ReadProduct(sql::Database& db, const QString& code) {
+    enum Col { cCode, cName, cNorm, cTax, cPieces, cBuy, cSale, cBase, cFair, cBigo, cUnit, cClass, cNow, cNon, cSort };
     const QString q = QStringLiteral(
         "SELECT Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock, FairStock, Bigo, Unit, ClassCode,"
         " NowStock, NonStock, SortOrd FROM Product WHERE Code = ?");
-    sql::Snapshot rs;
-    if (!openSnap(db, rs, q, {code}) || rs.RecordCount() == 0) return std::nullopt;
+    const Outcome<sql::Snapshot> rs = readRows(db, q, {code});
+    if (!rs) return rs.failure();
+    if (rs->RecordCount() == 0) return std::optional<ProductRecord>();
+    const auto& r = rs->row(0);
     ProductRecord p;
-    p.code = sql::toText(rs.field(0));
-    p.f.name = sql::toText(rs.field(1));
-    p.f.norm = sql::toText(rs.field(2));
-    p.f.tax = static_cast<int>(sql::toInt64(rs.field(3)));
-    p.f.pieces = static_cast<int>(sql::toInt64(rs.field(4)));
-    p.f.buyPrice = sql::toDouble(rs.field(5));
-    p.f.salePrice = sql::toDouble(rs.field(6));
-    p.f.baseStock = sql::toDouble(rs.field(7));
-    p.f.fairStock = sql::toDouble(rs.field(8));
-    p.f.bigo = sql::toText(rs.field(9));
-    p.f.unit = sql::toText(rs.field(10));
-    p.classCode = sql::toText(rs.field(11));
-    p.nowStock = sql::toDouble(rs.field(12));
-    p.nonStockNull = rs.field(13).isNull();
-    p.f.nonStock = sql::toBool(rs.field(13));
-    p.f.sortOrd = static_cast<long>(sql::toInt64(rs.field(14)));
-    return p;
+    p.code = sql::toText(r[cCode]);
+    p.f.name = sql::toText(r[cName]);
+    p.f.norm = sql::toText(r[cNorm]);
+    p.f.tax = static_cast<int>(sql::toInt64(r[cTax]));
+    p.f.pieces = static_cast<int>(sql::toInt64(r[cPieces]));
+    p.f.buyPrice = sql::toCurrency(r[cBuy]);
+    p.f.salePrice = sql::toCurrency(r[cSale]);
+    p.f.baseStock = sql::toDouble(r[cBase]);
+    p.f.fairStock = sql::toDouble(r[cFair]);
+    p.f.bigo = sql::toText(r[cBigo]);
+    p.f.unit = sql::toText(r[cUnit]);
+    p.classCode = sql::toText(r[cClass]);
+    p.nowStock = sql::toDouble(r[cNow]);
+    p.nonStockNull = r[cNon].isNull();
+    p.f.nonStock = sql::toBool(r[cNon]);
+    p.f.sortOrd = static_cast<long>(sql::toInt64(r[cSort]));
+    return std::optional<ProductRecord>(std::move(p));
 }
 
 double NewProductStock(const ProductFields& f) { return f.nonStock ? 0.0 : f.baseStock; }
 
-// Every box below is shown after the transaction has ended: a box left open must not hold the
-// write lock that the other stations' sales wait for.
-std::optional<QString> InsertProduct(sql::Database& db, const ProductFields& f, const QString& classCode,
-                                     const QString& barcode) {
+// Every outcome below is given back after the transaction has ended (the guard rolls back on
+// return): the screen's box must not hold the write lock that the other stations' sales wait for.
+Result<QString> InsertProduct(sql::Database& db, const ProductFields& f, const QString& classCode,
+                              const QString& barcode) {
+    if (!figuresFit(f)) return Refused{Refusal::BadFigure, f.name};
     sql::Transaction tr(db);
-    if (!tr.active()) {
-        showProcFailure(db, QStringLiteral("btnSave_Click"), kOwner);
-        return std::nullopt;
+    if (!tr.active()) return writeFailure(db);
+    // The class was chosen on the screen; another station may have deleted it since. A product
+    // stored under a missing class would be invisible, and adopted by the next new class.
+    {
+        const QString q = QStringLiteral("SELECT 1 FROM PClass WHERE Code = ? LIMIT 1");
+        const Outcome<sql::Snapshot> cls = readRows(db, q, {classCode});
+        if (!cls) return cls.failure();
+        if (cls->RecordCount() == 0) return Refused{Refusal::ClassGone, classCode};
     }
     // The screen checked the barcode when its box was left; another station may have taken it
     // since. Checked again under the write lock, so two products never share one barcode.
     if (!barcode.isEmpty()) {
-        sql::Snapshot taken;
-        if (!openSnap(db, taken, QStringLiteral("SELECT 1 FROM BarCode WHERE Code = ? LIMIT 1"), {barcode}))
-            return std::nullopt;
-        if (taken.RecordCount() > 0) {
-            tr.rollback();
-            MsgInfo(QStringLiteral("존재하는 바코드입니다.  "), QStringLiteral("바코드입력오류"));
-            return std::nullopt;
-        }
+        const Outcome<sql::Snapshot> taken =
+            readRows(db, QStringLiteral("SELECT 1 FROM BarCode WHERE Code = ? LIMIT 1"), {barcode});
+        if (!taken) return taken.failure();
+        if (taken->RecordCount() > 0) return Refused{Refusal::BarcodeTaken, barcode};
     }
-    const std::optional<QString> code = NextProductCode(db);
-    if (!code) {
-        tr.rollback();
-        MsgWarn(QStringLiteral("새 상품코드를 정할 수 없어 저장하지 않았습니다."), QStringLiteral("상품저장 오류"));
-        return std::nullopt;
-    }
+    const Outcome<QString> code = NextProductCode(db);
+    if (!code) return code.failure();
     const bool ok = db.exec(
         QStringLiteral("INSERT INTO Product (Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock, FairStock,"
                        " Bigo, Unit, ClassCode, NowStock, NonStock, SortOrd) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {*code, f.name, f.norm, f.tax, f.pieces, f.buyPrice, f.salePrice, f.baseStock, f.fairStock, f.bigo, f.unit,
-         classCode, NewProductStock(f), f.nonStock, static_cast<qlonglong>(f.sortOrd)});
+        {*code, f.name, f.norm, f.tax, f.pieces, QVariant::fromValue(f.buyPrice), QVariant::fromValue(f.salePrice),
+         f.baseStock, f.fairStock, f.bigo, f.unit, classCode, NewProductStock(f), f.nonStock,
+         static_cast<qlonglong>(f.sortOrd)});
     if (!ok) {
-        tr.rollback();
-        if (db.lastError().code == SQLITE_CONSTRAINT &&
-            (db.lastError().extended == SQLITE_CONSTRAINT_PRIMARYKEY || db.lastError().extended == SQLITE_CONSTRAINT_UNIQUE))
-            MsgWarn(QStringLiteral("상품코드[%1]가 이미 있어 저장하지 않았습니다. 다시 저장하세요.").arg(*code),
-                    QStringLiteral("상품저장 오류"));
-        else
-            showProcFailure(db, QStringLiteral("btnSave_Click"), kOwner);
-        return std::nullopt;
+        const sql::Error& e = db.lastError();
+        if (e.code == SQLITE_CONSTRAINT &&
+            (e.extended == SQLITE_CONSTRAINT_PRIMARYKEY || e.extended == SQLITE_CONSTRAINT_UNIQUE))
+            return Refused{Refusal::CodeTaken, *code};
+        return writeRefusal<QString>(db, QStringLiteral("Product"));
     }
     if (!barcode.isEmpty() &&
-        !db.exec(QStringLiteral("INSERT INTO BarCode (Code, PCode) VALUES (?, ?)"), {barcode, *code})) {
-        tr.rollback();
-        showProcFailure(db, QStringLiteral("btnSave_Click"), kOwner);
-        return std::nullopt;
-    }
-    if (!tr.commit()) {
-        tr.rollback();
-        showProcFailure(db, QStringLiteral("btnSave_Click"), kOwner);
-        return std::nullopt;
-    }
-    return code;
+        !db.exec(QStringLiteral("INSERT INTO BarCode (Code, PCode) VALUES (?, ?)"), {barcode, *code}))
+        return writeRefusal<QString>(db, QStringLiteral("BarCode"));
+    if (!tr.commit()) return writeFailure(db);
+    return *code;
 }
 
-ModifyOutcome ModifyProduct(sql::Database& db, const QString& code, const ProductFields& f, const QString& barcode,
-                            long rememberedSortOrd) {
-    ModifyOutcome out;
-    if (code.isEmpty()) {
-        out.result = ModifyResult::NotFound;
-        return out;
-    }
+Result<Modified> ModifyProduct(sql::Database& db, const QString& code, const ProductFields& f, const QString& barcode,
+                               long rememberedSortOrd) {
+    if (code.isEmpty()) return Refused{Refusal::ProductGone, code};
+    if (!figuresFit(f)) return Refused{Refusal::BadFigure, f.name};
     sql::Transaction tr(db);
-    if (!tr.active()) {
-        showProcFailure(db, QStringLiteral("btnModify_Click"), kOwner);
-        return out;
-    }
+    if (!tr.active()) return writeFailure(db);
     if (!barcode.isEmpty()) {
         switch (AssignBarcode(db, barcode, code)) {
         case BarcodeAssign::Assigned: break;
-        case BarcodeAssign::Taken:
-            tr.rollback();
-            MsgInfo(QStringLiteral("존재하는 바코드입니다. 다시 입력하세요."), QString());
-            out.result = ModifyResult::BarcodeTaken;
-            return out;
-        case BarcodeAssign::ReadFailed:  // its box is shown
-            tr.rollback();
-            return out;
-        case BarcodeAssign::WriteFailed:
-            tr.rollback();  // keeps the engine's error for the box, and frees the other stations first
-            showProcFailure(db, QStringLiteral("btnModify_Click"), kOwner);
-            return out;
+        case BarcodeAssign::Taken: return Refused{Refusal::BarcodeTaken, barcode};
+        case BarcodeAssign::ReadFailed: return DbFailure::fromDatabase(db);
+        case BarcodeAssign::WriteFailed: return writeRefusal<Modified>(db, QStringLiteral("BarCode"));
         }
     }
 
-    double nowStock = 0;
+    Modified out;
     if (!f.nonStock) {
-        sql::Snapshot rs;
-        if (!openSnap(db, rs, QStringLiteral("SELECT NonStock, BaseStock, NowStock FROM Product WHERE Code = ?"), {code})) {
-            out.result = ModifyResult::StockUnreadable;
-            tr.rollback();
-            MsgWarn(QStringLiteral("상품의 재고를 읽을 수 없어 수정하지 않았습니다."), QStringLiteral("상품수정 오류"));
-            return out;
-        }
-        if (rs.RecordCount() == 0) {
-            tr.rollback();
-            MsgWarn(QStringLiteral("수정할 상품을 찾을 수 없습니다. 목록을 다시 조회하세요."), QStringLiteral("상품수정 오류"));
-            out.result = ModifyResult::NotFound;
-            return out;
-        }
-        const QVariant storedNon = rs.field(0), storedBase = rs.field(1), storedNow = rs.field(2);
-        std::optional<double> computed;
-        bool readable = !storedNon.isNull() && !storedBase.isNull();
-        if (readable && sql::toBool(storedNon)) {
+        enum Col { cNon, cBase, cNow };
+        const QString q = QStringLiteral("SELECT NonStock, BaseStock, NowStock FROM Product WHERE Code = ?");
+        const Outcome<sql::Snapshot> rs = readRows(db, q, {code});
+        if (!rs) return rs.failure();
+        if (rs->RecordCount() == 0) return Refused{Refusal::ProductGone, code};
+        const auto& r = rs->row(0);
+        bool readable = !r[cNon].isNull() && !r[cBase].isNull();
+        if (readable && sql::toBool(r[cNon])) {
             // Becomes stock-managed: the stock its history gives, with the new opening stock.
-            computed = GetCalcProductQnt(db, code);
-            readable = computed.has_value();
-            if (readable) nowStock = *computed - sql::toDouble(storedBase) + f.baseStock;
+            const Outcome<std::optional<double>> computed = GetCalcProductQnt(db, code);
+            if (!computed) return computed.failure();
+            readable = computed->has_value();
+            if (readable) out.nowStock = **computed - sql::toDouble(r[cBase]) + f.baseStock;
         } else if (readable) {
-            readable = !storedNow.isNull();
-            if (readable) nowStock = sql::toDouble(storedNow) - sql::toDouble(storedBase) + f.baseStock;
+            readable = !r[cNow].isNull();
+            if (readable) out.nowStock = sql::toDouble(r[cNow]) - sql::toDouble(r[cBase]) + f.baseStock;
         }
-        if (!readable) {
-            tr.rollback();
-            MsgWarn(QStringLiteral("상품의 재고를 읽을 수 없어 수정하지 않았습니다."), QStringLiteral("상품수정 오류"));
-            out.result = ModifyResult::StockUnreadable;
-            return out;
-        }
+        if (!readable) return Refused{Refusal::StockUnreadable, code};
+        if (!isStockFigure(out.nowStock)) return Refused{Refusal::BadFigure, f.name};
     }
 
     if (rememberedSortOrd != -1 && f.sortOrd != rememberedSortOrd) {
         if (!db.exec(QStringLiteral("UPDATE Product SET SortOrd = SortOrd + 1 WHERE SortOrd > 0 AND SortOrd >= ?"),
-                     {static_cast<qlonglong>(f.sortOrd)})) {
-            tr.rollback();
-            showProcFailure(db, QStringLiteral("btnModify_Click"), kOwner);
-            return out;
-        }
+                     {static_cast<qlonglong>(f.sortOrd)}))
+            return writeFailure(db);
         out.shifted = true;
     }
 
@@ -297,60 +291,32 @@ ModifyOutcome ModifyProduct(sql::Database& db, const QString& code, const Produc
         QStringLiteral("UPDATE Product SET PName = ?, PNorm = ?, PTax = ?, PPices = ?, BuyPrice = ?, SalePrice = ?,"
                        " BaseStock = ?, FairStock = ?, Bigo = ?, Unit = ?, NonStock = ?, NowStock = ?, SortOrd = ?"
                        " WHERE Code = ?"),
-        {f.name, f.norm, f.tax, f.pieces, f.buyPrice, f.salePrice, f.baseStock, f.fairStock, f.bigo, f.unit, f.nonStock,
-         nowStock, static_cast<qlonglong>(f.sortOrd), code});
-    if (!ok) {
-        tr.rollback();
-        showProcFailure(db, QStringLiteral("btnModify_Click"), kOwner);
-        return out;
-    }
-    if (db.changes() != 1) {
-        tr.rollback();
-        MsgWarn(QStringLiteral("수정할 상품을 찾을 수 없습니다. 목록을 다시 조회하세요."), QStringLiteral("상품수정 오류"));
-        out.result = ModifyResult::NotFound;
-        return out;
-    }
-    if (!tr.commit()) {
-        tr.rollback();
-        showProcFailure(db, QStringLiteral("btnModify_Click"), kOwner);
-        return out;
-    }
-    out.result = ModifyResult::Modified;
-    out.nowStock = nowStock;
+        {f.name, f.norm, f.tax, f.pieces, QVariant::fromValue(f.buyPrice), QVariant::fromValue(f.salePrice), f.baseStock,
+         f.fairStock, f.bigo, f.unit, f.nonStock, out.nowStock, static_cast<qlonglong>(f.sortOrd), code});
+    if (!ok) return writeRefusal<Modified>(db, QStringLiteral("Product"));
+    if (db.changes() != 1) return Refused{Refusal::ProductGone, code};
+    if (!tr.commit()) return writeFailure(db);
     return out;
 }
 
-DeleteResult DeleteProduct(sql::Database& db, const QString& code) {
+DoneResult DeleteProduct(sql::Database& db, const QString& code) {
     sql::Transaction tr(db);
-    if (!tr.active()) {
-        showProcFailure(db, QStringLiteral("btnDelete_Click"), kOwner);
-        return DeleteResult::Failed;
-    }
-    bool ok = false;
-    const std::vector<Blocker> held = blockers(db, QStringLiteral("p.Code = ?"), code, &ok);
-    if (!ok) return DeleteResult::Failed;
-    if (!held.empty()) {
-        tr.rollback();
-        MsgWarn(QStringLiteral("[%1] 상품은 %2에 있으므로 삭제할 수 없습니다.").arg(held.front().name, held.front().reason()),
-                QStringLiteral("상품 삭제"));
-        return DeleteResult::Refused;
-    }
+    if (!tr.active()) return writeFailure(db);
+    const Outcome<std::vector<Holder>> found = productsWithHolders(db, QStringLiteral("p.Code = ?"), code);
+    if (!found) return found.failure();
+    // Another station deleted it first: said so, so the screen reads its list again.
+    if (found->empty()) return Refused{Refusal::ProductGone, code};
+    const std::vector<Holder> held = heldOnly(*found);
+    if (!held.empty()) return Refused{Refusal::InUse, held.front().name, 0, held};
     if (!db.exec(QStringLiteral("DELETE FROM BarCode WHERE PCode = ?"), {code}) ||
-        !db.exec(QStringLiteral("DELETE FROM Product WHERE Code = ?"), {code})) {
-        tr.rollback();
-        showProcFailure(db, QStringLiteral("btnDelete_Click"), kOwner);
-        return DeleteResult::Failed;
-    }
-    if (db.changes() != 1) return DeleteResult::Failed;  // already gone: nothing to report as done
-    if (!tr.commit()) {
-        tr.rollback();
-        showProcFailure(db, QStringLiteral("btnDelete_Click"), kOwner);
-        return DeleteResult::Failed;
-    }
-    return DeleteResult::Deleted;
+        !db.exec(QStringLiteral("DELETE FROM Product WHERE Code = ?"), {code}))
+        return writeFailure(db);
+    if (!tr.commit()) return writeFailure(db);
+    return Done{};
 }
 
-std::optional<std::vector<SearchRow>> SearchProducts(sql::Database& db, const QString& text, int sortKey) {
+Outcome<std::vector<SearchRow>> SearchProducts(sql::Database& db, const QString& text, int sortKey) {
+    enum Col { cCode, cName, cNorm, cBuy, cSale, cNow, cClassName };
     QString q = QStringLiteral(
         "SELECT Product.Code, PName, PNorm, BuyPrice, SalePrice, NowStock, ClassName"
         " FROM Product LEFT JOIN PClass ON Product.ClassCode = PClass.Code");
@@ -361,118 +327,104 @@ std::optional<std::vector<SearchRow>> SearchProducts(sql::Database& db, const QS
     }
     q += sortKey == 1 ? QStringLiteral(" ORDER BY PName, PNorm, Product.Code")
                       : QStringLiteral(" ORDER BY ClassName, PName, PNorm, Product.Code");
-    sql::Snapshot rs;
-    if (!openSnap(db, rs, q, params)) return std::nullopt;
+    const Outcome<sql::Snapshot> rs = readRows(db, q, params);
+    if (!rs) return rs.failure();
     std::vector<SearchRow> out;
-    out.reserve(rs.RecordCount());
-    for (const auto& r : rs.rows())
-        out.push_back({sql::toText(r[0]), sql::toText(r[6]), sql::toText(r[1]), sql::toText(r[2]), sql::toDouble(r[3]),
-                       sql::toDouble(r[4]), sql::toDouble(r[5])});
+    out.reserve(rs->RecordCount());
+    for (const auto& r : rs->rows())
+        out.push_back({sql::toText(r[cCode]), sql::toText(r[cClassName]), sql::toText(r[cName]), sql::toText(r[cNorm]),
+                       sql::toCurrency(r[cBuy]), sql::toCurrency(r[cSale]), sql::toDouble(r[cNow])});
     return out;
 }
 
-std::optional<std::vector<ClassRow>> LoadClassList(sql::Database& db) {
-    sql::Snapshot rs;
-    if (!openSnap(db, rs, QStringLiteral("SELECT Code, ClassName FROM PClass WHERE Used = 1 ORDER BY Code")))
-        return std::nullopt;
+Outcome<std::vector<ClassRow>> LoadClassList(sql::Database& db) {
+    enum Col { cCode, cName };
+    const Outcome<sql::Snapshot> rs =
+        readRows(db, QStringLiteral("SELECT Code, ClassName FROM PClass WHERE Used = 1 ORDER BY Code"));
+    if (!rs) return rs.failure();
     std::vector<ClassRow> rows;
-    for (const auto& r : rs.rows()) rows.push_back({sql::toText(r[0]), sql::toText(r[1])});
+    for (const auto& r : rs->rows()) rows.push_back({sql::toText(r[cCode]), sql::toText(r[cName])});
     return rows;
 }
 
-bool ClassNameExists(sql::Database& db, const QString& name) {
-    sql::Snapshot rs;
-    if (!openSnap(db, rs, QStringLiteral("SELECT 1 FROM PClass WHERE ClassName = ? COLLATE NOCASE LIMIT 1"), {name}))
-        return false;
-    return rs.RecordCount() > 0;
+namespace {
+// Another class than except (none for an empty text) has the name, letter case ignored.
+Outcome<bool> classNameTaken(sql::Database& db, const QString& name, const QString& except) {
+    const Outcome<sql::Snapshot> rs = readRows(
+        db, QStringLiteral("SELECT 1 FROM PClass WHERE ClassName = ? COLLATE NOCASE AND Code <> ? LIMIT 1"),
+        {name, except});
+    if (!rs) return rs.failure();
+    return rs->RecordCount() > 0;
 }
+}  // namespace
 
-std::optional<QString> InsertClass(sql::Database& db, const QString& name) {
+Outcome<bool> ClassNameExists(sql::Database& db, const QString& name) { return classNameTaken(db, name, QString()); }
+
+Result<QString> InsertClass(sql::Database& db, const QString& name) {
     sql::Transaction tr(db);
-    if (!tr.active()) {
-        showProcFailure(db, QStringLiteral("InsertClass"), kOwner);
-        return std::nullopt;
-    }
-    const std::optional<QString> code = NextClassCode(db);
-    if (!code) return std::nullopt;
-    if (!db.exec(QStringLiteral("INSERT INTO PClass (Code, ClassName, Used) VALUES (?, ?, 1)"), {*code, name}) ||
-        !tr.commit()) {
-        tr.rollback();
-        showProcFailure(db, QStringLiteral("InsertClass"), kOwner);
-        return std::nullopt;
-    }
-    return code;
+    if (!tr.active()) return writeFailure(db);
+    // Checked again under the write lock: another station may have added the name since.
+    const Outcome<bool> taken = classNameTaken(db, name, QString());
+    if (!taken) return taken.failure();
+    if (*taken) return Refused{Refusal::ClassNameTaken, name};
+    const Outcome<QString> code = NextClassCode(db);
+    if (!code) return code.failure();
+    if (!db.exec(QStringLiteral("INSERT INTO PClass (Code, ClassName, Used) VALUES (?, ?, 1)"), {*code, name}))
+        return writeRefusal<QString>(db, QStringLiteral("PClass"));
+    if (!tr.commit()) return writeFailure(db);
+    return *code;
 }
 
-bool RenameClass(sql::Database& db, const QString& code, const QString& name) {
-    if (!db.exec(QStringLiteral("UPDATE PClass SET ClassName = ? WHERE Code = ?"), {name, code})) return false;
-    return db.changes() > 0;
-}
-
-DeleteResult DeleteClass(sql::Database& db, const QString& code) {
+DoneResult RenameClass(sql::Database& db, const QString& code, const QString& name) {
     sql::Transaction tr(db);
-    if (!tr.active()) {
-        showProcFailure(db, QStringLiteral("btnDel_Click"), kOwner);
-        return DeleteResult::Failed;
-    }
-    bool ok = false;
-    const std::vector<Blocker> held = blockers(db, QStringLiteral("p.ClassCode = ?"), code, &ok);
-    if (!ok) return DeleteResult::Failed;
-    if (!held.empty()) {
-        QStringList shown;
-        for (size_t i = 0; i < held.size() && i < 10; ++i)
-            shown << QStringLiteral("%1 : %2").arg(held[i].name, held[i].reason());
-        if (held.size() > 10) shown << QStringLiteral("외 %1개").arg(held.size() - 10);
-        tr.rollback();
-        MsgWarn(QStringLiteral("이 대분류의 다음 상품이 계산하지 않은 테이블의 주문이나 매입 내역에 있으므로 "
-                               "대분류를 삭제할 수 없습니다.\n\n%1")
-                    .arg(shown.join(QLatin1Char('\n'))),
-                QStringLiteral("대분류 삭제"));
-        return DeleteResult::Refused;
-    }
+    if (!tr.active()) return writeFailure(db);
+    const Outcome<bool> taken = classNameTaken(db, name, code);
+    if (!taken) return taken.failure();
+    if (*taken) return Refused{Refusal::ClassNameTaken, name};
+    if (!db.exec(QStringLiteral("UPDATE PClass SET ClassName = ? WHERE Code = ?"), {name, code}))
+        return writeRefusal<Done>(db, QStringLiteral("PClass"));
+    if (db.changes() == 0) return Refused{Refusal::ClassGone, code};
+    if (!tr.commit()) return writeFailure(db);
+    return Done{};
+}
+
+DoneResult DeleteClass(sql::Database& db, const QString& code) {
+    sql::Transaction tr(db);
+    if (!tr.active()) return writeFailure(db);
+    const Outcome<std::vector<Holder>> found = productsWithHolders(db, QStringLiteral("p.ClassCode = ?"), code);
+    if (!found) return found.failure();
+    const std::vector<Holder> held = heldOnly(*found);
+    if (!held.empty()) return Refused{Refusal::InUse, code, 0, held};
     const bool done =
         db.exec(QStringLiteral("DELETE FROM BarCode WHERE PCode IN (SELECT Code FROM Product WHERE ClassCode = ?)"), {code}) &&
         db.exec(QStringLiteral("DELETE FROM Product WHERE ClassCode = ?"), {code}) &&
-        db.exec(QStringLiteral("DELETE FROM PClass WHERE Code = ?"), {code}) && tr.commit();
-    if (!done) {
-        tr.rollback();
-        showProcFailure(db, QStringLiteral("btnDel_Click"), kOwner);
-        return DeleteResult::Failed;
-    }
-    return DeleteResult::Deleted;
+        db.exec(QStringLiteral("DELETE FROM PClass WHERE Code = ?"), {code});
+    if (!done || !tr.commit()) return writeFailure(db);
+    return Done{};
 }
 
-bool BarcodeExists(sql::Database& db, const QString& barcode, const QString& pcode) {
-    sql::Snapshot rs;
-    if (!openSnap(db, rs, QStringLiteral("SELECT 1 FROM BarCode WHERE Code = ? AND (? = '' OR PCode <> ?) LIMIT 1"),
-                  {barcode, pcode, pcode}))
-        return false;
-    return rs.RecordCount() > 0;
+Outcome<bool> BarcodeExists(sql::Database& db, const QString& barcode, const QString& pcode) {
+    const Outcome<sql::Snapshot> rs = readRows(
+        db, QStringLiteral("SELECT 1 FROM BarCode WHERE Code = ? AND (? = '' OR PCode <> ?) LIMIT 1"),
+        {barcode, pcode, pcode});
+    if (!rs) return rs.failure();
+    return rs->RecordCount() > 0;
 }
 
-void DeleteBarcode(sql::Database& db, const QString& barcode) {
-    db.exec(QStringLiteral("DELETE FROM BarCode WHERE Code = ?"), {barcode});
-}
-
-QString BarcodeOfProduct(sql::Database& db, const QString& pcode) {
-    sql::Snapshot rs;
-    if (!openSnap(db, rs, QStringLiteral("SELECT Code FROM BarCode WHERE PCode = ? LIMIT 1"), {pcode}) ||
-        rs.RecordCount() == 0)
-        return {};
-    return sql::toText(rs.field(0));
-}
-
-void InsertBarcode(sql::Database& db, const QString& barcode, const QString& pcode) {
-    db.exec(QStringLiteral("INSERT INTO BarCode (Code, PCode) VALUES (?, ?)"), {barcode, pcode});
+Outcome<QString> BarcodeOfProduct(sql::Database& db, const QString& pcode) {
+    const Outcome<sql::Snapshot> rs =
+        readRows(db, QStringLiteral("SELECT Code FROM BarCode WHERE PCode = ? LIMIT 1"), {pcode});
+    if (!rs) return rs.failure();
+    return rs->RecordCount() ? sql::toText(rs->field(0)) : QString();
 }
 
 BarcodeAssign AssignBarcode(sql::Database& db, const QString& barcode, const QString& pcode) {
     sql::Snapshot other;
-    if (!openSnap(db, other, QStringLiteral("SELECT 1 FROM BarCode WHERE Code = ? AND PCode <> ? LIMIT 1"), {barcode, pcode}))
+    if (!other.load(db, QStringLiteral("SELECT 1 FROM BarCode WHERE Code = ? AND PCode <> ? LIMIT 1"), {barcode, pcode}))
         return BarcodeAssign::ReadFailed;
     if (other.RecordCount() > 0) return BarcodeAssign::Taken;
     sql::Snapshot own;
-    if (!openSnap(db, own, QStringLiteral("SELECT 1 FROM BarCode WHERE PCode = ? LIMIT 1"), {pcode}))
+    if (!own.load(db, QStringLiteral("SELECT 1 FROM BarCode WHERE PCode = ? LIMIT 1"), {pcode}))
         return BarcodeAssign::ReadFailed;
     const bool written =
         own.RecordCount() > 0
@@ -481,24 +433,15 @@ BarcodeAssign AssignBarcode(sql::Database& db, const QString& barcode, const QSt
     return written ? BarcodeAssign::Assigned : BarcodeAssign::WriteFailed;
 }
 
-long ProposeSortOrd(sql::Database& db) {
-    sql::Snapshot rs;
-    if (!openSnap(db, rs, QStringLiteral("SELECT MAX(SortOrd) FROM Product"))) return -1;
-    const long p = static_cast<long>(sql::toInt64(rs.field(0))) + 1;
+Outcome<long> ProposeSortOrd(sql::Database& db) {
+    const Outcome<sql::Snapshot> rs = readRows(db, QStringLiteral("SELECT MAX(SortOrd) FROM Product"));
+    if (!rs) return rs.failure();
+    const long p = static_cast<long>(sql::toInt64(rs->field(0))) + 1;
     return p > 1 ? p - 1 : p;
 }
 
-bool MakeRoomForSortOrd(sql::Database& db, long n, long remembered) {
-    if (remembered == -1 || n == remembered) return false;
-    return db.exec(QStringLiteral("UPDATE Product SET SortOrd = SortOrd + 1 WHERE SortOrd > 0 AND SortOrd >= ?"),
-                   {static_cast<qlonglong>(n)});
-}
-
-std::optional<int> ResetSortOrd(sql::Database& db) {
-    if (!db.exec(QStringLiteral("UPDATE Product SET SortOrd = 1"))) {
-        showProcFailure(db, QStringLiteral("btnSortInit_Click"), kOwner);
-        return std::nullopt;
-    }
+Outcome<int> ResetSortOrd(sql::Database& db) {
+    if (!db.exec(QStringLiteral("UPDATE Product SET SortOrd = 1"))) return writeFailure(db);
     return db.changes();
 }
 

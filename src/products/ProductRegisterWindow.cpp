@@ -27,6 +27,7 @@
 #include "db/DbHandles.h"
 #include "products/LookupDriver.h"
 #include "platform/Spread.h"
+#include "products/ProductMessages.h"
 #include "products/ProductRegister.h"
 #include "shell/MainWindow.h"
 
@@ -75,7 +76,7 @@ double boxLimit(int b) {
 }
 }  // namespace
 
-ProductRegisterWindow::ProductRegisterWindow(QWidget* parent) : QWidget(parent) {
+ProductRegisterWindow::ProductRegisterWindow(sql::Database& db, QWidget* parent) : QWidget(parent), m_db(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("상품 등록관리"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -85,19 +86,16 @@ ProductRegisterWindow::ProductRegisterWindow(QWidget* parent) : QWidget(parent) 
     buildUi();
     setFixedSize(960, 600);
 
-    // Load: the barcode box enabled; the screen's own handle; the list's number columns.
+    // Load: the barcode box enabled; the list's number columns.
     txtinput[BoxBarcode]->setEnabled(true);
-    if (OpenDB(m_db, appState().gDBBasicFile)) {
-        InitProductGrid();
-        ShowProductCount();
-    }
+    InitProductGrid();
+    ShowProductCount();
 }
 
 ProductRegisterWindow::~ProductRegisterWindow() {
     // The application outlives the screen: its focus signal must not reach a half-gone screen.
     // (The grids go silent by themselves while their window is destroyed.)
     disconnect(qApp, nullptr, this, nullptr);
-    m_db.close();
     if (MainWindow* m = MainWindow::current()) m->setStatusLine(QString());
 }
 
@@ -330,8 +328,8 @@ void ProductRegisterWindow::InitForm() {
     btnModify->setEnabled(false);
     btnDelete->setEnabled(false);
     const int entry = m_classCount + 1;
-    const std::optional<QString> next = NextClassCode(gDBBasic);
-    if (!next) return;
+    const Outcome<QString> next = NextClassCode(m_db);
+    if (!ShowResult(ProductAction::AddClass, next)) return;
     grdClassList->SetText(1, entry, *next);
     grdClassList->setFocus();
     grdClassList->SetActiveCell(2, entry);
@@ -346,7 +344,6 @@ void ProductRegisterWindow::changeEvent(QEvent* e) {
 }
 
 void ProductRegisterWindow::closeEvent(QCloseEvent* e) {
-    m_db.close();
     if (MainWindow* m = MainWindow::current()) m->setStatusLine(QString());
     QWidget::closeEvent(e);
 }
@@ -355,8 +352,8 @@ void ProductRegisterWindow::closeEvent(QCloseEvent* e) {
 
 void ProductRegisterWindow::LoadClassList() {
     const BusyCursor busy;
-    const auto rows = products::LoadClassList(gDBBasic);
-    if (rows) {
+    const auto rows = products::LoadClassList(m_db);
+    if (ShowResult(ProductAction::AddClass, rows)) {
         SpreadClearSheet(*grdClassList);
         // The grid grows with the classes and always keeps an entry row.
         grdClassList->setMaxRows(std::max<int>(kClassRows, static_cast<int>(rows->size()) + 1));
@@ -408,7 +405,7 @@ void ProductRegisterWindow::onClassLeaveCell(int, int row, int, int newRow, bool
         grdClassList->SetText(1, row, QString());
     } else {
         if (newRow == m_classCount + 1) {
-            if (const auto next = NextClassCode(gDBBasic)) grdClassList->SetText(1, newRow, *next);
+            if (const auto next = NextClassCode(m_db)) grdClassList->SetText(1, newRow, *next);
         }
         setFrameCaption(QString());
         setPrompt(QStringLiteral("상품 대분류명을 입력하세요."));
@@ -450,8 +447,8 @@ void ProductRegisterWindow::classEditEnded(int row, const QString& oldName) {
         if (name.isEmpty()) {
             grdClassList->SetText(2, row, oldName);
         } else if (MsgYesNo(QStringLiteral("대분류명을 변경하시겠습니까?"), QStringLiteral("대분류명 변경"), true) == vbYes) {
-            if (!RenameClass(gDBBasic, code, name)) {
-                MsgInfo(QStringLiteral("대분류명을 변경하는 중 오류가 발생했습니다."), QString());
+            if (!ShowResult(ProductAction::RenameClass, RenameClass(m_db, code, name))) {
+                grdClassList->SetText(2, row, oldName);
                 return;
             }
             // The edit may have ended by choosing another class: the frame names the chosen one.
@@ -464,12 +461,14 @@ void ProductRegisterWindow::classEditEnded(int row, const QString& oldName) {
     } else {
         // A new class typed into the entry row.
         if (name.isEmpty()) return;
-        if (ClassNameExists(gDBBasic, name)) {
-            MsgInfo(QStringLiteral("이미 등록되어 있는 대분류명입니다."), QString());
+        // The name is checked inside the insert's transaction: another station may have added it.
+        const Result<QString> newCode = InsertClass(m_db, name);
+        if (newCode.refused() && newCode.refusal().reason == Refusal::ClassNameTaken) {
+            ShowResult(ProductAction::AddClass, newCode);
             grdClassList->SetText(2, row, QString());
             grdClassList->SetActiveCell(2, row);
             grdClassList->setFocus();
-        } else if (const std::optional<QString> newCode = InsertClass(gDBBasic, name)) {
+        } else if (ShowResult(ProductAction::AddClass, newCode)) {
             ++m_classCount;
             const int at = m_classCount;
             if (row != at) {
@@ -494,7 +493,7 @@ void ProductRegisterWindow::newClass_Click() {
     m_addingClass = true;
     const int entry = m_classCount + 1;
     if (grdClassList->MaxRows() < entry) grdClassList->setMaxRows(entry);
-    if (const auto next = NextClassCode(gDBBasic)) grdClassList->SetText(1, entry, *next);
+    if (const auto next = NextClassCode(m_db)) grdClassList->SetText(1, entry, *next);
     grdClassList->setFocus();
     grdClassList->SetActiveCell(2, entry);
 }
@@ -508,12 +507,16 @@ void ProductRegisterWindow::deleteClass_Click() {
         SpreadBlockColor(*grdClassList, 2, row, grdClassList->MaxCols(), row, kWhite);
         return;
     }
-    const BusyCursor busy;
-    DeleteClass(gDBBasic, code);
-    SpreadBlockColor(*grdClassList, 2, row, grdClassList->MaxCols(), row, kWhite);
+    DoneResult deleted = Done{};
+    {
+        const BusyCursor busy;
+        deleted = DeleteClass(m_db, code);
+        SpreadBlockColor(*grdClassList, 2, row, grdClassList->MaxCols(), row, kWhite);
+    }
+    ShowResult(ProductAction::DeleteClass, deleted);
     LoadClassList();
     if (row == m_classCount + 1) {
-        if (const auto next = NextClassCode(gDBBasic)) grdClassList->SetText(1, row, *next);
+        if (const auto next = NextClassCode(m_db)) grdClassList->SetText(1, row, *next);
     }
     const QString rowCode = row <= m_classCount ? GetCellText(*grdClassList, 1, row) : QString();
     LoadProductList(rowCode);
@@ -530,12 +533,13 @@ void ProductRegisterWindow::LoadProductList(const QString& classCode) {
     grdList->setMaxRows(0);
     m_productCount = 0;
     if (!classCode.isEmpty()) {
-        if (const auto rows = LoadProductRows(gDBBasic, classCode)) {
+        const auto rows = LoadProductRows(m_db, classCode);
+        if (ShowResult(ProductAction::ModifyProduct, rows)) {
             const int dp = appState().gDecimalPlaces;
             FillListRows(*grdList, *rows, [&](int r, const products::ProductRow& p) {
                 SetRowTexts(*grdList, r, lName,
-                            {p.name, p.norm, Spread::FormatNumber(p.buyPrice, dp, false),
-                             Spread::FormatNumber(p.salePrice, dp, false), Spread::FormatNumber(p.fairStock, dp, false),
+                            {p.name, p.norm, MoneyText(p.buyPrice, dp, false), MoneyText(p.salePrice, dp, false),
+                             Spread::FormatNumber(p.fairStock, dp, false),
                              Spread::FormatNumber(p.baseStock, dp, false), p.code,
                              Spread::FormatNumber(p.nowStock, dp, false), p.bigo});
             });
@@ -546,8 +550,8 @@ void ProductRegisterWindow::LoadProductList(const QString& classCode) {
 }
 
 void ProductRegisterWindow::ShowProductCount() {
-    const std::optional<int> total = CountProducts(gDBBasic);
-    if (!total) return;
+    const Outcome<int> total = CountProducts(m_db);
+    if (!ShowResult(ProductAction::ModifyProduct, total)) return;
     lblRecCnt->setText(QStringLiteral("등록수:%1/%2").arg(m_productCount, 5).arg(*total, 5));
 }
 
@@ -587,13 +591,16 @@ void ProductRegisterWindow::ClearProductBoxes() {
 }
 
 void ProductRegisterWindow::ShowProduct(const QString& code) {
-    const std::optional<ProductRecord> p = ReadProduct(m_db.isOpen() ? m_db : gDBBasic, code);
-    if (!p) return;
+    const Outcome<std::optional<ProductRecord>> read = ReadProduct(m_db, code);
+    if (!ShowResult(ProductAction::ModifyProduct, read) || !read->has_value()) return;
+    const Outcome<QString> barcode = BarcodeOfProduct(m_db, code);
+    if (!ShowResult(ProductAction::ModifyProduct, barcode)) return;
+    const ProductRecord* p = &read->value();
     txtCode->setText(p->code);
     txtinput[BoxName]->setText(p->f.name);
     txtinput[BoxNorm]->setText(p->f.norm);
-    txtinput[BoxBuy]->setText(FormatByDecimals(static_cast<float>(p->f.buyPrice)));
-    txtinput[BoxSale]->setText(FormatByDecimals(static_cast<float>(p->f.salePrice)));
+    txtinput[BoxBuy]->setText(FormatMoneyByDecimals(p->f.buyPrice));
+    txtinput[BoxSale]->setText(FormatMoneyByDecimals(p->f.salePrice));
     txtinput[BoxTax]->setText(QString::number(p->f.tax));
     pnlInfo->setText(TaxTypeWord(p->f.tax));
     txtinput[BoxPieces]->setText(pieceText(p->f.pieces));
@@ -601,7 +608,7 @@ void ProductRegisterWindow::ShowProduct(const QString& code) {
     txtinput[BoxBase]->setText(FormatByDecimals(static_cast<float>(p->f.baseStock)));
     txtinput[BoxBigo]->setText(p->f.bigo);
     txtinput[BoxUnit]->setText(p->f.unit);
-    txtinput[BoxBarcode]->setText(BarcodeOfProduct(m_db.isOpen() ? m_db : gDBBasic, p->code));
+    txtinput[BoxBarcode]->setText(*barcode);
     txtinput[BoxSort]->setText(QString::number(p->f.sortOrd));
     m_sortOrd = p->f.sortOrd;
     m_barcode = txtinput[BoxBarcode]->text();
@@ -618,7 +625,11 @@ void ProductRegisterWindow::setEditing() {
 
 void ProductRegisterWindow::formatDecimals(int box) {
     if (!isDecimalBox(box)) return;
-    txtinput[box]->setText(FormatByDecimals(static_cast<float>(BoxNumber(txtinput[box]->text()))));
+    // Prices are money, read and shown exactly; the opening stock is a single-precision figure.
+    if (box == BoxBuy || box == BoxSale)
+        txtinput[box]->setText(FormatMoneyByDecimals(BoxMoney(txtinput[box]->text())));
+    else
+        txtinput[box]->setText(FormatByDecimals(static_cast<float>(BoxNumber(txtinput[box]->text()))));
 }
 
 bool ProductRegisterWindow::checkBarcode() {
@@ -626,8 +637,10 @@ bool ProductRegisterWindow::checkBarcode() {
     m_prevBarcode = m_barcode;
     m_barcode = BarcodeDigits(box->text());
     box->setText(m_barcode);
-    if (!m_barcode.isEmpty() && BarcodeExists(gDBBasic, m_barcode, txtCode->text())) {
-        MsgInfo(QStringLiteral("존재하는 바코드입니다.  "), QStringLiteral("바코드입력오류"));
+    if (m_barcode.isEmpty()) return true;
+    const Outcome<bool> taken = BarcodeExists(m_db, m_barcode, txtCode->text());
+    if (!ShowResult(ProductAction::SaveProduct, taken) || *taken) {
+        if (taken.ok()) MsgInfo(QStringLiteral("존재하는 바코드입니다.  "), QStringLiteral("바코드입력오류"));
         m_barcode = m_prevBarcode;
         box->setText(m_barcode);
         return false;
@@ -767,8 +780,8 @@ void ProductRegisterWindow::btnNew_Click() {
     btnModify->setEnabled(false);
     btnDelete->setEnabled(false);
     txtinput[BoxBarcode]->setFocus();
-    const long proposal = ProposeSortOrd(gDBBasic);
-    if (proposal >= 0) txtinput[BoxSort]->setText(QString::number(proposal));
+    const Outcome<long> proposal = ProposeSortOrd(m_db);
+    if (ShowResult(ProductAction::SaveProduct, proposal)) txtinput[BoxSort]->setText(QString::number(*proposal));
 }
 
 bool ProductRegisterWindow::checkName() {
@@ -815,8 +828,8 @@ ProductFields readBoxes(const std::array<QLineEdit*, ProductRegisterWindow::BoxC
     f.unit = t[ProductRegisterWindow::BoxUnit]->text();
     f.tax = TaxBoxValue(t[ProductRegisterWindow::BoxTax]->text());
     f.pieces = static_cast<int>(BoxNumber(t[ProductRegisterWindow::BoxPieces]->text()));
-    f.buyPrice = BoxNumber(t[ProductRegisterWindow::BoxBuy]->text());
-    f.salePrice = BoxNumber(t[ProductRegisterWindow::BoxSale]->text());
+    f.buyPrice = BoxMoney(t[ProductRegisterWindow::BoxBuy]->text());
+    f.salePrice = BoxMoney(t[ProductRegisterWindow::BoxSale]->text());
     f.fairStock = BoxNumber(t[ProductRegisterWindow::BoxFair]->text());
     f.baseStock = BoxNumber(t[ProductRegisterWindow::BoxBase]->text());
     f.nonStock = nonStock;
@@ -847,7 +860,7 @@ void ProductRegisterWindow::btnSave_Click() {
     }
     if (!checkTaxAndNumbers()) return;
     const ProductFields f = readBoxes(txtinput, chkNotManage->isChecked());
-    if (!InsertProduct(gDBBasic, f, classCode, m_barcode)) return;
+    if (!ShowResult(ProductAction::SaveProduct, InsertProduct(m_db, f, classCode, m_barcode))) return;
     LoadProductList(classCode);
     ShowFloatMsg(QStringLiteral("상품을 저장하였습니다."), 500, 1, 0xFFFF00);
     txtCode->clear();
@@ -859,20 +872,28 @@ void ProductRegisterWindow::btnModify_Click() {
     const QString code = txtCode->text();
     if (code.isEmpty()) return;
     if (!checkName()) return;
+    // The barcode box is checked when left; 수정 pressed before that checks it here, as 저장 does,
+    // so the product is never stored with its old barcode while the box shows a new one.
+    if (BarcodeDigits(txtinput[BoxBarcode]->text()) != m_barcode) {
+        if (!checkBarcode()) {
+            txtinput[BoxBarcode]->setFocus();
+            return;
+        }
+    }
     if (!checkTaxAndNumbers()) return;
     const ProductFields f = readBoxes(txtinput, chkNotManage->isChecked());
-    const ModifyOutcome out = ModifyProduct(gDBBasic, code, f, m_barcode, m_sortOrd);
-    if (out.result != ModifyResult::Modified) return;
+    const Result<Modified> out = ModifyProduct(m_db, code, f, m_barcode, m_sortOrd);
+    if (!ShowResult(ProductAction::ModifyProduct, out)) return;
     if (m_sortOrd != -1) m_sortOrd = f.sortOrd;
     if (const int row = listRowOf(code)) {
         const int dp = appState().gDecimalPlaces;
         grdList->SetText(lName, row, txtinput[BoxName]->text());
         grdList->SetText(lNorm, row, txtinput[BoxNorm]->text());
-        grdList->SetText(lBuy, row, Spread::FormatNumber(f.buyPrice, dp, false));
-        grdList->SetText(lSale, row, Spread::FormatNumber(f.salePrice, dp, false));
+        grdList->SetText(lBuy, row, MoneyText(f.buyPrice, dp, false));
+        grdList->SetText(lSale, row, MoneyText(f.salePrice, dp, false));
         grdList->SetText(lFair, row, Spread::FormatNumber(f.fairStock, dp, false));
         grdList->SetText(lBase, row, Spread::FormatNumber(f.baseStock, dp, false));
-        grdList->SetText(lStock, row, Spread::FormatNumber(out.nowStock, dp, false));
+        grdList->SetText(lStock, row, Spread::FormatNumber(out->nowStock, dp, false));
     }
     ShowFloatMsg(QStringLiteral("상품정보를 수정하였습니다."), 500, 1, 0xFFFF00);
 }
@@ -894,13 +915,22 @@ void ProductRegisterWindow::btnDelete_Click() {
         if (row) SpreadBlockColor(*grdList, 1, row, grdList->MaxCols(), row, kWhite);
         return;
     }
-    DeleteResult r;
+    DoneResult r = Done{};
     {
         const BusyCursor busy;
-        r = DeleteProduct(gDBBasic, code);
+        r = DeleteProduct(m_db, code);
         if (row) SpreadBlockColor(*grdList, 1, row, grdList->MaxCols(), row, kWhite);
     }
-    if (r != DeleteResult::Deleted) return;
+    if (!ShowResult(ProductAction::DeleteProduct, r)) {
+        if (r.refused() && r.refusal().reason == Refusal::ProductGone) {
+            // Another station deleted it: the list is read again, without it.
+            LoadProductList(activeClassCode());
+            ClearProductBoxes();
+            txtCode->clear();
+            btnDelete->setEnabled(false);
+        }
+        return;
+    }
     if (row) SpreadDeleteRows(*grdList, row, 1);
     ClearProductBoxes();
     txtCode->clear();
@@ -913,8 +943,8 @@ void ProductRegisterWindow::btnDelete_Click() {
 
 void ProductRegisterWindow::btnSortInit_Click() {
     if (MsgYesNo(QStringLiteral("모든상품의 정렬순서를 초기화 하시겠습니까?"), QString(), false) != vbYes) return;
-    const std::optional<int> n = ResetSortOrd(gDBBasic);
-    if (!n) return;
+    const Outcome<int> n = ResetSortOrd(m_db);
+    if (!ShowResult(ProductAction::ResetOrder, n)) return;
     MsgInfo(QStringLiteral("정렬순서를 초기화 하였습니다.(변경된 자료수:%1건)").arg(*n), QString());
 }
 

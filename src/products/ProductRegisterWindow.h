@@ -30,7 +30,8 @@ public:
     // Product list columns.
     enum ListCol { lName = 1, lNorm, lBuy, lSale, lFair, lBase, lCode, lStock, lBigo };
 
-    explicit ProductRegisterWindow(QWidget* parent = nullptr);
+    // db: the main database the register works on.
+    explicit ProductRegisterWindow(sql::Database& db, QWidget* parent = nullptr);
     ~ProductRegisterWindow() override;
 
     // Prepares the screen each time the menu opens it: classes read again, the entry row active.
@@ -118,7 +119,7 @@ private:
     void classEditEnded(int row, const QString& oldName);
     void onListClick(int col, int row);
 
-    sql::Database m_db;  // the screen's own handle on the main database
+    sql::Database& m_db;
     int m_classCount = 0;
     int m_productCount = 0;
     bool m_addingClass = false;

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "common/FormHelpers.h"
+#include "db/DbHandles.h"
 #include "products/StockCorrectionWindow.h"
 #include "products/StockCorrectionHistoryWindow.h"
 #include "products/PeriodStockWindow.h"
@@ -21,10 +22,10 @@ namespace pel {
 namespace {
 // One window of each kind: opening it again brings the loaded one forward. place runs once, when
 // the window is first shown.
-template <typename Form, typename Place>
-Form* present(QPointer<Form>& slot, Place place) {
+template <typename Form, typename Place, typename... Args>
+Form* present(QPointer<Form>& slot, Place place, Args&... args) {
     const bool fresh = !slot;
-    if (fresh) slot = new Form();
+    if (fresh) slot = new Form(args...);
     showChild(slot.data());
     if (fresh) place(slot.data());
     return slot.data();
@@ -49,7 +50,7 @@ void RegisterProductScreens() {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub->mdiArea() && sub->mdiArea()->isVisible())
                 x = std::max(0, std::min(x, sub->mdiArea()->viewport()->width() - frame->width()));
             frame->move(x, 0);
-        });
+        }, gDBBasic);
         f->InitForm();
     });
     registerScreen(QString::fromLatin1(StockCorrectionWindow::kFormName), [] { present(editStock, centred); });

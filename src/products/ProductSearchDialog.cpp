@@ -15,9 +15,11 @@
 #include "common/GridHelpers.h"
 #include "common/ListWindow.h"
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
+#include "products/ProductMessages.h"
 #include "products/ProductRegister.h"
 
 namespace pel {
@@ -93,12 +95,12 @@ void ProductSearchDialog::RefreshSheet() {
     const BusyCursor busy;
     spList->setMaxRows(0);
     const auto rows = products::SearchProducts(gDBBasic, TxtFind->text(), sortKey());
-    if (rows) {
+    if (products::ShowResult(products::ProductAction::SaveProduct, rows)) {
         const int dp = appState().gDecimalPlaces;
         FillListRows(*spList, *rows, [&](int r, const products::SearchRow& p) {
             SetRowTexts(*spList, r, cCode,
-                        {p.code, p.className, p.name, p.norm, Spread::FormatNumber(p.buyPrice, dp, false),
-                         Spread::FormatNumber(p.salePrice, dp, false), Spread::FormatNumber(p.nowStock, dp, false)});
+                        {p.code, p.className, p.name, p.norm, MoneyText(p.buyPrice, dp, false),
+                         MoneyText(p.salePrice, dp, false), Spread::FormatNumber(p.nowStock, dp, false)});
         });
         if (isVisible() && !rows->empty()) {
             spList->SetActiveCell(cClass, 1);

@@ -1,52 +1,38 @@
 #include "products/ProductStock.h"
 
-#include "common/Messages.h"
-#include "db/DbHandles.h"
-#include "products/ProductsDb.h"
-
 namespace pel {
 
-using products::openSnap;
-using products::showProcFailure;
+using products::Refusal;
+using products::Refused;
 
-bool UpdateProductQnt(const QString& code, double change) { return UpdateProductQnt(gDBBasic, code, change); }
-
-bool UpdateProductQnt(sql::Database& db, const QString& code, double change) {
-    if (code.isEmpty()) {
-        MsgWarn(QStringLiteral("상품코드 정의 오류입니다."), QString());
-        return false;
-    }
-    const QString select = QStringLiteral("SELECT NonStock FROM Product WHERE Code = ?");
-    sql::Snapshot rs;
-    if (!openSnap(db, rs, select, {code})) return false;
-    if (rs.RecordCount() == 0) {
-        MsgWarn(QStringLiteral("상품코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(code), QString());
-        return false;
-    }
+products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, double change) {
+    if (code.isEmpty()) return Refused{Refusal::NoCode, code};
+    if (!products::isStockFigure(change)) return Refused{Refusal::BadFigure, code};
+    enum Col { cNon, cNow };
+    const QString select = QStringLiteral("SELECT NonStock, NowStock FROM Product WHERE Code = ?");
+    const Outcome<sql::Snapshot> rs = products::readRows(db, select, {code});
+    if (!rs) return rs.failure();
+    if (rs->RecordCount() == 0) return Refused{Refusal::ProductGone, code};
     // A product that is not stock-managed (or whose flag is empty) is never moved.
-    const QVariant flag = rs.field(0);
-    if (flag.isNull() || sql::toBool(flag)) return true;
+    const QVariant flag = rs->row(0)[cNon];
+    if (flag.isNull() || sql::toBool(flag)) return products::Done{};
+    // The figure the move would leave must stay where stock arithmetic is exact.
+    if (!products::isStockFigure(sql::toDouble(rs->row(0)[cNow]) + change)) return Refused{Refusal::BadFigure, code};
 
     // The addition happens inside the statement, on the value stored at that moment.
     if (!db.exec(QStringLiteral("UPDATE Product SET NowStock = ifnull(NowStock, 0) + ? WHERE Code = ? AND NonStock = 0"),
-                 {change, code})) {
-        showProcFailure(db, QStringLiteral("UpdateProductQnt"), QStringLiteral("Module ModModule"));
-        return false;
-    }
+                 {change, code}))
+        return products::writeFailure(db);
     if (db.changes() != 1) {
         // The row vanished or changed its flag between the two statements: nothing was moved.
-        sql::Error e{SQLITE_NOTFOUND, SQLITE_NOTFOUND, QStringLiteral("재고가 변경되지 않았습니다.")};
-        db.setError(e);
-        showProcFailure(db, QStringLiteral("UpdateProductQnt"), QStringLiteral("Module ModModule"));
-        return false;
+        return DbFailure::procedureError(SQLITE_NOTFOUND, QStringLiteral("재고가 변경되지 않았습니다."), QString());
     }
-    return true;
+    return products::Done{};
 }
 
-std::optional<double> GetCalcProductQnt(const QString& code) { return GetCalcProductQnt(gDBBasic, code); }
-
-std::optional<double> GetCalcProductQnt(sql::Database& db, const QString& code) {
+Outcome<std::optional<double>> GetCalcProductQnt(sql::Database& db, const QString& code) {
     // One read; each sum over no rows (or over empty quantities only) counts as 0.
+    enum Col { cBase, cBought, cOpen, cSold, cCorrected };
     const QString q = QStringLiteral(
         "SELECT BaseStock,"
         " (SELECT ifnull(SUM(Quantity), 0) FROM Buy WHERE PCode = ?1),"
@@ -54,40 +40,46 @@ std::optional<double> GetCalcProductQnt(sql::Database& db, const QString& code) 
         " (SELECT ifnull(SUM(Quant), 0) FROM SaleView WHERE PCode = ?1),"
         " (SELECT ifnull(SUM(QUANTITY), 0) FROM EditStock WHERE PCODE = ?1)"
         " FROM Product WHERE Code = ?1");
-    sql::Snapshot rs;
-    if (!openSnap(db, rs, q, {code})) return std::nullopt;
-    if (rs.RecordCount() == 0) return std::nullopt;
-    if (rs.field(0).isNull()) {
-        ShowProcError({94, QStringLiteral("Invalid use of Null")},
-                      QStringLiteral(") in procedure GetCalcProductQnt of Module ModModule"));
-        return std::nullopt;
-    }
-    return sql::toDouble(rs.field(0)) + sql::toDouble(rs.field(1)) - sql::toDouble(rs.field(2)) -
-           sql::toDouble(rs.field(3)) + sql::toDouble(rs.field(4));
+    const Outcome<sql::Snapshot> rs = products::readRows(db, q, {code});
+    if (!rs) return rs.failure();
+    if (rs->RecordCount() == 0) return std::optional<double>();
+    const auto& r = rs->row(0);
+    if (r[cBase].isNull())
+        return DbFailure::procedureError(94, QStringLiteral("Invalid use of Null"),
+                                         QStringLiteral(") in procedure GetCalcProductQnt of Module ModModule"));
+    return std::optional<double>(sql::toDouble(r[cBase]) + sql::toDouble(r[cBought]) - sql::toDouble(r[cOpen]) -
+                                 sql::toDouble(r[cSold]) + sql::toDouble(r[cCorrected]));
 }
 
 namespace {
-QVariant firstValue(const QString& q, const QString& code) {
-    sql::Snapshot rs;
-    if (!openSnap(gDBBasic, rs, q, {code}) || rs.RecordCount() == 0) return {};
-    return rs.field(0);
+Outcome<QVariant> firstValue(sql::Database& db, const QString& q, const QString& code) {
+    const Outcome<sql::Snapshot> rs = products::readRows(db, q, {code});
+    if (!rs) return rs.failure();
+    return rs->RecordCount() ? rs->field(0) : QVariant();
+}
+Outcome<QString> textOf(sql::Database& db, const QString& q, const QString& code) {
+    const Outcome<QVariant> v = firstValue(db, q, code);
+    if (!v) return v.failure();
+    return sql::toText(*v);
 }
 }  // namespace
 
-QString GetProductName(const QString& code) {
-    return sql::toText(firstValue(QStringLiteral("SELECT PName FROM Product WHERE Code = ?"), code));
+Outcome<QString> GetProductName(sql::Database& db, const QString& code) {
+    return textOf(db, QStringLiteral("SELECT PName FROM Product WHERE Code = ?"), code);
 }
-QString GetProductPName(const QString& code) { return GetProductName(code); }
-QString GetProductNorm(const QString& code) {
-    return sql::toText(firstValue(QStringLiteral("SELECT PNorm FROM Product WHERE Code = ?"), code));
+Outcome<QString> GetProductPName(sql::Database& db, const QString& code) { return GetProductName(db, code); }
+Outcome<QString> GetProductNorm(sql::Database& db, const QString& code) {
+    return textOf(db, QStringLiteral("SELECT PNorm FROM Product WHERE Code = ?"), code);
 }
-double GetProductPrice(const QString& code, bool salePrice) {
+Outcome<Currency> GetProductPrice(sql::Database& db, const QString& code, bool salePrice) {
     const QString q = salePrice ? QStringLiteral("SELECT SalePrice FROM Product WHERE Code = ?")
                                 : QStringLiteral("SELECT BuyPrice FROM Product WHERE Code = ?");
-    return sql::toDouble(firstValue(q, code));
+    const Outcome<QVariant> v = firstValue(db, q, code);
+    if (!v) return v.failure();
+    return sql::toCurrency(*v);
 }
-QString GetPClassName(const QString& classCode) {
-    return sql::toText(firstValue(QStringLiteral("SELECT ClassName FROM PClass WHERE Code = ?"), classCode));
+Outcome<QString> GetPClassName(sql::Database& db, const QString& classCode) {
+    return textOf(db, QStringLiteral("SELECT ClassName FROM PClass WHERE Code = ?"), classCode);
 }
 
 }  // namespace pel

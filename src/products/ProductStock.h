@@ -1,30 +1,34 @@
 #pragma once
 // Reading one product's facts by code and moving its running stock. Every sale, purchase and
-// correction of the program moves stock through UpdateProductQnt.
+// correction of the program moves stock through UpdateProductQnt. Nothing here shows a box: the
+// caller shows products/ProductMessages.h's box for a refusal or failure once its own transaction
+// has ended.
 #include <optional>
 
 #include <QString>
 
+#include "db/Currency.h"
 #include "db/Sql.h"
+#include "products/ProductsDb.h"
 
 namespace pel {
 
-// Adds change (signed) to the product's NowStock unless the product is not stock-managed.
-// True when the stock moved or the product is not stock-managed; false for an empty or unknown
-// code or when the move could not be made (a box has said why). Runs no transaction of its own,
-// so a caller may run it inside the transaction of the row that causes the move.
-bool UpdateProductQnt(const QString& code, double change);
-bool UpdateProductQnt(sql::Database& db, const QString& code, double change);
+// Adds change (signed) to the product's NowStock unless the product is not stock-managed. Done
+// when the stock moved or the product is not stock-managed. Refused: NoCode for an empty code,
+// ProductGone for an unknown one, BadFigure for a change that is not finite or would take the stock
+// beyond what four-decimal arithmetic holds. Runs no transaction of its own: a caller runs it inside
+// the transaction of the row that causes the move, and shows the box after that has ended.
+products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, double change);
 
 // BaseStock + purchases - open order lines - sales history + corrections; no value when the
-// product does not exist or a read failed. Missing quantities count as 0.
-std::optional<double> GetCalcProductQnt(const QString& code);
-std::optional<double> GetCalcProductQnt(sql::Database& db, const QString& code);
+// product does not exist. Missing quantities count as 0; an empty BaseStock is a failure.
+Outcome<std::optional<double>> GetCalcProductQnt(sql::Database& db, const QString& code);
 
-QString GetProductName(const QString& code);
-QString GetProductPName(const QString& code);
-QString GetProductNorm(const QString& code);
-double GetProductPrice(const QString& code, bool salePrice);
-QString GetPClassName(const QString& classCode);
+// One field of one product or class; "" (0 for a price) when there is no such row.
+Outcome<QString> GetProductName(sql::Database& db, const QString& code);
+Outcome<QString> GetProductPName(sql::Database& db, const QString& code);  // the name, for the data check
+Outcome<QString> GetProductNorm(sql::Database& db, const QString& code);
+Outcome<Currency> GetProductPrice(sql::Database& db, const QString& code, bool salePrice);
+Outcome<QString> GetPClassName(sql::Database& db, const QString& classCode);
 
 }  // namespace pel

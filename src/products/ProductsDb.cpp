@@ -2,23 +2,42 @@
 
 #include <cmath>
 
-#include "common/DbMessages.h"
-#include "common/Messages.h"
-#include "db/Dao.h"
+#include "db/TableDefs.h"
 
 namespace pel::products {
 
-void showOpenFailure(const sql::Database& db, const QString& sqlText) { ShowDbFailure(DbFailure::fromDatabase(db, sqlText)); }
-
-bool openSnap(sql::Database& db, sql::Snapshot& snap, const QString& sqlText, const sql::Params& params) {
-    return ReadRows(db, snap, sqlText, params);
+Outcome<sql::Snapshot> readRows(sql::Database& db, const QString& sqlText, const sql::Params& params) {
+    sql::Snapshot rs;
+    if (!rs.load(db, sqlText, params)) return DbFailure::fromDatabase(db, sqlText);
+    return rs;
 }
 
-void showProcFailure(const sql::Database& db, const QString& proc, const QString& owner) {
+DbFailure writeFailure(const sql::Database& db) {
+    DbFailure f = DbFailure::fromDatabase(db);
+    f.box = DbFailure::Box::Procedure;
+    return f;
+}
+
+std::optional<Refused> fieldRefusal(const sql::Database& db, const QString& table) {
     const sql::Error& e = db.lastError();
-    AppError err{e.extended ? e.extended : e.code, e.message};
-    if (!db.isOpen()) err = {91, QStringLiteral("Object variable or With block variable not set")};
-    ShowProcError(err, QStringLiteral(") in procedure %1 of %2").arg(proc, owner));
+    if (e.code != SQLITE_CONSTRAINT) return std::nullopt;
+    if (e.extended != SQLITE_CONSTRAINT_CHECK && e.extended != SQLITE_CONSTRAINT_NOTNULL) return std::nullopt;
+    // The engine names the column in its text: "CHECK constraint failed: ... length("PName") <= 50 ..."
+    // or "NOT NULL constraint failed: Product.Code".
+    const QString text = e.engine.isEmpty() ? e.message : e.engine;
+    for (const schema::Table& t : schema::deliveredBasicTables()) {
+        if (t.name.compare(table, Qt::CaseInsensitive) != 0) continue;
+        for (const schema::Column& c : t.columns) {
+            const bool named = text.contains(QLatin1Char('"') + c.name + QLatin1Char('"'), Qt::CaseInsensitive) ||
+                               text.endsWith(QLatin1Char('.') + c.name, Qt::CaseInsensitive);
+            if (!named) continue;
+            Refused r(Refusal::FieldRefused, t.name + QLatin1Char('.') + c.name);
+            // Too long unless the column is a text that may be empty (then it can only be the width).
+            if (c.kind == schema::Kind::Text && c.size > 0 && e.extended == SQLITE_CONSTRAINT_CHECK) r.limit = c.size;
+            return r;
+        }
+    }
+    return std::nullopt;
 }
 
 bool sameQty(double a, double b) { return std::llround(a * 10000.0) == std::llround(b * 10000.0); }

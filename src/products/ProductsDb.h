@@ -1,25 +1,91 @@
 #pragma once
-// Small database conveniences of the product screens: a read with the standard open-failure box,
-// and the plain "Error n (...) in procedure ..." box built from the engine's last error.
+// What the product data functions give back instead of showing a box, and the small reading
+// helpers they share. Nothing here talks to the user: a screen turns a result into its box
+// (products/ProductMessages.h) after the transaction has ended, so no box holds the write lock
+// that the other stations' sales wait for.
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
 #include <QString>
 
+#include "db/Outcome.h"
 #include "db/Sql.h"
 
 namespace pel::products {
 
-// Loads sql into snap; on failure shows the open-failure box (first line, CR, the SQL) and returns
-// false with snap unchanged.
-bool openSnap(sql::Database& db, sql::Snapshot& snap, const QString& sql, const sql::Params& params = {});
+// Why a write was not made although the database did its part. The screen words it.
+enum class Refusal {
+    NoCode,           // no product code was given
+    ProductGone,      // no product has the code (another station may have deleted it)
+    BarcodeTaken,     // another product holds the barcode
+    StockUnreadable,  // the product's stored stock figures are empty
+    InUse,            // open order lines or purchase lines still refer to the product(s)
+    ClassGone,        // the class no longer exists (another station may have deleted it)
+    ClassNameTaken,   // another class already has the name
+    BadFigure,        // a quantity that is not a finite number within what stock arithmetic holds
+    FieldRefused,     // a value its column refuses: subject names the field, detail says how
+    CodeTaken,        // the new code was taken between reading and writing it
+};
 
-// The open-failure box for a statement that could not run (same texts as a failed read).
-void showOpenFailure(const sql::Database& db, const QString& sql);
+// A product that something still refers to.
+struct Holder {
+    QString name;
+    bool openLines = false;  // open order lines of a table not yet paid
+    bool purchases = false;  // purchase lines
+};
 
-// "Error n (desc) in procedure <proc> of <owner>" from db's last error.
-void showProcFailure(const sql::Database& db, const QString& proc, const QString& owner);
+struct Refused {
+    Refused(Refusal why, QString about = QString(), int width = 0, std::vector<Holder> held = {})
+        : reason(why), subject(std::move(about)), limit(width), holders(std::move(held)) {}
+    Refusal reason = Refusal::ProductGone;
+    QString subject;              // the code or name it is about; FieldRefused: "Table.Column"
+    int limit = 0;                // FieldRefused: the column's width (0: the field may not be empty)
+    std::vector<Holder> holders;  // InUse: what refers to the product(s)
+};
+
+// A value, the reason it was refused, or the database failure that stopped it.
+template <class T>
+class Result {
+public:
+    Result(T value) : m_v(std::move(value)) {}        // NOLINT: implicit by design
+    Result(Refused r) : m_v(std::move(r)) {}          // NOLINT
+    Result(DbFailure f) : m_v(std::move(f)) {}        // NOLINT
+    bool ok() const { return m_v.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    bool refused() const { return m_v.index() == 1; }
+    bool failed() const { return m_v.index() == 2; }
+    const T& value() const { return std::get<0>(m_v); }
+    const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
+    const Refused& refusal() const { return std::get<1>(m_v); }
+    const DbFailure& failure() const { return std::get<2>(m_v); }
+
+private:
+    std::variant<T, Refused, DbFailure> m_v;
+};
+struct Done {};
+using DoneResult = Result<Done>;
+
+// Reads sql into a snapshot; a failure carries the statement, for the open-failure box.
+Outcome<sql::Snapshot> readRows(sql::Database& db, const QString& sql, const sql::Params& params = {});
+
+// The failure of the last statement of db, told in the procedure box (its tail is the screen's).
+DbFailure writeFailure(const sql::Database& db);
+
+// A write of a product, class or barcode row the database refused with a constraint (length,
+// non-empty, required): the field named for the person, or nothing when it was another error.
+std::optional<Refused> fieldRefusal(const sql::Database& db, const QString& table);
 
 // Stock and money compare at four decimals.
 bool sameQty(double a, double b);
 // A quantity at the four decimals stock is kept and compared at (drops binary noise such as 0.30000000000000004).
 double qty4(double a);
+// The largest stock figure whose four-decimal arithmetic stays exact in 64 bits (about 9e14).
+constexpr double kMaxStockFigure = 9.0e14;
+// A quantity stock arithmetic can take: finite and within kMaxStockFigure.
+inline bool isStockFigure(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxStockFigure; }
 
 }  // namespace pel::products

@@ -8,19 +8,21 @@
 #include <QString>
 
 #include "db/Sql.h"
+#include "products/ProductsDb.h"
 
 namespace pel::products {
 
 // Sets the product's NowStock to counted and adds (counted - stored stock now) to today's
-// correction row of the product, in one transaction. False (with a box) when nothing was written.
-bool RecordEditCol(sql::Database& db, const QString& code, double counted, const QDate& today);
+// correction row of the product, in one transaction. Refused: NoCode, ProductGone, BadFigure (a
+// count that is not finite or beyond what four-decimal arithmetic holds).
+DoneResult RecordEditCol(sql::Database& db, const QString& code, double counted, const QDate& today);
 
 struct EditStockRow {  // one product of the correction list
     QString classCode, code, className, name, norm;
     double nowStock = 0;
 };
 // Stock-managed products; sortKey 0 by class name and product name, 1 by codes.
-std::optional<std::vector<EditStockRow>> LoadEditStockList(sql::Database& db, int sortKey);
+Outcome<std::vector<EditStockRow>> LoadEditStockList(sql::Database& db, int sortKey);
 
 struct EditHistoryRow {  // one correction of the history
     QString classCode, pcode, date, className, name, norm;
@@ -28,7 +30,7 @@ struct EditHistoryRow {  // one correction of the history
 };
 // Corrections dated from..to (text "YYYY-MM-DD", both included), of one product when pcode is not
 // empty; sortKey 0 by date, class name, product name; 1 by date and codes.
-std::optional<std::vector<EditHistoryRow>> LoadEditStockHistory(sql::Database& db, const QString& from,
-                                                                 const QString& to, const QString& pcode, int sortKey);
+Outcome<std::vector<EditHistoryRow>> LoadEditStockHistory(sql::Database& db, const QString& from, const QString& to,
+                                                            const QString& pcode, int sortKey);
 
 }  // namespace pel::products

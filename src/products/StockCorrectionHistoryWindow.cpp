@@ -10,6 +10,7 @@
 #include "common/GridHelpers.h"
 #include "db/DbHandles.h"
 #include "platform/Spread.h"
+#include "products/ProductMessages.h"
 #include "products/CodeBox.h"
 #include "products/LookupDriver.h"
 #include "products/StockCorrection.h"
@@ -59,7 +60,7 @@ void StockCorrectionHistoryWindow::RefreshSheet() {
     // An unresolved text holds no code: every product is listed.
     const auto rows = products::LoadEditStockHistory(gDBBasic, dateBar->text(0), dateBar->text(1), txtProduct->code(),
                                                      sortIndex());
-    if (!rows) return;
+    if (!products::ShowResult(products::ProductAction::CorrectStock, rows)) return;
     const int dp = appState().gDecimalPlaces;
     spList->setReDraw(false);
     FillListRows(*spList, *rows, [&](int r, const products::EditHistoryRow& h) {

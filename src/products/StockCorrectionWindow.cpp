@@ -8,6 +8,7 @@
 #include "db/DbHandles.h"
 #include "platform/Services.h"
 #include "platform/Spread.h"
+#include "products/ProductMessages.h"
 #include "products/StockCorrection.h"
 
 namespace pel {
@@ -42,7 +43,7 @@ void StockCorrectionWindow::InitSheet() {
 void StockCorrectionWindow::RefreshSheet() {
     spList->setMaxRows(0);
     const auto rows = products::LoadEditStockList(gDBBasic, sortIndex());
-    if (!rows) return;
+    if (!products::ShowResult(products::ProductAction::CorrectStock, rows)) return;
     const int dp = appState().gDecimalPlaces;
     FillListRows(*spList, *rows, [&](int r, const products::EditStockRow& p) {
         SetRowTexts(*spList, r, cClassCode,
@@ -55,7 +56,8 @@ void StockCorrectionWindow::RefreshSheet() {
 }
 
 bool StockCorrectionWindow::RecordEditCol(const QString& code, double counted) {
-    return products::RecordEditCol(gDBBasic, code, counted, clock().today());
+    return products::ShowResult(products::ProductAction::CorrectStock,
+                                products::RecordEditCol(gDBBasic, code, counted, clock().today()));
 }
 
 void StockCorrectionWindow::onEditMode(int col, int row, int mode, bool changed) {

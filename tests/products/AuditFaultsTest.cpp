@@ -2,6 +2,7 @@
 #include <QDate>
 
 #include "ProductFixture.h"
+#include "products/ProductMessages.h"
 #include "products/ProductRegister.h"
 #include "products/StockCorrection.h"
 #include "support/LockProbe.h"
@@ -29,10 +30,10 @@ protected:
 // A barcode taken by another station after the screen checked it: the insert is refused with the
 // screen's own message, and no product or second barcode row is written.
 TEST_F(InsertGuards, NewProductNeverTakesABarcodeAlreadyInUse) {
-    ASSERT_EQ(InsertProduct(gDBBasic, named("김치찌개"), "00001", "880100"), "000001");
+    ASSERT_EQ(*InsertProduct(gDBBasic, named("김치찌개"), "00001", "880100"), "000001");
     prompts.clear();
 
-    EXPECT_FALSE(InsertProduct(gDBBasic, named("된장찌개"), "00001", "880100").has_value());
+    EXPECT_FALSE(ShowResult(ProductAction::SaveProduct, InsertProduct(gDBBasic, named("된장찌개"), "00001", "880100")));
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_EQ(prompts.last().text, "존재하는 바코드입니다.  ");
     EXPECT_EQ(prompts.last().caption, "바코드입력오류");
@@ -41,8 +42,8 @@ TEST_F(InsertGuards, NewProductNeverTakesABarcodeAlreadyInUse) {
     EXPECT_EQ(value("SELECT PCode FROM BarCode WHERE Code = '880100'").toString(), "000001");
 
     // A free barcode still goes through.
-    EXPECT_EQ(InsertProduct(gDBBasic, named("된장찌개"), "00001", "880200"), "000002");
-    EXPECT_EQ(BarcodeOfProduct(gDBBasic, "000002"), "880200");
+    EXPECT_EQ(*InsertProduct(gDBBasic, named("된장찌개"), "00001", "880200"), "000002");
+    EXPECT_EQ(*BarcodeOfProduct(gDBBasic, "000002"), "880200");
 }
 
 namespace {
@@ -59,12 +60,13 @@ TEST_F(InsertGuards, NoRefusalBoxHoldsTheWriteLock) {
     addOpenLine(3, "000001", 1);
 
     LockProbe probe(appState().gDBBasicFile);
-    EXPECT_FALSE(InsertProduct(gDBBasic, named("새 상품"), "00001", "111").has_value());
-    EXPECT_EQ(ModifyProduct(gDBBasic, "000002", named("된장찌개"), "111", -1).result, ModifyResult::BarcodeTaken);
-    EXPECT_EQ(ModifyProduct(gDBBasic, "000009", named("없는 상품"), QString(), -1).result, ModifyResult::NotFound);
-    EXPECT_EQ(DeleteProduct(gDBBasic, "000001"), DeleteResult::Refused);
-    EXPECT_EQ(DeleteClass(gDBBasic, "00001"), DeleteResult::Refused);
-    EXPECT_FALSE(RecordEditCol(gDBBasic, "000009", 5, QDate(2026, 3, 14)));
+    EXPECT_FALSE(ShowResult(ProductAction::SaveProduct, InsertProduct(gDBBasic, named("새 상품"), "00001", "111")));
+    EXPECT_FALSE(ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, "000002", named("된장찌개"), "111", -1)));
+    EXPECT_FALSE(
+        ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, "000009", named("없는 상품"), QString(), -1)));
+    EXPECT_FALSE(ShowResult(ProductAction::DeleteProduct, DeleteProduct(gDBBasic, "000001")));
+    EXPECT_FALSE(ShowResult(ProductAction::DeleteClass, DeleteClass(gDBBasic, "00001")));
+    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, RecordEditCol(gDBBasic, "000009", 5, QDate(2026, 3, 14))));
     ASSERT_EQ(probe.boxes.size(), 6);
     for (int i = 0; i < probe.boxes.size(); ++i) EXPECT_FALSE(probe.locked[i]) << probe.boxes[i].toStdString();
 }

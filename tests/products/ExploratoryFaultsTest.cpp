@@ -25,7 +25,7 @@ class OwnerUse : public ProductDb {};
 // Typing a thousands separator oneself, key by key, must not throw away the digits before it.
 TEST_F(OwnerUse, PriceTypedWithItsOwnSeparatorsIsStoredWhole) {
     addClass("00001", "찌개류");
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     openOnFirstClass(f);
     f.btnNew->click();
     appState().gDecimalPlaces = 1;  // the buy price below has one decimal
@@ -89,7 +89,7 @@ TEST_F(OwnerUse, RenameLeftByClickingAnotherClassCaptionsTheClassNowChosen) {
     addClass("00002", "주류");
     addProduct("000001", "된장찌개", "00001", 5, 5);
     addProduct("000002", "소주", "00002", 5, 5);
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     f.show();
     f.InitForm();
     SpreadDriver d(*f.grdClassList);
@@ -154,7 +154,7 @@ TEST_F(OwnerUse, ListReadAgainMidEditShowsTheCountJustStored) {
 // that differs from a class only by blanks is that class.
 TEST_F(OwnerUse, ClassNamesOfBlanksOrWithBlanksAroundThemAreTakenWithoutTheBlanks) {
     addClass("00001", "찌개류");
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     f.show();
     f.InitForm();
     SpreadDriver d(*f.grdClassList);
@@ -191,7 +191,7 @@ TEST_F(OwnerUse, ClassNamesOfBlanksOrWithBlanksAroundThemAreTakenWithoutTheBlank
 
 TEST_F(OwnerUse, AProductNamedWithBlanksAloneIsNotSaved) {
     addClass("00001", "찌개류");
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     openOnFirstClass(f);
     f.btnNew->click();
     f.txtinput[ProductRegisterWindow::BoxBarcode]->setText("880123");
@@ -207,7 +207,7 @@ TEST_F(OwnerUse, AProductNamedWithBlanksAloneIsNotSaved) {
 TEST_F(OwnerUse, ModifyWithTheNameEmptiedIsRefused) {
     addClass("00001", "찌개류");
     addProduct("000001", "된장찌개", "00001", 5, 5, false, 1, 3000);
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     openOnFirstClass(f);
     SpreadDriver(*f.grdList).clickCell(1, 1);
     SpreadDriver::flush();

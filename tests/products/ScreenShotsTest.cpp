@@ -67,7 +67,7 @@ protected:
 
 TEST_F(ScreenShots, All) {
     {
-        ProductRegisterWindow f;
+        ProductRegisterWindow f(gDBBasic);
         f.show();
         f.InitForm();
         test::SpreadDriver(*f.grdClassList).clickCell(2, 1);

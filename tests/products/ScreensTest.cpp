@@ -50,7 +50,7 @@ protected:
 }  // namespace
 
 TEST_F(Screens, ProductRegisterOpensOnTheEntryRowAndAddsAClass) {
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     f.show();
     f.InitForm();
     EXPECT_EQ(cell(*f.grdClassList, 1, 1), "00001");  // empty table: the entry row proposes the first code
@@ -73,7 +73,7 @@ TEST_F(Screens, ProductRegisterOpensOnTheEntryRowAndAddsAClass) {
 
 TEST_F(Screens, ClassGridGrowsBeyondFifty) {
     for (int i = 1; i <= 60; ++i) addClass(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("분류%1").arg(i));
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     f.show();
     f.InitForm();
     EXPECT_EQ(f.classCount(), 60);
@@ -85,7 +85,7 @@ TEST_F(Screens, ClassGridGrowsBeyondFifty) {
 TEST_F(Screens, ProductSaveModifyDeleteThroughTheBoxes) {
     addClass("00001", "찌개류");
     addProduct("000001", "된장찌개", "00001", 5, 5, false, 1, 3000);
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     openOnFirstClass(f);
     ASSERT_EQ(f.grdList->MaxRows(), 1);
 
@@ -247,7 +247,7 @@ TEST_F(Screens, CorrectionHistoryListsPeriodWithTotal) {
 
 TEST_F(Screens, EmptyBoxesAreZeroAndOrderBoxReadsItsLeadingNumber) {
     addClass("00001", "찌개류");
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     openOnFirstClass(f);
     f.btnNew_Click();
     f.txtinput[ProductRegisterWindow::BoxName]->setText("계란말이");
@@ -273,7 +273,7 @@ TEST_F(Screens, EmptyBoxesAreZeroAndOrderBoxReadsItsLeadingNumber) {
 
 TEST_F(Screens, FiguresTooLargeForTheirColumnsAreRefusedInKorean) {
     addClass("00001", "찌개류");
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     openOnFirstClass(f);
     struct Case {
         int box;
@@ -322,7 +322,7 @@ TEST_F(Screens, PeriodReportSubtotalRules) {
 
 TEST_F(Screens, ClassRenameAskedAndUndoneOnNo) {
     addClass("00001", "찌개류");
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     f.show();
     f.InitForm();
     SpreadDriver d(*f.grdClassList);
@@ -366,7 +366,7 @@ TEST_F(Screens, ListKeysShowEachProductAndF4Deletes) {
     addClass("00001", "찌개류");
     addProduct("000001", "김치찌개", "00001", 0, 0, false, 1);
     addProduct("000002", "된장찌개", "00001", 0, 0, false, 2);
-    ProductRegisterWindow f;
+    ProductRegisterWindow f(gDBBasic);
     openOnFirstClass(f);
     SpreadDriver list(*f.grdList);
     list.clickCell(1, 1);

@@ -1,5 +1,8 @@
+#include <cmath>
+
 #include "ProductFixture.h"
 #include "common/ListWindow.h"
+#include "products/ProductMessages.h"
 #include "products/StockCorrection.h"
 
 using namespace pel;
@@ -72,14 +75,14 @@ TEST_F(Correction, KeyIsHighestPlusOneAndRefusalsWriteNothing) {
     ASSERT_TRUE(RecordEditCol(gDBBasic, "000001", 11, QDate(2026, 4, 1)));
     EXPECT_EQ(value("SELECT SEQ FROM EditStock WHERE PCODE = '000001'").toInt(), 42);
 
-    EXPECT_FALSE(RecordEditCol(gDBBasic, "", 1, QDate(2026, 4, 1)));
-    EXPECT_FALSE(RecordEditCol(gDBBasic, "123456", 1, QDate(2026, 4, 1)));
+    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, RecordEditCol(gDBBasic, "", 1, QDate(2026, 4, 1))));
+    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, RecordEditCol(gDBBasic, "123456", 1, QDate(2026, 4, 1))));
     EXPECT_EQ(prompts.texts(), (QStringList{"품목코드 정의 오류입니다.", "품목코드[123456]에 해당하는 자료를 찾을 수 없습니다."}));
 
     // The correction row cannot be written: the stock keeps its old value too (one transaction).
     gDBBasic.exec("CREATE TRIGGER no_rows BEFORE INSERT ON EditStock BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     prompts.clear();
-    EXPECT_FALSE(RecordEditCol(gDBBasic, "000001", 99, QDate(2026, 4, 5)));
+    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, RecordEditCol(gDBBasic, "000001", 99, QDate(2026, 4, 5))));
     EXPECT_DOUBLE_EQ(nowStock("000001"), 11);
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_TRUE(prompts.last().text.startsWith("자료를 수정하는 중 오류가 발생했습니다."));
@@ -129,4 +132,20 @@ TEST_F(Correction, HistoryByPeriodAndProduct) {
               QString("2026-04-01 000777 , 2026-04-01 000001 김치찌개, 2026-04-01 000003 두부"));
     EXPECT_EQ(list("2026-04-01", "2026-04-30", "000001", 0).second, 12.5);
     EXPECT_EQ(list("2026-04-05", "2026-04-01", "", 0).first, "");  // from after to
+}
+
+// Figures that are not numbers, or so large that four-decimal arithmetic loses them, are refused by
+// the data functions themselves (a direct caller has no screen check in front of it).
+TEST_F(Correction, CountsThatStockArithmeticCannotHoldAreRefused) {
+    const double refused[] = {std::nan(""), INFINITY, -INFINITY, 1e15, -9.5e14};
+    for (double counted : refused) {
+        const DoneResult r = RecordEditCol(gDBBasic, "000001", counted, QDate(2026, 4, 1));
+        ASSERT_TRUE(r.refused()) << counted;
+        EXPECT_EQ(r.refusal().reason, Refusal::BadFigure) << counted;
+    }
+    EXPECT_DOUBLE_EQ(nowStock("000001"), 10);
+    EXPECT_EQ(value("SELECT count(*) FROM EditStock").toInt(), 0);
+    // The largest figure still taken keeps its four decimals.
+    ASSERT_TRUE(RecordEditCol(gDBBasic, "000001", 8.9e14, QDate(2026, 4, 1)));
+    EXPECT_EQ(value("SELECT QUANTITY FROM EditStock").toDouble(), 8.9e14 - 10);
 }

@@ -1,9 +1,13 @@
+#include <cmath>
+
 #include "ProductFixture.h"
+#include "products/ProductMessages.h"
 #include "products/ProductStock.h"
 #include "products/StockCorrection.h"
 
 using namespace pel;
 using pel::test::ProductDb;
+using namespace pel::products;
 
 namespace {
 class StockHelpers : public ProductDb {
@@ -35,7 +39,7 @@ TEST_F(StockHelpers, UpdateProductQntCases) {
     };
     for (const auto& c : cases) {
         prompts.clear();
-        EXPECT_EQ(UpdateProductQnt(c.code, c.change), c.result) << c.what;
+        EXPECT_EQ(ShowResult(ProductAction::MoveStock, UpdateProductQnt(gDBBasic, c.code, c.change)), c.result) << c.what;
         EXPECT_DOUBLE_EQ(nowStock("000001"), c.stock1) << c.what;
         EXPECT_DOUBLE_EQ(nowStock("000002"), c.stock2) << c.what;
         if (QString(c.box).isEmpty())
@@ -48,7 +52,7 @@ TEST_F(StockHelpers, UpdateProductQntCases) {
 TEST_F(StockHelpers, UpdateProductQntReportsFailureWhenNothingMoved) {
     // A database that cannot be read: a box, and false (never a success for a move not made).
     gDBBasic.close();
-    EXPECT_FALSE(UpdateProductQnt("000001", 1));
+    EXPECT_FALSE(ShowResult(ProductAction::MoveStock, UpdateProductQnt(gDBBasic, "000001", 1)));
     EXPECT_EQ(prompts.count(), 1u);
     ASSERT_TRUE(OpenDB(gDBBasic, appState().gDBBasicFile));
     // A locked database: the update cannot be made while another station holds the write lock.
@@ -58,7 +62,7 @@ TEST_F(StockHelpers, UpdateProductQntReportsFailureWhenNothingMoved) {
     gDBBasic.exec("PRAGMA busy_timeout = 0");
     ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
     prompts.clear();
-    EXPECT_FALSE(UpdateProductQnt("000001", 1));
+    EXPECT_FALSE(ShowResult(ProductAction::MoveStock, UpdateProductQnt(gDBBasic, "000001", 1)));
     EXPECT_GE(prompts.count(), 1u);
     other.exec("ROLLBACK");
     EXPECT_DOUBLE_EQ(nowStock("000001"), 10);
@@ -72,9 +76,9 @@ TEST_F(StockHelpers, ComputedStockCountsEverySourceAndMissingQuantitiesAsZero) {
     addSold("000003", "2026-01-04-12-00-00", 6);
     addSold("000003", "2026-01-05-12-00-00", QVariant());
     addCorrection(1, "2026-01-06", "000003", -2);
-    EXPECT_EQ(GetCalcProductQnt("000003"), std::optional<double>(38));
-    EXPECT_EQ(GetCalcProductQnt("000001"), std::optional<double>(10));  // no movements: its opening stock
-    EXPECT_EQ(GetCalcProductQnt("777777"), std::nullopt);
+    EXPECT_EQ(*GetCalcProductQnt(gDBBasic, "000003"), std::optional<double>(38));
+    EXPECT_EQ(*GetCalcProductQnt(gDBBasic, "000001"), std::optional<double>(10));  // no movements: its opening stock
+    EXPECT_EQ(*GetCalcProductQnt(gDBBasic, "777777"), std::nullopt);
     EXPECT_EQ(prompts.count(), 0u);  // an unregistered code shows nothing
 }
 
@@ -82,28 +86,43 @@ TEST_F(StockHelpers, RunningStockAgreesWithComputedStock) {
     // Every movement recorded and moved through the helpers, as the counter, purchase book and
     // correction screens do.
     addBuy(1, "2026-02-01", "000001", 12);
-    ASSERT_TRUE(UpdateProductQnt("000001", 12));
+    ASSERT_TRUE(UpdateProductQnt(gDBBasic, "000001", 12));
     addOpenLine(1, "000001", 3);
-    ASSERT_TRUE(UpdateProductQnt("000001", -3));
+    ASSERT_TRUE(UpdateProductQnt(gDBBasic, "000001", -3));
     addSold("000001", "2026-02-02-19-30-00", 5);
-    ASSERT_TRUE(UpdateProductQnt("000001", -5));
+    ASSERT_TRUE(UpdateProductQnt(gDBBasic, "000001", -5));
     ASSERT_TRUE(products::RecordEditCol(gDBBasic, "000001", 13, QDate(2026, 2, 3)));  // 14 on the books, 13 counted
     addOpenLine(2, "000001", 2.0);
-    ASSERT_TRUE(UpdateProductQnt("000001", -2));
+    ASSERT_TRUE(UpdateProductQnt(gDBBasic, "000001", -2));
     EXPECT_DOUBLE_EQ(nowStock("000001"), 11);
-    EXPECT_EQ(GetCalcProductQnt("000001"), std::optional<double>(nowStock("000001")));
+    EXPECT_EQ(*GetCalcProductQnt(gDBBasic, "000001"), std::optional<double>(nowStock("000001")));
 }
 
 TEST_F(StockHelpers, Getters) {
     gDBBasic.exec("UPDATE Product SET PNorm = '1인분', BuyPrice = 3000, SalePrice = NULL WHERE Code = '000001'");
-    EXPECT_EQ(GetProductName("000001"), "김치찌개");
-    EXPECT_EQ(GetProductPName("000001"), "김치찌개");
-    EXPECT_EQ(GetProductNorm("000001"), "1인분");
-    EXPECT_EQ(GetProductPrice("000001", false), 3000);
-    EXPECT_EQ(GetProductPrice("000001", true), 0);  // empty price
-    EXPECT_EQ(GetProductPrice("999999", true), 0);
-    EXPECT_EQ(GetProductName("999999"), "");
-    EXPECT_EQ(GetPClassName("00001"), "찌개류");
-    EXPECT_EQ(GetPClassName("00009"), "");
-    EXPECT_EQ(GetProductName("' OR '1'='1"), "");  // codes are bound, never part of the SQL
+    EXPECT_EQ(*GetProductName(gDBBasic, "000001"), "김치찌개");
+    EXPECT_EQ(*GetProductPName(gDBBasic, "000001"), "김치찌개");
+    EXPECT_EQ(*GetProductNorm(gDBBasic, "000001"), "1인분");
+    EXPECT_EQ(*GetProductPrice(gDBBasic, "000001", false), Currency::fromWhole(3000));
+    EXPECT_EQ(*GetProductPrice(gDBBasic, "000001", true), Currency());  // empty price
+    EXPECT_EQ(*GetProductPrice(gDBBasic, "999999", true), Currency());
+    EXPECT_EQ(*GetProductName(gDBBasic, "999999"), "");
+    EXPECT_EQ(*GetPClassName(gDBBasic, "00001"), "찌개류");
+    EXPECT_EQ(*GetPClassName(gDBBasic, "00009"), "");
+    EXPECT_EQ(*GetProductName(gDBBasic, "' OR '1'='1"), "");  // codes are bound, never part of the SQL
+}
+
+// The move itself refuses figures that are not numbers or that four-decimal stock arithmetic cannot
+// hold: the counter, settlement and purchase book call it without a screen check in front of it.
+TEST_F(StockHelpers, UpdateProductQntRefusesFiguresStockArithmeticCannotHold) {
+    gDBBasic.exec("UPDATE Product SET NowStock = 8e14 WHERE Code = '000001'");
+    const double refused[] = {std::nan(""), INFINITY, -INFINITY, 1e15, 2e14 /* 8e14 + 2e14 is beyond */};
+    for (double change : refused) {
+        const DoneResult r = UpdateProductQnt(gDBBasic, "000001", change);
+        ASSERT_TRUE(r.refused()) << change;
+        EXPECT_EQ(r.refusal().reason, Refusal::BadFigure) << change;
+    }
+    EXPECT_DOUBLE_EQ(nowStock("000001"), 8e14);
+    EXPECT_TRUE(UpdateProductQnt(gDBBasic, "000001", -1).ok());
+    EXPECT_DOUBLE_EQ(nowStock("000001"), 8e14 - 1);
 }
