@@ -365,7 +365,7 @@ Result<QString> InsertClass(sql::Database& db, const QString& name) {
     if (!tr.active()) return writeFailure(db);
     // Checked again under the write lock: another station may have added the name since.
     const Outcome<bool> taken = classNameTaken(db, name, QString());
-    if (!taken) return taken.failure();
+    if (!taken.ok()) return taken.failure();
     if (*taken) return Refused{Refusal::ClassNameTaken, name};
     const Outcome<QString> code = NextClassCode(db);
     if (!code) return code.failure();
@@ -379,7 +379,7 @@ DoneResult RenameClass(sql::Database& db, const QString& code, const QString& na
     sql::Transaction tr(db);
     if (!tr.active()) return writeFailure(db);
     const Outcome<bool> taken = classNameTaken(db, name, code);
-    if (!taken) return taken.failure();
+    if (!taken.ok()) return taken.failure();
     if (*taken) return Refused{Refusal::ClassNameTaken, name};
     if (!db.exec(QStringLiteral("UPDATE PClass SET ClassName = ? WHERE Code = ?"), {name, code}))
         return writeRefusal<Done>(db, QStringLiteral("PClass"));
