@@ -84,3 +84,41 @@ TEST_F(PeriodReport, RebuildReplacesTheLastBuildAndClearEmpties) {
     ASSERT_TRUE(ClearStockReport(gDBReport));
     EXPECT_EQ(LoadStockReport(gDBReport, true, 0)->size(), 0u);
 }
+
+// Another station settles a table while the report is being built: its order line moves from the
+// open lines into the sales history between two passes. One read transaction holds the passes to
+// one state of the data, so the line is counted once, never missing from both.
+TEST_F(PeriodReport, PassesReadOneStateWhileAnotherStationSettlesATable) {
+    struct Station {
+        sql::Database db;
+        bool tried = false;
+        bool moved = false;
+    } other;
+    ASSERT_TRUE(other.db.open(appState().gDBBasicFile));
+    other.db.exec("PRAGMA busy_timeout = 0");
+    // Right before the open-lines pass starts: settle table 1 (line of 000001, 7 pieces).
+    sqlite3_trace_v2(
+        gDBBasic.raw(), SQLITE_TRACE_STMT,
+        [](unsigned, void* ctx, void*, void* text) {
+            auto* s = static_cast<Station*>(ctx);
+            const QString q = QString::fromUtf8(static_cast<const char*>(text));
+            if (s->tried || !q.contains("FROM Sale") || q.contains("SaleView")) return 0;
+            s->tried = true;
+            s->moved = s->db.exec("BEGIN IMMEDIATE") &&
+                       s->db.exec("INSERT INTO SaleView (PCode, DealDate, Quant, Gubun, TableNo)"
+                                  " VALUES ('000001', '2026-05-20-12-00-00', 7, 0, 1)") &&
+                       s->db.exec("DELETE FROM Sale WHERE Code = 1") && s->db.exec("COMMIT");
+            if (!s->moved) s->db.exec("ROLLBACK");
+            return 0;
+        },
+        &other);
+    const VoidOutcome built = CreateStockReport(gDBBasic, gDBReport, "2026-05-01", "2026-05-31");
+    sqlite3_trace_v2(gDBBasic.raw(), 0, nullptr, nullptr);
+    ASSERT_TRUE(built.ok());
+    ASSERT_TRUE(other.tried);
+    // Sold in May 4 + 6, and the line of table 1 (open or settled, but counted): 17.
+    const auto rows = *LoadStockReport(gDBReport, true, 1);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().code, "000001");
+    EXPECT_EQ(rows.front().issued, 17) << (other.moved ? "the settlement landed between the passes" : "");
+}
