@@ -67,8 +67,11 @@ std::optional<DbFailure> moveStock(sql::Database& db, const QString& pcode, long
     auto exists = db.scalar(q, {pcode});
     if (!exists) return failure(db, q);
     if (sql::toInt64(*exists) == 0) return std::nullopt;
-    if (!UpdateProductQnt(db, pcode, static_cast<double>(change)))
-        return failure(db, QStringLiteral("UpdateProductQnt"));
+    const products::DoneResult moved = UpdateProductQnt(db, pcode, static_cast<double>(change));
+    if (moved.failed()) return moved.failure();
+    if (moved.refused())  // a figure stock arithmetic cannot hold
+        return DbFailure::procedureError(6, QStringLiteral("Overflow"),
+                                         QStringLiteral(") in procedure UpdateProductQnt of Module ModModule"));
     return std::nullopt;
 }
 
