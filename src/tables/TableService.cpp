@@ -68,7 +68,12 @@ std::optional<DbFailure> moveStock(sql::Database& db, const QString& pcode, long
     if (!exists) return failure(db, q);
     if (sql::toInt64(*exists) == 0) return std::nullopt;
     const products::DoneResult moved = UpdateProductQnt(db, pcode, static_cast<double>(change));
-    if (moved.failed()) return moved.failure();
+    if (moved.failed()) {
+        DbFailure f = moved.failure();
+        if (f.box == DbFailure::Box::Procedure && f.procedure.isEmpty())
+            f.asProcedure(QStringLiteral(") in procedure UpdateProductQnt of Module ModModule"));
+        return f;
+    }
     if (moved.refused())  // a figure stock arithmetic cannot hold
         return DbFailure::procedureError(6, QStringLiteral("Overflow"),
                                          QStringLiteral(") in procedure UpdateProductQnt of Module ModModule"));
