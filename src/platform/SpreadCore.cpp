@@ -43,7 +43,10 @@ QString plainNumber(double v) {
     if (!std::isfinite(v)) return QStringLiteral("0");
     if (v == 0) return QStringLiteral("0");
     if (std::abs(v) < 1e15 && v == std::floor(v)) return QString::number(qint64(v));
-    QString s = QString::number(v, 'f', 6);
+    // At most 15 significant digits (what a double holds exactly), at most 6 decimals: large
+    // amounts such as 99999999999.99 come back as typed, without binary noise in the last places.
+    const int intDigits = std::abs(v) < 1 ? 1 : int(std::floor(std::log10(std::abs(v)))) + 1;
+    QString s = QString::number(v, 'f', std::clamp(15 - intDigits, 0, 6));
     while (s.endsWith('0')) s.chop(1);
     if (s.endsWith('.')) s.chop(1);
     if (s == QLatin1String("-0")) s = QStringLiteral("0");

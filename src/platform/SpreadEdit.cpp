@@ -53,9 +53,10 @@ void Spread::Impl::openEditor(const QString* typed, bool caret) {
     editor->setValidator(nullptr);
     editor->setMaxLength(f.type == SpreadCellType::Edit && f.maxLen > 0 ? f.maxLen : 32767);
     if (f.isNumeric()) {
-        bool dec = f.type != SpreadCellType::Integer && f.decimals > 0;
+        // The point is taken even where no decimals are kept: refusing it would read "2.5" as 25.
+        // The figure is rounded to the cell's places when the edit ends.
         editor->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(dec ? QStringLiteral("-?[0-9,]*\\.?[0-9]*") : QStringLiteral("-?[0-9,]*")), editor));
+            QRegularExpression(QStringLiteral("-?[0-9,]*\\.?[0-9]*")), editor));
     }
     int h = f.hAlign;
     if (h == HAlignDefault) h = f.isNumeric() ? HAlignRight : HAlignLeft;

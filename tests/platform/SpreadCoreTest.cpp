@@ -102,6 +102,22 @@ TEST(SpreadCells, ValuesArePlainAndDisplayIsFormatted) {
     EXPECT_EQ(g.DataRowCnt(), 2);  // row 3 holds nothing a number cell would show
 }
 
+// Large amounts with decimals come back exactly as stored, not with the double's noise in the last places.
+TEST(SpreadCells, LargeAmountsWithDecimalsReadBackAsStored) {
+    Spread g;
+    g.setMaxCols(2);
+    g.setMaxRows(1);
+    g.setCol(1);
+    g.setRow(-1);
+    g.setCellType(SpreadCellType::Float);
+    g.setTypeFloatDecimalPlaces(2);
+    g.setTypeFloatMax(1e15);
+    for (const char* v : {"99999999999.99", "123456.78", "0.01", "-12345678901.5", "999999999999"}) {
+        g.SetText(1, 1, QString::fromLatin1(v));
+        EXPECT_EQ(g.GetText(1, 1), QString::fromLatin1(v));
+    }
+}
+
 TEST(SpreadCells, DataRowCntIsTheLastFilledRow) {
     Spread g;
     g.setMaxCols(3);

@@ -168,6 +168,29 @@ TEST_F(SpreadEvents, NumberCellsRefuseWhatIsNotANumber) {
     EXPECT_EQ(log.only({"editMode"}).last(), "editMode 2 1 0 0");
 }
 
+// A figure typed with more decimals than the cell keeps is rounded, never read with its point dropped.
+TEST_F(SpreadEvents, NumberCellsRoundExtraDecimalsInsteadOfDroppingThePoint) {
+    struct Case {
+        SpreadCellType type;
+        int decimals;
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {{SpreadCellType::Float, 0, "2.5", "3"},    {SpreadCellType::Float, 0, "2.4", "2"},
+                          {SpreadCellType::Integer, 0, "7.6", "8"},  {SpreadCellType::Float, 1, "1.25", "1.3"},
+                          {SpreadCellType::Float, 2, "1.5", "1.5"},  {SpreadCellType::Float, 0, "1,234.5", "1235"}};
+    for (const Case& c : cases) {
+        g.setCol(2);
+        g.setRow(-1);
+        g.setCellType(c.type);
+        if (c.type == SpreadCellType::Float) g.setTypeFloatDecimalPlaces(c.decimals);
+        g.SetText(2, 1, "");
+        SpreadDriver drv(g);
+        drv.editCell(2, 1, QString::fromLatin1(c.typed));
+        EXPECT_EQ(g.GetText(2, 1).remove(QLatin1Char(',')), QString::fromLatin1(c.stored)) << c.typed;
+    }
+}
+
 TEST_F(SpreadEvents, LockedCellsAndRowModeAreNotEdited) {
     g.setCol(1);
     g.setRow(-1);
