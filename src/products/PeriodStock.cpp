@@ -151,10 +151,10 @@ VoidOutcome CreateStockReport(sql::Database& basic, sql::Database& report, const
         const QString code = sql::toText(r[cCode]);
         const Acc& a = acc.at(code.toStdString());
         const double closing = a.before + a.received - a.issued + a.corrected;
-        const double cost = sql::toDouble(r[cBuyPrice]);
+        const Currency cost = sql::toCurrency(r[cBuyPrice]);
         st.reset();
         st.bindAll({code, sql::toText(r[cName]), sql::toText(r[cNorm]), a.before, a.received, a.issued, a.corrected,
-                    closing, cost, cost * closing, sql::toBool(r[cNon]), sql::toText(r[cClassCode]),
+                    closing, QVariant::fromValue(cost), QVariant::fromValue(cost * closing), sql::toBool(r[cNon]), sql::toText(r[cClassCode]),
                     sql::toText(r[cClassName])});
         if (st.step() != SQLITE_DONE) return reportFailure(report);
     }
@@ -186,8 +186,8 @@ Outcome<std::vector<StockReportRow>> LoadStockReport(sql::Database& report, bool
         x.issued = sql::toDouble(r[cIssued]);
         x.corrected = sql::toDouble(r[cCorrected]);
         x.closing = sql::toDouble(r[cClosing]);
-        x.unitCost = sql::toDouble(r[cUnitCost]);
-        x.value = sql::toDouble(r[cValue]);
+        x.unitCost = sql::toCurrency(r[cUnitCost]);
+        x.value = sql::toCurrency(r[cValue]);
         x.nonStock = sql::toBool(r[cNon]);
         x.classCode = sql::toText(r[cClassCode]);
         x.className = sql::toText(r[cClassName]);

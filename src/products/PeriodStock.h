@@ -23,7 +23,8 @@ VoidOutcome ClearStockReport(sql::Database& report);
 
 struct StockReportRow {
     QString code, name, norm;
-    double opening = 0, received = 0, issued = 0, corrected = 0, closing = 0, unitCost = 0, value = 0;
+    double opening = 0, received = 0, issued = 0, corrected = 0, closing = 0;
+    Currency unitCost, value;  // the buying price and the closing stock at it
     bool nonStock = false;
     QString classCode, className;
 };

@@ -1,5 +1,7 @@
 #include "products/PeriodStockWindow.h"
 
+#include "common/TextHelpers.h"
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -81,7 +83,7 @@ void PeriodStockWindow::RefreshSheet() {
                     {x.classCode, x.code, x.className, x.name, x.norm, Spread::FormatNumber(x.opening, dp, false),
                      Spread::FormatNumber(x.received, dp, false), Spread::FormatNumber(x.issued, dp, false),
                      Spread::FormatNumber(x.corrected, dp, false), Spread::FormatNumber(x.closing, dp, false),
-                     Spread::FormatNumber(x.unitCost, dp, false), Spread::FormatNumber(x.value, 0, false),
+                     MoneyText(x.unitCost, dp, false), MoneyText(x.value, 0, false),
                      x.nonStock ? QStringLiteral("1") : QStringLiteral("0")});
         if (x.nonStock) {
             spList->setCol(-1);

@@ -121,7 +121,7 @@ void StartOfDayDialog::LoadValues() {
     }
     if (init->has_value()) {
         tableCountBox->setText(FormatAmount(wholeOf((*init)->tableNum)));
-        startingCashBox->setText(FormatAmount(static_cast<double>((*init)->startKum.roundedUnits())));
+        startingCashBox->setText(MoneyText((*init)->startKum, 0, true));
     }
     const QString copies = SettingsStore::get(kAppSettings, kRegistration, kCopiesKey, QStringLiteral("1"));
     ticketCopiesBox->setText(FormatAmount(AmountValue(copies)));
@@ -172,7 +172,8 @@ bool StartOfDayDialog::Save() {
         MsgInfo(QStringLiteral("테이블은 160개까지 관리가능합니다."));
         tables = kMaxTables;
     }
-    const Currency startKum = Currency::fromDouble(value[1]);
+    // The amount is read exactly from its text; the figure above only served the checks.
+    const Currency startKum = ParseMoney(startingCashBox->text()).value_or(Currency::fromDouble(value[1]));
 
     const auto saved = SaveStartOfDay(m_db, tables, startKum);
     if (!saved) return ShowDbFailure(saved.failure());

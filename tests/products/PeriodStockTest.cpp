@@ -43,7 +43,7 @@ protected:
             .arg(r.issued)
             .arg(r.corrected)
             .arg(r.closing)
-            .arg(r.value)
+            .arg(r.value.toPlainString())
             .arg(r.className);
     }
     QStringList report(bool all, int sort) {
