@@ -303,3 +303,22 @@ TEST_F(Register, ClassCodesAreNeverReusedWhileAProductRefersToThem) {
     EXPECT_EQ(*NextClassCode(gDBBasic), "00008");
     EXPECT_EQ(*InsertClass(gDBBasic, "생선류"), "00008");
 }
+
+// A barcode taken by another station after the screen checked it: the insert is refused with the
+// screen's own message, and no product or second barcode row is written.
+TEST_F(Register, NewProductNeverTakesABarcodeAlreadyInUse) {
+    ASSERT_EQ(*InsertProduct(gDBBasic, fields("김치찌개", 0), "00001", "880100"), "000001");
+    prompts.clear();
+
+    EXPECT_FALSE(ShowResult(ProductAction::SaveProduct, InsertProduct(gDBBasic, fields("된장찌개", 0), "00001", "880100")));
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, "존재하는 바코드입니다.  ");
+    EXPECT_EQ(prompts.last().caption, "바코드입력오류");
+    EXPECT_EQ(value("SELECT count(*) FROM Product").toInt(), 1);
+    EXPECT_EQ(value("SELECT count(*) FROM BarCode WHERE Code = '880100'").toInt(), 1);
+    EXPECT_EQ(value("SELECT PCode FROM BarCode WHERE Code = '880100'").toString(), "000001");
+
+    // A free barcode still goes through.
+    EXPECT_EQ(*InsertProduct(gDBBasic, fields("된장찌개", 0), "00001", "880200"), "000002");
+    EXPECT_EQ(*BarcodeOfProduct(gDBBasic, "000002"), "880200");
+}

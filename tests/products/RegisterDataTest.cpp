@@ -31,6 +31,12 @@ protected:
     Currency money(const QString& column, const QString& code = "000001") {
         return sql::toCurrency(value(QStringLiteral("SELECT %1 FROM Product WHERE Code = ?").arg(column), {code}));
     }
+    static ProductFields named(const QString& name) {
+        ProductFields f;
+        f.name = name;
+        f.sortOrd = 1;
+        return f;
+    }
     // The product shown in the boxes, as a click on its list row does.
     static void pick(ProductRegisterWindow& f, int row) {
         SpreadDriver(*f.grdList).clickCell(ProductRegisterWindow::lName, row);
@@ -238,4 +244,25 @@ TEST_F(RegisterData, NoBoxHoldsTheWriteLockWhenAReadFailsInsideAWrite) {
     }
     EXPECT_EQ(value("SELECT count(*) FROM Product").toInt(), 1);
     EXPECT_EQ(value("SELECT count(*) FROM PClass").toInt(), 1);
+}
+
+// A refusal box left open must not hold the write lock: the other stations' orders and sales
+// would fail with "database is locked" for as long as it stays on screen.
+TEST_F(RegisterData, NoRefusalBoxHoldsTheWriteLock) {
+    addClass("00002", "주류");
+    addProduct("000001", "김치찌개", "00001", 10, 10);
+    addProduct("000002", "된장찌개", "00002", 10, 10);
+    ASSERT_TRUE(gDBBasic.exec("INSERT INTO BarCode (Code, PCode) VALUES ('111', '000001')"));
+    addOpenLine(3, "000001", 1);
+
+    test::LockProbe probe(appState().gDBBasicFile);
+    EXPECT_FALSE(ShowResult(ProductAction::SaveProduct, InsertProduct(gDBBasic, named("새 상품"), "00001", "111")));
+    EXPECT_FALSE(ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, "000002", named("된장찌개"), "111", -1)));
+    EXPECT_FALSE(
+        ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, "000009", named("없는 상품"), QString(), -1)));
+    EXPECT_FALSE(ShowResult(ProductAction::DeleteProduct, DeleteProduct(gDBBasic, "000001")));
+    EXPECT_FALSE(ShowResult(ProductAction::DeleteClass, DeleteClass(gDBBasic, "00001")));
+    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, RecordEditCol(gDBBasic, "000009", 5, QDate(2026, 3, 14))));
+    ASSERT_EQ(probe.boxes.size(), 6);
+    for (int i = 0; i < probe.boxes.size(); ++i) EXPECT_FALSE(probe.locked[i]) << probe.boxes[i].toStdString();
 }

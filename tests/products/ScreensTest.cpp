@@ -567,3 +567,72 @@ TEST_F(Screens, ListWindowWithoutOrderOptionsAndWithItsOwnButton) {
     EXPECT_EQ(next, w.btnView) << next->metaObject()->className();  // its button stands before 조회
     EXPECT_GE(w.minimumWidth(), 300);  // resizable down to 5000 twips, no further
 }
+
+// The count is typed over the book figure also when the owner clicks the cell whose editor is
+// already open (the window opens with one), whether the click lands on the editor or the cell.
+TEST_F(Screens, ClickingTheOpenCellAndTypingReplacesTheStockFigure) {
+    addClass("00001", "찌개류");
+    addProduct("000001", "두부", "00001", 10, 10);
+    addProduct("000002", "콩나물", "00001", 20, 20);
+    test::FixedClock day(QDate(2026, 4, 1));
+    StockCorrectionWindow f;
+    f.show();
+    SpreadDriver::flush();
+    SpreadDriver d(*f.spList);
+    ASSERT_TRUE(f.spList->editor()) << "the list opens with the count cell in edit";
+    const int row = f.spList->ActiveRow();
+    const QString code = f.spList->GetText(2, row);
+    d.clickCell(6, row);
+    d.type("15");
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = ?", {code}).toDouble(), 15);
+
+    d.press(Qt::Key_Up);
+    ASSERT_TRUE(f.spList->editor());
+    QWidget* ed = f.spList->editor();
+    QTest::mouseClick(ed, Qt::LeftButton, Qt::NoModifier, QPoint(ed->width() / 2, ed->height() / 2));
+    SpreadDriver::flush();
+    d.type("12");
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = ?", {code}).toDouble(), 12);
+    EXPECT_EQ(value("SELECT QUANTITY FROM EditStock WHERE PCODE = ?", {code}).toDouble(), 2);
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+// F5 or a sort option chosen while a count is being typed: the count is stored and the re-read
+// list shows it (the list is not read before the write).
+TEST_F(Screens, ListReadAgainMidEditShowsTheCountJustStored) {
+    addClass("00001", "찌개류");
+    addClass("00002", "주류");
+    addProduct("000001", "두부", "00001", 10, 10);
+    addProduct("000002", "가지", "00001", 20, 20);
+    addProduct("000003", "소주", "00002", 30, 30);
+    test::FixedClock day(QDate(2026, 4, 1));
+    StockCorrectionWindow f;
+    f.show();
+    SpreadDriver::flush();
+    SpreadDriver d(*f.spList);
+    auto shownStock = [&](const QString& code) {
+        for (int r = 1; r <= f.spList->MaxRows(); ++r)
+            if (f.spList->GetText(2, r) == code) return f.spList->GetText(6, r);
+        return QString();
+    };
+    const QString code = f.spList->GetText(2, 1);
+    d.clickCell(6, 1);
+    d.type("77");
+    d.press(Qt::Key_F5);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = ?", {code}).toDouble(), 77);
+    EXPECT_EQ(shownStock(code), "77");
+
+    d.clickCell(6, 1);
+    const QString code2 = f.spList->GetText(2, 1);
+    d.type("55");
+    f.optSort[f.optSort[0]->isChecked() ? 1 : 0]->click();
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = ?", {code2}).toDouble(), 55);
+    EXPECT_EQ(shownStock(code2), "55");
+    EXPECT_TRUE(prompts.shown().empty());
+}
