@@ -49,11 +49,11 @@ void putYearBeforeMonth(QCalendarWidget* view) {
 // ---------------------------------------------------------------------------------------------
 // calendar
 
-FrmCalendar::FrmCalendar(QWidget* parent)
+CalendarPopup::CalendarPopup(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_view(new QCalendarWidget(this)) {
-    setObjectName(QStringLiteral("FrmCalendar"));
+    setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("일자 선택"));
     m_view->setObjectName(QStringLiteral("MonthView1"));
     m_view->setLocale(koreanLocale());
@@ -75,11 +75,11 @@ FrmCalendar::FrmCalendar(QWidget* parent)
     lay->addWidget(m_view);
     setFixedSize(sizeHint());
 
-    connect(m_view, &QCalendarWidget::clicked, this, &FrmCalendar::pick);
-    connect(m_view, &QCalendarWidget::activated, this, &FrmCalendar::pick);  // Enter
+    connect(m_view, &QCalendarWidget::clicked, this, &CalendarPopup::pick);
+    connect(m_view, &QCalendarWidget::activated, this, &CalendarPopup::pick);  // Enter
 }
 
-void FrmCalendar::setText(const QString& text) {
+void CalendarPopup::setText(const QString& text) {
     const QDate d = parseDate(text);
     if (!d.isValid()) return;
     m_text = text;
@@ -87,14 +87,14 @@ void FrmCalendar::setText(const QString& text) {
     m_view->setCurrentPage(d.year(), d.month());
 }
 
-void FrmCalendar::pick(const QDate& d) {
+void CalendarPopup::pick(const QDate& d) {
     if (!d.isValid()) return;
     m_text = d.toString(kDateFormat);
     accept();
 }
 
 QString CalendarPicker::pick(const QString& sText, QWidget* ctl) {
-    FrmCalendar cal(ctl ? ctl->window() : nullptr);
+    CalendarPopup cal(ctl ? ctl->window() : nullptr);
     cal.setText(sText);
     if (ctl) PlaceFormNearControl(&cal, ctl, 0, 3, 0, 0);
     runModal(cal);

@@ -19,12 +19,15 @@ namespace pel {
 
 // ---- calendar ----
 
-// The small modal month calendar. Text is "yyyy-MM-dd", empty in a new window; a click on a day
-// or Enter picks that day and closes; Esc or the close box closes and keeps Text.
-class FrmCalendar : public QDialog {
+// The small modal month calendar (form FrmCalendar). Text is "yyyy-MM-dd", empty in a new
+// window; a click on a day or Enter picks that day and closes; Esc or the close box closes and
+// keeps Text.
+class CalendarPopup : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmCalendar(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "FrmCalendar";
+
+    explicit CalendarPopup(QWidget* parent = nullptr);
     QString Text() const { return m_text; }
     // A valid date is stored and shown; any other text is ignored.
     void setText(const QString& text);
@@ -36,7 +39,7 @@ private:
     QString m_text;
 };
 
-// How a date is picked for a control: the real one opens FrmCalendar under ctl; tests install
+// How a date is picked for a control: the real one opens CalendarPopup under ctl; tests install
 // their own.
 class CalendarPicker {
 public:

@@ -40,14 +40,14 @@ FrmNetDrive::FrmNetDrive(QWidget* parent) : QDialog(parent) {
     txtPath->setObjectName(QStringLiteral("txtPath"));
     btnPath = new QPushButton(QStringLiteral("경로설정"), this);
     btnPath->setObjectName(QStringLiteral("btnPath"));
-    Command1 = new QPushButton(QStringLiteral("네트워크 드라이브 연결"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    connectButton = new QPushButton(QStringLiteral("네트워크 드라이브 연결"), this);
+    connectButton->setObjectName(QStringLiteral("connectButton"));
     btnExit = new QPushButton(QStringLiteral("종료(&X)"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
     lblResult = new QLabel(this);
     lblResult->setObjectName(QStringLiteral("lblResult"));
     lblResult->setWordWrap(true);
-    for (QPushButton* b : {btnPath, Command1, btnExit}) b->setAutoDefault(false);
+    for (QPushButton* b : {btnPath, connectButton, btnExit}) b->setAutoDefault(false);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("경로명"), this), 0, 0);
@@ -57,7 +57,7 @@ FrmNetDrive::FrmNetDrive(QWidget* parent) : QDialog(parent) {
     grid->addWidget(lblResult, 1, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Command1);
+    buttons->addWidget(connectButton);
     buttons->addWidget(btnExit);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(lblNote);
@@ -77,7 +77,7 @@ FrmNetDrive::FrmNetDrive(QWidget* parent) : QDialog(parent) {
         const bool picked = runModal(dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty();
         txtPath->setText(picked ? dlg.selectedFiles().constFirst() : QString());
     });
-    connect(Command1, &QPushButton::clicked, this, &FrmNetDrive::Connect);
+    connect(connectButton, &QPushButton::clicked, this, &FrmNetDrive::Connect);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -24,12 +24,12 @@ public:
 
     QLineEdit* txtPath;
     QPushButton* btnPath;
-    QPushButton* Command1;
+    QPushButton* connectButton;
     QPushButton* btnExit;
     QLabel* lblResult;
     QLabel* lblNote;
 
-    void Connect();  // what Command1 runs
+    void Connect();  // what connectButton runs
 };
 
 }  // namespace pel

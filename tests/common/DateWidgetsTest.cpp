@@ -303,9 +303,9 @@ namespace {
 
 struct CalendarRun {
     ModalHandler old;
-    explicit CalendarRun(std::function<void(FrmCalendar&)> act) {
+    explicit CalendarRun(std::function<void(CalendarPopup&)> act) {
         old = setModalHandler([act](QDialog& d) {
-            auto* cal = qobject_cast<FrmCalendar*>(&d);
+            auto* cal = qobject_cast<CalendarPopup*>(&d);
             ASSERT_NE(cal, nullptr);
             act(*cal);
         });
@@ -316,7 +316,7 @@ struct CalendarRun {
     }
 };
 
-QWidget* monthGrid(FrmCalendar& cal) { return cal.MonthView1()->findChild<QAbstractItemView*>(); }
+QWidget* monthGrid(CalendarPopup& cal) { return cal.MonthView1()->findChild<QAbstractItemView*>(); }
 
 }  // namespace
 
@@ -328,7 +328,7 @@ TEST(PopupCalendar, EscKeepsWhatTheBoxHeld) {
     struct Case { const char* start; const char* result; };
     const Case cases[] = {{"2004-01-01", "2004-01-01"}, {"", ""}, {"2004-02-30", ""}, {"abc", ""}};
     for (const Case& c : cases) {
-        CalendarRun run([](FrmCalendar& cal) { QTest::keyClick(monthGrid(cal), Qt::Key_Escape); });
+        CalendarRun run([](CalendarPopup& cal) { QTest::keyClick(monthGrid(cal), Qt::Key_Escape); });
         EXPECT_EQ(PopupCalendar(u(c.start), box), u(c.result)) << c.start;
     }
 }
@@ -341,7 +341,7 @@ TEST(PopupCalendar, EnterOrAClickPicksTheDay) {
     host.show();
     QPoint placedAt, expectedAt;
     {
-        CalendarRun run([&](FrmCalendar& cal) {
+        CalendarRun run([&](CalendarPopup& cal) {
             EXPECT_EQ(cal.windowTitle(), u("일자 선택"));
             EXPECT_EQ(cal.MonthView1()->selectedDate(), QDate(2004, 1, 1));
             placedAt = cal.pos();
@@ -355,7 +355,7 @@ TEST(PopupCalendar, EnterOrAClickPicksTheDay) {
     EXPECT_EQ(placedAt, expectedAt);  // just below the box, left edges aligned
 
     {
-        CalendarRun run([](FrmCalendar& cal) {
+        CalendarRun run([](CalendarPopup& cal) {
             auto* grid = qobject_cast<QAbstractItemView*>(monthGrid(cal));
             // Find the cell of the 20th of the month shown and click it.
             QAbstractItemModel* m = grid->model();
@@ -372,8 +372,8 @@ TEST(PopupCalendar, EnterOrAClickPicksTheDay) {
     }
 }
 
-TEST(FrmCalendar, TextIgnoresInvalidDates) {
-    FrmCalendar cal;
+TEST(CalendarPopup, TextIgnoresInvalidDates) {
+    CalendarPopup cal;
     EXPECT_EQ(cal.Text(), QString());
     cal.setText(u("2005-06-07"));
     EXPECT_EQ(cal.Text(), u("2005-06-07"));
@@ -401,7 +401,7 @@ TEST(DateRangeBar, Look) {
     w.show();
     QTest::qWait(20);
     EXPECT_TRUE(w.grab().save(dir + u("/daterangebar.png")));
-    FrmCalendar cal;
+    CalendarPopup cal;
     cal.setText(u("2026-12-14"));
     cal.show();
     QTest::qWait(20);

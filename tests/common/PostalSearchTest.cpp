@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FileFixtures.h"
-#include "common/FrmPost.h"
+#include "common/PostalCodeDialog.h"
 #include "common/PostalCodes.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -107,12 +107,12 @@ TEST(PostalSearch, CodePattern) {
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
 
-TEST(FrmPost, InitFormResultsAndTheFindButton) {
+TEST(PostalCodeDialog, InitFormResultsAndTheFindButton) {
     test::TempEnv env;
     test::ScriptedPrompter p;
     appState().gDBPostFile = postDb(env);
     {
-        FrmPost f;
+        PostalCodeDialog f;
         EXPECT_EQ(f.InitForm("우동"), 1);
         EXPECT_EQ(f.Post(), "612-020");
         EXPECT_EQ(f.Addr(), "부산 해운대구 우동");
@@ -138,7 +138,7 @@ TEST(FrmPost, InitFormResultsAndTheFindButton) {
     }
     {
         SCOPED_TRACE("the single match has no code");
-        FrmPost f;
+        PostalCodeDialog f;
         EXPECT_EQ(f.InitForm("중동"), 0);
         ASSERT_EQ(p.count(), 1u);
         EXPECT_EQ(p.last().text, "데이터에 문제가 있어 우편번호를 찾을 수 없습니다.");
@@ -146,7 +146,7 @@ TEST(FrmPost, InitFormResultsAndTheFindButton) {
     p.clear();
     {
         SCOPED_TRACE("find with an empty box asks first, default No");
-        FrmPost f;
+        PostalCodeDialog f;
         EXPECT_EQ(f.InitForm(""), 2);
         p.answer(MsgAnswer::No);
         f.btnFind->click();
@@ -175,7 +175,7 @@ TEST(FrmPost, InitFormResultsAndTheFindButton) {
     {
         SCOPED_TRACE("no postal database");
         appState().gDBPostFile = env.file("none.db");
-        FrmPost f;
+        PostalCodeDialog f;
         EXPECT_EQ(f.InitForm("역삼"), 0);
     }
     appState().gDBPostFile.clear();

@@ -5,15 +5,15 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "common/FrmProgress.h"
+#include "common/ProgressWindow.h"
 #include "common/RptPrinter.h"
 
 using namespace pel;
 
 #define QVERIFY_OR_FAIL(cond) ASSERT_TRUE(cond)
 
-TEST(FrmProgress, MaximumClampsKeepsAndWraps) {
-    FrmProgress f;
+TEST(ProgressWindow, MaximumClampsKeepsAndWraps) {
+    ProgressWindow f;
     f.SetFormMode("자료 처리중", 50000);
     EXPECT_EQ(f.ProgressBar1->maximum(), 32767);
     EXPECT_EQ(f.windowTitle(), "자료 처리중");
@@ -34,7 +34,7 @@ TEST(FrmProgress, MaximumClampsKeepsAndWraps) {
 }
 
 // The window reports a long operation; it never stops the rest of the program.
-TEST(FrmProgress, TheOtherWindowsGoOnTakingClicksWhileItShows) {
+TEST(ProgressWindow, TheOtherWindowsGoOnTakingClicksWhileItShows) {
     QWidget caller;
     auto* button = new QPushButton("저장", &caller);
     int clicks = 0;
@@ -48,7 +48,7 @@ TEST(FrmProgress, TheOtherWindowsGoOnTakingClicksWhileItShows) {
     };
     clickButton();
     ASSERT_EQ(clicks, 1);
-    FrmProgress f;
+    ProgressWindow f;
     f.SetFormMode("처리중", 10);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.windowModality(), Qt::NonModal);

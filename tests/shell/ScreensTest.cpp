@@ -15,8 +15,8 @@
 #include "support/FileFixtures.h"
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
-#include "common/FrmPost.h"
-#include "common/FrmProgress.h"
+#include "common/PostalCodeDialog.h"
+#include "common/ProgressWindow.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
@@ -91,18 +91,18 @@ TEST(Screens, EachWindowBuildsAndPaints) {
                            "INSERT INTO Post VALUES('135-082', '서울', '강남구', '역삼2동', '201~300');");
     appState().gDBPostFile = post;
     {
-        FrmPost f;
+        PostalCodeDialog f;
         EXPECT_EQ(f.InitForm("역삼"), 2);
         EXPECT_EQ(f.spList->MaxRows(), 3);
-        grab(f, "FrmPost", "우편번호 검색");
+        grab(f, PostalCodeDialog::kFormName, "우편번호 검색");
     }
     appState().gDBPostFile.clear();
     {
-        FrmProgress f;
+        ProgressWindow f;
         f.SetFormMode("자료를 처리하고 있습니다", 10);
         for (int i = 0; i < 4; ++i) f.ProgInc();
         EXPECT_EQ(f.ProgressBar1->value(), 4);
-        grab(f, "FrmProgress", "자료를 처리하고 있습니다");
+        grab(f, ProgressWindow::kFormName, "자료를 처리하고 있습니다");
     }
     {
         frm메모장 f;

@@ -1,4 +1,4 @@
-#include "common/FrmProgress.h"
+#include "common/ProgressWindow.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,8 +10,8 @@
 
 namespace pel {
 
-FrmProgress::FrmProgress(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FrmProgress"));
+ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::fromLatin1(kFormName));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     // Not modal: it reports a long operation and never stops the rest of the program.
     setWindowModality(Qt::NonModal);
@@ -27,7 +27,7 @@ FrmProgress::FrmProgress(QWidget* parent) : QDialog(parent) {
     setFixedWidth(TwipsToPixelsX(7680));
 }
 
-void FrmProgress::SetFormMode(const QString& sTitle, long lMaxValue) {
+void ProgressWindow::SetFormMode(const QString& sTitle, long lMaxValue) {
     setWindowTitle(sTitle);
     if (lMaxValue > 32767) ProgressBar1->setMaximum(32767);
     else if (lMaxValue > 0) ProgressBar1->setMaximum(static_cast<int>(lMaxValue));
@@ -41,7 +41,7 @@ void FrmProgress::SetFormMode(const QString& sTitle, long lMaxValue) {
     QCoreApplication::processEvents();
 }
 
-void FrmProgress::ProgInc() {
+void ProgressWindow::ProgInc() {
     ProgressBar1->setValue(ProgressBar1->value() < ProgressBar1->maximum() ? ProgressBar1->value() + 1 : 0);
 }
 

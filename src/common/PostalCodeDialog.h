@@ -15,13 +15,13 @@ namespace pel {
 
 class Spread;
 
-class FrmPost : public QDialog {
+class PostalCodeDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmPost";
 
-    explicit FrmPost(QWidget* parent = nullptr);
-    ~FrmPost() override;
+    explicit PostalCodeDialog(QWidget* parent = nullptr);
+    ~PostalCodeDialog() override;
 
     // 0 nothing found (or the database cannot be opened), 1 one match taken, 2 show the dialog.
     // An empty sData starts a fresh search: empty box, empty list, nothing of an earlier use.

@@ -1,4 +1,4 @@
-#include "common/FrmPost.h"
+#include "common/PostalCodeDialog.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@ namespace pel {
 
 // ---- dialog -------------------------------------------------------------------------------
 
-FrmPost::FrmPost(QWidget* parent) : QDialog(parent) {
+PostalCodeDialog::PostalCodeDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("우편번호 검색"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -94,8 +94,8 @@ FrmPost::FrmPost(QWidget* parent) : QDialog(parent) {
     setFixedSize(TwipsToPixelsX(8190), TwipsToPixelsY(7275));
     UseFixedFrame(this);
 
-    connect(btnFind, &QPushButton::clicked, this, &FrmPost::find);
-    connect(btnSelect, &QPushButton::clicked, this, &FrmPost::select);
+    connect(btnFind, &QPushButton::clicked, this, &PostalCodeDialog::find);
+    connect(btnSelect, &QPushButton::clicked, this, &PostalCodeDialog::select);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(spList, &Spread::dblClick, this, [this](int, int row) {
         if (row > 0) select();
@@ -108,9 +108,9 @@ FrmPost::FrmPost(QWidget* parent) : QDialog(parent) {
     });
 }
 
-FrmPost::~FrmPost() { m_db.close(); }
+PostalCodeDialog::~PostalCodeDialog() { m_db.close(); }
 
-int FrmPost::InitForm(const QString& sData) {
+int PostalCodeDialog::InitForm(const QString& sData) {
     m_post.clear();
     m_addr.clear();
     m_db.close();
@@ -133,7 +133,7 @@ int FrmPost::InitForm(const QString& sData) {
     return n == 0 ? 0 : 2;
 }
 
-void FrmPost::RefreshSheet() {
+void PostalCodeDialog::RefreshSheet() {
     BusyCursor busy;
     spList->setMaxRows(0);
     const auto rows = postal::SearchPostalCodes(m_db, txtInput->text());
@@ -155,7 +155,7 @@ void FrmPost::RefreshSheet() {
     spList->setReDraw(true);
 }
 
-bool FrmPost::TakeRow(int row) {
+bool PostalCodeDialog::TakeRow(int row) {
     if (row <= 0 || row > spList->MaxRows()) return false;
     const auto pick = postal::take({spList->GetText(1, row), spList->GetText(2, row), spList->GetText(3, row),
                                           spList->GetText(4, row), spList->GetText(5, row)});
@@ -165,7 +165,7 @@ bool FrmPost::TakeRow(int row) {
     return true;
 }
 
-void FrmPost::find() {
+void PostalCodeDialog::find() {
     if (txtInput->text().isEmpty() &&
         MsgYesNo(QStringLiteral("우편번호 전체 검색을 하시겠습니까?\r\n※시스템에 따라 시간이 다소 걸릴 수도 있습니다."),
                  QStringLiteral("우편번호 검색"), false) != vbYes)
@@ -180,12 +180,12 @@ void FrmPost::find() {
     }
 }
 
-void FrmPost::select() {
+void PostalCodeDialog::select() {
     if (TakeRow(spList->ActiveRow())) accept();
     else MsgInfo(QStringLiteral("리스트에서 선택하세요."));
 }
 
-void FrmPost::keyPressEvent(QKeyEvent* e) {
+void PostalCodeDialog::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         reject();
         return;
@@ -193,13 +193,13 @@ void FrmPost::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void FrmPost::showEvent(QShowEvent* e) {
+void PostalCodeDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (spList->MaxRows() > 0) spList->setFocus();
     else txtInput->setFocus();
 }
 
-bool FrmPost::eventFilter(QObject* o, QEvent* e) {
+bool PostalCodeDialog::eventFilter(QObject* o, QEvent* e) {
     if (o == txtInput) {
         if (e->type() == QEvent::FocusIn) SelectAllText(txtInput);
         if (e->type() == QEvent::KeyPress) {
