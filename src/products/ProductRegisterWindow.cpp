@@ -323,10 +323,13 @@ void ProductRegisterWindow::InitForm() {
     txtCode->clear();
     m_state = StateNew;
     m_search = false;
-    LoadClassList();
+    const bool listed = LoadClassList();
     btnSave->setEnabled(false);
     btnModify->setEnabled(false);
     btnDelete->setEnabled(false);
+    // The class table could not be read: its box has been shown once, and the next code would
+    // only read the same table again and show the same failure a second time.
+    if (!listed) return;
     const int entry = m_classCount + 1;
     const Outcome<QString> next = NextClassCode(m_db);
     if (!ShowResult(ProductAction::AddClass, next)) return;
@@ -350,22 +353,22 @@ void ProductRegisterWindow::closeEvent(QCloseEvent* e) {
 
 // ---------------------------------------------------------------- classes
 
-void ProductRegisterWindow::LoadClassList() {
+bool ProductRegisterWindow::LoadClassList() {
     const BusyCursor busy;
     const auto rows = products::LoadClassList(m_db);
-    if (ShowResult(ProductAction::AddClass, rows)) {
-        SpreadClearSheet(*grdClassList);
-        // The grid grows with the classes and always keeps an entry row.
-        grdClassList->setMaxRows(std::max<int>(kClassRows, static_cast<int>(rows->size()) + 1));
-        int r = 1;
-        for (const auto& c : *rows) {
-            grdClassList->SetText(1, r, c.code);
-            grdClassList->SetText(2, r, c.name);
-            ++r;
-        }
-        m_classCount = static_cast<int>(rows->size());
-        m_addingClass = rows->empty();
+    if (!ShowResult(ProductAction::AddClass, rows)) return false;
+    SpreadClearSheet(*grdClassList);
+    // The grid grows with the classes and always keeps an entry row.
+    grdClassList->setMaxRows(std::max<int>(kClassRows, static_cast<int>(rows->size()) + 1));
+    int r = 1;
+    for (const auto& c : *rows) {
+        grdClassList->SetText(1, r, c.code);
+        grdClassList->SetText(2, r, c.name);
+        ++r;
     }
+    m_classCount = static_cast<int>(rows->size());
+    m_addingClass = rows->empty();
+    return true;
 }
 
 QString ProductRegisterWindow::activeClassCode() const { return GetCellText(*grdClassList, 1, grdClassList->ActiveRow()); }

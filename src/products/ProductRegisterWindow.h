@@ -37,7 +37,7 @@ public:
     // Prepares the screen each time the menu opens it: classes read again, the entry row active.
     void InitForm();
 
-    void LoadClassList();
+    bool LoadClassList();  // false: the read failed and its box was shown
     void LoadProductList(const QString& classCode);
     void ShowProductCount();
     void ShowProduct(const QString& code);

@@ -17,11 +17,13 @@
 #include "db/ReportDb.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
+#include "products/ProductScreens.h"
 #include "shell/MainWindow.h"
 #include "shell/StartOfDayDialog.h"
 #include "shell/PasswordGate.h"
 #include "shell/PasswordHash.h"
 #include "shell/ShellFixture.h"
+#include "support/ReadDenial.h"
 
 namespace pel::test {
 namespace {
@@ -319,6 +321,32 @@ TEST(MainWindow, At1024x768EveryButtonIsWholeAndALongStoreNameShowsItsBeginning)
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     if (!qEnvironmentVariableIsEmpty("PELMORA_GRAB_DIR"))
         w.grab().save(QDir(qEnvironmentVariable("PELMORA_GRAB_DIR")).filePath(QStringLiteral("MainWindow1024.png")));
+}
+
+}  // namespace
+}  // namespace pel::test
+
+namespace pel::test {
+namespace {
+
+// A class table that cannot be read: each click that opens the product register shows its failure
+// in one box, from the toolbar button and from the menu item alike (the second click finds the
+// window open and reads again).
+TEST(MainWindow, AnUnreadableClassTableShowsOneBoxPerClick) {
+    ShellDbs dbs;
+    RegisterProductScreens();
+    MainWindow w;
+    w.refreshCommands();
+    ScriptedPrompter prompter;
+    ReadDenial deny(gDBBasic, {u("PClass")});
+    for (QAction* click : {w.toolbarButton(1), w.action(u("mnuProduct"))}) {
+        prompter.clear();
+        click->trigger();
+        ASSERT_EQ(prompter.count(), 1u)
+            << click->objectName().toStdString() << ": " << prompter.texts().join(u(" | ")).toStdString();
+        EXPECT_TRUE(prompter.last().text.contains(u("FROM PClass"))) << prompter.last().text.toStdString();
+    }
+    EXPECT_GT(deny.refused(), 0);
 }
 
 }  // namespace
