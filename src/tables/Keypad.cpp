@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "tables/TableUi.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
@@ -23,20 +24,6 @@ TextTarget TextTarget::of(QLabel* label) {
 }
 
 namespace {
-QFont keyFont(double points) {
-    QFont f;
-    f.setFamilies({QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic"),
-                   QStringLiteral("NanumBarunGothic")});
-    f.setPointSizeF(points);
-    f.setBold(true);
-    return f;
-}
-
-// Twips of the old layout to pixels.
-QRect twips(int l, int t, int w, int h) {
-    return {TwipsToPixelsX(l), TwipsToPixelsY(t), TwipsToPixelsX(w), TwipsToPixelsY(h)};
-}
-
 const QString kNoQuantity = QStringLiteral("수량이 입력되지 않았습니다.");
 }  // namespace
 
@@ -47,19 +34,19 @@ OnScreenKeypad::OnScreenKeypad(QWidget* parent) : QDialog(parent) {
 
     pnl = new QLabel(this);
     pnl->setObjectName(QStringLiteral("pnl"));
-    pnl->setGeometry(twips(135, 210, 5115, 585));
+    pnl->setGeometry(tables::TwipsRect(135, 210, 5115, 585));
     pnl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pnl->setFrameShape(QFrame::Panel);
     pnl->setFrameShadow(QFrame::Sunken);
     pnl->setContentsMargins(8, 0, 8, 0);
-    pnl->setFont(keyFont(18));
+    pnl->setFont(tables::CounterFont(18));
     pnl->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; }"));
 
     auto make = [this](const QString& name, const QString& caption, const QRect& r, double points) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setGeometry(r);
-        b->setFont(keyFont(points));
+        b->setFont(tables::CounterFont(points));
         b->setFocusPolicy(Qt::NoFocus);  // the keys belong to the pad, not to a focused button
         b->setAutoDefault(false);
         return b;
@@ -69,15 +56,15 @@ OnScreenKeypad::OnScreenKeypad(QWidget* parent) : QDialog(parent) {
     for (int d = 1; d <= 9; ++d) {
         const int i = d - 1;
         cmdNumber[d] = make(QStringLiteral("cmdNumber_%1").arg(d), QString::number(d),
-                            twips(lefts[i % 3], tops[i / 3], 1710, 945), 18);
+                            tables::TwipsRect(lefts[i % 3], tops[i / 3], 1710, 945), 18);
     }
-    back = make(QStringLiteral("back"), QStringLiteral("←"), twips(135, 3870, 1710, 960), 18);
-    cmdNumber[0] = make(QStringLiteral("cmdNumber_0"), QStringLiteral("0"), twips(1845, 3870, 3420, 960), 18);
-    Service = make(QStringLiteral("Service"), QStringLiteral("서비스"), twips(5385, 90, 1635, 945), 15.75);
-    jumun = make(QStringLiteral("jumun"), QStringLiteral("주문"), twips(5385, 1035, 1635, 945), 15.75);
-    comit = make(QStringLiteral("comit"), QString(), twips(5385, 1980, 1635, 945), 15.75);
-    reinput = make(QStringLiteral("reinput"), QStringLiteral("재입력"), twips(5385, 2925, 1635, 945), 15.75);
-    exitt = make(QStringLiteral("exitt"), QString(), twips(5385, 3870, 1635, 960), 15.75);
+    back = make(QStringLiteral("back"), QStringLiteral("←"), tables::TwipsRect(135, 3870, 1710, 960), 18);
+    cmdNumber[0] = make(QStringLiteral("cmdNumber_0"), QStringLiteral("0"), tables::TwipsRect(1845, 3870, 3420, 960), 18);
+    Service = make(QStringLiteral("Service"), QStringLiteral("서비스"), tables::TwipsRect(5385, 90, 1635, 945), 15.75);
+    jumun = make(QStringLiteral("jumun"), QStringLiteral("주문"), tables::TwipsRect(5385, 1035, 1635, 945), 15.75);
+    comit = make(QStringLiteral("comit"), QString(), tables::TwipsRect(5385, 1980, 1635, 945), 15.75);
+    reinput = make(QStringLiteral("reinput"), QStringLiteral("재입력"), tables::TwipsRect(5385, 2925, 1635, 945), 15.75);
+    exitt = make(QStringLiteral("exitt"), QString(), tables::TwipsRect(5385, 3870, 1635, 960), 15.75);
     Service->hide();
     Service->setStyleSheet(QStringLiteral("QPushButton { color: rgb(192,0,0); }"));
 

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include "tables/TableUi.h"
 #include "common/AppState.h"
 #include "common/DbMessages.h"
 #include "common/FormHelpers.h"
@@ -34,19 +35,6 @@ std::function<void(MenuBoardWindow&, int)> g_pay;
 
 enum Col { cName = 1, cQuant, cKum, cTime, cPrint, cSeq, cPCode };
 constexpr int kLinesInView = 14;
-
-QFont gulim(double points) {
-    QFont f;
-    f.setFamilies({QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic"),
-                   QStringLiteral("NanumBarunGothic")});
-    f.setPointSizeF(points);
-    f.setBold(true);
-    return f;
-}
-
-QRect twips(int l, int t, int w, int h) {
-    return {TwipsToPixelsX(l), TwipsToPixelsY(t), TwipsToPixelsX(w), TwipsToPixelsY(h)};
-}
 
 // Whole numbers of the old layout arithmetic: halves go to the even neighbour.
 int clng(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -75,7 +63,7 @@ QLabel* panel(QWidget* parent, const QString& name, const QString& text, const Q
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Raised);
-    l->setFont(gulim(11.25));
+    l->setFont(tables::CounterFont(11.25));
     return l;
 }
 }  // namespace
@@ -87,16 +75,16 @@ MenuBoardWindow::MenuBoardWindow(TableMapView* map, QWidget* parent) : QWidget(p
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("메뉴판"));
 
-    pnlGubun = panel(this, QStringLiteral("pnlGubun"), QStringLiteral("메   뉴   판"), twips(1920, 150, 5040, 480));
-    pnlGubun->setFont(gulim(14));
+    pnlGubun = panel(this, QStringLiteral("pnlGubun"), QStringLiteral("메   뉴   판"), tables::TwipsRect(1920, 150, 5040, 480));
+    pnlGubun->setFont(tables::CounterFont(14));
     auto* label1 = new QLabel(QStringLiteral("[상품 정렬순서 변경가능]"), this);
-    label1->setGeometry(twips(7110, 270, 2220, 240));
+    label1->setGeometry(tables::TwipsRect(7110, 270, 2220, 240));
     label1->hide();  // the display order is changed in the product register
 
     for (int i = 0; i <= kClassSlots; ++i) {
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("PCls_%1").arg(i));
-        b->setFont(gulim(11.25));
+        b->setFont(tables::CounterFont(11.25));
         b->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,236,200); }"));
         b->hide();
         connect(b, &QPushButton::clicked, this, [this, i] { classClicked(i); });
@@ -105,49 +93,49 @@ MenuBoardWindow::MenuBoardWindow(TableMapView* map, QWidget* parent) : QWidget(p
     for (int j = 0; j < kProductSlots; ++j) {
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("table_%1").arg(j));
-        b->setFont(gulim(11.25));
+        b->setFont(tables::CounterFont(11.25));
         b->setStyleSheet(QStringLiteral("QPushButton { background: rgb(232,244,255); }"));
         b->hide();
         connect(b, &QPushButton::clicked, this, [this, j] { productClicked(j); });
         table.push_back(b);
     }
 
-    SSPanel1 = panel(this, QStringLiteral("SSPanel1"), QStringLiteral("주문내역"), twips(9480, 150, 4125, 480));
+    SSPanel1 = panel(this, QStringLiteral("SSPanel1"), QStringLiteral("주문내역"), tables::TwipsRect(9480, 150, 4125, 480));
     btnClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
-    btnClose->setGeometry(twips(13665, 150, 1455, 480));
-    panel(this, QStringLiteral("SSPanel15_0"), QStringLiteral("담당자"), twips(9465, 720, 900, 480));
+    btnClose->setGeometry(tables::TwipsRect(13665, 150, 1455, 480));
+    panel(this, QStringLiteral("SSPanel15_0"), QStringLiteral("담당자"), tables::TwipsRect(9465, 720, 900, 480));
     txtStaff = new QLineEdit(this);
     txtStaff->setObjectName(QStringLiteral("txtinput_9"));
-    txtStaff->setGeometry(twips(10380, 720, 1410, 480));
+    txtStaff->setGeometry(tables::TwipsRect(10380, 720, 1410, 480));
     txtStaff->setAlignment(Qt::AlignCenter);
-    txtStaff->setFont(gulim(15.75));
+    txtStaff->setFont(tables::CounterFont(15.75));
     txtStaff->installEventFilter(this);
-    panel(this, QStringLiteral("SSPanel15_1"), QStringLiteral("손님수"), twips(11835, 720, 900, 480));
+    panel(this, QStringLiteral("SSPanel15_1"), QStringLiteral("손님수"), tables::TwipsRect(11835, 720, 900, 480));
     txtCustNum = new QLineEdit(this);
     txtCustNum->setObjectName(QStringLiteral("txtCustNum"));
-    txtCustNum->setGeometry(twips(12735, 720, 885, 480));
+    txtCustNum->setGeometry(tables::TwipsRect(12735, 720, 885, 480));
     txtCustNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtCustNum->setFont(gulim(15.75));
+    txtCustNum->setFont(tables::CounterFont(15.75));
     txtCustNum->installEventFilter(this);
     chkGroup = new QCheckBox(QStringLiteral("상품별  집계 보기"), this);
-    chkGroup->setGeometry(twips(13680, 765, 1455, 450));
+    chkGroup->setGeometry(tables::TwipsRect(13680, 765, 1455, 450));
     QFont small = chkGroup->font();
     small.setPointSizeF(8);
     chkGroup->setFont(small);
     SSPanel2 = new QLabel(this);
     SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
-    SSPanel2->setGeometry(twips(9480, 1320, 4125, 600));
+    SSPanel2->setGeometry(tables::TwipsRect(9480, 1320, 4125, 600));
     SSPanel2->setFrameShape(QFrame::Panel);
     SSPanel2->setFrameShadow(QFrame::Sunken);
-    SSPanel2->setFont(gulim(12));
+    SSPanel2->setFont(tables::CounterFont(12));
     SSPanel2->setContentsMargins(6, 0, 6, 0);
     SSPanel2->setStyleSheet(QStringLiteral("QLabel { background: white; color: rgb(0,0,160); }"));
     cmdPrint = new QPushButton(QStringLiteral("출력"), this);
-    cmdPrint->setGeometry(twips(13665, 1320, 1455, 615));
+    cmdPrint->setGeometry(tables::TwipsRect(13665, 1320, 1455, 615));
 
     grdList = new Spread(this);
     grdList->setObjectName(QStringLiteral("grdList"));
-    grdList->setGeometry(twips(9480, 1920, 5625, 4860));
+    grdList->setGeometry(tables::TwipsRect(9480, 1920, 5625, 4860));
     grdList->setMaxCols(7);
     grdList->setMaxRows(100);
     const char* headers[] = {"상품명", "수량", "금 액", "시간", "인쇄", "seq", "상품코드"};
@@ -174,24 +162,24 @@ MenuBoardWindow::MenuBoardWindow(TableMapView* map, QWidget* parent) : QWidget(p
 
     pnlCaption = new QLabel(this);
     pnlCaption->setObjectName(QStringLiteral("pnlCaption"));
-    pnlCaption->setGeometry(twips(9480, 6840, 5580, 390));
+    pnlCaption->setGeometry(tables::TwipsRect(9480, 6840, 5580, 390));
     pnlCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pnlCaption->setFrameShape(QFrame::Panel);
     pnlCaption->setFrameShadow(QFrame::Sunken);
-    pnlCaption->setFont(gulim(12));
+    pnlCaption->setFont(tables::CounterFont(12));
     auto bottom = [this](const QString& name, const QString& caption, const QRect& r) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setGeometry(r);
-        b->setFont(gulim(11.25));
+        b->setFont(tables::CounterFont(11.25));
         return b;
     };
-    table_move = bottom(QStringLiteral("table_move"), QStringLiteral("자리이동(&M)"), twips(9465, 7300, 1860, 615));
-    table_merge = bottom(QStringLiteral("table_merge"), QStringLiteral("합석(&J)"), twips(11325, 7300, 1860, 615));
-    TClear = bottom(QStringLiteral("TClear"), QStringLiteral("전체취소(&Q)"), twips(13185, 7300, 1860, 615));
-    trade = bottom(QStringLiteral("trade"), QStringLiteral("계산(&P)"), twips(9465, 7920, 2775, 615));
-    comit = bottom(QStringLiteral("comit"), QStringLiteral("확인(&O)"), twips(12270, 7920, 2775, 615));
-    for (QPushButton* b : {btnClose, cmdPrint}) b->setFont(gulim(11.25));
+    table_move = bottom(QStringLiteral("table_move"), QStringLiteral("자리이동(&M)"), tables::TwipsRect(9465, 7300, 1860, 615));
+    table_merge = bottom(QStringLiteral("table_merge"), QStringLiteral("합석(&J)"), tables::TwipsRect(11325, 7300, 1860, 615));
+    TClear = bottom(QStringLiteral("TClear"), QStringLiteral("전체취소(&Q)"), tables::TwipsRect(13185, 7300, 1860, 615));
+    trade = bottom(QStringLiteral("trade"), QStringLiteral("계산(&P)"), tables::TwipsRect(9465, 7920, 2775, 615));
+    comit = bottom(QStringLiteral("comit"), QStringLiteral("확인(&O)"), tables::TwipsRect(12270, 7920, 2775, 615));
+    for (QPushButton* b : {btnClose, cmdPrint}) b->setFont(tables::CounterFont(11.25));
     Text1 = new QLineEdit(this);
     Text1->hide();
     Text3 = new QLineEdit(this);
@@ -259,7 +247,7 @@ void MenuBoardWindow::InitForm(int tableNo) {
             QPushButton* b = PCls[static_cast<size_t>(i)];
             b->setText((*classes)[static_cast<size_t>(i)].name);
             m_classCodes[static_cast<size_t>(i)] = (*classes)[static_cast<size_t>(i)].code;
-            b->setGeometry(twips(10, (h + 20) * i + 960, 1590, h));
+            b->setGeometry(tables::TwipsRect(10, (h + 20) * i + 960, 1590, h));
             b->show();
         }
     }
@@ -299,7 +287,7 @@ void MenuBoardWindow::classClicked(int index) {
         QPushButton* b = table[static_cast<size_t>(j)];
         b->setText((*products)[static_cast<size_t>(j)].name);
         m_productCodes.push_back((*products)[static_cast<size_t>(j)].code);
-        b->setGeometry(twips((j % l.cols) * (w + 20) + 1680, (j / l.cols) * (h + 20) + 960, w, h));
+        b->setGeometry(tables::TwipsRect((j % l.cols) * (w + 20) + 1680, (j / l.cols) * (h + 20) + 960, w, h));
         b->show();
     }
 }
@@ -320,7 +308,7 @@ void MenuBoardWindow::RefreshOrderGrid() {
             ++r;
             grdList->SetText(cName, r, line.name);
             grdList->SetText(cQuant, r, QString::number(line.quant));
-            grdList->SetText(cKum, r, FormatAmount(line.kum.toDouble(), 0));
+            grdList->SetText(cKum, r, MoneyText(line.kum, 0, true));
             grdList->SetText(cTime, r, line.ordTime);
             grdList->SetText(cPrint, r, line.printed ? QStringLiteral("0") : QStringLiteral("1"));
             grdList->SetText(cSeq, r, QString::number(line.seq));
@@ -339,7 +327,7 @@ void MenuBoardWindow::RefreshOrderGrid() {
             ++r;
             grdList->SetText(cName, r, line.name);
             grdList->SetText(cQuant, r, QString::number(line.quant));
-            grdList->SetText(cKum, r, FormatAmount(line.kum.toDouble(), 0));
+            grdList->SetText(cKum, r, MoneyText(line.kum, 0, true));
             grdList->SetText(cTime, r, line.lastTime);
             grdList->SetText(cPrint, r, QStringLiteral("0"));
             grdList->SetText(cSeq, r, QStringLiteral("0"));
@@ -351,7 +339,7 @@ void MenuBoardWindow::RefreshOrderGrid() {
     // so no line is scrolled out of view; a longer list shows its latest line.
     grdList->SetActiveCell(1, r > kLinesInView ? r : 1);
     trade->setEnabled(static_cast<bool>(g_pay) && !grdList->GetText(cName, 1).isEmpty());
-    pnlCaption->setText(QStringLiteral("총합계 : ") + FormatAmount(total.toDouble(), 0) + QStringLiteral("원 "));
+    pnlCaption->setText(QStringLiteral("총합계 : ") + MoneyText(total, 0, true) + QStringLiteral("원 "));
 }
 
 void MenuBoardWindow::productClicked(int index) {

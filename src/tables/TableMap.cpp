@@ -14,6 +14,7 @@
 #include <QStylePainter>
 #include <QTabBar>
 
+#include "tables/TableUi.h"
 #include "common/AppState.h"
 #include "common/DbMessages.h"
 #include "common/FormHelpers.h"
@@ -29,15 +30,6 @@ namespace pel {
 
 namespace {
 MenuBoardOpener g_boardOpener;
-
-QFont gulim(double points, bool bold = true) {
-    QFont f;
-    f.setFamilies({QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic"),
-                   QStringLiteral("NanumBarunGothic")});
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 // Captions are stored with the old line breaks; Qt draws "\n".
 QString shown(const QString& caption) {
@@ -113,7 +105,7 @@ TableMapWindow::TableMapWindow(QWidget* parent) : QWidget(parent) {
     TabStrip1 = new QTabBar(this);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
     TabStrip1->setShape(QTabBar::RoundedEast);
-    TabStrip1->setFont(gulim(9.75));
+    TabStrip1->setFont(tables::CounterFont(9.75));
     TabStrip1->setExpanding(false);
     TabStrip1->setDrawBase(false);
     const int tabW = 34;
@@ -133,7 +125,7 @@ TableMapWindow::TableMapWindow(QWidget* parent) : QWidget(parent) {
     auto makeButton = [this](const QString& name, const QString& caption, int left, int width) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
-        b->setFont(gulim(12));
+        b->setFont(tables::CounterFont(12));
         b->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(8285), TwipsToPixelsX(width), TwipsToPixelsY(530));
         return b;
     };
@@ -147,7 +139,7 @@ TableMapWindow::TableMapWindow(QWidget* parent) : QWidget(parent) {
     pnlGubun->setAlignment(Qt::AlignCenter);
     pnlGubun->setFrameShape(QFrame::Panel);
     pnlGubun->setFrameShadow(QFrame::Sunken);
-    pnlGubun->setFont(gulim(12));
+    pnlGubun->setFont(tables::CounterFont(12));
     btnSale = makeButton(QStringLiteral("btnSale"), QStringLiteral("현재매상"), 5895, 1530);
     btnMemo = makeButton(QStringLiteral("btnMemo"), QStringLiteral("메모장"), 7425, 1530);
 
@@ -162,7 +154,7 @@ TableMapWindow::TableMapWindow(QWidget* parent) : QWidget(parent) {
         pal.setColor(QPalette::Window, stateColor(s));
         swatch->setPalette(pal);
         auto* l = new QLabel(text, this);
-        l->setFont(gulim(12));
+        l->setFont(tables::CounterFont(12));
         l->setStyleSheet(QStringLiteral("QLabel { color: rgb(0,0,192); }"));
         l->setGeometry(TwipsToPixelsX(labelLeft), TwipsToPixelsY(8340), 120, 24);
     };
@@ -259,7 +251,7 @@ void TableMapWindow::InitForm() {
         const int index = static_cast<int>(m_buttons.size());
         auto* b = new TableButtonWidget(sspTable);
         b->setObjectName(QStringLiteral("table_%1").arg(index));
-        b->setFont(gulim(9));
+        b->setFont(tables::CounterFont(9));
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, index] { tableClicked(index); });
         m_buttons.push_back(b);
