@@ -1,0 +1,59 @@
+#include "suppliers/SupplierList.h"
+
+namespace pel::suppliers {
+
+namespace {
+
+const QString kSelect = QStringLiteral(
+    "SELECT CODE, C_Name, U_Name, Phone1, Serial, Addr1, Addr2, Bigo FROM Trader");
+
+bool allDigits(const QString& t) {
+    if (t.isEmpty()) return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+Outcome<std::vector<SupplierRow>> read(sql::Database& db, const QString& q, const sql::Params& p) {
+    sql::Snapshot rs;
+    if (!rs.load(db, q, p)) return DbFailure::fromDatabase(db, q);
+    std::vector<SupplierRow> out;
+    out.reserve(rs.rows().size());
+    for (const auto& r : rs.rows())
+        out.push_back({sql::toText(r[0]), sql::toText(r[1]), sql::toText(r[2]), sql::toText(r[3]),
+                       sql::toText(r[4]), sql::toText(r[5]), sql::toText(r[6]), sql::toText(r[7])});
+    return out;
+}
+
+}  // namespace
+
+QString JoinedAddress(const QString& addr1, const QString& addr2) { return addr1 + QLatin1Char(' ') + addr2; }
+
+Outcome<std::vector<SupplierRow>> LoadSupplierRegister(sql::Database& db, const QString& nameFilter) {
+    if (nameFilter.isEmpty()) return read(db, kSelect + QStringLiteral(" ORDER BY C_Name"), {});
+    return read(db, kSelect + QStringLiteral(" WHERE C_Name LIKE '%' || ? || '%' ESCAPE '\\' ORDER BY C_Name"),
+                {sql::escapeLike(nameFilter)});
+}
+
+Outcome<std::vector<SupplierRow>> SearchSuppliers(sql::Database& db, const QString& text) {
+    const QString order = QStringLiteral(" ORDER BY C_Name, CODE");
+    if (text.isEmpty()) return read(db, kSelect + order, {});
+    const QString like = sql::escapeLike(text);
+    if (allDigits(text) && text.size() < 4) {
+        return read(db,
+                    kSelect + QStringLiteral(" WHERE Addr2 LIKE '%' || ?1 || '%' ESCAPE '\\' OR CODE = ?2 OR CODE = ?3") +
+                        order,
+                    {like, text, text.rightJustified(6, QLatin1Char('0'))});
+    }
+    if (allDigits(text)) {
+        return read(db,
+                    kSelect + QStringLiteral(" WHERE Phone1 LIKE '%' || ?1 ESCAPE '\\' OR Phone2 LIKE '%' || ?1 ESCAPE '\\'"
+                                             " OR Phone3 LIKE '%' || ?1 ESCAPE '\\' OR Phone4 LIKE '%' || ?1 ESCAPE '\\'"
+                                             " OR CODE = ?2") +
+                        order,
+                    {like, text});
+    }
+    return read(db, kSelect + QStringLiteral(" WHERE C_Name LIKE '%' || ? || '%' ESCAPE '\\'") + order, {like});
+}
+
+}  // namespace pel::suppliers

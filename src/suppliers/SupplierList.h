@@ -1,0 +1,34 @@
+#pragma once
+// The lists of suppliers the register screen and the supplier pick list show. Reads only; nothing
+// here shows a box.
+#include <vector>
+
+#include <QString>
+
+#include "db/Outcome.h"
+#include "db/Sql.h"
+
+namespace pel::suppliers {
+
+struct SupplierRow {
+    QString code, name, ceoName, tel1, serialNum;
+    QString addr1, addr2, memo;
+};
+
+// Addr1, a blank and Addr2 as one text.
+QString JoinedAddress(const QString& addr1, const QString& addr2);
+
+// The register: every supplier whose name contains nameFilter (typed wildcards match themselves,
+// letter case ignored; empty = all), by name.
+Outcome<std::vector<SupplierRow>> LoadSupplierRegister(sql::Database& db, const QString& nameFilter);
+
+// The pick list, by name then code. What the typed text t finds:
+// - empty: every supplier;
+// - digits, fewer than 4: the second address line contains t, or the code is t or t zero-padded
+//   to six digits ("12" finds 000012);
+// - digits, 4 or more: one of the four phone numbers ends with t, or the code is t;
+// - anything else: the name contains t.
+// Typed wildcards match themselves.
+Outcome<std::vector<SupplierRow>> SearchSuppliers(sql::Database& db, const QString& text);
+
+}  // namespace pel::suppliers

@@ -1,0 +1,182 @@
+#include "suppliers/SupplierRecord.h"
+
+#include <array>
+#include <optional>
+
+#include "db/CodeNumbering.h"
+#include "db/TableDefs.h"
+#include "platform/Services.h"
+
+namespace pel::suppliers {
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("자료를 저장하는 중 오류가 발생했습니다.");
+const QString kMoveFailed = QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.");
+const QString kDeleteFailed = QStringLiteral("자료를 삭제하는 중 오류가 발생했습니다.");
+
+// Supplier codes are named by purchase lines and payments; a code any of them still holds is never
+// given again.
+const CodeSpace& supplierCodes() {
+    static const CodeSpace s{{QStringLiteral("Trader"), QStringLiteral("CODE")},
+                             {{QStringLiteral("Buy"), QStringLiteral("TCode")},
+                              {QStringLiteral("Pay"), QStringLiteral("TCode")}},
+                             6};
+    return s;
+}
+
+// The failure of the last statement, told in the error box that opens with sentence.
+DbFailure failureOf(const sql::Database& db, const QString& sentence) {
+    DbFailure f = DbFailure::fromDatabase(db);
+    return f.asErrorBox(sentence);
+}
+
+// The texts in the order of the Trader columns they are written to.
+struct TextColumn {
+    const char* column;
+    QString SupplierFields::*field;
+};
+constexpr std::array<TextColumn, 14> kTexts{{
+    {"C_Name", &SupplierFields::name},
+    {"U_Name", &SupplierFields::ceoName},
+    {"Serial", &SupplierFields::serialNum},
+    {"Phone1", &SupplierFields::tel1},
+    {"Phone2", &SupplierFields::tel2},
+    {"Phone3", &SupplierFields::tel3},
+    {"Phone4", &SupplierFields::tel4},
+    {"Addr1", &SupplierFields::addr1},
+    {"Addr2", &SupplierFields::addr2},
+    {"Post", &SupplierFields::zipCode},
+    {"Status", &SupplierFields::status},
+    {"Item", &SupplierFields::item},
+    {"Bigo", &SupplierFields::memo},
+    {"EnterDate", nullptr},
+}};
+constexpr size_t kHeldTexts = kTexts.size() - 1;  // EnterDate is written once and not held
+
+int widthOf(const QString& column) {
+    for (const schema::Column& c : schema::traderTable().columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.size;
+    return 0;
+}
+
+// The first text longer than its column, counted in characters as the table counts them.
+std::optional<Refused> tooLong(const SupplierFields& f, const QString& code) {
+    for (size_t i = 0; i < kHeldTexts; ++i) {
+        const QString column = QString::fromLatin1(kTexts[i].column);
+        const int width = widthOf(column);
+        if (width > 0 && (f.*kTexts[i].field).toUcs4().size() > width)
+            return Refused{Refusal::FieldRefused, code, column, width};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void CClient4Buy::setBaseBalance(Currency base) {
+    m_now += base - m_base;
+    m_base = base;
+}
+
+void CClient4Buy::ClearField() {
+    m_code.clear();
+    fields = SupplierFields{};
+    m_base = Currency{};
+    m_now = Currency{};
+}
+
+Outcome<bool> CClient4Buy::Find() {
+    QStringList cols{QStringLiteral("BaseBalance"), QStringLiteral("NowBalance")};
+    for (size_t i = 0; i < kHeldTexts; ++i) cols << QString::fromLatin1(kTexts[i].column);
+    const QString q = QStringLiteral("SELECT %1 FROM Trader WHERE CODE = ?").arg(cols.join(QStringLiteral(", ")));
+    sql::Snapshot rs;
+    if (!rs.load(*m_db, q, {m_code})) return DbFailure::fromDatabase(*m_db, q);
+    if (rs.RecordCount() == 0) return false;
+    // An imported supplier may hold empty (Null) fields: they read as "" and 0, so it opens and
+    // can be edited like any other.
+    const auto& r = rs.row(0);
+    m_base = sql::toCurrency(r[0]);
+    m_now = sql::toCurrency(r[1]);
+    for (size_t i = 0; i < kHeldTexts; ++i) fields.*kTexts[i].field = sql::toText(r[2 + i]);
+    return true;
+}
+
+DoneResult CClient4Buy::Save(bool isNew) {
+    if (!isNew && m_code.isEmpty()) return Refused{Refusal::NoCode, m_code};
+    if (auto r = tooLong(fields, isNew ? QString() : m_code)) return *r;
+
+    sql::Transaction tx(*m_db);
+    if (!tx.active()) return failureOf(*m_db, kSaveFailed);
+
+    sql::Params texts;
+    for (size_t i = 0; i < kHeldTexts; ++i) texts.push_back(fields.*kTexts[i].field);
+
+    if (isNew) {
+        const Outcome<QString> next = NextUnusedCode(*m_db, supplierCodes());
+        if (!next) {
+            DbFailure f = next.failure();
+            return f.asErrorBox(kSaveFailed);
+        }
+        QStringList cols{QStringLiteral("CODE"), QStringLiteral("BaseBalance"), QStringLiteral("NowBalance")};
+        for (const TextColumn& t : kTexts) cols << QString::fromLatin1(t.column);
+        sql::Params p{*next, QVariant::fromValue(m_base), QVariant::fromValue(m_now)};
+        p.insert(p.end(), texts.begin(), texts.end());
+        p.push_back(clock().today().toString(QStringLiteral("yyyy-MM-dd")));
+        // A plain INSERT: a code taken meanwhile is a key collision and fails, never an overwrite.
+        const QString q = QStringLiteral("INSERT INTO Trader (%1) VALUES (%2)")
+                              .arg(cols.join(QStringLiteral(", ")),
+                                   QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(",")));
+        if (!m_db->exec(q, p)) return failureOf(*m_db, kSaveFailed);
+        if (!tx.commit()) return failureOf(*m_db, kSaveFailed);
+        m_code = *next;
+        return Done{};
+    }
+
+    // The stored payable moves by the change of the opening payable, against the opening payable
+    // stored now (the right-hand side reads the row as it was before this update).
+    QStringList sets;
+    for (size_t i = 0; i < kHeldTexts; ++i) sets << QString::fromLatin1(kTexts[i].column) + QStringLiteral(" = ?");
+    sets << QStringLiteral("NowBalance = ifnull(NowBalance, 0) + (? - ifnull(BaseBalance, 0))")
+         << QStringLiteral("BaseBalance = ?");
+    sql::Params p = texts;
+    p.push_back(QVariant::fromValue(m_base));
+    p.push_back(QVariant::fromValue(m_base));
+    p.push_back(m_code);
+    const QString q = QStringLiteral("UPDATE Trader SET %1 WHERE CODE = ?").arg(sets.join(QStringLiteral(", ")));
+    if (!m_db->exec(q, p)) return failureOf(*m_db, kSaveFailed);
+    if (m_db->changes() == 0) return Refused{Refusal::NotFound, m_code};
+    const QString back = QStringLiteral("SELECT NowBalance FROM Trader WHERE CODE = ?");
+    const std::optional<QVariant> now = m_db->scalar(back, {m_code});
+    if (!now) return failureOf(*m_db, kSaveFailed);
+    if (!tx.commit()) return failureOf(*m_db, kSaveFailed);
+    m_now = sql::toCurrency(*now);
+    return Done{};
+}
+
+DoneResult CClient4Buy::Delete() {
+    if (m_code.isEmpty()) return Refused{Refusal::NotFound, m_code};
+    if (!m_db->exec(QStringLiteral("DELETE FROM Trader WHERE CODE = ?"), {m_code})) {
+        if (m_db->lastError().extended == SQLITE_CONSTRAINT_FOREIGNKEY) return Refused{Refusal::InUse, m_code};
+        return failureOf(*m_db, kDeleteFailed);
+    }
+    if (m_db->changes() == 0) return Refused{Refusal::NotFound, m_code};
+    return Done{};
+}
+
+DoneResult CClient4Buy::UpdateBalance(sql::Database& db, const QString& code, Currency amount) {
+    if (code.isEmpty()) return Refused{Refusal::NoCode, code};
+    if (!db.exec(QStringLiteral("UPDATE Trader SET NowBalance = ifnull(NowBalance, 0) + ? WHERE CODE = ?"),
+                 {QVariant::fromValue(amount), code}))
+        return failureOf(db, kMoveFailed);
+    if (db.changes() == 0) return Refused{Refusal::NotFound, code};
+    return Done{};
+}
+
+Outcome<QString> CClient4Buy::GetClientName(sql::Database& db, const QString& code) {
+    const QString q = QStringLiteral("SELECT C_Name FROM Trader WHERE CODE = ?");
+    sql::Snapshot rs;
+    if (!rs.load(db, q, {code})) return DbFailure::fromDatabase(db, q);
+    return rs.RecordCount() ? sql::toText(rs.field(0)) : QString();
+}
+
+}  // namespace pel::suppliers

@@ -1,0 +1,133 @@
+#pragma once
+// The supplier record (record class CClient4Buy): one row of Trader, the suppliers the restaurant
+// buys from, with each supplier's opening payable (BaseBalance) and running payable (NowBalance).
+//
+// Nothing here shows a box: each operation gives back its value, the reason it refused, or the
+// database failure, and the screen tells the user (suppliers/SupplierMessages.h) after the
+// transaction has ended.
+//
+// Payables move in two ways only:
+// - UpdateBalance adds a signed amount to the stored payable. It opens no transaction of its own:
+//   the purchase book and the payments call it inside the transaction that writes the row that
+//   causes the move, so the move and its row land together or not at all.
+// - A changed opening payable moves the payable by the difference (new - old opening payable),
+//   applied to the value stored at the moment of the save, so a move another station made
+//   meanwhile is kept.
+#include <utility>
+#include <variant>
+
+#include <QString>
+
+#include "db/Currency.h"
+#include "db/Outcome.h"
+#include "db/Sql.h"
+
+namespace pel::suppliers {
+
+// Why an operation was not carried out although the database did its part. The screen words it.
+enum class Refusal {
+    NoCode,        // no supplier code was given
+    NotFound,      // no supplier has the code (another station may have deleted it)
+    InUse,         // purchase lines or payments name the supplier: it cannot be deleted
+    FieldRefused,  // a text longer than its column: field names the column, limit its width
+};
+
+struct Refused {
+    Refused(Refusal why, QString about, QString column = QString(), int width = 0)
+        : reason(why), code(std::move(about)), field(std::move(column)), limit(width) {}
+    Refusal reason = Refusal::NotFound;
+    QString code;   // the supplier code it is about
+    QString field;  // FieldRefused: the Trader column ("C_Name")
+    int limit = 0;  // FieldRefused: the column's width
+};
+
+// A value, the reason it was refused, or the database failure that stopped it.
+template <class T>
+class Result {
+public:
+    Result(T value) : m_v(std::move(value)) {}    // NOLINT: implicit by design
+    Result(Refused r) : m_v(std::move(r)) {}      // NOLINT
+    Result(DbFailure f) : m_v(std::move(f)) {}    // NOLINT
+    bool ok() const { return m_v.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    bool refused() const { return m_v.index() == 1; }
+    bool failed() const { return m_v.index() == 2; }
+    const T& value() const { return std::get<0>(m_v); }
+    const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
+    const Refused& refusal() const { return std::get<1>(m_v); }
+    const DbFailure& failure() const { return std::get<2>(m_v); }
+
+private:
+    std::variant<T, Refused, DbFailure> m_v;
+};
+struct Done {};
+using DoneResult = Result<Done>;
+
+// The texts of one supplier, as the Trader columns hold them (widths in characters).
+struct SupplierFields {
+    QString name;       // C_Name 40, 상호명
+    QString ceoName;    // U_Name 20, 성명 (the representative)
+    QString serialNum;  // Serial 15, 사업/주민번호
+    QString tel1, tel2, tel3, tel4;  // Phone1..Phone4 14
+    QString zipCode;    // Post 7, "000-000"
+    QString addr1;      // Addr1 60
+    QString addr2;      // Addr2 40
+    QString status;     // Status 40, 업태
+    QString item;       // Item 40, 종목
+    QString memo;       // Bigo 50
+    bool operator==(const SupplierFields&) const = default;
+};
+
+// One supplier held in memory. Uses:
+// - add: a cleared record, fields and setBaseBalance set, Save(true); code() then holds the new code;
+// - edit: setCode, Find, fields changed, Save(false);
+// - show a name and payable: setCode, Find, then fields.name and nowBalance();
+// - delete: setCode, Delete.
+class CClient4Buy {
+public:
+    explicit CClient4Buy(sql::Database& db) : m_db(&db) {}
+
+    const QString& code() const { return m_code; }
+    void setCode(const QString& code) { m_code = code; }
+    SupplierFields fields;
+
+    Currency baseBalance() const { return m_base; }
+    // The held payable moves by (new - old opening payable) before the new value is held: after
+    // Find of a supplier owing 250,000 on an opening 100,000, setting 80,000 holds 230,000.
+    void setBaseBalance(Currency base);
+    Currency nowBalance() const { return m_now; }
+
+    // Code, texts and both amounts cleared.
+    void ClearField();
+
+    // Loads the supplier of code() into the held values. False (and nothing changed) when no
+    // supplier has the code. An empty field reads as an empty text or 0.
+    Outcome<bool> Find();
+
+    // isNew: adds a row under the next code (above every supplier code still in use, read in the
+    // same transaction) with today's EnterDate, and code() becomes that code; a supplier's payable
+    // starts at the held one. Otherwise rewrites the row of code() and moves its stored payable by
+    // (held - stored opening payable); the held payable is then the stored one. Refused: NoCode,
+    // NotFound (edit of a supplier deleted meanwhile), FieldRefused (a text too long).
+    DoneResult Save(bool isNew);
+
+    // Deletes the row of code(); the held values stay. Refused: NotFound, InUse.
+    DoneResult Delete();
+
+    // Adds amount (signed) to the stored payable of supplier code, in one statement on the value
+    // stored at that moment. Opens no transaction: the caller runs it inside the transaction of the
+    // row that causes the move. Refused: NoCode for an empty code, NotFound when no row changed.
+    // Reads and changes no held value.
+    static DoneResult UpdateBalance(sql::Database& db, const QString& code, Currency amount);
+
+    // The name of supplier code; "" when there is none or its name is empty.
+    static Outcome<QString> GetClientName(sql::Database& db, const QString& code);
+
+private:
+    sql::Database* m_db;
+    QString m_code;
+    Currency m_base, m_now;
+};
+
+}  // namespace pel::suppliers
