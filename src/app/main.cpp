@@ -10,6 +10,7 @@
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "products/ProductScreens.h"
+#include "statements/StatementScreens.h"
 #include "shell/LoginDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/StartOfDayDialog.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     pel::RegisterMiscScreens();
     pel::RegisterProductScreens();
     pel::RegisterTableScreens();
+    pel::RegisterStatementScreens();
 
     // The main window's load event: title, background, store-name panel and caption are set in its
     // constructor; it stays hidden until start-up shows it.

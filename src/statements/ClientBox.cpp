@@ -1,0 +1,59 @@
+#include "statements/ClientBox.h"
+
+#include <optional>
+
+#include "common/TextHelpers.h"
+#include "db/DbHandles.h"
+#include "products/LookupDriver.h"
+
+namespace pel::statements {
+
+namespace {
+
+// "000012 가나상사" typed or pasted whole: the code part names a record that exists.
+bool takeExistingCode(QString& text, QString* code, const std::function<std::optional<QString>(const QString&)>& name) {
+    const QString part = CodePart(text);
+    if (part.isEmpty()) return false;
+    const auto found = name(part);
+    if (!found) return false;
+    text = part + QLatin1Char(' ') + *found;
+    if (code) *code = part;
+    return true;
+}
+
+}  // namespace
+
+std::optional<QString> ClientName(sql::Database& book, Side side, const QString& code) {
+    const SideTables& t = tablesOf(side);
+    const auto v = book.scalar(QStringLiteral("SELECT ifnull(%1,'') FROM %2 WHERE CODE = ?").arg(t.nameField, t.clients),
+                               {code});
+    if (!v) return std::nullopt;
+    return v->toString();
+}
+
+std::optional<QString> ProductName(sql::Database& basic, const QString& code) {
+    const auto v = basic.scalar(QStringLiteral("SELECT ifnull(PName,'') FROM Product WHERE Code = ?"), {code});
+    if (!v) return std::nullopt;
+    return v->toString();
+}
+
+CodeBox* MakeClientBox(Side side, QWidget* parent) {
+    auto* box = new CodeBox(parent);
+    box->setResolver([side](QString& text, QString* code) {
+        sql::Database& book = side == Side::Customer ? gDBCredit : gDBBasic;
+        if (takeExistingCode(text, code, [&](const QString& c) { return ClientName(book, side, c); })) return true;
+        return SearchTrader(text, false, side == Side::Supplier, code, TypedText::SearchAsTyped);
+    });
+    return box;
+}
+
+CodeBox* MakeProductBox(QWidget* parent) {
+    auto* box = new CodeBox(parent);
+    box->setResolver([](QString& text, QString* code) {
+        if (takeExistingCode(text, code, [](const QString& c) { return ProductName(gDBBasic, c); })) return true;
+        return SearchProduct(text, false, code, TypedText::SearchAsTyped);
+    });
+    return box;
+}
+
+}  // namespace pel::statements

@@ -1,0 +1,27 @@
+#pragma once
+// The client and product boxes of the statements: a code box whose typed text is looked up as
+// typed (a name with a blank in it is a search, not a code) unless the text starts with the code
+// of an existing record.
+#include <optional>
+
+#include <QString>
+
+#include "products/CodeBox.h"
+#include "statements/StatementsDb.h"
+
+namespace pel::sql {
+class Database;
+}
+
+namespace pel::statements {
+
+// Makes a client box of side: its lookup is the side's search dialog without an offer to register.
+CodeBox* MakeClientBox(Side side, QWidget* parent);
+// Makes a product box over the product search dialog.
+CodeBox* MakeProductBox(QWidget* parent);
+
+// The name of the client or product with code, or nullopt when none has it (or it cannot be read).
+std::optional<QString> ClientName(sql::Database& book, Side side, const QString& code);
+std::optional<QString> ProductName(sql::Database& basic, const QString& code);
+
+}  // namespace pel::statements

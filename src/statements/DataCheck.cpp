@@ -1,0 +1,264 @@
+#include "statements/DataCheck.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "db/Dao.h"
+#include "db/ReportDb.h"
+
+namespace pel::statements {
+
+namespace {
+
+const QString kTable = QStringLiteral("고객별미수금");
+const QString kArrow = QStringLiteral(" ▷ ");
+const QString kFixed = QStringLiteral(" 수정");
+
+QString tail(const char* procedure) {
+    return QStringLiteral(") in procedure ") + QString::fromLatin1(procedure) + QStringLiteral(" of Form FrmVerify");
+}
+
+// Half away from zero to whole units, as the purchase book rounds.
+Currency roundWhole(double v) { return Currency::fromWhole(static_cast<int64_t>(std::trunc(v + (v >= 0 ? 0.5 : -0.5)))); }
+double round4(double v) { return std::round(v * 10000.0) / 10000.0; }
+bool sameAt4(double a, double b) { return std::llround(a * 10000.0) == std::llround(b * 10000.0); }
+
+QString moneyText(const std::optional<Currency>& v) { return v ? v->toPlainString() : QString(); }
+
+// Sums column 1 of q's rows per text key in column 0 into sums, straight on the engine so that
+// millions of rows cost no QString each. Keys not in sums are skipped; an empty value counts as 0.
+template <typename Map>
+bool sumByKey(sql::Database& db, const QString& q, Map& sums, double sign) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = q.toUtf8();
+    int rc = sqlite3_prepare_v2(db.raw(), text.constData(), -1, &st, nullptr);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    std::string key;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (!k) continue;
+            key.assign(k, size_t(sqlite3_column_bytes(st, 0)));
+            auto it = sums.find(key);
+            if (it == sums.end()) continue;
+            it->second += sign * sqlite3_column_double(st, 1);
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        db.setErrorFromHandle(rc);
+        return false;
+    }
+    return true;
+}
+
+// The rows a check compares, kept in the shared work table: code, name, recomputed (이월) and
+// stored (판매금액).
+VoidOutcome writeCheckRows(sql::Database& report, const std::vector<std::array<QVariant, 4>>& rows, const char* proc) {
+    sql::Transaction tr(report);
+    if (!tr.active()) return procedureFailure(report, tail(proc));
+    if (const VoidOutcome cleared = ClearCheckTable(report); !cleared) return cleared.failure();
+    sql::Statement ins(report, QStringLiteral("INSERT INTO \"고객별미수금\" (\"고객코드\", \"고객명\", \"이월\", \"판매금액\")"
+                                              " VALUES (?,?,?,?)"));
+    if (!ins.prepared()) return procedureFailure(report, tail(proc));
+    for (const auto& r : rows) {
+        ins.reset();
+        ins.bindAll({r[0], r[1], r[2], r[3]});
+        if (ins.step() != SQLITE_DONE) return procedureFailure(report, tail(proc));
+    }
+    if (!tr.commit()) return procedureFailure(report, tail(proc));
+    return {};
+}
+
+}  // namespace
+
+QString GeneralNumber(double v) { return QString::number(v, 'g', 15); }
+
+VoidOutcome ClearCheckTable(sql::Database& report) { return RPTClearTblDao(report, kTable); }
+
+long long CountCheckSteps(sql::Database& basic, sql::Database& credit) {
+    auto count = [](sql::Database& db, const QString& q) -> long long {
+        if (!db.isOpen()) return 0;
+        const auto v = db.scalar(q);
+        return v ? v->toLongLong() : 0;
+    };
+    return 3 * count(basic, QStringLiteral("SELECT COUNT(*) FROM Trader")) +
+           3 * count(credit, QStringLiteral("SELECT COUNT(*) FROM Client")) +
+           count(basic, QStringLiteral("SELECT COUNT(*) FROM Buy")) +
+           5 * count(basic, QStringLiteral("SELECT COUNT(*) FROM Product WHERE NonStock = 0"));
+}
+
+VoidOutcome CheckPurchaseTotals(sql::Database& basic, QStringList& lines, const CheckProgress& step) {
+    const QString q = QStringLiteral(
+        "SELECT Buy.CODE, BuyDate, Trader.C_Name, Product.PName, Quantity, Price, DC, Total FROM Buy"
+        " LEFT JOIN Trader ON Buy.TCode = Trader.CODE LEFT JOIN Product ON Buy.PCode = Product.Code"
+        " ORDER BY BuyDate, Buy.CODE");
+    sql::Transaction tr(basic);
+    if (!tr.active()) return procedureFailure(basic, tail("Check_Total_Buy"));
+    const auto rs = OpenSnapshot(basic, q);
+    if (!rs) return rs.failure();
+    QStringList made;
+    sql::Statement upd(basic, QStringLiteral("UPDATE Buy SET Total = ? WHERE CODE = ?"));
+    if (!upd.prepared()) return procedureFailure(basic, tail("Check_Total_Buy"));
+    for (const auto& r : rs->rows()) {
+        const double qty = sql::toDouble(r[4]), price = sql::toDouble(r[5]);
+        const Currency dc = sql::toCurrency(r[6]);
+        const Currency total = roundWhole(qty * price - dc.toDouble());
+        const std::optional<Currency> stored = r[7].isNull() ? std::nullopt : std::optional(sql::toCurrency(r[7]));
+        if (!stored || *stored != total) {
+            upd.reset();
+            upd.bindAll({QVariant::fromValue(total), r[0]});
+            if (upd.step() != SQLITE_DONE) return procedureFailure(basic, tail("Check_Total_Buy"));
+            made << QStringLiteral("[매입 합계금액 오류 수정] : ") + sql::toText(r[1]) + QLatin1Char(' ') +
+                        sql::toText(r[2]) + QLatin1Char(' ') + sql::toText(r[3]) + QLatin1Char(' ') + GeneralNumber(qty) +
+                        QLatin1Char('x') + GeneralNumber(price) + QStringLiteral("(할인금액:") + dc.toPlainString() +
+                        QStringLiteral(")   ") + moneyText(stored) + kArrow + total.toPlainString() + kFixed;
+        }
+        if (step) step();
+    }
+    if (!tr.commit()) return procedureFailure(basic, tail("Check_Total_Buy"));
+    lines << made;
+    return {};
+}
+
+VoidOutcome CheckBalances(sql::Database& book, sql::Database& report, Side side, QStringList& lines,
+                          const CheckProgress& step) {
+    const SideTables& t = tablesOf(side);
+    struct Client {
+        QString code, name;
+        Currency recomputed;
+        std::optional<Currency> stored;
+    };
+    std::vector<Client> clients;
+    std::map<QString, size_t> byCode;
+    sql::Transaction tr(book);
+    if (!tr.active()) return procedureFailure(book, tail("Check_Client"));
+    {
+        const auto rs = OpenSnapshot(
+            book, QStringLiteral("SELECT CODE, %1, BaseBalance, NowBalance FROM %2 ORDER BY CODE").arg(t.nameField, t.clients));
+        if (!rs) return rs.failure();
+        for (const auto& r : rs->rows()) {
+            byCode.emplace(sql::toText(r[0]), clients.size());
+            clients.push_back({sql::toText(r[0]), sql::toText(r[1]), sql::toCurrency(r[2]),
+                               r[3].isNull() ? std::nullopt : std::optional(sql::toCurrency(r[3]))});
+            if (step) step();
+        }
+    }
+    const struct {
+        QString sum, table;
+        bool credit;
+    } passes[] = {{rawMoneySum(QStringLiteral("TOTAL")), t.debits, false},
+                  {rawMoneySum(QStringLiteral("AMOUNT")) + QStringLiteral(" + ") + rawMoneySum(QStringLiteral("DC")),
+                   t.credits, true}};
+    for (const auto& p : passes) {
+        const auto rs = OpenSnapshot(book, QStringLiteral("SELECT TCODE, %1 FROM %2 GROUP BY TCODE").arg(p.sum, p.table));
+        if (!rs) return rs.failure();
+        for (const auto& r : rs->rows()) {
+            const auto it = byCode.find(sql::toText(r[0]));
+            if (it == byCode.end()) continue;
+            const Currency sum = moneyFromRaw(r[1]);
+            clients[it->second].recomputed += p.credit ? -sum : sum;
+        }
+        if (step)
+            for (size_t i = 0; i < clients.size(); ++i) step();
+    }
+    std::vector<std::array<QVariant, 4>> rows;
+    rows.reserve(clients.size());
+    for (const Client& c : clients)
+        rows.push_back({c.code, c.name, QVariant::fromValue(c.recomputed),
+                        c.stored ? QVariant::fromValue(*c.stored) : QVariant()});
+    if (const VoidOutcome written = writeCheckRows(report, rows, "Check_Client"); !written) return written.failure();
+
+    QStringList made;
+    sql::Statement upd(book, QStringLiteral("UPDATE %1 SET NowBalance = ? WHERE CODE = ?").arg(t.clients));
+    if (!upd.prepared()) return procedureFailure(book, tail("Check_Client"));
+    for (const Client& c : clients) {
+        if (c.stored && *c.stored == c.recomputed) continue;
+        upd.reset();
+        upd.bindAll({QVariant::fromValue(c.recomputed), c.code});
+        if (upd.step() != SQLITE_DONE) return procedureFailure(book, tail("Check_Client"));
+        made << QStringLiteral("[잔액계산 오류 수정] : ") + c.name + QLatin1Char(' ') + moneyText(c.stored) + kArrow +
+                    c.recomputed.toPlainString() + kFixed;
+    }
+    if (!tr.commit()) return procedureFailure(book, tail("Check_Client"));
+    lines << made;
+    return {};
+}
+
+VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList& lines, const CheckProgress& step) {
+    struct Product {
+        QString code, name;
+        std::optional<double> stored;
+    };
+    std::vector<Product> products;
+    std::unordered_map<std::string, double> stock;
+    sql::Transaction tr(basic);
+    if (!tr.active()) return procedureFailure(basic, tail("Check_Stock"));
+    {
+        const auto rs = OpenSnapshot(basic, QStringLiteral("SELECT Code, PName, PNorm, BaseStock, NowStock FROM Product"
+                                                           " WHERE NonStock = 0 ORDER BY Code"));
+        if (!rs) return rs.failure();
+        for (const auto& r : rs->rows()) {
+            const QString norm = sql::toText(r[2]);
+            const QString name = norm.isEmpty() ? sql::toText(r[1]) : sql::toText(r[1]) + QLatin1Char('(') + norm + QLatin1Char(')');
+            products.push_back({sql::toText(r[0]), name, r[4].isNull() ? std::nullopt : std::optional(sql::toDouble(r[4]))});
+            stock.emplace(products.back().code.toStdString(), sql::toDouble(r[3]));
+            if (step) step();
+        }
+    }
+    // Each movement table read once in stored order and summed per product here: a grouped query
+    // over the sales history would sort millions of rows.
+    const struct {
+        const char* sql;
+        double sign;
+    } passes[] = {{"SELECT PCode, Quantity FROM Buy NOT INDEXED", 1.0},
+                  {"SELECT PCode, Quant FROM SaleView NOT INDEXED", -1.0},
+                  {"SELECT PCode, Quant FROM Sale NOT INDEXED", -1.0},
+                  {"SELECT PCODE, QUANTITY FROM EditStock NOT INDEXED", 1.0}};
+    for (const auto& p : passes) {
+        if (!sumByKey(basic, QString::fromLatin1(p.sql), stock, p.sign))
+            return DbFailure::fromDatabase(basic, QString::fromLatin1(p.sql));
+        if (step)
+            for (size_t i = 0; i < products.size(); ++i) step();
+    }
+    std::vector<std::array<QVariant, 4>> rows;
+    rows.reserve(products.size());
+    for (const Product& p : products)
+        rows.push_back({p.code, p.name, round4(stock.at(p.code.toStdString())), p.stored ? QVariant(*p.stored) : QVariant()});
+    if (const VoidOutcome written = writeCheckRows(report, rows, "Check_Stock"); !written) return written.failure();
+
+    QStringList made;
+    sql::Statement upd(basic, QStringLiteral("UPDATE Product SET NowStock = ? WHERE Code = ?"));
+    if (!upd.prepared()) return procedureFailure(basic, tail("Check_Stock"));
+    for (const Product& p : products) {
+        const double recomputed = round4(stock.at(p.code.toStdString()));
+        if (p.stored && sameAt4(*p.stored, recomputed)) continue;
+        upd.reset();
+        upd.bindAll({recomputed, p.code});
+        if (upd.step() != SQLITE_DONE) return procedureFailure(basic, tail("Check_Stock"));
+        made << QStringLiteral("[재고계산 오류 수정] : ") + p.name + QLatin1Char(' ') +
+                    (p.stored ? GeneralNumber(*p.stored) : QString()) + kArrow + GeneralNumber(recomputed) + kFixed;
+    }
+    if (!tr.commit()) return procedureFailure(basic, tail("Check_Stock"));
+    lines << made;
+    return {};
+}
+
+CheckRun RunDataCheck(sql::Database& basic, sql::Database& credit, sql::Database& report, const CheckProgress& step) {
+    CheckRun run;
+    const std::function<VoidOutcome()> checks[] = {
+        [&] { return CheckPurchaseTotals(basic, run.lines, step); },
+        [&] { return CheckBalances(basic, report, Side::Supplier, run.lines, step); },
+        [&] { return CheckBalances(credit, report, Side::Customer, run.lines, step); },
+        [&] { return CheckStock(basic, report, run.lines, step); },
+    };
+    for (const auto& check : checks)
+        if (const VoidOutcome done = check(); !done) run.failures.push_back(done.failure());
+    return run;
+}
+
+}  // namespace pel::statements

@@ -1,0 +1,48 @@
+#pragma once
+// The client ledger: for a period and one client or all, each client's balance carried into the
+// period, its debits and credits of the period in date order and the balance after each, built
+// into the work table 매입대출금 of the report scratch database. Customers read the credit
+// database, suppliers the main database; neither is changed.
+#include <vector>
+
+#include <QString>
+
+#include "db/Currency.h"
+#include "db/Outcome.h"
+#include "db/Sql.h"
+#include "statements/StatementsDb.h"
+
+namespace pel::statements {
+
+inline const QString kCarryLabel = QStringLiteral("[전기이월]");
+
+struct LedgerTotals {
+    Currency carry;  // balances carried into the period of the clients in the ledger
+    Currency close;  // their balances at the end of the period
+};
+
+// Empties 매입대출금 and builds the ledger of from..to ("YYYY-MM-DD", both included) for the client
+// with code clientCode, or every client when it is empty. A client is in the ledger when it has a
+// movement in the period or a carried balance other than 0. Movements of a code that no client
+// has form a group of their own without a carry-forward row. The book is read in one read
+// transaction, the table written in one transaction; formName names the procedure of a failure.
+Outcome<LedgerTotals> CreateLedger(sql::Database& book, sql::Database& report, Side side, const QString& from,
+                                   const QString& to, const QString& clientCode, const QString& formName);
+
+enum class LedgerRowKind { Carry, Debit, Credit };
+
+struct LedgerRow {
+    QString code, name, date, item;
+    double quantity = 0, price = 0;
+    Currency discount, gross, paid, balance;
+    LedgerRowKind kind = LedgerRowKind::Debit;
+};
+
+// The last build in the order the ledger is shown: client name, code, the carry-forward row first,
+// then date and insertion order.
+Outcome<std::vector<LedgerRow>> LoadLedger(sql::Database& report);
+
+// Empties 매입대출금.
+VoidOutcome ClearLedger(sql::Database& report);
+
+}  // namespace pel::statements

@@ -1,0 +1,274 @@
+#include "statements/PeriodLists.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include <QHash>
+
+#include "db/Dao.h"
+#include "statements/StatementsDb.h"
+
+namespace pel::statements {
+
+int KeyOrder::columnOf(ListKey key) const {
+    for (int i = 0; i < 4; ++i)
+        if (keys[size_t(i)] == key) return i + 1;
+    return 0;
+}
+
+void KeyOrder::choose(ListKey key) {
+    if (key == ListKey::Time) key = ListKey::Date;
+    std::array<ListKey, 4> out{};
+    size_t n = 0;
+    out[n++] = key;
+    if (key == ListKey::Date) out[n++] = ListKey::Time;
+    for (ListKey k : keys)
+        if (k != key && !(key == ListKey::Date && k == ListKey::Time)) out[n++] = k;
+    keys = out;
+}
+
+namespace {
+
+// ORDER BY terms of the key order. The date and time stand together, so the stored stamp orders
+// both (and an index on it serves the date-first order).
+QString orderBy(const KeyOrder& o, const QString& fourth) {
+    QStringList terms;
+    for (ListKey k : o.keys) {
+        switch (k) {
+        case ListKey::Date: terms << QStringLiteral("DealDate"); break;
+        case ListKey::Time: break;
+        case ListKey::Table: terms << QStringLiteral("TableNo"); break;
+        case ListKey::Fourth: terms << fourth; break;
+        }
+    }
+    return terms.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const ReceiptFilter& f) {
+    QString q = QStringLiteral("SELECT DealDate, TableNo, Gubun, Kum, DC FROM Deposit WHERE DealDate BETWEEN ?1 AND ?2");
+    sql::Params p{f.fromStamp, f.toStamp};
+    if (f.kind >= 0) {
+        q += QStringLiteral(" AND Gubun = ?3");
+        p.push_back(f.kind);
+    }
+    q += QStringLiteral(" ORDER BY ") + orderBy(f.order, QStringLiteral("Gubun"));
+    sql::Statement st(basic, q);
+    if (!st.prepared() || !st.bindAll(p)) return DbFailure::fromDatabase(basic, q);
+    std::vector<ReceiptLine> out;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        const QVariant kind = st.value(2);
+        out.push_back({sql::toText(st.value(0)), sql::toInt64(st.value(1)), kind.isNull() ? -1 : int(sql::toInt64(kind)),
+                       sql::toCurrency(st.value(3)), sql::toCurrency(st.value(4))});
+    }
+    if (rc != SQLITE_DONE) return DbFailure::fromDatabase(basic, q);
+    return out;
+}
+
+Outcome<DeletedPayment> DeletePayment(sql::Database& basic, const QString& stamp, qint64 table) {
+    DeletedPayment done;
+    sql::Transaction tr(basic);
+    if (!tr.active()) return DbFailure::fromDatabase(basic);
+    const QString partsQ = QStringLiteral("SELECT Kum, DC FROM Deposit WHERE DealDate = ? AND TableNo = ? AND Gubun = 1");
+    const auto cards = OpenSnapshot(basic, partsQ, {stamp, table});
+    if (!cards) return cards.failure();
+    const QString del = QStringLiteral("DELETE FROM Deposit WHERE DealDate = ? AND TableNo = ?");
+    if (!basic.exec(del, {stamp, table})) return DbFailure::fromDatabase(basic, del);
+    done.parts = basic.changes();
+    for (const auto& r : cards->rows()) {
+        // The card total holds the card row's amounts as whole numbers; one card total per payment.
+        const QString byValue = QStringLiteral(
+            "DELETE FROM CardTotal WHERE rowid = (SELECT rowid FROM CardTotal WHERE DealDate = ? AND TradeKum = ?"
+            " AND VatKum = ? LIMIT 1)");
+        if (!basic.exec(byValue, {stamp, QVariant::fromValue(sql::toCurrency(r[0])), QVariant::fromValue(sql::toCurrency(r[1]))}))
+            return DbFailure::fromDatabase(basic, byValue);
+        if (basic.changes() == 0) {
+            // Amounts with a fraction were stored rounded: the stamp alone names the card total when
+            // no other card payment shares it.
+            const auto others = basic.scalar(QStringLiteral("SELECT COUNT(*) FROM Deposit WHERE DealDate = ? AND Gubun = 1"), {stamp});
+            const auto totals = basic.scalar(QStringLiteral("SELECT COUNT(*) FROM CardTotal WHERE DealDate = ?"), {stamp});
+            if (!others || !totals) return DbFailure::fromDatabase(basic);
+            if (others->toInt() == 0 && totals->toInt() == 1) {
+                const QString byStamp = QStringLiteral("DELETE FROM CardTotal WHERE DealDate = ?");
+                if (!basic.exec(byStamp, {stamp})) return DbFailure::fromDatabase(basic, byStamp);
+            }
+        }
+        done.cards += basic.changes();
+    }
+    if (!tr.commit()) return DbFailure::fromDatabase(basic);
+    return done;
+}
+
+namespace {
+
+struct ProductTable {
+    std::vector<SalesProduct> items;
+    std::unordered_map<QString, int> byCode;
+};
+
+Outcome<ProductTable> readProducts(sql::Database& basic) {
+    const QString q = QStringLiteral("SELECT Code, PName, PNorm, SalePrice FROM Product");
+    const auto rs = OpenSnapshot(basic, q);
+    if (!rs) return rs.failure();
+    ProductTable t;
+    t.items.reserve(rs->rows().size());
+    for (const auto& r : rs->rows()) {
+        SalesProduct p;
+        p.code = sql::toText(r[0]);
+        p.pname = sql::toText(r[1]);
+        p.pnorm = sql::toText(r[2]);
+        p.name = p.pnorm.isEmpty() ? p.pname : p.pname + QLatin1Char('(') + p.pnorm + QLatin1Char(')');
+        p.price = sql::toCurrency(r[3]);
+        t.byCode.emplace(p.code, int(t.items.size()));
+        t.items.push_back(std::move(p));
+    }
+    return t;
+}
+
+// Product order as the query ordered it: name, then norm, text without regard to letter case; a
+// product no longer registered (no name) first.
+int compareProducts(const ProductTable& t, int a, int b) {
+    if (a == b) return 0;
+    if (a < 0 || b < 0) return a < 0 ? -1 : 1;
+    const SalesProduct& x = t.items[size_t(a)];
+    const SalesProduct& y = t.items[size_t(b)];
+    if (int c = x.pname.compare(y.pname, Qt::CaseInsensitive)) return c;
+    return x.pnorm.compare(y.pnorm, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+VoidOutcome StreamSales(sql::Database& basic, const SalesFilter& f,
+                        const std::function<bool(const std::vector<SalesLine>&, const std::vector<SalesProduct>&)>& chunk,
+                        size_t chunkSize) {
+    const auto products = readProducts(basic);
+    if (!products) return products.failure();
+    const ProductTable& pt = *products;
+
+    QString q = QStringLiteral("SELECT DealDate, TableNo, PCode, Quant FROM SaleView WHERE DealDate BETWEEN ?1 AND ?2");
+    sql::Params p{f.fromStamp, f.toStamp};
+    if (f.kind >= 0) {
+        q += QStringLiteral(" AND Gubun = ?%1").arg(p.size() + 1);
+        p.push_back(f.kind);
+    }
+    if (!f.productCode.isEmpty()) {
+        q += QStringLiteral(" AND PCode = ?%1").arg(p.size() + 1);
+        p.push_back(f.productCode);
+    }
+    q += QStringLiteral(" ORDER BY DealDate");
+    sql::Statement st(basic, q);
+    if (!st.prepared() || !st.bindAll(p)) return DbFailure::fromDatabase(basic, q);
+
+    // Lines of one stamp ordered by the remaining keys.
+    const KeyOrder& order = f.order;
+    auto less = [&](const SalesLine& a, const SalesLine& b) {
+        for (ListKey k : order.keys) {
+            switch (k) {
+            case ListKey::Date:
+                if (a.stamp != b.stamp) return a.stamp < b.stamp;
+                break;
+            case ListKey::Time: break;
+            case ListKey::Table:
+                if (a.table != b.table) return a.table < b.table;
+                break;
+            case ListKey::Fourth:
+                if (int c = compareProducts(pt, a.product, b.product)) return c < 0;
+                break;
+            }
+        }
+        return a.code < b.code;
+    };
+    const bool dateFirst = order.keys[0] == ListKey::Date;
+
+    std::vector<SalesLine> pending, out;
+    std::vector<SalesLine> all;  // another order than date first: everything, then sorted
+    bool stopped = false;
+    auto deliver = [&](std::vector<SalesLine>& lines) {
+        for (SalesLine& l : lines) {
+            out.push_back(std::move(l));
+            if (out.size() >= chunkSize) {
+                if (!chunk(out, pt.items)) stopped = true;
+                out.clear();
+                if (stopped) return;
+            }
+        }
+    };
+    // The rows of one stamp, summed per table and product.
+    auto flushStamp = [&] {
+        if (pending.empty()) return;
+        std::sort(pending.begin(), pending.end(), [](const SalesLine& a, const SalesLine& b) {
+            return a.table != b.table ? a.table < b.table : a.code < b.code;
+        });
+        std::vector<SalesLine> grouped;
+        for (SalesLine& l : pending) {
+            if (!grouped.empty() && grouped.back().table == l.table && grouped.back().code == l.code)
+                grouped.back().quantity += l.quantity;
+            else
+                grouped.push_back(std::move(l));
+        }
+        pending.clear();
+        if (dateFirst) {
+            std::sort(grouped.begin(), grouped.end(), less);
+            deliver(grouped);
+        } else {
+            for (SalesLine& l : grouped) all.push_back(std::move(l));
+        }
+    };
+    QString stamp;
+    int rc;
+    while (!stopped && (rc = st.step()) == SQLITE_ROW) {
+        const QString s = sql::toText(st.value(0));
+        if (s != stamp) {
+            flushStamp();
+            stamp = s;
+        }
+        SalesLine l;
+        l.stamp = stamp;  // shared by the lines of one stamp
+        l.table = sql::toInt64(st.value(1));
+        l.code = sql::toText(st.value(2));
+        const auto it = pt.byCode.find(l.code);
+        l.product = it == pt.byCode.end() ? -1 : it->second;
+        if (l.product >= 0) l.code = pt.items[size_t(l.product)].code;
+        l.quantity = sql::toDouble(st.value(3));
+        pending.push_back(std::move(l));
+    }
+    if (stopped) return {};
+    if (rc != SQLITE_DONE) return DbFailure::fromDatabase(basic, q);
+    flushStamp();
+    if (!dateFirst) {
+        std::stable_sort(all.begin(), all.end(), less);
+        deliver(all);
+    }
+    if (!stopped && !out.empty()) chunk(out, pt.items);
+    return {};
+}
+
+Outcome<DeletedSale> DeleteSaleLine(sql::Database& basic, const QString& stamp, qint64 table, const QString& code,
+                                    int kind) {
+    DeletedSale done;
+    sql::Transaction tr(basic);
+    if (!tr.active()) return DbFailure::fromDatabase(basic);
+    QString where = QStringLiteral(" WHERE DealDate = ?1 AND TableNo = ?2 AND PCode = ?3");
+    sql::Params p{stamp, table, code};
+    if (kind >= 0) {
+        where += QStringLiteral(" AND Gubun = ?4");
+        p.push_back(kind);
+    }
+    const QString sumQ = QStringLiteral("SELECT TOTAL(Quant), COUNT(*) FROM SaleView") + where;
+    const auto sum = OpenSnapshot(basic, sumQ, p);
+    if (!sum) return sum.failure();
+    done.quantity = sql::toDouble(sum->row(0)[0]);
+    const QString del = QStringLiteral("DELETE FROM SaleView") + where;
+    if (!basic.exec(del, p)) return DbFailure::fromDatabase(basic, del);
+    done.rows = basic.changes();
+    // The stock rule counts the sales history: a deleted sale goes back into stock.
+    const QString move = QStringLiteral("UPDATE Product SET NowStock = ifnull(NowStock,0) + ? WHERE Code = ? AND NonStock = 0");
+    if (done.quantity != 0 && !basic.exec(move, {done.quantity, code})) return DbFailure::fromDatabase(basic, move);
+    if (!tr.commit()) return DbFailure::fromDatabase(basic);
+    return done;
+}
+
+}  // namespace pel::statements

@@ -1,0 +1,100 @@
+#pragma once
+// The period lists: the payments at the counter (Deposit rows) and the sales history (SaleView
+// lines per stamp, table and product) between two stamps, in the order of the list's key
+// columns, and the deletes of their F4. Nothing here shows a box.
+#include <array>
+#include <functional>
+#include <vector>
+
+#include <QString>
+
+#include "db/Currency.h"
+#include "db/Outcome.h"
+#include "db/Sql.h"
+
+namespace pel::statements {
+
+// The four key columns of a period list: date, time, table and the list's own fourth key (the
+// kind of payment, or the product). The time column always stands right after the date column.
+enum class ListKey { Date, Time, Table, Fourth };
+
+class KeyOrder {
+public:
+    // Column 1..4 holds keys[0..3].
+    std::array<ListKey, 4> keys{ListKey::Date, ListKey::Time, ListKey::Table, ListKey::Fourth};
+    // The column (1..4) that shows key.
+    int columnOf(ListKey key) const;
+    // The chosen key moves to column 1 (the date takes the time with it); the other keys keep
+    // their order behind it.
+    void choose(ListKey key);
+};
+
+// ---- payments ----
+
+struct ReceiptFilter {
+    QString fromStamp, toStamp;  // both included
+    int kind = -1;               // -1 every kind, 0 cash, 1 card
+    KeyOrder order{};
+};
+
+struct ReceiptLine {
+    QString stamp;
+    qint64 table = 0;
+    int kind = -1;  // Gubun; -1 when empty
+    Currency amount, discount;
+};
+
+Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const ReceiptFilter& f);
+
+struct DeletedPayment {
+    int parts = 0;  // Deposit rows
+    int cards = 0;  // CardTotal rows
+};
+// Deletes the payment with stamp and table: all its Deposit rows and, when one of them is a card
+// row, the card total of that card row (matched by stamp and the row's stored amounts; by stamp
+// alone when that is the only card total of the stamp). One transaction.
+Outcome<DeletedPayment> DeletePayment(sql::Database& basic, const QString& stamp, qint64 table);
+
+// ---- sales ----
+
+struct SalesFilter {
+    QString fromStamp, toStamp;  // both included
+    int kind = -1;               // -1 every kind, 0 sold, 1 service
+    QString productCode{};       // empty: every product
+    KeyOrder order{};
+};
+
+// One line: the summed quantity of one product under one stamp and table, priced at the
+// product's current sale price. A product no longer registered has no name and no price.
+struct SalesLine {
+    QString stamp;
+    qint64 table = 0;
+    int product = -1;  // index into SalesProducts::items; -1 = no longer registered
+    QString code;
+    double quantity = 0;
+};
+
+struct SalesProduct {
+    QString code, name;  // name: PName, with "(PNorm)" when there is a norm
+    QString pname, pnorm;
+    Currency price;
+};
+
+// Streams the lines in list order: chunk is called with consecutive lines and the products they
+// refer to; it returns false to stop. With the date first the lines come as they are read (the
+// first ones at once); another order collects compact lines and sorts them first.
+VoidOutcome StreamSales(sql::Database& basic, const SalesFilter& f,
+                        const std::function<bool(const std::vector<SalesLine>& lines,
+                                                 const std::vector<SalesProduct>& products)>& chunk,
+                        size_t chunkSize = 2000);
+
+struct DeletedSale {
+    double quantity = 0;   // summed quantity of the deleted rows
+    int rows = 0;
+};
+// Deletes the sales-history rows of stamp, table and product of the given kind (-1 every kind)
+// and moves the stock of a stock-managed product back by their quantity. One transaction.
+Outcome<DeletedSale> DeleteSaleLine(sql::Database& basic, const QString& stamp, qint64 table, const QString& code,
+                                    int kind);
+
+}  // namespace pel::statements

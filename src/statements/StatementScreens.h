@@ -1,0 +1,5 @@
+#pragma once
+// Registers the statement screens under their form names at start-up.
+namespace pel {
+void RegisterStatementScreens();
+}

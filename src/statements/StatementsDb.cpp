@@ -1,0 +1,54 @@
+#include "statements/StatementsDb.h"
+
+#include <QRegularExpression>
+
+namespace pel::statements {
+
+const SideTables& tablesOf(Side side) {
+    static const SideTables customer{QStringLiteral("Client"),  QStringLiteral("Name"),
+                                     QStringLiteral("CREDIT"),  QStringLiteral("CREDITDATE"),
+                                     QStringLiteral("Receive"), QStringLiteral("ReceiveDate"),
+                                     QStringLiteral("입금")};
+    static const SideTables supplier{QStringLiteral("Trader"), QStringLiteral("C_Name"),
+                                     QStringLiteral("Buy"),    QStringLiteral("BuyDate"),
+                                     QStringLiteral("Pay"),    QStringLiteral("PayDate"),
+                                     QStringLiteral("출금")};
+    return side == Side::Customer ? customer : supplier;
+}
+
+ReadTransaction::ReadTransaction(sql::Database& db) : m_db(db) {
+    // A build that runs inside a caller's transaction reads in that one.
+    if (db.isOpen() && sqlite3_get_autocommit(db.raw()) == 0) return;
+    m_active = db.exec(QStringLiteral("BEGIN"));
+}
+
+ReadTransaction::~ReadTransaction() { end(); }
+
+void ReadTransaction::end() {
+    if (m_active) m_db.exec(QStringLiteral("ROLLBACK"));
+    m_active = false;
+}
+
+QString rawMoneySum(const QString& expr) {
+    return QStringLiteral("SUM(CAST(ROUND(ifnull(%1,0)*10000) AS INTEGER))").arg(expr);
+}
+
+Currency moneyFromRaw(const QVariant& v) { return Currency::fromRaw(sql::toInt64(v)); }
+
+DbFailure procedureFailure(const sql::Database& db, const QString& tail, const QString& statement) {
+    DbFailure f = DbFailure::fromDatabase(db, statement);
+    f.asProcedure(tail);
+    return f;
+}
+
+QString stampOf(const QString& date, const QString& time) { return date + QLatin1Char('-') + time; }
+
+QString NormaliseTime(const QString& typed) {
+    static const QRegularExpression re(QStringLiteral("^(\\d\\d)([-:])(\\d\\d)\\2(\\d\\d)$"));
+    const auto m = re.match(typed.trimmed());
+    if (!m.hasMatch()) return {};
+    if (m.captured(1).toInt() > 23 || m.captured(3).toInt() > 59 || m.captured(4).toInt() > 59) return {};
+    return m.captured(1) + QLatin1Char('-') + m.captured(3) + QLatin1Char('-') + m.captured(4);
+}
+
+}  // namespace pel::statements

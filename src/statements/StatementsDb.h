@@ -1,0 +1,58 @@
+#pragma once
+// What the statements share: the two sides of the books (customers on the credit database,
+// suppliers on the main database), a read transaction so that every pass of one build sees the
+// same rows, and exact money sums. Nothing here shows a box.
+#include <QString>
+
+#include "db/Currency.h"
+#include "db/Outcome.h"
+#include "db/Sql.h"
+
+namespace pel::statements {
+
+// Customers: Client, CREDIT (debits) and Receive (credits) on the credit database.
+// Suppliers: Trader, Buy (debits) and Pay (credits) on the main database.
+enum class Side { Customer, Supplier };
+
+struct SideTables {
+    QString clients;     // register
+    QString nameField;   // the client's name in the register
+    QString debits;      // table raising the balance
+    QString debitDate;
+    QString credits;     // table lowering it
+    QString creditDate;
+    QString creditText;  // item text of a credit row in the ledger
+};
+const SideTables& tablesOf(Side side);
+
+// A deferred read transaction: the passes of one build see one state of the books.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sql::Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    bool active() const { return m_active; }
+    void end();
+
+private:
+    sql::Database& m_db;
+    bool m_active = false;
+};
+
+// SQL of a money sum that is exact whatever the stored form (whole numbers or REAL with
+// fractions): the sum in ten-thousandths, Null terms counted as 0. Read it with moneyFromRaw.
+QString rawMoneySum(const QString& expr);
+Currency moneyFromRaw(const QVariant& v);
+
+// The failure of the last statement on db, told in the procedure box with tail.
+DbFailure procedureFailure(const sql::Database& db, const QString& tail, const QString& statement = QString());
+
+// Stamp bounds of a period: from + "-" + fromTime .. to + "-" + toTime.
+QString stampOf(const QString& date, const QString& time);
+
+// A time box's text as the stamps hold it ("HH-MM-SS"): HH-MM-SS or HH:MM:SS with a real time of
+// day; nullopt-like empty result for anything else.
+QString NormaliseTime(const QString& typed);
+
+}  // namespace pel::statements

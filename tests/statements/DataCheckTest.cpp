@@ -1,0 +1,92 @@
+// The data check finds and repairs each kind of drift it knows, finds nothing on consistent data
+// and goes on with the other checks when one cannot run.
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "StatementsFixture.h"
+#include "statements/DataCheck.h"
+#include "statements/DataCheckWindow.h"
+
+using namespace pel;
+using namespace pel::statements;
+using pel::test::StatementsDb;
+
+namespace {
+
+class DataCheck : public StatementsDb {
+protected:
+    void SetUp() override {
+        StatementsDb::SetUp();
+        addProduct("000001", "원두", "1kg", 0, 10, 8.0);          // stock-managed, stored 8 of 9
+        addProduct("000002", "공기밥", "", 0, 0, 99.0, true);      // not stock-managed: left alone
+        addProduct("000003", "소금", "", 0, 0.1, 0.3);             // 0.1 + 0.2 is 0.3 at four decimals
+        addSupplier("000001", "가나상사", 0, money(177));          // 8 + 170 once the total is repaired
+        addSupplier("000002", "나라유통", 0, money(-3));
+        addBuy(1, "2024-03-05", "000001", "000001", 3, 2.5, money(0), money(7));     // 7.5 rounds to 8
+        addBuy(2, "2024-03-06", "000001", "000001", 2, 100, money(30), money(170));  // right
+        addBuy(3, "2024-03-07", "000002", "000002", -1, 2.5, money(0), money(-2));   // -2.5 rounds to -3
+        addBuy(4, "2024-03-08", "000002", "000003", 0.2, 0, money(0), money(0));
+        run(gDBBasic, "INSERT INTO Buy (CODE, BuyDate, TCode, PCode, Quantity, Price, DC, Total)"
+                      " VALUES (5, '2024-03-09', '000002', '000003', NULL, 100, NULL, 0)", {});  // empty counts as 0
+        addSold("000001", "2024-03-10-12-00-00", 3);
+        addSold("999999", "2024-03-10-12-00-00", 5);  // a product no longer registered
+        addOpenLine(1, "000001", 1);
+        addCorrection(1, "000001", -2);
+        addCustomer("000001", "가나식당", 100, money(300));  // 100 + 500 - 310 = 290
+        addCredit(1, "2024-03-01", "000001", "", money(0), money(500));
+        addReceive(1, "2024-03-02", "000001", money(300), money(10));
+        addCustomer("000002", "나무", 50, QVariant());  // an empty stored balance is repaired too
+        addReceive(2, "2024-03-02", "000099", money(300), money(0));  // no such customer
+    }
+    const QStringList expected{
+        "[매입 합계금액 오류 수정] : 2024-03-05 가나상사 원두 3x2.5(할인금액:0)   7 ▷ 8 수정",
+        "[매입 합계금액 오류 수정] : 2024-03-07 나라유통 공기밥 -1x2.5(할인금액:0)   -2 ▷ -3 수정",
+        "[잔액계산 오류 수정] : 가나상사 177 ▷ 178 수정",
+        "[잔액계산 오류 수정] : 가나식당 300 ▷ 290 수정",
+        "[잔액계산 오류 수정] : 나무  ▷ 50 수정",
+        "[재고계산 오류 수정] : 원두(1kg) 8 ▷ 9 수정",
+    };
+};
+
+TEST_F(DataCheck, RepairsEachDriftThenFindsNothing) {
+    EXPECT_EQ(CountCheckSteps(gDBBasic, gDBCredit), 3 * 2 + 3 * 2 + 5 + 5 * 2);
+    long long steps = 0;
+    const CheckRun first = RunDataCheck(gDBBasic, gDBCredit, gDBReport, [&] { ++steps; });
+    EXPECT_TRUE(first.failures.empty());
+    EXPECT_EQ(first.lines, expected);
+    EXPECT_EQ(steps, CountCheckSteps(gDBBasic, gDBCredit));
+    EXPECT_EQ(value(gDBBasic, "SELECT Total FROM Buy WHERE CODE = 1").toInt(), 8);
+    EXPECT_EQ(value(gDBBasic, "SELECT NowBalance FROM Trader WHERE CODE = '000001'").toInt(), 178);
+    EXPECT_EQ(value(gDBCredit, "SELECT NowBalance FROM Client WHERE CODE = '000002'").toInt(), 50);
+    EXPECT_DOUBLE_EQ(value(gDBBasic, "SELECT NowStock FROM Product WHERE Code = '000001'").toDouble(), 9);
+    EXPECT_DOUBLE_EQ(value(gDBBasic, "SELECT NowStock FROM Product WHERE Code = '000002'").toDouble(), 99);
+    const CheckRun second = RunDataCheck(gDBBasic, gDBCredit, gDBReport, {});
+    EXPECT_TRUE(second.failures.empty());
+    EXPECT_TRUE(second.lines.isEmpty()) << second.lines.join("\n").toStdString();
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
+TEST_F(DataCheck, GoesOnWhenTheCreditBookCannotBeRead) {
+    gDBCredit.close();
+    const CheckRun run = RunDataCheck(gDBBasic, gDBCredit, gDBReport, {});
+    ASSERT_EQ(run.failures.size(), 1u);
+    EXPECT_EQ(run.lines, (QStringList{expected[0], expected[1], expected[2], expected[5]}));
+}
+
+TEST_F(DataCheck, WindowRunsOnItsFirstActivationAndOffersTheReport) {
+    prompts.answer(MsgAnswer::Yes);
+    auto* w = new DataCheckWindow();
+    w->Run();
+    ASSERT_NE(w->report(), nullptr);
+    EXPECT_EQ(w->report()->List1->count(), expected.size());
+    EXPECT_TRUE(w->report()->isVisible());
+    EXPECT_EQ(prompts.last().text, "문제가 있는 자료가 발견 되었습니다.    \r\n이자료는 모두 자동 수정되었습니다.\r\n"
+                                   "수정된 자료에 대한 보고서를 보시겠습니까?");
+    prompts.clear();
+    w->Run();  // all repaired: the window closes and takes the report with it
+    EXPECT_EQ(prompts.texts(), QStringList{"모든 자료가 정상입니다."});
+    QApplication::processEvents();
+}
+
+}  // namespace
