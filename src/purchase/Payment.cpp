@@ -1,0 +1,110 @@
+#include "purchase/Payment.h"
+
+namespace pel::purchase {
+
+namespace {
+const QString kSaveError = QStringLiteral("자료를 저장하는 중 오류가 발생했습니다.");
+const QString kDeleteError = QStringLiteral("자료를 삭제하는 중 오류가 발생했습니다.");
+const QString kFindError = QStringLiteral("자료를 찾는 중 오류가 발생했습니다.");
+
+struct StoredPayment {
+    QString tcode;
+    Currency weight;  // amount + DC as stored
+};
+
+// The stored supplier and amounts of one payment, or no value when the key has no row.
+Outcome<std::optional<StoredPayment>> readStored(sql::Database& db, int code, const QString& firstLine) {
+    sql::Snapshot rs;
+    if (!rs.load(db, QStringLiteral("SELECT TCode, Amount, DC FROM Pay WHERE CODE = ?"), {code}))
+        return errorBoxFailure(db, firstLine);
+    if (rs.RecordCount() == 0) return std::optional<StoredPayment>();
+    const auto& r = rs.row(0);
+    return std::optional<StoredPayment>(
+        StoredPayment{sql::toText(r[0]), PaymentWeight(sql::toCurrency(r[1]), sql::toCurrency(r[2]))});
+}
+}  // namespace
+
+void CPayment::ClearField() {
+    fldCode = -1;
+    fldPaymentDate.clear();
+    fldClientCode.clear();
+    fldAmount = Currency();
+    fldDC = Currency();
+    fldMemo.clear();
+}
+
+DoneResult CPayment::Save(sql::Database& db, bool bNew) {
+    if (!bNew && fldCode == -1) return Refused{Refusal::NoPaymentCode};
+    sql::Transaction tr(db);
+    if (!tr.active()) return errorBoxFailure(db, kSaveError);
+
+    int key = fldCode;
+    const Currency weight = PaymentWeight(fldAmount, fldDC);
+    Currency move = weight;  // taken off the payable of fldClientCode
+    if (bNew) {
+        const std::optional<QVariant> top = db.scalar(QStringLiteral("SELECT ifnull(MAX(CODE), 0) + 1 FROM Pay"));
+        if (!top) return errorBoxFailure(db, kSaveError);
+        key = static_cast<int>(sql::toInt64(*top));
+        if (key < 1) return Refused{Refusal::NoPaymentCode};
+    } else {
+        const auto stored = readStored(db, key, kSaveError);
+        if (!stored) return stored.failure();
+        if (!stored->has_value()) return Refused{Refusal::PaymentGone, QString::number(key)};
+        const StoredPayment& old = **stored;
+        if (old.tcode != fldClientCode) {
+            // The old supplier gets the stored payment back; the new one carries all of it.
+            if (old.weight != Currency()) {
+                if (auto r = MovePayable(db, old.tcode, old.weight); !r) return r;
+            }
+        } else {
+            move = weight - old.weight;
+        }
+    }
+    if (move != Currency()) {
+        if (auto r = MovePayable(db, fldClientCode, -move); !r) return r;
+    }
+
+    const sql::Params values{fldPaymentDate, fldClientCode, QVariant::fromValue(fldAmount), QVariant::fromValue(fldDC),
+                             fldMemo, key};
+    // A plain INSERT: a key another station took meanwhile is an error, never an overwrite.
+    const QString write =
+        bNew ? QStringLiteral("INSERT INTO Pay (PayDate, TCode, Amount, DC, Bigo, CODE) VALUES (?, ?, ?, ?, ?, ?)")
+             : QStringLiteral("UPDATE Pay SET PayDate = ?, TCode = ?, Amount = ?, DC = ?, Bigo = ? WHERE CODE = ?");
+    if (!db.exec(write, values)) return errorBoxFailure(db, kSaveError);
+    if (!bNew && db.changes() != 1) return Refused{Refusal::PaymentGone, QString::number(key)};
+    if (!tr.commit()) return errorBoxFailure(db, kSaveError);
+    fldCode = key;
+    return Done{};
+}
+
+DoneResult CPayment::Delete(sql::Database& db) {
+    if (fldCode < 1) return Refused{Refusal::BadPaymentCode};
+    sql::Transaction tr(db);
+    if (!tr.active()) return errorBoxFailure(db, kDeleteError);
+    const auto stored = readStored(db, fldCode, kDeleteError);
+    if (!stored) return stored.failure();
+    if (!stored->has_value()) return Refused{Refusal::PaymentGone, QString::number(fldCode)};
+    const StoredPayment& old = **stored;
+    if (old.weight != Currency()) {
+        if (auto r = MovePayable(db, old.tcode, old.weight); !r) return r;
+    }
+    if (!db.exec(QStringLiteral("DELETE FROM Pay WHERE CODE = ?"), {fldCode})) return errorBoxFailure(db, kDeleteError);
+    if (!tr.commit()) return errorBoxFailure(db, kDeleteError);
+    return Done{};
+}
+
+Outcome<bool> CPayment::Find(sql::Database& db) {
+    sql::Snapshot rs;
+    if (!rs.load(db, QStringLiteral("SELECT PayDate, TCode, Amount, DC, Bigo FROM Pay WHERE CODE = ?"), {fldCode}))
+        return errorBoxFailure(db, kFindError);
+    if (rs.RecordCount() == 0) return false;
+    const auto& r = rs.row(0);
+    fldPaymentDate = sql::toText(r[0]);
+    fldClientCode = sql::toText(r[1]);
+    fldAmount = sql::toCurrency(r[2]);
+    fldDC = sql::toCurrency(r[3]);
+    fldMemo = sql::toText(r[4]);
+    return true;
+}
+
+}  // namespace pel::purchase

@@ -1,0 +1,47 @@
+#pragma once
+// A payment to a supplier (지불, shown as 출금): one Pay row. Every payment lowers its supplier's
+// payable by its amount plus its discount; adding, changing and deleting one moves the payable by
+// the difference, in the same transaction as the row. Nothing here shows a box: each operation
+// gives back what happened and the screen tells the user (purchase/PurchaseMessages.h).
+#include <QString>
+
+#include "db/Currency.h"
+#include "db/Sql.h"
+#include "purchase/PurchaseDb.h"
+
+namespace pel::purchase {
+
+class CPayment {
+public:
+    // A new object holds code 0 (no payment yet); ClearField sets -1, which stands for none.
+    int fldCode = 0;
+    QString fldPaymentDate;  // "YYYY-MM-DD"
+    QString fldClientCode;   // the supplier's code
+    Currency fldAmount;
+    Currency fldDC;  // discount granted with the payment; lowers the payable like the amount
+    QString fldMemo;
+
+    void ClearField();
+
+    // Adds the row under a new key (bNew: the highest key + 1, read inside the transaction; the
+    // object then holds it) or rewrites the row of fldCode, moving the payables first:
+    // a new payment -(amount + DC); the same supplier by the difference; another supplier gives
+    // the stored payment back to the old one and takes the new one from the new. Zero moves are
+    // skipped. All of it lands or none of it does. Refused: NoPaymentCode (a correction of a
+    // cleared object), PaymentGone, NoSupplierCode, SupplierGone; a failure is told in the error
+    // box "자료를 저장하는 중 오류가 발생했습니다.".
+    DoneResult Save(sql::Database& db, bool bNew);
+
+    // Gives the payment back to its supplier's payable and deletes the row, in one transaction.
+    // The object keeps its values. Refused: BadPaymentCode (below 1), PaymentGone, SupplierGone.
+    DoneResult Delete(sql::Database& db);
+
+    // Loads the row of fldCode (an empty field read as "" or 0). False when there is no such row;
+    // the held values then stay as they were.
+    Outcome<bool> Find(sql::Database& db);
+};
+
+// The sum that a payment takes off its supplier's payable.
+inline Currency PaymentWeight(Currency amount, Currency dc) { return amount + dc; }
+
+}  // namespace pel::purchase

@@ -1,0 +1,255 @@
+#include "purchase/PurchaseBook.h"
+
+#include <cmath>
+
+#include "common/TextHelpers.h"
+#include "products/ProductsDb.h"
+
+namespace pel::purchase {
+
+namespace {
+const QString kAddError = QStringLiteral("자료를 저장하는 중 오류가 발생했습니다.");
+const QString kEditError = QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.");
+const QString kDeleteError = QStringLiteral("자료를 삭제하는 중 오류가 발생했습니다.");
+
+const QString kSelectLines = QStringLiteral(
+    "SELECT Buy.CODE, Buy.BuyDate, Buy.TCode, Trader.C_Name, Buy.PCode, Product.PName, Product.PNorm,"
+    " Buy.Quantity, Buy.Price, Buy.DC, Buy.Total, Buy.Bigo"
+    " FROM (Buy LEFT JOIN Trader ON Buy.TCode = Trader.CODE) LEFT JOIN Product ON Buy.PCode = Product.Code");
+enum Col { cCode, cDate, cTCode, cTName, cPCode, cPName, cNorm, cQty, cPrice, cDC, cTotal, cBigo };
+
+PurchaseLine lineOf(const std::vector<QVariant>& r) {
+    PurchaseLine l;
+    l.code = static_cast<int>(sql::toInt64(r[cCode]));
+    l.buyDate = sql::toText(r[cDate]);
+    l.tcode = sql::toText(r[cTCode]);
+    l.supplierName = sql::toText(r[cTName]);
+    l.pcode = sql::toText(r[cPCode]);
+    l.productName = sql::toText(r[cPName]);
+    l.norm = sql::toText(r[cNorm]);
+    l.quantity = sql::toDouble(r[cQty]);
+    l.price = sql::toDouble(r[cPrice]);
+    l.dc = sql::toCurrency(r[cDC]);
+    l.total = sql::toCurrency(r[cTotal]);
+    l.memo = sql::toText(r[cBigo]);
+    return l;
+}
+
+// The line of code inside the caller's transaction; no value when there is none.
+Outcome<std::optional<PurchaseLine>> readLine(sql::Database& db, int code, const QString& firstLine) {
+    sql::Snapshot rs;
+    if (!rs.load(db, kSelectLines + QStringLiteral(" WHERE Buy.CODE = ?"), {code})) return errorBoxFailure(db, firstLine);
+    if (rs.RecordCount() == 0) return std::optional<PurchaseLine>();
+    return std::optional<PurchaseLine>(lineOf(rs.row(0)));
+}
+
+// The amount a line's figures give, when it is one money can hold.
+std::optional<Currency> totalOf(double quantity, double price, Currency dc) {
+    const double v = RoundNum(quantity * price - dc.toDouble(), 0);
+    if (!std::isfinite(v) || std::fabs(v) > products::kMaxStockFigure) return std::nullopt;
+    return Currency::fromDouble(v);
+}
+
+// A number cell's text: an empty cell is no number (the line keeps its figure).
+std::optional<double> numberOf(const QString& text) {
+    const std::optional<double> v = ParseAmount(text);
+    if (!v || !products::isStockFigure(*v)) return std::nullopt;
+    return v;
+}
+
+bool numericCodeAboveZero(const QString& code) {
+    bool ok = false;
+    const double v = code.toDouble(&ok);
+    return ok && v > 0;
+}
+
+// A move that did not happen, as the line's result.
+Result<PurchaseLine> notDone(const DoneResult& r) {
+    return r.refused() ? Result<PurchaseLine>(r.refusal()) : Result<PurchaseLine>(r.failure());
+}
+}  // namespace
+
+Currency LineTotal(double quantity, double price, Currency dc) {
+    return totalOf(quantity, price, dc).value_or(Currency());
+}
+
+Outcome<std::vector<PurchaseLine>> LoadPurchases(sql::Database& db, const QString& from, const QString& to,
+                                                 const QString& supplierCode) {
+    QString q = kSelectLines + QStringLiteral(" WHERE Buy.BuyDate BETWEEN ? AND ?");
+    sql::Params params{from, to};
+    if (!supplierCode.isEmpty()) {
+        q += QStringLiteral(" AND Buy.TCode = ?");
+        params.push_back(supplierCode);
+    }
+    q += QStringLiteral(" ORDER BY Buy.BuyDate, Buy.CODE");
+    sql::Snapshot rs;
+    if (!rs.load(db, q, params)) return DbFailure::fromDatabase(db, q);
+    std::vector<PurchaseLine> out;
+    out.reserve(rs.RecordCount());
+    for (const auto& r : rs.rows()) out.push_back(lineOf(r));
+    return out;
+}
+
+Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const QString& tcode, const QString& pcode) {
+    if (tcode.isEmpty()) return Refused{Refusal::NoSupplierCode};
+    if (pcode.isEmpty()) return Refused{Refusal::NoProductCode};
+    sql::Transaction tr(db);
+    if (!tr.active()) return errorBoxFailure(db, kAddError);
+
+    const std::optional<QVariant> top = db.scalar(QStringLiteral("SELECT ifnull(MAX(CODE), 0) + 1 FROM Buy"));
+    if (!top) return errorBoxFailure(db, kAddError);
+    const int key = static_cast<int>(sql::toInt64(*top));
+    if (key < 1) return Refused{Refusal::NoPurchaseCode};
+
+    sql::Snapshot prod;
+    if (!prod.load(db, QStringLiteral("SELECT BuyPrice FROM Product WHERE Code = ?"), {pcode}))
+        return errorBoxFailure(db, kAddError);
+    if (prod.RecordCount() == 0) return Refused{Refusal::ProductGone, pcode};
+    const double price = sql::toDouble(prod.field(0));
+    const std::optional<Currency> total = totalOf(1, price, Currency());
+    if (!total) return Refused{Refusal::NotANumber, QStringLiteral("단가")};
+
+    // A chosen product comes with quantity 1 and its purchase price.
+    if (auto r = MoveStock(db, pcode, 1); !r) return notDone(r);
+    // Run even for a zero amount: it is also the check that the supplier exists.
+    if (auto r = MovePayable(db, tcode, *total); !r) return notDone(r);
+    // A plain INSERT: a key another station took meanwhile is refused, never overwritten.
+    if (!db.exec(QStringLiteral("INSERT INTO Buy (CODE, BuyDate, TCode, PCode, Quantity, Price, DC, Total, Bigo)"
+                                " VALUES (?, ?, ?, ?, 1, ?, 0, ?, '')"),
+                 {key, date, tcode, pcode, price, QVariant::fromValue(*total)})) {
+        if (db.lastError().extended == SQLITE_CONSTRAINT_PRIMARYKEY) return Refused{Refusal::KeyTaken};
+        return errorBoxFailure(db, kAddError);
+    }
+    const auto line = readLine(db, key, kAddError);
+    if (!line) return line.failure();
+    if (!line->has_value()) return Refused{Refusal::PurchaseGone, QString::number(key)};
+    if (!tr.commit()) return errorBoxFailure(db, kAddError);
+    return **line;
+}
+
+std::optional<PurchaseField> FieldOfTag(const QString& tag) {
+    static const std::pair<const char*, PurchaseField> kTags[] = {
+        {"BUYDATE", PurchaseField::BuyDate}, {"TCODE", PurchaseField::TCode},     {"PCODE", PurchaseField::PCode},
+        {"QUANTITY", PurchaseField::Quantity}, {"PRICE", PurchaseField::Price}, {"DC", PurchaseField::DC},
+        {"BIGO", PurchaseField::Bigo}};
+    for (const auto& [name, field] : kTags)
+        if (tag.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return field;
+    return std::nullopt;
+}
+
+Result<PurchaseLine> RecordEditCol(sql::Database& db, int code, PurchaseField field, const QString& text) {
+    if (code <= 0) return Refused{Refusal::NoPurchaseCode};
+    // Numbers are read before anything moves: an emptied or mistyped cell changes nothing.
+    std::optional<double> number;
+    std::optional<Currency> money;
+    switch (field) {
+    case PurchaseField::Quantity:
+    case PurchaseField::Price:
+        number = numberOf(text);
+        if (!number)
+            return Refused{Refusal::NotANumber,
+                           field == PurchaseField::Quantity ? QStringLiteral("수량") : QStringLiteral("단가")};
+        break;
+    case PurchaseField::DC:
+        money = text.trimmed().isEmpty() ? std::nullopt : ParseMoney(text);
+        if (!money) return Refused{Refusal::NotANumber, QStringLiteral("할인금액")};
+        break;
+    default: break;
+    }
+
+    sql::Transaction tr(db);
+    if (!tr.active()) return errorBoxFailure(db, kEditError);
+    const auto stored = readLine(db, code, kEditError);
+    if (!stored) return stored.failure();
+    if (!stored->has_value()) return Refused{Refusal::PurchaseGone, QString::number(code)};
+    const PurchaseLine old = **stored;
+    PurchaseLine now = old;
+
+    bool amountFollows = false;
+    switch (field) {
+    case PurchaseField::BuyDate: now.buyDate = text; break;
+    case PurchaseField::Bigo: now.memo = text; break;
+    case PurchaseField::TCode:
+        now.tcode = text;
+        if (old.total != Currency()) {
+            if (!old.tcode.isEmpty())
+                if (auto r = MovePayable(db, old.tcode, -old.total); !r) return notDone(r);
+            if (auto r = MovePayable(db, now.tcode, old.total); !r) return notDone(r);
+        }
+        break;
+    case PurchaseField::PCode: {
+        now.pcode = text;
+        if (old.quantity != 0) {
+            if (numericCodeAboveZero(old.pcode))
+                if (auto r = MoveStock(db, old.pcode, -old.quantity); !r) return notDone(r);
+            if (!now.pcode.isEmpty())
+                if (auto r = MoveStock(db, now.pcode, old.quantity); !r) return notDone(r);
+        }
+        // A product chosen anew comes with quantity 1 when the line had none, and its purchase price.
+        if (now.quantity == 0) {
+            now.quantity = 1;
+            if (auto r = MoveStock(db, now.pcode, 1); !r) return notDone(r);
+        }
+        sql::Snapshot prod;
+        if (!prod.load(db, QStringLiteral("SELECT BuyPrice FROM Product WHERE Code = ?"), {now.pcode}))
+            return errorBoxFailure(db, kEditError);
+        now.price = prod.RecordCount() ? sql::toDouble(prod.field(0)) : 0;
+        amountFollows = true;
+        break;
+    }
+    case PurchaseField::Quantity: {
+        now.quantity = *number;
+        const double change = products::qty4(now.quantity - old.quantity);
+        if (!now.pcode.isEmpty() && change != 0)
+            if (auto r = MoveStock(db, now.pcode, change); !r) return notDone(r);
+        amountFollows = true;
+        break;
+    }
+    case PurchaseField::Price:
+        now.price = *number;
+        amountFollows = true;
+        break;
+    case PurchaseField::DC:
+        now.dc = *money;
+        amountFollows = true;
+        break;
+    }
+    if (amountFollows) {
+        const std::optional<Currency> total = totalOf(now.quantity, now.price, now.dc);
+        if (!total) return Refused{Refusal::NotANumber, QStringLiteral("매입금액")};
+        now.total = *total;
+        const Currency change = now.total - old.total;
+        if (change != Currency())
+            if (auto r = MovePayable(db, now.tcode, change); !r) return notDone(r);
+    }
+
+    if (!db.exec(QStringLiteral("UPDATE Buy SET BuyDate = ?, TCode = ?, PCode = ?, Quantity = ?, Price = ?, DC = ?,"
+                                " Total = ?, Bigo = ? WHERE CODE = ?"),
+                 {now.buyDate, now.tcode, now.pcode, now.quantity, now.price, QVariant::fromValue(now.dc),
+                  QVariant::fromValue(now.total), now.memo, code}))
+        return errorBoxFailure(db, kEditError);
+    const auto written = readLine(db, code, kEditError);
+    if (!written) return written.failure();
+    if (!written->has_value()) return Refused{Refusal::PurchaseGone, QString::number(code)};
+    if (!tr.commit()) return errorBoxFailure(db, kEditError);
+    return **written;
+}
+
+DoneResult DeletePurchase(sql::Database& db, int code) {
+    if (code <= 0) return Refused{Refusal::NoPurchaseCode};
+    sql::Transaction tr(db);
+    if (!tr.active()) return errorBoxFailure(db, kDeleteError);
+    const auto stored = readLine(db, code, kDeleteError);
+    if (!stored) return stored.failure();
+    if (!stored->has_value()) return Refused{Refusal::PurchaseGone, QString::number(code)};
+    const PurchaseLine& old = **stored;
+    if (old.total != Currency())
+        if (auto r = MovePayable(db, old.tcode, -old.total); !r) return r;
+    if (old.quantity != 0 && numericCodeAboveZero(old.pcode))
+        if (auto r = MoveStock(db, old.pcode, -old.quantity); !r) return r;
+    if (!db.exec(QStringLiteral("DELETE FROM Buy WHERE CODE = ?"), {code})) return errorBoxFailure(db, kDeleteError);
+    if (!tr.commit()) return errorBoxFailure(db, kDeleteError);
+    return Done{};
+}
+
+}  // namespace pel::purchase

@@ -1,0 +1,82 @@
+#pragma once
+// What the purchase and payment data functions give back instead of showing a box. Nothing here
+// talks to the user: a screen turns a result into its box (purchase/PurchaseMessages.h) after the
+// transaction has ended, so no box holds the write lock the other stations wait for.
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include <QString>
+
+#include "db/Currency.h"
+#include "db/Outcome.h"
+#include "db/Sql.h"
+
+namespace pel::purchase {
+
+// Why a write was not made although the database did its part. The screen words it.
+enum class Refusal {
+    NoPaymentCode,     // a payment saved as a correction without a key (or numbering gave none)
+    BadPaymentCode,    // a payment key below 1 to delete
+    PaymentGone,       // no payment has the key (another station may have deleted it)
+    NoPurchaseCode,    // a purchase line without a key
+    PurchaseGone,      // no purchase line has the key
+    NoSupplierCode,    // a payable move for an empty supplier code
+    SupplierGone,      // no supplier has the code
+    NoProductCode,     // a stock move for an empty product code
+    ProductGone,       // no product has the code
+    BadFigure,         // a stock figure beyond what four-decimal arithmetic holds
+    NotANumber,        // an empty or non-numeric text for a number field; subject names the field
+    UnknownField,      // a field name the purchase line does not have
+    KeyTaken,          // the new key was taken between reading and writing it
+};
+
+struct Refused {
+    Refused(Refusal why, QString about = QString()) : reason(why), subject(std::move(about)) {}
+    Refusal reason;
+    QString subject;  // the code, key or field it is about
+};
+
+// A value, the reason it was refused, or the database failure that stopped it.
+template <class T>
+class Result {
+public:
+    Result(T value) : m_v(std::move(value)) {}  // NOLINT: implicit by design
+    Result(Refused r) : m_v(std::move(r)) {}    // NOLINT
+    Result(DbFailure f) : m_v(std::move(f)) {}  // NOLINT
+    bool ok() const { return m_v.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    bool refused() const { return m_v.index() == 1; }
+    bool failed() const { return m_v.index() == 2; }
+    const T& value() const { return std::get<0>(m_v); }
+    const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
+    const Refused& refusal() const { return std::get<1>(m_v); }
+    const DbFailure& failure() const { return std::get<2>(m_v); }
+
+private:
+    std::variant<T, Refused, DbFailure> m_v;
+};
+struct Done {};
+using DoneResult = Result<Done>;
+
+// Moves the supplier's payable (Trader.NowBalance) by delta. Runs no transaction of its own: the
+// caller runs it inside the transaction of the row that causes the move. Refused: NoSupplierCode,
+// SupplierGone.
+DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency delta);
+
+// Moves the product's running stock by change through UpdateProductQnt; its refusals mapped onto
+// NoProductCode, ProductGone and BadFigure.
+DoneResult MoveStock(sql::Database& db, const QString& productCode, double change);
+
+// A failed statement told in the error box with firstLine above the engine's number and text.
+DbFailure errorBoxFailure(const sql::Database& db, const QString& firstLine);
+
+// The supplier's name ("" when there is none) and payable; no value when no supplier has the code.
+struct SupplierBalance {
+    QString name;
+    Currency nowBalance;
+};
+Outcome<std::optional<SupplierBalance>> ReadSupplierBalance(sql::Database& db, const QString& code);
+
+}  // namespace pel::purchase

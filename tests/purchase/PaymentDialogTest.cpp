@@ -1,0 +1,186 @@
+#include "PurchaseFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "products/CodeBox.h"
+#include "purchase/PaymentDialog.h"
+
+using namespace pel;
+using namespace pel::purchase;
+
+namespace {
+
+struct RecordingList : PaymentListSink {
+    struct Call {
+        int code;
+        QString name;
+        bool added;
+        qint64 amount;
+    };
+    void LinkUpdatePayment(const CPayment& p, const QString& clientName, bool bAdd) override {
+        calls.push_back({p.fldCode, clientName, bAdd, p.fldAmount.wholeUnits()});
+    }
+    std::vector<Call> calls;
+};
+
+class PaymentDialogTest : public test::PurchaseDb {
+protected:
+    // Types text into box as a person would (the box's text selected first) and leaves it with Tab.
+    static void typeInto(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    static QString plain(const QLineEdit* box) { return box->text().trimmed(); }
+};
+
+TEST_F(PaymentDialogTest, OpenedForASupplierProposesItsWholePayable) {
+    gDBBasic.exec("UPDATE Trader SET BaseBalance = 125000, NowBalance = 125000 WHERE CODE = '000001'");
+    PaymentDialog d(gDBBasic);
+    d.setClientID("000001");
+    d.setMode(1);
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.windowTitle(), "출금 등록");
+    EXPECT_EQ(d.txtClient->text(), "000001 한솔식자재");
+    EXPECT_EQ(plain(d.HCTxtBalancePrev), "125,000");
+    EXPECT_EQ(plain(d.HCTxtPayment), "125,000");
+    EXPECT_EQ(plain(d.HCTxtBalanceNow), "0");
+    typeInto(d.HCTxtPayment, "100000");
+    typeInto(d.HCTxtDC, "5000");
+    EXPECT_EQ(plain(d.HCTxtBalanceNow), "20,000");
+    ASSERT_TRUE(d.Save());
+    EXPECT_EQ(payable("000001"), 20000);
+    EXPECT_EQ(value("SELECT Amount || '/' || DC FROM Pay WHERE CODE = 1").toString(), "100000/5000");
+    expectBooksAgree("after the dialog's save");
+}
+
+TEST_F(PaymentDialogTest, SaveChecksInOrderAndStoresNothingOnARefusal) {
+    struct Case {
+        const char* what;
+        QString date, supplier, payment, dc;
+        QString message;  // "" = saved
+    };
+    const Case cases[] = {
+        {"no supplier", "2026-03-15", "", "1000", "0", "[고객명]은(는) 필수 입력 사항입니다."},
+        {"nothing paid", "2026-03-15", "000001", "0", "0", "지불액이 입력되지 않았습니다."},
+        // A date typed wrong and saved with F2 straight from the box is caught at the save.
+        {"impossible date", "2026-02-30", "000001", "1000", "0", "잘못된 날짜 형식입니다.\r\n정확한 날짜 형식을 입력하세요."},
+        {"discount only", "2026-03-15", "000001", "0", "500", ""},
+        {"negative payment", "2026-03-15", "000001", "-300", "0", ""},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        const int before = count("Pay");
+        PaymentDialog d(gDBBasic);
+        d.setMode(1);
+        if (!c.supplier.isEmpty()) d.setClientID(c.supplier);
+        d.txtDate->setText(c.date);
+        d.HCTxtPayment->setText(c.payment);
+        d.HCTxtDC->setText(c.dc);
+        const bool saved = d.Save();
+        EXPECT_EQ(saved, c.message.isEmpty()) << c.what;
+        EXPECT_EQ(count("Pay"), before + (saved ? 1 : 0)) << c.what;
+        if (!c.message.isEmpty()) {
+            ASSERT_GE(prompts.count(), 1u) << c.what;
+            EXPECT_EQ(prompts.shown().front().req.text, c.message) << c.what;
+        } else {
+            EXPECT_EQ(prompts.floats().size(), 1u) << c.what;
+        }
+    }
+    expectBooksAgree("after the saves");
+}
+
+TEST_F(PaymentDialogTest, ContinueAddSavesEachUnderANewKeyAndReloadsThePayable) {
+    RecordingList list;
+    PaymentDialog d(gDBBasic);
+    d.setMode(1);
+    d.ChkContinueAdd->setChecked(true);
+    d.setCallForm(&list);
+    d.show();
+    // The supplier typed by name and resolved with Enter.
+    d.txtClient->setFocus();
+    d.txtClient->setText("한솔");  // as an input method commits it
+    QTest::keyClick(d.txtClient, Qt::Key_Return);
+    ASSERT_EQ(d.txtClient->text(), "000001 한솔식자재");
+    EXPECT_EQ(plain(d.HCTxtBalancePrev), "200,000");
+    d.HCTxtPayment->setText("50000");
+    ASSERT_TRUE(d.Save());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.txtClient->text(), "000001 한솔식자재");
+    EXPECT_EQ(plain(d.HCTxtBalancePrev), "150,000");  // what is left after the first payment
+    d.HCTxtPayment->setText("30000");
+    ASSERT_TRUE(d.Save());
+    ASSERT_EQ(list.calls.size(), 2u);
+    EXPECT_EQ(list.calls[0].code, 1);
+    EXPECT_EQ(list.calls[1].code, 2);
+    EXPECT_TRUE(list.calls[0].added && list.calls[1].added);
+    EXPECT_EQ(list.calls[1].name, "한솔식자재");
+    EXPECT_EQ(list.calls[1].amount, 30000);
+    EXPECT_EQ(payable("000001"), 120000);
+    expectBooksAgree("after two continued adds");
+}
+
+TEST_F(PaymentDialogTest, EditHidesTheBalancesAndReportsTheNewSupplier) {
+    ASSERT_TRUE(gDBBasic.exec("INSERT INTO Pay (CODE, PayDate, TCode, Amount, DC, Bigo) VALUES (4, '2026-03-02', '000001', 50000, 1000, '메모')"));
+    gDBBasic.exec("UPDATE Trader SET NowBalance = 149000 WHERE CODE = '000001'");
+    RecordingList list;
+    PaymentDialog d(gDBBasic);
+    d.setMode(2);
+    d.setCCode(4);
+    d.setCallForm(&list);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "출금 수정");
+    EXPECT_FALSE(d.HCTxtBalancePrev->isVisible());
+    EXPECT_FALSE(d.HCTxtBalanceNow->isVisible());
+    EXPECT_FALSE(d.ChkContinueAdd->isVisible());
+    EXPECT_EQ(d.txtDate->text(), "2026-03-02");
+    EXPECT_EQ(plain(d.HCTxtPayment), "50,000");  // the stored amount, not the payable
+    EXPECT_EQ(plain(d.HCTxtDC), "1,000");
+    EXPECT_EQ(d.HCTxtMemo->text(), "메모");
+    d.setClientID("000002");
+    d.HCTxtPayment->setText("60000");
+    d.HCTxtDC->setText("1000");
+    ASSERT_TRUE(d.Save());
+    ASSERT_EQ(list.calls.size(), 1u);
+    EXPECT_EQ(list.calls[0].name, "바다수산");
+    EXPECT_FALSE(list.calls[0].added);
+    EXPECT_EQ(list.calls[0].code, 4);
+    EXPECT_EQ(payable("000001"), 200000);
+    EXPECT_EQ(payable("000002"), -61000);
+    EXPECT_EQ(count("Pay"), 1);
+}
+
+TEST_F(PaymentDialogTest, CloseSkipsTheDateCheck) {
+    PaymentDialog d(gDBBasic);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.txtDate->setFocus();
+    d.txtDate->setText("2026-13-01");
+    QTest::mouseClick(d.btnClose, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
+TEST_F(PaymentDialogTest, LeavingAWrongDateKeepsTheFocusThere) {
+    PaymentDialog d(gDBBasic);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.txtDate->setFocus();
+    d.txtDate->setText("2026-13-01");
+    d.HCTxtMemo->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, "잘못된 날짜 형식입니다.\r\n정확한 날짜 형식을 입력하세요.");
+    EXPECT_EQ(QApplication::focusWidget(), d.txtDate);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "PurchaseFixture.h"
+
+#include "purchase/PurchaseBook.h"
+
+using namespace pel;
+using namespace pel::purchase;
+
+namespace {
+
+class PurchaseBookData : public test::PurchaseDb {
+protected:
+    // A line of supplier 1 for product 1 (price 1200), stored as the entry row stores it.
+    PurchaseLine stored() {
+        const Result<PurchaseLine> r = AddPurchase(gDBBasic, "2026-03-15", "000001", "000001");
+        EXPECT_TRUE(r.ok());
+        return r.ok() ? *r : PurchaseLine{};
+    }
+};
+
+TEST_F(PurchaseBookData, AChosenProductStoresQuantityOneAtItsPurchasePrice) {
+    const PurchaseLine l = stored();
+    EXPECT_EQ(l.code, 1);
+    EXPECT_EQ(l.quantity, 1);
+    EXPECT_EQ(l.price, 1200);
+    EXPECT_EQ(l.total, Currency::fromWhole(1200));
+    EXPECT_EQ(l.norm, "배추규격");
+    EXPECT_EQ(stock("000001"), 11);
+    EXPECT_EQ(payable("000001"), 201200);
+    expectBooksAgree("after the store");
+}
+
+TEST_F(PurchaseBookData, EveryEditKindKeepsStockAndPayablesEqualToTheRows) {
+    struct Step {
+        const char* what;
+        PurchaseField field;
+        QString text;
+        double qty;
+        qint64 total;
+        double stock1, stock2;
+        qint64 payable1, payable2;
+    };
+    // Starting from quantity 1 x 1200 of product 1 from supplier 1 (stock 11 and 5, payables 201,200 and 0).
+    const Step steps[] = {
+        {"quantity 3 to 5 via 3", PurchaseField::Quantity, "3", 3, 3600, 13, 5, 203600, 0},
+        {"quantity 5", PurchaseField::Quantity, "5", 5, 6000, 15, 5, 206000, 0},
+        {"price", PurchaseField::Price, "333.33", 5, 1667, 15, 5, 201667, 0},
+        {"discount", PurchaseField::DC, "1,000", 5, 667, 15, 5, 200667, 0},
+        {"date", PurchaseField::BuyDate, "2026-03-16", 5, 667, 15, 5, 200667, 0},
+        {"memo", PurchaseField::Bigo, "반품없음", 5, 667, 15, 5, 200667, 0},
+        {"other supplier", PurchaseField::TCode, "000002", 5, 667, 15, 5, 200000, 667},
+        // The new product takes its purchase price (3000): 5 x 3000 - 1000.
+        {"other product", PurchaseField::PCode, "000002", 5, 14000, 10, 10, 200000, 14000},
+        {"non-stock product", PurchaseField::PCode, "000003", 5, -750, 10, 5, 200000, -750},
+        {"quantity of a non-stock product", PurchaseField::Quantity, "2.5", 2.5, -875, 10, 5, 200000, -875},
+    };
+    const int code = stored().code;
+    for (const auto& s : steps) {
+        const Result<PurchaseLine> r = RecordEditCol(gDBBasic, code, s.field, s.text);
+        ASSERT_TRUE(r.ok()) << s.what;
+        EXPECT_DOUBLE_EQ(r->quantity, s.qty) << s.what;
+        EXPECT_EQ(r->total, Currency::fromWhole(s.total)) << s.what;
+        EXPECT_DOUBLE_EQ(stock("000001"), s.stock1) << s.what;
+        EXPECT_DOUBLE_EQ(stock("000002"), s.stock2) << s.what;
+        EXPECT_EQ(payable("000001"), s.payable1) << s.what;
+        EXPECT_EQ(payable("000002"), s.payable2) << s.what;
+        expectBooksAgree(s.what);
+    }
+    ASSERT_TRUE(DeletePurchase(gDBBasic, code).ok());
+    EXPECT_EQ(count("Buy"), 0);
+    EXPECT_EQ(payable("000002"), 0);
+    expectBooksAgree("after the delete");
+}
+
+TEST_F(PurchaseBookData, AmountsRoundHalfAwayFromZero) {
+    const Currency dc;
+    EXPECT_EQ(LineTotal(3, 333.33, dc), Currency::fromWhole(1000));
+    EXPECT_EQ(LineTotal(1, 2.5, dc), Currency::fromWhole(3));
+    EXPECT_EQ(LineTotal(1, -2.5, dc), Currency::fromWhole(-3));
+    EXPECT_EQ(LineTotal(2, 1000, Currency::fromWhole(500)), Currency::fromWhole(1500));
+}
+
+TEST_F(PurchaseBookData, ARefusedEditMovesNothing) {
+    struct Case {
+        const char* what;
+        int code;
+        PurchaseField field;
+        QString text;
+        std::optional<Refusal> refusal;  // none: the database refused the row
+    };
+    const Case cases[] = {
+        {"emptied quantity", 1, PurchaseField::Quantity, "", Refusal::NotANumber},
+        {"letters for a price", 1, PurchaseField::Price, "abc", Refusal::NotANumber},
+        {"emptied discount", 1, PurchaseField::DC, "", Refusal::NotANumber},
+        {"no key", -1, PurchaseField::Quantity, "4", Refusal::NoPurchaseCode},
+        {"missing line", 77, PurchaseField::Quantity, "4", Refusal::PurchaseGone},
+        {"unknown supplier", 1, PurchaseField::TCode, "000777", Refusal::SupplierGone},
+        {"unknown product", 1, PurchaseField::PCode, "000777", Refusal::ProductGone},
+        // The moves ran before the table refused the row: they are undone with it.
+        {"memo too long", 1, PurchaseField::Bigo, QString(51, 'x'), std::nullopt},
+        {"empty date", 1, PurchaseField::BuyDate, "", std::nullopt},
+    };
+    ASSERT_EQ(stored().code, 1);
+    ASSERT_TRUE(RecordEditCol(gDBBasic, 1, PurchaseField::Quantity, "4").ok());
+    const QString before = value("SELECT BuyDate||TCode||PCode||Quantity||Price||DC||Total||Bigo FROM Buy").toString();
+    for (const auto& c : cases) {
+        const Result<PurchaseLine> r = RecordEditCol(gDBBasic, c.code, c.field, c.text);
+        ASSERT_FALSE(r.ok()) << c.what;
+        if (c.refusal) {
+            ASSERT_TRUE(r.refused()) << c.what;
+            EXPECT_EQ(r.refusal().reason, *c.refusal) << c.what;
+        } else {
+            ASSERT_TRUE(r.failed()) << c.what;
+            EXPECT_EQ(r.failure().sentence, "자료를 수정하는 중 오류가 발생했습니다.") << c.what;
+        }
+        EXPECT_EQ(value("SELECT BuyDate||TCode||PCode||Quantity||Price||DC||Total||Bigo FROM Buy").toString(), before)
+            << c.what;
+        EXPECT_DOUBLE_EQ(stock("000001"), 14) << c.what;
+        EXPECT_EQ(payable("000001"), 204800) << c.what;
+        expectBooksAgree(c.what);
+    }
+}
+
+TEST_F(PurchaseBookData, RefusedStoresAndDeletes) {
+    struct Case {
+        const char* what;
+        QString tcode, pcode;
+        Refusal refusal;
+    };
+    const Case cases[] = {
+        {"no supplier", "", "000001", Refusal::NoSupplierCode},
+        {"no product", "000001", "", Refusal::NoProductCode},
+        {"unknown supplier", "000777", "000001", Refusal::SupplierGone},
+        {"unknown product", "000001", "000777", Refusal::ProductGone},
+    };
+    for (const auto& c : cases) {
+        const Result<PurchaseLine> r = AddPurchase(gDBBasic, "2026-03-15", c.tcode, c.pcode);
+        ASSERT_TRUE(r.refused()) << c.what;
+        EXPECT_EQ(r.refusal().reason, c.refusal) << c.what;
+        EXPECT_EQ(count("Buy"), 0) << c.what;
+        EXPECT_DOUBLE_EQ(stock("000001"), 10) << c.what;
+        EXPECT_EQ(payable("000001"), 200000) << c.what;
+    }
+    EXPECT_EQ(DeletePurchase(gDBBasic, 0).refusal().reason, Refusal::NoPurchaseCode);
+    EXPECT_EQ(DeletePurchase(gDBBasic, 5).refusal().reason, Refusal::PurchaseGone);
+}
+
+TEST_F(PurchaseBookData, LoadsAPeriodAndOneSupplier) {
+    stored();
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-01", "000002", "000002").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-04-01", "000002", "000002").ok());
+    const auto all = LoadPurchases(gDBBasic, "2026-03-01", "2026-03-31", "");
+    ASSERT_TRUE(all.ok());
+    ASSERT_EQ(all->size(), 2u);
+    EXPECT_EQ((*all)[0].buyDate, "2026-03-01");  // by date, then key
+    EXPECT_EQ((*all)[0].supplierName, "바다수산");
+    EXPECT_EQ((*all)[1].productName, "배추");
+    const auto one = LoadPurchases(gDBBasic, "2026-01-01", "2026-12-31", "000002");
+    ASSERT_TRUE(one.ok());
+    EXPECT_EQ(one->size(), 2u);
+    // A typed code is a bound value: quotes and wildcards find nothing and break nothing.
+    const auto odd = LoadPurchases(gDBBasic, "2026-01-01", "2026-12-31", "' OR '1'='1");
+    ASSERT_TRUE(odd.ok());
+    EXPECT_EQ(odd->size(), 0u);
+}
+
+}  // namespace
