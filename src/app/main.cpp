@@ -11,6 +11,7 @@
 #include "platform/ModalRunner.h"
 #include "products/ProductScreens.h"
 #include "statements/StatementScreens.h"
+#include "suppliers/SupplierScreens.h"
 #include "shell/LoginDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/StartOfDayDialog.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     pel::RegisterProductScreens();
     pel::RegisterTableScreens();
     pel::RegisterStatementScreens();
+    pel::RegisterSupplierScreens();
 
     // The main window's load event: title, background, store-name panel and caption are set in its
     // constructor; it stays hidden until start-up shows it.
