@@ -5,6 +5,7 @@
 #include "common/GridHelpers.h"
 #include "platform/Spread.h"
 #include "platform/SpreadCore.h"
+#include "platform/TextPool.h"
 
 #include <QDate>
 #include <QHeaderView>
@@ -55,16 +56,17 @@ std::unique_ptr<pel::Spread> filledList(int rows) {
     g->setMaxRows(rows);
     const int perDay = std::max(1, rows / 365);
     const std::vector<QByteArray>& days = dayTexts();
+    pel::TextPool pool;  // as the list readers make their texts
     size_t day = 0;
     for (int r = 1; r <= rows; ++r) {
         if (r > 1 && (r - 1) % perDay == 0 && day + 1 < days.size()) ++day;
         const int q = int(rng() % 5) + 1;
         const int price = (int(rng() % 40) + 5) * 1000;
-        g->SetText(1, r, QString::fromUtf8(days[day]));
+        g->SetText(1, r, pool.text(days[day]));
         g->SetText(2, r, names[int(rng() % uint32_t(names.size()))]);
-        g->SetText(3, r, QString::number(q));
-        g->SetText(4, r, QString::number(price));
-        g->SetText(5, r, QString::number(q * price));
+        g->SetText(3, r, pool.number(q));
+        g->SetText(4, r, pool.number(price));
+        g->SetText(5, r, pool.number(q * price));
     }
     g->setReDraw(true);
     return g;

@@ -422,3 +422,15 @@ QString Currency::toPlainString() const {
     return s;
 }
 }  // namespace pel
+
+namespace pel::sql {
+
+QByteArrayView Statement::textBytes(int i) const {
+    if (!m_stmt) return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, i) : 0);
+}
+
+bool Statement::isNull(int i) const { return !m_stmt || sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+
+}  // namespace pel::sql

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -88,6 +89,10 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     QVariant value(int i) const;  // 0-based
+    // The column's text as the engine holds it (UTF-8), valid until the next step or reset; for
+    // readers that stream long lists through a TextPool instead of making a QVariant per cell.
+    QByteArrayView textBytes(int i) const;
+    bool isNull(int i) const;
 
 private:
     Database* m_dbo = nullptr;
