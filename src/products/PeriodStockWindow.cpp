@@ -27,10 +27,12 @@ constexpr VbColor kNonStockFore = 0xFA5000;
 constexpr VbColor kClosingBack = 0xE0FFE0;
 }  // namespace
 
-PeriodStockWindow::PeriodStockWindow(QWidget* parent)
+PeriodStockWindow::PeriodStockWindow(sql::Database& db, sql::Database& report, QWidget* parent)
     : ListWindow({.objectName = QString::fromLatin1(kFormName), .title = QStringLiteral("기간 재고현황"),
                   .size = QSize(1000, 613), .sortKey = QStringLiteral("재고현황SORTKEY"), .dateBar = true},
-                 parent) {
+                 parent),
+      m_db(db),
+      m_report(report) {
     chkALL = new QCheckBox(QStringLiteral("비재고 포함"), pnlSearch);
     searchRow()->addWidget(chkALL);
     searchRow()->addSpacing(12);
@@ -40,8 +42,8 @@ PeriodStockWindow::PeriodStockWindow(QWidget* parent)
 }
 
 PeriodStockWindow::~PeriodStockWindow() {
-    if (gDBReport.isOpen())
-        products::ShowResult(products::ProductAction::BuildStockReport, products::ClearStockReport(gDBReport));
+    if (m_report.isOpen())
+        products::ShowResult(products::ProductAction::BuildStockReport, products::ClearStockReport(m_report));
 }
 
 void PeriodStockWindow::viewClicked() {
@@ -68,13 +70,13 @@ void PeriodStockWindow::InitSheet() {
 
 bool PeriodStockWindow::CreateReport() {
     return products::ShowResult(products::ProductAction::BuildStockReport,
-                                products::CreateStockReport(gDBBasic, gDBReport, dateBar->text(0), dateBar->text(1)));
+                                products::CreateStockReport(m_db, m_report, dateBar->text(0), dateBar->text(1)));
 }
 
 void PeriodStockWindow::RefreshSheet() {
     const BusyCursor busy;
     spList->setMaxRows(0);
-    const auto rows = products::LoadStockReport(gDBReport, chkALL->isChecked(), sortIndex());
+    const auto rows = products::LoadStockReport(m_report, chkALL->isChecked(), sortIndex());
     if (!products::ShowResult(products::ProductAction::BuildStockReport, rows)) return;
     const int dp = appState().gDecimalPlaces;
     spList->setReDraw(false);

@@ -5,6 +5,10 @@
 
 class QCheckBox;
 
+namespace pel::sql {
+class Database;
+}
+
 namespace pel {
 
 class PeriodStockWindow : public ListWindow {
@@ -12,7 +16,8 @@ class PeriodStockWindow : public ListWindow {
 public:
     static constexpr auto kFormName = "FrmListStock";
 
-    explicit PeriodStockWindow(QWidget* parent = nullptr);
+    // db: the main database; report: the scratch database the report is built in.
+    PeriodStockWindow(sql::Database& db, sql::Database& report, QWidget* parent = nullptr);
     ~PeriodStockWindow() override;
 
     // Re-reads the last build into the grid.
@@ -27,6 +32,8 @@ protected:
     void viewClicked() override;
 
 private:
+    sql::Database& m_db;
+    sql::Database& m_report;
     void InitSheet();
     void onAll(bool checked);
 };

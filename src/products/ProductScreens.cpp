@@ -53,12 +53,12 @@ void RegisterProductScreens() {
         }, gDBBasic);
         f->InitForm();
     });
-    registerScreen(QString::fromLatin1(StockCorrectionWindow::kFormName), [] { present(editStock, centred); });
-    registerScreen(QString::fromLatin1(StockCorrectionHistoryWindow::kFormName), [] { present(editStockList, centred); });
-    registerScreen(QString::fromLatin1(PeriodStockWindow::kFormName), [] { present(listStock, centred); });
+    registerScreen(QString::fromLatin1(StockCorrectionWindow::kFormName), [] { present(editStock, centred, gDBBasic); });
+    registerScreen(QString::fromLatin1(StockCorrectionHistoryWindow::kFormName), [] { present(editStockList, centred, gDBBasic); });
+    registerScreen(QString::fromLatin1(PeriodStockWindow::kFormName), [] { present(listStock, centred, gDBBasic, gDBReport); });
 
     setLookupFactory(LookupKind::Product, [] {
-        return std::unique_ptr<LookupDialog>(std::make_unique<ProductSearchDialog>(QApplication::activeWindow()));
+        return std::unique_ptr<LookupDialog>(std::make_unique<ProductSearchDialog>(gDBBasic, QApplication::activeWindow()));
     });
 }
 

@@ -28,7 +28,7 @@ namespace {
 enum Col { cCode = 1, cClass, cName, cNorm, cBuy, cSale, cStock };
 }  // namespace
 
-ProductSearchDialog::ProductSearchDialog(QWidget* parent) : QDialog(parent) {
+ProductSearchDialog::ProductSearchDialog(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setWindowTitle(QStringLiteral("상품 검색"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(720, 560);
@@ -94,7 +94,7 @@ int ProductSearchDialog::sortKey() const { return optSort[1]->isChecked() ? 1 : 
 void ProductSearchDialog::RefreshSheet() {
     const BusyCursor busy;
     spList->setMaxRows(0);
-    const auto rows = products::SearchProducts(gDBBasic, TxtFind->text(), sortKey());
+    const auto rows = products::SearchProducts(m_db, TxtFind->text(), sortKey());
     if (products::ShowResult(products::ProductAction::SaveProduct, rows)) {
         const int dp = appState().gDecimalPlaces;
         FillListRows(*spList, *rows, [&](int r, const products::SearchRow& p) {

@@ -9,6 +9,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace pel::sql {
+class Database;
+}
+
 namespace pel {
 
 class Spread;
@@ -18,7 +22,7 @@ class ProductSearchDialog : public QDialog, public LookupDialog {
 public:
     static constexpr auto kFormName = "FrmProductSearch";
 
-    explicit ProductSearchDialog(QWidget* parent = nullptr);
+    explicit ProductSearchDialog(sql::Database& db, QWidget* parent = nullptr);
 
     LookupKind kind() const override { return LookupKind::Product; }
     int FindRecords(const QString& sFindString) override;
@@ -42,6 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    sql::Database& m_db;
     void InitSheet();
     void select();
 

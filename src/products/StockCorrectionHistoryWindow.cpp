@@ -21,10 +21,11 @@ namespace {
 enum Col { cClassCode = 1, cCode, cDate, cClass, cName, cNorm, cQty };
 }  // namespace
 
-StockCorrectionHistoryWindow::StockCorrectionHistoryWindow(QWidget* parent)
+StockCorrectionHistoryWindow::StockCorrectionHistoryWindow(sql::Database& db, QWidget* parent)
     : ListWindow({.objectName = QString::fromLatin1(kFormName), .title = QStringLiteral("재고수정내역"),
                   .size = QSize(940, 613), .sortKey = QStringLiteral("재고수정내역SORTKEY"), .dateBar = true},
-                 parent) {
+                 parent),
+      m_db(db) {
     pnlTitle = MakeBoxCaption(QStringLiteral("상품"), pnlSearch);
     txtProduct = new CodeBox(pnlSearch);
     txtProduct->setPlaceholderText(QStringLiteral("전체 상품"));
@@ -58,7 +59,7 @@ void StockCorrectionHistoryWindow::InitSheet() {
 void StockCorrectionHistoryWindow::RefreshSheet() {
     spList->setMaxRows(0);
     // An unresolved text holds no code: every product is listed.
-    const auto rows = products::LoadEditStockHistory(gDBBasic, dateBar->text(0), dateBar->text(1), txtProduct->code(),
+    const auto rows = products::LoadEditStockHistory(m_db, dateBar->text(0), dateBar->text(1), txtProduct->code(),
                                                      sortIndex());
     if (!products::ShowResult(products::ProductAction::CorrectStock, rows)) return;
     const int dp = appState().gDecimalPlaces;

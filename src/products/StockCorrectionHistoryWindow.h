@@ -4,6 +4,10 @@
 
 class QLabel;
 
+namespace pel::sql {
+class Database;
+}
+
 namespace pel {
 
 class CodeBox;
@@ -13,7 +17,7 @@ class StockCorrectionHistoryWindow : public ListWindow {
 public:
     static constexpr auto kFormName = "FrmEditStockList";
 
-    explicit StockCorrectionHistoryWindow(QWidget* parent = nullptr);
+    explicit StockCorrectionHistoryWindow(sql::Database& db, QWidget* parent = nullptr);
 
     void RefreshSheet() override;
 
@@ -25,6 +29,7 @@ protected:
     void viewClicked() override;
 
 private:
+    sql::Database& m_db;
     void InitSheet();
 };
 

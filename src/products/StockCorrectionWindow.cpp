@@ -17,11 +17,12 @@ namespace {
 enum Col { cClassCode = 1, cCode, cClass, cName, cNorm, cStock,  };
 }  // namespace
 
-StockCorrectionWindow::StockCorrectionWindow(QWidget* parent)
+StockCorrectionWindow::StockCorrectionWindow(sql::Database& db, QWidget* parent)
     : ListWindow({.objectName = QString::fromLatin1(kFormName), .title = QStringLiteral("재고수정"),
                   .size = QSize(690, 586), .sortKey = QStringLiteral("재고수정SORTKEY"), .framedPanel = false,
                   .fixed = true},
-                 parent) {
+                 parent),
+      m_db(db) {
     InitSheet();
     connect(spList, &Spread::editMode, this, &StockCorrectionWindow::onEditMode);
 }
@@ -42,7 +43,7 @@ void StockCorrectionWindow::InitSheet() {
 
 void StockCorrectionWindow::RefreshSheet() {
     spList->setMaxRows(0);
-    const auto rows = products::LoadEditStockList(gDBBasic, sortIndex());
+    const auto rows = products::LoadEditStockList(m_db, sortIndex());
     if (!products::ShowResult(products::ProductAction::CorrectStock, rows)) return;
     const int dp = appState().gDecimalPlaces;
     FillListRows(*spList, *rows, [&](int r, const products::EditStockRow& p) {
@@ -57,7 +58,7 @@ void StockCorrectionWindow::RefreshSheet() {
 
 bool StockCorrectionWindow::RecordEditCol(const QString& code, double counted) {
     return products::ShowResult(products::ProductAction::CorrectStock,
-                                products::RecordEditCol(gDBBasic, code, counted, clock().today()));
+                                products::RecordEditCol(m_db, code, counted, clock().today()));
 }
 
 void StockCorrectionWindow::onEditMode(int col, int row, int mode, bool changed) {

@@ -3,6 +3,10 @@
 // difference is recorded as the day's correction.
 #include "common/ListWindow.h"
 
+namespace pel::sql {
+class Database;
+}
+
 namespace pel {
 
 class StockCorrectionWindow : public ListWindow {
@@ -10,7 +14,7 @@ class StockCorrectionWindow : public ListWindow {
 public:
     static constexpr auto kFormName = "FrmEditStock";
 
-    explicit StockCorrectionWindow(QWidget* parent = nullptr);
+    explicit StockCorrectionWindow(sql::Database& db, QWidget* parent = nullptr);
 
     void RefreshSheet() override;
     // Sets the product's stock to counted and records the difference; true when written.
@@ -20,6 +24,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    sql::Database& m_db;
     void InitSheet();
     void onEditMode(int col, int row, int mode, bool changed);
 

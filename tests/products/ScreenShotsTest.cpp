@@ -78,21 +78,21 @@ TEST_F(ScreenShots, All) {
         shoot(f, "FrmProduct_New");
     }
     {
-        ProductSearchDialog f;
+        ProductSearchDialog f(gDBBasic);
         f.FindRecords(QString());
         shoot(f, "FrmProductSearch");
     }
     {
-        StockCorrectionWindow f;
+        StockCorrectionWindow f(gDBBasic);
         shoot(f, "FrmEditStock");
     }
     {
-        StockCorrectionHistoryWindow f;
+        StockCorrectionHistoryWindow f(gDBBasic);
         f.btnView->click();
         shoot(f, "FrmEditStockList");
     }
     {
-        PeriodStockWindow f;
+        PeriodStockWindow f(gDBBasic, gDBReport);
         f.btnView->click();
         shoot(f, "FrmListStock");
     }

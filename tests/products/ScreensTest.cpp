@@ -173,7 +173,7 @@ TEST_F(Screens, StockCorrectionCellWritesStockAndRestoresNonNumbers) {
     addProduct("000002", "공기밥", "00001", 0, 0, true);
     addProduct("000003", "콩나물", "00001", 4, 4);
     test::FixedClock day(QDate(2026, 4, 1));
-    StockCorrectionWindow f;
+    StockCorrectionWindow f(gDBBasic);
     f.show();
     SpreadDriver::flush();
     ASSERT_EQ(f.spList->MaxRows(), 2);  // the non-stock product is not listed
@@ -207,7 +207,7 @@ TEST_F(Screens, PeriodReportGridHasSubtotalsAndTotal) {
     addProduct("000002", "된장찌개", "00001", 5, 0, false, 1, 200);
     addProduct("000003", "소주", "00002", 20, 0, true, 1, 1000);
     SettingsStore::set(appState().gAppTitle, kSectionEnv, "재고현황_비재고포함", "1");
-    PeriodStockWindow f;
+    PeriodStockWindow f(gDBBasic, gDBReport);
     f.show();
     f.dateBar->setText(0, "2026-05-01");
     f.dateBar->setText(1, "2026-05-31");
@@ -231,7 +231,7 @@ TEST_F(Screens, CorrectionHistoryListsPeriodWithTotal) {
     addCorrection(1, "2026-04-01", "000001", 2);
     addCorrection(2, "2026-04-02", "000001", -5);
     SettingsStore::set(kAppSettings, kSectionEnv, "재고수정내역SORTKEY", "1");
-    StockCorrectionHistoryWindow f;
+    StockCorrectionHistoryWindow f(gDBBasic);
     EXPECT_TRUE(f.optSort[1]->isChecked());
     f.show();
     f.dateBar->setText(0, "2026-04-01");
@@ -313,7 +313,7 @@ TEST_F(Screens, PeriodReportSubtotalRules) {
     addClass("00001", "찌개류");
     addProduct("000001", "김치찌개", "00001", 1, 0);
     addProduct("000002", "된장찌개", "00001", 2, 0);
-    PeriodStockWindow f;
+    PeriodStockWindow f(gDBBasic, gDBReport);
     f.show();
     f.btnView->click();
     EXPECT_EQ(column(*f.spList, 3), (QStringList{"찌개류", "찌개류", kTotalLabel}));
@@ -393,9 +393,9 @@ TEST_F(Screens, ListKeysShowEachProductAndF4Deletes) {
 TEST_F(Screens, ListWindowsShareTheirPanelAndF5SearchesOnce) {
     // Two period lists open side by side: F5 in each searches in that window only, once.
     QMdiArea area;
-    auto* hist = new StockCorrectionHistoryWindow;
-    auto* report = new PeriodStockWindow;
-    auto* stock = new StockCorrectionWindow;
+    auto* hist = new StockCorrectionHistoryWindow(gDBBasic);
+    auto* report = new PeriodStockWindow(gDBBasic, gDBReport);
+    auto* stock = new StockCorrectionWindow(gDBBasic);
     area.addSubWindow(hist);
     area.addSubWindow(report);
     area.addSubWindow(stock);
@@ -432,7 +432,7 @@ TEST_F(Screens, ListWindowsShareTheirPanelAndF5SearchesOnce) {
 }
 
 TEST_F(Screens, SearchBoxesSelectTheirTextOnFocus) {
-    StockCorrectionHistoryWindow f;
+    StockCorrectionHistoryWindow f(gDBBasic);
     f.show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -442,7 +442,7 @@ TEST_F(Screens, SearchBoxesSelectTheirTextOnFocus) {
     QApplication::processEvents();
     EXPECT_EQ(f.txtProduct->selectedText(), "김치");
 
-    ProductSearchDialog s;
+    ProductSearchDialog s(gDBBasic);
     s.TxtFind->setText("찌개");
     s.show();
     s.activateWindow();
@@ -462,9 +462,9 @@ TEST_F(Screens, OrderOptionsRestoredClampedAndStoredOnClick) {
         std::function<ListWindow*()> make;
         int nameCol;
     };
-    const Case cases[] = {{"재고수정SORTKEY", [] { return new StockCorrectionWindow; }, 4},
-                          {"재고수정내역SORTKEY", [] { return new StockCorrectionHistoryWindow; }, 5},
-                          {"재고현황SORTKEY", [] { return new PeriodStockWindow; }, 4}};
+    const Case cases[] = {{"재고수정SORTKEY", [] { return new StockCorrectionWindow(gDBBasic); }, 4},
+                          {"재고수정내역SORTKEY", [] { return new StockCorrectionHistoryWindow(gDBBasic); }, 5},
+                          {"재고현황SORTKEY", [] { return new PeriodStockWindow(gDBBasic, gDBReport); }, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         SettingsStore::set(kAppSettings, kSectionEnv, c.key, "7");  // not an option: the first one
@@ -492,7 +492,7 @@ TEST_F(Screens, DestroyedWithAnOpenEditorWritesNothing) {
     addClass("00001", "찌개류");
     addProduct("000001", "두부", "00001", 10, 10);
     addProduct("000003", "콩나물", "00001", 4, 4);
-    auto* f = new StockCorrectionWindow;
+    auto* f = new StockCorrectionWindow(gDBBasic);
     f->show();
     SpreadDriver::flush();
     SpreadDriver d(*f->spList);
@@ -513,7 +513,7 @@ TEST_F(Screens, HistorySearchWaitsForTheProductBoxOnAClickButNotOnF5) {
     test::FixedClock day(QDate(2026, 4, 1));
     addCorrection(1, "2026-04-01", "000001", 2);
     RegisterProductScreens();
-    StockCorrectionHistoryWindow f;
+    StockCorrectionHistoryWindow f(gDBBasic);
     f.show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -575,7 +575,7 @@ TEST_F(Screens, ClickingTheOpenCellAndTypingReplacesTheStockFigure) {
     addProduct("000001", "두부", "00001", 10, 10);
     addProduct("000002", "콩나물", "00001", 20, 20);
     test::FixedClock day(QDate(2026, 4, 1));
-    StockCorrectionWindow f;
+    StockCorrectionWindow f(gDBBasic);
     f.show();
     SpreadDriver::flush();
     SpreadDriver d(*f.spList);
@@ -610,7 +610,7 @@ TEST_F(Screens, ListReadAgainMidEditShowsTheCountJustStored) {
     addProduct("000002", "가지", "00001", 20, 20);
     addProduct("000003", "소주", "00002", 30, 30);
     test::FixedClock day(QDate(2026, 4, 1));
-    StockCorrectionWindow f;
+    StockCorrectionWindow f(gDBBasic);
     f.show();
     SpreadDriver::flush();
     SpreadDriver d(*f.spList);
