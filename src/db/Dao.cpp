@@ -45,41 +45,35 @@ const QString kExistTableTail = QStringLiteral(") in procedure DAO_ExistTable of
 }  // namespace
 
 namespace {
-OpenDBFailure& lastOpenFailure() {
-    static OpenDBFailure f;
+DbFailure openFailure(const QString& path, const sql::Error& e) {
+    DbFailure f;
+    f.kind = (e.code == SQLITE_BUSY || e.code == SQLITE_LOCKED) ? DbErrorKind::Busy : DbErrorKind::Other;
+    f.number = e.extended;
+    f.description = e.message;
+    f.engine = e.engine;
+    f.file = path;
     return f;
 }
 }  // namespace
 
-const OpenDBFailure& LastOpenDBFailure() { return lastOpenFailure(); }
-
-bool OpenDB(Database& db, const QString& path) {
+VoidOutcome OpenDB(Database& db, const QString& path) {
     Database fresh;
-    if (!fresh.open(path, Database::Mode::ReadWrite)) {
-        lastOpenFailure() = {path, fresh.lastError()};
-        return false;
-    }
+    if (!fresh.open(path, Database::Mode::ReadWrite)) return openFailure(path, fresh.lastError());
     // The engine quietly opens a write-protected file for reading only; every save would then fail.
-    if (sqlite3_db_readonly(fresh.raw(), "main") == 1) {
-        const sql::Error readOnly{SQLITE_READONLY, SQLITE_READONLY,
-                                  QStringLiteral("attempt to write a readonly database")};
-        lastOpenFailure() = {path, readOnly};
-        return false;
-    }
+    if (sqlite3_db_readonly(fresh.raw(), "main") == 1)
+        return openFailure(path, {SQLITE_READONLY, SQLITE_READONLY, QStringLiteral("attempt to write a readonly database")});
     // The engine creates its journal beside the file at every write: a folder that takes no new
     // file would let the open succeed and then fail every save.
     if (const QString folder = QFileInfo(path).absolutePath();
         ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
         const QString engine = QStringLiteral("attempt to write a readonly directory: ") + folder;
-        lastOpenFailure() = {path, {SQLITE_READONLY, SQLITE_READONLY_DIRECTORY,
-                                    QStringLiteral("데이터베이스 폴더에 쓸 수 없습니다. 폴더의 쓰기 권한을 확인하십시오. (") +
-                                        engine + QLatin1Char(')'),
-                                    engine}};
-        return false;
+        return openFailure(path, {SQLITE_READONLY, SQLITE_READONLY_DIRECTORY,
+                                  QStringLiteral("데이터베이스 폴더에 쓸 수 없습니다. 폴더의 쓰기 권한을 확인하십시오. (") +
+                                      engine + QLatin1Char(')'),
+                                  engine});
     }
-    if (lastOpenFailure().path == path) lastOpenFailure() = {};
     db = std::move(fresh);
-    return true;
+    return {};
 }
 
 Outcome<Snapshot> OpenSnapshot(Database& db, const QString& sql, const Params& params) {
@@ -99,9 +93,9 @@ Outcome<int> RecCount(Database& db, const QString& table, const QString& where, 
     return static_cast<int>(n);
 }
 
-void OpenDatabases(const QString& basicFile, const QString& creditFile) {
-    if (!OpenDB(gDBBasic, basicFile)) return;
-    OpenDB(gDBCredit, creditFile);
+VoidOutcome OpenDatabases(const QString& basicFile, const QString& creditFile) {
+    if (VoidOutcome basic = OpenDB(gDBBasic, basicFile); !basic) return basic;
+    return OpenDB(gDBCredit, creditFile);
 }
 
 Outcome<int> NextNumber(Database& db, const QString& table, const QString& field) {

@@ -27,18 +27,10 @@ enum DaoType : int {
 
 // Opens an existing database file into db for reading and writing. Never creates a file; proves the
 // file is a readable database and refuses one that cannot be written, or whose folder takes no new
-// file (the engine's journal lives there: every save would fail). On failure shows nothing,
-// returns false and leaves db as it was.
-bool OpenDB(sql::Database& db, const QString& path);
-
-// What stopped the last OpenDB that failed, and for which file (empty path: none failed since the
-// last successful open of that file). Lets a caller name the reason without opening the file
-// again, which would wait out a lock a second time.
-struct OpenDBFailure {
-    QString path;
-    sql::Error error;
-};
-const OpenDBFailure& LastOpenDBFailure();
+// file (the engine's journal lives there: every save would fail). On failure shows nothing and
+// leaves db as it was; the failure names the file and carries the engine's reason, so a caller can
+// tell it without opening the file again (which would wait out a lock a second time).
+VoidOutcome OpenDB(sql::Database& db, const QString& path);
 
 // The rows of sql on db, read at once (the result closes itself). A failure carries the engine's
 // error, its kind and the statement; ShowDbFailure shows it as the open-failure box (first line,
@@ -51,9 +43,9 @@ Outcome<sql::Snapshot> OpenSnapshot(sql::Database& db, const QString& sql, const
 Outcome<int> RecCount(sql::Database& db, const QString& table, const QString& where = QString(),
                       const sql::Params& params = {});
 
-// Opens gDBBasic from basicFile and, only when that opened, gDBCredit from creditFile.
-// Shows nothing; the caller looks at the handles (LastOpenDBFailure tells why one stayed unset).
-void OpenDatabases(const QString& basicFile, const QString& creditFile);
+// Opens gDBBasic from basicFile and, only when that opened, gDBCredit from creditFile. Shows
+// nothing; the failure is that of the file that did not open.
+VoidOutcome OpenDatabases(const QString& basicFile, const QString& creditFile);
 
 // Highest value of a numeric key field + 1 (1 for no rows or only Nulls). Read it inside the
 // transaction that writes the row. A failed query is an open failure; a value that is no whole

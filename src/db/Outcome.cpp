@@ -14,6 +14,7 @@ DbFailure DbFailure::fromDatabase(const sql::Database& db, const QString& statem
     }
     f.number = e.extended;
     f.description = e.message;
+    f.engine = e.engine;
     if (e.code == SQLITE_BUSY || e.code == SQLITE_LOCKED)
         f.kind = DbErrorKind::Busy;
     else if (e.code == SQLITE_ERROR && e.message.startsWith(QLatin1String("no such table")))

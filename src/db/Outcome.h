@@ -30,6 +30,8 @@ struct DbFailure {
     QString procedure;     // the procedure box's tail: ") in procedure X of Module Y"
     QString sentence;      // the error box's first line, or the warning box's text
     QString caption;       // the warning box's caption
+    QString file;          // the database file an open failed on
+    QString engine;        // the engine's own text, when the description leads with a Korean sentence
 
     // From the last error of db, for statement (kind worked out from the engine's code).
     static DbFailure fromDatabase(const sql::Database& db, const QString& statement = QString());

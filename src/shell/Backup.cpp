@@ -33,8 +33,7 @@ void closeDatabases() {
 }
 
 bool reopenDatabases() {
-    OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile);
-    return gDBBasic.isOpen() && gDBCredit.isOpen();
+    return OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile).ok();
 }
 
 // Starts the tool with args. The databases are closed first; when the start fails they are opened

@@ -184,7 +184,7 @@ bool HasReservationToday() {
 StartupHooks DefaultStartupHooks() {
     StartupHooks h;
     h.createGridPrinter = [] { createGridPrinter(appState().gAppTitle); };
-    h.openDatabases = [] { OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile); };
+    h.openDatabases = [] { return OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile); };
     h.runSchemaSteps = [] { return ShowSchemaResult(RunSchemaSteps(gDBBasic, gDBCredit)); };
     h.readOptions = [] { ReadOptions(gDBBasic); };
     h.closeAll = [] { CloseAll(); };
@@ -196,7 +196,7 @@ StartupHooks DefaultStartupHooks() {
     return h;
 }
 
-QString DatabaseOpenFailureText(const QString& path) {
+QString DatabaseOpenFailureText(const QString& path, const DbFailure* why) {
     QString reason;
     const QFileInfo fi(path);
     if (!fi.exists()) {
@@ -208,11 +208,12 @@ QString DatabaseOpenFailureText(const QString& path) {
         // learn why (this never creates or changes the file). Opening again would wait out a lock
         // a second time and could miss one released meanwhile.
         sql::Database probe;
-        const OpenDBFailure& last = LastOpenDBFailure();
-        if (last.path != path && probe.open(path, sql::Database::Mode::ReadWrite)) {
+        const bool known = why && why->file == path;
+        if (!known && probe.open(path, sql::Database::Mode::ReadWrite)) {
             reason = QStringLiteral("알 수 없는 오류입니다.");
         } else {
-            const sql::Error& e = last.path == path ? last.error : probe.lastError();
+            const sql::Error e = known ? sql::Error{int(why->number & 0xff), int(why->number), why->description, why->engine}
+                                       : probe.lastError();
             switch (e.code) {
             case SQLITE_NOTADB:
             case SQLITE_CORRUPT: reason = QStringLiteral("데이터베이스 파일이 아니거나 손상되었습니다."); break;
@@ -240,19 +241,20 @@ StartResult StartApplication(const StartupHooks& h) {
     LoadEnvironmentSettings();
     call(h.createGridPrinter);
 
-    call(h.openDatabases);
+    const VoidOutcome opened = h.openDatabases ? h.openDatabases() : VoidOutcome{};
     if (!gDBBasic.isOpen() || !gDBCredit.isOpen()) {
         const QString failed = gDBBasic.isOpen() ? s.gDBCreditFile : s.gDBBasicFile;
+        const DbFailure* why = opened.ok() ? nullptr : &opened.failure();
         const QString missing = MissingDataFolder();
         if (missing.isEmpty()) {
-            MsgWarn(DatabaseOpenFailureText(failed), QStringLiteral("데이터베이스 오류"));
+            MsgWarn(DatabaseOpenFailureText(failed, why), QStringLiteral("데이터베이스 오류"));
         } else if (!h.chooseDataFolder) {
-            MsgWarn(DatabaseOpenFailureText(failed) + MissingDataFolderAdvice(missing),
+            MsgWarn(DatabaseOpenFailureText(failed, why) + MissingDataFolderAdvice(missing),
                     QStringLiteral("데이터베이스 오류"));
         } else {
             // Without local files every start would end here; the folder window is otherwise only
             // reachable from the running program.
-            const QString q = DatabaseOpenFailureText(failed) + MissingDataFolderAdvice(missing) +
+            const QString q = DatabaseOpenFailureText(failed, why) + MissingDataFolderAdvice(missing) +
                               QStringLiteral("\r\n\r\n다른 데이터 폴더를 지금 선택하시겠습니까?");
             if (MsgYesNo(q, QStringLiteral("데이터베이스 오류"), false) == vbYes && h.chooseDataFolder())
                 MsgInfo(QStringLiteral("데이터 폴더를 저장하였습니다.\r\n프로그램을 다시 실행하십시오."),

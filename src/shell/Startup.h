@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "db/Outcome.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -43,7 +45,7 @@ bool HasReservationToday();
 // login: without a login nobody has logged in, and start-up ends there.
 struct StartupHooks {
     std::function<void()> createGridPrinter;  // right after the settings; given the program's title
-    std::function<void()> openDatabases;      // default OpenDatabases()
+    std::function<VoidOutcome()> openDatabases;  // default OpenDatabases(); the failure of the file that did not open
     std::function<bool()> runSchemaSteps;     // default RunSchemaSteps(); false ends start-up
     std::function<void()> readOptions;        // default ReadOptions(gDBBasic): the administrator password
     std::function<bool()> login;              // modal login; true when it passed
@@ -73,8 +75,9 @@ int StartupExitStatus(StartResult r);
 // to the open-failure message).
 QString MissingDataFolderAdvice(const QString& missing);
 
-// The message shown when a database does not open: which file and why.
-QString DatabaseOpenFailureText(const QString& path);
+// The message shown when a database does not open: which file and why. why: the failed open's own
+// reason; without it the file is looked at (and opened once more on its own) to learn why.
+QString DatabaseOpenFailureText(const QString& path, const DbFailure* why = nullptr);
 
 // The start-up information picture (form FrmInitMsg).
 class StartupNoticeDialog : public QDialog {

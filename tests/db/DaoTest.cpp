@@ -230,10 +230,11 @@ TEST(OpenDB, RefusesAWriteProtectedFileAndKeepsTheReason) {
 
     test::ScriptedPrompter p;
     Database h;
-    EXPECT_FALSE(OpenDB(h, path));
+    const VoidOutcome opened = OpenDB(h, path);
+    ASSERT_FALSE(opened.ok());
     EXPECT_FALSE(h.isOpen());
-    EXPECT_EQ(LastOpenDBFailure().path, path);
-    EXPECT_EQ(LastOpenDBFailure().error.code, SQLITE_READONLY);
+    EXPECT_EQ(opened.failure().file, path);
+    EXPECT_EQ(opened.failure().number & 0xff, SQLITE_READONLY);
     EXPECT_EQ(p.count(), 0u);
 
     // A read-only open for looking things up still works.
@@ -263,11 +264,12 @@ TEST(OpenDB, RefusesAFileInAFolderThatTakesNoNewFile) {
     }
     test::ScriptedPrompter p;
     Database h;
-    EXPECT_FALSE(OpenDB(h, path));
+    const VoidOutcome opened = OpenDB(h, path);
+    ASSERT_FALSE(opened.ok());
     EXPECT_FALSE(h.isOpen());
-    EXPECT_EQ(LastOpenDBFailure().path, path);
-    EXPECT_EQ(LastOpenDBFailure().error.code, SQLITE_READONLY);
-    EXPECT_TRUE(LastOpenDBFailure().error.engine.contains(env.file("Dbs"))) << LastOpenDBFailure().error.engine.toStdString();
+    EXPECT_EQ(opened.failure().file, path);
+    EXPECT_EQ(opened.failure().number & 0xff, SQLITE_READONLY);
+    EXPECT_TRUE(opened.failure().engine.contains(env.file("Dbs"))) << opened.failure().engine.toStdString();
     EXPECT_EQ(p.count(), 0u);
 }
 

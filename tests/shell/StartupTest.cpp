@@ -212,7 +212,10 @@ struct Recorder {
             };
         };
         h.createGridPrinter = rec("gridPrinter");
-        h.openDatabases = rec("openDatabases", [] { OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile); });
+        h.openDatabases = [this] {
+            steps << QStringLiteral("openDatabases");
+            return OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile);
+        };
         h.runSchemaSteps = [this] {
             steps << QStringLiteral("schema");
             return schemaOk && ShowSchemaResult(RunSchemaSteps(gDBBasic, gDBCredit));
@@ -371,10 +374,15 @@ TEST_F(StartupTest, LockedMainDatabaseIsReportedAsInUseFromTheFailedOpen) {
     StartupHooks h = r.hooks();
     h.openDatabases = [&basic] {
         sql::Database other;
-        ASSERT_TRUE(other.open(basic));
-        ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile);
+        EXPECT_TRUE(other.open(basic));
+        EXPECT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        VoidOutcome opened = OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile);
         other.exec(QStringLiteral("ROLLBACK"));
+        EXPECT_FALSE(opened.ok());
+        if (!opened) {
+            EXPECT_EQ(opened.failure().file, basic);
+        }
+        return opened;
     };
     EXPECT_EQ(StartApplication(h), StartResult::DatabasesFailed);
     ASSERT_EQ(prompter.count(), 1u);
