@@ -55,7 +55,7 @@ CalendarPopup::CalendarPopup(QWidget* parent)
       m_view(new QCalendarWidget(this)) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("일자 선택"));
-    m_view->setObjectName(QStringLiteral("MonthView1"));
+    m_view->setObjectName(QStringLiteral("calendarView"));
     m_view->setLocale(koreanLocale());
     m_view->setFirstDayOfWeek(Qt::Sunday);
     m_view->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

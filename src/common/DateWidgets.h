@@ -31,7 +31,7 @@ public:
     QString Text() const { return m_text; }
     // A valid date is stored and shown; any other text is ignored.
     void setText(const QString& text);
-    QCalendarWidget* MonthView1() const { return m_view; }
+    QCalendarWidget* calendarView() const { return m_view; }
 
 private:
     void pick(const QDate& d);

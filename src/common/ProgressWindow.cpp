@@ -15,23 +15,23 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     // Not modal: it reports a long operation and never stops the rest of the program.
     setWindowModality(Qt::NonModal);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setFixedSize(TwipsToPixelsX(7485), TwipsToPixelsY(285));
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
+    progressBar->setFixedSize(TwipsToPixelsX(7485), TwipsToPixelsY(285));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(6, 6, 6, 6);
-    lay->addWidget(ProgressBar1);
+    lay->addWidget(progressBar);
     setFixedWidth(TwipsToPixelsX(7680));
 }
 
 void ProgressWindow::SetFormMode(const QString& sTitle, long lMaxValue) {
     setWindowTitle(sTitle);
-    if (lMaxValue > 32767) ProgressBar1->setMaximum(32767);
-    else if (lMaxValue > 0) ProgressBar1->setMaximum(static_cast<int>(lMaxValue));
-    ProgressBar1->setValue(0);
+    if (lMaxValue > 32767) progressBar->setMaximum(32767);
+    else if (lMaxValue > 0) progressBar->setMaximum(static_cast<int>(lMaxValue));
+    progressBar->setValue(0);
     if (!isVisible()) {
         adjustSize();
         if (const QScreen* s = QGuiApplication::primaryScreen())
@@ -42,7 +42,7 @@ void ProgressWindow::SetFormMode(const QString& sTitle, long lMaxValue) {
 }
 
 void ProgressWindow::ProgInc() {
-    ProgressBar1->setValue(ProgressBar1->value() < ProgressBar1->maximum() ? ProgressBar1->value() + 1 : 0);
+    progressBar->setValue(progressBar->value() < progressBar->maximum() ? progressBar->value() + 1 : 0);
 }
 
 }  // namespace pel

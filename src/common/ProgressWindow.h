@@ -20,7 +20,7 @@ public:
     // One step; at the maximum the bar starts again at 0.
     void ProgInc();
 
-    QProgressBar* ProgressBar1;
+    QProgressBar* progressBar;
 };
 
 }  // namespace pel

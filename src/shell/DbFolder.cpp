@@ -105,8 +105,8 @@ void SetProgramExitHook(std::function<void()> hook) { exitHook() = std::move(hoo
 
 // ---- window --------------------------------------------------------------------------------
 
-FrmPath::FrmPath(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("FrmPath"));
+DataFolderWindow::DataFolderWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("경로 설정"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -159,14 +159,14 @@ FrmPath::FrmPath(QWidget* parent) : QWidget(parent) {
     lay->addLayout(right);
     setFixedSize(520, 420);
 
-    connect(Drive1, &QComboBox::currentIndexChanged, this, &FrmPath::driveChanged);
+    connect(Drive1, &QComboBox::currentIndexChanged, this, &DataFolderWindow::driveChanged);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& idx) {
         if (idx.isValid() && !m_filling) pnlPath->setText(QLatin1Char(' ') + m_model->filePath(idx));
     });
-    connect(btnNew, &QPushButton::clicked, this, &FrmPath::NewFolder);
-    connect(btnDelete, &QPushButton::clicked, this, &FrmPath::DeleteFolder);
-    connect(btnNetwork, &QPushButton::clicked, this, &FrmPath::Network);
-    connect(btnSet, &QPushButton::clicked, this, &FrmPath::SetFolder);
+    connect(btnNew, &QPushButton::clicked, this, &DataFolderWindow::NewFolder);
+    connect(btnDelete, &QPushButton::clicked, this, &DataFolderWindow::DeleteFolder);
+    connect(btnNetwork, &QPushButton::clicked, this, &DataFolderWindow::Network);
+    connect(btnSet, &QPushButton::clicked, this, &DataFolderWindow::SetFolder);
     connect(btnExit, &QPushButton::clicked, this, [this] {
         if (m_done) m_done(false);
         else close();
@@ -187,7 +187,7 @@ FrmPath::FrmPath(QWidget* parent) : QWidget(parent) {
     showFolder(NearestExistingFolder(appState().gDBPath));
 }
 
-void FrmPath::revealChosen() {
+void DataFolderWindow::revealChosen() {
     if (m_userMoved) return;
     const QModelIndex idx = m_model->index(chosenFolder());
     if (!idx.isValid()) return;
@@ -195,15 +195,15 @@ void FrmPath::revealChosen() {
     Dir1->scrollTo(idx, QAbstractItemView::PositionAtCenter);
 }
 
-void FrmPath::showEvent(QShowEvent* e) {
+void DataFolderWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // Scrolling before the list had its size left the folder out of view.
     QMetaObject::invokeMethod(this, [this] { revealChosen(); }, Qt::QueuedConnection);
 }
 
-QString FrmPath::chosenFolder() const { return pnlPath->text().mid(1); }
+QString DataFolderWindow::chosenFolder() const { return pnlPath->text().mid(1); }
 
-void FrmPath::refreshDrives() {
+void DataFolderWindow::refreshDrives() {
     m_filling = true;
     const QString current = Drive1->currentData().toString();
     Drive1->clear();
@@ -219,7 +219,7 @@ void FrmPath::refreshDrives() {
     m_filling = false;
 }
 
-void FrmPath::showFolder(const QString& path) {
+void DataFolderWindow::showFolder(const QString& path) {
     m_filling = true;
     const QString root = QStorageInfo(path).rootPath();
     const int i = Drive1->findData(root);
@@ -233,7 +233,7 @@ void FrmPath::showFolder(const QString& path) {
     revealChosen();
 }
 
-void FrmPath::driveChanged(int index) {
+void DataFolderWindow::driveChanged(int index) {
     if (m_filling || index < 0) return;
     const QString root = Drive1->itemData(index).toString();
     if (!QFileInfo(root).isDir()) return;  // not ready: the list stays where it was
@@ -243,7 +243,7 @@ void FrmPath::driveChanged(int index) {
     pnlPath->setText(QLatin1Char(' ') + root);
 }
 
-void FrmPath::NewFolder() {
+void DataFolderWindow::NewFolder() {
     QInputDialog dlg(this);
     dlg.setWindowTitle(QStringLiteral("디렉토리 생성"));
     dlg.setLabelText(QStringLiteral("새로 생성할 디렉토리명을 입력하세요."));
@@ -261,7 +261,7 @@ void FrmPath::NewFolder() {
     if (MakeNewFolder(chosenFolder(), name)) shellui::plainBox(QStringLiteral("디렉토리를 생성하였습니다."));
 }
 
-void FrmPath::DeleteFolder() {
+void DataFolderWindow::DeleteFolder() {
     const QString path = chosenFolder();
     if (path.isEmpty()) return;
     const MsgAnswer a = prompter().ask({QStringLiteral("디렉토리 삭제"),
@@ -275,14 +275,14 @@ void FrmPath::DeleteFolder() {
     }
 }
 
-void FrmPath::Network() {
-    FrmNetDrive dlg(this);
+void DataFolderWindow::Network() {
+    NetworkDriveDialog dlg(this);
     runModal(dlg);
     refreshDrives();
     showFolder(NearestExistingFolder(chosenFolder()));
 }
 
-void FrmPath::SetFolder() {
+void DataFolderWindow::SetFolder() {
     const DbFolderPaths p = PathsForFolder(chosenFolder());
     if (p.folder.isEmpty()) return;
     if (!QFileInfo::exists(p.basic) &&
@@ -316,7 +316,7 @@ void FrmPath::SetFolder() {
     else QCoreApplication::exit(0);  // leaves the event loop without the main window's backup prompt
 }
 
-void FrmPath::keyPressEvent(QKeyEvent* e) {
+void DataFolderWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         if (m_done) m_done(false);
         else close();
@@ -326,9 +326,9 @@ void FrmPath::keyPressEvent(QKeyEvent* e) {
 }
 
 void ShowDbFolderWindow() {
-    static QPointer<FrmPath> s_win;
+    static QPointer<DataFolderWindow> s_win;
     const bool fresh = !s_win;
-    if (fresh) s_win = new FrmPath;
+    if (fresh) s_win = new DataFolderWindow;
     showChild(s_win);
     if (!fresh) return;
     // Its fixed place inside the main window.
@@ -340,7 +340,7 @@ bool ChooseDbFolderAtStart() {
     QDialog dlg;
     dlg.setWindowTitle(QStringLiteral("경로 설정"));
     dlg.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    auto* w = new FrmPath(&dlg);
+    auto* w = new DataFolderWindow(&dlg);
     w->setAttribute(Qt::WA_DeleteOnClose, false);  // the dialog owns it
     w->setFinishHandler([&dlg](bool saved) { saved ? dlg.accept() : dlg.reject(); });
     auto* lay = new QVBoxLayout(&dlg);

@@ -42,10 +42,12 @@ DbFolderPaths SaveDbFolder(const QString& chosen);
 // How the program ends after "프로그램을 종료하시겠습니까?" is answered Yes (tests replace it).
 void SetProgramExitHook(std::function<void()> hook);
 
-class FrmPath : public QWidget {
+// The data-folder window: picks the folder the databases are kept in.
+class DataFolderWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmPath(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "FrmPath";
+    explicit DataFolderWindow(QWidget* parent = nullptr);
 
     // The folder shown in the path panel (without its leading blank).
     QString chosenFolder() const;

@@ -7,7 +7,7 @@
 // only while an opener is registered under these names:
 //   FrmProduct, FrmCard, FrmCharge, FrmEnterTableName, FrmSetPrinter2:0 (counter),
 //   FrmSetPrinter2:2 (kitchen), FrmSetPrinter2:3 (kitchen 2), FrmSetPrinter2:1 (settlement report),
-//   ShopRecordDialog, FrmPath, mnuTotalKum (the daily closing, with its own password prompt),
+//   ShopRecordDialog, DataFolderWindow, mnuTotalKum (the daily closing, with its own password prompt),
 //   frmMagamView, FrmListSale, FrmListReceipts, FrmPurchase, FrmClient4Buy, FrmListLedger,
 //   FrmListBalance, FrmPayList, FrmListStock, FrmEditStock, FrmEditStockList, FrmCredit,
 //   FrmClient4Sale, FrmReservation, FrmListLedger_Credit, FrmListBalance_Credit, FrmReceiveList,

@@ -11,7 +11,7 @@ namespace pel {
 
 void RegisterMiscScreens() {
     registerScreen(QString::fromLatin1(ShopRecordDialog::kFormName), [] { ShowShopRecordDialog(gDBBasic, MainWindow::current()); });
-    registerScreen(QStringLiteral("FrmPath"), [] { ShowDbFolderWindow(); });
+    registerScreen(QString::fromLatin1(DataFolderWindow::kFormName), [] { ShowDbFolderWindow(); });
     registerScreen(QStringLiteral("frm메모장"), [] { ShowHelpWindow(); });
 }
 

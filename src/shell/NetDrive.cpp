@@ -21,8 +21,8 @@ QString MapNetworkDrive(const QString& remoteName, const QString& password) {
     return {};
 }
 
-FrmNetDrive::FrmNetDrive(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FrmNetDrive"));
+NetworkDriveDialog::NetworkDriveDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("네트워크 드라이브 연결"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -77,11 +77,11 @@ FrmNetDrive::FrmNetDrive(QWidget* parent) : QDialog(parent) {
         const bool picked = runModal(dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty();
         txtPath->setText(picked ? dlg.selectedFiles().constFirst() : QString());
     });
-    connect(connectButton, &QPushButton::clicked, this, &FrmNetDrive::Connect);
+    connect(connectButton, &QPushButton::clicked, this, &NetworkDriveDialog::Connect);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void FrmNetDrive::Connect() {
+void NetworkDriveDialog::Connect() {
     const QString path = txtPath->text().trimmed();
     const QString drive = MapNetworkDrive(path, QString());
     if (!drive.isEmpty()) {

@@ -17,10 +17,11 @@ bool IsFreeDriveType(int driveType);
 // its failure text.
 QString MapNetworkDrive(const QString& remoteName, const QString& password);
 
-class FrmNetDrive : public QDialog {
+class NetworkDriveDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmNetDrive(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "FrmNetDrive";
+    explicit NetworkDriveDialog(QWidget* parent = nullptr);
 
     QLineEdit* txtPath;
     QPushButton* btnPath;

@@ -316,7 +316,7 @@ struct CalendarRun {
     }
 };
 
-QWidget* monthGrid(CalendarPopup& cal) { return cal.MonthView1()->findChild<QAbstractItemView*>(); }
+QWidget* monthGrid(CalendarPopup& cal) { return cal.calendarView()->findChild<QAbstractItemView*>(); }
 
 }  // namespace
 
@@ -343,7 +343,7 @@ TEST(PopupCalendar, EnterOrAClickPicksTheDay) {
     {
         CalendarRun run([&](CalendarPopup& cal) {
             EXPECT_EQ(cal.windowTitle(), u("일자 선택"));
-            EXPECT_EQ(cal.MonthView1()->selectedDate(), QDate(2004, 1, 1));
+            EXPECT_EQ(cal.calendarView()->selectedDate(), QDate(2004, 1, 1));
             placedAt = cal.pos();
             expectedAt = box->mapToGlobal(QPoint(0, box->height()));
             QWidget* grid = monthGrid(cal);
@@ -377,8 +377,8 @@ TEST(CalendarPopup, TextIgnoresInvalidDates) {
     EXPECT_EQ(cal.Text(), QString());
     cal.setText(u("2005-06-07"));
     EXPECT_EQ(cal.Text(), u("2005-06-07"));
-    EXPECT_EQ(cal.MonthView1()->yearShown(), 2005);
-    EXPECT_EQ(cal.MonthView1()->monthShown(), 6);
+    EXPECT_EQ(cal.calendarView()->yearShown(), 2005);
+    EXPECT_EQ(cal.calendarView()->monthShown(), 6);
     cal.setText(u("2005-02-30"));
     cal.setText(u("오늘"));
     EXPECT_EQ(cal.Text(), u("2005-06-07"));

@@ -96,7 +96,7 @@ TEST(DbFolder, WindowRefusesAndWarnsAndKeepsTheRunningPaths) {
     SetProgramExitHook([&] { ++exits; });
 
     test::ScriptedPrompter p;
-    FrmPath w;
+    DataFolderWindow w;
     EXPECT_EQ(w.chosenFolder(), data);
     EXPECT_EQ(w.pnlPath->text(), " " + data);
 
@@ -186,7 +186,7 @@ TEST(DbFolder, WindowOpensWithTheDataFolderInView) {
     QDir().mkpath(data);
     appState().gDBPath = data;
 
-    FrmPath w;
+    DataFolderWindow w;
     w.show();
     auto inView = [&] {
         const QModelIndex cur = w.Dir1->currentIndex();
@@ -202,7 +202,7 @@ TEST(DbFolder, WindowOpensWithTheDataFolderInView) {
 
 TEST(NetDrive, NeverReportsAConnectionThatDidNotHappen) {
     test::TempEnv e;
-    FrmNetDrive w;
+    NetworkDriveDialog w;
     EXPECT_TRUE(w.lblNote->text().contains("시스템"));
     w.txtPath->setText("");
     w.Connect();
@@ -243,7 +243,7 @@ TEST(DbFolderWindow, AFolderThatCouldNotBeSavedIsNotAnnouncedAsChanged) {
 
     test::ScriptedPrompter p;
     {
-        FrmPath w;
+        DataFolderWindow w;
         w.showFolder(other);
         w.SetFolder();  // no question is scripted: the end-the-program question must not come
     }

@@ -15,21 +15,21 @@ using namespace pel;
 TEST(ProgressWindow, MaximumClampsKeepsAndWraps) {
     ProgressWindow f;
     f.SetFormMode("자료 처리중", 50000);
-    EXPECT_EQ(f.ProgressBar1->maximum(), 32767);
+    EXPECT_EQ(f.progressBar->maximum(), 32767);
     EXPECT_EQ(f.windowTitle(), "자료 처리중");
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.windowModality(), Qt::NonModal);
     f.SetFormMode("다음", 3);
-    EXPECT_EQ(f.ProgressBar1->maximum(), 3);
+    EXPECT_EQ(f.progressBar->maximum(), 3);
     f.ProgInc();
     f.ProgInc();
     f.SetFormMode("그대로", 0);
-    EXPECT_EQ(f.ProgressBar1->maximum(), 3);
-    EXPECT_EQ(f.ProgressBar1->value(), 0);
+    EXPECT_EQ(f.progressBar->maximum(), 3);
+    EXPECT_EQ(f.progressBar->value(), 0);
     for (int i = 0; i < 3; ++i) f.ProgInc();
-    EXPECT_EQ(f.ProgressBar1->value(), 3);
+    EXPECT_EQ(f.progressBar->value(), 3);
     f.ProgInc();
-    EXPECT_EQ(f.ProgressBar1->value(), 0);
+    EXPECT_EQ(f.progressBar->value(), 0);
     f.close();
 }
 

@@ -75,11 +75,11 @@ TEST(Screens, EachWindowBuildsAndPaints) {
 
     appState().gDBPath = dir;
     {
-        FrmPath f;
+        DataFolderWindow f;
         grab(f, "FrmPath", "경로 설정");
     }
     {
-        FrmNetDrive f;
+        NetworkDriveDialog f;
         grab(f, "FrmNetDrive", "네트워크 드라이브 연결");
     }
     appState().gDBPath.clear();
@@ -101,7 +101,7 @@ TEST(Screens, EachWindowBuildsAndPaints) {
         ProgressWindow f;
         f.SetFormMode("자료를 처리하고 있습니다", 10);
         for (int i = 0; i < 4; ++i) f.ProgInc();
-        EXPECT_EQ(f.ProgressBar1->value(), 4);
+        EXPECT_EQ(f.progressBar->value(), 4);
         grab(f, ProgressWindow::kFormName, "자료를 처리하고 있습니다");
     }
     {
@@ -142,7 +142,7 @@ TEST(Screens, MainWindowItemsOpenTheirWindows) {
         // The data folder opens as a child window of the main window.
         w.action("mnu_path")->trigger();
         QCoreApplication::processEvents();
-        auto* path = w.mdiArea()->findChild<FrmPath*>();
+        auto* path = w.mdiArea()->findChild<DataFolderWindow*>();
         ASSERT_NE(path, nullptr);
         EXPECT_EQ(path->parentWidget()->pos(), QPoint(TwipsToPixelsX(3405), TwipsToPixelsY(1365)));
 

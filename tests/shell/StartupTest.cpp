@@ -294,7 +294,7 @@ TEST_F(StartupTest, MissingShareWithoutLocalFilesLeadsToTheFolderWindow) {
     Recorder r;
     prompter.answer(MsgAnswer::Yes);
     setModalHandler([&](QDialog& d) {
-        auto* w = d.findChild<FrmPath*>();
+        auto* w = d.findChild<DataFolderWindow*>();
         ASSERT_NE(w, nullptr);
         w->showFolder(other);
         w->btnSet->click();
