@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include "common/FormHelpers.h"
+#include "credit/CreditScreens.h"
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "products/ProductScreens.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     pel::RegisterTableScreens();
     pel::RegisterStatementScreens();
     pel::RegisterSupplierScreens();
+    pel::RegisterCreditScreens();
 
     // The main window's load event: title, background, store-name panel and caption are set in its
     // constructor; it stays hidden until start-up shows it.

@@ -1,0 +1,224 @@
+#include "credit/CreditBook.h"
+
+#include <cmath>
+
+#include "common/TextHelpers.h"
+#include "db/Dao.h"
+#include "platform/Services.h"
+
+namespace pel::credit {
+
+namespace {
+const QString kSaveFailed = QStringLiteral("자료를 저장하는 중 오류가 발생했습니다.");
+const QString kEditFailed = QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.");
+const QString kDeleteFailed = QStringLiteral("자료를 삭제하는 중 오류가 발생했습니다.");
+
+QVariant money(Currency c) { return QVariant::fromValue(c); }
+
+// A number as plain digits, without separators or trailing zeros.
+QString plainNumber(double v) {
+    QString s = QString::number(v, 'f', 4);
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+// A whole amount, halves away from zero, exactly.
+Currency roundWhole(Currency c) {
+    const int64_t raw = c.raw();
+    const int64_t units = raw >= 0 ? (raw + 5000) / 10000 : -((-raw + 5000) / 10000);
+    return Currency::fromWhole(units);
+}
+
+struct StoredCredit {
+    QString clientCode;
+    double price = 0;
+    Currency dc, total;
+};
+
+// The stored row of code, or nothing when there is none.
+Result<StoredCredit> readCredit(sql::Database& db, long code, const QString& sentence) {
+    static const QString q = QStringLiteral("SELECT TCODE, PRICE, DC, TOTAL FROM CREDIT WHERE CODE = ?");
+    sql::Snapshot rs;
+    if (!rs.load(db, q, {static_cast<qlonglong>(code)})) return creditFailure(db, sentence, q);
+    if (rs.RecordCount() == 0) return Refused(Refusal::CreditGone, QString::number(code));
+    StoredCredit s;
+    s.clientCode = sql::toText(rs.field(0));
+    s.price = sql::toDouble(rs.field(1));
+    s.dc = sql::toCurrency(rs.field(2));
+    s.total = sql::toCurrency(rs.field(3));
+    return s;
+}
+
+// A stored customer's balance moves; a customer that is gone (rows left from an older version)
+// moves nothing and stops nothing.
+DoneResult moveIfStored(sql::Database& db, const QString& code, Currency delta) {
+    if (delta == Currency() || code.isEmpty()) return Done{};
+    auto r = MoveBalance(db, code, delta);
+    if (r.refused()) return Done{};
+    return r;
+}
+}  // namespace
+
+std::optional<Refused> CheckCreditAmount(Currency amount, std::optional<Currency> remaining) {
+    if (amount <= Currency()) return Refused(Refusal::NoAmount);
+    if (remaining && amount > *remaining) return Refused(Refusal::OverDue, MoneyText(*remaining, 0, true));
+    return std::nullopt;
+}
+
+Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& at) {
+    if (rec.clientCode.trimmed().isEmpty()) return Refused(Refusal::NoClient);
+    if (auto r = checkWidth(rec.detail, CreditWidths::Detail, QStringLiteral("내역"))) return *r;
+    if (auto r = checkWidth(rec.memo, CreditWidths::Bigo, QStringLiteral("메모"))) return *r;
+    const auto exists = ClientExists(db, rec.clientCode);
+    if (!exists.ok()) return exists.failure();
+    if (!exists.value()) return Refused(Refusal::ClientUnknown, rec.clientCode);
+
+    const auto next = NextNumber(db, QStringLiteral("CREDIT"), QStringLiteral("CODE"));
+    if (!next) {
+        rec.code = -1;
+        return next.failure();
+    }
+    rec.code = *next;
+    const auto taken = db.scalar(QStringLiteral("SELECT count(*) FROM CREDIT WHERE CODE = ?"), {*next});
+    if (!taken) return creditFailure(db, kSaveFailed);
+    if (sql::toInt64(*taken) > 0) return Refused(Refusal::CodeTaken, QString::number(*next));
+
+    if (!db.exec(QStringLiteral("INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO, CreditTime)"
+                                " VALUES (?,?,?,?,?,?,?,?,?)"),
+                 {*next, rec.creditDate, rec.clientCode, rec.detail, rec.price, money(rec.dc), money(rec.total),
+                  rec.memo, at.time().toString(QStringLiteral("HH-mm-ss"))}))
+        return creditFailure(db, kSaveFailed);
+    auto moved = MoveBalance(db, rec.clientCode, rec.total);
+    if (moved.failed()) return moved.failure();
+    if (moved.refused()) return moved.refusal();
+    return static_cast<long>(*next);
+}
+
+Result<long> AddCredit(sql::Database& db, CreditRecord& rec) {
+    sql::Transaction tx(db);
+    if (!tx.active()) return creditFailure(db, kSaveFailed);
+    auto r = BookCredit(db, rec, clock().now());
+    if (!r) return r;
+    if (!tx.commit()) return creditFailure(db, kSaveFailed);
+    return r;
+}
+
+Outcome<std::vector<CreditRow>> LoadCreditRows(sql::Database& db, const QString& from, const QString& to,
+                                               const QString& clientCode) {
+    QString q = QStringLiteral(
+        "SELECT CREDIT.CODE, CREDITDATE, TCODE, Client.Name, DETAIL, PRICE, DC, TOTAL, CREDIT.BIGO"
+        " FROM CREDIT LEFT JOIN Client ON CREDIT.TCODE = Client.CODE WHERE CREDITDATE BETWEEN ? AND ?");
+    sql::Params p{from, to};
+    if (!clientCode.isEmpty()) {
+        q += QStringLiteral(" AND TCODE = ?");
+        p.push_back(clientCode);
+    }
+    q += QStringLiteral(" ORDER BY CREDITDATE, CREDIT.CODE");
+    sql::Snapshot rs;
+    if (!rs.load(db, q, p)) return DbFailure::fromDatabase(db, q);
+    std::vector<CreditRow> out;
+    out.reserve(rs.rows().size());
+    for (const auto& r : rs.rows()) {
+        CreditRow c;
+        c.code = static_cast<long>(sql::toInt64(r[0]));
+        c.date = sql::toText(r[1]);
+        c.clientCode = sql::toText(r[2]);
+        c.clientName = sql::toText(r[3]);
+        c.detail = sql::toText(r[4]);
+        c.price = sql::toDouble(r[5]);
+        c.dc = sql::toCurrency(r[6]);
+        c.total = sql::toCurrency(r[7]);
+        c.memo = sql::toText(r[8]);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+Result<CreditWrite> RecordEditCol(sql::Database& db, long code, const QString& sColName, const QString& text) {
+    if (code < 1) return Refused(Refusal::NoCreditKey);
+    const QString field = sColName.toUpper();
+    CreditWrite w;
+    w.value = text;
+    // What the typed text means, checked before the transaction starts.
+    std::optional<double> number;
+    if (field == QLatin1String("PRICE") || field == QLatin1String("DC") || field == QLatin1String("TOTAL")) {
+        const QString caption = field == QLatin1String("PRICE") ? QStringLiteral("금액")
+                                : field == QLatin1String("DC") ? QStringLiteral("할인금액")
+                                                               : QStringLiteral("외상금액");
+        number = ParseAmount(text);
+        if (!number || !std::isfinite(*number)) return Refused(Refusal::BadNumber, caption);
+    } else if (field == QLatin1String("CREDITDATE")) {
+        if (!QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid()) return Refused(Refusal::BadDate, text);
+    } else if (field == QLatin1String("DETAIL")) {
+        if (auto r = checkWidth(text, CreditWidths::Detail, QStringLiteral("내역"))) return *r;
+    } else if (field == QLatin1String("BIGO")) {
+        if (auto r = checkWidth(text, CreditWidths::Bigo, QStringLiteral("메모"))) return *r;
+    } else if (field != QLatin1String("TCODE")) {
+        return Refused(Refusal::BadNumber, sColName);
+    }
+
+    sql::Transaction tx(db);
+    if (!tx.active()) return creditFailure(db, kEditFailed);
+    auto stored = readCredit(db, code, kEditFailed);
+    if (!stored) return stored.refused() ? Result<CreditWrite>(stored.refusal()) : stored.failure();
+    const StoredCredit& s = *stored;
+    w.price = s.price;
+    w.dc = s.dc;
+    w.total = s.total;
+    w.clientCode = s.clientCode;
+
+    const auto fail = [&] { return creditFailure(db, kEditFailed); };
+    const QVariant key = static_cast<qlonglong>(code);
+    if (number) {
+        Currency newTotal;
+        if (field == QLatin1String("PRICE")) {
+            w.price = *number;
+            newTotal = roundWhole(Currency::fromDouble(w.price) - w.dc);
+        } else if (field == QLatin1String("DC")) {
+            w.dc = Currency::fromDouble(*number);
+            newTotal = roundWhole(Currency::fromDouble(w.price) - w.dc);
+        } else {
+            newTotal = roundWhole(Currency::fromDouble(*number));
+        }
+        if (auto m = moveIfStored(db, s.clientCode, newTotal - s.total); !m) return m.failure();
+        w.total = newTotal;
+        if (!db.exec(QStringLiteral("UPDATE CREDIT SET PRICE = ?, DC = ?, TOTAL = ? WHERE CODE = ?"),
+                     {w.price, money(w.dc), money(w.total), key}))
+            return fail();
+        w.value = field == QLatin1String("PRICE") ? plainNumber(w.price)
+                  : field == QLatin1String("DC")  ? w.dc.toPlainString()
+                                                  : w.total.toPlainString();
+    } else if (field == QLatin1String("TCODE")) {
+        const auto exists = ClientExists(db, text);
+        if (!exists.ok()) return exists.failure();
+        if (!exists.value()) return Refused(Refusal::ClientUnknown, text);
+        if (text != s.clientCode) {
+            if (auto m = moveIfStored(db, s.clientCode, -s.total); !m) return m.failure();
+            if (auto m = moveIfStored(db, text, s.total); !m) return m.failure();
+        }
+        if (!db.exec(QStringLiteral("UPDATE CREDIT SET TCODE = ? WHERE CODE = ?"), {text, key})) return fail();
+        w.clientCode = text;
+    } else {
+        if (!db.exec(QStringLiteral("UPDATE CREDIT SET %1 = ? WHERE CODE = ?").arg(sql::quoteIdent(field)),
+                     {text, key}))
+            return fail();
+    }
+    if (!tx.commit()) return fail();
+    return w;
+}
+
+DoneResult DeleteCredit(sql::Database& db, long code) {
+    if (code < 1) return Refused(Refusal::NoCreditKey);
+    sql::Transaction tx(db);
+    if (!tx.active()) return creditFailure(db, kDeleteFailed);
+    auto stored = readCredit(db, code, kDeleteFailed);
+    if (!stored) return stored.refused() ? DoneResult(stored.refusal()) : stored.failure();
+    if (auto m = moveIfStored(db, stored->clientCode, -stored->total); !m) return m.failure();
+    if (!db.exec(QStringLiteral("DELETE FROM CREDIT WHERE CODE = ?"), {static_cast<qlonglong>(code)}))
+        return creditFailure(db, kDeleteFailed);
+    if (!tx.commit()) return creditFailure(db, kDeleteFailed);
+    return Done{};
+}
+
+}  // namespace pel::credit

@@ -1,0 +1,80 @@
+#pragma once
+// Credit sales (table CREDIT of the credit database): booking one (AddCredit, also for the payment
+// screen inside the sale's own transaction), the credit book's reads, its column writes and its
+// deletes. Every balance move runs in the same transaction as the row that causes it, and a
+// customer that does not exist is refused before anything is written. Nothing here shows a box.
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+
+#include "credit/CreditDb.h"
+
+namespace pel::credit {
+
+struct CreditWidths {
+    static constexpr int DetailBytes = 60;  // what the credit dialog keeps of a detail text
+    static constexpr int Detail = 100, Bigo = 50;
+};
+
+// One credit row as a caller hands it over; code is set by the booking.
+struct CreditRecord {
+    long code = 0;
+    QString creditDate;  // "YYYY-MM-DD"
+    QString clientCode;  // TCODE
+    QString detail;
+    double price = 0;  // PRICE is a Double column: the amount before discount
+    Currency dc;
+    Currency total;  // what the customer owes: raises NowBalance
+    QString memo;    // BIGO
+};
+
+// Books rec in the caller's open transaction: the customer must exist (refused ClientUnknown /
+// NoClient otherwise), the row takes the highest CODE + 1 and CreditTime "HH-MM-SS" of at, and the
+// customer's NowBalance rises by total. Table names are unqualified, so this works on the credit
+// database or on the main database with the credit database attached. rec.code receives the key.
+Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& at);
+
+// BookCredit in a transaction of its own (the credit dialog opened outside the payment screen and
+// the credit book's entry row).
+Result<long> AddCredit(sql::Database& db, CreditRecord& rec);
+
+// One row of the credit book.
+struct CreditRow {
+    long code = 0;
+    QString date, clientCode, clientName, detail;
+    double price = 0;
+    Currency dc, total;
+    QString memo;
+};
+// The credits dated from..to (text compare, both ends included), of one customer when clientCode is
+// not empty, by date then key. A customer that no longer exists gives an empty name.
+Outcome<std::vector<CreditRow>> LoadCreditRows(sql::Database& db, const QString& from, const QString& to,
+                                               const QString& clientCode);
+
+// What a column write left stored.
+struct CreditWrite {
+    QString value;  // the field's stored text (a date normalised, a number as plain digits)
+    double price = 0;
+    Currency dc, total;
+    QString clientCode;
+};
+
+// Writes one field of credit row code (field: CREDITDATE, TCODE, DETAIL, PRICE, DC, BIGO or TOTAL,
+// letter case ignored) from the text typed into its cell, with the balance moves it causes, in one
+// transaction. PRICE and DC must be numbers (an emptied cell is refused); with either, TOTAL becomes
+// PRICE - DC rounded to a whole amount (halves away from zero) and the customer moves by the change
+// of TOTAL. TOTAL written directly is rounded the same way. TCODE moves TOTAL from the old customer to
+// the new one, which must exist. Refused: NoCreditKey, CreditGone, BadNumber, BadDate, TooLong,
+// ClientUnknown.
+Result<CreditWrite> RecordEditCol(sql::Database& db, long code, const QString& sColName, const QString& text);
+
+// Deletes credit row code and lowers its customer's balance by its TOTAL, in one transaction.
+// Refused: NoCreditKey, CreditGone.
+DoneResult DeleteCredit(sql::Database& db, long code);
+
+// The credit dialog's amount rule: above 0 and at most what remains to pay. Refused NoAmount /
+// OverDue (subject: the remaining amount as "#,##0").
+std::optional<Refused> CheckCreditAmount(Currency amount, std::optional<Currency> remaining);
+
+}  // namespace pel::credit

@@ -1,0 +1,356 @@
+#include "credit/CreditBookWindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/AppState.h"
+#include "common/DateWidgets.h"
+#include "common/FormHelpers.h"
+#include "common/GridHelpers.h"
+#include "common/ListWindow.h"
+#include "common/Messages.h"
+#include "common/TextHelpers.h"
+#include "credit/CreditMessages.h"
+#include "credit/Customer.h"
+#include "credit/ReceiptScreens.h"
+#include "platform/ModalRunner.h"
+#include "platform/Services.h"
+#include "platform/Spread.h"
+#include "products/CodeBox.h"
+#include "products/LookupDriver.h"
+
+namespace pel::credit {
+
+namespace {
+void addKey(QWidget* owner, Qt::Key key, std::function<void()> fn) {
+    auto* s = new QShortcut(QKeySequence(key), owner);
+    s->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(s, &QShortcut::activated, owner, std::move(fn));
+}
+QString today() { return clock().now().date().toString(QStringLiteral("yyyy-MM-dd")); }
+}  // namespace
+
+CreditBookWindow::CreditBookWindow(sql::Database& db, QWidget* parent) : QWidget(parent), m_db(db) {
+    setObjectName(QString::fromLatin1(kFormName));
+    setWindowTitle(QStringLiteral("외상등록"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_lastDate = today();
+
+    pnlTitle = MakeBoxCaption(QStringLiteral("고객명"), this);
+    txtClient = new CodeBox(this);
+    SetHangulIME(txtClient, true);
+    dateBar = new DateRangeBar(this);
+    dateBar->setOwnF5(false);
+    btnView = new QPushButton(QStringLiteral("검색(&S)"), this);
+    btnDelete = new QPushButton(QStringLiteral("삭제(F4)"), this);
+    btnReceive = new QPushButton(QStringLiteral("입금(F6)"), this);
+    btnClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
+    for (auto* b : {btnView, btnDelete, btnReceive, btnClose}) b->setAutoDefault(false);
+    spList = new Spread(this);
+    spTotal = new Spread(this);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(pnlTitle);
+    top->addWidget(txtClient, 1);
+    top->addWidget(MakeBoxCaption(QStringLiteral("검색일자"), this));
+    top->addWidget(dateBar);
+    for (auto* b : {btnView, btnDelete, btnReceive, btnClose}) top->addWidget(b);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addWidget(spList, 1);
+    lay->addWidget(spTotal);
+    resize(TwipsToPixelsX(15210), TwipsToPixelsY(8820));
+
+    InitSheet();
+
+    // The filter: a typed name is looked up (no offer to register); it filters the next load only.
+    txtClient->setResolver(
+        [](QString& text, QString* code) { return SearchTrader(text, false, false, code, TypedText::SearchAsTyped); });
+    txtClient->addNoValidate(btnClose);
+
+    connect(btnView, &QPushButton::clicked, this, &CreditBookWindow::RefreshSheet);
+    connect(btnDelete, &QPushButton::clicked, this, &CreditBookWindow::ActionDelete);
+    connect(btnReceive, &QPushButton::clicked, this, &CreditBookWindow::ActionReceive);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    addKey(this, Qt::Key_F3, [this] { txtClient->setFocus(); });
+    addKey(this, Qt::Key_F4, [this] { ActionDelete(); });
+    addKey(this, Qt::Key_F5, [this] { RefreshSheet(); });
+    addKey(this, Qt::Key_F6, [this] { ActionReceive(); });
+    addKey(this, Qt::Key_Escape, [this] {
+        if (txtClient->text().isEmpty()) return;
+        txtClient->clearResolved();
+        RefreshSheet();
+    });
+
+    connect(spList, &Spread::keyPress, this, [this](int& ch) {
+        if (ch == '\r') m_enter = true;
+    });
+    connect(spList, &Spread::editMode, this, &CreditBookWindow::onEditMode);
+    connect(spList, &Spread::leaveCell, this, &CreditBookWindow::onLeaveCell);
+    connect(spList, &Spread::change, this, [this](int col, int row) {
+        if (row == 1 && col >= cSumPrice && col <= cSumTotal) spTotal->SetText(col - 4, 1, spList->GetText(col, 1));
+    });
+    connect(spList, &Spread::colWidthChange, this, [this](int c1, int c2) {
+        for (int c = c1; c <= c2; ++c) spTotal->setColWidth(c, spList->ColWidth(c));
+    });
+    connect(spTotal, &Spread::lostFocus, this, [this] { spTotal->SetActiveCell(0, 0); });
+}
+
+void CreditBookWindow::InitSheet() {
+    InitDateCell(*dateBar->spDate(0), false);
+    InitDateCell(*dateBar->spDate(1), false);
+    CommonSpreadDesign(*spList, {.clearRows = true, .oddEven = true});
+    spList->setMaxCols(12);
+    SetListColumns(*spList,
+                   {"외상코드", "외상일자", "고객코드", "고객명", "내역", "금액", "할인금액", "외상금액", "메모", "", "", ""},
+                   {0, 10.0, 0, 20.5, 44.0, 10.87, 8.62, 11.0, 18.25, 0, 0, 0});
+    spList->setColWidth(0, 3.25);
+    SpreadStdColors(*spList);
+    SpreadDecimalCol(*spList, cPrice, appState().gDecimalPlaces);
+    SpreadIntegerCol(*spList, cDc);
+    SpreadIntegerCol(*spList, cTotal);
+    SpreadLockCol(*spList, cTotal, true);
+    for (int c : {cSumPrice, cSumDc, cSumTotal}) SpreadDecimalCol(*spList, c, appState().gDecimalPlaces);
+    const std::pair<int, const char*> tags[] = {{cClient, "TCODE"}, {cDetail, "DETAIL"}, {cDate, "CREDITDATE"},
+                                                {cPrice, "PRICE"},  {cDc, "DC"},         {cMemo, "BIGO"}};
+    for (const auto& [c, tag] : tags) {
+        spList->setCol(c);
+        spList->setColID(QString::fromLatin1(tag));
+    }
+    spList->setCol(cDetail);
+    spList->setRow(-1);
+    spList->setTypeEditLen(CreditWidths::Detail);
+    spList->setCol(cMemo);
+    spList->setTypeEditLen(CreditWidths::Bigo);
+
+    MakeTotalSheet(*spTotal, *spList, cDate);
+    spTotal->AddCellSpan(cName, 1, 2, 1);
+    for (int c : {cPrice, cDc, cTotal}) SpreadIntegerCol(*spTotal, c);
+    spTotal->setFixedHeight(TwipsToPixelsY(700));
+}
+
+void CreditBookWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (m_activated) return;
+    m_activated = true;
+    QTimer::singleShot(0, this, [this] { RefreshSheet(); });
+}
+
+void CreditBookWindow::RefreshSheet() {
+    spList->FinishEdit();
+    const BusyCursor busy;
+    spList->setMaxRows(0);
+    const auto rows = LoadCreditRows(m_db, dateBar->text(0), dateBar->text(1), txtClient->code());
+    if (!ShowResult(rows)) return;
+    const int dp = appState().gDecimalPlaces;
+    FillListRows(*spList, *rows, [&](int r, const CreditRow& c) {
+        SetRowTexts(*spList, r, cCode,
+                    {QString::number(c.code), c.date, c.clientCode, c.clientName, c.detail,
+                     Spread::FormatNumber(c.price, dp, false), c.dc.toPlainString(), c.total.toPlainString(), c.memo});
+    });
+    spList->setCol(cTotal);
+    spList->setRow(-1);
+    spList->setFormula(QStringLiteral("RC6-RC7"));
+    AddEntryRow();
+    spList->SetActiveCell(cName, spList->MaxRows());
+    if (spList->isVisible()) spList->setFocus();
+}
+
+void CreditBookWindow::AddEntryRow() {
+    spList->setMaxRows(spList->MaxRows() + 1);
+    spList->SetText(cDate, spList->MaxRows(), m_lastDate);
+    SetTotalFormulas();
+}
+
+void CreditBookWindow::SetTotalFormulas() {
+    if (spList->MaxCols() < 10 || spList->MaxRows() < 1) return;
+    const int n = spList->MaxRows();
+    for (int c = cSumPrice; c <= cSumTotal; ++c) {
+        spList->setCol(c);
+        spList->setRow(-1);
+        spList->setFormula(QString());
+        spList->setText(QString());
+        spList->setRow(1);
+        spList->setFormula(QStringLiteral("SUM(R1C%1:R%2C%1)").arg(c - 4).arg(n));
+    }
+    copySums();
+}
+
+// The strip shows the sums whether or not the grid reported the recalculation.
+void CreditBookWindow::copySums() {
+    for (int c = cSumPrice; c <= cSumTotal; ++c) spTotal->SetText(c - 4, 1, spList->GetText(c, 1));
+}
+
+long CreditBookWindow::GetRowCode(int row) const {
+    if (spList->MaxRows() < 1) return 0;
+    if (row == -2) row = spList->ActiveRow();
+    return static_cast<long>(AmountValue(spList->GetText(cCode, row)));
+}
+
+QString CreditBookWindow::GetRowClientCode(int row) const {
+    if (spList->MaxRows() < 1) return QString();
+    if (row == -2) row = spList->ActiveRow();
+    return spList->GetText(cClient, row);
+}
+
+void CreditBookWindow::DispClientBalance(const QString& code) {
+    if (code.isEmpty()) return;
+    spTotal->SetText(cName, 1, QString());
+    spTotal->SetText(cDetail, 1, QString());
+    CClient4Sale c;
+    c.fldCode = code;
+    const auto found = c.Find(m_db);
+    if (!found.ok() || !found.value()) return;
+    spTotal->SetText(cName, 1,
+                     QStringLiteral("[%1]의 최종잔액: %2").arg(c.fldName, MoneyText(c.fldNowBalance(), 0, true)));
+}
+
+void CreditBookWindow::restore(const EditEnd& e) {
+    spList->SetText(e.col, e.row, e.oldText);
+    if (e.col == cName) spList->SetText(cClient, e.row, e.oldClient);
+}
+
+void CreditBookWindow::onEditMode(int col, int row, int mode, bool changed) {
+    if (mode == 1) {
+        m_oldText = spList->GetText(col, row);
+        m_oldClient = spList->GetText(cClient, row);
+        m_enter = false;
+        return;
+    }
+    // Lookups and boxes run once the editor has closed; by then the next cell's edit may have
+    // begun, so this edit's flag and old texts travel with it.
+    const EditEnd end{col, row, changed, m_enter, m_oldText, m_oldClient};
+    spList->runAfterEdit([this, end] { editEnded(end); });
+}
+
+void CreditBookWindow::editEnded(const EditEnd& e) {
+    const int col = e.col, row = e.row;
+    if (row < 1 || row > spList->MaxRows()) return;
+    QString text = spList->GetText(col, row);
+    const bool emptyEnter = text.isEmpty() && (col == cName || col == cDetail) && e.enter;
+    if (!e.changed && !emptyEnter) return;
+
+    if (col == cDate) {
+        if (!CheckDate(text)) {
+            restore(e);
+            return;
+        }
+        spList->SetText(cDate, row, text);
+        m_lastDate = text;
+    }
+    if (col == cName) {
+        if (EditOffCol(text, row)) {
+            restore(e);
+            return;
+        }
+        DispClientBalance(GetRowClientCode(row));
+    }
+
+    if (row == spList->MaxRows()) {
+        if (col == cDate || col == cName) {
+            if (spList->GetText(cClient, row).isEmpty()) return;
+            CreditRecord rec;
+            rec.creditDate = spList->GetText(cDate, row);
+            rec.clientCode = spList->GetText(cClient, row);
+            const auto booked = AddCredit(m_db, rec);
+            if (!ShowResult(booked)) {
+                restore(e);
+                return;
+            }
+            spList->SetText(cCode, row, QString::number(*booked));
+            spList->SetText(cDc, row, QStringLiteral("0"));
+            AddEntryRow();
+            return;
+        }
+        MsgInfo(QStringLiteral("고객명을 먼저 입력하세요."), QString());
+        restore(e);
+        return;
+    }
+
+    const long code = GetRowCode(row);
+    const QString field = col == cName ? spList->ColIDOf(cClient) : spList->ColIDOf(col);
+    const QString value = col == cName ? spList->GetText(cClient, row) : text;
+    if (field.isEmpty()) return;
+    const auto written = RecordEditCol(m_db, code, field, value);
+    if (!ShowResult(written)) {
+        restore(e);
+        return;
+    }
+    // The stored figures back into the row (a number as stored, the formula shows PRICE - DC).
+    if (col == cPrice) spList->SetText(cPrice, row, written->value);
+    if (col == cDc) spList->SetText(cDc, row, written->value);
+    if (col == cName || col == cPrice || col == cDc) DispClientBalance(GetRowClientCode(row));
+    copySums();
+}
+
+bool CreditBookWindow::EditOffCol(const QString& text, int row) {
+    int count = 0;
+    QString code, name;
+    if (SearchDataForm(text, lookupFactory(LookupKind::Customer), count, code, name)) {
+        spList->SetText(cClient, row, code);
+        spList->SetText(cName, row, name);
+        return false;
+    }
+    if (count > 0) return true;
+    const QString word = QStringLiteral("거래처");
+    const QString ask = text.isEmpty()
+                            ? QStringLiteral("등록된 %1이(가) 없습니다. \r\n%1을 등록하시겠습니까?").arg(word)
+                            : QStringLiteral("[%1]에 해당되는 자료를 찾을 수 없습니다.\r\n[%1] %2을 등록하시겠습니까?")
+                                  .arg(text, word);
+    if (MsgYesNo(ask, QStringLiteral("외상등록"), true) != vbYes) return true;
+    if (!ActionAddTrader4Sale(text, code, name)) return true;
+    spList->SetText(cClient, row, code);
+    spList->SetText(cName, row, name);
+    spList->setFocus();
+    return false;
+}
+
+void CreditBookWindow::onLeaveCell(int, int row, int newCol, int newRow, bool& cancel) {
+    if (row == newRow) return;
+    if (newRow == spList->MaxRows() && newCol != cName && spList->GetText(cName, newRow).isEmpty()) {
+        cancel = true;
+        QTimer::singleShot(0, spList, [this, newRow] { spList->SetActiveCell(cName, newRow); });
+    }
+    DispClientBalance(spList->GetText(cClient, newRow));
+}
+
+void CreditBookWindow::ActionDelete() {
+    spList->FinishEdit();
+    const long code = GetRowCode(-2);
+    if (code <= 0) {
+        MsgInfo(QStringLiteral("삭제할 외상자료를 선택하세요."), QString());
+        spList->setFocus();
+        return;
+    }
+    spList->setOperationMode(OperationRow);
+    if (MsgYesNo(QStringLiteral("선택된 외상자료를 정말로 삭제 하시겠습니까?"), QStringLiteral("외상 삭제"), true) != vbYes) {
+        spList->setOperationMode(OperationNormal);
+        spList->setFocus();
+        return;
+    }
+    if (ShowResult(DeleteCredit(m_db, code))) {
+        SpreadDeleteRow(*spList, -2, true, true);
+        SetTotalFormulas();
+    }
+    spList->setOperationMode(OperationNormal);
+    DispClientBalance(GetRowClientCode(-2));
+    copySums();
+    spList->setFocus();
+}
+
+void CreditBookWindow::ActionReceive() {
+    spList->FinishEdit();
+    ReceiptDialog dlg(m_db, this);
+    dlg.setClientID(GetRowClientCode(-2));
+    dlg.setMode(1);
+    dlg.btnList->show();
+    runModal(dlg);
+    DispClientBalance(GetRowClientCode(-2));
+    spList->setFocus();
+}
+
+}  // namespace pel::credit

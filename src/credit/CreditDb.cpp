@@ -1,0 +1,45 @@
+#include "credit/CreditDb.h"
+
+#include "common/TextHelpers.h"
+
+namespace pel::credit {
+
+DbFailure creditFailure(const sql::Database& db, const QString& sentence, const QString& statement) {
+    DbFailure f = DbFailure::fromDatabase(db, statement);
+    return f.asErrorBox(sentence);
+}
+
+Outcome<bool> ClientExists(sql::Database& db, const QString& code) {
+    static const QString q = QStringLiteral("SELECT count(*) FROM Client WHERE CODE = ?");
+    const auto v = db.scalar(q, {code});
+    if (!v) return DbFailure::fromDatabase(db, q);
+    return sql::toInt64(*v) > 0;
+}
+
+DoneResult MoveBalance(sql::Database& db, const QString& code, Currency delta) {
+    if (code.trimmed().isEmpty()) return Refused(Refusal::NoClient);
+    static const QString read = QStringLiteral("SELECT NowBalance FROM Client WHERE CODE = ?");
+    sql::Snapshot rs;
+    if (!rs.load(db, read, {code})) return DbFailure::fromDatabase(db, read);
+    if (rs.RecordCount() == 0) return Refused(Refusal::ClientUnknown, code);
+    if (delta == Currency()) return Done{};
+    const Currency now = sql::toCurrency(rs.field(0)) + delta;
+    if (!db.exec(QStringLiteral("UPDATE Client SET NowBalance = ? WHERE CODE = ?"), {QVariant::fromValue(now), code}))
+        return creditFailure(db, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
+    return Done{};
+}
+
+QString AmountText(Currency c) {
+    QString t = MoneyText(c, c.isWhole() ? 0 : 4, true);
+    if (!c.isWhole()) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    }
+    return t;
+}
+
+std::optional<Refused> checkWidth(const QString& text, int width, const QString& caption) {
+    if (width > 0 && text.size() > width) return Refused(Refusal::TooLong, caption, width);
+    return std::nullopt;
+}
+
+}  // namespace pel::credit

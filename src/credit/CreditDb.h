@@ -1,0 +1,86 @@
+#pragma once
+// What the credit data functions give back instead of showing a box: a value, the reason the write
+// was refused, or the database failure. The screens word refusals (credit/CreditMessages.h) after
+// the transaction has ended, so no box holds the write lock the other stations wait for.
+//
+// Tables (credit database): Client (customers and their receivable), CREDIT (credit sales) and
+// Receive (receipts). Balance rule, kept by every write here in the same transaction as the row
+// that causes it: NowBalance = BaseBalance + sum(CREDIT.TOTAL) - sum(Receive.Amount + Receive.DC).
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include <QString>
+
+#include "db/Currency.h"
+#include "db/Outcome.h"
+#include "db/Sql.h"
+
+namespace pel::credit {
+
+enum class Refusal {
+    NoClient,       // no customer code was given (a name typed but never looked up)
+    ClientUnknown,  // no customer has the code (subject: the code)
+    ClientInUse,    // credit sales or receipts still refer to the customer (subject: its name)
+    ClientGone,     // the customer to change was deleted meanwhile (subject: the code)
+    CreditGone,     // no credit row has the key (subject: the key)
+    ReceiptGone,    // no receipt has the key (subject: the key)
+    NoCreditKey,    // a credit key below 1
+    NoReceiptKey,   // a receipt key below 1
+    CodeTaken,      // the new key was found stored (subject: the key)
+    TooLong,        // a text longer than its field (subject: the field's caption, limit: its width)
+    BadNumber,      // a number cell emptied or holding no number (subject: the field's caption)
+    BadDate,        // a date that is no "YYYY-MM-DD" date
+    NoAmount,       // amount and discount both 0 / a credit amount of 0
+    OverDue,        // a credit above what remains to pay (subject: the remaining amount, as text)
+};
+
+struct Refused {
+    Refused(Refusal why, QString about = QString(), int width = 0)
+        : reason(why), subject(std::move(about)), limit(width) {}
+    Refusal reason;
+    QString subject;
+    int limit = 0;
+};
+
+template <class T>
+class Result {
+public:
+    Result(T value) : m_v(std::move(value)) {}  // NOLINT: implicit by design
+    Result(Refused r) : m_v(std::move(r)) {}    // NOLINT
+    Result(DbFailure f) : m_v(std::move(f)) {}  // NOLINT
+    bool ok() const { return m_v.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    bool refused() const { return m_v.index() == 1; }
+    bool failed() const { return m_v.index() == 2; }
+    const T& value() const { return std::get<0>(m_v); }
+    const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
+    const Refused& refusal() const { return std::get<1>(m_v); }
+    const DbFailure& failure() const { return std::get<2>(m_v); }
+
+private:
+    std::variant<T, Refused, DbFailure> m_v;
+};
+struct Done {};
+using DoneResult = Result<Done>;
+
+// Moves the stored receivable of customer code by delta (no transaction of its own: run it inside
+// the one that writes the row causing the move). Refused: NoClient for an empty code,
+// ClientUnknown when no customer has it. The sum is made exactly in Currency, not by the engine.
+DoneResult MoveBalance(sql::Database& db, const QString& code, Currency delta);
+
+// Whether a customer with the code is stored.
+Outcome<bool> ClientExists(sql::Database& db, const QString& code);
+
+// The failure of db's last statement (engine code and text), shown in the error box led by sentence.
+DbFailure creditFailure(const sql::Database& db, const QString& sentence, const QString& statement = QString());
+
+// An amount for a box: "#,##0", with its decimals only when it has any ("1,234.5").
+QString AmountText(Currency c);
+
+// Texts that will not fit their field are refused before anything is written: the field's caption
+// and width, or nothing when text fits (width counted in characters, as the column checks it).
+std::optional<Refused> checkWidth(const QString& text, int width, const QString& caption);
+
+}  // namespace pel::credit

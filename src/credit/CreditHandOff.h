@@ -1,0 +1,15 @@
+#pragma once
+// The credit side of closing a sale on credit: the booking the payment screen's close-sale
+// transaction runs (payment/CounterSeams.h SetCreditBooker).
+#include <QDateTime>
+
+#include "payment/CounterSeams.h"
+
+namespace pel::credit {
+
+// Books p as a credit row of today (of at) inside the caller's transaction and raises the
+// customer's receivable; a refusal (a customer deleted meanwhile, a text too long) comes back as a
+// warning-box failure naming it, so the sale is not closed.
+VoidOutcome BookPendingCredit(sql::Database& db, const payment::PendingCredit& p, const QDateTime& at);
+
+}  // namespace pel::credit

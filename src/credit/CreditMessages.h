@@ -1,0 +1,31 @@
+#pragma once
+// The one place that turns what a credit data function gave back into the box the user sees.
+// Call it after the transaction that refused or failed has ended.
+#include "credit/CreditDb.h"
+
+namespace pel::credit {
+
+// The sentence for a refusal (lines joined by "\r\n").
+QString RefusalText(const Refused& r);
+// The box for a refusal: an information box for a customer in use, a warning otherwise.
+void ShowRefusal(const Refused& r);
+// The failure's box (common/DbMessages.h). Always false.
+bool ShowFailure(const DbFailure& f);
+
+// Nothing for a value; otherwise the refusal's or the failure's box. True for a value.
+template <class T>
+bool ShowResult(const Result<T>& r) {
+    if (r.ok()) return true;
+    if (r.refused())
+        ShowRefusal(r.refusal());
+    else
+        ShowFailure(r.failure());
+    return false;
+}
+template <class T>
+bool ShowResult(const Outcome<T>& r) {
+    if (r.ok()) return true;
+    ShowFailure(r.failure());
+    return false;
+}
+}  // namespace pel::credit

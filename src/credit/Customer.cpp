@@ -1,0 +1,206 @@
+#include "credit/Customer.h"
+
+#include "common/TextHelpers.h"
+#include "db/CodeNumbering.h"
+#include "platform/Services.h"
+
+namespace pel::credit {
+
+namespace {
+const QString kSaveFailed = QStringLiteral("자료를 저장하는 중 오류가 발생했습니다.");
+const QString kDeleteFailed = QStringLiteral("자료를 삭제하는 중 오류가 발생했습니다.");
+
+QVariant money(Currency c) { return QVariant::fromValue(c); }
+
+std::optional<Refused> checkClientWidths(const CClient4Sale& c) {
+    using W = ClientWidths;
+    const std::pair<const QString*, std::pair<int, const char*>> fields[] = {
+        {&c.fldName, {W::Name, "고객명"}},     {&c.fldTel1, {W::Phone, "전화번호"}},
+        {&c.fldTel2, {W::Phone, "전화번호"}},  {&c.fldZipCode, {W::Post, "우편번호"}},
+        {&c.fldAddr1, {W::Addr1, "주소"}},     {&c.fldAddr2, {W::Addr2, "주소"}},
+        {&c.fldMemo, {W::Memo, "메모"}},       {&c.fldBirthDay(), {W::Date, "생일"}},
+        {&c.fldMemoDay(), {W::Date, "기념일"}},
+    };
+    for (const auto& [text, rule] : fields)
+        if (auto r = checkWidth(*text, rule.first, QString::fromUtf8(rule.second))) return r;
+    return std::nullopt;
+}
+
+QString likeContains(const QString& t) { return QLatin1Char('%') + sql::escapeLike(t) + QLatin1Char('%'); }
+
+Outcome<std::vector<ClientRow>> readClientRows(sql::Database& db, const QString& where, const sql::Params& params) {
+    const QString q = QStringLiteral(
+                          "SELECT CODE, Name, Phone1, Phone2, ifnull(Addr1,'') || ' ' || ifnull(Addr2,'') AS Addr,"
+                          " Bigo, BirthDay, MemoDay FROM Client") +
+                      where + QStringLiteral(" ORDER BY Name, CODE");
+    sql::Snapshot rs;
+    if (!rs.load(db, q, params)) return DbFailure::fromDatabase(db, q);
+    std::vector<ClientRow> out;
+    out.reserve(rs.rows().size());
+    for (const auto& r : rs.rows()) {
+        ClientRow c;
+        c.code = sql::toText(r[0]);
+        c.name = sql::toText(r[1]);
+        c.phone1 = sql::toText(r[2]);
+        c.phone2 = sql::toText(r[3]);
+        c.address = sql::toText(r[4]);
+        c.memo = sql::toText(r[5]);
+        c.birthDay = sql::toText(r[6]);
+        c.memoDay = sql::toText(r[7]);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+}  // namespace
+
+QString CClient4Sale::dayText(const QString& s) {
+    bool anyDigit = false;
+    for (QChar ch : s) anyDigit = anyDigit || ch.isDigit();
+    if (!anyDigit) return QString();
+    if (s.size() == 8) return s.left(4) + QLatin1Char('-') + s.mid(4, 2) + QLatin1Char('-') + s.mid(6, 2);
+    return s;
+}
+
+void CClient4Sale::setFldBaseBalance(Currency v) {
+    m_now += v - m_base;
+    m_base = v;
+}
+
+void CClient4Sale::ClearField() {
+    fldCode.clear();
+    fldName.clear();
+    fldTel1.clear();
+    fldTel2.clear();
+    fldZipCode.clear();
+    fldAddr1.clear();
+    fldAddr2.clear();
+    fldMemo.clear();
+    m_birthDay.clear();
+    m_memoDay.clear();
+    m_base = Currency();
+    m_now = Currency();
+}
+
+Outcome<bool> CClient4Sale::Find(sql::Database& db) {
+    static const QString q = QStringLiteral(
+        "SELECT Name, BaseBalance, NowBalance, Phone1, Phone2, Post, Addr1, Addr2, BirthDay, MemoDay, Bigo"
+        " FROM Client WHERE CODE = ?");
+    sql::Snapshot rs;
+    if (!rs.load(db, q, {fldCode})) return DbFailure::fromDatabase(db, q);
+    if (rs.RecordCount() == 0) return false;
+    fldName = sql::toText(rs.field(0));
+    m_base = sql::toCurrency(rs.field(1));
+    m_now = sql::toCurrency(rs.field(2));
+    fldTel1 = sql::toText(rs.field(3));
+    fldTel2 = sql::toText(rs.field(4));
+    fldZipCode = sql::toText(rs.field(5));
+    fldAddr1 = sql::toText(rs.field(6));
+    fldAddr2 = sql::toText(rs.field(7));
+    m_birthDay = sql::toText(rs.field(8));
+    m_memoDay = sql::toText(rs.field(9));
+    fldMemo = sql::toText(rs.field(10));
+    return true;
+}
+
+Outcome<QString> NextClientCode(sql::Database& db) {
+    const CodeSpace space{{QStringLiteral("Client"), QStringLiteral("CODE")},
+                          {{QStringLiteral("CREDIT"), QStringLiteral("TCODE")},
+                           {QStringLiteral("Receive"), QStringLiteral("TCODE")}},
+                          6};
+    return NextUnusedCode(db, space);
+}
+
+DoneResult CClient4Sale::Save(sql::Database& db, bool bNew) {
+    if (auto r = checkClientWidths(*this)) return *r;
+    if (!bNew && fldCode.isEmpty()) return Refused(Refusal::NoClient);
+    sql::Transaction tx(db);
+    if (!tx.active()) return creditFailure(db, kSaveFailed);
+    if (bNew) {
+        const auto code = NextClientCode(db);
+        if (!code) return code.failure();
+        const QString today = clock().now().date().toString(QStringLiteral("yyyy-MM-dd"));
+        if (!db.exec(QStringLiteral("INSERT INTO Client (CODE, EnterDate, Name, BaseBalance, NowBalance, Phone1, "
+                                    "Phone2, Post, Addr1, Addr2, BirthDay, MemoDay, Bigo)"
+                                    " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                     {*code, today, fldName, money(m_base), money(m_now), fldTel1, fldTel2, fldZipCode, fldAddr1,
+                      fldAddr2, m_birthDay, m_memoDay, fldMemo}))
+            return creditFailure(db, kSaveFailed);
+        if (!tx.commit()) return creditFailure(db, kSaveFailed);
+        fldCode = *code;
+        return Done{};
+    }
+    static const QString read = QStringLiteral("SELECT BaseBalance, NowBalance FROM Client WHERE CODE = ?");
+    sql::Snapshot rs;
+    if (!rs.load(db, read, {fldCode})) return creditFailure(db, kSaveFailed, read);
+    if (rs.RecordCount() == 0) return Refused(Refusal::ClientGone, fldCode);
+    // The stored balance moves by the change of the opening balance only: a credit or receipt
+    // booked meanwhile on another station stays counted.
+    const Currency storedNow = sql::toCurrency(rs.field(1)) + (m_base - sql::toCurrency(rs.field(0)));
+    if (!db.exec(QStringLiteral("UPDATE Client SET Name = ?, BaseBalance = ?, NowBalance = ?, Phone1 = ?, Phone2 = ?,"
+                                " Post = ?, Addr1 = ?, Addr2 = ?, BirthDay = ?, MemoDay = ?, Bigo = ? WHERE CODE = ?"),
+                 {fldName, money(m_base), money(storedNow), fldTel1, fldTel2, fldZipCode, fldAddr1, fldAddr2,
+                  m_birthDay, m_memoDay, fldMemo, fldCode}))
+        return creditFailure(db, kSaveFailed);
+    if (!tx.commit()) return creditFailure(db, kSaveFailed);
+    m_now = storedNow;
+    return Done{};
+}
+
+DoneResult CClient4Sale::Delete(sql::Database& db) {
+    sql::Transaction tx(db);
+    if (!tx.active()) return creditFailure(db, kDeleteFailed);
+    static const QString used = QStringLiteral(
+        "SELECT (SELECT count(*) FROM CREDIT WHERE TCODE = ?1) + (SELECT count(*) FROM Receive WHERE TCODE = ?1)");
+    const auto n = db.scalar(used, {fldCode});
+    if (!n) return creditFailure(db, kDeleteFailed, used);
+    if (sql::toInt64(*n) > 0) {
+        const auto name = db.scalar(QStringLiteral("SELECT Name FROM Client WHERE CODE = ?"), {fldCode});
+        return Refused(Refusal::ClientInUse, name ? sql::toText(*name) : fldCode);
+    }
+    if (!db.exec(QStringLiteral("DELETE FROM Client WHERE CODE = ?"), {fldCode})) return creditFailure(db, kDeleteFailed);
+    if (db.changes() == 0) return Refused(Refusal::ClientGone, fldCode);
+    if (!tx.commit()) return creditFailure(db, kDeleteFailed);
+    return Done{};
+}
+
+DoneResult CClient4Sale::UpdateBalance(sql::Database& db, const QString& sCode, Currency cValue) {
+    if (sCode.isEmpty()) return Refused(Refusal::NoClient);
+    sql::Transaction tx(db);
+    if (!tx.active()) return creditFailure(db, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
+    auto moved = MoveBalance(db, sCode, cValue);
+    if (!moved) return moved;
+    if (!tx.commit()) return creditFailure(db, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
+    return Done{};
+}
+
+Outcome<QString> CClient4Sale::GetClientName(sql::Database& db, const QString& sCode) {
+    static const QString q = QStringLiteral("SELECT Name FROM Client WHERE CODE = ?");
+    sql::Snapshot rs;
+    if (!rs.load(db, q, {sCode})) return DbFailure::fromDatabase(db, q);
+    if (rs.RecordCount() == 0) return QString();
+    return sql::toText(rs.field(0));
+}
+
+bool IsNumericText(const QString& text) { return IsAmountText(text); }
+
+Outcome<std::vector<ClientRow>> LoadClientRows(sql::Database& db, const QString& text) {
+    if (text.isEmpty()) return readClientRows(db, QString(), {});
+    return readClientRows(db, QStringLiteral(" WHERE Name LIKE ? ESCAPE '\\'"), {likeContains(text)});
+}
+
+Outcome<std::vector<ClientRow>> SearchClientRows(sql::Database& db, const QString& text) {
+    if (text.isEmpty()) return readClientRows(db, QString(), {});
+    const QString esc = sql::escapeLike(text);
+    if (IsNumericText(text)) {
+        if (text.size() < 4)
+            return readClientRows(db, QStringLiteral(" WHERE Addr2 LIKE ? ESCAPE '\\' OR CODE = ?"),
+                                  {likeContains(text), text});
+        const QString ending = QLatin1Char('%') + esc;
+        return readClientRows(
+            db, QStringLiteral(" WHERE Phone1 LIKE ?1 ESCAPE '\\' OR Phone2 LIKE ?1 ESCAPE '\\' OR CODE = ?2"),
+            {ending, text});
+    }
+    return readClientRows(db, QStringLiteral(" WHERE Name LIKE ? ESCAPE '\\'"), {likeContains(text)});
+}
+
+}  // namespace pel::credit

@@ -1,0 +1,88 @@
+#pragma once
+// The credit customer (record class CClient4Sale, one row of Client in the credit database) and the
+// customer lists. Nothing here shows a box: each operation gives back its value, the reason it was
+// refused or the database failure, and the screen tells the user after the transaction has ended.
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "credit/CreditDb.h"
+
+namespace pel::credit {
+
+// Field widths of Client, which the dialog's boxes take as their limits.
+struct ClientWidths {
+    static constexpr int Name = 40, Phone = 14, Post = 7, Addr1 = 60, Addr2 = 40, Date = 10, Memo = 50;
+};
+
+// One customer held in memory. A new object starts cleared.
+class CClient4Sale {
+public:
+    QString fldCode, fldName, fldTel1, fldTel2, fldZipCode, fldAddr1, fldAddr2, fldMemo;
+
+    const QString& fldBirthDay() const { return m_birthDay; }
+    const QString& fldMemoDay() const { return m_memoDay; }
+    // Eight characters ("19800315") are stored as "1980-03-15"; a text without any digit (an empty
+    // masked box gives "--") is stored as ""; anything else unchanged.
+    void setFldBirthDay(const QString& s) { m_birthDay = dayText(s); }
+    void setFldMemoDay(const QString& s) { m_memoDay = dayText(s); }
+
+    Currency fldBaseBalance() const { return m_base; }
+    // A new opening balance moves the held current balance by the difference.
+    void setFldBaseBalance(Currency v);
+    Currency fldNowBalance() const { return m_now; }
+
+    void ClearField();
+
+    // Loads the customer whose code is in fldCode. false: no such customer (the object is left as it
+    // was). A Null field reads as "" or 0.
+    Outcome<bool> Find(sql::Database& db);
+
+    // Inserts (bNew: under a new code above every code in use, NowBalance = BaseBalance, EnterDate =
+    // today) or rewrites the held customer, in one transaction. A rewrite applies the change of the
+    // opening balance to the stored current balance as a difference, so a move another station made
+    // meanwhile is kept; the held current balance becomes the stored one. Refused: NoClient (no code
+    // to rewrite), ClientGone (deleted meanwhile), TooLong.
+    DoneResult Save(sql::Database& db, bool bNew);
+
+    // Deletes the customer of fldCode. Refused: ClientInUse while credit sales or receipts refer to
+    // it, ClientGone when no row has the code.
+    DoneResult Delete(sql::Database& db);
+
+    // Moves the stored receivable of any customer by cValue in its own transaction (the credit and
+    // receipt writes move balances inside theirs through MoveBalance). Refused: NoClient, ClientUnknown.
+    static DoneResult UpdateBalance(sql::Database& db, const QString& sCode, Currency cValue);
+
+    // The stored name of a customer; "" when there is none.
+    static Outcome<QString> GetClientName(sql::Database& db, const QString& sCode);
+
+    // The text a date box gives, as stored.
+    static QString dayText(const QString& s);
+
+private:
+    QString m_birthDay, m_memoDay;
+    Currency m_base, m_now;
+};
+
+// The next customer code: above every code stored in Client or referred to by CREDIT and Receive.
+Outcome<QString> NextClientCode(sql::Database& db);
+
+// One line of the customer register.
+struct ClientRow {
+    QString code, name, phone1, phone2, address, memo, birthDay, memoDay;
+};
+// The register's list: customers whose name contains text (typed wildcards match themselves; empty
+// = all), by name, then code.
+Outcome<std::vector<ClientRow>> LoadClientRows(sql::Database& db, const QString& text);
+
+// The picker's list (by name, then code): an empty text lists everyone; a number shorter than four
+// characters finds the house number in Addr2 or the code; a number of four or more characters the
+// ending of either phone number or the code; any other text a part of the name.
+Outcome<std::vector<ClientRow>> SearchClientRows(sql::Database& db, const QString& text);
+
+// Whether the picker reads text as a number: digits with an optional leading '-', thousands
+// separators and a decimal point.
+bool IsNumericText(const QString& text);
+
+}  // namespace pel::credit

@@ -1,0 +1,150 @@
+#pragma once
+// The customer register (form FrmClient4Sale, "고객 관리"), its add/edit dialog (form
+// FrmClient4SaleSub, "신규 고객 등록 및 수정") and the customer picker behind every customer box
+// (form FrmClient4SaleSearch, "고객 검색", a LookupDialog of the lookup driver).
+#include <QDialog>
+#include <QWidget>
+
+#include "credit/Customer.h"
+#include "products/LookupDriver.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pel {
+
+class Spread;
+
+namespace credit {
+
+// What the customer dialog calls back after each save: the list that shows the customer writes one
+// row (bAdd: appended) instead of reading the list again.
+class ClientListSink {
+public:
+    virtual ~ClientListSink() = default;
+    virtual void LinkUpdateClient(const CClient4Sale& client, bool bAdd) = 0;
+};
+
+class CustomerDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr auto kFormName = "FrmClient4SaleSub";
+
+    explicit CustomerDialog(sql::Database& db, QWidget* parent = nullptr);
+
+    // 1 add ("신규 고객 등록"), 2 edit ("기존 고객 수정"); another value is kept, the caption stays.
+    void setMode(int eMode);
+    int Mode() const { return m_mode; }
+    // Loads a stored customer for editing (the continue box is hidden and unchecked).
+    void setCCode(const QString& code);
+    // The code and name of the customer this dialog saved ("" until a save).
+    QString CCode() const { return m_savedCode; }
+    QString cName() const { return m_savedName; }
+    // Pre-fills the name and hides the continue box (adding from a customer box).
+    void setDefaultName(const QString& sName);
+    void setCallForm(ClientListSink* sink) { m_sink = sink; }
+
+    void save();
+    void lookUpPostalCode();
+
+    QLineEdit* HCTxtName;
+    QLineEdit* HCTxtTel[2];
+    QLineEdit* HCTxtPost;
+    QPushButton* btnPost;
+    QLineEdit* HCTxtAddr[2];
+    QLineEdit* HCTxtBaseBalance;
+    QLineEdit* mbBirthDay;
+    QLineEdit* mbMemoDay;
+    QLineEdit* HCTxtMemo;
+    QCheckBox* ChkContinueAdd;
+    QPushButton* btnSave;
+    QPushButton* btnClose;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void clearBoxes();
+
+    sql::Database& m_db;
+    CClient4Sale m_rec;
+    int m_mode = 0;
+    QString m_savedCode, m_savedName;
+    ClientListSink* m_sink = nullptr;
+};
+
+// Opens the customer dialog in add mode with text as the proposed name (the lookup driver's offer
+// to register); true with the new customer's code and name when one was saved.
+bool AddCustomerFromBox(sql::Database& db, const QString& text, QString& code, QString& name);
+
+class CustomerRegisterWindow : public QWidget, public ClientListSink {
+    Q_OBJECT
+public:
+    static constexpr auto kFormName = "FrmClient4Sale";
+
+    explicit CustomerRegisterWindow(sql::Database& db, QWidget* parent = nullptr);
+
+    void RefreshSheet();
+    void LinkUpdateClient(const CClient4Sale& client, bool bAdd) override;
+    void actionAdd();
+    void actionEdit();
+    void actionDelete();
+    // "등록수:" and the row count right-aligned in five characters.
+    static QString countText(int n);
+
+    QLineEdit* txtinput;
+    QLabel* lblRecCnt;
+    QPushButton* btnAdd;
+    QPushButton* btnEdit;
+    QPushButton* btnDelete;
+    QPushButton* btnClose;
+    Spread* spList;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void updateCount();
+    sql::Database& m_db;
+    bool m_loaded = false;
+};
+
+class CustomerPicker : public QDialog, public LookupDialog, public ClientListSink {
+    Q_OBJECT
+public:
+    static constexpr auto kFormName = "FrmClient4SaleSearch";
+
+    explicit CustomerPicker(sql::Database& db, QWidget* parent = nullptr);
+
+    LookupKind kind() const override { return LookupKind::Customer; }
+    int FindRecords(const QString& sFindString) override;
+    QString ResultCode() const override { return m_code; }
+    QString ResultName() const override { return m_name; }
+    void showModal() override;
+
+    void RefreshSheet();
+    void LinkUpdateClient(const CClient4Sale& client, bool bAdd) override;
+    void ProcAdd();
+    void ProcEdit();
+    void ProcDelete();
+    void select();
+
+    QLineEdit* TxtFind;
+    QPushButton* btnSelect;
+    QPushButton* btnAdd;
+    QPushButton* btnClose;
+    Spread* spList;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    sql::Database& m_db;
+    QString m_code, m_name;
+};
+
+}  // namespace credit
+}  // namespace pel

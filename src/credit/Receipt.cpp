@@ -1,0 +1,136 @@
+#include "credit/Receipt.h"
+
+#include <QDate>
+
+#include "db/Dao.h"
+
+namespace pel::credit {
+
+namespace {
+const QString kSaveFailed = QStringLiteral("자료를 저장하는 중 오류가 발생했습니다.");
+const QString kDeleteFailed = QStringLiteral("자료를 삭제하는 중 오류가 발생했습니다.");
+
+QVariant money(Currency c) { return QVariant::fromValue(c); }
+
+struct StoredReceipt {
+    QString clientCode;
+    Currency amount, dc;
+};
+
+Result<StoredReceipt> readReceipt(sql::Database& db, long code, const QString& sentence) {
+    static const QString q = QStringLiteral("SELECT TCODE, Amount, DC FROM Receive WHERE CODE = ?");
+    sql::Snapshot rs;
+    if (!rs.load(db, q, {static_cast<qlonglong>(code)})) return creditFailure(db, sentence, q);
+    if (rs.RecordCount() == 0) return Refused(Refusal::ReceiptGone, QString::number(code));
+    return StoredReceipt{sql::toText(rs.field(0)), sql::toCurrency(rs.field(1)), sql::toCurrency(rs.field(2))};
+}
+
+// A customer gone since (rows of an older version) gets nothing back and stops nothing.
+DoneResult moveIfStored(sql::Database& db, const QString& code, Currency delta) {
+    if (delta == Currency() || code.isEmpty()) return Done{};
+    auto r = MoveBalance(db, code, delta);
+    if (r.refused()) return Done{};
+    return r;
+}
+}  // namespace
+
+void CReceive::ClearField() {
+    fldCode = -1;
+    fldReceiveDate.clear();
+    fldClientCode.clear();
+    fldAmount = Currency();
+    fldDC = Currency();
+    fldMemo.clear();
+}
+
+DoneResult CReceive::Save(sql::Database& db, bool bNew) {
+    if (fldClientCode.trimmed().isEmpty()) return Refused(Refusal::NoClient);
+    if (!QDate::fromString(fldReceiveDate, QStringLiteral("yyyy-MM-dd")).isValid())
+        return Refused(Refusal::BadDate, fldReceiveDate);
+    if (auto r = checkWidth(fldMemo, kMemoWidth, QStringLiteral("메모"))) return *r;
+    if (!bNew && fldCode < 1) return Refused(Refusal::NoReceiptKey);
+
+    sql::Transaction tx(db);
+    if (!tx.active()) return creditFailure(db, kSaveFailed);
+    const auto exists = ClientExists(db, fldClientCode);
+    if (!exists.ok()) return exists.failure();
+    if (!exists.value()) return Refused(Refusal::ClientUnknown, fldClientCode);
+
+    const Currency now = fldAmount + fldDC;
+    long key = fldCode;
+    if (bNew) {
+        const auto next = NextNumber(db, QStringLiteral("Receive"), QStringLiteral("CODE"));
+        if (!next) return next.failure();
+        key = *next;
+        if (auto m = MoveBalance(db, fldClientCode, -now); !m) return m;
+        if (!db.exec(QStringLiteral("INSERT INTO Receive (CODE, ReceiveDate, TCODE, Amount, DC, BIGO) VALUES (?,?,?,?,?,?)"),
+                     {static_cast<qlonglong>(key), fldReceiveDate, fldClientCode, money(fldAmount), money(fldDC), fldMemo}))
+            return creditFailure(db, kSaveFailed);
+    } else {
+        auto stored = readReceipt(db, key, kSaveFailed);
+        if (!stored) return stored.refused() ? DoneResult(stored.refusal()) : stored.failure();
+        const Currency old = stored->amount + stored->dc;
+        if (stored->clientCode.compare(fldClientCode, Qt::CaseInsensitive) != 0) {
+            if (auto m = moveIfStored(db, stored->clientCode, old); !m) return m;
+            if (auto m = MoveBalance(db, fldClientCode, -now); !m) return m;
+        } else if (auto m = MoveBalance(db, fldClientCode, old - now); !m) {
+            return m;
+        }
+        if (!db.exec(QStringLiteral("UPDATE Receive SET ReceiveDate = ?, TCODE = ?, Amount = ?, DC = ?, BIGO = ?"
+                                    " WHERE CODE = ?"),
+                     {fldReceiveDate, fldClientCode, money(fldAmount), money(fldDC), fldMemo, static_cast<qlonglong>(key)}))
+            return creditFailure(db, kSaveFailed);
+    }
+    if (!tx.commit()) return creditFailure(db, kSaveFailed);
+    fldCode = key;
+    return Done{};
+}
+
+DoneResult CReceive::Delete(sql::Database& db) {
+    if (fldCode < 1) return Refused(Refusal::NoReceiptKey);
+    sql::Transaction tx(db);
+    if (!tx.active()) return creditFailure(db, kDeleteFailed);
+    auto stored = readReceipt(db, fldCode, kDeleteFailed);
+    if (!stored) return stored.refused() ? DoneResult(stored.refusal()) : stored.failure();
+    if (auto m = moveIfStored(db, stored->clientCode, stored->amount + stored->dc); !m) return m;
+    if (!db.exec(QStringLiteral("DELETE FROM Receive WHERE CODE = ?"), {static_cast<qlonglong>(fldCode)}))
+        return creditFailure(db, kDeleteFailed);
+    if (!tx.commit()) return creditFailure(db, kDeleteFailed);
+    return Done{};
+}
+
+Outcome<bool> CReceive::Find(sql::Database& db) {
+    static const QString q = QStringLiteral("SELECT ReceiveDate, TCODE, Amount, DC, BIGO FROM Receive WHERE CODE = ?");
+    sql::Snapshot rs;
+    if (!rs.load(db, q, {static_cast<qlonglong>(fldCode)})) return DbFailure::fromDatabase(db, q);
+    if (rs.RecordCount() == 0) return false;
+    fldReceiveDate = sql::toText(rs.field(0));
+    fldClientCode = sql::toText(rs.field(1));
+    fldAmount = sql::toCurrency(rs.field(2));
+    fldDC = sql::toCurrency(rs.field(3));
+    fldMemo = sql::toText(rs.field(4));
+    return true;
+}
+
+Outcome<std::vector<ReceiptRow>> LoadReceiptRows(sql::Database& db, const QString& from, const QString& to,
+                                                 const QString& clientCode) {
+    QString q = QStringLiteral(
+        "SELECT Receive.CODE, ReceiveDate, Client.Name, Amount, DC, Receive.BIGO"
+        " FROM Receive LEFT JOIN Client ON Receive.TCODE = Client.CODE WHERE ReceiveDate BETWEEN ? AND ?");
+    sql::Params p{from, to};
+    if (!clientCode.isEmpty()) {
+        q += QStringLiteral(" AND Receive.TCODE = ?");
+        p.push_back(clientCode);
+    }
+    q += QStringLiteral(" ORDER BY ReceiveDate, Receive.CODE");
+    sql::Snapshot rs;
+    if (!rs.load(db, q, p)) return DbFailure::fromDatabase(db, q);
+    std::vector<ReceiptRow> out;
+    out.reserve(rs.rows().size());
+    for (const auto& r : rs.rows())
+        out.push_back({static_cast<long>(sql::toInt64(r[0])), sql::toText(r[1]), sql::toText(r[2]),
+                       sql::toCurrency(r[3]), sql::toCurrency(r[4]), sql::toText(r[5])});
+    return out;
+}
+
+}  // namespace pel::credit

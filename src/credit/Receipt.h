@@ -1,0 +1,54 @@
+#pragma once
+// A receipt from a credit customer (record class CReceive, one row of Receive in the credit
+// database) and the receipts list. Saving or deleting a receipt moves the customer's receivable by
+// amount + discount in the same transaction as the row. Nothing here shows a box.
+#include <vector>
+
+#include <QString>
+
+#include "credit/CreditDb.h"
+
+namespace pel::credit {
+
+class CReceive {
+public:
+    Currency fldDC;
+    Currency fldAmount;
+    QString fldClientCode;
+    QString fldReceiveDate;
+    long fldCode = 0;
+    QString fldMemo;
+
+    static constexpr int kMemoWidth = 50;
+
+    // Key -1, empty texts, zero amounts.
+    void ClearField();
+
+    // Inserts (bNew: key = highest + 1) or rewrites the held receipt, with the balance moves:
+    // a new receipt lowers its customer by amount + discount; a receipt moved to another customer
+    // gives the former one its stored amount + discount back and lowers the new one; otherwise the
+    // customer moves by the difference. Refused before anything is written: NoClient (a customer
+    // never looked up), ClientUnknown, BadDate, TooLong, ReceiptGone (rewrite of a deleted receipt).
+    DoneResult Save(sql::Database& db, bool bNew);
+
+    // Deletes the receipt of fldCode and gives its amount + discount back. Refused: NoReceiptKey
+    // (key below 1), ReceiptGone.
+    DoneResult Delete(sql::Database& db);
+
+    // Loads the receipt of fldCode; false when there is none (the object is left as it was).
+    Outcome<bool> Find(sql::Database& db);
+};
+
+// One line of the receipts list.
+struct ReceiptRow {
+    long code = 0;
+    QString date, clientName;
+    Currency amount, dc;
+    QString memo;
+};
+// The receipts dated from..to (both ends included), of one customer when clientCode is not empty,
+// by date then key; a customer that no longer exists gives an empty name.
+Outcome<std::vector<ReceiptRow>> LoadReceiptRows(sql::Database& db, const QString& from, const QString& to,
+                                                 const QString& clientCode);
+
+}  // namespace pel::credit

@@ -1,0 +1,118 @@
+#pragma once
+// The receipt dialog (form FrmReceiveSub, "입금등록"), which adds or edits one receipt and shows the
+// customer's receivable before and after it, and the receipts list (form FrmReceiveList, "수금현황")
+// with its totals row.
+#include <QDialog>
+#include <QWidget>
+
+#include "credit/Receipt.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pel {
+
+class CodeBox;
+class DateRangeBar;
+class Spread;
+
+namespace credit {
+
+// What the receipt dialog calls back after each save: the list writes one row (bAdd: a new one
+// above the totals row) instead of reading the list again.
+class ReceiveListSink {
+public:
+    virtual ~ReceiveListSink() = default;
+    virtual void LinkUpdateReceive(const CReceive& receive, const QString& clientName, bool bAdd) = 0;
+};
+
+class ReceiptDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr auto kFormName = "FrmReceiveSub";
+
+    explicit ReceiptDialog(sql::Database& db, QWidget* parent = nullptr);
+
+    // 1 add ("입금 등록"), 2 edit ("입금 수정"); another value is kept, the caption stays.
+    void setMode(int eMode);
+    int Mode() const { return m_mode; }
+    // The customer as "code name" with its receivable as the previous balance (and as the amount
+    // proposed); an empty code changes nothing.
+    void setClientID(const QString& code);
+    void setCallForm(ReceiveListSink* sink) { m_sink = sink; }
+    long CCode() const { return m_rec.fldCode; }
+    // Loads a stored receipt for editing: the balance boxes and the continue box are hidden.
+    void setCCode(long code);
+
+    void save();
+    void showList();
+
+    QLineEdit* txtDate;
+    QPushButton* btnDate;
+    CodeBox* txtClient;
+    QLineEdit* HCTxtBalancePrev;
+    QLineEdit* HCTxtBalanceNow;
+    QLineEdit* HCTxtReceive;
+    QLineEdit* HCTxtDC;
+    QLineEdit* HCTxtMemo;
+    QCheckBox* ChkContinueAdd;
+    QPushButton* btnSave;
+    QPushButton* btnClose;
+    QPushButton* btnList;
+    QLabel* lblPrev;
+    QLabel* lblNow;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void LoadPrevBalance(const QString& code);
+    void ClearAmounts();
+    void CalcBalanceAfter();
+    bool checkDate();
+
+    sql::Database& m_db;
+    CReceive m_rec;
+    int m_mode = 0;
+    ReceiveListSink* m_sink = nullptr;
+};
+
+class ReceiptListWindow : public QWidget, public ReceiveListSink {
+    Q_OBJECT
+public:
+    static constexpr auto kFormName = "FrmReceiveList";
+    enum Col { cCode = 1, cDate, cName, cAmount, cDc, cMemo };
+
+    explicit ReceiptListWindow(sql::Database& db, QWidget* parent = nullptr);
+
+    void RefreshSheet();
+    void LinkUpdateReceive(const CReceive& receive, const QString& clientName, bool bAdd) override;
+    void ActionAdd();
+    void ActionEdit();
+    void ActionDelete();
+    // The key of the active row; 0 for the totals row, an empty key or no rows.
+    long GetRowCode() const;
+
+    CodeBox* txtClient;
+    DateRangeBar* dateBar;
+    QPushButton* btnView;
+    QPushButton* btnAdd;
+    QPushButton* btnEdit;
+    QPushButton* btnDelete;
+    QPushButton* btnClose;
+    Spread* spList;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void SetTotalFormulas();
+    sql::Database& m_db;
+    bool m_activated = false;
+};
+
+}  // namespace credit
+}  // namespace pel

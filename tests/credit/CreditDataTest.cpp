@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include "credit/CreditBook.h"
+#include "credit/CreditHandOff.h"
+#include "credit/Customer.h"
+#include "credit/Receipt.h"
+#include "CreditFixture.h"
+
+using namespace pel;
+using namespace pel::credit;
+
+namespace {
+class CreditData : public test::CreditDb {};
+
+CClient4Sale newClient(const QString& name, long long base) {
+    CClient4Sale c;
+    c.fldName = name;
+    c.setFldBaseBalance(Currency::fromWhole(base));
+    return c;
+}
+
+CreditRecord creditOf(const QString& client, double price = 0, const QString& detail = QString()) {
+    CreditRecord r;
+    r.creditDate = "2026-03-14";
+    r.clientCode = client;
+    r.detail = detail;
+    r.price = price;
+    r.total = Currency::fromDouble(price);
+    return r;
+}
+}  // namespace
+
+// Every path that moves a receivable, walked on two customers; after each step both balances are
+// what the step should leave and the balance rule holds for every customer.
+TEST_F(CreditData, BalancesFollowEveryPath) {
+    CClient4Sale a = newClient("김철수", 10000);
+    ASSERT_TRUE(a.Save(gDBCredit, true).ok());
+    CClient4Sale b = newClient("박영희", 0);
+    ASSERT_TRUE(b.Save(gDBCredit, true).ok());
+    ASSERT_EQ(a.fldCode, "000001");
+    ASSERT_EQ(b.fldCode, "000002");
+    EXPECT_EQ(value("SELECT EnterDate FROM Client WHERE CODE = '000001'").toString(), "2026-03-14");
+
+    CreditRecord cr = creditOf(a.fldCode, 42000, "불고기 x 2");
+    CReceive rc;
+    long credit = 0;
+    struct Step {
+        const char* what;
+        std::function<bool()> run;
+        long long a, b;
+    };
+    const Step steps[] = {
+        {"book a credit", [&] { auto r = AddCredit(gDBCredit, cr); credit = r.ok() ? *r : 0; return r.ok(); }, 52000, 0},
+        {"new receipt 30000 + 1000", [&] {
+             rc.fldClientCode = a.fldCode;
+             rc.fldReceiveDate = "2026-03-14";
+             rc.fldAmount = Currency::fromWhole(30000);
+             rc.fldDC = Currency::fromWhole(1000);
+             return rc.Save(gDBCredit, true).ok();
+         }, 21000, 0},
+        {"receipt down to 25000", [&] { rc.fldAmount = Currency::fromWhole(25000); return rc.Save(gDBCredit, false).ok(); },
+         26000, 0},
+        {"receipt moved to b as 20000 + 0", [&] {
+             rc.fldClientCode = b.fldCode;
+             rc.fldAmount = Currency::fromWhole(20000);
+             rc.fldDC = Currency();
+             return rc.Save(gDBCredit, false).ok();
+         }, 52000, -20000},
+        {"receipt deleted", [&] { return rc.Delete(gDBCredit).ok(); }, 52000, 0},
+        {"price 50000", [&] { return RecordEditCol(gDBCredit, credit, "PRICE", "50,000").ok(); }, 60000, 0},
+        {"discount 1000", [&] { return RecordEditCol(gDBCredit, credit, "DC", "1000").ok(); }, 59000, 0},
+        {"credit moved to b", [&] { return RecordEditCol(gDBCredit, credit, "TCODE", b.fldCode).ok(); }, 10000, 49000},
+        {"memo only", [&] { return RecordEditCol(gDBCredit, credit, "BIGO", "메모").ok(); }, 10000, 49000},
+        {"opening balance of a 10000 -> 15000", [&] {
+             CClient4Sale c;
+             c.fldCode = a.fldCode;
+             if (!c.Find(gDBCredit).value()) return false;
+             c.setFldBaseBalance(Currency::fromWhole(15000));
+             return c.Save(gDBCredit, false).ok();
+         }, 15000, 49000},
+        {"credit deleted", [&] { return DeleteCredit(gDBCredit, credit).ok(); }, 15000, 0},
+        {"UpdateBalance by 0 changes nothing", [&] { return CClient4Sale::UpdateBalance(gDBCredit, a.fldCode, {}).ok(); },
+         15000, 0},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(s.run()) << s.what;
+        EXPECT_EQ(now(a.fldCode), s.a) << s.what;
+        EXPECT_EQ(now(b.fldCode), s.b) << s.what;
+        EXPECT_EQ(unbalanced(), "") << s.what;
+    }
+    EXPECT_TRUE(prompts.shown().empty());  // data functions never show a box
+}
+
+// Another station books a credit between Find and Save of the customer dialog: Save moves the
+// stored balance by the change of the opening balance only, so that credit stays counted.
+TEST_F(CreditData, SavingAnOpeningBalanceKeepsAMoveMadeMeanwhile) {
+    addClient("000001", "김철수", 10000, 42000);
+    CClient4Sale c;
+    c.fldCode = "000001";
+    ASSERT_TRUE(c.Find(gDBCredit).value());
+    c.setFldBaseBalance(Currency::fromWhole(15000));
+    EXPECT_EQ(c.fldNowBalance(), Currency::fromWhole(47000));  // the held balance follows at once
+
+    ASSERT_TRUE(CClient4Sale::UpdateBalance(gDBCredit, "000001", Currency::fromWhole(3000)).ok());  // the other station
+    ASSERT_TRUE(c.Save(gDBCredit, false).ok());
+    EXPECT_EQ(now("000001"), 50000);
+    EXPECT_EQ(c.fldNowBalance(), Currency::fromWhole(50000));
+    EXPECT_EQ(value("SELECT BaseBalance FROM Client WHERE CODE = '000001'").toLongLong(), 15000);
+}
+
+// Customer codes run above every code still referred to, so a deleted customer's old credits
+// never land on a new one.
+TEST_F(CreditData, NewCustomerCodes) {
+    EXPECT_EQ(*NextClientCode(gDBCredit), "000001");
+    addClient("000009", "가");
+    EXPECT_EQ(*NextClientCode(gDBCredit), "000010");
+    ASSERT_TRUE(gDBCredit.exec("INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO, CreditTime)"
+                               " VALUES (1, '2026-01-01', '000015', '', 0.0, 0, 0, '', '00-00-00')"));
+    EXPECT_EQ(*NextClientCode(gDBCredit), "000016");
+}
+
+// Writes that must not happen are refused before anything is stored, and say why.
+TEST_F(CreditData, RefusedWritesStoreNothing) {
+    addClient("000001", "김철수", 0, 5000);
+    CreditRecord unknown = creditOf("000777", 1000);
+    CreditRecord unresolved = creditOf("", 1000);
+    CreditRecord longDetail = creditOf("000001", 1000, QString(101, 'x'));
+    struct Case {
+        const char* what;
+        std::function<std::optional<Refused>()> run;
+        Refusal reason;
+    };
+    auto refusal = [](const auto& r) -> std::optional<Refused> {
+        if (r.refused()) return r.refusal();
+        return std::nullopt;
+    };
+    const Case cases[] = {
+        {"credit of a customer that does not exist", [&] { return refusal(AddCredit(gDBCredit, unknown)); },
+         Refusal::ClientUnknown},
+        {"credit without a customer", [&] { return refusal(AddCredit(gDBCredit, unresolved)); }, Refusal::NoClient},
+        {"credit detail too long", [&] { return refusal(AddCredit(gDBCredit, longDetail)); }, Refusal::TooLong},
+        {"receipt of a name never looked up", [&] {
+             CReceive r;
+             r.fldReceiveDate = "2026-03-14";
+             r.fldAmount = Currency::fromWhole(1000);
+             return refusal(r.Save(gDBCredit, true));
+         }, Refusal::NoClient},
+        {"receipt of an unknown customer", [&] {
+             CReceive r;
+             r.fldClientCode = "000777";
+             r.fldReceiveDate = "2026-03-14";
+             r.fldAmount = Currency::fromWhole(1000);
+             return refusal(r.Save(gDBCredit, true));
+         }, Refusal::ClientUnknown},
+        {"receipt dated '--'", [&] {
+             CReceive r;
+             r.fldClientCode = "000001";
+             r.fldReceiveDate = "--";
+             r.fldAmount = Currency::fromWhole(1000);
+             return refusal(r.Save(gDBCredit, true));
+         }, Refusal::BadDate},
+        {"receipt key 0 deleted", [&] { CReceive r; return refusal(r.Delete(gDBCredit)); }, Refusal::NoReceiptKey},
+        {"receipt that is not stored deleted", [&] { CReceive r; r.fldCode = 7; return refusal(r.Delete(gDBCredit)); },
+         Refusal::ReceiptGone},
+        {"credit that is not stored deleted", [&] { return refusal(DeleteCredit(gDBCredit, 7)); }, Refusal::CreditGone},
+        {"balance of an empty code", [&] { return refusal(CClient4Sale::UpdateBalance(gDBCredit, "", Currency::fromWhole(5))); },
+         Refusal::NoClient},
+        {"balance of an unknown code", [&] {
+             return refusal(CClient4Sale::UpdateBalance(gDBCredit, "000777", Currency::fromWhole(5)));
+         }, Refusal::ClientUnknown},
+        {"customer name of 41 characters", [&] {
+             CClient4Sale c = newClient(QString(41, QChar(u'가')), 0);
+             return refusal(c.Save(gDBCredit, true));
+         }, Refusal::TooLong},
+    };
+    for (const Case& c : cases) {
+        const auto r = c.run();
+        ASSERT_TRUE(r.has_value()) << c.what;
+        EXPECT_EQ(static_cast<int>(r->reason), static_cast<int>(c.reason)) << c.what;
+        EXPECT_EQ(count("CREDIT"), 0) << c.what;
+        EXPECT_EQ(count("Receive"), 0) << c.what;
+        EXPECT_EQ(count("Client"), 1) << c.what;
+        EXPECT_EQ(now("000001"), 5000) << c.what;
+    }
+}
+
+// A customer with credit sales or receipts stays; one without goes.
+TEST_F(CreditData, CustomerInUseCannotBeDeleted) {
+    addClient("000001", "김철수");
+    addClient("000002", "박영희");
+    addClient("000003", "이민수");
+    CreditRecord cr = creditOf("000001");
+    ASSERT_TRUE(AddCredit(gDBCredit, cr).ok());
+    CReceive r;
+    r.fldClientCode = "000002";
+    r.fldReceiveDate = "2026-03-14";
+    r.fldDC = Currency::fromWhole(100);
+    ASSERT_TRUE(r.Save(gDBCredit, true).ok());
+
+    for (const char* code : {"000001", "000002"}) {
+        CClient4Sale c;
+        c.fldCode = code;
+        const auto d = c.Delete(gDBCredit);
+        ASSERT_TRUE(d.refused()) << code;
+        EXPECT_EQ(static_cast<int>(d.refusal().reason), static_cast<int>(Refusal::ClientInUse));
+    }
+    CClient4Sale free;
+    free.fldCode = "000003";
+    EXPECT_TRUE(free.Delete(gDBCredit).ok());
+    const auto again = free.Delete(gDBCredit);
+    ASSERT_TRUE(again.refused());
+    EXPECT_EQ(static_cast<int>(again.refusal().reason), static_cast<int>(Refusal::ClientGone));
+    EXPECT_EQ(count("Client"), 2);
+}
+
+// The credit book's column writes: TOTAL is PRICE - DC rounded to a whole amount (halves away
+// from zero), written with PRICE/DC and the balance move; a cell that holds no number is refused
+// and changes nothing.
+TEST_F(CreditData, ColumnWritesKeepTotalAndBalance) {
+    addClient("000001", "김철수");
+    CreditRecord cr = creditOf("000001");
+    ASSERT_TRUE(AddCredit(gDBCredit, cr).ok());
+    EXPECT_EQ(now("000001"), 0);  // a booking with zero amounts moves nothing
+    struct Case {
+        const char* col;
+        const char* text;
+        bool ok;
+        const char* price;
+        long long total;
+    };
+    const Case cases[] = {
+        {"PRICE", "10000", true, "10000", 10000}, {"DC", "1000", true, "10000", 9000},
+        {"PRICE", "", false, "10000", 9000},      {"DC", "abc", false, "10000", 9000},
+        {"Total", "1000.5", true, "10000", 1001}, {"Total", "-2.5", true, "10000", -3},
+        {"PRICE", "10000.5", true, "10000.5", 9001},  // 9000.5 rounds away from zero
+    };
+    for (const Case& c : cases) {
+        const auto r = RecordEditCol(gDBCredit, cr.code, c.col, c.text);
+        EXPECT_EQ(r.ok(), c.ok) << c.col << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(static_cast<int>(r.refusal().reason), static_cast<int>(Refusal::BadNumber));
+        }
+        EXPECT_EQ(value("SELECT PRICE FROM CREDIT").toString(), c.price) << c.col << c.text;
+        EXPECT_EQ(value("SELECT TOTAL FROM CREDIT").toLongLong(), c.total) << c.col << c.text;
+        EXPECT_EQ(now("000001"), c.total) << c.col << c.text;
+    }
+    EXPECT_EQ(unbalanced(), "");
+}
+
+// The payment screen's close-sale transaction books the credit: it lands with the sale or not at all.
+TEST_F(CreditData, HandOffBooksInsideTheSaleTransaction) {
+    addClient("000001", "김철수", 0, 1000);
+    sql::Database main;
+    ASSERT_TRUE(OpenDB(main, appState().gDBBasicFile));
+    ASSERT_TRUE(main.exec("ATTACH DATABASE ? AS credit", {creditFile()}));
+    const payment::PendingCredit p{"000001", Currency::fromWhole(15000), "[03]12:00, 불고기 x 2", ""};
+    const QDateTime at(QDate(2026, 3, 14), QTime(9, 3, 0));
+    {
+        sql::Transaction tx(main);
+        ASSERT_TRUE(BookPendingCredit(main, p, at).ok());
+        // no commit: the sale failed
+    }
+    EXPECT_EQ(count("CREDIT"), 0);
+    EXPECT_EQ(now("000001"), 1000);
+    {
+        sql::Transaction tx(main);
+        ASSERT_TRUE(BookPendingCredit(main, p, at).ok());
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(value("SELECT CREDITDATE || '-' || CreditTime || '|' || TOTAL || '|' || PRICE FROM CREDIT").toString(),
+              "2026-03-14-09-03-00|15000|15000.0");
+    EXPECT_EQ(now("000001"), 16000);
+
+    const payment::PendingCredit gone{"000009", Currency::fromWhole(100), "", ""};
+    sql::Transaction tx(main);
+    const auto r = BookPendingCredit(main, gone, at);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.failure().sentence, "CODE[000009]에 해당하는 자료를 찾을 수 없습니다.");
+}
+
+TEST(CreditRules, CustomerFieldSetters) {
+    struct Case {
+        const char* typed;
+        const char* held;
+    };
+    const Case days[] = {{"19800315", "1980-03-15"}, {"1980-03-15", "1980-03-15"}, {"", ""},
+                         {"1980031", "1980031"},     {"--", ""},                   {"    -  -  ", ""}};
+    for (const Case& c : days) {
+        CClient4Sale r;
+        r.setFldBirthDay(c.typed);
+        r.setFldMemoDay(c.typed);
+        EXPECT_EQ(r.fldBirthDay(), c.held) << c.typed;
+        EXPECT_EQ(r.fldMemoDay(), c.held) << c.typed;
+    }
+    CReceive fresh, cleared;
+    cleared.ClearField();
+    EXPECT_EQ(fresh.fldCode, 0);
+    EXPECT_EQ(cleared.fldCode, -1);
+}
+
+TEST(CreditRules, CreditAmountRule) {
+    const auto w = [](long long v) { return Currency::fromWhole(v); };
+    EXPECT_FALSE(CheckCreditAmount(w(15000), w(15000)).has_value());
+    EXPECT_FALSE(CheckCreditAmount(w(1), std::nullopt).has_value());
+    EXPECT_EQ(static_cast<int>(CheckCreditAmount(w(0), w(100))->reason), static_cast<int>(Refusal::NoAmount));
+    EXPECT_EQ(static_cast<int>(CheckCreditAmount(w(-5), std::nullopt)->reason), static_cast<int>(Refusal::NoAmount));
+    const auto over = CheckCreditAmount(w(15001), w(15000));
+    ASSERT_TRUE(over.has_value());
+    EXPECT_EQ(static_cast<int>(over->reason), static_cast<int>(Refusal::OverDue));
+    EXPECT_EQ(over->subject, "15,000");
+}
+
+// The picker's search: a short number finds the house number or the code, a longer one the end of
+// either phone number or the code, anything else a part of the name (typed wildcards match themselves).
+TEST_F(CreditData, PickerSearchRules) {
+    addClient("000001", "김철수", 0, 0, "02-123-4567", "12번지");
+    addClient("000002", "김영희", 0, 0, "010-9999-1234", "3-5");
+    addClient("000003", "100%상회", 0, 0, "", "", "031-555-4567");
+    addClient("000012", "박민수");
+    struct Case {
+        const char* text;
+        const char* codes;
+    };
+    const Case cases[] = {
+        {"", "000003 000002 000001 000012"},  // by name
+        {"12", "000001"},                      // Addr2 contains 12 (code 000012 needs all six digits)
+        {"000012", "000012"},
+        {"4567", "000003 000001"},             // the end of either phone
+        {"김", "000002 000001"},
+        {"100%", "000003"},
+        {"%", "000003"},
+        {"_", ""},
+    };
+    for (const Case& c : cases) {
+        const auto rows = SearchClientRows(gDBCredit, c.text);
+        ASSERT_TRUE(rows.ok()) << c.text;
+        QStringList codes;
+        for (const auto& r : *rows) codes << r.code;
+        EXPECT_EQ(codes.join(' '), c.codes) << c.text;
+    }
+    EXPECT_TRUE(IsNumericText("-1,234.5"));
+    EXPECT_FALSE(IsNumericText("12a"));
+}

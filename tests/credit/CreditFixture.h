@@ -1,0 +1,75 @@
+#pragma once
+// Current main and credit databases in a temp folder, the credit one open in gDBCredit, with
+// builders for customers, credits and receipts and the balance rule checked over every customer.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "common/AppState.h"
+#include "db/Dao.h"
+#include "db/DbHandles.h"
+#include "db/InitDb.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace pel::test {
+
+class CreditDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = env.file(QStringLiteral("Dbs"));
+        QString err;
+        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
+        appState().gDBBasicFile = QDir(folder).filePath(QStringLiteral("dbBasic.db"));
+        appState().gDecimalPlaces = 0;
+        ASSERT_TRUE(OpenDB(gDBCredit, creditFile()));
+        ASSERT_TRUE(OpenDB(gDBBasic, appState().gDBBasicFile));
+    }
+    void TearDown() override {
+        gDBCredit.close();
+        gDBBasic.close();
+    }
+    QString creditFile() const { return QDir(folder).filePath(QStringLiteral("dbCredit.db")); }
+
+    void addClient(const QString& code, const QString& name, long long base = 0, long long now = 0,
+                   const QString& phone1 = QString(), const QString& addr2 = QString(),
+                   const QString& phone2 = QString()) {
+        ASSERT_TRUE(gDBCredit.exec(
+            "INSERT INTO Client (CODE, EnterDate, Name, BaseBalance, NowBalance, Phone1, Phone2, Post, Addr1, Addr2,"
+            " BirthDay, MemoDay, Bigo) VALUES (?,'2026-01-01',?,?,?,?,?,'','',?,'','','')",
+            {code, name, base, now, phone1, phone2, addr2}))
+            << gDBCredit.lastError().message.toStdString();
+    }
+    QVariant value(const QString& q, const sql::Params& p = {}) {
+        auto v = gDBCredit.scalar(q, p);
+        return v ? *v : QVariant();
+    }
+    long long now(const QString& code) {
+        return value("SELECT NowBalance FROM Client WHERE CODE = ?", {code}).toLongLong();
+    }
+    long long count(const QString& table) { return value("SELECT count(*) FROM " + table).toLongLong(); }
+    // Every customer: NowBalance = BaseBalance + credits - (receipts + discounts). Empty when all hold.
+    QString unbalanced() {
+        sql::Snapshot rs;
+        EXPECT_TRUE(rs.load(gDBCredit,
+                            "SELECT CODE, NowBalance, BaseBalance"
+                            " + ifnull((SELECT sum(TOTAL) FROM CREDIT WHERE TCODE = c.CODE), 0)"
+                            " - ifnull((SELECT sum(Amount + DC) FROM Receive WHERE TCODE = c.CODE), 0)"
+                            " FROM Client c"));
+        QString out;
+        for (const auto& r : rs.rows())
+            if (sql::toCurrency(r[1]) != sql::toCurrency(r[2]))
+                out += sql::toText(r[0]) + ":" + sql::toText(r[1]) + "!=" + sql::toText(r[2]) + " ";
+        return out;
+    }
+
+    TempEnv env;
+    QString folder;
+    ScriptedPrompter prompts;
+    FixedClock clockAt{QDateTime(QDate(2026, 3, 14), QTime(14, 5, 9))};
+};
+
+}  // namespace pel::test

@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QPushButton>
+#include <QTest>
+
+#include "credit/CreditBookWindow.h"
+#include "credit/CreditSaleDialog.h"
+#include "credit/CreditScreens.h"
+#include "credit/CustomerScreens.h"
+#include "credit/ReceiptScreens.h"
+#include "platform/ModalRunner.h"
+#include "platform/Spread.h"
+#include "products/CodeBox.h"
+#include "products/LookupDriver.h"
+#include "support/SpreadDriver.h"
+#include "CreditFixture.h"
+
+using namespace pel;
+using namespace pel::credit;
+using pel::test::SpreadDriver;
+
+namespace {
+
+class CreditScreens : public test::CreditDb {
+protected:
+    void SetUp() override {
+        test::CreditDb::SetUp();
+        RegisterCreditScreens();
+    }
+    void TearDown() override {
+        setModalHandler({});
+        EXPECT_EQ(takeModalLeftOpen(), 0);
+        test::CreditDb::TearDown();
+    }
+    QStringList texts() const { return prompts.texts(); }
+};
+
+// Puts text into a box (Hangul arrives through the input method, not as key presses) and presses
+// Enter there.
+void typeAndEnter(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+}  // namespace
+
+// The lookup driver with the customer picker: one match is taken unseen, several are shown for a
+// pick, none offers to register the typed name through the customer dialog.
+TEST_F(CreditScreens, CustomerBoxLookups) {
+    addClient("000001", "김철수");
+    addClient("000002", "김영희");
+    addClient("000003", "박민수");
+    int shown = 0;
+    setModalHandler([&](QDialog& d) {
+        ++shown;
+        if (auto* picker = dynamic_cast<CustomerPicker*>(&d)) {
+            EXPECT_EQ(picker->spList->MaxRows(), 2);
+            SpreadDriver(*picker->spList).clickCell(2, 2);  // 김철수, after 김영희
+            picker->btnSelect->click();
+        } else if (auto* dlg = dynamic_cast<CustomerDialog*>(&d)) {
+            EXPECT_EQ(dlg->HCTxtName->text(), "이민호");
+            EXPECT_TRUE(dlg->ChkContinueAdd->isHidden());
+            dlg->btnSave->click();
+        } else {
+            ADD_FAILURE() << "unexpected window";
+            d.reject();
+        }
+    });
+    struct Case {
+        const char* typed;
+        bool offer;
+        bool answerYes;
+        bool result;
+        const char* text;
+        int shown;
+    };
+    const Case cases[] = {
+        {"박민", false, false, true, "000003 박민수", 0},
+        {"김", false, false, true, "000001 김철수", 1},
+        {"이민호", true, true, true, "000004 이민호", 1},
+        {"최", false, false, false, "최", 0},
+    };
+    for (const Case& c : cases) {
+        shown = 0;
+        prompts.clear();
+        if (c.answerYes) prompts.answer(MsgAnswer::Yes);
+        QString text = c.typed, code;
+        EXPECT_EQ(SearchTrader(text, c.offer, false, &code, TypedText::SearchAsTyped), c.result) << c.typed;
+        EXPECT_EQ(text, c.text) << c.typed;
+        EXPECT_EQ(shown, c.shown) << c.typed;
+    }
+    EXPECT_EQ(texts().join('|'), "[최]에 해당되는 자료를 찾을 수 없습니다.");
+    EXPECT_EQ(value("SELECT Name || '|' || NowBalance FROM Client WHERE CODE = '000004'").toString(), "이민호|0");
+}
+
+// The payment screen's credit button: the dialog hands the credit back unbooked (the sale books it),
+// proposes what remains and refuses more than that; closing it hands nothing back.
+TEST_F(CreditScreens, CreditHandOffFromThePaymentScreen) {
+    addClient("000001", "김철수", 0, 500);
+    struct Case {
+        const char* amount;  // typed over the proposal; "" keeps it
+        bool save;           // 저장 pressed (otherwise only 닫기)
+        bool handed;
+        long long got;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"", true, true, 15000, ""},
+        {"10,000", true, true, 10000, ""},
+        {"16000", true, false, 0, "외상금액은 남은 결제금액(15,000)을 넘을 수 없습니다."},
+        {"0", true, false, 0, "금액이 입력되지 않았습니다."},
+        {"", false, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        setModalHandler([&](QDialog& d) {
+            auto& dlg = dynamic_cast<CreditSaleDialog&>(d);
+            EXPECT_EQ(dlg.HCTxtAmount->text(), "15000");
+            EXPECT_EQ(dlg.HCTxtDetail->text(), "[03]12:00, 불고기 x 2");
+            typeAndEnter(dlg.HCTxtName, "김철");
+            EXPECT_EQ(dlg.pickedCode(), "000001");
+            EXPECT_EQ(dlg.HCTxtName->text(), "김철수");
+            if (QString(c.amount) != "") dlg.HCTxtAmount->setText(c.amount);
+            if (c.save) dlg.btnSave->click();
+            if (!c.handed) dlg.btnClose->click();
+        });
+        const auto p = credit::OpenCreditForPayment(nullptr, Currency::fromWhole(15000), "[03]12:00, 불고기 x 2");
+        EXPECT_EQ(p.has_value(), c.handed) << c.amount;
+        if (p) {
+            EXPECT_EQ(p->clientCode, "000001");
+            EXPECT_EQ(p->amount, Currency::fromWhole(c.got));
+        }
+        EXPECT_EQ(texts().join('|'), c.box) << c.amount;
+    }
+    EXPECT_EQ(count("CREDIT"), 0);  // nothing booked before the sale closes
+    EXPECT_EQ(now("000001"), 500);
+
+    // Opened from elsewhere it books at once; a name typed but not looked up books nothing.
+    setModalHandler([&](QDialog& d) {
+        auto& dlg = dynamic_cast<CreditSaleDialog&>(d);
+        dlg.HCTxtName->setText("김철수");
+        dlg.HCTxtAmount->setText("3,000");
+        prompts.clear();
+        dlg.btnSave->click();
+        EXPECT_EQ(texts().join('|'), "고객이 입력되지 않았습니다.");
+        typeAndEnter(dlg.HCTxtName, "김철수");
+        dlg.btnSave->click();
+    });
+    CreditSaleDialog own(gDBCredit);
+    runModal(own);
+    EXPECT_EQ(own.fieldAmount(), Currency::fromWhole(3000));
+    EXPECT_EQ(value("SELECT TCODE || '|' || TOTAL || '|' || CreditTime FROM CREDIT").toString(), "000001|3000|14-05-09");
+    EXPECT_EQ(now("000001"), 3500);
+}
+
+// Typing in the credit book: a customer on the entry row books a row at once, figures are written
+// with TOTAL and the balance, refused cells get their old text back, and the strip follows.
+TEST_F(CreditScreens, CreditBookGridEntry) {
+    addClient("000001", "김철수");
+    addClient("000002", "박영희", 700, 700);
+    CreditBookWindow f(gDBCredit);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    SpreadDriver::flush();
+    Spread& g = *f.spList;
+    ASSERT_EQ(g.MaxRows(), 1);
+    EXPECT_EQ(g.ActiveCol(), CreditBookWindow::cName);
+    EXPECT_EQ(g.GetText(CreditBookWindow::cDate, 1), "2026-03-14");
+    SpreadDriver d(g);
+
+    d.editCell(CreditBookWindow::cDetail, 1, "불고기");  // no customer yet
+    SpreadDriver::flush();
+    EXPECT_EQ(texts().join('|'), "고객명을 먼저 입력하세요.");
+    EXPECT_EQ(g.GetText(CreditBookWindow::cDetail, 1), "");
+
+    d.editCell(CreditBookWindow::cName, 1, "김철");
+    SpreadDriver::flush();
+    ASSERT_EQ(g.MaxRows(), 2);
+    EXPECT_EQ(g.GetText(CreditBookWindow::cCode, 1), "1");
+    EXPECT_EQ(g.GetText(CreditBookWindow::cClient, 1), "000001");
+    EXPECT_EQ(g.GetText(CreditBookWindow::cDate, 2), "2026-03-14");
+    EXPECT_EQ(value("SELECT TCODE || '|' || PRICE || '|' || TOTAL FROM CREDIT").toString(), "000001|0.0|0");
+
+    struct Step {
+        int col;
+        const char* typed;
+        const char* box;
+        const char* cell;  // the cell afterwards
+        long long total;
+    };
+    const Step steps[] = {
+        {CreditBookWindow::cPrice, "10000", "", "10000", 10000},
+        {CreditBookWindow::cDc, "1000", "", "1000", 9000},
+        {CreditBookWindow::cPrice, "", "[금액]에 숫자를 입력하세요.", "10000", 9000},
+        {CreditBookWindow::cMemo, "외상", "", "외상", 9000},
+    };
+    for (const Step& s : steps) {
+        prompts.clear();
+        d.clickCell(s.col, 1);
+        d.press(Qt::Key_A, Qt::ControlModifier);
+        d.press(Qt::Key_Backspace);
+        if (*s.typed) d.type(s.typed);
+        d.press(Qt::Key_Return);
+        SpreadDriver::flush();
+        EXPECT_EQ(texts().join('|'), s.box) << s.typed;
+        EXPECT_EQ(g.GetText(s.col, 1), s.cell) << s.typed;
+        EXPECT_EQ(value("SELECT TOTAL FROM CREDIT WHERE CODE = 1").toLongLong(), s.total) << s.typed;
+        EXPECT_EQ(now("000001"), s.total) << s.typed;
+        EXPECT_EQ(f.spTotal->GetText(CreditBookWindow::cTotal, 1).toLongLong(), s.total) << s.typed;
+    }
+    EXPECT_EQ(f.spTotal->GetText(CreditBookWindow::cName, 1), "[김철수]의 최종잔액: 9,000");
+
+    // The customer of a stored row changes: the total moves with it.
+    prompts.clear();
+    d.editCell(CreditBookWindow::cName, 1, "박영");
+    SpreadDriver::flush();
+    EXPECT_EQ(now("000001"), 0);
+    EXPECT_EQ(now("000002"), 9700);
+
+    // F4 on the entry row deletes nothing; on the stored row it asks and gives the balance back.
+    d.clickCell(CreditBookWindow::cName, 2);
+    QTest::keyClick(g.view(), Qt::Key_F4);
+    EXPECT_EQ(texts().join('|'), "삭제할 외상자료를 선택하세요.");
+    prompts.answer(MsgAnswer::Yes);
+    d.clickCell(CreditBookWindow::cDetail, 1);
+    QTest::keyClick(g.view(), Qt::Key_F4);
+    SpreadDriver::flush();
+    EXPECT_EQ(count("CREDIT"), 0);
+    EXPECT_EQ(now("000002"), 700);
+    EXPECT_EQ(g.MaxRows(), 1);
+    EXPECT_EQ(unbalanced(), "");
+}
+
+// Receipts added from the list keep the dialog open for the next one and land above the totals
+// row; an edit rewrites the row; a delete gives the amount back.
+TEST_F(CreditScreens, ReceiptsThroughListAndDialog) {
+    addClient("000001", "김철수", 120000, 120000);
+    ReceiptListWindow list(gDBCredit);
+    list.show();
+    SpreadDriver::flush();
+    ASSERT_EQ(list.spList->MaxRows(), 1);  // the totals row alone
+    int saves = 0;
+    setModalHandler([&](QDialog& d) {
+        auto& dlg = dynamic_cast<ReceiptDialog&>(d);
+        EXPECT_TRUE(dlg.ChkContinueAdd->isChecked());
+        typeAndEnter(dlg.txtClient, "김철수");
+        EXPECT_EQ(dlg.HCTxtBalancePrev->text(), "120,000");
+        EXPECT_EQ(dlg.HCTxtReceive->text(), "120,000");  // the whole receivable proposed
+        dlg.HCTxtReceive->setText("100,000");
+        dlg.HCTxtDC->setText("5000");
+        dlg.btnSave->click();
+        ++saves;
+        EXPECT_EQ(dlg.HCTxtBalancePrev->text(), "0");  // cleared for the next receipt, customer kept
+        EXPECT_EQ(dlg.txtClient->code(), "000001");
+        prompts.clear();
+        dlg.btnSave->click();  // nothing typed
+        EXPECT_EQ(texts().join('|'), "수금액이 입력되지 않았습니다.");
+        dlg.HCTxtDC->setText("3,000");  // a discount alone is a receipt
+        dlg.btnSave->click();
+        ++saves;
+        dlg.btnClose->click();
+    });
+    list.btnAdd->click();
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(now("000001"), 12000);
+    ASSERT_EQ(list.spList->MaxRows(), 3);
+    EXPECT_EQ(list.spList->GetText(ReceiptListWindow::cDate, 3), "[합 계]");
+    EXPECT_EQ(list.spList->GetText(ReceiptListWindow::cAmount, 3).toLongLong(), 100000);
+    EXPECT_EQ(list.spList->GetText(ReceiptListWindow::cDc, 3).toLongLong(), 8000);
+
+    setModalHandler([&](QDialog& d) {
+        auto& dlg = dynamic_cast<ReceiptDialog&>(d);
+        EXPECT_TRUE(dlg.HCTxtBalancePrev->isHidden());
+        EXPECT_EQ(dlg.HCTxtReceive->text(), "100,000");  // the stored amount, not the receivable
+        dlg.HCTxtReceive->setText("90000");
+        dlg.btnSave->click();
+    });
+    SpreadDriver(*list.spList).clickCell(ReceiptListWindow::cName, 1);
+    list.btnEdit->click();
+    EXPECT_EQ(now("000001"), 22000);
+    EXPECT_EQ(list.spList->GetText(ReceiptListWindow::cAmount, 3).toLongLong(), 90000);
+
+    prompts.clear();
+    SpreadDriver(*list.spList).clickCell(ReceiptListWindow::cName, 3);
+    list.btnDelete->click();
+    EXPECT_EQ(texts().join('|'), "삭제할 수금자료를 선택하세요.");
+    prompts.answer(MsgAnswer::Yes);
+    SpreadDriver(*list.spList).clickCell(ReceiptListWindow::cName, 1);
+    list.btnDelete->click();
+    EXPECT_EQ(now("000001"), 117000);
+    EXPECT_EQ(list.spList->MaxRows(), 2);
+    EXPECT_EQ(unbalanced(), "");
+}
+
+// The register: a customer added with the continue box is appended and counted; one with credit
+// sales is refused with the in-use box and stays listed.
+TEST_F(CreditScreens, CustomerRegister) {
+    addClient("000001", "김철수");
+    CreditRecord cr;
+    cr.creditDate = "2026-03-14";
+    cr.clientCode = "000001";
+    ASSERT_TRUE(AddCredit(gDBCredit, cr).ok());
+    CustomerRegisterWindow f(gDBCredit);
+    f.show();
+    SpreadDriver::flush();
+    EXPECT_EQ(f.lblRecCnt->text(), "등록수:    1");
+    setModalHandler([&](QDialog& d) {
+        auto& dlg = dynamic_cast<CustomerDialog&>(d);
+        dlg.HCTxtName->setText("박영희");
+        dlg.HCTxtBaseBalance->setText("3,000");
+        dlg.mbBirthDay->setText("19800315");
+        dlg.btnSave->click();
+        EXPECT_TRUE(dlg.HCTxtName->text().isEmpty());  // ready for the next one
+        dlg.btnClose->click();
+    });
+    f.btnAdd->click();
+    EXPECT_EQ(f.lblRecCnt->text(), "등록수:    2");
+    EXPECT_EQ(f.spList->GetText(1, 2), "박영희");
+    EXPECT_EQ(value("SELECT BaseBalance || '|' || NowBalance || '|' || BirthDay || '|' || MemoDay FROM Client"
+                    " WHERE CODE = '000002'")
+                  .toString(),
+              "3000|3000|1980-03-15|");
+
+    prompts.answer(MsgAnswer::Yes);
+    SpreadDriver(*f.spList).clickCell(1, 1);
+    f.btnDelete->click();
+    EXPECT_EQ(prompts.last().text, "[김철수] 고객은 외상 또는 수금 자료에서 사용 중이므로 삭제할 수 없습니다.");
+    EXPECT_EQ(f.spList->MaxRows(), 2);
+    EXPECT_EQ(count("Client"), 2);
+}
