@@ -10,6 +10,9 @@
 #include <QTest>
 
 #include "SupplierFixture.h"
+#include "common/AppState.h"
+#include "common/PostalCodeDialog.h"
+#include "support/FileFixtures.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
 #include "products/LookupDriver.h"
@@ -237,6 +240,53 @@ TEST_F(SupplierScreens, EntryDialogPhoneBoxes) {
     dlg.HCTxtAddr[0]->setText(QStringLiteral("서울시"));
     dlg.HCTxtPost->setText(QStringLiteral("100-100"));
     EXPECT_EQ(dlg.HCTxtAddr[0]->text(), QString());
+}
+
+TEST_F(SupplierScreens, EnterInThePostalBoxLooksUpTheAddress) {
+    appState().gDBPostFile = env.file(QStringLiteral("dbPost.db"));
+    makeDb(appState().gDBPostFile,
+           QStringLiteral("CREATE TABLE Post(ZIPCODE TEXT, SIDO TEXT, GUGUN TEXT, DONG TEXT, BUNJI TEXT);"
+                          "INSERT INTO Post VALUES('135-080', '서울', '강남구', '역삼동', '1~100');"
+                          "INSERT INTO Post VALUES('135-081', '서울', '강남구', '역삼1동', '101~200');"
+                          "INSERT INTO Post VALUES('612020', '부산', '해운대구', '우동', '1');"));
+    SupplierEntryDialog dlg(gDBBasic);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ScriptedPrompter p;
+    auto enterPost = [&](const QString& typed) {
+        dlg.HCTxtPost->setText(typed);
+        dlg.HCTxtPost->setFocus();
+        QTest::keyClick(dlg.HCTxtPost, Qt::Key_Return);
+    };
+
+    // One match is taken without the list; the second address line is next.
+    enterPost(QStringLiteral("우동"));
+    EXPECT_EQ(dlg.HCTxtPost->text(), QStringLiteral("612-020"));
+    EXPECT_EQ(dlg.HCTxtAddr[0]->text(), QStringLiteral("부산 해운대구 우동"));
+    EXPECT_EQ(QApplication::focusWidget(), dlg.HCTxtAddr[1]);
+    // With an address present, Enter moves on to the registration number.
+    dlg.HCTxtPost->setFocus();
+    QTest::keyClick(dlg.HCTxtPost, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dlg.HCTxtSerialNum);
+    EXPECT_EQ(dlg.HCTxtPost->text(), QStringLiteral("612-020"));
+
+    // Several: the list is shown; closed without a pick, the boxes stay as they were.
+    int shown = 0;
+    setModalHandler([&](QDialog& d) {
+        ++shown;
+        dynamic_cast<PostalCodeDialog&>(d).reject();
+    });
+    enterPost(QStringLiteral("역삼"));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(dlg.HCTxtPost->text(), QStringLiteral("역삼"));
+
+    // Nothing found: told, and the postal box is emptied for a new try.
+    setModalHandler({});
+    enterPost(QStringLiteral("없는동"));
+    EXPECT_EQ(p.texts(), QStringList({"해당하는 주소가 검색되지 않습니다."}));
+    EXPECT_EQ(dlg.HCTxtPost->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), dlg.HCTxtPost);
+    appState().gDBPostFile.clear();
 }
 
 TEST_F(SupplierScreens, RegisterListsFiltersAddsEditsAndDeletes) {
