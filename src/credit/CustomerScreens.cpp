@@ -229,7 +229,9 @@ void CustomerDialog::lookUpPostalCode() {
 bool CustomerDialog::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut && (o == HCTxtTel[0] || o == HCTxtTel[1])) {
         auto* box = static_cast<QLineEdit*>(o);
-        if (!box->text().isEmpty()) box->setText(FormatPhoneNo(box->text()));
+        // A number whose dashed form would not fit the field stays as typed rather than be cut.
+        const QString dashed = box->text().isEmpty() ? QString() : FormatPhoneNo(box->text());
+        if (!dashed.isEmpty() && dashed.size() <= ClientWidths::Phone) box->setText(dashed);
     }
     if (e->type() == QEvent::FocusIn && (o == mbBirthDay || o == mbMemoDay)) SelectAllText(static_cast<QWidget*>(o));
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);

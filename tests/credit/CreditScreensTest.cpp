@@ -63,7 +63,7 @@ TEST_F(CreditScreens, CustomerBoxLookups) {
             picker->btnSelect->click();
         } else if (auto* dlg = dynamic_cast<CustomerDialog*>(&d)) {
             EXPECT_EQ(dlg->HCTxtName->text(), "이민호");
-            EXPECT_TRUE(dlg->ChkContinueAdd->isHidden());
+            EXPECT_FALSE(dlg->ChkContinueAdd->isVisibleTo(dlg));
             dlg->btnSave->click();
         } else {
             ADD_FAILURE() << "unexpected window";
@@ -186,6 +186,13 @@ TEST_F(CreditScreens, CreditBookGridEntry) {
     EXPECT_EQ(g.GetText(CreditBookWindow::cDate, 2), "2026-03-14");
     EXPECT_EQ(value("SELECT TCODE || '|' || PRICE || '|' || TOTAL FROM CREDIT").toString(), "000001|0.0|0");
 
+    // Moving down into the entry row lands on its customer cell while it has no customer.
+    d.clickCell(CreditBookWindow::cDetail, 1);
+    d.press(Qt::Key_Down);
+    SpreadDriver::flush();
+    EXPECT_EQ(g.ActiveRow(), 2);
+    EXPECT_EQ(g.ActiveCol(), CreditBookWindow::cName);
+
     struct Step {
         int col;
         const char* typed;
@@ -222,6 +229,24 @@ TEST_F(CreditScreens, CreditBookGridEntry) {
     EXPECT_EQ(now("000001"), 0);
     EXPECT_EQ(now("000002"), 9700);
 
+    // F6: the receipt dialog for the row's customer; the strip shows the balance it leaves.
+    setModalHandler([&](QDialog& dlg) {
+        auto& r = dynamic_cast<ReceiptDialog&>(dlg);
+        EXPECT_EQ(r.txtClient->text(), "000002 박영희");
+        EXPECT_EQ(r.HCTxtReceive->text(), "9,700");  // the whole receivable proposed
+        EXPECT_TRUE(r.btnList->isVisibleTo(&r));
+        r.HCTxtReceive->setText("700");
+        r.btnSave->click();
+    });
+    d.clickCell(CreditBookWindow::cDetail, 1);
+    QTest::keyClick(g.view(), Qt::Key_F6);
+    SpreadDriver::flush();
+    setModalHandler({});
+    f.activateWindow();  // the closed dialog does not hand the activation back on this platform
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(now("000002"), 9000);
+    EXPECT_EQ(f.spTotal->GetText(CreditBookWindow::cName, 1), "[박영희]의 최종잔액: 9,000");
+
     // F4 on the entry row deletes nothing; on the stored row it asks and gives the balance back.
     d.clickCell(CreditBookWindow::cName, 2);
     QTest::keyClick(g.view(), Qt::Key_F4);
@@ -231,7 +256,7 @@ TEST_F(CreditScreens, CreditBookGridEntry) {
     QTest::keyClick(g.view(), Qt::Key_F4);
     SpreadDriver::flush();
     EXPECT_EQ(count("CREDIT"), 0);
-    EXPECT_EQ(now("000002"), 700);
+    EXPECT_EQ(now("000002"), 0);
     EXPECT_EQ(g.MaxRows(), 1);
     EXPECT_EQ(unbalanced(), "");
 }
@@ -275,7 +300,8 @@ TEST_F(CreditScreens, ReceiptsThroughListAndDialog) {
 
     setModalHandler([&](QDialog& d) {
         auto& dlg = dynamic_cast<ReceiptDialog&>(d);
-        EXPECT_TRUE(dlg.HCTxtBalancePrev->isHidden());
+        EXPECT_FALSE(dlg.HCTxtBalancePrev->isVisibleTo(&dlg));
+        EXPECT_FALSE(dlg.ChkContinueAdd->isVisibleTo(&dlg));
         EXPECT_EQ(dlg.HCTxtReceive->text(), "100,000");  // the stored amount, not the receivable
         dlg.HCTxtReceive->setText("90000");
         dlg.btnSave->click();
