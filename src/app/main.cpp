@@ -11,6 +11,7 @@
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "products/ProductScreens.h"
+#include "settlement/SettlementScreens.h"
 #include "statements/StatementScreens.h"
 #include "suppliers/SupplierScreens.h"
 #include "shell/LoginDialog.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     pel::RegisterMiscScreens();
     pel::RegisterProductScreens();
     pel::RegisterTableScreens();
+    pel::RegisterSettlementScreens();
     pel::RegisterStatementScreens();
     pel::RegisterSupplierScreens();
     pel::RegisterCreditScreens();

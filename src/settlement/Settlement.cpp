@@ -1,0 +1,420 @@
+#include "settlement/Settlement.h"
+
+#include <cmath>
+#include <map>
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QTime>
+
+#include "products/ProductStock.h"
+
+namespace pel::settlement {
+
+namespace {
+
+using sql::Params;
+using sql::Snapshot;
+
+DbFailure failure(const sql::Database& db, const QString& statement) { return DbFailure::fromDatabase(db, statement); }
+
+std::optional<DbFailure> load(sql::Database& db, Snapshot& rs, const QString& q, const Params& p = {}) {
+    if (!rs.load(db, q, p)) return failure(db, q);
+    return std::nullopt;
+}
+
+std::optional<DbFailure> run(sql::Database& db, const QString& q, const Params& p = {}) {
+    if (!db.exec(q, p)) return failure(db, q);
+    return std::nullopt;
+}
+
+// A deferred read transaction: every query of one search sees the same rows. Rolled back at the
+// end, as it wrote nothing.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sql::Database& db) : m_db(db) { m_active = db.exec(QStringLiteral("BEGIN")); }
+    ~ReadTransaction() {
+        if (m_active) m_db.exec(QStringLiteral("ROLLBACK"));
+    }
+    bool active() const { return m_active; }
+
+private:
+    sql::Database& m_db;
+    bool m_active = false;
+};
+
+// Whole amounts, from exact ten-thousandths.
+Currency wholeHalfEven(Currency c) {
+    const int64_t r = c.raw();
+    int64_t q = r / 10000, rem = r % 10000;
+    if (rem < 0) {
+        rem += 10000;
+        --q;
+    }
+    if (rem > 5000 || (rem == 5000 && (q % 2 != 0))) ++q;
+    return Currency::fromWhole(q);
+}
+Currency wholeHalfAway(Currency c) {
+    const int64_t r = c.raw();
+    const int64_t a = r < 0 ? -r : r;
+    const int64_t q = (a + 5000) / 10000;
+    return Currency::fromWhole(r < 0 ? -q : q);
+}
+
+// Money stored as whole amounts or ten-thousandths; read exactly.
+Currency money(const QVariant& v) { return sql::toCurrency(v); }
+
+bool sameQty(double a, double b) { return std::llround(a * 10000.0) == std::llround(b * 10000.0); }
+double qty4(double a) { return static_cast<double>(std::llround(a * 10000.0)) / 10000.0; }
+
+// The period condition on a stored stamp column.
+QString inPeriod(const QString& column) { return column + QStringLiteral(" > ? AND ") + column + QStringLiteral(" <= ?"); }
+
+// Sold (Gubun 0) or all items of a period, by Gubun, name and code, valued at the current price.
+const QString kItemsSql = QStringLiteral(
+    "SELECT v.Gubun AS Gubun, p.Code AS Known, p.PName AS PName, v.PCode AS PCode, p.SalePrice AS SalePrice,"
+    " SUM(v.Quant) AS Quant"
+    " FROM SaleView v LEFT JOIN Product p ON p.Code = v.PCode"
+    " WHERE v.DealDate > ? AND v.DealDate <= ? %1"
+    " GROUP BY v.Gubun, p.PName, v.PCode, p.SalePrice, p.Code"
+    " ORDER BY v.Gubun, p.PName, v.PCode");
+
+struct Items {
+    std::vector<ItemRow> sold, service;
+    Currency salesTotal;
+    bool deleted = false;
+};
+
+std::optional<DbFailure> readItems(sql::Database& db, const Period& p, bool soldOnly, Items& out) {
+    const QString q = kItemsSql.arg(soldOnly ? QStringLiteral("AND v.Gubun = 0") : QString());
+    Snapshot rs;
+    if (auto f = load(db, rs, q, {p.start, p.end})) return f;
+    for (const auto& r : rs.rows()) {
+        if (r[1].isNull()) {  // the product was deleted: it cannot be valued
+            out.deleted = true;
+            continue;
+        }
+        ItemRow row;
+        row.name = sql::toText(r[2]);
+        row.code = sql::toText(r[3]);
+        row.quantity = qty4(sql::toDouble(r[5]));
+        const Currency value = money(r[4]) * row.quantity;
+        if (sql::toInt64(r[0]) == 0) {
+            row.amount = ItemAmount(money(r[4]), row.quantity);
+            out.salesTotal += row.amount;
+            out.sold.push_back(row);
+        } else {
+            row.amount = value;
+            out.service.push_back(row);
+        }
+    }
+    return std::nullopt;
+}
+
+const QRegularExpression& datePattern() {
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})[-/.](\\d{2})[-/.](\\d{2})$"));
+    return re;
+}
+const QRegularExpression& timePattern() {
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})[-:](\\d{1,2})(?:[-:](\\d{1,2}))?$"));
+    return re;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ stamps
+
+std::optional<QString> NormaliseStamp(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.size() < 12 || t.at(10).isDigit()) return std::nullopt;
+    const auto d = datePattern().match(t.left(10));
+    const auto h = timePattern().match(t.mid(11));
+    if (!d.hasMatch() || !h.hasMatch()) return std::nullopt;
+    const QDate date(d.captured(1).toInt(), d.captured(2).toInt(), d.captured(3).toInt());
+    const QTime time(h.captured(1).toInt(), h.captured(2).toInt(), h.captured(3).isEmpty() ? 0 : h.captured(3).toInt());
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return StampOf(QDateTime(date, time));
+}
+
+QString StampOf(const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")); }
+
+StampCheck CheckClosingStamp(const QString& typed, const QString& lastStamp, const QDateTime& now) {
+    const auto stamp = NormaliseStamp(typed);
+    if (!stamp) return {QString(), StampProblem::NotADate};
+    // A closing an older version stored as typed is compared in the same form.
+    const QString last = NormaliseStamp(lastStamp).value_or(lastStamp);
+    if (*stamp <= last) return {*stamp, StampProblem::NotAfterLast};
+    if (*stamp > StampOf(now)) return {*stamp, StampProblem::InFuture};
+    return {*stamp, std::nullopt};
+}
+
+// ------------------------------------------------------------------ daily closing
+
+Outcome<CloseStart> ReadCloseStart(sql::Database& db) {
+    ReadTransaction reading(db);
+    if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
+    CloseStart s;
+    Snapshot rs;
+    if (auto f = load(db, rs, QStringLiteral("SELECT COUNT(*) FROM Sale"))) return *f;
+    s.openLines = static_cast<int>(sql::toInt64(rs.row(0)[0]));
+    if (auto f = load(db, rs, QStringLiteral("SELECT MAX(DealDate) FROM Magam"))) return *f;
+    const QVariant last = rs.row(0)[0];
+    s.lastStamp = last.isNull() ? kNoStamp : sql::toText(last);
+    return s;
+}
+
+Result<Closed> RecordClosing(sql::Database& db, const QString& stamp) {
+    std::optional<DbFailure> fail;
+    Closed done{stamp, {}};
+    {
+        sql::Transaction tr(db);
+        if (!tr.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
+        Snapshot rs;
+        if ((fail = load(db, rs, QStringLiteral("SELECT COUNT(*) FROM Sale")))) return *fail;
+        if (sql::toInt64(rs.row(0)[0]) > 0) return Refused{Refusal::OpenLines, QString()};
+        if ((fail = load(db, rs, QStringLiteral("SELECT MAX(DealDate) FROM Magam")))) return *fail;
+        if (!rs.row(0)[0].isNull()) {
+            const QString last = sql::toText(rs.row(0)[0]);
+            if (NormaliseStamp(last).value_or(last) >= stamp) return Refused{Refusal::NotAfterLast, last};
+        }
+        if ((fail = load(db, rs, QStringLiteral("SELECT StartKum FROM Init")))) return *fail;
+        done.startKum = rs.RecordCount() ? wholeHalfEven(money(rs.row(0)[0])) : Currency();
+        if ((fail = run(db, QStringLiteral("INSERT INTO Magam (DealDate, StartKum) VALUES (?, ?)"),
+                        {stamp, QVariant::fromValue(done.startKum)})))
+            return *fail;
+        if ((fail = run(db, QStringLiteral("DELETE FROM TableInfo")))) return *fail;
+        if (!tr.commit()) return failure(db, QStringLiteral("COMMIT"));
+    }
+    return done;
+}
+
+// ------------------------------------------------------------------ current takings
+
+Outcome<Takings> ReadTakings(sql::Database& db) {
+    ReadTransaction reading(db);
+    if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
+    Snapshot rs;
+    if (auto f = load(db, rs, QStringLiteral("SELECT MAX(DealDate) FROM Magam"))) return *f;
+    const QVariant newest = rs.row(0)[0];
+    Takings t;
+    if (newest.isNull()) {
+        if (auto f = load(db, rs, QStringLiteral("SELECT SUM(Kum), SUM(DC) FROM Deposit"))) return *f;
+    } else if (auto f = load(db, rs, QStringLiteral("SELECT SUM(Kum), SUM(DC) FROM Deposit WHERE DealDate > ?"),
+                              {newest})) {
+        return *f;
+    }
+    t.received = money(rs.row(0)[0]);
+    t.dc = money(rs.row(0)[1]);
+    if (auto f = load(db, rs, QStringLiteral("SELECT SUM(Kum) FROM Sale"))) return *f;
+    t.open = money(rs.row(0)[0]);
+    return t;
+}
+
+// ------------------------------------------------------------------ the summary
+
+Outcome<LastClosings> ReadLastClosings(sql::Database& db) {
+    ReadTransaction reading(db);
+    if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
+    LastClosings c;
+    Snapshot rs;
+    if (auto f = load(db, rs, QStringLiteral("SELECT MAX(DealDate) FROM Magam"))) return *f;
+    c.latest = sql::toText(rs.row(0)[0]);
+    if (c.latest.isEmpty()) return c;
+    if (auto f = load(db, rs, QStringLiteral("SELECT MAX(DealDate) FROM Magam WHERE DealDate < ?"), {c.latest}))
+        return *f;
+    c.previous = sql::toText(rs.row(0)[0]);
+    return c;
+}
+
+Outcome<QStringList> ClosingTimes(sql::Database& db, const QString& date) {
+    Snapshot rs;
+    if (auto f = load(db, rs,
+                      QStringLiteral("SELECT DealDate FROM Magam WHERE DealDate BETWEEN ? AND ? ORDER BY DealDate"),
+                      {date + QStringLiteral("-00-00-00"), date + QStringLiteral("-99-99-99")}))
+        return *f;
+    QStringList times;
+    for (const auto& r : rs.rows()) times << sql::toText(r[0]).right(8);
+    return times;
+}
+
+void DeriveBoxes(Boxes& b) {
+    b[kReceived] = wholeHalfEven(b[kReceived]);
+    b[kCashTotal] = b[kStartCash] + wholeHalfAway(b[kCash]) + b[kCreditReceipts];
+    b[kTaken] = b[kReceived] + b[kCreditReceipts];
+    b[kSalesTotal] = b[kReceived] + b[kDcTotal] + b[kCredit];
+}
+
+Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const Period& p) {
+    ReadTransaction reading(main);
+    if (!reading.active()) return failure(main, QStringLiteral("BEGIN"));
+    Summary s;
+    Snapshot rs;
+    if (auto f = load(main, rs,
+                      QStringLiteral("SELECT DealDate, StartKum FROM Magam WHERE ") + inPeriod(QStringLiteral("DealDate")) +
+                          QStringLiteral(" ORDER BY DealDate"),
+                      {p.start, p.end}))
+        return *f;
+    s.settlements = rs.RecordCount();
+    if (s.settlements == 0) return s;
+    for (const auto& r : rs.rows())
+        if (sql::toText(r[0]) == p.end) s.endIsSettlement = true;
+    s.box[kStartCash] = money(rs.row(0)[1]);
+
+    Items items;
+    if (auto f = readItems(main, p, false, items)) return *f;
+    s.sold = std::move(items.sold);
+    s.service = std::move(items.service);
+    s.salesTotal = items.salesTotal;
+    s.deletedProducts = items.deleted;
+
+    if (auto f = load(main, rs,
+                      QStringLiteral("SELECT c.NAME AS NAME, t.Code AS Code, SUM(t.TradeKum) AS TradeKum,"
+                                     " SUM(t.VatKum) AS VatKum FROM CardTotal t LEFT JOIN Card c ON c.CODE = t.Code"
+                                     " WHERE t.DealDate > ? AND t.DealDate <= ?"
+                                     " GROUP BY c.NAME, t.Code ORDER BY c.NAME, t.Code"),
+                      {p.start, p.end}))
+        return *f;
+    for (const auto& r : rs.rows())
+        s.cards.push_back({sql::toText(r[0]), money(r[2]), money(r[3]), sql::toText(r[1])});
+
+    // Payment parts by kind: 0 cash, 1 card; other kinds count in the totals only.
+    if (auto f = load(main, rs,
+                      QStringLiteral("SELECT Gubun, SUM(Kum), SUM(DC) FROM Deposit WHERE ") +
+                          inPeriod(QStringLiteral("DealDate")) + QStringLiteral(" GROUP BY Gubun"),
+                      {p.start, p.end}))
+        return *f;
+    Currency kum, dc;
+    for (const auto& r : rs.rows()) {
+        const Currency k = money(r[1]), d = money(r[2]);
+        kum += k;
+        dc += d;
+        if (r[0].isNull()) continue;
+        if (sql::toInt64(r[0]) == 0) {
+            s.box[kCash] = k;
+            s.box[kCashDc] = d;
+        } else if (sql::toInt64(r[0]) == 1) {
+            s.box[kCard] = k;
+            s.box[kCardFee] = d;
+        }
+    }
+    s.box[kReceived] = kum;
+    s.box[kDcTotal] = dc;
+
+    // The credit book: credit sales by date and booking time joined like a stamp (the date range
+    // first, so its index serves), receipts by date only.
+    ReadTransaction creditReading(credit);
+    if (!creditReading.active()) return failure(credit, QStringLiteral("BEGIN"));
+    if (auto f = load(credit, rs,
+                      QStringLiteral("SELECT SUM(TOTAL) FROM CREDIT WHERE CREDITDATE BETWEEN ? AND ?"
+                                     " AND CREDITDATE || '-' || ifnull(CreditTime, '') > ?"
+                                     " AND CREDITDATE || '-' || ifnull(CreditTime, '') <= ?"),
+                      {p.start.left(10), p.end.left(10), p.start, p.end}))
+        return *f;
+    s.box[kCredit] = money(rs.row(0)[0]);
+    if (auto f = load(credit, rs,
+                      QStringLiteral("SELECT SUM(ifnull(Amount, 0) + ifnull(DC, 0)) FROM Receive WHERE ") +
+                          inPeriod(QStringLiteral("ReceiveDate")),
+                      {p.start.left(10), p.end.left(10)}))
+        return *f;
+    s.box[kCreditReceipts] = money(rs.row(0)[0]);
+
+    DeriveBoxes(s.box);
+    return s;
+}
+
+Outcome<std::vector<ItemRow>> LoadSoldItems(sql::Database& db, const Period& p) {
+    ReadTransaction reading(db);
+    if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
+    Items items;
+    if (auto f = readItems(db, p, true, items)) return *f;
+    return items.sold;
+}
+
+Currency ItemAmount(Currency price, double quantity) { return wholeHalfEven(price * quantity); }
+
+Outcome<std::optional<Currency>> WholeSalePrice(sql::Database& db, const QString& code) {
+    Snapshot rs;
+    if (auto f = load(db, rs, QStringLiteral("SELECT SalePrice FROM Product WHERE Code = ?"), {code})) return *f;
+    if (rs.RecordCount() == 0) return std::optional<Currency>();
+    return std::optional<Currency>(wholeHalfEven(money(rs.row(0)[0])));
+}
+
+// ------------------------------------------------------------------ correction and cancellation
+
+namespace {
+
+// A refusal of the stock move, as this module words it; nullopt when it moved.
+std::optional<Refused> stockRefusal(const products::DoneResult& r, const QString& code) {
+    if (r.ok() || r.failed()) return std::nullopt;
+    if (r.refusal().reason == products::Refusal::BadFigure) return Refused{Refusal::BadFigure, code};
+    return Refused{Refusal::ProductGone, code};
+}
+
+}  // namespace
+
+Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::vector<QuantityLine>& lines,
+                                 Currency cashDiff) {
+    Corrected done;
+    std::optional<DbFailure> fail;
+    sql::Transaction tr(db);
+    if (!tr.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
+    Snapshot rs;
+    if ((fail = load(db, rs, QStringLiteral("SELECT COUNT(*) FROM Magam WHERE DealDate = ?"), {p.end}))) return *fail;
+    if (sql::toInt64(rs.row(0)[0]) == 0) return Refused{Refusal::NoSettlement, p.end};
+
+    const QString sumSql = QStringLiteral("SELECT SUM(Quant) FROM SaleView WHERE DealDate > ? AND DealDate <= ?"
+                                          " AND PCode = ? AND Gubun = ?");
+    for (const QuantityLine& l : lines) {
+        if ((fail = load(db, rs, sumSql, {p.start, p.end, l.code, l.gubun}))) return *fail;
+        const double stored = sql::toDouble(rs.row(0)[0]);
+        if (sameQty(stored, l.quantity)) continue;
+        const double diff = qty4(l.quantity - stored);
+        if ((fail = run(db,
+                        QStringLiteral("INSERT INTO SaleView (PCode, DealDate, Quant, Gubun, TableNo)"
+                                       " VALUES (?, ?, ?, ?, 0)"),
+                        {l.code, p.end, diff, l.gubun})))
+            return *fail;
+        const auto moved = UpdateProductQnt(db, l.code, -diff);
+        if (moved.failed()) return moved.failure();
+        if (auto r = stockRefusal(moved, l.code)) return *r;
+        ++done.rows;
+    }
+    if (cashDiff != Currency()) {
+        if ((fail = run(db, QStringLiteral("INSERT INTO Deposit (DealDate, Gubun, Kum, DC, TableNo) VALUES (?, 0, ?, 0, 0)"),
+                        {p.end, QVariant::fromValue(cashDiff)})))
+            return *fail;
+        done.cashRow = true;
+    }
+    if (!tr.commit()) return failure(db, QStringLiteral("COMMIT"));
+    return done;
+}
+
+Result<Cancelled> CancelSettlement(sql::Database& db, const QString& stamp) {
+    Cancelled done;
+    std::optional<DbFailure> fail;
+    sql::Transaction tr(db);
+    if (!tr.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
+    if ((fail = run(db, QStringLiteral("DELETE FROM Magam WHERE DealDate = ?"), {stamp}))) return *fail;
+    if (db.changes() == 0) return Refused{Refusal::NoSettlement, stamp};
+    Snapshot rs;
+    if ((fail = load(db, rs,
+                     QStringLiteral("SELECT PCode, SUM(Quant) FROM SaleView WHERE DealDate = ? AND TableNo = 0"
+                                    " GROUP BY PCode"),
+                     {stamp})))
+        return *fail;
+    for (const auto& r : rs.rows()) {
+        const QString code = sql::toText(r[0]);
+        const auto moved = UpdateProductQnt(db, code, sql::toDouble(r[1]));
+        if (moved.failed()) return moved.failure();
+        // A product deleted since has no stock to give back to.
+        if (moved.refused() && moved.refusal().reason == products::Refusal::BadFigure)
+            return Refused{Refusal::BadFigure, code};
+        if (moved.ok()) ++done.productsRestocked;
+    }
+    if ((fail = run(db, QStringLiteral("DELETE FROM SaleView WHERE DealDate = ? AND TableNo = 0"), {stamp}))) return *fail;
+    if ((fail = run(db, QStringLiteral("DELETE FROM Deposit WHERE DealDate = ? AND TableNo = 0"), {stamp}))) return *fail;
+    if (!tr.commit()) return failure(db, QStringLiteral("COMMIT"));
+    return done;
+}
+
+}  // namespace pel::settlement

@@ -1,0 +1,196 @@
+#pragma once
+// The settlement's records: the daily closing (Magam), the current takings, the summary of a
+// period between two closing stamps, its quantity and cash corrections and the cancellation of a
+// closing. Nothing here shows a box: each function gives back its value, the reason it refused, or
+// the database failure, and the screen tells the user after the transaction has ended.
+//
+// Stamps are "YYYY-MM-DD-HH-MM-SS" compared as text; a settlement with stamp T covers the rows
+// stamped S with P < S <= T, P being the closing before it. Period conditions compare the stored
+// stamp itself, so the DealDate indexes serve them.
+#include <array>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "db/Currency.h"
+#include "db/Outcome.h"
+#include "db/Sql.h"
+
+namespace pel::settlement {
+
+// The stamp before any closing.
+inline const QString kNoStamp = QStringLiteral("0000-00-00-00-00-00");
+
+// Why a write was not made although the database did its part. The screen words it.
+enum class Refusal {
+    OpenLines,      // order lines are still open on a table
+    NotAfterLast,   // the closing stamp is not later than the last one (detail: the last stamp)
+    NoSettlement,   // no closing has the stamp (another station may have cancelled it)
+    ProductGone,    // a product of the correction no longer exists (detail: its code)
+    BadFigure,      // a quantity stock arithmetic cannot take (detail: the product code)
+};
+
+struct Refused {
+    Refusal reason;
+    QString detail;
+};
+
+// A value, the reason it was refused, or the database failure that stopped it.
+template <class T>
+class Result {
+public:
+    Result(T value) : m_v(std::move(value)) {}  // NOLINT: implicit by design
+    Result(Refused r) : m_v(std::move(r)) {}    // NOLINT
+    Result(DbFailure f) : m_v(std::move(f)) {}  // NOLINT
+    bool ok() const { return m_v.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    bool refused() const { return m_v.index() == 1; }
+    bool failed() const { return m_v.index() == 2; }
+    const T& value() const { return std::get<0>(m_v); }
+    const T* operator->() const { return &value(); }
+    const Refused& refusal() const { return std::get<1>(m_v); }
+    const DbFailure& failure() const { return std::get<2>(m_v); }
+
+private:
+    std::variant<T, Refused, DbFailure> m_v;
+};
+
+// ------------------------------------------------------------------ stamps
+
+// A typed closing time brought to "YYYY-MM-DD-HH-MM-SS": the first ten characters a date
+// (separated by '-', '/' or '.'), the eleventh any separator but a digit, then hours, minutes and optionally
+// seconds separated by '-' or ':'. No value for anything else.
+std::optional<QString> NormaliseStamp(const QString& typed);
+
+enum class StampProblem { NotADate, NotAfterLast, InFuture };
+struct StampCheck {
+    QString stamp;  // the normalised stamp, when there is no problem
+    std::optional<StampProblem> problem;
+};
+// The closing time a person typed, checked against the last closing and the clock: it must be a
+// date and time, later than lastStamp and not later than now.
+StampCheck CheckClosingStamp(const QString& typed, const QString& lastStamp, const QDateTime& now);
+
+// "YYYY-MM-DD-HH-MM-SS" of a moment.
+QString StampOf(const QDateTime& at);
+
+// ------------------------------------------------------------------ daily closing
+
+struct CloseStart {
+    int openLines = 0;   // order lines on any table
+    QString lastStamp;   // the latest closing, kNoStamp when there is none
+};
+Outcome<CloseStart> ReadCloseStart(sql::Database& db);
+
+struct Closed {
+    QString stamp;
+    Currency startKum;  // the starting cash recorded with it, a whole amount
+};
+// Records the closing at stamp (normalised) with the starting cash of Init and empties the seated
+// tables, in one transaction. Refused: OpenLines when an order line appeared meanwhile,
+// NotAfterLast when another closing at or after stamp was recorded meanwhile.
+Result<Closed> RecordClosing(sql::Database& db, const QString& stamp);
+
+// ------------------------------------------------------------------ current takings
+
+struct Takings {
+    Currency received;  // Deposit.Kum since the latest closing (all rows when there is none)
+    Currency dc;        // Deposit.DC over the same rows
+    Currency open;      // Sale.Kum of every open order line
+};
+Outcome<Takings> ReadTakings(sql::Database& db);
+
+// ------------------------------------------------------------------ the summary of a period
+
+struct Period {
+    QString start;  // exclusive
+    QString end;    // inclusive
+};
+
+// The latest closing and the one before it ("" when there is none).
+struct LastClosings {
+    QString latest, previous;
+};
+Outcome<LastClosings> ReadLastClosings(sql::Database& db);
+
+// The times ("HH-MM-SS") of the closings on date ("YYYY-MM-DD"), in order.
+Outcome<QStringList> ClosingTimes(sql::Database& db, const QString& date);
+
+struct ItemRow {
+    QString name;
+    double quantity = 0;
+    Currency amount;  // the current sale price times the quantity
+    QString code;
+};
+struct CardRow {
+    QString name;  // empty when the card is no longer registered
+    Currency trade, fee;
+    QString code;
+};
+
+// The twelve figures, numbered as the boxes of the summary.
+enum Box : int {
+    kCash = 0, kCard = 1, kReceived = 2, kCashDc = 3, kCardFee = 4, kDcTotal = 5, kStartCash = 6,
+    kCashTotal = 7, kCredit = 8, kCreditReceipts = 9, kSalesTotal = 10, kTaken = 11
+};
+using Boxes = std::array<Currency, 12>;
+
+struct Summary {
+    int settlements = 0;            // closings in the period
+    bool endIsSettlement = false;   // the period ends at the stamp of a closing
+    bool deletedProducts = false;   // sold items of deleted products were left out
+    std::vector<ItemRow> sold, service;
+    Currency salesTotal;            // the amounts of the sold items
+    std::vector<CardRow> cards;
+    Boxes box{};
+    // Correction and cancellation work on exactly one closing that ends the period.
+    bool correctable() const { return settlements == 1 && endIsSettlement; }
+};
+
+// Everything the summary shows for the period, read in one read transaction on each database
+// (main, credit). A period without a closing gives settlements 0 and nothing else.
+Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const Period& p);
+
+// The figures derived from the others: box 2 whole, box 7 from box 0 as shown ("#,##0"), 10 and 11.
+void DeriveBoxes(Boxes& b);
+
+// The sold items of the period (what the printed report lists).
+Outcome<std::vector<ItemRow>> LoadSoldItems(sql::Database& db, const Period& p);
+
+// A sold item's value: price times quantity, to the nearest whole amount (halves to even).
+Currency ItemAmount(Currency price, double quantity);
+
+// The current sale price of a product as a whole amount; no value when the product is gone.
+Outcome<std::optional<Currency>> WholeSalePrice(sql::Database& db, const QString& code);
+
+// ------------------------------------------------------------------ correction and cancellation
+
+struct QuantityLine {
+    QString code;
+    double quantity = 0;  // as the grid shows it now
+    int gubun = 0;        // 0 sold, 1 service
+};
+struct Corrected {
+    int rows = 0;          // correction rows written in SaleView
+    bool cashRow = false;  // a cash correction was written
+};
+// Stores, under the period's end stamp (which must be a closing), one correction row per product
+// whose quantity differs from the stored sum of the period, moves its stock, and books cashDiff as
+// a cash correction; all in one transaction. Refused: NoSettlement, ProductGone, BadFigure.
+Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::vector<QuantityLine>& lines,
+                                 Currency cashDiff);
+
+struct Cancelled {
+    int productsRestocked = 0;
+};
+// Removes the closing stamped stamp and the correction rows stored under it (TableNo 0 in SaleView
+// and Deposit), giving the corrected quantities back to stock; one transaction. Rows of payments
+// made in that very second stay. Refused: NoSettlement.
+Result<Cancelled> CancelSettlement(sql::Database& db, const QString& stamp);
+
+}  // namespace pel::settlement

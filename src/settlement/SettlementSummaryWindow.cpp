@@ -1,0 +1,525 @@
+#include "settlement/SettlementSummaryWindow.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/AppState.h"
+#include "common/DbMessages.h"
+#include "common/FormHelpers.h"
+#include "common/GridHelpers.h"
+#include "common/Messages.h"
+#include "common/TextHelpers.h"
+#include "db/DbHandles.h"
+#include "platform/Prompter.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
+#include "platform/Spread.h"
+#include "settlement/SettlementReport.h"
+#include "shell/PasswordGate.h"
+
+namespace pel {
+
+namespace {
+
+using namespace settlement;
+
+const QString kStartOfDay = QStringLiteral("00-00-00");
+const QString kEndOfDay = QStringLiteral("23-59-59");
+
+void plainBox(const QString& text) {
+    prompter().ask({appState().gAppTitle, text, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
+}
+
+bool okCancel(const QString& text, const QString& caption) {
+    return prompter().ask({caption, text, MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Ok}) == MsgAnswer::Ok;
+}
+
+bool isDate(const QString& text) { return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid(); }
+
+QString moneyText(Currency c) { return MoneyText(c, 0, true); }
+
+double cellNumber(const QString& text) {
+    double v = 0;
+    return Spread::ParseNumber(text, v) ? v : 0;
+}
+
+void designGrid(Spread& g, const QString (&heads)[3], const double (&widths)[3], bool editableQty) {
+    CommonSpreadDesign(g, {.listMode = !editableQty, .clearRows = true});
+    g.setMaxCols(4);
+    for (int c = 1; c <= 3; ++c) {
+        g.SetText(c, 0, heads[c - 1]);
+        g.setColWidth(c, widths[c - 1]);
+    }
+    g.SetText(4, 0, QStringLiteral("코드"));
+    g.setColWidth(4, 0);
+    g.setCol(4);
+    g.setColHidden(true);
+    if (editableQty) {
+        SpreadLockCol(g, 1, true);
+        SpreadLockCol(g, 3, true);
+        SpreadLockCol(g, 4, false);
+    }
+}
+
+// The rows of a grid that hold an item (column 4 not empty), from the first.
+int itemRows(const Spread& g) {
+    int n = 0;
+    while (n < g.MaxRows() && !GetCellText(g, 4, n + 1).isEmpty()) ++n;
+    return n;
+}
+
+}  // namespace
+
+SettlementSummaryWindow::SettlementSummaryWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::fromLatin1(kFormName));
+    setWindowTitle(QStringLiteral("결산 현황"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+
+    // ---- header: the period
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("결산일자"), this));
+    for (int i = 0; i < 2; ++i) {
+        txtDate[i] = new QLineEdit(this);
+        txtDate[i]->setObjectName(QStringLiteral("txtDate%1").arg(i));
+        txtDate[i]->setInputMask(QStringLiteral("9999-99-99"));
+        txtDate[i]->setFixedWidth(110);
+        txtDate[i]->installEventFilter(this);
+        cmbTime[i] = new QComboBox(this);
+        cmbTime[i]->setObjectName(QStringLiteral("cmbTime%1").arg(i));
+        cmbTime[i]->setEditable(false);
+        cmbTime[i]->setMinimumWidth(100);
+        cmbTime[i]->installEventFilter(this);
+        connect(txtDate[i], &QLineEdit::textChanged, this, [this, i] { FillTimeList(i); });
+        if (i == 1) head->addWidget(new QLabel(QStringLiteral("~"), this));
+        head->addWidget(txtDate[i]);
+        head->addWidget(cmbTime[i]);
+    }
+    btnSearch = new QPushButton(QStringLiteral("검색(&F)"), this);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    vaBtn1 = new QPushButton(QStringLiteral("닫기(&X)"), this);
+    vaBtn1->setObjectName(QStringLiteral("vaBtn1"));
+    head->addWidget(btnSearch);
+    head->addStretch();
+    head->addWidget(vaBtn1);
+
+    // ---- left: the items and the cards
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("메뉴별 판매현황"), this));
+    grdList = new Spread(this);
+    grdList->setObjectName(QStringLiteral("grdList"));
+    grdList2 = new Spread(this);
+    grdList2->setObjectName(QStringLiteral("grdList2"));
+    grdList3 = new Spread(this);
+    grdList3->setObjectName(QStringLiteral("grdList3"));
+    designGrid(*grdList, {QStringLiteral("메뉴명"), QStringLiteral("판매량"), QStringLiteral("금액")}, {18.12, 9.25, 15.25},
+               true);
+    designGrid(*grdList2, {QStringLiteral("메뉴명"), QStringLiteral("서비스량"), QStringLiteral("금액")},
+               {18.12, 9.25, 15.25}, false);
+    designGrid(*grdList3, {QStringLiteral("카드사"), QStringLiteral("판매금액"), QStringLiteral("수수료")},
+               {14.87, 15.25, 12.5}, false);
+    for (Spread* g : {grdList, grdList2}) {
+        SpreadQuantityCol(*g, 2);
+        SpreadCurrencyCol(*g, 3);
+    }
+    SpreadCurrencyCol(*grdList3, 2);
+    SpreadCurrencyCol(*grdList3, 3);
+    pnlCaption = new QLabel(this);
+    pnlCaption->setObjectName(QStringLiteral("pnlCaption"));
+    pnlCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pnlCaption->setFrameShape(QFrame::Panel);
+    pnlCaption->setFrameShadow(QFrame::Sunken);
+    left->addWidget(grdList, 3);
+    left->addWidget(pnlCaption);
+    left->addWidget(grdList2, 2);
+    left->addWidget(grdList3, 1);
+
+    // ---- right: the twelve figures
+    auto* right = new QGridLayout;
+    right->addWidget(new QLabel(QStringLiteral("수금 현황"), this), 0, 0, 1, 3);
+    const QString labels[12] = {QStringLiteral("현금 수금액"), QStringLiteral("카드 수금액"), QStringLiteral("수금 합계"),
+                                QStringLiteral("현금DC금액"),  QStringLiteral("카드 수수료"), QStringLiteral("DC/수수료계"),
+                                QStringLiteral("당일시작금액"), QStringLiteral("현금 합계"),  QStringLiteral("외상 합계"),
+                                QStringLiteral("외상 수금"),   QStringLiteral("매상 합계"),  QStringLiteral("실 수금액")};
+    QFont bold = font();
+    bold.setPointSize(12);
+    bold.setBold(true);
+    for (int i = 0; i < 3; ++i) {
+        cmdHelp[i] = new QPushButton(QStringLiteral("?"), this);
+        cmdHelp[i]->setObjectName(QStringLiteral("cmdHelp%1").arg(i));
+        cmdHelp[i]->setFixedWidth(28);
+    }
+    const int order[12] = {0, 1, 2, 3, 4, 5, 6, 9, 7, 11, 8, 10};
+    int r = 1;
+    for (int box : order) {
+        txtInput[box] = new QLineEdit(this);
+        txtInput[box]->setObjectName(QStringLiteral("txtInput%1").arg(box));
+        txtInput[box]->setReadOnly(true);
+        txtInput[box]->setFocusPolicy(Qt::NoFocus);
+        txtInput[box]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        txtInput[box]->setFont(bold);
+        txtInput[box]->setMinimumWidth(150);
+        right->addWidget(new QLabel(labels[box], this), r, 0);
+        right->addWidget(txtInput[box], r, 1);
+        if (box == kCashTotal) right->addWidget(cmdHelp[0], r, 2);
+        if (box == kTaken) right->addWidget(cmdHelp[1], r, 2);
+        if (box == kSalesTotal) right->addWidget(cmdHelp[2], r, 2);
+        ++r;
+        if (box == kCard || box == kCardFee || box == kCreditReceipts) {
+            auto* line = new QFrame(this);
+            line->setFrameShape(QFrame::HLine);
+            right->addWidget(line, r++, 0, 1, 3);
+        }
+    }
+    right->setRowStretch(r, 1);
+
+    // ---- bottom: correction, cancellation, report
+    auto* bottom = new QHBoxLayout;
+    Modify = new QPushButton(QStringLiteral("결산수정(&M)"), this);
+    Modify->setObjectName(QStringLiteral("Modify"));
+    CanCle = new QPushButton(QStringLiteral("결산취소(&C)"), this);
+    CanCle->setObjectName(QStringLiteral("CanCle"));
+    Printing = new QPushButton(QStringLiteral("출력(&P)"), this);
+    Printing->setObjectName(QStringLiteral("Printing"));
+    bottom->addStretch();
+    bottom->addWidget(Modify);
+    bottom->addWidget(CanCle);
+    bottom->addWidget(Printing);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 3);
+    body->addLayout(right, 2);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(head);
+    all->addLayout(body, 1);
+    all->addLayout(bottom);
+    resize(900, 640);
+    move(TwipsToPixelsX(1000), TwipsToPixelsY(1000));
+
+    Modify->setEnabled(false);
+    CanCle->setEnabled(false);
+    connect(btnSearch, &QPushButton::clicked, this, &SettlementSummaryWindow::Search);
+    connect(vaBtn1, &QPushButton::clicked, this, &QDialog::close);
+    connect(Modify, &QPushButton::clicked, this, &SettlementSummaryWindow::saveCorrection);
+    connect(CanCle, &QPushButton::clicked, this, &SettlementSummaryWindow::cancelSettlement);
+    connect(Printing, &QPushButton::clicked, this, &SettlementSummaryWindow::printReport);
+    const QString rules[3] = {QStringLiteral("현금합계 = 당일 시작금액 + 현금 수금액 + 외상수금"),
+                              QStringLiteral("실 수금액 = 수금합계 + 외상 수금"),
+                              QStringLiteral("매상합계 = 수금합계 + DC/수수료계 + 외상합계")};
+    for (int i = 0; i < 3; ++i) connect(cmdHelp[i], &QPushButton::clicked, this, [rule = rules[i]] { MsgInfo(rule); });
+
+    connect(grdList, &Spread::editMode, this, [this](int col, int row, int mode, bool changed) {
+        if (mode == 1) {
+            m_cellBefore = GetCellText(*grdList, col, row);
+            return;
+        }
+        if (!changed || col != 2) return;
+        // Handled once the editor has closed: it may show a box.
+        grdList->runAfterEdit([this, row, before = m_cellBefore] { quantityEdited(row, before); });
+    });
+    connect(grdList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) { gridKey(key); });
+
+    ClearView();
+}
+
+// ------------------------------------------------------------------ the period
+
+bool SettlementSummaryWindow::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < 2; ++i) {
+        if (watched == txtDate[i]) {
+            if (event->type() == QEvent::FocusIn) {
+                m_lastDate[i] = txtDate[i]->text();
+            } else if (event->type() == QEvent::FocusOut) {
+                // A date that is no date gives way to the last valid one.
+                if (isDate(txtDate[i]->text())) m_lastDate[i] = txtDate[i]->text();
+                else if (isDate(m_lastDate[i])) txtDate[i]->setText(m_lastDate[i]);
+            } else if (event->type() == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (isEnterKey(key) || key == Qt::Key_Down || key == Qt::Key_Up) {
+                    EnterToTab(key, txtDate[i]);
+                    return true;
+                }
+            }
+        } else if (watched == cmbTime[i] && event->type() == QEvent::KeyPress &&
+                   isEnterKey(static_cast<QKeyEvent*>(event)->key())) {
+            EnterToTab(Qt::Key_Return, cmbTime[i]);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void SettlementSummaryWindow::setDate(int index, const QString& date) {
+    m_lastDate[index] = date;
+    if (txtDate[index]->text() == date) FillTimeList(index);  // no change signal for the same text
+    else txtDate[index]->setText(date);
+}
+
+void SettlementSummaryWindow::selectTime(int index, const QString& time) {
+    int at = cmbTime[index]->findText(time);
+    if (at < 0) {
+        cmbTime[index]->insertItem(0, time);
+        at = 0;
+    }
+    cmbTime[index]->setCurrentIndex(at);
+}
+
+void SettlementSummaryWindow::FillTimeList(int index) {
+    const QString date = txtDate[index]->text();
+    if (!isDate(date)) return;
+    cmbTime[index]->clear();
+    const auto times = ClosingTimes(gDBBasic, date);
+    if (!times) {
+        ShowDbFailure(times.failure());
+        return;
+    }
+    if (times->isEmpty()) cmbTime[index]->addItem(index == 0 ? kStartOfDay : kEndOfDay);
+    else cmbTime[index]->addItems(*times);
+    cmbTime[index]->setCurrentIndex(0);
+}
+
+Period SettlementSummaryWindow::boxPeriod() const {
+    auto side = [this](int i) {
+        QString time = cmbTime[i]->currentText().trimmed();
+        if (time.isEmpty()) time = i == 0 ? kStartOfDay : kEndOfDay;
+        return txtDate[i]->text() + QLatin1Char('-') + time;
+    };
+    return {side(0), side(1)};
+}
+
+void SettlementSummaryWindow::InitForm() {
+    const auto last = ReadLastClosings(gDBBasic);
+    if (!last) {
+        ShowDbFailure(last.failure());
+        return;
+    }
+    if (last->latest.isEmpty()) {
+        const QString today = clock().today().toString(QStringLiteral("yyyy-MM-dd"));
+        setDate(0, today);
+        selectTime(0, kStartOfDay);
+        setDate(1, today);
+        selectTime(1, kEndOfDay);
+        return;
+    }
+    setDate(1, last->latest.left(10));
+    selectTime(1, last->latest.right(8));
+    if (!last->previous.isEmpty()) {
+        setDate(0, last->previous.left(10));
+        selectTime(0, last->previous.right(8));
+    } else {
+        // The first closing opens at the start of its own date.
+        setDate(0, last->latest.left(10));
+        cmbTime[0]->insertItem(0, kStartOfDay);
+        cmbTime[0]->setCurrentIndex(0);
+    }
+    Search();
+}
+
+// ------------------------------------------------------------------ search
+
+void SettlementSummaryWindow::ClearView() {
+    for (Spread* g : {grdList, grdList2, grdList3})
+        if (g->MaxRows() > 0) SpreadClearBlock(*g, 1, 1, 4, g->MaxRows());
+    m_box = {};
+    m_cashDiff = Currency();
+    showBoxes();
+}
+
+void SettlementSummaryWindow::showBoxes() {
+    for (int i = 0; i < 12; ++i) txtInput[i]->setText(moneyText(m_box[i]));
+}
+
+void SettlementSummaryWindow::Search() {
+    grdList->FinishEdit();
+    ClearView();
+    m_searched = boxPeriod();
+    const auto s = LoadSummary(gDBBasic, gDBCredit, m_searched);
+    if (!s) {
+        Modify->setEnabled(false);
+        CanCle->setEnabled(false);
+        ShowDbFailure(s.failure());
+        return;
+    }
+    if (s->settlements == 0) {
+        Modify->setEnabled(false);
+        CanCle->setEnabled(false);
+        for (Spread* g : {grdList, grdList2, grdList3}) g->setMaxRows(0);
+        pnlCaption->clear();
+        plainBox(QStringLiteral("결산정보가 존재하지 않습니다."));
+        return;
+    }
+    Modify->setEnabled(s->correctable());
+    CanCle->setEnabled(s->correctable());
+    if (s->deletedProducts)
+        plainBox(QStringLiteral("삭제된 메뉴가 존재합니다.\n\n수금액과 판매액이 다소 다를 수 있습니다"));
+
+    auto fillItems = [](Spread& g, const std::vector<ItemRow>& items) {
+        g.setReDraw(false);
+        g.setMaxRows(static_cast<int>(items.size()));
+        int row = 0;
+        for (const ItemRow& it : items) {
+            ++row;
+            g.SetText(1, row, it.name);
+            g.SetText(2, row, QString::number(it.quantity, 'g', 15));
+            g.SetText(3, row, it.amount.toPlainString());
+            g.SetText(4, row, it.code);
+        }
+        g.setReDraw(true);
+    };
+    fillItems(*grdList, s->sold);
+    fillItems(*grdList2, s->service);
+    grdList3->setMaxRows(static_cast<int>(s->cards.size()));
+    int row = 0;
+    for (const CardRow& c : s->cards) {
+        ++row;
+        grdList3->SetText(1, row, c.name);
+        grdList3->SetText(2, row, c.trade.toPlainString());
+        grdList3->SetText(3, row, c.fee.toPlainString());
+        grdList3->SetText(4, row, c.code);
+    }
+    pnlCaption->setText(QStringLiteral("총합계 :  ") + moneyText(s->salesTotal) + QStringLiteral("원 "));
+    m_box = s->box;
+    showBoxes();
+}
+
+// ------------------------------------------------------------------ quantity edits
+
+void SettlementSummaryWindow::quantityEdited(int row, const QString& before) {
+    const QString code = GetCellText(*grdList, 4, row);
+    if (code.isEmpty()) {
+        grdList->SetText(2, row, QString());
+        return;
+    }
+    const QString typed = GetCellText(*grdList, 2, row);
+    if (typed.trimmed().isEmpty()) {
+        grdList->SetText(2, row, before);
+        return;
+    }
+    const auto price = WholeSalePrice(gDBBasic, code);
+    if (!price) {
+        grdList->SetText(2, row, before);
+        ShowDbFailure(price.failure());
+        return;
+    }
+    if (!price->has_value()) {
+        // Deleted since the search: it can no longer be valued.
+        grdList->SetText(2, row, before);
+        MsgInfo(QStringLiteral("삭제된 메뉴입니다. 판매량을 수정할 수 없습니다."));
+        return;
+    }
+    const double now = cellNumber(typed);
+    const double was = cellNumber(before);
+    grdList->SetText(3, row, ItemAmount(**price, now).toPlainString());
+    // Each edit books what it changed, so gaps the period already had (discounts, fees, credit)
+    // never turn into cash.
+    const Currency diff = ItemAmount(**price, now - was);
+    m_cashDiff += diff;
+    m_box[kCash] += diff;
+    m_box[kReceived] += diff;
+    txtInput[kCash]->setText(moneyText(m_box[kCash]));
+    txtInput[kReceived]->setText(moneyText(m_box[kReceived]));
+    Currency total;
+    for (int r = 1, n = itemRows(*grdList); r <= n; ++r)
+        total += ParseMoney(GetCellText(*grdList, 3, r)).value_or(Currency());
+    pnlCaption->setText(QStringLiteral("총합계 :  ") + moneyText(total) + QStringLiteral("원 "));
+}
+
+void SettlementSummaryWindow::gridKey(int& key) {
+    const int row = grdList->ActiveRow();
+    if (isEnterKey(key) || key == Qt::Key_Down) {
+        key = 0;
+        const int next = GetCellText(*grdList, 4, row + 1).isEmpty() ? 1 : row + 1;
+        SpreadGotoCell(*grdList, 2, next);
+    } else if (key == Qt::Key_Up) {
+        key = 0;
+        if (row > 1) SpreadGotoCell(*grdList, 2, row - 1);
+    }
+}
+
+// ------------------------------------------------------------------ correction, cancellation
+
+void SettlementSummaryWindow::saveCorrection() {
+    grdList->FinishEdit();
+    if (!RunPasswordGate(1, this)) return;
+    if (!okCancel(QStringLiteral("해당 날짜의 결산정보를 수정하시겠습니까?"), QStringLiteral("결산수정"))) return;
+    std::vector<QuantityLine> lines;
+    auto collect = [&lines](const Spread& g, int gubun) {
+        for (int r = 1, n = itemRows(g); r <= n; ++r)
+            lines.push_back({GetCellText(g, 4, r), cellNumber(GetCellText(g, 2, r)), gubun});
+    };
+    collect(*grdList, 0);
+    collect(*grdList2, 1);
+    // The rows go under the period the grids show, whatever the date boxes were changed to since.
+    const auto r = SaveCorrection(gDBBasic, m_searched, lines, m_cashDiff);
+    if (r.failed()) {
+        ShowDbFailure(r.failure());
+        return;
+    }
+    if (r.refused()) {
+        switch (r.refusal().reason) {
+        case Refusal::NoSettlement: MsgInfo(QStringLiteral("해당 결산자료를 찾을 수 없습니다.")); break;
+        case Refusal::ProductGone:
+            MsgInfo(QStringLiteral("삭제된 메뉴가 있어 결산내역을 수정할 수 없습니다.\n\n메뉴코드: ") + r.refusal().detail);
+            break;
+        default:
+            MsgInfo(QStringLiteral("재고 수량이 너무 커서 결산내역을 수정할 수 없습니다.\n\n메뉴코드: ") + r.refusal().detail);
+            break;
+        }
+        return;
+    }
+    m_cashDiff = Currency();
+    ShowFloatMsg(QStringLiteral("결산내역을 수정하였습니다."), 500, 1, kFloatCyan);
+}
+
+void SettlementSummaryWindow::cancelSettlement() {
+    grdList->FinishEdit();
+    if (!RunPasswordGate(1, this)) return;
+    if (!okCancel(QStringLiteral("해당 날짜의 결산정보를 취소하시겠습니까?"), QStringLiteral("결산취소"))) return;
+    const auto r = CancelSettlement(gDBBasic, m_searched.end);
+    if (r.failed()) {
+        ShowDbFailure(r.failure());
+        return;
+    }
+    if (r.refused()) {
+        if (r.refusal().reason == Refusal::NoSettlement) MsgInfo(QStringLiteral("해당 결산자료를 찾을 수 없습니다."));
+        else MsgInfo(QStringLiteral("재고 수량이 너무 커서 결산을 취소할 수 없습니다.\n\n메뉴코드: ") + r.refusal().detail);
+        return;
+    }
+    pnlCaption->clear();
+    FillTimeList(1);
+    if (txtDate[0]->text() == txtDate[1]->text()) FillTimeList(0);
+    ShowFloatMsg(QStringLiteral("결산을 취소하였습니다."), 500, 1, kFloatCyan);
+    Modify->setEnabled(false);
+    CanCle->setEnabled(false);
+    ClearView();
+}
+
+// ------------------------------------------------------------------ report
+
+void SettlementSummaryWindow::printReport() {
+    grdList->FinishEdit();
+    BusyCursor busy;
+    const Period p = m_searched.end.isEmpty() ? boxPeriod() : m_searched;
+    std::array<QString, 12> texts;
+    for (int i = 0; i < 12; ++i) texts[i] = txtInput[i]->text();
+    const auto items = LoadSoldItems(gDBBasic, p);
+    if (!items) {
+        ShowDbFailure(items.failure());
+        return;
+    }
+    ReportContent c{appState().gStoreName, ReportFormulas(p, texts), *items};
+    const QString printer =
+        SettingsStore::get(QStringLiteral("식당관리"), QStringLiteral("Drive"), QStringLiteral("결산내역"), QString());
+    const QString problem = PrintSettlementReport(c, printer);
+    if (!problem.isEmpty()) MsgWarn(problem);
+}
+
+}  // namespace pel

@@ -1,0 +1,68 @@
+#pragma once
+// "결산 현황" (form frmMagamView): one settlement period between two closing stamps: the items sold
+// and served with their value, the card takings per card and the twelve settlement figures; the
+// sold quantities can be corrected (결산수정), a closing cancelled (결산취소) and the report printed.
+#include <QDialog>
+
+#include "settlement/Settlement.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pel {
+
+class Spread;
+
+class SettlementSummaryWindow : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr auto kFormName = "frmMagamView";
+
+    explicit SettlementSummaryWindow(QWidget* parent = nullptr);
+    // The period of the latest closing, searched; today without a search when there is no closing.
+    void InitForm();
+    void Search();
+
+    QLineEdit* txtDate[2];
+    QComboBox* cmbTime[2];
+    QPushButton* btnSearch;
+    QPushButton* vaBtn1;
+    Spread* grdList;   // sold items: 메뉴명, 판매량, 금액, code
+    Spread* grdList2;  // service items
+    Spread* grdList3;  // cards
+    QLabel* pnlCaption;
+    QLineEdit* txtInput[12];
+    QPushButton* cmdHelp[3];
+    QPushButton* Modify;
+    QPushButton* CanCle;
+    QPushButton* Printing;
+
+    // The pending cash correction of the quantity edits.
+    Currency cashDiff() const { return m_cashDiff; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FillTimeList(int index);
+    void ClearView();
+    void showBoxes();
+    void setDate(int index, const QString& date);
+    void selectTime(int index, const QString& time);
+    settlement::Period boxPeriod() const;
+    void quantityEdited(int row, const QString& before);
+    void gridKey(int& key);
+    void saveCorrection();
+    void cancelSettlement();
+    void printReport();
+
+    settlement::Boxes m_box{};
+    Currency m_cashDiff;
+    QString m_cellBefore;
+    QString m_lastDate[2];
+    settlement::Period m_searched;  // the period the grids and figures show
+};
+
+}  // namespace pel

@@ -1,0 +1,92 @@
+// Correcting a settlement's quantities and cancelling a closing: the rows written and removed, the
+// stock moved and given back, and what a payment made in the closing's second keeps.
+#include "settlement/Settlement.h"
+#include "SettlementFixture.h"
+
+namespace pel::test {
+namespace {
+
+using settlement::Period;
+using settlement::QuantityLine;
+
+class Corrections : public SettlementDb {
+protected:
+    void SetUp() override {
+        SettlementDb::SetUp();
+        magam("2026-03-13-23-00-00", 100000);
+        saleView("000001", "2026-03-14-12-00-00", 2, 0, 2);
+        saleView("000003", "2026-03-14-12-00-00", 1, 1, 2);
+        deposit("2026-03-14-12-00-00", 0, 16000, 0, 2);
+        // A payment made in the very second of the closing.
+        saleView("000002", "2026-03-14-22-00-00", 1, 0, 7);
+        deposit("2026-03-14-22-00-00", 0, 7000, 0, 7);
+        magam("2026-03-14-22-00-00", 100000);
+    }
+    const Period day{"2026-03-13-23-00-00", "2026-03-14-22-00-00"};
+};
+
+TEST_F(Corrections, OnlyChangedQuantitiesAreStoredUnderTheClosingAndMoveStock) {
+    const std::vector<QuantityLine> lines{
+        {"000001", 3, 0},  // one more sold
+        {"000002", 0, 0},  // the one sold taken back
+        {"000003", 1, 1},  // service unchanged
+    };
+    const auto r = settlement::SaveCorrection(gDBBasic, day, lines, Currency::fromWhole(1000));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->rows, 2);
+    EXPECT_TRUE(r->cashRow);
+    EXPECT_EQ(saleViewRows(), (QStringList{"000001:2026-03-14-12-00-00:2.0:0:2", "000003:2026-03-14-12-00-00:1.0:1:2",
+                                           "000001:2026-03-14-22-00-00:1.0:0:0", "000002:2026-03-14-22-00-00:-1.0:0:0",
+                                           "000002:2026-03-14-22-00-00:1.0:0:7"}));
+    EXPECT_EQ(depositRows(), (QStringList{"2026-03-14-12-00-00:0:16000:0:2", "2026-03-14-22-00-00:0:1000:0:0",
+                                          "2026-03-14-22-00-00:0:7000:0:7"}));
+    EXPECT_DOUBLE_EQ(nowStock("000001"), 49);
+    EXPECT_DOUBLE_EQ(nowStock("000002"), 51);
+
+    // Stored sums now equal the grid: saving again writes nothing.
+    const auto again = settlement::SaveCorrection(gDBBasic, day, lines, Currency());
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->rows, 0);
+    EXPECT_FALSE(again->cashRow);
+    EXPECT_EQ(saleViewRows().size(), 5);
+}
+
+TEST_F(Corrections, CancellingTakesBackOnlyTheCorrectionsAndKeepsThePaymentOfThatSecond) {
+    ASSERT_TRUE(settlement::SaveCorrection(gDBBasic, day, {{"000001", 5, 0}}, Currency::fromWhole(24000)).ok());
+    EXPECT_DOUBLE_EQ(nowStock("000001"), 47);
+    const QStringList before = saleViewRows();
+
+    const auto r = settlement::CancelSettlement(gDBBasic, day.end);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(magamRows(), QStringList{"2026-03-13-23-00-00:100000"});
+    EXPECT_EQ(saleViewRows(), (QStringList{"000001:2026-03-14-12-00-00:2.0:0:2", "000003:2026-03-14-12-00-00:1.0:1:2",
+                                           "000002:2026-03-14-22-00-00:1.0:0:7"}));
+    EXPECT_EQ(depositRows(), (QStringList{"2026-03-14-12-00-00:0:16000:0:2", "2026-03-14-22-00-00:0:7000:0:7"}));
+    EXPECT_DOUBLE_EQ(nowStock("000001"), 50);
+    EXPECT_DOUBLE_EQ(nowStock("000002"), 50);  // the payment's quantity stays sold
+
+    // Cancelled twice (another station was first): refused, nothing else changes.
+    const auto twice = settlement::CancelSettlement(gDBBasic, day.end);
+    ASSERT_TRUE(twice.refused());
+    EXPECT_EQ(twice.refusal().reason, settlement::Refusal::NoSettlement);
+    EXPECT_DOUBLE_EQ(nowStock("000001"), 50);
+}
+
+TEST_F(Corrections, ACorrectionNeedsTheClosingAndAllOfItLandsOrNone) {
+    // Not ending at a closing: nothing written.
+    auto r = settlement::SaveCorrection(gDBBasic, {day.start, "2026-03-14-23-59-59"}, {{"000001", 3, 0}},
+                                        Currency::fromWhole(8000));
+    ASSERT_TRUE(r.refused());
+    EXPECT_EQ(r.refusal().reason, settlement::Refusal::NoSettlement);
+    // A product deleted since the search: the rows before it are undone as well.
+    r = settlement::SaveCorrection(gDBBasic, day, {{"000001", 3, 0}, {"000009", 1, 0}}, Currency::fromWhole(8000));
+    ASSERT_TRUE(r.refused());
+    EXPECT_EQ(r.refusal().reason, settlement::Refusal::ProductGone);
+    EXPECT_EQ(r.refusal().detail, "000009");
+    EXPECT_EQ(saleViewRows().size(), 3);
+    EXPECT_EQ(depositRows().size(), 2);
+    EXPECT_DOUBLE_EQ(nowStock("000001"), 50);
+}
+
+}  // namespace
+}  // namespace pel::test

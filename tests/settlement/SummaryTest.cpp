@@ -1,0 +1,95 @@
+// The settlement summary of a small day worked out by hand: every grid row and all twelve figures,
+// the period's edges, and when correction and cancellation are offered.
+#include "settlement/Settlement.h"
+#include "SettlementFixture.h"
+
+namespace pel::test {
+
+QStringList itemTexts(const std::vector<settlement::ItemRow>& items) {
+    QStringList out;
+    for (const auto& i : items) out << i.name + ":" + QString::number(i.quantity) + ":" + i.amount.toPlainString() + ":" + i.code;
+    return out;
+}
+
+TEST_F(SmallDay, FiguresOfTheDayMatchTheHandCount) {
+    const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, day);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s->settlements, 1);
+    EXPECT_TRUE(s->correctable());
+    EXPECT_TRUE(s->deletedProducts);
+    EXPECT_EQ(itemTexts(s->sold), (QStringList{u8("김치찌개:3:24000:000001"), u8("된장찌개:3:21000:000002"),
+                                                u8("소주:2:9000:000003")}));
+    EXPECT_EQ(itemTexts(s->service), QStringList{u8("소주:1:4500:000003")});
+    EXPECT_EQ(s->salesTotal.toPlainString(), "54000");
+    ASSERT_EQ(s->cards.size(), 1u);
+    EXPECT_EQ(s->cards[0].name, u8("신한카드"));
+    EXPECT_EQ(s->cards[0].trade.toPlainString() + "/" + s->cards[0].fee.toPlainString(), "19400/600");
+
+    // By hand: cash 15,000 + 1,000 + 0 + 9,000; card 19,400; discounts 1,000 and the fee 600;
+    // credit 8,000; receipts 5,000 + 500; starting cash of today's closing 120,000.
+    const char* expected[12] = {"25000", "19400", "44400", "1000", "600", "1600",
+                                "120000", "150500", "8000", "5500", "54000", "49900"};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(s->box[i].toPlainString(), expected[i]) << "box " << i;
+}
+
+TEST_F(SmallDay, TwoClosingsInThePeriodAreSummedFromTheEarliersStartingCashAndCannotBeCorrected) {
+    const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, {"2026-03-13-00-00-00", "2026-03-14-22-00-00"});
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s->settlements, 2);
+    EXPECT_FALSE(s->correctable());
+    EXPECT_EQ(s->box[settlement::kStartCash].toPlainString(), "100000");
+    EXPECT_EQ(s->box[settlement::kCash].toPlainString(), "72000");  // 25,000 + 40,000 + 7,000
+    EXPECT_EQ(s->box[settlement::kCredit].toPlainString(), "11000");
+}
+
+TEST_F(SmallDay, APeriodEndingAfterTheClosingIsShownButNotOfferedForCorrection) {
+    // The corrections would be stamped with the end and fall into the next period.
+    const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, {"2026-03-13-23-00-00", "2026-03-14-23-59-59"});
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s->settlements, 1);
+    EXPECT_FALSE(s->correctable());
+    EXPECT_EQ(s->box[settlement::kCash].toPlainString(), "33000");
+    EXPECT_EQ(s->box[settlement::kCredit].toPlainString(), "12000");
+}
+
+TEST_F(SmallDay, APeriodWithoutAClosingGivesNothing) {
+    const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, {"2026-03-14-22-00-00", "2026-03-14-23-59-59"});
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s->settlements, 0);
+    EXPECT_TRUE(s->sold.empty());
+    EXPECT_EQ(s->box[settlement::kCash].toPlainString(), "0");
+}
+
+TEST_F(SmallDay, ItemsAreValuedAtTodaysPrice) {
+    exec("UPDATE Product SET SalePrice = 8500.5 WHERE Code = '000001'");
+    const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, day);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s->sold[0].amount.toPlainString(), "25502");  // 25,501.5 to the even whole
+    EXPECT_EQ(s->salesTotal.toPlainString(), "55502");
+}
+
+TEST(SettlementBoxes, DerivedFiguresUseTheWholeTakingsAndTheCashAsShown) {
+    struct Case {
+        int64_t cashRaw, receivedRaw;
+        const char* received;
+        const char* cashTotal;
+    };
+    // Box 2 to the nearest whole (halves to even); box 7 adds box 0 as "#,##0" shows it.
+    const Case cases[] = {
+        {123455000, 123455000, "12346", "112346"},
+        {123445000, 123445000, "12344", "112345"},
+        {-5000, -5000, "0", "99999"},
+    };
+    for (const auto& c : cases) {
+        settlement::Boxes b{};
+        b[settlement::kCash] = Currency::fromRaw(c.cashRaw);
+        b[settlement::kReceived] = Currency::fromRaw(c.receivedRaw);
+        b[settlement::kStartCash] = Currency::fromWhole(100000);
+        settlement::DeriveBoxes(b);
+        EXPECT_EQ(b[settlement::kReceived].toPlainString(), c.received);
+        EXPECT_EQ(b[settlement::kCashTotal].toPlainString(), c.cashTotal);
+        EXPECT_EQ(b[settlement::kTaken], b[settlement::kReceived]);
+    }
+}
+
+}  // namespace pel::test
