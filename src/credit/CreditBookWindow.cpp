@@ -80,11 +80,15 @@ CreditBookWindow::CreditBookWindow(sql::Database& db, QWidget* parent) : QWidget
     addKey(this, Qt::Key_F4, [this] { ActionDelete(); });
     addKey(this, Qt::Key_F5, [this] { RefreshSheet(); });
     addKey(this, Qt::Key_F6, [this] { ActionReceive(); });
-    addKey(this, Qt::Key_Escape, [this] {
-        if (txtClient->text().isEmpty()) return;
+    // Esc clears a filter and reloads; without a filter it stays the grid's (cancelling an edit).
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    esc->setEnabled(false);
+    connect(esc, &QShortcut::activated, this, [this] {
         txtClient->clearResolved();
         RefreshSheet();
     });
+    connect(txtClient, &QLineEdit::textChanged, esc, [esc](const QString& t) { esc->setEnabled(!t.isEmpty()); });
 
     connect(spList, &Spread::keyPress, this, [this](int& ch) {
         if (ch == '\r') m_enter = true;

@@ -259,6 +259,13 @@ TEST_F(CreditScreens, CreditBookGridEntry) {
     EXPECT_EQ(now("000002"), 0);
     EXPECT_EQ(g.MaxRows(), 1);
     EXPECT_EQ(unbalanced(), "");
+
+    // Esc clears a filter and reloads every customer's credits.
+    f.txtClient->setResolved("000001", "김철수");
+    f.RefreshSheet();
+    QTest::keyClick(g.view(), Qt::Key_Escape);
+    EXPECT_EQ(f.txtClient->text(), "");
+    EXPECT_EQ(f.txtClient->code(), "");
 }
 
 // Receipts added from the list keep the dialog open for the next one and land above the totals
