@@ -14,6 +14,7 @@
 #include "settlement/SettlementScreens.h"
 #include "statements/StatementScreens.h"
 #include "suppliers/SupplierScreens.h"
+#include "reservations/ReservationScreens.h"
 #include "shell/LoginDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/StartOfDayDialog.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     pel::RegisterMiscScreens();
     pel::RegisterProductScreens();
     pel::RegisterTableScreens();
+    pel::RegisterReservationScreens();
     pel::RegisterSettlementScreens();
     pel::RegisterStatementScreens();
     pel::RegisterSupplierScreens();

@@ -1,0 +1,169 @@
+#include "reservations/MemoPadWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "common/AppState.h"
+#include "common/DbMessages.h"
+#include "common/FormHelpers.h"
+#include "common/Messages.h"
+#include "platform/SettingsStore.h"
+#include "reservations/ReservationData.h"
+#include "shell/ScreenRegistry.h"
+#include "tables/TableMap.h"
+
+namespace pel {
+
+namespace {
+
+const QString kLeft = QStringLiteral("MiniNotePad_Left");
+const QString kTop = QStringLiteral("MiniNotePad_Top");
+const QString kWidth = QStringLiteral("MiniNotePad_Width");
+const QString kHeight = QStringLiteral("MiniNotePad_Height");
+const QString kState = QStringLiteral("MiniNotePad_WindowState");
+
+int settingInt(const QString& key, int fallback) {
+    bool ok = false;
+    const int v = SettingsStore::get(appState().gAppTitle, kSectionEnv, key, QString::number(fallback)).toInt(&ok);
+    return ok ? v : fallback;
+}
+void storeInt(const QString& key, int v) { SettingsStore::set(appState().gAppTitle, kSectionEnv, key, QString::number(v)); }
+
+int toTwipsX(int px) { return static_cast<int>(qRound64(px * 1440.0 / TwipsToPixelsX(1440))); }
+int toTwipsY(int px) { return static_cast<int>(qRound64(px * 1440.0 / TwipsToPixelsY(1440))); }
+
+// The window that carries the place: the frame in the main window's work area, or the pad itself.
+QWidget* frameOf(QWidget* w) { return w->parentWidget() ? w->parentWidget() : w; }
+
+TableMapWindow* loadedMap() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* map = qobject_cast<TableMapWindow*>(w)) return map;
+    return nullptr;
+}
+
+}  // namespace
+
+MemoPadWindow::MemoPadWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(kFormName));
+    setWindowTitle(QStringLiteral("메모장"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);  // both scroll bars, as the note was written
+    QFont f;
+    f.setFamilies({QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic")});
+    f.setPointSizeF(9.75);
+    Text1->setFont(f);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(Text1);
+    resize(TwipsToPixelsX(8010), TwipsToPixelsY(6495));
+    Text1->installEventFilter(this);
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { m_changed = true; });
+}
+
+bool MemoPadWindow::OpenMemo(int seq) {
+    Text1->clear();
+    const auto opened = reservations::OpenMemo(m_path, seq);
+    if (!opened) {
+        ShowDbFailure(opened.failure());
+        return false;
+    }
+    if (!opened->opened) return false;
+    Text1->setPlainText(opened->text);
+    m_changed = false;  // loading is no change of the user's
+    m_seq = seq;
+    return true;
+}
+
+bool MemoPadWindow::SaveMemo() {
+    if (m_seq < 0) return false;
+    const QString text = Text1->toPlainText();
+    const auto saved = reservations::SaveMemo(m_path, m_seq, text);
+    if (!saved) {
+        ShowDbFailure(saved.failure());
+        return false;
+    }
+    if (TableMapWindow* map = loadedMap()) map->DispExistMemo(!text.trimmed().isEmpty());
+    return true;
+}
+
+void MemoPadWindow::applyPlacement() {
+    QWidget* frame = frameOf(this);
+    const int left = settingInt(kLeft, 0), top = settingInt(kTop, 0);
+    const int width = settingInt(kWidth, 5000), height = settingInt(kHeight, 5000);
+    frame->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
+    switch (settingInt(kState, 0)) {
+    case 1: frame->setWindowState(frame->windowState() | Qt::WindowMinimized); break;
+    case 2: frame->setWindowState(frame->windowState() | Qt::WindowMaximized); break;
+    default: break;
+    }
+}
+
+void MemoPadWindow::storePlacement() {
+    QWidget* frame = frameOf(this);
+    const Qt::WindowStates s = frame->windowState();
+    const bool minimized = s & Qt::WindowMinimized;
+    const bool maximized = s & Qt::WindowMaximized;
+    if (frame->isVisible() && !minimized) storeInt(kState, maximized ? 2 : 0);
+    // The place of the normal state only: a maximised window opens maximised over its last place.
+    if (!minimized && !maximized) {
+        const QRect g = frame->geometry();
+        storeInt(kLeft, toTwipsX(g.x()));
+        storeInt(kTop, toTwipsY(g.y()));
+        storeInt(kWidth, toTwipsX(g.width()));
+        storeInt(kHeight, toTwipsY(g.height()));
+    }
+}
+
+void MemoPadWindow::closeEvent(QCloseEvent* e) {
+    storePlacement();
+    if (m_changed) {
+        if (SaveMemo()) {
+            m_changed = false;
+        } else if (MsgYesNo(QStringLiteral("메모를 저장하지 못했습니다.\r\n저장하지 않고 닫으시겠습니까?"),
+                            QStringLiteral("메모장"), false) != vbYes) {
+            e->ignore();  // the note stays on screen until it is saved or given up
+            return;
+        }
+    }
+    QWidget::closeEvent(e);
+}
+
+bool MemoPadWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && event->type() == QEvent::FocusOut && m_changed && !m_saving) {
+        m_saving = true;
+        // A failed save keeps the change marked, so the next focus loss or the closing tries again.
+        if (SaveMemo()) m_changed = false;
+        m_saving = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OpenMemoPad() {
+    static QPointer<MemoPadWindow> pad;
+    if (pad) {
+        ShowAndFocus(pad.data());
+        return;
+    }
+    const QString path = reservations::MemoDatabasePath();
+    if (!QFileInfo::exists(path)) {
+        MsgInfo(path + QStringLiteral("파일을 찾을 수 없습니다."));
+        return;
+    }
+    auto* w = new MemoPadWindow();
+    w->setPathDB(path);
+    if (!w->OpenMemo(0)) {
+        delete w;
+        return;
+    }
+    pad = w;
+    showChild(w);
+    w->applyPlacement();
+}
+
+}  // namespace pel

@@ -1,0 +1,48 @@
+#pragma once
+// The memo pad (form name "FrmMiniNotePad", "메모장"): one shared note kept in the memo database,
+// saved when the text box loses the focus after a change and when the window closes. A save that
+// fails is told, and closing waits until the note is saved or the user gives it up. The window
+// keeps its place and state in the settings.
+#include <QString>
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace pel {
+
+class MemoPadWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr auto kFormName = "FrmMiniNotePad";
+    explicit MemoPadWindow(QWidget* parent = nullptr);
+
+    void setPathDB(const QString& path) { m_path = path; }
+    // Loads note seq into the box, adding its row when missing; false when the database does not
+    // open or cannot be read (a read failure has been told).
+    bool OpenMemo(int seq);
+    // Stores the box as the open note and updates the table map's memo button; false when
+    // nothing was stored (a failure has been told).
+    bool SaveMemo();
+    bool changed() const { return m_changed; }
+
+    // The stored place and state, on the window's frame once it is shown.
+    void applyPlacement();
+
+    QPlainTextEdit* Text1;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void storePlacement();
+    QString m_path;
+    int m_seq = -1;
+    bool m_changed = false;
+    bool m_saving = false;
+};
+
+// The map's memo button: brings a loaded pad forward, or opens the memo database's note 0.
+void OpenMemoPad();
+
+}  // namespace pel

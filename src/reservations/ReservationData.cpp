@@ -1,0 +1,301 @@
+#include "reservations/ReservationData.h"
+
+#include <QDir>
+
+#include "common/AppState.h"
+#include "common/TextHelpers.h"
+#include "db/Dao.h"
+#include "platform/SettingsStore.h"
+
+namespace pel::reservations {
+
+namespace {
+
+using sql::Params;
+using sql::Snapshot;
+
+DbFailure failure(const sql::Database& db, const QString& statement) { return DbFailure::fromDatabase(db, statement); }
+
+std::optional<DbFailure> load(sql::Database& db, Snapshot& rs, const QString& q, const Params& p = {}) {
+    if (!rs.load(db, q, p)) return failure(db, q);
+    return std::nullopt;
+}
+
+QString widthRefusal(const QString& caption, int width) {
+    return QStringLiteral("[%1]은(는) 최대 %2자까지 입력할 수 있습니다.").arg(caption).arg(width);
+}
+
+// ---- reservation fields
+
+enum class Kind { Text, Long, Amount };
+struct Rule {
+    Field field;
+    const char* column;
+    const char* caption;
+    Kind kind;
+    int width;        // texts
+    bool takesEmpty;  // texts
+};
+
+// The deposit and the balance are number cells of -100,000,000 to 100,000,000.
+constexpr double kAmountLimit = 100000000.0;
+
+const std::vector<Rule>& rules() {
+    static const std::vector<Rule> r{
+        {Field::RDate, "RDate", "접수일자", Kind::Text, 10, false},
+        {Field::RTime, "RTime", "접수시간", Kind::Text, 5, false},
+        {Field::Date, "Date", "예약 일자", Kind::Text, 10, true},
+        {Field::Time, "Time", "예약시간", Kind::Text, 5, true},
+        {Field::Name, "Name", "고객명", Kind::Text, 40, false},
+        {Field::TelNum, "TelNum", "전화번호", Kind::Text, 15, true},
+        {Field::Memo, "Memo", "내용", Kind::Text, 50, true},
+        {Field::MemNum, "MemNum", "인원수", Kind::Long, 0, false},
+        {Field::TableNum, "TableNum", "테이블", Kind::Text, 50, true},
+        {Field::Earnest, "Earnest", "계약금", Kind::Amount, 0, false},
+        {Field::MoneyLeft, "MoneyLeft", "잔금", Kind::Amount, 0, false},
+    };
+    return r;
+}
+
+const Rule& ruleOf(Field f) {
+    for (const Rule& r : rules())
+        if (r.field == f) return r;
+    return rules().front();
+}
+
+// The value bound for a checked text: a text, a whole number or an amount (empty = 0).
+QVariant boundValue(Field f, const QString& text) {
+    const Rule& r = ruleOf(f);
+    switch (r.kind) {
+    case Kind::Text: return text;
+    case Kind::Long: return static_cast<qlonglong>(AmountValue(text));
+    case Kind::Amount: {
+        const QString t = text.trimmed();
+        if (t.isEmpty()) return QVariant::fromValue(Currency());
+        return QVariant::fromValue(ParseMoney(t).value_or(Currency()));
+    }
+    }
+    return text;
+}
+
+std::optional<Currency> optionalAmount(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;
+    return sql::toCurrency(v);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ table names
+
+Outcome<TableNames> ReadTableNames(sql::Database& db) {
+    TableNames out;
+    Snapshot init;
+    const QString qInit = QStringLiteral("SELECT TableNum FROM Init");
+    if (auto f = load(db, init, qInit)) return *f;
+    if (init.RecordCount() > 0) out.tableCount = static_cast<int>(qRound64(sql::toDouble(init.field(0))));
+    Snapshot rs;
+    const QString q = QStringLiteral("SELECT TableNo, NAME FROM TableName ORDER BY TableNo, rowid");
+    if (auto f = load(db, rs, q)) return *f;
+    for (const auto& row : rs.rows()) {
+        if (row[0].isNull()) continue;
+        out.names.try_emplace(static_cast<int>(sql::toInt64(row[0])), sql::toText(row[1]));
+    }
+    return out;
+}
+
+Outcome<QString> SaveTableName(sql::Database& db, int tableNo, const QString& typed) {
+    const QString name = typed.trimmed();
+    if (name.size() > kTableNameWidth) return widthRefusal(QStringLiteral("이름"), kTableNameWidth);
+    sql::Transaction tx(db);
+    if (!tx.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
+    const QString find = QStringLiteral("SELECT rowid FROM TableName WHERE TableNo = ? ORDER BY rowid LIMIT 1");
+    Snapshot rs;
+    if (auto f = load(db, rs, find, {tableNo})) return *f;
+    QString q;
+    Params p;
+    if (rs.RecordCount() == 0) {
+        q = QStringLiteral("INSERT INTO TableName (TableNo, NAME) VALUES (?, ?)");
+        p = {tableNo, name};
+    } else {
+        q = QStringLiteral("UPDATE TableName SET NAME = ? WHERE rowid = ?");
+        p = {name, rs.field(0)};
+    }
+    if (!db.exec(q, p)) return failure(db, q);
+    if (!tx.commit()) return failure(db, QStringLiteral("COMMIT"));
+    return QString();
+}
+
+Outcome<std::vector<QString>> FindTableNames(sql::Database& db, const QString& text) {
+    QString q = QStringLiteral("SELECT NAME FROM TableName WHERE NAME <> ''");
+    Params p;
+    if (!text.isEmpty()) {
+        // Typed % and _ are letters of a name, not wildcards.
+        q += QStringLiteral(" AND NAME LIKE ? ESCAPE '\\'");
+        p.push_back(QStringLiteral("%") + sql::escapeLike(text) + QStringLiteral("%"));
+    }
+    q += QStringLiteral(" ORDER BY TableNo, rowid");
+    Snapshot rs;
+    if (auto f = load(db, rs, q, p)) return *f;
+    std::vector<QString> out;
+    out.reserve(rs.rows().size());
+    for (const auto& row : rs.rows()) out.push_back(sql::toText(row[0]));
+    return out;
+}
+
+// ------------------------------------------------------------------ reservations
+
+std::optional<Field> FieldByTag(const QString& tag) {
+    for (const Rule& r : rules())
+        if (tag.compare(QString::fromLatin1(r.column), Qt::CaseInsensitive) == 0) return r.field;
+    return std::nullopt;
+}
+
+QString FieldColumn(Field f) { return QString::fromLatin1(ruleOf(f).column); }
+QString FieldCaption(Field f) { return QString::fromUtf8(ruleOf(f).caption); }
+bool FieldTakesEmpty(Field f) { return ruleOf(f).kind == Kind::Text && ruleOf(f).takesEmpty; }
+
+std::optional<QString> CheckFieldText(Field f, const QString& text) {
+    const Rule& r = ruleOf(f);
+    const QString caption = QString::fromUtf8(r.caption);
+    QString message;
+    switch (r.kind) {
+    case Kind::Text:
+        if (text.isEmpty() && !r.takesEmpty) return QStringLiteral("[%1]을(를) 입력하세요.").arg(caption);
+        if (text.size() > r.width) return widthRefusal(caption, r.width);
+        return std::nullopt;
+    case Kind::Long:
+        if (!CheckNumberText(caption, text, {.decimals = 0, .largest = 2147483647.0}, &message)) return message;
+        return std::nullopt;
+    case Kind::Amount:
+        if (!CheckNumberText(caption, text, {.decimals = 0, .largest = kAmountLimit}, &message)) return message;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+Outcome<std::vector<Reservation>> ListReservations(sql::Database& db, const QString& from, const QString& to,
+                                                   const QString& name) {
+    QString q = QStringLiteral(
+        "SELECT RDate, RTime, \"Date\", \"Time\", Name, TelNum, Memo, MemNum, TableNum, Earnest, MoneyLeft, Code "
+        "FROM Reservation WHERE \"Date\" BETWEEN ? AND ?");
+    Params p{from, to};
+    if (!name.isEmpty()) {
+        q += QStringLiteral(" AND Name = ?");
+        p.push_back(name);
+    }
+    q += QStringLiteral(" ORDER BY \"Date\", \"Time\"");
+    Snapshot rs;
+    if (auto f = load(db, rs, q, p)) return *f;
+    std::vector<Reservation> out;
+    out.reserve(rs.rows().size());
+    for (const auto& row : rs.rows()) {
+        Reservation r;
+        r.rDate = sql::toText(row[0]);
+        r.rTime = sql::toText(row[1]);
+        r.date = sql::toText(row[2]);
+        r.time = sql::toText(row[3]);
+        r.name = sql::toText(row[4]);
+        r.telNum = sql::toText(row[5]);
+        r.memo = sql::toText(row[6]);
+        if (!row[7].isNull()) r.memNum = sql::toInt64(row[7]);
+        r.tableNum = sql::toText(row[8]);
+        r.earnest = optionalAmount(row[9]);
+        r.moneyLeft = optionalAmount(row[10]);
+        r.code = sql::toInt64(row[11]);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+Outcome<Added> AddReservation(sql::Database& db, const NewReservation& r) {
+    const std::vector<std::pair<Field, QString>> values{
+        {Field::RDate, r.rDate},   {Field::RTime, r.rTime},       {Field::Date, r.date},
+        {Field::Time, r.time},     {Field::Name, r.name},         {Field::TelNum, r.telNum},
+        {Field::Memo, r.memo},     {Field::MemNum, r.memNum},     {Field::TableNum, r.tableNum},
+        {Field::Earnest, r.earnest}, {Field::MoneyLeft, r.moneyLeft}};
+    Params p;
+    for (const auto& [f, text] : values) {
+        if (auto refusal = CheckFieldText(f, text)) return Added{*refusal, 0};
+        p.push_back(boundValue(f, text));
+    }
+    const QString q = QStringLiteral(
+        "INSERT INTO Reservation (RDate, RTime, \"Date\", \"Time\", Name, TelNum, Memo, MemNum, TableNum, Earnest, "
+        "MoneyLeft) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!db.exec(q, p)) return failure(db, q);
+    // The key of this insert, not the highest key: another station may add one at the same time.
+    return Added{QString(), db.lastInsertId()};
+}
+
+Outcome<Written> WriteReservationField(sql::Database& db, qint64 code, Field f, const QString& text) {
+    if (auto refusal = CheckFieldText(f, text)) return Written{*refusal, false};
+    const QString q = QStringLiteral("UPDATE Reservation SET %1 = ? WHERE Code = ?").arg(sql::quoteIdent(FieldColumn(f)));
+    if (!db.exec(q, {boundValue(f, text), code})) return failure(db, q);
+    return Written{QString(), db.changes() == 0};
+}
+
+Outcome<Deleted> DeleteReservation(sql::Database& db, qint64 code) {
+    const QString q = QStringLiteral("DELETE FROM Reservation WHERE Code = ?");
+    if (!db.exec(q, {code})) return failure(db, q);
+    return db.changes() == 0 ? Deleted::NotFound : Deleted::Done;
+}
+
+Outcome<QString> GetClientPhone(sql::Database& db, const QString& code) {
+    const QString q = QStringLiteral("SELECT Phone1 FROM Client WHERE CODE = ?");
+    Snapshot rs;
+    if (auto f = load(db, rs, q, {code})) return *f;
+    if (rs.RecordCount() == 0) return QString();
+    return sql::toText(rs.field(0));
+}
+
+// ------------------------------------------------------------------ memo pad
+
+QString MemoDatabasePath() {
+    const QString path = SettingsStore::get(kAppSettings, kSectionEnv, QStringLiteral("dbMemo"));
+    if (!path.isEmpty()) return path;
+    return QDir(appState().gDBPath).filePath(QStringLiteral("dbMemo.db"));
+}
+
+namespace {
+// The memo database could not be opened: its path and the engine's reason.
+DbFailure memoOpenFailure(const QString& path, const DbFailure& why) {
+    DbFailure f = why;
+    f.box = DbFailure::Box::Warning;
+    f.sentence = QStringLiteral("메모장 파일을 열 수 없습니다.\r\n%1").arg(path);
+    f.caption = QStringLiteral("메모장");
+    return f;
+}
+}  // namespace
+
+Outcome<MemoOpened> OpenMemo(const QString& path, int seq) {
+    sql::Database memo;
+    if (!OpenDB(memo, path).ok()) return MemoOpened{};
+    const QString q = QStringLiteral("SELECT CONTENTS FROM MEMO WHERE SEQ = ?");
+    Snapshot rs;
+    if (auto f = load(memo, rs, q, {seq})) return *f;
+    MemoOpened out{true, QString()};
+    if (rs.RecordCount() == 0) {
+        const QString add = QStringLiteral("INSERT INTO MEMO (SEQ, TITLE, CONTENTS) VALUES (?, '', '')");
+        if (!memo.exec(add, {seq})) return failure(memo, add);
+    } else {
+        out.text = sql::toText(rs.field(0));
+    }
+    return out;
+}
+
+VoidOutcome SaveMemo(const QString& path, int seq, const QString& text) {
+    sql::Database memo;
+    if (const auto opened = OpenDB(memo, path); !opened) return memoOpenFailure(path, opened.failure());
+    sql::Transaction tx(memo);
+    if (!tx.active()) return failure(memo, QStringLiteral("BEGIN IMMEDIATE"));
+    const QString q = QStringLiteral("UPDATE MEMO SET CONTENTS = ? WHERE SEQ = ?");
+    if (!memo.exec(q, {text, seq})) return failure(memo, q);
+    if (memo.changes() == 0) {
+        // The row went away since the pad opened: the text is kept all the same.
+        const QString add = QStringLiteral("INSERT INTO MEMO (SEQ, TITLE, CONTENTS) VALUES (?, '', ?)");
+        if (!memo.exec(add, {seq, text})) return failure(memo, add);
+    }
+    if (!tx.commit()) return failure(memo, QStringLiteral("COMMIT"));
+    return {};
+}
+
+}  // namespace pel::reservations

@@ -1,0 +1,228 @@
+#include "reservations/TableNameScreens.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/DbMessages.h"
+#include "common/FormHelpers.h"
+#include "common/GridHelpers.h"
+#include "common/ListWindow.h"
+#include "common/Messages.h"
+#include "platform/ModalRunner.h"
+#include "platform/Spread.h"
+#include "reservations/ReservationData.h"
+
+namespace pel {
+
+namespace {
+QFont gulim(double points, bool bold) {
+    QFont f;
+    f.setFamilies({QStringLiteral("굴림"), QStringLiteral("Gulim"), QStringLiteral("NanumGothic")});
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- register
+
+TableNameRegisterWindow::TableNameRegisterWindow(sql::Database& db, QWidget* parent) : QWidget(parent), m_db(db) {
+    setObjectName(QString::fromLatin1(kFormName));
+    setWindowTitle(QStringLiteral("테이블 이름 입력"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    btnExit = new QPushButton(QStringLiteral("종료(&X)"), this);
+    btnExit->setGeometry(TwipsToPixelsX(90), TwipsToPixelsY(75), TwipsToPixelsX(3630), TwipsToPixelsY(435));
+    btnExit->setFont(gulim(10, true));
+    Label1 = new QLabel(QStringLiteral(" ※ 프로그램을 다시 시작 해야 이름이           업데이트 됩니다. "), this);
+    Label1->setGeometry(TwipsToPixelsX(135), TwipsToPixelsY(600), TwipsToPixelsX(3570), TwipsToPixelsY(420));
+    Label1->setFont(gulim(9.75, false));
+    Label1->setWordWrap(true);
+    spList = new Spread(this);
+    spList->setObjectName(QStringLiteral("spList"));
+    spList->setGeometry(TwipsToPixelsX(105), TwipsToPixelsY(1125), TwipsToPixelsX(3630), TwipsToPixelsY(6720));
+    CommonSpreadDesign(*spList, {.clearRows = true, .oddEven = true});
+    spList->setMaxCols(1);
+    SetListColumns(*spList, {"이     름"}, {24.37});
+    spList->setColWidth(0, 3.25);
+    spList->SetText(0, 0, QString());
+    // The grid takes no more than the name's field holds.
+    spList->setCol(1);
+    spList->setRow(-1);
+    spList->setCellType(SpreadCellType::Edit);
+    spList->setTypeEditLen(reservations::kTableNameWidth);
+    setFixedSize(TwipsToPixelsX(3825) - 8, TwipsToPixelsY(7965) - 30);
+
+    connect(btnExit, &QPushButton::clicked, this, [this] { close(); });
+    connect(spList, &Spread::editMode, this, [this](int col, int row, int mode, bool changed) {
+        if (mode == 0 && changed && col == 1) saveRow(row);
+    });
+}
+
+void TableNameRegisterWindow::LoadTableNames() {
+    const auto names = reservations::ReadTableNames(m_db);
+    if (!names) {
+        ShowDbFailure(names.failure());
+        return;  // the grid keeps what it had
+    }
+    m_tableCount = names->tableCount;
+    const bool redraw = spList->ReDraw();
+    spList->setReDraw(false);
+    spList->setMaxRows(0);
+    spList->setMaxRows(std::max(0, m_tableCount));
+    for (const auto& [no, name] : names->names)
+        if (no >= 1 && no <= m_tableCount) spList->SetText(1, no, name);
+    spList->setReDraw(redraw);
+}
+
+void TableNameRegisterWindow::saveRow(int row) {
+    const QString typed = spList->GetText(1, row);
+    const auto saved = reservations::SaveTableName(m_db, row, typed);
+    if (!saved) {
+        ShowDbFailure(saved.failure());
+        return;
+    }
+    if (!saved->isEmpty()) {
+        MsgInfo(*saved);
+        return;
+    }
+    // The grid shows what is stored: the name without its surrounding blanks.
+    if (typed != typed.trimmed()) spList->SetText(1, row, typed.trimmed());
+}
+
+void TableNameRegisterWindow::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    // A window of its own (outside the work area) is activated with its top-level window.
+    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) {
+        spList->FinishEdit();
+        LoadTableNames();
+    }
+}
+
+void TableNameRegisterWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Inside the main window's work area the frame tells each activation: the table count or the
+    // names may have changed meanwhile.
+    if (m_watchingFrame) return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        m_watchingFrame = true;
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] {
+            spList->FinishEdit();
+            LoadTableNames();
+        });
+    }
+}
+
+// ---------------------------------------------------------------- picker
+
+TableNamePicker::TableNamePicker(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
+    setObjectName(QString::fromLatin1(kFormName));
+    setWindowTitle(QStringLiteral("테이블명 검색"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setProperty(kStartUpPositionProperty, static_cast<int>(StartUpPosition::CenterScreen));
+
+    QLabel* caption = MakeBoxCaption(QStringLiteral("검  색"), this, 56);
+    TxtFind = new QLineEdit(this);
+    TxtFind->setObjectName(QStringLiteral("TxtFind"));
+    btnSelect = new QPushButton(QStringLiteral("선택(&S)"), this);
+    btnClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
+    for (QPushButton* b : {btnSelect, btnClose}) b->setAutoDefault(false);
+    spList = new Spread(this);
+    spList->setObjectName(QStringLiteral("spList"));
+    SpreadListMode(*spList);
+    CommonSpreadDesign(*spList, {.listMode = true, .clearRows = true, .rowMode = true, .oddEven = true});
+    spList->setMaxCols(1);
+    SetListColumns(*spList, {"테이블"}, {24.37});
+    spList->setColWidth(0, 3.25);
+
+    auto* find = new QHBoxLayout;
+    find->addWidget(caption);
+    find->addWidget(TxtFind, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnSelect);
+    buttons->addWidget(btnClose);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(find);
+    lay->addLayout(buttons);
+    lay->addWidget(spList, 1);
+    setFixedSize(TwipsToPixelsX(3300) - 8, TwipsToPixelsY(8025) - 30);
+
+    connect(btnSelect, &QPushButton::clicked, this, &TableNamePicker::select);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    TxtFind->installEventFilter(this);
+    connect(spList, &Spread::dblClick, this, [this](int, int row) {
+        if (row > 0) select();
+    });
+    connect(spList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
+        if (isEnterKey(key) && spList->ActiveRow() >= 1) {
+            key = 0;
+            select();
+        }
+    });
+}
+
+void TableNamePicker::RefreshSheet() {
+    const BusyCursor busy;
+    spList->setMaxRows(0);
+    const auto names = reservations::FindTableNames(m_db, TxtFind->text());
+    if (!names) {
+        ShowDbFailure(names.failure());
+        return;
+    }
+    FillListRows(*spList, *names, [this](int r, const QString& name) { spList->SetText(1, r, name); });
+    if (!names->empty()) {
+        spList->SetActiveCell(1, 1);
+        if (isVisible()) spList->setFocus();
+    }
+}
+
+int TableNamePicker::FindRecords(const QString& sFindString) {
+    TxtFind->setText(sFindString);
+    RefreshSheet();
+    const int n = spList->MaxRows();
+    if (n == 1) m_name = spList->GetText(1, 1);
+    return n;
+}
+
+void TableNamePicker::showModal() { runModal(*this); }
+
+void TableNamePicker::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (spList->MaxRows() > 0)
+        QTimer::singleShot(0, spList, [this] { spList->setFocus(); });
+    else
+        TxtFind->setFocus();
+}
+
+bool TableNamePicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TxtFind) {
+        if (event->type() == QEvent::FocusIn) SelectAllText(TxtFind);
+        if (event->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (isEnterKey(k)) {
+                RefreshSheet();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TableNamePicker::select() {
+    const int row = spList->ActiveRow();
+    if (row < 1 || row > spList->MaxRows()) {
+        MsgInfo(QStringLiteral("리스트에서 테이블을 선택하세요."), QString());
+        return;
+    }
+    m_name = spList->GetText(1, row);
+    accept();
+}
+
+}  // namespace pel

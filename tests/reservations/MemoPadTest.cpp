@@ -1,0 +1,191 @@
+// The memo pad: one shared note in the memo database, saved verbatim when the box loses the focus
+// after a change and when the window closes, with the table map's memo button following it; a
+// failed save is told and keeps the window open until the note is saved or given up; the window's
+// place and state in the settings.
+#include <QFile>
+#include <QFocusEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/AppState.h"
+#include "common/FormHelpers.h"
+#include "platform/SettingsStore.h"
+#include "reservations/MemoPadWindow.h"
+#include "reservations/ReservationsFixture.h"
+#include "tables/TableMap.h"
+
+namespace pel::test {
+namespace {
+
+struct Memo : ReservDb {
+    void SetUp() override {
+        ReservDb::SetUp();
+        appState().gAppTitle = u8("테이블요금관리");
+    }
+    QVariant stored(const char* column) {
+        sql::Database memo;
+        EXPECT_TRUE(memo.open(memoPath(), sql::Database::Mode::ReadOnly));
+        auto v = memo.scalar(u8("SELECT %1 FROM MEMO WHERE SEQ = 0").arg(u8(column)));
+        return v ? *v : QVariant();
+    }
+    int rows() {
+        sql::Database memo;
+        EXPECT_TRUE(memo.open(memoPath(), sql::Database::Mode::ReadOnly));
+        return memo.scalar(u8("SELECT count(*) FROM MEMO"))->toInt();
+    }
+    static void leave(QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    }
+    QString setting(const char* key) {
+        return SettingsStore::get(appState().gAppTitle, kSectionEnv, u8(key), u8("-"));
+    }
+};
+
+TEST_F(Memo, TheNoteIsStoredVerbatimAndTheMapButtonFollowsIt) {
+    TableMapWindow map;
+    MemoPadWindow pad;
+    pad.setPathDB(memoPath());
+    ASSERT_EQ(rows(), 0);
+    ASSERT_TRUE(pad.OpenMemo(0));
+    // A missing note 0 is added empty.
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(stored("TITLE").toString(), u8(""));
+    EXPECT_EQ(stored("CONTENTS").toString(), u8(""));
+    EXPECT_TRUE(pad.Text1->toPlainText().isEmpty());
+    EXPECT_FALSE(pad.changed());
+
+    struct Case {
+        const char* text;
+        const char* button;
+    } cases[] = {
+        {"it's \"12\" 번 예약", "● 메모장"},
+        {"   \n  ", "○ 메모장"},  // blanks only count as no note
+        {"", "○ 메모장"},
+    };
+    for (const Case& c : cases) {
+        pad.Text1->setPlainText(u8(c.text));
+        leave(pad.Text1);
+        EXPECT_EQ(stored("CONTENTS").toString(), u8(c.text));
+        EXPECT_EQ(map.btnMemo->text(), u8(c.button)) << c.text;
+        EXPECT_FALSE(pad.changed());
+    }
+
+    // A second opening shows what is stored.
+    pad.Text1->setPlainText(u8("내일 10시 배달"));
+    leave(pad.Text1);
+    MemoPadWindow again;
+    again.setPathDB(memoPath());
+    ASSERT_TRUE(again.OpenMemo(0));
+    EXPECT_EQ(again.Text1->toPlainText(), u8("내일 10시 배달"));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u8(" | ")).toStdString();
+}
+
+TEST_F(Memo, AFailedSaveIsToldAndClosingWaitsForTheNote) {
+    auto* pad = new MemoPadWindow();
+    QPointer<MemoPadWindow> alive(pad);
+    pad->setPathDB(memoPath());
+    ASSERT_TRUE(pad->OpenMemo(0));
+    pad->show();
+    const QString moved = memoPath() + u8(".away");
+    ASSERT_TRUE(QFile::rename(memoPath(), moved));
+
+    pad->Text1->setPlainText(u8("잊으면 안 되는 메모"));
+    leave(pad->Text1);
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains(u8("메모장 파일을 열 수 없습니다."))) << prompts.last().text.toStdString();
+    EXPECT_TRUE(pad->changed());
+
+    // Closing asks; keeping the window keeps the text on screen.
+    prompts.clear();
+    prompts.answer(MsgAnswer::No);
+    EXPECT_FALSE(pad->close());
+    ASSERT_EQ(prompts.count(), 2u);
+    EXPECT_EQ(prompts.last().text, u8("메모를 저장하지 못했습니다.\r\n저장하지 않고 닫으시겠습니까?"));
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(pad->Text1->toPlainText(), u8("잊으면 안 되는 메모"));
+
+    // With the database back, closing saves it.
+    ASSERT_TRUE(QFile::rename(moved, memoPath()));
+    prompts.clear();
+    EXPECT_TRUE(pad->close());
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_EQ(stored("CONTENTS").toString(), u8("잊으면 안 되는 메모"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+
+    // Given up: it closes without the note.
+    auto* second = new MemoPadWindow();
+    second->setPathDB(memoPath());
+    ASSERT_TRUE(second->OpenMemo(0));
+    second->show();
+    ASSERT_TRUE(QFile::rename(memoPath(), moved));
+    second->Text1->setPlainText(u8("버려도 되는 메모"));
+    prompts.clear();
+    prompts.answer(MsgAnswer::Yes);
+    EXPECT_TRUE(second->close());
+    ASSERT_TRUE(QFile::rename(moved, memoPath()));
+    EXPECT_EQ(stored("CONTENTS").toString(), u8("잊으면 안 되는 메모"));
+}
+
+TEST_F(Memo, PlaceIsKeptInTheNormalStateAndTheStateWhenNotMinimised) {
+    auto openPad = [this] {
+        auto* pad = new MemoPadWindow();
+        pad->setPathDB(memoPath());
+        EXPECT_TRUE(pad->OpenMemo(0));
+        pad->show();
+        pad->applyPlacement();
+        return pad;
+    };
+    // Defaults: 0, 0, 5000 x 5000 twips.
+    MemoPadWindow* pad = openPad();
+    EXPECT_EQ(pad->geometry(), QRect(0, 0, TwipsToPixelsX(5000), TwipsToPixelsY(5000)));
+    pad->setGeometry(TwipsToPixelsX(1440), TwipsToPixelsY(720), TwipsToPixelsX(2880), TwipsToPixelsY(1440));
+    pad->close();
+    EXPECT_EQ(setting("MiniNotePad_Left"), u8("1440"));
+    EXPECT_EQ(setting("MiniNotePad_Top"), u8("720"));
+    EXPECT_EQ(setting("MiniNotePad_Width"), u8("2880"));
+    EXPECT_EQ(setting("MiniNotePad_Height"), u8("1440"));
+    EXPECT_EQ(setting("MiniNotePad_WindowState"), u8("0"));
+
+    // Maximised: only the state; the next opening is maximised over the last normal place.
+    pad = openPad();
+    pad->setWindowState(Qt::WindowMaximized);
+    pad->close();
+    EXPECT_EQ(setting("MiniNotePad_WindowState"), u8("2"));
+    EXPECT_EQ(setting("MiniNotePad_Width"), u8("2880"));
+    pad = openPad();
+    EXPECT_TRUE(pad->windowState() & Qt::WindowMaximized);
+
+    // Minimised: nothing at all.
+    pad->setWindowState(Qt::WindowMinimized);
+    pad->close();
+    EXPECT_EQ(setting("MiniNotePad_WindowState"), u8("2"));
+    EXPECT_EQ(setting("MiniNotePad_Left"), u8("1440"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(Memo, TheMapButtonOpensOnePadOrSaysTheFileIsMissing) {
+    OpenMemoPad();
+    MemoPadWindow* pad = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<MemoPadWindow*>(t)) pad = p;
+    ASSERT_NE(pad, nullptr);
+    OpenMemoPad();  // only brought forward
+    int pads = 0;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (qobject_cast<MemoPadWindow*>(t) && t->isVisible()) ++pads;
+    EXPECT_EQ(pads, 1);
+    pad->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(QFile::remove(memoPath()));
+    OpenMemoPad();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, memoPath() + u8("파일을 찾을 수 없습니다."));
+}
+
+}  // namespace
+}  // namespace pel::test
