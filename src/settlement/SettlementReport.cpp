@@ -1,15 +1,18 @@
 #include "settlement/SettlementReport.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 #include "common/AppState.h"
 #include "common/RptPrinter.h"
 #include "common/TextHelpers.h"
+#include "platform/AppPaths.h"
 #include "platform/Spread.h"
 
 namespace pel::settlement {
@@ -139,17 +142,26 @@ int DrawSettlementReport(QPainter& p, const QRectF& page, double dpi, const Repo
 
 void SetReportPdfOutput(const QString& path) { g_pdfOutput = path; }
 
-QString PrintSettlementReport(const ReportContent& c, const QString& printerName) {
+QString PrintSettlementReport(const ReportContent& c, const QString& printerName, QString* savedPdf) {
     QPrinter printer(QPrinter::HighResolution);
-    if (!g_pdfOutput.isEmpty()) {
+    QString pdf = g_pdfOutput;
+    ReportPrinterTarget target;
+    SetRptPrinterChange(target, printerName);
+    QString name = target.PrinterName;
+    if (name.isEmpty()) name = QPrinterInfo::defaultPrinter().printerName();
+    if (pdf.isEmpty() && name.isEmpty()) {
+        // No printer on this system: the report is kept as a file the user can open and print later.
+        const QString folder = AppPaths::exportDir();
+        if (!QDir().mkpath(folder)) return QStringLiteral("출력할 프린터가 없습니다. 프린터를 확인하십시요.");
+        QString tail = c.formulas.count(0) ? FormulaValue(c.formulas.at(0)) : QString();
+        tail = tail.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        pdf = QDir(folder).filePath(QStringLiteral("결산현황_%1.pdf").arg(tail));
+        if (savedPdf) *savedPdf = pdf;
+    }
+    if (!pdf.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(g_pdfOutput);
+        printer.setOutputFileName(pdf);
     } else {
-        ReportPrinterTarget target;
-        SetRptPrinterChange(target, printerName);
-        QString name = target.PrinterName;
-        if (name.isEmpty()) name = QPrinterInfo::defaultPrinter().printerName();
-        if (name.isEmpty()) return QStringLiteral("출력할 프린터가 없습니다. 프린터를 확인하십시요.");
         printer.setPrinterName(name);
         if (!printer.isValid()) return QStringLiteral("출력할 프린터가 없습니다. 프린터를 확인하십시요.");
     }

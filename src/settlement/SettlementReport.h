@@ -39,9 +39,10 @@ int DrawSettlementReport(QPainter& painter, const QRectF& pageRect, double dpi, 
                          const std::function<bool()>& newPage);
 
 // Prints c on the printer whose device name is printerName (the 결산내역 setting; empty or unknown:
-// the default printer), or into the PDF file set by SetReportPdfOutput. Returns "" when it printed,
-// else the Korean message to show.
-QString PrintSettlementReport(const ReportContent& c, const QString& printerName);
+// the default printer), or into the PDF file set by SetReportPdfOutput. With no printer at all the
+// report is saved as a PDF file in the export folder and *savedPdf names it. Returns "" when it
+// printed or saved, else the Korean message to show.
+QString PrintSettlementReport(const ReportContent& c, const QString& printerName, QString* savedPdf = nullptr);
 
 // Tests and the no-printer case: where the report goes as PDF instead of a printer ("" = printer).
 void SetReportPdfOutput(const QString& path);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
@@ -518,8 +519,14 @@ void SettlementSummaryWindow::printReport() {
     ReportContent c{appState().gStoreName, ReportFormulas(p, texts), *items};
     const QString printer =
         SettingsStore::get(QStringLiteral("식당관리"), QStringLiteral("Drive"), QStringLiteral("결산내역"), QString());
-    const QString problem = PrintSettlementReport(c, printer);
-    if (!problem.isEmpty()) MsgWarn(problem);
+    QString saved;
+    const QString problem = PrintSettlementReport(c, printer, &saved);
+    if (!problem.isEmpty()) {
+        MsgWarn(problem);
+    } else if (!saved.isEmpty()) {
+        MsgInfo(QStringLiteral("출력할 프린터가 없어 PDF 파일로 저장하였습니다.\n\n") + saved);
+        urlOpener().open(QUrl::fromLocalFile(saved));
+    }
 }
 
 }  // namespace pel

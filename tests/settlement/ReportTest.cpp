@@ -1,5 +1,6 @@
 // The settlement report: its selection, the thirteen formula texts from the boxes as shown, and
 // one report printed to PDF and read back.
+#include <QDir>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -68,19 +69,28 @@ TEST(SettlementReport, PrintsTheItemsAndFiguresToPdf) {
     EXPECT_TRUE(text.contains(QRegularExpression(u8("현금합계\\s+150,500원")))) << text.toStdString();
 }
 
-// No printer named and none installed: the report says so instead of vanishing.
+// No printer named and none installed: the report is kept as a PDF file in the export folder and
+// the caller is told where, never dropped silently.
 class NoPrinters : public PrinterCatalog {
 public:
     std::vector<PrinterEntry> printers() const override { return {}; }
 };
 
-TEST(SettlementReport, WithoutAPrinterItTellsWhy) {
+TEST(SettlementReport, WithoutAPrinterItIsKeptAsAPdfFile) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed here";
+    TempEnv env;
     NoPrinters none;
     setPrinterCatalog(&none);
-    const QString problem = settlement::PrintSettlementReport({}, u8("결산프린터"));
+    QString saved;
+    const settlement::ReportContent c{u8("한강식당"), settlement::ReportFormulas(kDay, shownBoxes()), {}};
+    const QString problem = settlement::PrintSettlementReport(c, u8("결산프린터"), &saved);
     setPrinterCatalog(nullptr);
-    EXPECT_EQ(problem, u8("출력할 프린터가 없습니다. 프린터를 확인하십시요."));
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(saved, QDir(AppPaths::exportDir()).filePath(u8("결산현황_202603132300202603142200.pdf")));
+    QProcess p;
+    p.start("pdftotext", {"-layout", saved, "-"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(u8("매상합계")));
 }
 
 }  // namespace
