@@ -12,6 +12,7 @@
 #include "platform/ModalRunner.h"
 #include "products/ProductScreens.h"
 #include "settlement/SettlementScreens.h"
+#include "purchase/PurchaseScreens.h"
 #include "statements/StatementScreens.h"
 #include "suppliers/SupplierScreens.h"
 #include "reservations/ReservationScreens.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     pel::RegisterStatementScreens();
     pel::RegisterSupplierScreens();
     pel::RegisterCreditScreens();
+    pel::RegisterPurchaseScreens();
 
     // The main window's load event: title, background, store-name panel and caption are set in its
     // constructor; it stays hidden until start-up shows it.

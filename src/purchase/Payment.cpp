@@ -107,4 +107,25 @@ Outcome<bool> CPayment::Find(sql::Database& db) {
     return true;
 }
 
+Outcome<std::vector<PaymentRow>> LoadPayments(sql::Database& db, const QString& from, const QString& to,
+                                              const QString& supplierCode) {
+    QString q = QStringLiteral(
+        "SELECT Pay.CODE, Pay.PayDate, Trader.C_Name, Pay.Amount, Pay.DC, Pay.Bigo"
+        " FROM Pay LEFT JOIN Trader ON Pay.TCode = Trader.CODE WHERE Pay.PayDate BETWEEN ? AND ?");
+    sql::Params params{from, to};
+    if (!supplierCode.isEmpty()) {
+        q += QStringLiteral(" AND Pay.TCode = ?");
+        params.push_back(supplierCode);
+    }
+    q += QStringLiteral(" ORDER BY Pay.PayDate, Pay.CODE");
+    sql::Snapshot rs;
+    if (!rs.load(db, q, params)) return DbFailure::fromDatabase(db, q);
+    std::vector<PaymentRow> out;
+    out.reserve(rs.RecordCount());
+    for (const auto& r : rs.rows())
+        out.push_back({static_cast<int>(sql::toInt64(r[0])), sql::toText(r[1]), sql::toText(r[2]),
+                       sql::toCurrency(r[3]), sql::toCurrency(r[4]), sql::toText(r[5])});
+    return out;
+}
+
 }  // namespace pel::purchase

@@ -3,6 +3,8 @@
 // payable by its amount plus its discount; adding, changing and deleting one moves the payable by
 // the difference, in the same transaction as the row. Nothing here shows a box: each operation
 // gives back what happened and the screen tells the user (purchase/PurchaseMessages.h).
+#include <vector>
+
 #include <QString>
 
 #include "db/Currency.h"
@@ -40,6 +42,18 @@ public:
     // the held values then stay as they were.
     Outcome<bool> Find(sql::Database& db);
 };
+
+// One payment of the payments list.
+struct PaymentRow {
+    int code = 0;
+    QString payDate, supplierName;  // "" when the supplier row is missing
+    Currency amount, dc;
+    QString memo;
+};
+// The payments dated from..to ("YYYY-MM-DD", both included), of one supplier when supplierCode is
+// not empty, by date and key.
+Outcome<std::vector<PaymentRow>> LoadPayments(sql::Database& db, const QString& from, const QString& to,
+                                              const QString& supplierCode);
 
 // The sum that a payment takes off its supplier's payable.
 inline Currency PaymentWeight(Currency amount, Currency dc) { return amount + dc; }

@@ -1,17 +1,16 @@
 #include "purchase/PurchaseDb.h"
 
 #include "products/ProductStock.h"
+#include "suppliers/SupplierRecord.h"
 
 namespace pel::purchase {
 
 DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency delta) {
-    if (supplierCode.isEmpty()) return Refused{Refusal::NoSupplierCode};
-    // The addition happens inside the statement, on the value stored at that moment.
-    if (!db.exec(QStringLiteral("UPDATE Trader SET NowBalance = ifnull(NowBalance, 0) + ? WHERE CODE = ?"),
-                 {QVariant::fromValue(delta), supplierCode}))
-        return errorBoxFailure(db, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
-    if (db.changes() != 1) return Refused{Refusal::SupplierGone, supplierCode};
-    return Done{};
+    const suppliers::DoneResult r = suppliers::CClient4Buy::UpdateBalance(db, supplierCode, delta);
+    if (r.ok()) return Done{};
+    if (r.failed()) return r.failure();
+    if (r.refusal().reason == suppliers::Refusal::NoCode) return Refused{Refusal::NoSupplierCode};
+    return Refused{Refusal::SupplierGone, supplierCode};
 }
 
 DoneResult MoveStock(sql::Database& db, const QString& productCode, double change) {
@@ -32,11 +31,20 @@ DbFailure errorBoxFailure(const sql::Database& db, const QString& firstLine) {
 }
 
 Outcome<std::optional<SupplierBalance>> ReadSupplierBalance(sql::Database& db, const QString& code) {
-    const QString q = QStringLiteral("SELECT C_Name, NowBalance FROM Trader WHERE CODE = ?");
+    suppliers::CClient4Buy supplier(db);
+    supplier.setCode(code);
+    const Outcome<bool> found = supplier.Find();
+    if (!found.ok()) return found.failure();
+    if (!found.value()) return std::optional<SupplierBalance>();
+    return std::optional<SupplierBalance>(SupplierBalance{supplier.fields.name, supplier.nowBalance()});
+}
+
+Outcome<std::optional<QString>> ReadProductName(sql::Database& db, const QString& code) {
+    const QString q = QStringLiteral("SELECT PName FROM Product WHERE Code = ?");
     sql::Snapshot rs;
     if (!rs.load(db, q, {code})) return DbFailure::fromDatabase(db, q);
-    if (rs.RecordCount() == 0) return std::optional<SupplierBalance>();
-    return std::optional<SupplierBalance>(SupplierBalance{sql::toText(rs.field(0)), sql::toCurrency(rs.field(1))});
+    if (rs.RecordCount() == 0) return std::optional<QString>();
+    return std::optional<QString>(sql::toText(rs.field(0)));
 }
 
 }  // namespace pel::purchase

@@ -60,9 +60,8 @@ private:
 struct Done {};
 using DoneResult = Result<Done>;
 
-// Moves the supplier's payable (Trader.NowBalance) by delta. Runs no transaction of its own: the
-// caller runs it inside the transaction of the row that causes the move. Refused: NoSupplierCode,
-// SupplierGone.
+// Moves the supplier's payable by delta through CClient4Buy::UpdateBalance, inside the caller's
+// transaction; its refusals mapped onto NoSupplierCode and SupplierGone.
 DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency delta);
 
 // Moves the product's running stock by change through UpdateProductQnt; its refusals mapped onto
@@ -78,5 +77,7 @@ struct SupplierBalance {
     Currency nowBalance;
 };
 Outcome<std::optional<SupplierBalance>> ReadSupplierBalance(sql::Database& db, const QString& code);
+// The product's name ("" when empty); no value when no product has the code.
+Outcome<std::optional<QString>> ReadProductName(sql::Database& db, const QString& code);
 
 }  // namespace pel::purchase

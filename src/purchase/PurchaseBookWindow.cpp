@@ -1,0 +1,429 @@
+#include "purchase/PurchaseBookWindow.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/AppState.h"
+#include "common/DateWidgets.h"
+#include "common/FormHelpers.h"
+#include "common/GridHelpers.h"
+#include "common/ListWindow.h"
+#include "common/Messages.h"
+#include "common/TextHelpers.h"
+#include "platform/ModalRunner.h"
+#include "platform/Services.h"
+#include "platform/Spread.h"
+#include "products/CodeBox.h"
+#include "purchase/PaymentDialog.h"
+#include "purchase/PaymentListWindow.h"
+#include "purchase/PurchaseBook.h"
+#include "purchase/PurchaseMessages.h"
+
+namespace pel::purchase {
+
+namespace {
+const QString kTotalFormula = QStringLiteral("RC8*RC9-RC10");
+
+QString today() { return clock().now().date().toString(QStringLiteral("yyyy-MM-dd")); }
+QString numberText(double v, int decimals) { return Spread::FormatNumber(v, decimals, false).remove(u','); }
+}  // namespace
+
+PurchaseBookWindow::PurchaseBookWindow(sql::Database& db, QWidget* parent) : QWidget(parent), m_db(db) {
+    setObjectName(QString::fromLatin1(kFormName));
+    setWindowTitle(QStringLiteral("매입등록"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    sLastDate = today();
+
+    auto* pnlTitle = MakeBoxCaption(QStringLiteral("상호명"), this, 80);
+    txtClient = new CodeBox(this);
+    QFont clientFont(QStringLiteral("굴림"));
+    clientFont.setPointSizeF(9.75);
+    txtClient->setFont(clientFont);
+    txtClient->setFixedWidth(TwipsToPixelsX(3060));
+    txtClient->setResolver([](QString& text, QString* code) {
+        return SearchTrader(text, false, true, code, TypedText::SearchAsTyped);
+    });
+    auto* pnlDates = MakeBoxCaption(QStringLiteral("검색일자"), this, 68);
+    dateBar = new DateRangeBar(this);
+    dateBar->setOwnF5(false);
+    btnView = new QPushButton(QStringLiteral("검색(&S)"), this);
+    btnDelete = new QPushButton(QStringLiteral("삭제(F4)"), this);
+    btnPay = new QPushButton(QStringLiteral("출금(F6)"), this);
+    btnClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
+    txtClient->addNoValidate(btnClose);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(pnlTitle);
+    top->addWidget(txtClient);
+    top->addSpacing(6);
+    top->addWidget(pnlDates);
+    top->addWidget(dateBar);
+    top->addStretch();
+    for (QPushButton* b : {btnView, btnDelete, btnPay, btnClose}) top->addWidget(b);
+
+    spList = new Spread(this);
+    spTotal = new Spread(this);
+    spTotal->setFixedHeight(TwipsToPixelsY(375) + 4);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(spList, 1);
+    v->addWidget(spTotal);
+    v->setSpacing(2);
+    resize(TwipsToPixelsX(15210), TwipsToPixelsY(8820));
+
+    InitSheet();
+
+    connect(btnView, &QPushButton::clicked, this, [this] {
+        if (txtClient->checkPendingLeave()) RefreshSheet();
+    });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { ActionDelete(); });
+    connect(btnPay, &QPushButton::clicked, this, [this] { ActionPay(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { window() == this ? close() : parentWidget()->close(); });
+    auto key = [this](int k, auto fn) {
+        auto* s = new QShortcut(QKeySequence(k), this, fn);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+    };
+    key(Qt::Key_F3, [this] {
+        if (txtClient->isVisible()) txtClient->setFocus();
+    });
+    key(Qt::Key_F4, [this] { spList->runAfterEdit([this] { ActionDelete(); }); spList->FinishEdit(); });
+    key(Qt::Key_F5, [this] { btnView->click(); });
+    key(Qt::Key_F6, [this] { spList->runAfterEdit([this] { ActionPay(); }); spList->FinishEdit(); });
+    key(Qt::Key_Escape, [this] {
+        if (txtClient->text().isEmpty()) return;
+        txtClient->clearResolved();
+        RefreshSheet();
+    });
+
+    connect(spList, &Spread::editMode, this, &PurchaseBookWindow::onEditMode);
+    connect(spList, &Spread::leaveCell, this, &PurchaseBookWindow::onLeaveCell);
+    connect(spList, &Spread::keyDown, this, [this](int& k, Qt::KeyboardModifiers) {
+        bUpFromEntryRow = spList->ActiveRow() == spList->MaxRows() && spList->ActiveCol() != cQty && k == Qt::Key_Up;
+        if (isEnterKey(k)) bEnterPressed = true;
+    });
+    connect(spList, &Spread::change, this, [this](int col, int row) {
+        if (row == 1 && col >= cSumQty) showSums();
+    });
+    connect(spList, &Spread::colWidthChange, this, [this](int c1, int c2) {
+        for (int c = c1; c <= c2; ++c) spTotal->setColWidth(c, spList->ColWidth(c));
+    });
+    connect(spTotal, &Spread::lostFocus, this, [this] { spTotal->SetActiveCell(0, 0); });
+}
+
+void PurchaseBookWindow::InitSheet() {
+    InitDateCell(*dateBar->spDate(0), false);
+    InitDateCell(*dateBar->spDate(1), false);
+    spList->setMaxCols(cSumTotal);
+    spList->setMaxRows(0);
+    CommonSpreadDesign(*spList, {});
+    spList->setEditModePermanent(true);
+    SetListColumns(*spList,
+                   {"매입코드", "매입일자", "고객코드", "상호명", "상품코드", "상품명", "규격", "수량", "단가",
+                    "할인금액", "매입금액", "메모", "", "", ""},
+                   {0, 10.00, 0, 20.50, 0, 22.62, 16.62, 6.37, 9.37, 8.37, 11.00, 18.12, 0, 0, 0});
+    spList->setColWidth(0, 3.25);
+    const int dp = appState().gDecimalPlaces;
+    SpreadDecimalCol(*spList, cQty, dp);
+    SpreadDecimalCol(*spList, cPrice, dp);
+    SpreadIntegerCol(*spList, cDC);
+    SpreadIntegerCol(*spList, cTotal);
+    SpreadLockCol(*spList, cTotal, true);
+    SpreadLockCol(*spList, cNorm, true);
+    const std::pair<int, const char*> tags[] = {{cTCode, "TCODE"}, {cPCode, "PCODE"}, {cDate, "BUYDATE"},
+                                                {cQty, "QUANTITY"}, {cPrice, "PRICE"}, {cDC, "DC"},
+                                                {cMemo, "BIGO"}};
+    for (const auto& [c, tag] : tags) {
+        spList->setCol(c);
+        spList->setColID(QString::fromLatin1(tag));
+    }
+    spList->setTypeEditLen(0);
+    spList->setCol(cMemo);
+    spList->setRow(-1);
+    spList->setTypeEditLen(50);
+    // The sums of quantity, discount and amount, in row 1 of three hidden columns.
+    for (int c : {cSumQty, cSumDC, cSumTotal}) {
+        SpreadLockCol(*spList, c, false);
+        if (c == cSumQty)
+            SpreadDecimalCol(*spList, c, dp);
+        else
+            SpreadIntegerCol(*spList, c);
+    }
+
+    MakeTotalSheet(*spTotal, *spList, cDate);
+    spTotal->AddCellSpan(cTName, 1, 3, 1);
+    SpreadDecimalCol(*spTotal, cQty, dp);
+    SpreadIntegerCol(*spTotal, cDC);
+    SpreadIntegerCol(*spTotal, cTotal);
+    spTotal->setColHeadersShow(false);
+    spTotal->setScrollBars(0);
+}
+
+void PurchaseBookWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (bActivated) return;
+    bActivated = true;
+    QTimer::singleShot(0, this, [this] {
+        RefreshSheet();
+        SetHangulIME(spList, true);
+    });
+}
+
+void PurchaseBookWindow::RefreshSheet() {
+    BusyCursor busy;
+    spList->FinishEdit();
+    spList->setMaxRows(0);
+    const auto lines = LoadPurchases(m_db, dateBar->text(0), dateBar->text(1), txtClient->code());
+    if (!lines.ok()) {
+        // No entry row either: nothing can be typed until a load succeeds.
+        ShowDbFailure(lines.failure());
+        showSums();
+        return;
+    }
+    FillListRows(*spList, *lines, [this](int r, const PurchaseLine& l) { writeLine(r, l); });
+    AddEntryRow();
+    spList->SetActiveCell(cTName, spList->MaxRows());
+    if (spList->isVisible()) spList->setFocus();
+}
+
+void PurchaseBookWindow::writeLine(int r, const PurchaseLine& l) {
+    const int dp = appState().gDecimalPlaces;
+    SetRowTexts(*spList, r, cCode,
+                {QString::number(l.code), l.buyDate, l.tcode, l.supplierName, l.pcode, l.productName, l.norm,
+                 numberText(l.quantity, dp), numberText(l.price, dp), l.dc.toPlainString(), l.total.toPlainString(),
+                 l.memo});
+    // The amount on screen follows the figures beside it at once.
+    spList->setCol(cTotal);
+    spList->setRow(r);
+    spList->setFormula(kTotalFormula);
+}
+
+void PurchaseBookWindow::AddEntryRow() {
+    spList->setMaxRows(spList->MaxRows() + 1);
+    const int r = spList->MaxRows();
+    spList->SetText(cDate, r, sLastDate);
+    spList->setCol(cTotal);
+    spList->setRow(r);
+    spList->setFormula(kTotalFormula);
+    SetSumFormulas();
+}
+
+void PurchaseBookWindow::SetSumFormulas() {
+    const int n = spList->MaxRows();
+    if (spList->MaxCols() <= 12 || n < 1) return;
+    const std::pair<int, int> sums[] = {{cSumQty, cQty}, {cSumDC, cDC}, {cSumTotal, cTotal}};
+    for (const auto& [target, source] : sums) {
+        spList->setCol(target);
+        spList->setRow(-1);
+        spList->setFormula(QString());
+        spList->setText(QString());
+        spList->setRow(1);
+        spList->setFormula(QStringLiteral("SUM(R1C%1:R%2C%1)").arg(source).arg(n));
+    }
+    showSums();
+}
+
+void PurchaseBookWindow::showSums() {
+    const bool any = spList->MaxRows() > 0;
+    spTotal->SetText(cQty, 1, any ? spList->GetText(cSumQty, 1) : QString());
+    spTotal->SetText(cDC, 1, any ? spList->GetText(cSumDC, 1) : QString());
+    spTotal->SetText(cTotal, 1, any ? spList->GetText(cSumTotal, 1) : QString());
+}
+
+int PurchaseBookWindow::GetRowCode(int row) const {
+    if (spList->MaxRows() < 1) return 0;
+    return GetCellText(*spList, cCode, row).toInt();
+}
+
+QString PurchaseBookWindow::GetRowSupplierCode(int row) const {
+    if (spList->MaxRows() < 1) return QString();
+    return GetCellText(*spList, cTCode, row);
+}
+
+void PurchaseBookWindow::DispClientBalance(const QString& code) {
+    if (code.isEmpty()) return;
+    spTotal->SetText(cTName, 1, QString());
+    spTotal->SetText(cPName, 1, QString());
+    const auto s = ReadSupplierBalance(m_db, code);
+    if (!s.ok()) {
+        ShowDbFailure(s.failure());
+        return;
+    }
+    if (!s->has_value()) return;
+    spTotal->SetText(cTName, 1,
+                     QStringLiteral("[%1]의 최종잔액: %2").arg((*s)->name, MoneyText((*s)->nowBalance, 0, true)));
+}
+
+void PurchaseBookWindow::onLeaveCell(int, int row, int newCol, int newRow, bool& cancel) {
+    if (newRow == row) return;
+    const int entry = spList->MaxRows();
+    if (newRow == entry && newCol != cTName && spList->GetText(cTName, entry).isEmpty()) {
+        // A new line begins with its supplier.
+        cancel = true;
+        QTimer::singleShot(0, this, [this, entry] { spList->SetActiveCell(cTName, entry); });
+    } else if (row == entry && newRow == entry - 1 && bUpFromEntryRow) {
+        bUpFromEntryRow = false;
+        cancel = true;
+        QTimer::singleShot(0, this, [this, newRow] { spList->SetActiveCell(cQty, newRow); });
+    }
+    DispClientBalance(GetRowSupplierCode(newRow));
+}
+
+void PurchaseBookWindow::onEditMode(int col, int row, int mode, bool changed) {
+    if (mode == 1) {
+        sOldText = spList->GetText(col, row);
+        bEnterPressed = false;
+        return;
+    }
+    const QString text = spList->GetText(col, row);
+    // Enter on an empty supplier or product cell opens the list of all.
+    const bool lookupAll = text.isEmpty() && (col == cTName || col == cPName) && bEnterPressed;
+    if (!changed && !lookupAll) return;
+    const QString oldText = sOldText;
+    spList->runAfterEdit([this, col, row, text, oldText] { cellEdited(col, row, text, oldText); });
+}
+
+bool PurchaseBookWindow::EditOffCol(const QString& text, LookupKind kind, QString& code, QString& name) {
+    const bool supplier = kind == LookupKind::Supplier;
+    // A "code name" text whose code exists stands for that record.
+    if (const QString typedCode = CodePart(text); !typedCode.isEmpty()) {
+        if (supplier) {
+            const auto s = ReadSupplierBalance(m_db, typedCode);
+            if (s.ok() && s->has_value()) {
+                code = typedCode;
+                name = (*s)->name;
+                return true;
+            }
+        } else {
+            const auto p = ReadProductName(m_db, typedCode);
+            if (p.ok() && p->has_value()) {
+                code = typedCode;
+                name = **p;
+                return true;
+            }
+        }
+    }
+    int count = 0;
+    if (SearchDataForm(text, lookupFactory(kind), count, code, name)) return true;
+    if (count > 0) return false;  // the list was closed without a pick
+    if (!supplier) {
+        MsgInfo(text.isEmpty() ? QStringLiteral("등록된 상품이(가) 없습니다. ")
+                               : QStringLiteral("[%1]에 해당되는 자료를 찾을 수 없습니다.").arg(text));
+        return false;
+    }
+    const QString word = QStringLiteral("거래처");
+    const QString ask = text.isEmpty()
+                            ? QStringLiteral("등록된 %1이(가) 없습니다. \r\n%1을 등록하시겠습니까?").arg(word)
+                            : QStringLiteral("[%1]에 해당되는 자료를 찾을 수 없습니다.\r\n[%1] %2을 등록하시겠습니까?")
+                                  .arg(text, word);
+    if (MsgYesNo(ask, QStringLiteral("매입등록"), true) != vbYes) return false;
+    const bool saved = ActionAddTrader4Buy(text, code, name);
+    spList->setFocus();
+    return saved;
+}
+
+void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, const QString& oldText) {
+    if (row < 1 || row > spList->MaxRows()) return;
+    QString text = typed;
+    auto putBack = [&] { spList->SetText(col, row, oldText); };
+
+    // 1. What the cell holds, checked or looked up.
+    QString code, name;
+    if (col == cDate) {
+        if (!CheckDate(text)) {
+            putBack();
+            return;
+        }
+        spList->SetText(cDate, row, text);
+        sLastDate = text;
+    } else if (col == cTName || col == cPName) {
+        if (!EditOffCol(text, col == cTName ? LookupKind::Supplier : LookupKind::Product, code, name)) {
+            putBack();
+            return;
+        }
+    }
+
+    const int entry = spList->MaxRows();
+    if (row == entry) {
+        // 2. The entry row: a date or a supplier first, a product only after a supplier.
+        const QString tcode = col == cTName ? code : spList->GetText(cTCode, row);
+        if (!((col == cPName && !tcode.isEmpty()) || col == cTName || col == cDate)) {
+            MsgInfo(QStringLiteral("상호명을 먼저 입력하세요."));
+            putBack();
+            return;
+        }
+        const QString pcode = col == cPName ? code : spList->GetText(cPCode, row);
+        if (tcode.isEmpty() || pcode.isEmpty()) {
+            // Not stored yet: the choice stands on the entry row.
+            if (col == cTName) {
+                spList->SetText(cTCode, row, code);
+                spList->SetText(cTName, row, name);
+                DispClientBalance(code);
+            }
+            return;
+        }
+        const Result<PurchaseLine> added = AddPurchase(m_db, spList->GetText(cDate, row), tcode, pcode);
+        if (!ShowResult(PurchaseAction::AddPurchase, added)) {
+            putBack();
+            return;
+        }
+        writeLine(row, *added);
+        AddEntryRow();
+        DispClientBalance(added->tcode);
+        return;
+    }
+
+    // 3. A stored line: one field with its moves.
+    const int key = GetRowCode(row);
+    const int fieldCol = col == cTName ? cTCode : col == cPName ? cPCode : col;
+    const std::optional<PurchaseField> field = FieldOfTag(spList->ColIDOf(fieldCol));
+    if (!field) {
+        putBack();
+        return;
+    }
+    const QString value = (col == cTName || col == cPName) ? code : text;
+    const Result<PurchaseLine> changed = RecordEditCol(m_db, key, *field, value);
+    if (!ShowResult(PurchaseAction::EditPurchase, changed)) {
+        putBack();
+        return;
+    }
+    writeLine(row, *changed);
+    showSums();
+    DispClientBalance(changed->tcode);
+}
+
+void PurchaseBookWindow::ActionDelete() {
+    const int code = GetRowCode(-2);
+    if (code <= 0) {
+        MsgInfo(QStringLiteral("삭제할 매입자료를 선택하세요."));
+        spList->setFocus();
+        return;
+    }
+    spList->setOperationMode(OperationRow);
+    const int answer = MsgYesNo(QStringLiteral("선택된 매입자료를 정말로 삭제 하시겠습니까?"), QStringLiteral("매입 삭제"), true);
+    if (answer == vbYes && ShowResult(PurchaseAction::DeletePurchase, DeletePurchase(m_db, code))) {
+        SpreadDeleteRow(*spList, -2, true, true);
+        SetSumFormulas();
+    }
+    spList->setOperationMode(OperationNormal);
+    DispClientBalance(GetRowSupplierCode(-2));
+    spList->Refresh();
+    spList->setFocus();
+}
+
+void PurchaseBookWindow::ActionPay() {
+    PaymentDialog d(m_db, this);
+    d.setClientID(GetRowSupplierCode(-2));
+    d.setMode(1);
+    d.btnList->show();
+    d.setHistoryOpener([this](QWidget* owner) { ShowPaymentListModal(m_db, owner); });
+    runModal(d);
+    DispClientBalance(GetRowSupplierCode(-2));
+    spList->setFocus();
+}
+
+}  // namespace pel::purchase

@@ -1,0 +1,85 @@
+#pragma once
+// The purchase book (form FrmPurchase, "매입등록"): the purchase lines of a period typed straight
+// into a 15-column grid whose last row is always the entry row. A line is stored once its
+// supplier and product are chosen; each edited cell then changes the stored line with its stock
+// and payable moves (purchase/PurchaseBook.h). Below the grid a totals strip shows the sums and
+// the payable of the active line's supplier; F6 pays that supplier.
+#include <QString>
+#include <QWidget>
+
+#include "db/Sql.h"
+#include "products/LookupDriver.h"
+
+class QPushButton;
+
+namespace pel {
+class CodeBox;
+class DateRangeBar;
+class Spread;
+}  // namespace pel
+
+namespace pel::purchase {
+
+struct PurchaseLine;
+
+class PurchaseBookWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr auto kFormName = "FrmPurchase";
+
+    // Grid columns.
+    enum Col {
+        cCode = 1, cDate, cTCode, cTName, cPCode, cPName, cNorm, cQty, cPrice, cDC, cTotal, cMemo,
+        cSumQty, cSumDC, cSumTotal
+    };
+
+    explicit PurchaseBookWindow(sql::Database& db, QWidget* parent = nullptr);
+
+    // Reloads the grid for the date range and the supplier filter.
+    void RefreshSheet();
+    // F4: deletes the active line after asking.
+    void ActionDelete();
+    // F6: the payment dialog for the active line's supplier.
+    void ActionPay();
+    // The payable line of a supplier; "" keeps what it shows.
+    void DispClientBalance(const QString& code);
+    // The date the next entry row takes.
+    QString lastDate() const { return sLastDate; }
+
+    CodeBox* txtClient;
+    DateRangeBar* dateBar;
+    QPushButton* btnView;
+    QPushButton* btnDelete;
+    QPushButton* btnPay;
+    QPushButton* btnClose;
+    Spread* spList;
+    Spread* spTotal;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void InitSheet();
+    void AddEntryRow();
+    void SetSumFormulas();
+    void showSums();
+    int GetRowCode(int row) const;
+    QString GetRowSupplierCode(int row) const;
+    void writeLine(int row, const PurchaseLine& l);
+
+    void onEditMode(int col, int row, int mode, bool changed);
+    void onLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
+    void cellEdited(int col, int row, const QString& text, const QString& oldText);
+
+    // A typed supplier or product name resolved into code and name; false when nothing was taken.
+    bool EditOffCol(const QString& text, LookupKind kind, QString& code, QString& name);
+
+    sql::Database& m_db;
+    QString sLastDate;
+    bool bActivated = false;
+    bool bUpFromEntryRow = false;
+    bool bEnterPressed = false;
+    QString sOldText;
+};
+
+}  // namespace pel::purchase

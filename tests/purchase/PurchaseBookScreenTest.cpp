@@ -1,0 +1,225 @@
+#include "PurchaseFixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/DateWidgets.h"
+#include "platform/ModalRunner.h"
+#include "platform/Spread.h"
+#include "products/CodeBox.h"
+#include "purchase/PaymentDialog.h"
+#include "purchase/PaymentListWindow.h"
+#include "purchase/PurchaseBook.h"
+#include "purchase/PurchaseBookWindow.h"
+#include "support/SpreadDriver.h"
+
+using namespace pel;
+using namespace pel::purchase;
+using W = PurchaseBookWindow;
+
+namespace {
+
+class PurchaseBookScreen : public test::PurchaseDb {
+protected:
+    void open() {
+        book = std::make_unique<W>(gDBBasic);
+        book->show();
+        book->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(book.get()));
+        test::SpreadDriver::flush();
+        grid = book->spList;
+    }
+    // Picks a supplier or product in a cell by typing its name (as an input method commits it) and Enter.
+    void pick(int col, int row, const QString& name) {
+        test::SpreadDriver d(*grid);
+        d.clickCell(col, row);
+        d.commitText(name);
+        d.press(Qt::Key_Return);
+    }
+    QString cell(int col, int row) const { return grid->GetText(col, row); }
+    std::unique_ptr<W> book;
+    Spread* grid = nullptr;
+};
+
+TEST_F(PurchaseBookScreen, AnEmptyPeriodShowsOnlyTheEntryRow) {
+    open();
+    ASSERT_EQ(grid->MaxRows(), 1);
+    EXPECT_EQ(cell(W::cDate, 1), "2026-03-15");
+    EXPECT_EQ(cell(W::cCode, 1), "");
+    EXPECT_EQ(grid->ActiveCol(), W::cTName);
+    EXPECT_EQ(book->spTotal->GetText(W::cTotal, 1), "0");
+    EXPECT_EQ(book->spTotal->GetText(W::cQty, 1), "0");
+}
+
+TEST_F(PurchaseBookScreen, TheEntryRowTakesASupplierFirstAndStoresTheLineWithItsProduct) {
+    open();
+    test::SpreadDriver d(*grid);
+    test::SpreadEventLog log(*grid, false);
+
+    d.editCell(W::cQty, 1, "3");
+    ASSERT_EQ(prompts.texts(), QStringList{"상호명을 먼저 입력하세요."});
+    EXPECT_EQ(cell(W::cQty, 1), "");
+
+    // A product refused before the supplier leaves no code behind.
+    prompts.clear();
+    pick(W::cPName, 1, "배추");
+    ASSERT_EQ(prompts.texts(), QStringList{"상호명을 먼저 입력하세요."});
+    EXPECT_EQ(cell(W::cPName, 1), "");
+    EXPECT_EQ(cell(W::cPCode, 1), "");
+    EXPECT_EQ(count("Buy"), 0);
+
+    prompts.clear();
+    log.clear();
+    pick(W::cTName, 1, "한솔");
+    EXPECT_TRUE(log.only({"editMode"}).contains("editMode 4 1 0 1"));
+    EXPECT_EQ(cell(W::cTCode, 1), "000001");
+    EXPECT_EQ(cell(W::cTName, 1), "한솔식자재");
+    EXPECT_EQ(book->spTotal->GetText(W::cTName, 1), "[한솔식자재]의 최종잔액: 200,000");
+    EXPECT_EQ(count("Buy"), 0);
+
+    pick(W::cPName, 1, "배추");
+    EXPECT_EQ(prompts.count(), 0u) << prompts.texts().join("|").toStdString();
+    ASSERT_EQ(count("Buy"), 1);
+    EXPECT_EQ(cell(W::cCode, 1), "1");
+    EXPECT_EQ(cell(W::cNorm, 1), "배추규격");
+    EXPECT_EQ(cell(W::cQty, 1), "1");
+    EXPECT_EQ(cell(W::cPrice, 1), "1200");
+    EXPECT_EQ(cell(W::cTotal, 1), "1200");
+    ASSERT_EQ(grid->MaxRows(), 2);
+    EXPECT_EQ(cell(W::cDate, 2), "2026-03-15");
+    EXPECT_EQ(book->spTotal->GetText(W::cTotal, 1), "1200");
+    EXPECT_EQ(book->spTotal->GetText(W::cTName, 1), "[한솔식자재]의 최종잔액: 201,200");
+    EXPECT_EQ(stock("000001"), 11);
+    expectBooksAgree("after the entry row was stored");
+}
+
+TEST_F(PurchaseBookScreen, EveryEditOfAStoredLineKeepsTheBooksEqualToTheRows) {
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    open();
+    ASSERT_EQ(grid->MaxRows(), 2);
+    test::SpreadDriver d(*grid);
+    struct Step {
+        const char* what;
+        int col;
+        QString text;
+        bool lookup;
+        QString total;
+    };
+    const Step steps[] = {
+        {"quantity", W::cQty, "5", false, "6000"},
+        {"price", W::cPrice, "1000", false, "5000"},
+        {"discount", W::cDC, "500", false, "4500"},
+        {"memo", W::cMemo, "memo", false, "4500"},
+        {"date", W::cDate, "0314", false, "4500"},
+        {"supplier", W::cTName, "바다", true, "4500"},
+        {"product", W::cPName, "고등어", true, "14500"},
+    };
+    for (const auto& s : steps) {
+        if (s.lookup)
+            pick(s.col, 1, s.text);
+        else
+            d.editCell(s.col, 1, s.text);
+        EXPECT_EQ(prompts.count(), 0u) << s.what << prompts.texts().join("|").toStdString();
+        EXPECT_EQ(cell(W::cTotal, 1), s.total) << s.what;
+        EXPECT_EQ(value("SELECT Total FROM Buy").toString(), s.total) << s.what;
+        expectBooksAgree(s.what);
+    }
+    EXPECT_EQ(cell(W::cDate, 1), "2026-03-14");
+    EXPECT_EQ(book->lastDate(), "2026-03-14");
+    EXPECT_EQ(book->spTotal->GetText(W::cTName, 1), "[바다수산]의 최종잔액: 14,500");
+
+    // An emptied quantity is refused before anything moves, and the old figure comes back.
+    d.clickCell(W::cQty, 1);
+    d.press(Qt::Key_Backspace);
+    d.press(Qt::Key_Return);
+    EXPECT_EQ(prompts.texts(), QStringList{"[수량]에 숫자를 입력하세요."});
+    EXPECT_EQ(cell(W::cQty, 1), "5");
+    EXPECT_EQ(value("SELECT Quantity FROM Buy").toDouble(), 5);
+    expectBooksAgree("after the refused quantity");
+
+    prompts.clear();
+    prompts.answer(MsgAnswer::Yes);
+    d.clickCell(W::cQty, 1);
+    d.press(Qt::Key_F4);
+    EXPECT_EQ(prompts.texts(), QStringList{"선택된 매입자료를 정말로 삭제 하시겠습니까?"});
+    EXPECT_EQ(count("Buy"), 0);
+    EXPECT_EQ(grid->MaxRows(), 1);
+    EXPECT_EQ(book->spTotal->GetText(W::cTotal, 1), "0");
+    expectBooksAgree("after the delete");
+
+    prompts.clear();
+    d.press(Qt::Key_F4);
+    EXPECT_EQ(prompts.texts(), QStringList{"삭제할 매입자료를 선택하세요."});
+}
+
+TEST_F(PurchaseBookScreen, MovesOntoTheEntryRowBeginWithTheSupplier) {
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
+    open();
+    test::SpreadDriver d(*grid);
+    d.clickCell(W::cQty, 1);
+    EXPECT_EQ(book->spTotal->GetText(W::cTName, 1), "[바다수산]의 최종잔액: 3,000");
+    d.clickCell(W::cQty, 2);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+    EXPECT_EQ(grid->ActiveCol(), W::cTName);
+    // The balance line keeps the last supplier while the entry row has none.
+    EXPECT_EQ(book->spTotal->GetText(W::cTName, 1), "[바다수산]의 최종잔액: 3,000");
+    d.press(Qt::Key_Up);
+    EXPECT_EQ(grid->ActiveRow(), 1);
+    EXPECT_EQ(grid->ActiveCol(), W::cQty);
+}
+
+TEST_F(PurchaseBookScreen, AnUnknownSupplierIsOfferedForRegistration) {
+    setEntryAction(LookupKind::Supplier, [](const QString& text, QString& code, QString& name) {
+        code = "000003";
+        name = text;
+        return gDBBasic.exec("INSERT INTO Trader (CODE, C_Name, BaseBalance, NowBalance) VALUES (?, ?, 0, 0)", {code, name});
+    });
+    open();
+    prompts.answer(MsgAnswer::Yes);
+    pick(W::cTName, 1, "새상회");
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().caption, "매입등록");
+    EXPECT_EQ(prompts.last().text, "[새상회]에 해당되는 자료를 찾을 수 없습니다.\r\n[새상회] 거래처을 등록하시겠습니까?");
+    EXPECT_EQ(cell(W::cTCode, 1), "000003");
+    EXPECT_EQ(cell(W::cTName, 1), "새상회");
+}
+
+TEST_F(PurchaseBookScreen, PayingFromTheBookOpensTheListAsAnotherWindow) {
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
+    open();
+    test::SpreadDriver d(*grid);
+    d.clickCell(W::cQty, 1);
+    QStringList opened;
+    setModalHandler([&](QDialog& dlg) {
+        opened << dlg.objectName();
+        if (auto* pay = qobject_cast<PaymentDialog*>(&dlg)) {
+            EXPECT_EQ(pay->txtClient->text(), "000002 바다수산");
+            EXPECT_TRUE(pay->btnList->isVisibleTo(pay));
+            if (opened.size() == 1) {
+                pay->HCTxtPayment->setText("1000");
+                ASSERT_TRUE(pay->Save());
+            } else {
+                pay->btnList->click();
+            }
+            if (pay->isVisible()) pay->reject();
+        } else {
+            dlg.reject();
+        }
+    });
+    d.press(Qt::Key_F6);
+    EXPECT_EQ(payable("000002"), 2000);
+    EXPECT_EQ(book->spTotal->GetText(W::cTName, 1), "[바다수산]의 최종잔액: 2,000");
+    // The offscreen platform gives the focus back to no window when a modal one closes.
+    book->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(book.get()));
+    grid->setFocus();
+    d.press(Qt::Key_F6);
+    setModalHandler({});
+    EXPECT_EQ(opened, (QStringList{"FrmPaySub", "FrmPaySub", "FrmPayList"}));
+    EXPECT_EQ(takeModalLeftOpen(), 0);
+    expectBooksAgree("after paying from the book");
+}
+
+}  // namespace
