@@ -82,11 +82,17 @@ Outcome<std::vector<PurchaseLine>> LoadPurchases(sql::Database& db, const QStrin
         params.push_back(supplierCode);
     }
     q += QStringLiteral(" ORDER BY Buy.BuyDate, Buy.CODE");
-    sql::Snapshot rs;
-    if (!rs.load(db, q, params)) return DbFailure::fromDatabase(db, q);
+    // Stepped straight into the lines: a year holds some 10^4 of them.
+    sql::Statement st(db, q);
+    if (!st.prepared() || !st.bindAll(params)) return DbFailure::fromDatabase(db, q);
     std::vector<PurchaseLine> out;
-    out.reserve(rs.RecordCount());
-    for (const auto& r : rs.rows()) out.push_back(lineOf(r));
+    std::vector<QVariant> row(12);
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        for (int c = 0; c < 12; ++c) row[c] = st.value(c);
+        out.push_back(lineOf(row));
+    }
+    if (rc != SQLITE_DONE) return DbFailure::fromDatabase(db, q);
     return out;
 }
 
@@ -228,11 +234,15 @@ Result<PurchaseLine> RecordEditCol(sql::Database& db, int code, PurchaseField fi
                  {now.buyDate, now.tcode, now.pcode, now.quantity, now.price, QVariant::fromValue(now.dc),
                   QVariant::fromValue(now.total), now.memo, code}))
         return errorBoxFailure(db, kEditError);
-    const auto written = readLine(db, code, kEditError);
-    if (!written) return written.failure();
-    if (!written->has_value()) return Refused{Refusal::PurchaseGone, QString::number(code)};
+    // The names and size follow a new supplier or product; otherwise the line is what was written.
+    if (now.tcode != old.tcode || now.pcode != old.pcode) {
+        const auto written = readLine(db, code, kEditError);
+        if (!written) return written.failure();
+        if (!written->has_value()) return Refused{Refusal::PurchaseGone, QString::number(code)};
+        now = **written;
+    }
     if (!tr.commit()) return errorBoxFailure(db, kEditError);
-    return **written;
+    return now;
 }
 
 DoneResult DeletePurchase(sql::Database& db, int code) {

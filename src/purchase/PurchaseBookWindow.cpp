@@ -184,19 +184,27 @@ void PurchaseBookWindow::RefreshSheet() {
         showSums();
         return;
     }
-    FillListRows(*spList, *lines, [this](int r, const PurchaseLine& l) { writeLine(r, l); });
+    spList->setReDraw(false);
+    FillListRows(*spList, *lines, [this](int r, const PurchaseLine& l) { writeLine(r, l, false); });
+    // The amount on screen follows the figures beside it: one formula for the whole column.
+    if (spList->MaxRows() > 0) {
+        spList->setCol(cTotal);
+        spList->setRow(-1);
+        spList->setFormula(kTotalFormula);
+    }
     AddEntryRow();
+    spList->setReDraw(true);
     spList->SetActiveCell(cTName, spList->MaxRows());
     if (spList->isVisible()) spList->setFocus();
 }
 
-void PurchaseBookWindow::writeLine(int r, const PurchaseLine& l) {
+void PurchaseBookWindow::writeLine(int r, const PurchaseLine& l, bool withFormula) {
     const int dp = appState().gDecimalPlaces;
     SetRowTexts(*spList, r, cCode,
                 {QString::number(l.code), l.buyDate, l.tcode, l.supplierName, l.pcode, l.productName, l.norm,
                  numberText(l.quantity, dp), numberText(l.price, dp), l.dc.toPlainString(), l.total.toPlainString(),
                  l.memo});
-    // The amount on screen follows the figures beside it at once.
+    if (!withFormula) return;
     spList->setCol(cTotal);
     spList->setRow(r);
     spList->setFormula(kTotalFormula);

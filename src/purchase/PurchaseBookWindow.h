@@ -65,7 +65,8 @@ private:
     void showSums();
     int GetRowCode(int row) const;
     QString GetRowSupplierCode(int row) const;
-    void writeLine(int row, const PurchaseLine& l);
+    // Writes the line's cells; withFormula gives its amount cell the formula again.
+    void writeLine(int row, const PurchaseLine& l, bool withFormula = true);
 
     void onEditMode(int col, int row, int mode, bool changed);
     void onLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);

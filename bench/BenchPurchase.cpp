@@ -1,0 +1,153 @@
+// The purchase book on one busy year: loading a month and the whole year of purchase lines, the
+// screen's load of a month, and one cell edit with its stock and payable moves. Each "Sql" twin
+// runs the bare statements of the same work on the same data, so our code's overhead shows beside it.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "BusyYear.h"
+#include "common/AppState.h"
+#include "common/DateWidgets.h"
+#include "db/DbHandles.h"
+#include "platform/Spread.h"
+#include "purchase/PurchaseBook.h"
+#include "purchase/PurchaseBookWindow.h"
+
+using namespace pel;
+using namespace pel::purchase;
+
+namespace {
+
+// A private copy of the busy year (the edits write), opened once.
+sql::Database* purchaseYear(benchmark::State& state) {
+    static sql::Database db;
+    static QTemporaryDir scratch;
+    if (!db.isOpen()) {
+        const QString shared = bench::SharedBusyYear();
+        const QString path = QDir(scratch.path()).filePath("purchase.db");
+        if (shared.isEmpty() || !QFile::copy(shared, path) || !db.open(path)) {
+            state.SkipWithError("cannot copy or open the busy year");
+            return nullptr;
+        }
+    }
+    return &db;
+}
+
+std::pair<QString, QString> period(int which) {
+    return which == 0 ? std::make_pair(QString("2025-06-01"), QString("2025-06-30"))
+                      : std::make_pair(QString("2025-01-01"), QString("2025-12-31"));
+}
+
+}  // namespace
+
+static void BM_PurchaseLoad(benchmark::State& state, int which) {
+    sql::Database* db = purchaseYear(state);
+    if (!db) return;
+    const auto [from, to] = period(which);
+    for (auto _ : state) {
+        const auto lines = LoadPurchases(*db, from, to, QString());
+        if (!lines.ok()) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        benchmark::DoNotOptimize(lines->size());
+    }
+}
+BENCHMARK_CAPTURE(BM_PurchaseLoad, Month, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PurchaseLoad, Year, 1)->Unit(benchmark::kMillisecond);
+
+// The same rows from one prepared statement, every column read to the end.
+static void BM_PurchaseLoadSql(benchmark::State& state, int which) {
+    sql::Database* db = purchaseYear(state);
+    if (!db) return;
+    const auto [from, to] = period(which);
+    sql::Statement st(*db,
+                      "SELECT Buy.CODE, Buy.BuyDate, Buy.TCode, Trader.C_Name, Buy.PCode, Product.PName, Product.PNorm,"
+                      " Buy.Quantity, Buy.Price, Buy.DC, Buy.Total, Buy.Bigo"
+                      " FROM (Buy LEFT JOIN Trader ON Buy.TCode = Trader.CODE) LEFT JOIN Product ON Buy.PCode = Product.Code"
+                      " WHERE Buy.BuyDate BETWEEN ? AND ? ORDER BY Buy.BuyDate, Buy.CODE");
+    for (auto _ : state) {
+        st.reset();
+        st.bind(1, from);
+        st.bind(2, to);
+        size_t n = 0;
+        while (st.step() == SQLITE_ROW) {
+            for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(st.value(c));
+            ++n;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK_CAPTURE(BM_PurchaseLoadSql, Month, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PurchaseLoadSql, Year, 1)->Unit(benchmark::kMillisecond);
+
+// The screen's load: the lines read and laid into the grid with formulas, entry row and sums.
+static void BM_PurchaseBookScreen(benchmark::State& state, int which) {
+    sql::Database* db = purchaseYear(state);
+    if (!db) return;
+    appState().gDecimalPlaces = 0;
+    const auto [from, to] = period(which);
+    PurchaseBookWindow w(*db);
+    w.dateBar->setText(0, from);
+    w.dateBar->setText(1, to);
+    for (auto _ : state) {
+        w.RefreshSheet();
+        benchmark::DoNotOptimize(w.spList->MaxRows());
+    }
+}
+BENCHMARK_CAPTURE(BM_PurchaseBookScreen, Month, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PurchaseBookScreen, Year, 1)->Unit(benchmark::kMillisecond);
+
+// One quantity typed over a stored line: the stock and payable moves, the line with its new
+// amount, all in one committed transaction. Alternates between two figures so each run moves.
+static void BM_PurchaseEdit(benchmark::State& state) {
+    sql::Database* db = purchaseYear(state);
+    if (!db) return;
+    int i = 0;
+    for (auto _ : state) {
+        const auto r = RecordEditCol(*db, 100, PurchaseField::Quantity, (i++ % 2) ? "3" : "4");
+        if (!r.ok()) {
+            state.SkipWithError("edit failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PurchaseEdit)->Unit(benchmark::kMillisecond);
+
+// The bare statements of the same edit: read the line, move stock and payable, write the line.
+static void BM_PurchaseEditSql(benchmark::State& state) {
+    sql::Database* db = purchaseYear(state);
+    if (!db) return;
+    sql::Statement read(*db, "SELECT TCode, PCode, Quantity, Price, DC, Total FROM Buy WHERE CODE = 100");
+    sql::Statement stock(*db, "UPDATE Product SET NowStock = NowStock + ? WHERE Code = ? AND NonStock = 0");
+    sql::Statement payable(*db, "UPDATE Trader SET NowBalance = NowBalance + ? WHERE CODE = ?");
+    sql::Statement write(*db, "UPDATE Buy SET Quantity = ?, Total = ? WHERE CODE = 100");
+    int i = 0;
+    for (auto _ : state) {
+        const double q = (i++ % 2) ? 3 : 4;
+        db->exec("BEGIN IMMEDIATE");
+        read.reset();
+        read.step();
+        const QString tcode = read.value(0).toString(), pcode = read.value(1).toString();
+        const double oldQ = read.value(2).toDouble(), price = read.value(3).toDouble();
+        const qint64 dc = read.value(4).toLongLong(), oldTotal = read.value(5).toLongLong();
+        read.reset();
+        const qint64 total = static_cast<qint64>(q * price) - dc;
+        stock.reset();
+        stock.bind(1, q - oldQ);
+        stock.bind(2, pcode);
+        stock.step();
+        payable.reset();
+        payable.bind(1, total - oldTotal);
+        payable.bind(2, tcode);
+        payable.step();
+        write.reset();
+        write.bind(1, q);
+        write.bind(2, total);
+        write.step();
+        db->exec("COMMIT");
+    }
+}
+BENCHMARK(BM_PurchaseEditSql)->Unit(benchmark::kMillisecond);
