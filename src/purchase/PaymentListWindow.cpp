@@ -93,8 +93,6 @@ PaymentListWindow::PaymentListWindow(sql::Database& db, QWidget* parent) : QDial
     });
     // The totals row stays last through a header-click sort, with sums over the rows above it.
     connect(spList, &Spread::afterUserSort, this, [this](int) { SetSumFormulas(); });
-    for (int i = 0; i < 2; ++i)
-        connect(dateBar->spDate(i), &QLineEdit::returnPressed, this, [this, i] { EnterToTab(Qt::Key_Return, dateBar->spDate(i)); });
 }
 
 void PaymentListWindow::showEvent(QShowEvent* e) {

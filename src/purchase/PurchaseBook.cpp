@@ -73,7 +73,7 @@ Currency LineTotal(double quantity, double price, Currency dc) {
     return totalOf(quantity, price, dc).value_or(Currency());
 }
 
-Outcome<std::vector<PurchaseLine>> LoadPurchases(sql::Database& db, const QString& from, const QString& to,
+Outcome<PurchaseLines> LoadPurchases(sql::Database& db, const QString& from, const QString& to,
                                                  const QString& supplierCode) {
     QString q = kSelectLines + QStringLiteral(" WHERE Buy.BuyDate BETWEEN ? AND ?");
     sql::Params params{from, to};
@@ -85,7 +85,7 @@ Outcome<std::vector<PurchaseLine>> LoadPurchases(sql::Database& db, const QStrin
     // Stepped straight into the lines: a year holds some 10^4 of them.
     sql::Statement st(db, q);
     if (!st.prepared() || !st.bindAll(params)) return DbFailure::fromDatabase(db, q);
-    std::vector<PurchaseLine> out;
+    PurchaseLines out;
     std::vector<QVariant> row(12);
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {

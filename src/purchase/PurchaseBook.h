@@ -4,6 +4,7 @@
 // payable; each change moves both by its difference in the same transaction as the row, so they
 // never drift from the rows. Total is always computed here from the stored quantity, price and
 // discount. Nothing here shows a box (purchase/PurchaseMessages.h).
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -23,9 +24,12 @@ struct PurchaseLine {
     QString memo;
 };
 
+// A year holds some 10^4 lines: kept in chunks, so a load never regrows and copies one large block.
+using PurchaseLines = std::deque<PurchaseLine>;
+
 // The lines dated from..to ("YYYY-MM-DD", both included), of one supplier when supplierCode is not
 // empty, by date and key, with the supplier's and the product's names ("" when gone).
-Outcome<std::vector<PurchaseLine>> LoadPurchases(sql::Database& db, const QString& from, const QString& to,
+Outcome<PurchaseLines> LoadPurchases(sql::Database& db, const QString& from, const QString& to,
                                                  const QString& supplierCode);
 
 // The line's amount: quantity x price - discount, to whole units, halves away from zero.
