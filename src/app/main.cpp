@@ -10,6 +10,7 @@
 #include "credit/CreditScreens.h"
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
+#include "payment/PaymentScreens.h"
 #include "products/ProductScreens.h"
 #include "settlement/SettlementScreens.h"
 #include "purchase/PurchaseScreens.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     pel::RegisterTableScreens();
     pel::RegisterReservationScreens();
     pel::RegisterSettlementScreens();
+    pel::RegisterPaymentScreens();
     pel::RegisterStatementScreens();
     pel::RegisterSupplierScreens();
     pel::RegisterCreditScreens();

@@ -47,6 +47,7 @@ public:
     int tableNo() const { return m_table; }
     long long storedGuests() const { return m_storedGuests; }
     bool autoClose() const { return m_autoClose; }
+    TableMapView* mapView() const { return m_map; }  // the map whose buttons a payment resets
 
     // OrderEntrySink: the keypad's order buttons.
     QString productPanelText() const override;

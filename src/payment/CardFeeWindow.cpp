@@ -1,0 +1,106 @@
+#include "payment/CardFeeWindow.h"
+
+#include <QMetaObject>
+#include <QVBoxLayout>
+
+#include "common/DbMessages.h"
+#include "common/FormHelpers.h"
+#include "common/GridHelpers.h"
+#include "common/ListWindow.h"
+#include "common/Messages.h"
+#include "common/TextHelpers.h"
+#include "db/DbHandles.h"
+#include "payment/CardFees.h"
+#include "platform/Prompter.h"
+#include "platform/Spread.h"
+
+namespace pel {
+
+CardFeeWindow::CardFeeWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(kFormName));
+    setWindowTitle(QStringLiteral("카드 수수료 설정"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    grdList = new Spread(this);
+    grdList->setObjectName(QStringLiteral("grdList"));
+    CommonSpreadDesign(*grdList, {});
+    grdList->setMaxCols(3);
+    SetListColumns(*grdList, {"카드명", "수수료(%)", "코드"}, {16, 9, 0});
+    SpreadLockCol(*grdList, cName, false);
+    SpreadLockCol(*grdList, cCode, false);
+    grdList->setCol(cCode);
+    grdList->setColHidden(true);
+    grdList->setCol(cFee);
+    grdList->setRow(-1);
+    grdList->setCellType(SpreadCellType::Float);
+    grdList->setTypeFloatDecimalPlaces(3);
+    grdList->setTypeFloatSeparator(false);
+    grdList->setTypeFloatMin(payment::kLowestFee);
+    grdList->setTypeFloatMax(payment::kHighestFee);
+    grdList->setEditEnterAction(SpreadEnterAction::None);
+    grdList->setMaxRows(1);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->addWidget(grdList);
+    setFixedSize(TwipsToPixelsX(4200), TwipsToPixelsY(3600));
+    move(TwipsToPixelsX(4000), TwipsToPixelsY(2000));
+
+    connect(grdList, &Spread::editMode, this, [this](int col, int row, int mode, bool changed) {
+        if (col != cFee || row < 1) return;
+        if (mode == 1) {
+            m_before = grdList->GetText(cFee, row);
+            return;
+        }
+        if (!changed) return;
+        const QString before = m_before;
+        grdList->runAfterEdit([this, row, before] { feeEdited(row, before); });
+    });
+    // Enter: the fee of the next card, from the last back to the first.
+    connect(grdList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
+        if (!isEnterKey(key)) return;
+        const int rows = grdList->DataRowCnt();
+        const int next = grdList->ActiveRow() >= rows ? 1 : grdList->ActiveRow() + 1;
+        QMetaObject::invokeMethod(this, [this, next] { SpreadGotoCell(*grdList, cFee, next); }, Qt::QueuedConnection);
+    });
+}
+
+void CardFeeWindow::InitForm() {
+    const auto cards = payment::ReadCards(gDBBasic);
+    if (!cards) {
+        ShowDbFailure(cards.failure());
+        return;
+    }
+    grdList->setMaxRows(std::max<int>(1, static_cast<int>(cards->size())));
+    int r = 0;
+    for (const auto& c : *cards) {
+        ++r;
+        grdList->SetText(cName, r, c.name);
+        grdList->SetText(cFee, r, QString::number(c.feePercent, 'g', 15));
+        grdList->SetText(cCode, r, QString::number(c.code));
+    }
+}
+
+void CardFeeWindow::feeEdited(int row, const QString& before) {
+    MsgRequest q;
+    q.caption = QStringLiteral("수수료(%) 변경");
+    q.text = QStringLiteral("현재입력하신 수수료(%)로 변경하시겠습니까?");
+    q.icon = MsgIcon::Question;
+    q.buttons = MsgButtons::OkCancel;
+    if (prompter().ask(q) != MsgAnswer::Ok) {
+        grdList->SetText(cFee, row, before);
+        return;
+    }
+    const std::optional<double> fee = ParseAmount(grdList->GetText(cFee, row));
+    const long code = grdList->GetText(cCode, row).toLong();
+    const auto set = payment::SetCardFee(gDBBasic, code, fee.value_or(-1));
+    if (!set) {
+        grdList->SetText(cFee, row, before);
+        ShowDbFailure(set.failure());
+    } else if (*set != payment::FeeRefusal::None) {
+        grdList->SetText(cFee, row, before);
+        MsgInfo(payment::FeeRefusalText(*set));
+    }
+}
+
+}  // namespace pel

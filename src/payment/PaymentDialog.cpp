@@ -1,0 +1,424 @@
+#include "payment/PaymentDialog.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/AppState.h"
+#include "common/CustomerDisplay.h"
+#include "common/DbMessages.h"
+#include "common/FormHelpers.h"
+#include "common/Messages.h"
+#include "common/TextHelpers.h"
+#include "db/DbHandles.h"
+#include "platform/ModalRunner.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
+#include "shell/Links.h"
+#include "tables/Keypad.h"
+#include "tables/TableMap.h"
+#include "tables/TableUi.h"
+
+namespace pel {
+
+using payment::PayKind;
+using payment::PayRefusal;
+
+namespace {
+
+const QString kRegistration = QStringLiteral("Registration");
+const QString kReceiptKey = QStringLiteral("영수증");
+const QString kDrawerKey = QStringLiteral("계산시금전함열기");
+
+QLabel* panel(const QString& text, QWidget* parent, double points = 12) {
+    auto* l = new QLabel(text, parent);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Raised);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(tables::CounterFont(points));
+    return l;
+}
+
+QString moneyText(Currency c) { return MoneyText(c, 0, true); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- card picker
+
+CardPickerDialog::CardPickerDialog(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
+    setObjectName(QString::fromLatin1(kFormName));
+    setWindowTitle(QStringLiteral("카드선택"));
+    pnlGubun = panel(QStringLiteral("결 제 카 드 선 택"), this, 14);
+    auto* grid = new QGridLayout;
+    // The buttons carry the issuers' names: one per code, in three rows of five.
+    std::vector<QString> names(payment::kCardButtons + 1);
+    if (const auto cards = payment::ReadCards(m_db)) {
+        for (const auto& c : *cards)
+            if (c.code >= 1 && c.code <= payment::kCardButtons) names[static_cast<size_t>(c.code)] = c.name;
+    }
+    Card[0] = nullptr;
+    for (int i = 1; i <= payment::kCardButtons; ++i) {
+        Card[i] = new QPushButton(names[static_cast<size_t>(i)], this);
+        Card[i]->setObjectName(QStringLiteral("Card_%1").arg(i));
+        Card[i]->setFont(tables::CounterFont(11));
+        Card[i]->setMinimumSize(TwipsToPixelsX(1500), TwipsToPixelsY(800));
+        Card[i]->setAutoDefault(false);
+        grid->addWidget(Card[i], (i - 1) / 5, (i - 1) % 5);
+        connect(Card[i], &QPushButton::clicked, this, [this, i] { cardClicked(i); });
+    }
+    Command1 = new QPushButton(QStringLiteral("취소(&X)"), this);
+    Command1->setFont(tables::CounterFont(11));
+    Command1->setMinimumHeight(TwipsToPixelsY(800));
+    grid->addWidget(Command1, 2, 3, 1, 2);
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        m_cancelled = true;
+        reject();
+    });
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(pnlGubun);
+    v->addLayout(grid);
+    setFixedSize(sizeHint());
+    move(TwipsToPixelsX(5000), TwipsToPixelsY(1000));
+}
+
+void CardPickerDialog::cardClicked(int code) {
+    const auto card = payment::ReadCard(m_db, code);
+    if (!card) {
+        ShowDbFailure(card.failure());
+        return;
+    }
+    if (!card->has_value()) {
+        MsgInfo(QStringLiteral("선택한 카드를 DB에서 찾을 수 없습니다."));
+        return;
+    }
+    m_picked = **card;
+    accept();
+}
+
+// ---------------------------------------------------------------- payment screen
+
+PaymentDialog::PaymentDialog(sql::Database& db, TableMapView* map, QWidget* parent)
+    : QDialog(parent), m_db(db), m_map(map) {
+    setObjectName(QString::fromLatin1(kFormName));
+    setWindowTitle(QStringLiteral("테이블 계산"));
+
+    pnlGubun = panel(QStringLiteral("Table : 계 산 "), this, 16);
+    ChkNonKum = new QCheckBox(QStringLiteral("영수증"), this);
+    CardName = new QLabel(this);
+    CardName->setFont(tables::CounterFont(12));
+    Text1 = new QLineEdit(QStringLiteral("0"), this);
+    Text1->hide();
+    OptGubun[0] = new QRadioButton(QStringLiteral("현금"), this);
+    OptGubun[1] = new QRadioButton(QStringLiteral("카드"), this);
+    OptGubun[0]->setChecked(true);
+    cmdCredit = new QPushButton(QStringLiteral("외상"), this);
+    cmdCredit->setEnabled(false);
+    SumKum = panel(QStringLiteral("판매금액"), this);
+    Dep = panel(QStringLiteral("받은금액"), this);
+    DC = panel(QStringLiteral("D  /  C"), this);
+    SSPanel3 = panel(QStringLiteral("거스름돈"), this);
+    for (int i = 0; i < 4; ++i) {
+        txtInput[i] = new QLineEdit(QStringLiteral("0"), this);
+        txtInput[i]->setObjectName(QStringLiteral("txtInput_%1").arg(i));
+        txtInput[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        txtInput[i]->setFont(tables::CounterFont(20));
+        txtInput[i]->setMinimumWidth(TwipsToPixelsX(3000));
+    }
+    for (int i : {boxDue, boxChange}) {
+        txtInput[i]->setReadOnly(true);
+        txtInput[i]->setFocusPolicy(Qt::NoFocus);
+    }
+    for (int i : {boxReceived, boxSecond}) {
+        txtInput[i]->installEventFilter(this);
+        connect(txtInput[i], &QLineEdit::textEdited, this, [this, i] { FormatNumberBox(txtInput[i]); });
+    }
+    chkOpenCashDrawer = new QCheckBox(QStringLiteral("계산시 금전함 자동으로 열기"), this);
+    btnSave = new QPushButton(QStringLiteral("확인(&S)"), this);
+    Command1 = new QPushButton(QStringLiteral("취소(&C)"), this);
+    for (QPushButton* b : {cmdCredit, btnSave, Command1}) {
+        b->setFont(tables::CounterFont(12));
+        b->setMinimumHeight(TwipsToPixelsY(600));
+        b->setAutoDefault(false);
+    }
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(OptGubun[0]);
+    options->addWidget(OptGubun[1]);
+    options->addWidget(CardName, 1);
+    options->addWidget(cmdCredit);
+    auto* boxes = new QGridLayout;
+    QLabel* const captions[4] = {SumKum, Dep, DC, SSPanel3};
+    for (int i = 0; i < 4; ++i) {
+        boxes->addWidget(captions[i], i, 0);
+        boxes->addWidget(txtInput[i], i, 1);
+    }
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(ChkNonKum);
+    checks->addWidget(chkOpenCashDrawer, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnSave);
+    buttons->addWidget(Command1);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(pnlGubun);
+    v->addLayout(options);
+    v->addLayout(boxes);
+    v->addLayout(checks);
+    v->addLayout(buttons);
+    setFixedSize(sizeHint());
+    InstallEnterToTab(this);
+
+    // Loading: a new payment; the check boxes as they were left.
+    ChkNonKum->setChecked(SettingsStore::get(kAppSettings, kRegistration, kReceiptKey, QStringLiteral("1")) ==
+                          QStringLiteral("1"));
+    chkOpenCashDrawer->setChecked(SettingsStore::get(kAppSettings, kRegistration, kDrawerKey, QStringLiteral("0")) ==
+                                  QStringLiteral("1"));
+    connect(chkOpenCashDrawer, &QCheckBox::clicked, this, [this](bool on) {
+        SettingsStore::set(kAppSettings, kRegistration, kDrawerKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(OptGubun[0], &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !m_quiet) chooseKind(PayKind::Cash);
+    });
+    connect(OptGubun[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !m_quiet) chooseKind(PayKind::Card);
+    });
+    connect(cmdCredit, &QPushButton::clicked, this, [this] { creditClicked(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { Proc_Save(false); });
+    connect(Command1, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+PayKind PaymentDialog::kind() const { return OptGubun[1]->isChecked() ? PayKind::Card : PayKind::Cash; }
+
+// A box's amount as a whole number (halves to even); what is no number counts as 0.
+Currency PaymentDialog::boxMoney(int box) const {
+    const std::optional<Currency> m = ParseMoney(txtInput[box]->text());
+    return m ? Currency::fromWhole(m->roundedUnits()) : Currency();
+}
+
+Currency PaymentDialog::creditTotal() const {
+    Currency sum;
+    for (const auto& c : m_credits) sum += c.amount;
+    return sum;
+}
+
+void PaymentDialog::setBox(int box, Currency value) { txtInput[box]->setText(moneyText(value)); }
+
+void PaymentDialog::showDue() {
+    setBox(boxDue, m_due);
+    setBox(boxReceived, m_due - creditTotal());
+    setBox(boxSecond, Currency());
+    setBox(boxChange, Currency());
+}
+
+void PaymentDialog::InitForm(int tableNo) {
+    move(TwipsToPixelsX(500), TwipsToPixelsY(1300));
+    m_table = tableNo;
+    pnlGubun->setText(QStringLiteral("Table%1 : 계 산 ").arg(tableNo));
+    cmdCredit->setEnabled(static_cast<bool>(payment::creditDialog()));
+    const auto due = payment::ReadDue(m_db, tableNo);
+    if (!due) {
+        ShowDbFailure(due.failure());
+        return;
+    }
+    m_due = *due;
+    showDue();
+    ShowCustomerDisplay(QStringLiteral("합계금액:"), txtInput[boxDue]->text(), QStringLiteral("이용해 주셔서 감사합니다."),
+                        QString(), false, true);
+}
+
+void PaymentDialog::EditMode(const QString& dealDate, int tableNo) {
+    m_editMode = true;
+    m_stamp = dealDate;
+    m_oldCard.reset();
+    m_table = tableNo;
+    pnlGubun->setText(QStringLiteral("Table%1 : 계 산 ").arg(tableNo));
+    cmdCredit->setEnabled(false);
+    for (QWidget* w : {static_cast<QWidget*>(SumKum), static_cast<QWidget*>(txtInput[boxDue]),
+                       static_cast<QWidget*>(SSPanel3), static_cast<QWidget*>(txtInput[boxChange])})
+        w->hide();
+    const auto stored = payment::ReadStoredPayment(m_db, dealDate, tableNo);
+    if (!stored) {
+        ShowDbFailure(stored.failure());
+        return;
+    }
+    if (stored->byCard) {
+        m_quiet = true;
+        OptGubun[1]->setChecked(true);
+        m_quiet = false;
+        chooseKind(PayKind::Card);  // not shown yet: the picker stays shut
+        const Currency gross = stored->cardKum + stored->cardDc;
+        setBox(boxReceived, gross);
+        setBox(boxSecond, stored->cashKum);
+        setBox(boxDue, gross);
+        if (!stored->cardTotal) {
+            MsgInfo(QStringLiteral("수금한 자료를 찾을 수 없습니다.\r\n\r\nQuenwickSoft로 문의 바랍니다.\r\n문의: ") +
+                    SupportPhoneNumber());
+        } else {
+            m_oldCard = stored->cardTotal;
+            m_cardCode = stored->cardTotal->code;
+            m_feePercent = stored->feePercent;
+            Text1->setText(QString::number(m_feePercent, 'g', 15));
+            CardName->setText(stored->cardName);
+        }
+    } else {
+        setBox(boxReceived, stored->cashKum);
+        setBox(boxSecond, stored->cashDc);
+        setBox(boxDue, stored->cashKum + stored->cashDc);
+    }
+    setBox(boxChange, Currency());
+}
+
+void PaymentDialog::chooseKind(PayKind k) {
+    m_quiet = true;
+    OptGubun[k == PayKind::Card ? 1 : 0]->setChecked(true);
+    m_quiet = false;
+    if (k == PayKind::Card) {
+        DC->setText(QStringLiteral("현금수금"));
+        Dep->setText(QStringLiteral("카드수금"));
+        if (isVisible()) openCardPicker();
+    } else {
+        DC->setText(QStringLiteral("D  /  C"));
+        Dep->setText(QStringLiteral("수 금 액"));
+    }
+}
+
+void PaymentDialog::openCardPicker() {
+    CardPickerDialog picker(m_db, this);
+    runModal(picker);
+    if (picker.picked()) {
+        m_cardCode = picker.picked()->code;
+        m_feePercent = picker.picked()->feePercent;
+        Text1->setText(QString::number(m_feePercent, 'g', 15));
+        CardName->setText(picker.picked()->name);
+    } else if (picker.cancelled()) {
+        chooseKind(PayKind::Cash);
+    }
+    // Closed by its close box: card mode stays, with the card picked before on this screen, if any.
+}
+
+void PaymentDialog::openKeypad(int box) {
+    QString caption = QStringLiteral("받은금액");
+    if (box == boxSecond) caption = kind() == PayKind::Cash ? QStringLiteral("DC금액") : QStringLiteral("현금수금");
+    RunNumberKeypad(TextTarget::of(txtInput[box]), caption, txtInput[box]->text(), pnlGubun, 2);
+    recompute(box);
+}
+
+void PaymentDialog::recompute(int box) {
+    if (m_editMode) return;
+    const Currency net = boxMoney(boxDue) - creditTotal();
+    const Currency received = boxMoney(boxReceived);
+    if (kind() == PayKind::Card && box == boxReceived) setBox(boxSecond, net - received);
+    const Currency change = received + boxMoney(boxSecond) - net;
+    setBox(boxChange, change > Currency() ? change : Currency());
+}
+
+void PaymentDialog::creditClicked() {
+    if (m_editMode || !payment::creditDialog()) return;
+    const Currency remaining = m_due - creditTotal();
+    if (remaining <= Currency()) return;
+    const auto detail = payment::CreditDetail(m_db, m_table, clock().now().time());
+    if (!detail) {
+        ShowDbFailure(detail.failure());
+        return;
+    }
+    const std::optional<payment::PendingCredit> booked = payment::creditDialog()(this, remaining, *detail);
+    if (!booked || booked->amount == Currency()) return;
+    if (booked->amount < Currency() || booked->amount > remaining) {
+        MsgInfo(payment::PayRefusalText(booked->amount < Currency() ? PayRefusal::NegativeAmount
+                                                                    : PayRefusal::CreditTooLarge));
+        return;
+    }
+    m_credits.push_back(*booked);
+    const Currency rest = remaining - booked->amount;
+    setBox(boxReceived, rest);
+    recompute(boxReceived);
+    if (TrimBlanks(txtInput[boxReceived]->text()) == QStringLiteral("0")) Proc_Save(true);
+}
+
+bool PaymentDialog::Proc_Save(bool creditFlag) {
+    const payment::Tender tender{kind(), boxMoney(boxReceived), boxMoney(boxSecond), m_cardCode, m_feePercent};
+    if (m_editMode) {
+        const auto done = payment::CorrectPayment(m_db, {m_stamp, m_table, m_oldCard, tender});
+        if (!done) return ShowDbFailure(done.failure());
+        if (done->refusal != PayRefusal::None) {
+            MsgInfo(payment::PayRefusalText(done->refusal));
+            return false;
+        }
+        accept();
+        return true;
+    }
+    // The credit flag only says the credit covered everything; what was booked is in m_credits.
+    Q_UNUSED(creditFlag);
+    payment::SaleToClose sale;
+    sale.tableNo = m_table;
+    sale.shownDue = m_due;
+    sale.tender = tender;
+    sale.credits = m_credits;
+    sale.creditFile = gDBCredit.isOpen() ? gDBCredit.path() : appState().gDBCreditFile;
+    sale.printReceipt = ChkNonKum->isChecked();
+    sale.openDrawer = chkOpenCashDrawer->isChecked();
+    const auto closed = payment::CloseSale(m_db, sale);
+    if (!closed) return ShowDbFailure(closed.failure());
+    if (closed->refusal != PayRefusal::None) {
+        MsgInfo(payment::PayRefusalText(closed->refusal));
+        if (closed->refusal == PayRefusal::DueChanged) {
+            // Show what the table holds now; credits already taken stay.
+            if (const auto due = payment::ReadDue(m_db, m_table)) {
+                m_due = *due;
+                showDue();
+            }
+        }
+        return false;
+    }
+    SettingsStore::set(kAppSettings, kRegistration, kReceiptKey,
+                       sale.printReceipt ? QStringLiteral("1") : QStringLiteral("0"));
+    setBox(boxChange, closed->rows.change);
+    if (m_map) {
+        std::vector<int> freed = closed->releasedChildren;
+        freed.push_back(m_table);
+        for (int n : freed) {
+            m_map->setCaption(n, m_map->label(n));
+            m_map->setState(n, TableState::Empty);
+        }
+    }
+    if (!closed->receiptMessage.isEmpty()) MsgWarn(closed->receiptMessage);
+    if (!closed->drawerMessage.isEmpty()) MsgWarn(closed->drawerMessage);
+    accept();
+    return true;
+}
+
+bool PaymentDialog::eventFilter(QObject* o, QEvent* e) {
+    for (int box : {boxReceived, boxSecond}) {
+        if (o != txtInput[box]) continue;
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+            recompute(box);
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            QMetaObject::invokeMethod(this, [this, box] { openKeypad(box); }, Qt::QueuedConnection);
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void PaymentDialog::done(int r) {
+    if (!m_unloaded) {
+        m_unloaded = true;
+        ShowCustomerDisplay(GetStoreName(), QString(), QString(), QString(), true, false);
+    }
+    QDialog::done(r);
+}
+
+bool OpenPaymentCorrection(const QString& dealDate, int tableNo, QWidget* anchor) {
+    if (dealDate.isEmpty()) return false;
+    PaymentDialog dlg(gDBBasic, nullptr, anchor ? anchor->window() : nullptr);
+    dlg.EditMode(dealDate, tableNo);
+    if (anchor) PlacePopup(&dlg, anchor, 0);
+    return runModal(dlg) == QDialog::Accepted;
+}
+
+}  // namespace pel

@@ -1,0 +1,31 @@
+#include "payment/PaymentScreens.h"
+
+#include <QPointer>
+
+#include "db/DbHandles.h"
+#include "payment/CardFeeWindow.h"
+#include "payment/PaymentDialog.h"
+#include "platform/ModalRunner.h"
+#include "shell/ScreenRegistry.h"
+#include "tables/MenuBoard.h"
+
+namespace pel {
+
+void RegisterPaymentScreens() {
+    // One register window: opening it again brings the loaded one forward with its list read again.
+    registerScreen(QString::fromLatin1(CardFeeWindow::kFormName), [] {
+        static QPointer<CardFeeWindow> cards;
+        if (!cards) cards = new CardFeeWindow();
+        cards->InitForm();
+        showChild(cards.data());
+    });
+
+    // The board's pay button: a saved payment leaves the table empty, and the board goes away.
+    MenuBoardWindow::SetPayHook([](MenuBoardWindow& board, int tableNo) {
+        PaymentDialog dlg(gDBBasic, board.mapView(), &board);
+        dlg.InitForm(tableNo);
+        if (runModal(dlg) == QDialog::Accepted) board.hideBoard();
+    });
+}
+
+}  // namespace pel

@@ -1,0 +1,152 @@
+#pragma once
+// Closing a table's sale into history and payment rows, and correcting a stored payment.
+//
+// A sale is closed entirely or not at all: one transaction on the main database (with the credit
+// database attached when a credit is booked for the sale) removes the table's order staff, writes
+// the sales history under one stamp, releases the joined tables, reads the receipt's lines, deletes
+// the order lines and the seating, writes the payment rows and books the credit. Only after the
+// commit does the receipt print and the drawer open; their failures are reported and never reopen
+// or double the sale. Stock is not moved here: each order line took its quantity off stock when it
+// was entered, and the line only passes from the open lines to the history.
+//
+// Rows written (one stamp "YYYY-MM-DD-HH-MM-SS" for all of a payment):
+//   SaleView  per product and kind: sold lines (Kum <> 0) as Gubun 0, free lines as Gubun 1.
+//   Deposit   cash row (Gubun 0: money kept, D/C) and/or card row (Gubun 1: amount less fee, fee).
+//   CardTotal per card payment: card code, amount less fee and fee as whole numbers.
+//
+// Nothing here shows a box: each function gives back its value, the refusal (PayRefusalText) or the
+// database failure, and the screen tells the user after the transaction has ended.
+#include <optional>
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+
+#include "db/Currency.h"
+#include "db/Outcome.h"
+#include "db/Sql.h"
+#include "payment/CounterSeams.h"
+
+namespace pel::payment {
+
+enum class PayKind { Cash = 0, Card = 1 };
+
+// What the cashier entered on the payment screen.
+struct Tender {
+    PayKind kind = PayKind::Cash;
+    Currency received;      // cash: the money received; card: the card amount
+    Currency second;        // cash: the D/C; card: the cash part
+    long cardCode = 0;      // card picked on this screen, 0 = none
+    double feePercent = 0;  // that card's fee
+};
+
+// Why a payment was not saved.
+enum class PayRefusal {
+    None,
+    NoAmount,          // "금액이 입력되지 않았습니다."
+    NegativeAmount,    // an amount below 0
+    Underpaid,         // received + D/C (or card + cash part) below what is due
+    DiscountTooLarge,  // D/C above what is due: the money kept would be negative
+    CardTooLarge,      // a card amount above what is due
+    NoCard,            // card mode without a card picked on this screen
+    CreditTooLarge,    // credit above the amount due
+    NoCreditBook,      // a credit part while no credit book is plugged in
+    NoLines,           // the table has no order lines (already paid at another station)
+    DueChanged,        // another station changed the order lines since the screen opened
+    PaymentGone,       // the payment being corrected was changed at another station
+};
+QString PayRefusalText(PayRefusal r);
+
+// The rows a payment stores.
+struct PaymentRows {
+    PayRefusal refusal = PayRefusal::None;
+    Currency change;    // handed back
+    bool cashRow = false;
+    Currency cashKept;  // Deposit Gubun 0 Kum
+    Currency cashDc;    // Deposit Gubun 0 DC
+    bool cardRow = false;
+    Currency cardNet;   // Deposit Gubun 1 Kum: card amount less fee
+    Currency fee;       // Deposit Gubun 1 DC
+};
+
+// The card fee: amount x percent / 100, to four places (halves to even).
+Currency CardFee(Currency amount, double feePercent);
+
+// A new payment of a sale with amount due `due` of which `credit` goes on credit. Change is what
+// the tender passes the due net of credit; the money kept is what was received less the change.
+// Refuses: NoAmount (nothing received, no D/C and no credit), NegativeAmount, CreditTooLarge,
+// Underpaid, DiscountTooLarge, CardTooLarge, NoCard. A card mode payment with a card amount of 0
+// stores only its cash.
+PaymentRows SettlePayment(Currency due, Currency credit, const Tender& t);
+
+// A stored payment rewritten: the amounts as entered, no change. Refuses: NoAmount,
+// NegativeAmount, NoCard.
+PaymentRows SettleCorrection(const Tender& t);
+
+// "YYYY-MM-DD-HH-MM-SS".
+QString PaymentStamp(const QDateTime& at);
+
+// The amount due of a table: the sum of its order lines' amounts (0 without lines).
+Outcome<Currency> ReadDue(sql::Database& db, int tableNo);
+
+// The credit detail text: "[NN]HH:MM" then ", <name>x<quantity>" per product name with an
+// amount above 0, in name order.
+Outcome<QString> CreditDetail(sql::Database& db, int tableNo, const QTime& at);
+
+struct SaleToClose {
+    int tableNo = 0;
+    Currency shownDue;                   // the amount due the screen showed
+    Tender tender;
+    std::vector<PendingCredit> credits;  // booked with the sale, through creditBooker()
+    QString creditFile;                  // the credit database, attached when credits are booked
+    bool printReceipt = false;
+    bool openDrawer = false;
+};
+
+struct ClosedSale {
+    PayRefusal refusal = PayRefusal::None;
+    QString stamp;
+    PaymentRows rows;
+    std::vector<int> releasedChildren;  // joined tables set free
+    QString receiptMessage;             // not empty: the receipt did not print, and why
+    QString drawerMessage;              // not empty: the drawer did not open, and why
+};
+
+// Closes the sale of sale.tableNo (see the top of this file). Refused: every refusal of
+// SettlePayment, NoLines, DueChanged (the stored due differs from shownDue; nothing written).
+Outcome<ClosedSale> CloseSale(sql::Database& db, const SaleToClose& sale);
+
+// ------------------------------------------------------------------ correcting a payment
+
+// The CardTotal row of a card payment.
+struct CardTotalKey {
+    long code = 0;
+    long long tradeKum = 0;
+    long long vatKum = 0;
+};
+
+struct StoredPayment {
+    bool found = false;    // any Deposit row of that stamp and table
+    bool byCard = false;
+    Currency cashKum, cashDc;  // whole numbers; the last cash row read counts
+    Currency cardKum, cardDc;  // whole numbers; the last card row read counts
+    std::optional<CardTotalKey> cardTotal;  // the card row found by stamp and the two amounts
+    QString cardName;      // "" when the card row has no Card
+    double feePercent = 0;
+};
+Outcome<StoredPayment> ReadStoredPayment(sql::Database& db, const QString& stamp, int tableNo);
+
+struct PaymentCorrection {
+    QString stamp;
+    int tableNo = 0;
+    std::optional<CardTotalKey> oldCard;  // the card row to replace, exactly that one
+    Tender tender;
+};
+
+// Replaces the payment rows of (stamp, table) in one transaction: its Deposit rows, the one
+// CardTotal row found for it, then the new rows under the same stamp. Sales history, order lines,
+// the receipt and the drawer are not touched. Refused: SettleCorrection's refusals, PaymentGone
+// (no Deposit row of the payment, or its card row, is there any more).
+Outcome<PaymentRows> CorrectPayment(sql::Database& db, const PaymentCorrection& c);
+
+}  // namespace pel::payment

@@ -1,0 +1,122 @@
+#pragma once
+// Payment tests: current main and credit databases in a temp folder on the program's handles, a few
+// products and a customer, readers that give whole tables as text, and a credit booker writing the
+// credit book the way the credit helper does (a CREDIT row, then the customer's balance).
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QDir>
+#include <QStringList>
+
+#include "common/AppState.h"
+#include "db/Dao.h"
+#include "db/DbHandles.h"
+#include "db/InitDb.h"
+#include "payment/CounterSeams.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+#include "tables/TableScreensFixture.h"  // ModalSteps, u8
+
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{';
+    for (const auto& s : l) *os << '"' << s.toStdString() << "\", ";
+    *os << '}';
+}
+
+namespace pel::test {
+
+// The rows of a query, each row's columns joined with '|'.
+inline QStringList Rows(sql::Database& db, const QString& q, const sql::Params& p = {}) {
+    sql::Snapshot rs;
+    EXPECT_TRUE(rs.load(db, q, p)) << q.toStdString() << ": " << db.lastError().message.toStdString();
+    QStringList out;
+    for (const auto& r : rs.rows()) {
+        QStringList cols;
+        for (const auto& v : r) cols << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        out << cols.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// Every row of every table of a database, in a fixed order: two equal dumps mean nothing changed.
+inline QStringList Dump(sql::Database& db) {
+    QStringList out;
+    for (const QString& t :
+         Rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"))) {
+        out << QStringLiteral("== ") + t;
+        out << Rows(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t));
+    }
+    return out;
+}
+
+class PaymentDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = env.file(QStringLiteral("Dbs"));
+        QString err;
+        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
+        AppState& s = appState();
+        s.gDBPath = folder;
+        s.gDBBasicFile = QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile));
+        s.gDBCreditFile = QDir(folder).filePath(QString::fromLatin1(initdb::kCreditFile));
+        s.gDecimalPlaces = 0;
+        ASSERT_TRUE(OpenDB(gDBBasic, s.gDBBasicFile));
+        ASSERT_TRUE(OpenDB(gDBCredit, s.gDBCreditFile));
+        exec("INSERT INTO PClass (Code, ClassName, Used) VALUES ('00001', '식사', 1)");
+        addProduct("000001", "김치찌개", 8000, 50);
+        addProduct("000002", "된장찌개", 7000, 50);
+        addProduct("000003", "소주", 4500, 100);
+        credit("INSERT INTO Client (CODE, Name, BaseBalance, NowBalance) VALUES ('000001', '홍길동', 0, 10000)");
+    }
+    void TearDown() override {
+        payment::SetCreditBooker({});
+        payment::SetCreditDialog({});
+        payment::SetReceiptPrinter({});
+        payment::SetDrawerOpener({});
+        gDBCredit.close();
+        gDBBasic.close();
+    }
+
+    void exec(const char* q, const sql::Params& p = {}) {
+        ASSERT_TRUE(gDBBasic.exec(u8(q), p)) << q << ": " << gDBBasic.lastError().message.toStdString();
+    }
+    void credit(const char* q, const sql::Params& p = {}) {
+        ASSERT_TRUE(gDBCredit.exec(u8(q), p)) << q << ": " << gDBCredit.lastError().message.toStdString();
+    }
+    void addProduct(const QString& code, const QString& name, const QVariant& price, double stock) {
+        exec("INSERT INTO Product (Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock, FairStock, Bigo,"
+             " Unit, ClassCode, NowStock, NonStock, SortOrd) VALUES (?,?,'',1,0,0,?,?,0,'','','00001',?,0,1)",
+             {code, name, price, stock, stock});
+    }
+    // An order line as table service leaves it (its stock already taken).
+    void addLine(int table, const QString& pcode, int quant, int kum, int seq, const QString& time = "18:00") {
+        exec("INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint) VALUES (?,?,?,?,?,?,1)",
+             {table, pcode, quant, kum, seq, time});
+    }
+    QStringList basic(const char* q) { return Rows(gDBBasic, u8(q)); }
+    QStringList creditRows(const char* q) { return Rows(gDBCredit, u8(q)); }
+
+    // Books a credit the way the credit book does: the row (highest code + 1), then the balance.
+    static void PlugCreditBook() {
+        payment::SetCreditBooker([](sql::Database& db, const payment::PendingCredit& c, const QDateTime& at) -> VoidOutcome {
+            const QString row = QStringLiteral(
+                "INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO, CreditTime)"
+                " SELECT ifnull(MAX(CODE), 0) + 1, ?, ?, ?, ?, 0, ?, ?, ? FROM CREDIT");
+            if (!db.exec(row, {at.toString("yyyy-MM-dd"), c.clientCode, c.detail, c.amount.toDouble(),
+                               QVariant::fromValue(c.amount), c.memo, at.toString("HH-mm-ss")}))
+                return DbFailure::fromDatabase(db, row);
+            const QString bal = QStringLiteral("UPDATE Client SET NowBalance = NowBalance + ? WHERE CODE = ?");
+            if (!db.exec(bal, {QVariant::fromValue(c.amount), c.clientCode})) return DbFailure::fromDatabase(db, bal);
+            return {};
+        });
+    }
+
+    TempEnv env;
+    QString folder;
+    ScriptedPrompter prompts;
+    FixedClock clockAt{QDate(2026, 3, 14), QTime(18, 30, 5)};
+};
+
+}  // namespace pel::test

@@ -1,0 +1,301 @@
+// The payment screens worked as the counter works them: the card-fee register's grid, the payment
+// screen in cash, by card through the picker, with credit from the credit dialog, the correction
+// of a stored payment, and the menu board's pay button.
+#include <map>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "PaymentFixture.h"
+#include "payment/CardFeeWindow.h"
+#include "payment/PaymentDialog.h"
+#include "payment/PaymentScreens.h"
+#include "platform/SettingsStore.h"
+#include "platform/Spread.h"
+#include "shell/Links.h"
+#include "shell/ScreenRegistry.h"
+#include "support/SpreadDriver.h"
+#include "tables/MenuBoard.h"
+#include "tables/TableMap.h"
+
+namespace pel::test {
+namespace {
+
+using payment::PendingCredit;
+
+// The map as the payment sees it: what it was told to show.
+struct RecordingMap : TableMapView {
+    std::map<int, TableState> states;
+    std::map<int, QString> captions;
+    TableState state(int n) const override {
+        auto it = states.find(n);
+        return it == states.end() ? TableState::InUse : it->second;
+    }
+    void setState(int n, TableState s) override { states[n] = s; }
+    QString caption(int n) const override { return captions.count(n) ? captions.at(n) : QString(); }
+    void setCaption(int n, const QString& t) override { captions[n] = t; }
+    QString label(int n) override { return QStringLiteral(" [ %1 ]").arg(n); }
+    void refreshButton(int) override {}
+    void showJoined(int, int) override {}
+    void refreshAll() override {}
+};
+
+struct Counter : PaymentDb {
+    void SetUp() override {
+        PaymentDb::SetUp();
+        addLine(3, "000001", 3, 24000, 1);
+        addLine(3, "000003", 4, 18000, 2);
+        addLine(3, "000002", 1, 0, 3);
+        exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (3, 4, '17:50')");
+        exec("INSERT INTO Hap (PCode, CCode) VALUES (3, 4)");
+        payment::SetReceiptPrinter([this](const payment::ReceiptJob& j) {
+            receipts.push_back(j.tableNo);
+            return QString();
+        });
+    }
+    std::unique_ptr<PaymentDialog> screen() {
+        auto d = std::make_unique<PaymentDialog>(gDBBasic, &map);
+        d->InitForm(3);
+        return d;
+    }
+    QString registration(const char* key) { return SettingsStore::get(kAppSettings, "Registration", u8(key)); }
+
+    RecordingMap map;
+    std::vector<long> receipts;
+};
+
+}  // namespace
+
+TEST_F(Counter, CashPaymentWithChangeClosesTheTable) {
+    auto d = screen();
+    EXPECT_EQ(d->pnlGubun->text(), "Table3 : 계 산 ");
+    EXPECT_EQ(d->txtInput[0]->text(), "42,000");
+    EXPECT_EQ(d->txtInput[1]->text(), "42,000");  // 확인 at once pays exactly in cash
+    EXPECT_FALSE(d->cmdCredit->isEnabled());       // no credit book plugged in
+
+    // Too little is refused and nothing is written.
+    d->txtInput[1]->setText("30,000");
+    d->recompute(1);
+    EXPECT_EQ(d->txtInput[3]->text(), "0");
+    EXPECT_FALSE(d->Proc_Save(false));
+    EXPECT_EQ(prompts.last().text, payment::PayRefusalText(payment::PayRefusal::Underpaid));
+    EXPECT_EQ(basic("SELECT COUNT(*) FROM Deposit"), QStringList{"0"});
+
+    d->txtInput[1]->setText("50,000");
+    d->recompute(1);
+    EXPECT_EQ(d->txtInput[3]->text(), "8,000");
+    d->btnSave->click();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(basic("SELECT Gubun, Kum, DC, TableNo FROM Deposit"), QStringList{"0|42000|0|3"});
+    EXPECT_EQ(basic("SELECT COUNT(*) FROM Sale"), QStringList{"0"});
+    EXPECT_EQ(map.states, (std::map<int, TableState>{{3, TableState::Empty}, {4, TableState::Empty}}));
+    EXPECT_EQ(map.captions[4], " [ 4 ]");
+    EXPECT_EQ(receipts, std::vector<long>{3});
+    EXPECT_EQ(registration("영수증"), "1");
+}
+
+TEST_F(Counter, CardPickedOnThisScreenWithFeeAndCashPart) {
+    exec("UPDATE Card SET VAT = 2.5 WHERE CODE = 4");
+    auto d = screen();
+    d->ChkNonKum->setChecked(false);
+    d->show();
+    ModalSteps steps;
+    // Cancel returns to cash; the close box keeps card mode without a card; a pick takes the card.
+    steps.then([](QDialog& p) { dynamic_cast<CardPickerDialog&>(p).Command1->click(); });
+    steps.then([](QDialog& p) { p.reject(); });
+    steps.then([](QDialog& p) {
+        auto& picker = dynamic_cast<CardPickerDialog&>(p);
+        EXPECT_EQ(picker.Card[4]->text(), "신한카드");
+        picker.Card[4]->click();
+    });
+    d->OptGubun[1]->click();
+    EXPECT_TRUE(d->OptGubun[0]->isChecked());
+    EXPECT_EQ(d->Dep->text(), "수 금 액");
+    d->OptGubun[1]->click();
+    EXPECT_TRUE(d->OptGubun[1]->isChecked());
+    EXPECT_EQ(d->Dep->text(), "카드수금");
+    EXPECT_FALSE(d->Proc_Save(false));
+    EXPECT_EQ(prompts.last().text, "결제할 카드를 선택하여 주십시오.");
+
+    d->OptGubun[0]->click();
+    d->OptGubun[1]->click();
+    EXPECT_EQ(d->CardName->text(), "신한카드");
+    EXPECT_EQ(d->pickedCard(), 4);
+
+    // A card amount above due is refused; the cash part follows the card amount.
+    d->txtInput[1]->setText("50,000");
+    d->recompute(1);
+    EXPECT_EQ(d->txtInput[2]->text(), "-8,000");
+    EXPECT_FALSE(d->Proc_Save(false));
+    EXPECT_EQ(prompts.last().text, "카드수금액이 판매금액보다 많습니다.");
+    d->txtInput[1]->setText("30,000");
+    d->recompute(1);
+    EXPECT_EQ(d->txtInput[2]->text(), "12,000");
+    d->txtInput[2]->setText("15,000");  // the guest hands over more cash than needed
+    d->recompute(2);
+    EXPECT_EQ(d->txtInput[3]->text(), "3,000");
+    ASSERT_TRUE(d->Proc_Save(false));
+    EXPECT_EQ(basic("SELECT Gubun, Kum, DC FROM Deposit ORDER BY Gubun"), (QStringList{"0|12000|0", "1|29250|750"}));
+    EXPECT_EQ(basic("SELECT Code, TradeKum, VatKum FROM CardTotal"), QStringList{"4|29250|750"});
+    EXPECT_TRUE(receipts.empty());
+    EXPECT_EQ(registration("영수증"), "0");
+}
+
+TEST_F(Counter, CreditIsBookedOnlyWithTheSale) {
+    PlugCreditBook();
+    std::vector<std::pair<Currency, QString>> proposed;
+    Currency answer = Currency::fromWhole(30000);
+    payment::SetCreditDialog([&](QWidget*, Currency remaining, const QString& detail) -> std::optional<PendingCredit> {
+        proposed.push_back({remaining, detail});
+        return PendingCredit{"000001", answer, detail, ""};
+    });
+
+    // Part on credit, then the screen is cancelled: no credit stays booked.
+    {
+        auto d = screen();
+        ASSERT_TRUE(d->cmdCredit->isEnabled());
+        d->cmdCredit->click();
+        EXPECT_EQ(d->txtInput[1]->text(), "12,000");
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        // A second hand-off proposes only what is left, and more than that is refused.
+        d->cmdCredit->click();
+        EXPECT_EQ(prompts.last().text, "외상금액이 판매금액보다 많습니다.");
+        d->reject();
+    }
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(proposed[0].first, Currency::fromWhole(42000));
+    EXPECT_EQ(proposed[0].second, "[03]18:30, 김치찌개x3, 소주x4");
+    EXPECT_EQ(proposed[1].first, Currency::fromWhole(12000));
+    EXPECT_EQ(creditRows("SELECT COUNT(*) FROM CREDIT"), QStringList{"0"});
+    EXPECT_EQ(creditRows("SELECT NowBalance FROM Client"), QStringList{"10000"});
+
+    // Partly on credit, the rest in cash with change from the rest only.
+    {
+        auto d = screen();
+        d->cmdCredit->click();
+        d->txtInput[1]->setText("20,000");
+        d->recompute(1);
+        EXPECT_EQ(d->txtInput[3]->text(), "8,000");
+        ASSERT_TRUE(d->Proc_Save(false));
+    }
+    EXPECT_EQ(basic("SELECT Gubun, Kum, DC FROM Deposit"), QStringList{"0|12000|0"});
+    EXPECT_EQ(creditRows("SELECT TCODE, TOTAL FROM CREDIT"), QStringList{"000001|30000"});
+    EXPECT_EQ(creditRows("SELECT NowBalance FROM Client"), QStringList{"40000"});
+
+    // All on credit: the sale closes at once, with a cash row of 0.
+    addLine(5, "000001", 1, 8000, 1);
+    answer = Currency::fromWhole(8000);
+    auto d = std::make_unique<PaymentDialog>(gDBBasic, &map);
+    d->InitForm(5);
+    d->cmdCredit->click();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(basic("SELECT Kum, DC FROM Deposit WHERE TableNo = 5"), QStringList{"0|0"});
+    EXPECT_EQ(creditRows("SELECT NowBalance FROM Client"), QStringList{"48000"});
+}
+
+TEST_F(Counter, CorrectionRewritesOnlyThePayment) {
+    auto first = screen();
+    first->show();
+    {
+        ModalSteps steps;
+        steps.then([](QDialog& p) { dynamic_cast<CardPickerDialog&>(p).Card[2]->click(); });
+        first->OptGubun[1]->click();
+    }
+    ASSERT_TRUE(first->Proc_Save(false));
+    const QString stamp = "2026-03-14-18-30-05";
+    const QStringList history = basic("SELECT * FROM SaleView");
+
+    PaymentDialog d(gDBBasic, nullptr);
+    d.EditMode(stamp, 3);
+    EXPECT_TRUE(d.editMode());
+    EXPECT_FALSE(d.cmdCredit->isEnabled());
+    EXPECT_TRUE(d.txtInput[0]->isHidden());
+    EXPECT_TRUE(d.OptGubun[1]->isChecked());
+    EXPECT_EQ(d.txtInput[1]->text(), "42,000");
+    EXPECT_EQ(d.CardName->text(), "KB국민카드");
+    // Switched to cash with a discount: the card row goes, the history stays.
+    d.OptGubun[0]->click();
+    d.txtInput[1]->setText("40,000");
+    d.txtInput[2]->setText("2,000");
+    ASSERT_TRUE(d.Proc_Save(false));
+    EXPECT_EQ(basic("SELECT DealDate, Gubun, Kum, DC, TableNo FROM Deposit"), QStringList{stamp + "|0|40000|2000|3"});
+    EXPECT_EQ(basic("SELECT COUNT(*) FROM CardTotal"), QStringList{"0"});
+    EXPECT_EQ(basic("SELECT * FROM SaleView"), history);
+
+    // A card payment whose card row is lost tells whom to call.
+    exec("INSERT INTO Deposit (DealDate, Gubun, Kum, DC, TableNo) VALUES ('2026-03-14-19-00-00', 1, 9850, 150, 8)");
+    PaymentDialog lost(gDBBasic, nullptr);
+    lost.EditMode("2026-03-14-19-00-00", 8);
+    EXPECT_EQ(prompts.last().text, "수금한 자료를 찾을 수 없습니다.\r\n\r\nQuenwickSoft로 문의 바랍니다.\r\n문의: " +
+                                       SupportPhoneNumber());
+    EXPECT_EQ(lost.pickedCard(), 0);
+}
+
+TEST_F(Counter, BoardPayButtonAndRegisterAreLive) {
+    clearScreens();
+    RegisterPaymentScreens();
+    EXPECT_TRUE(hasScreen("FrmCard"));
+    TableMapWindow tableMap;
+    tableMap.show();
+    tableMap.InitForm();
+    MenuBoardWindow board(&tableMap);
+    board.show();
+    board.InitForm(3);
+    ASSERT_TRUE(board.trade->isEnabled());
+    {
+        ModalSteps steps;
+        steps.then([](QDialog& d) {
+            auto& pay = dynamic_cast<PaymentDialog&>(d);
+            EXPECT_EQ(pay.tableNo(), 3);
+            pay.btnSave->click();
+        });
+        board.trade->click();
+    }
+    EXPECT_TRUE(board.isHidden());
+    EXPECT_EQ(tableMap.state(3), TableState::Empty);
+    EXPECT_EQ(basic("SELECT Kum FROM Deposit"), QStringList{"42000"});
+    MenuBoardWindow::SetPayHook({});
+    clearScreens();
+}
+
+TEST_F(Counter, CardFeeRegisterChangesOnlyTheFeeOfThatCard) {
+    exec("UPDATE Card SET NAME = '비씨카드' WHERE CODE = 9");  // two cards of one name
+    CardFeeWindow w;
+    w.show();
+    w.InitForm();
+    Spread& g = *w.grdList;
+    EXPECT_EQ(g.GetText(1, 1), "KB국민카드");
+    EXPECT_EQ(g.GetText(2, 1), "1.5");
+    EXPECT_TRUE(g.IsCellLocked(1, 1));
+    EXPECT_EQ(g.GetText(1, 4), "비씨카드");
+    EXPECT_EQ(g.GetText(3, 4), "1");
+    EXPECT_EQ(g.GetText(1, 5), "비씨카드");
+    EXPECT_EQ(g.GetText(3, 5), "9");
+
+    SpreadDriver drive(g);
+    prompts.answer(MsgAnswer::Cancel);
+    drive.editCell(2, 4, "2");
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.last().caption, "수수료(%) 변경");
+    EXPECT_EQ(prompts.last().text, "현재입력하신 수수료(%)로 변경하시겠습니까?");
+    EXPECT_EQ(g.GetText(2, 4), "1.5");
+    EXPECT_EQ(basic("SELECT VAT FROM Card WHERE CODE IN (1, 9) ORDER BY CODE"), (QStringList{"1.5", "1.5"}));
+
+    prompts.answer(MsgAnswer::Ok);
+    drive.editCell(2, 4, "2.75");
+    SpreadDriver::flush();
+    EXPECT_EQ(basic("SELECT CODE || ':' || VAT FROM Card WHERE CODE IN (1, 9) ORDER BY CODE"),
+              (QStringList{"1:2.75", "9:1.5"}));
+    EXPECT_EQ(prompts.unusedAnswers(), 0u);
+    // Enter from the last card goes back to the first card's fee.
+    g.SetActiveCell(2, 13);
+    drive.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(g.ActiveRow(), 1);
+    EXPECT_EQ(g.ActiveCol(), 2);
+}
+
+}  // namespace pel::test

@@ -1,0 +1,314 @@
+// Closing a sale and correcting a payment at the data level: the amounts each tender stores, every
+// table a close touches, a failure at each step leaving both databases as they were, and the
+// correction replacing exactly the payment it found.
+#include "payment/SaleClosing.h"
+
+#include "PaymentFixture.h"
+#include "support/ReadDenial.h"
+
+using namespace pel;
+using namespace pel::payment;
+
+namespace {
+
+Currency W(long long v) { return Currency::fromWhole(v); }
+Currency R(long long raw) { return Currency::fromRaw(raw); }
+
+struct SettleCase {
+    const char* what;
+    long long due, credit;
+    PayKind kind;
+    long long received, second;
+    long card;
+    double fee;
+    PayRefusal refusal;
+    long long change = 0;
+    bool cashRow = false;
+    Currency kept{}, dc{};
+    bool cardRow = false;
+    Currency net{}, cardFee{};
+};
+
+}  // namespace
+
+TEST(SettlePayment, EachTenderStoresWhatWasKept) {
+    const PayKind C = PayKind::Cash, K = PayKind::Card;
+    const PayRefusal ok = PayRefusal::None;
+    const SettleCase cases[] = {
+        {"exact cash", 42000, 0, C, 42000, 0, 0, 0, ok, 0, true, W(42000), W(0), false, {}, {}},
+        {"change kept back", 42000, 0, C, 50000, 0, 0, 0, ok, 8000, true, W(42000), W(0), false, {}, {}},
+        {"discount", 42000, 0, C, 40000, 2000, 0, 0, ok, 0, true, W(40000), W(2000), false, {}, {}},
+        {"short cash refused", 42000, 0, C, 30000, 2000, 0, 0, PayRefusal::Underpaid},
+        {"nothing entered", 42000, 0, C, 0, 0, 0, 0, PayRefusal::NoAmount},
+        {"discount above due", 42000, 0, C, 0, 50000, 0, 0, PayRefusal::DiscountTooLarge},
+        {"negative", 42000, 0, C, -1000, 43000, 0, 0, PayRefusal::NegativeAmount},
+        // Credit: change is reckoned from what is left after the credit, never from the full due.
+        {"all on credit", 42000, 42000, C, 0, 0, 0, 0, ok, 0, true, W(0), W(0), false, {}, {}},
+        {"part credit, change", 42000, 30000, C, 50000, 0, 0, 0, ok, 38000, true, W(12000), W(0), false, {}, {}},
+        {"credit above due", 42000, 50000, C, 0, 0, 0, 0, PayRefusal::CreditTooLarge},
+        {"credit short of rest", 42000, 30000, C, 10000, 0, 0, 0, PayRefusal::Underpaid},
+        // Card: fee to four places; the change comes out of the cash part.
+        {"card 2.5%", 25000, 0, K, 25000, 0, 3, 2.5, ok, 0, false, {}, {}, true, W(24375), W(625)},
+        {"card 1.5% odd", 12345, 0, K, 12345, 0, 3, 1.5, ok, 0, false, {}, {}, true, R(121598250), R(1851750)},
+        {"card and cash part", 25000, 0, K, 20000, 5000, 3, 0, ok, 0, true, W(5000), W(0), true, W(20000), W(0)},
+        {"cash part over", 25000, 0, K, 20000, 10000, 3, 0, ok, 5000, true, W(5000), W(0), true, W(20000), W(0)},
+        {"card above due", 25000, 0, K, 30000, 0, 3, 0, PayRefusal::CardTooLarge},
+        {"no card picked", 25000, 0, K, 25000, 0, 0, 0, PayRefusal::NoCard},
+        {"card short", 25000, 0, K, 20000, 0, 3, 0, PayRefusal::Underpaid},
+        {"card mode, all credit", 25000, 25000, K, 0, 0, 0, 0, ok, 0, true, W(0), W(0), false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PaymentRows r = SettlePayment(W(c.due), W(c.credit), Tender{c.kind, W(c.received), W(c.second), c.card, c.fee});
+        ASSERT_EQ(r.refusal, c.refusal);
+        if (c.refusal != ok) continue;
+        EXPECT_EQ(r.change, W(c.change));
+        EXPECT_EQ(r.cashRow, c.cashRow);
+        EXPECT_EQ(r.cashKept, c.kept);
+        EXPECT_EQ(r.cashDc, c.dc);
+        EXPECT_EQ(r.cardRow, c.cardRow);
+        EXPECT_EQ(r.cardNet, c.net);
+        EXPECT_EQ(r.fee, c.cardFee);
+    }
+}
+
+namespace {
+
+class CloseSaleTest : public test::PaymentDb {
+protected:
+    void SetUp() override {
+        PaymentDb::SetUp();
+        // Table 3: kimchi stew twice priced and once free, doenjang only free, soju priced;
+        // tables 4 and 5 joined to it, table 7 another party.
+        addLine(3, "000001", 2, 16000, 1);
+        addLine(3, "000001", 1, 0, 2);
+        addLine(3, "000002", 1, 0, 3);
+        addLine(3, "000003", 4, 18000, 4);
+        addLine(3, "000001", 1, 8000, 5, "18:20");
+        addLine(7, "000003", 1, 4500, 1);
+        exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (3, 4, '17:50'), (7, 2, '18:10')");
+        exec("INSERT INTO ServMan (TCode, MCode) VALUES (3, 1), (7, 2)");
+        exec("INSERT INTO Hap (PCode, CCode) VALUES (3, 4), (3, 5), (9, 10)");
+        payment::SetReceiptPrinter([this](const ReceiptJob& j) {
+            jobs.push_back(j);
+            return receiptFails;
+        });
+        payment::SetDrawerOpener([this] {
+            ++drawers;
+            return QString();
+        });
+    }
+
+    SaleToClose sale(Tender t) {
+        SaleToClose s;
+        s.tableNo = 3;
+        s.shownDue = W(42000);
+        s.tender = t;
+        s.creditFile = appState().gDBCreditFile;
+        s.printReceipt = true;
+        s.openDrawer = true;
+        return s;
+    }
+    QStringList stock() { return basic("SELECT Code || ':' || NowStock FROM Product ORDER BY Code"); }
+
+    std::vector<ReceiptJob> jobs;
+    QString receiptFails;
+    int drawers = 0;
+};
+
+}  // namespace
+
+TEST_F(CloseSaleTest, CashSaleMovesTheTableIntoHistory) {
+    const QStringList stockBefore = stock();
+    const auto closed = CloseSale(gDBBasic, sale({PayKind::Cash, W(50000), W(0)}));
+    ASSERT_TRUE(closed.ok()) << closed.failure().description.toStdString();
+    ASSERT_EQ(closed->refusal, PayRefusal::None);
+    EXPECT_EQ(closed->stamp, "2026-03-14-18-30-05");
+    EXPECT_EQ(closed->rows.change, W(8000));
+    EXPECT_EQ(closed->releasedChildren, (std::vector<int>{4, 5}));
+
+    // Free and charged quantities of one product are separate rows.
+    EXPECT_EQ(basic("SELECT PCode, DealDate, Quant, Gubun, TableNo FROM SaleView ORDER BY PCode, Gubun"),
+              (QStringList{"000001|2026-03-14-18-30-05|3|0|3", "000001|2026-03-14-18-30-05|1|1|3",
+                           "000002|2026-03-14-18-30-05|1|1|3", "000003|2026-03-14-18-30-05|4|0|3"}));
+    EXPECT_EQ(basic("SELECT DealDate, Gubun, Kum, DC, TableNo FROM Deposit"),
+              QStringList{"2026-03-14-18-30-05|0|42000|0|3"});
+    EXPECT_EQ(basic("SELECT * FROM CardTotal"), QStringList());
+    // Only table 3 and its joins are gone; table 7 and the unrelated join stay.
+    EXPECT_EQ(basic("SELECT Code, PCode FROM Sale"), QStringList{"7|000003"});
+    EXPECT_EQ(basic("SELECT TableNo FROM TableInfo"), QStringList{"7"});
+    EXPECT_EQ(basic("SELECT TCode FROM ServMan"), QStringList{"7"});
+    EXPECT_EQ(basic("SELECT PCode || '<-' || CCode FROM Hap"), QStringList{"9<-10"});
+    // Stock was taken when the lines were ordered.
+    EXPECT_EQ(stock(), stockBefore);
+
+    // The receipt: priced lines by product, by name, printed after the commit; then the drawer.
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].tableNo, 3);
+    ASSERT_EQ(jobs[0].lines.size(), 2u);
+    EXPECT_EQ(jobs[0].lines[0].productName, "김치찌개");
+    EXPECT_EQ(jobs[0].lines[0].quantity, 3);
+    EXPECT_EQ(jobs[0].lines[0].amount, W(24000));
+    EXPECT_EQ(jobs[0].lines[1].productName, "소주");
+    EXPECT_EQ(drawers, 1);
+    EXPECT_TRUE(closed->receiptMessage.isEmpty());
+}
+
+TEST_F(CloseSaleTest, CardSaleWithFeeAndCashPart) {
+    exec("UPDATE Card SET VAT = 2.5 WHERE CODE = 4");
+    auto s = sale({PayKind::Card, W(30000), W(15000), 4, 2.5});
+    s.printReceipt = false;
+    s.openDrawer = false;
+    const auto closed = CloseSale(gDBBasic, s);
+    ASSERT_TRUE(closed.ok());
+    ASSERT_EQ(closed->refusal, PayRefusal::None);
+    EXPECT_EQ(closed->rows.change, W(3000));
+    EXPECT_EQ(basic("SELECT Gubun, Kum, DC, TableNo FROM Deposit ORDER BY Gubun"),
+              (QStringList{"0|12000|0|3", "1|29250|750|3"}));
+    EXPECT_EQ(basic("SELECT Code, TradeKum, VatKum, DealDate FROM CardTotal"),
+              QStringList{"4|29250|750|2026-03-14-18-30-05"});
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_EQ(drawers, 0);
+}
+
+TEST_F(CloseSaleTest, CreditPartCommitsWithTheSale) {
+    PlugCreditBook();
+    auto s = sale({PayKind::Cash, W(20000), W(2000)});
+    s.credits.push_back({"000001", W(30000), "[03]18:30, 김치찌개x3", "메모"});
+    const auto closed = CloseSale(gDBBasic, s);
+    ASSERT_TRUE(closed.ok()) << closed.failure().description.toStdString();
+    ASSERT_EQ(closed->refusal, PayRefusal::None);
+    EXPECT_EQ(closed->rows.change, W(10000));
+    EXPECT_EQ(basic("SELECT Gubun, Kum, DC FROM Deposit"), QStringList{"0|10000|2000"});
+    EXPECT_EQ(creditRows("SELECT CODE, CREDITDATE, TCODE, DETAIL, TOTAL, BIGO, CreditTime FROM CREDIT"),
+              QStringList{"1|2026-03-14|000001|[03]18:30, 김치찌개x3|30000|메모|18-30-05"});
+    EXPECT_EQ(creditRows("SELECT NowBalance FROM Client"), QStringList{"40000"});
+    // The credit file is let go again.
+    EXPECT_EQ(basic("SELECT name FROM pragma_database_list ORDER BY seq"), QStringList{"main"});
+}
+
+TEST_F(CloseSaleTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere) {
+    struct Step {
+        const char* what;
+        bool inCredit;
+        const char* trigger;  // a trigger that makes this step's statement fail
+    };
+    const Step steps[] = {
+        {"order staff", false, "BEFORE DELETE ON ServMan"},
+        {"history", false, "BEFORE INSERT ON SaleView"},
+        {"joins", false, "BEFORE DELETE ON Hap"},
+        {"order lines", false, "BEFORE DELETE ON Sale"},
+        {"seating", false, "BEFORE DELETE ON TableInfo"},
+        {"payment rows", false, "BEFORE INSERT ON Deposit"},
+        {"card total", false, "BEFORE INSERT ON CardTotal"},
+        {"credit row", true, "BEFORE INSERT ON CREDIT"},
+        {"balance", true, "BEFORE UPDATE ON Client"},
+    };
+    PlugCreditBook();
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.what);
+        sql::Database& db = st.inCredit ? gDBCredit : gDBBasic;
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                                .arg(QString::fromLatin1(st.trigger))));
+        const QStringList basicBefore = test::Dump(gDBBasic), creditBefore = test::Dump(gDBCredit);
+        auto s = sale({PayKind::Card, W(20000), W(2000), 2, 1.5});
+        s.credits.push_back({"000001", W(20000), "detail", ""});
+        const auto closed = CloseSale(gDBBasic, s);
+        EXPECT_FALSE(closed.ok());
+        EXPECT_EQ(test::Dump(gDBBasic), basicBefore);
+        EXPECT_EQ(test::Dump(gDBCredit), creditBefore);
+        EXPECT_TRUE(jobs.empty());
+        EXPECT_EQ(drawers, 0);
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP TRIGGER fail")));
+    }
+    // The receipt's read failing inside the transaction undoes it too.
+    const QStringList before = test::Dump(gDBBasic);
+    {
+        test::ReadDenial deny(gDBBasic, {"Product"});
+        EXPECT_FALSE(CloseSale(gDBBasic, sale({PayKind::Cash, W(42000), W(0)})).ok());
+        EXPECT_EQ(deny.refused(), 1);
+    }
+    EXPECT_EQ(test::Dump(gDBBasic), before);
+    // With everything working again the same sale closes.
+    const auto closed = CloseSale(gDBBasic, sale({PayKind::Cash, W(42000), W(0)}));
+    ASSERT_TRUE(closed.ok());
+    EXPECT_EQ(closed->refusal, PayRefusal::None);
+}
+
+TEST_F(CloseSaleTest, RefusalsAndAFailedReceiptNeverWriteTwice) {
+    const QStringList before = test::Dump(gDBBasic);
+    // The screen showed another total than the table now holds, or an underpayment.
+    auto stale = sale({PayKind::Cash, W(50000), W(0)});
+    stale.shownDue = W(38000);
+    EXPECT_EQ(CloseSale(gDBBasic, stale)->refusal, PayRefusal::DueChanged);
+    EXPECT_EQ(CloseSale(gDBBasic, sale({PayKind::Cash, W(40000), W(0)}))->refusal, PayRefusal::Underpaid);
+    auto onCredit = sale({PayKind::Cash, W(0), W(0)});
+    onCredit.credits.push_back({"000001", W(42000), "", ""});
+    EXPECT_EQ(CloseSale(gDBBasic, onCredit)->refusal, PayRefusal::NoCreditBook);
+    EXPECT_EQ(test::Dump(gDBBasic), before);
+
+    // A receipt printer failure is told, and the sale stays closed: pressing again finds no lines.
+    receiptFails = "프린터 오류";
+    const auto closed = CloseSale(gDBBasic, sale({PayKind::Cash, W(42000), W(0)}));
+    ASSERT_TRUE(closed.ok());
+    EXPECT_EQ(closed->receiptMessage, "프린터 오류");
+    EXPECT_EQ(drawers, 1);
+    const QStringList after = test::Dump(gDBBasic);
+    EXPECT_EQ(CloseSale(gDBBasic, sale({PayKind::Cash, W(42000), W(0)}))->refusal, PayRefusal::NoLines);
+    EXPECT_EQ(test::Dump(gDBBasic), after);
+    EXPECT_EQ(basic("SELECT COUNT(*) FROM Deposit"), QStringList{"1"});
+}
+
+TEST_F(CloseSaleTest, CorrectionReplacesExactlyThePaymentFound) {
+    // Tables 3 and 7 paid by the same card in the same second.
+    auto s3 = sale({PayKind::Card, W(42000), W(0), 2, 1.5});
+    s3.printReceipt = s3.openDrawer = false;
+    ASSERT_EQ(CloseSale(gDBBasic, s3)->refusal, PayRefusal::None);
+    SaleToClose s7 = s3;
+    s7.tableNo = 7;
+    s7.shownDue = W(4500);
+    s7.tender.received = W(4500);
+    ASSERT_EQ(CloseSale(gDBBasic, s7)->refusal, PayRefusal::None);
+    const QString stamp = "2026-03-14-18-30-05";
+    const QStringList history = basic("SELECT * FROM SaleView ORDER BY rowid");
+
+    const auto stored = ReadStoredPayment(gDBBasic, stamp, 3);
+    ASSERT_TRUE(stored.ok());
+    EXPECT_TRUE(stored->found);
+    EXPECT_TRUE(stored->byCard);
+    EXPECT_EQ(stored->cardKum, W(41370));  // 41,370 as a whole number
+    EXPECT_EQ(stored->cardDc, W(630));
+    ASSERT_TRUE(stored->cardTotal.has_value());
+    EXPECT_EQ(stored->cardTotal->code, 2);
+    EXPECT_EQ(stored->cardName, "KB국민카드");
+    EXPECT_EQ(stored->feePercent, 1.5);
+
+    // Switched to cash: table 3's card row goes, table 7's stays; history is untouched.
+    const auto done = CorrectPayment(gDBBasic, {stamp, 3, stored->cardTotal, Tender{PayKind::Cash, W(40000), W(2000)}});
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(done->refusal, PayRefusal::None);
+    EXPECT_EQ(basic("SELECT TableNo, Gubun, Kum, DC FROM Deposit WHERE DealDate = '2026-03-14-18-30-05' ORDER BY TableNo"),
+              (QStringList{"3|0|40000|2000", "7|1|4432.5|67.5"}));
+    EXPECT_EQ(basic("SELECT Code, TradeKum, VatKum FROM CardTotal"), QStringList{"2|4432|68"});
+    EXPECT_EQ(basic("SELECT * FROM SaleView ORDER BY rowid"), history);
+
+    // Corrected again from a stale screen: the card row is gone, nothing is written.
+    const QStringList now = test::Dump(gDBBasic);
+    EXPECT_EQ(CorrectPayment(gDBBasic, {stamp, 3, stored->cardTotal, Tender{PayKind::Cash, W(42000), W(0)}})->refusal,
+              PayRefusal::PaymentGone);
+    EXPECT_EQ(test::Dump(gDBBasic), now);
+
+    // A card payment whose card row cannot be found is read without a card.
+    exec("DELETE FROM CardTotal");
+    const auto lost = ReadStoredPayment(gDBBasic, stamp, 7);
+    ASSERT_TRUE(lost.ok());
+    EXPECT_TRUE(lost->byCard);
+    EXPECT_FALSE(lost->cardTotal.has_value());
+}
+
+TEST_F(CloseSaleTest, DueAndCreditDetailOfATable) {
+    EXPECT_EQ(*ReadDue(gDBBasic, 3), W(42000));
+    EXPECT_EQ(*ReadDue(gDBBasic, 12), W(0));  // no lines: no sum, and no failure
+    // Grouped by name, in name order; a product whose lines are all free is left out.
+    EXPECT_EQ(*CreditDetail(gDBBasic, 3, QTime(9, 5)), "[03]09:05, 김치찌개x4, 소주x4");
+}
