@@ -7,6 +7,7 @@
 #include "statements/BalanceListWindow.h"
 #include "statements/DataCheckWindow.h"
 #include "statements/LedgerWindow.h"
+#include "statements/PeriodListWindow.h"
 
 namespace pel {
 
@@ -32,6 +33,8 @@ void RegisterStatementScreens() {
     registerChild<SupplierLedgerWindow>();
     registerChild<CustomerBalanceWindow>();
     registerChild<SupplierBalanceWindow>();
+    registerChild<CollectionListWindow>();
+    registerChild<SalesListWindow>();
 
     // A window of its own; it checks by itself when it is first activated.
     static QPointer<DataCheckWindow> verify;

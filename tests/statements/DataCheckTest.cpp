@@ -2,6 +2,7 @@
 // and goes on with the other checks when one cannot run.
 #include <QApplication>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include "StatementsFixture.h"
@@ -74,9 +75,9 @@ TEST_F(DataCheck, GoesOnWhenTheCreditBookCannotBeRead) {
     EXPECT_EQ(run.lines, (QStringList{expected[0], expected[1], expected[2], expected[5]}));
 }
 
-TEST_F(DataCheck, WindowRunsOnItsFirstActivationAndOffersTheReport) {
+TEST_F(DataCheck, WindowOffersTheReportThenClosesWhenAllIsRight) {
     prompts.answer(MsgAnswer::Yes);
-    auto* w = new DataCheckWindow();
+    QPointer<DataCheckWindow> w = new DataCheckWindow();
     w->Run();
     ASSERT_NE(w->report(), nullptr);
     EXPECT_EQ(w->report()->List1->count(), expected.size());
@@ -86,7 +87,8 @@ TEST_F(DataCheck, WindowRunsOnItsFirstActivationAndOffersTheReport) {
     prompts.clear();
     w->Run();  // all repaired: the window closes and takes the report with it
     EXPECT_EQ(prompts.texts(), QStringList{"모든 자료가 정상입니다."});
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
 }
 
 }  // namespace

@@ -1,0 +1,233 @@
+// The period lists: key columns moved by the sort options, subtotals per first key, the kind and
+// time filters, and the deletes of F4 with what they take along.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "StatementsFixture.h"
+#include "common/DateWidgets.h"
+#include "platform/Spread.h"
+#include "products/CodeBox.h"
+#include "statements/PeriodListWindow.h"
+#include "statements/PeriodLists.h"
+
+using namespace pel;
+using namespace pel::statements;
+using pel::test::StatementsDb;
+
+namespace {
+
+QStringList gridRows(const Spread& g) {
+    QStringList out;
+    for (int r = 1; r <= g.MaxRows(); ++r) {
+        QStringList cells;
+        for (int c = 1; c <= g.MaxCols(); ++c) cells << g.GetText(c, r);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList headers(const Spread& g) {
+    QStringList out;
+    for (int c = 1; c <= 4; ++c) out << g.GetText(c, 0);
+    return out;
+}
+
+TEST(KeyOrder, TheChosenKeyComesFirstAndTheOthersKeepTheirOrder) {
+    using K = ListKey;
+    struct Case {
+        std::vector<K> choices;
+        std::array<K, 4> after;
+    } cases[] = {
+        {{K::Table}, {K::Table, K::Date, K::Time, K::Fourth}},
+        {{K::Table, K::Fourth}, {K::Fourth, K::Table, K::Date, K::Time}},
+        {{K::Table, K::Fourth, K::Date}, {K::Date, K::Time, K::Fourth, K::Table}},
+        {{K::Table, K::Date}, {K::Date, K::Time, K::Table, K::Fourth}},
+        {{K::Fourth, K::Date}, {K::Date, K::Time, K::Fourth, K::Table}},
+    };
+    for (const Case& c : cases) {
+        KeyOrder o;
+        for (K k : c.choices) o.choose(k);
+        EXPECT_EQ(o.keys, c.after);
+    }
+}
+
+class Receipts : public StatementsDb {
+protected:
+    void SetUp() override {
+        StatementsDb::SetUp();
+        addDeposit("2026-05-01-09-00-00", 0, money(10000), money(0), 3);
+        addDeposit("2026-05-01-12-30-00", 1, money(9500), money(500), 1);  // card with a cash part
+        addDeposit("2026-05-01-12-30-00", 0, money(2000), money(0), 1);
+        addCardTotal(1, "2026-05-01-12-30-00", 9500, 500);
+        addDeposit("2026-05-01-18-00-00", 0, money(5000), money(100), 2);
+        addDeposit("2026-05-02-12-00-00", 0, money(3000), money(0), 1);
+        addDeposit("2026-05-03-12-00-00", 0, money(1), money(0), 1);  // after the period
+    }
+    void open(CollectionListWindow& w) {
+        w.dateBar->setText(0, "2026-05-01");
+        w.dateBar->setText(1, "2026-05-02");
+        w.btnView->click();
+    }
+};
+
+TEST_F(Receipts, SubtotalsPerFirstKeyAndTheTableOrder) {
+    CollectionListWindow w;
+    open(w);
+    EXPECT_EQ(gridRows(*w.spList), (QStringList{
+                                        "2026-05-01|09-00-00|3|현금|10000|0|2026-05-01-09-00-00",
+                                        "2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00",
+                                        "2026-05-01|12-30-00|1|카드|9500|500|2026-05-01-12-30-00",
+                                        "2026-05-01|18-00-00|2|현금|5000|100|2026-05-01-18-00-00",
+                                        "[소 계]||||26500|600|",
+                                        "2026-05-02|12-00-00|1|현금|3000|0|2026-05-02-12-00-00",
+                                        "[합 계]||||29500|600|",
+                                    }));
+    w.optKey[1]->click();
+    EXPECT_EQ(headers(*w.spList), (QStringList{"테이블", "일자", "시간(HMS)", "구분"}));
+    EXPECT_EQ(gridRows(*w.spList), (QStringList{
+                                        "1|2026-05-01|12-30-00|현금|2000|0|2026-05-01-12-30-00",
+                                        "1|2026-05-01|12-30-00|카드|9500|500|2026-05-01-12-30-00",
+                                        "1|2026-05-02|12-00-00|현금|3000|0|2026-05-02-12-00-00",
+                                        "[소 계]||||14500|500|",
+                                        "2|2026-05-01|18-00-00|현금|5000|100|2026-05-01-18-00-00",
+                                        "3|2026-05-01|09-00-00|현금|10000|0|2026-05-01-09-00-00",
+                                        "[합 계]||||29500|600|",
+                                    }));
+    w.cmbType->setCurrentIndex(2);  // 카드
+    w.btnView->click();
+    EXPECT_EQ(gridRows(*w.spList), (QStringList{"1|2026-05-01|12-30-00|카드|9500|500|2026-05-01-12-30-00",
+                                                "[합 계]||||9500|500|"}));
+}
+
+TEST_F(Receipts, TimesInEitherFormAndNothingElse) {
+    CollectionListWindow w;
+    w.txtTime[0]->setText("12:00:00");
+    open(w);
+    EXPECT_EQ(w.txtTime[0]->text(), "12-00-00");
+    EXPECT_EQ(w.spList->MaxRows(), 6);  // the payment at nine left out: four lines, a subtotal, the totals
+    w.txtTime[0]->setText("12시");
+    w.btnView->click();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_TRUE(prompts.last().text.startsWith("시간을 확인하세요."));
+    EXPECT_EQ(w.spList->MaxRows(), 6);  // the list as it was
+}
+
+TEST_F(Receipts, DeletingTheCashLineOfACardPaymentTakesTheWholePayment) {
+    CollectionListWindow w;
+    open(w);
+    w.spList->SetActiveCell(1, 2);  // the cash part of the card payment
+    prompts.answer(MsgAnswer::Yes);
+    w.DeleteSelected();
+    EXPECT_EQ(prompts.last().caption, "수금삭제");
+    EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM Deposit WHERE DealDate = '2026-05-01-12-30-00'").toInt(), 0);
+    EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM CardTotal").toInt(), 0);
+    // Both lines of the payment leave the list.
+    EXPECT_EQ(w.spList->MaxRows(), 5);
+    EXPECT_FALSE(gridRows(*w.spList).join("\n").contains("12-30-00"));
+    // A subtotal line has no payment to delete.
+    w.spList->SetActiveCell(1, 3);
+    w.DeleteSelected();
+    EXPECT_EQ(prompts.last().text, "삭제할 자료를 선택하세요.");
+}
+
+TEST_F(Receipts, ACardTotalStoredRoundedIsFoundByItsStamp) {
+    addDeposit("2026-05-04-12-00-00", 1, QVariant(9500.5), QVariant(499.5), 4);
+    addCardTotal(1, "2026-05-04-12-00-00", 9501, 500);
+    const auto done = DeletePayment(gDBBasic, "2026-05-04-12-00-00", 4);
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(done->parts, 1);
+    EXPECT_EQ(done->cards, 1);
+    EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM CardTotal").toInt(), 1);  // the other payment's stays
+}
+
+class Sales : public StatementsDb {
+protected:
+    void SetUp() override {
+        StatementsDb::SetUp();
+        addProduct("000001", "김치찌개", "", 8000, 0, 10.0);
+        addProduct("000002", "소주", "360ml", 4000, 0, 0.0, true);
+        addSold("000001", "2026-05-01-12-00-00", 2, 0, 1);
+        addSold("000001", "2026-05-01-12-00-00", 1, 1, 1);  // a service line of the same product
+        addSold("000002", "2026-05-01-12-00-00", 3, 0, 1);
+        addSold("000001", "2026-05-01-19-00-00", 1, 0, 2);
+        addSold("999999", "2026-05-02-12-00-00", 1, 0, 1);  // a product no longer registered
+    }
+    void open(SalesListWindow& w) {
+        w.dateBar->setText(0, "2026-05-01");
+        w.dateBar->setText(1, "2026-05-02");
+        w.btnView->click();
+    }
+};
+
+TEST_F(Sales, LinesPerStampTableAndProductAtTheCurrentPrice) {
+    SalesListWindow w;
+    open(w);
+    EXPECT_EQ(gridRows(*w.spList), (QStringList{
+                                        "2026-05-01|12-00-00|1|김치찌개|2|8000|16000|000001",
+                                        "2026-05-01|12-00-00|1|소주(360ml)|3|4000|12000|000002",
+                                        "2026-05-01|19-00-00|2|김치찌개|1|8000|8000|000001",
+                                        "[소 계]||||6||36000|",
+                                        "2026-05-02|12-00-00|1||1|||999999",
+                                        "[합 계]||||7||36000|",
+                                    }));
+    w.cmbType->setCurrentIndex(0);  // 전체: the service line joins its product's line
+    w.optKey[2]->click();
+    EXPECT_EQ(headers(*w.spList), (QStringList{"상품명", "일자", "시간(HMS)", "테이블"}));
+    EXPECT_EQ(gridRows(*w.spList), (QStringList{
+                                        "|2026-05-02|12-00-00|1|1|||999999",
+                                        "김치찌개|2026-05-01|12-00-00|1|3|8000|24000|000001",
+                                        "김치찌개|2026-05-01|19-00-00|2|1|8000|8000|000001",
+                                        "[소 계]||||4||32000|",
+                                        "소주(360ml)|2026-05-01|12-00-00|1|3|4000|12000|000002",
+                                        "[합 계]||||8||44000|",
+                                    }));
+    w.txtProduct->setResolved("000002", "소주");
+    w.btnView->click();
+    EXPECT_EQ(w.spList->MaxRows(), 2);
+}
+
+TEST_F(Sales, DeleteTakesOnlyTheKindShownAndPutsStockBack) {
+    SalesListWindow w;
+    open(w);
+    w.spList->SetActiveCell(1, 1);
+    prompts.answer(MsgAnswer::Yes);
+    w.DeleteSelected();
+    EXPECT_EQ(prompts.last().caption, "매출삭제");
+    EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM SaleView WHERE PCode = '000001' AND DealDate = '2026-05-01-12-00-00'").toInt(),
+              1);  // the service row nobody saw stays
+    EXPECT_DOUBLE_EQ(value(gDBBasic, "SELECT NowStock FROM Product WHERE Code = '000001'").toDouble(), 12);
+    EXPECT_EQ(w.spList->GetText(4, 1), "소주(360ml)");
+    ASSERT_EQ(prompts.floats().size(), 1u);
+    // A product that is not stock-managed keeps its stock; a deleted product's line can go too.
+    const auto sold = DeleteSaleLine(gDBBasic, "2026-05-01-12-00-00", 1, "000002", -1);
+    ASSERT_TRUE(sold.ok());
+    EXPECT_EQ(sold->rows, 1);
+    EXPECT_DOUBLE_EQ(value(gDBBasic, "SELECT NowStock FROM Product WHERE Code = '000002'").toDouble(), 0);
+    EXPECT_EQ(DeleteSaleLine(gDBBasic, "2026-05-02-12-00-00", 1, "999999", 0)->rows, 1);
+}
+
+TEST_F(Sales, StreamingInSmallChunksGivesTheSameLines) {
+    SalesFilter f{.fromStamp = "2026-05-01-00-00-00", .toStamp = "2026-05-02-23-59-59"};
+    for (ListKey first : {ListKey::Date, ListKey::Fourth}) {
+        f.order.choose(first);
+        auto collect = [&](size_t chunkSize) {
+            QStringList out;
+            EXPECT_TRUE(StreamSales(gDBBasic, f,
+                                    [&](const std::vector<SalesLine>& lines, const std::vector<SalesProduct>&) {
+                                        for (const auto& l : lines)
+                                            out << l.stamp + " " + QString::number(l.table) + " " + l.code + " " +
+                                                       QString::number(l.quantity);
+                                        return true;
+                                    },
+                                    chunkSize)
+                            .ok());
+            return out;
+        };
+        EXPECT_EQ(collect(1), collect(1000));
+        EXPECT_EQ(collect(1).size(), 4);  // the service row joins its product's line
+    }
+}
+
+}  // namespace
