@@ -1,0 +1,378 @@
+// The statements on one busy year (and the data check also on five years of books): each list and
+// ledger as the screen builds it against its bare SQL (the "Sql" twin runs the queries of the same
+// result and only steps the rows), and the sales list of a whole year filled into its window with
+// the memory that takes.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+#include "BusyYear.h"
+#include "common/AppState.h"
+#include "common/DateWidgets.h"
+#include "db/DbHandles.h"
+#include "db/ReportDb.h"
+#include "platform/Spread.h"
+#include "statements/BalanceList.h"
+#include "statements/DataCheck.h"
+#include "statements/Ledger.h"
+#include "statements/PeriodListWindow.h"
+#include "statements/PeriodLists.h"
+
+using namespace pel;
+using namespace pel::statements;
+
+namespace {
+
+// Adds what the busy year lacks for the statements: payments to suppliers, a credit book of 300
+// customers, and the counter's payments (one per sale stamp and table, 70 % by card).
+bool addBooks(const QString& folder, int years, QString* err) {
+    sql::Database basic, credit;
+    if (!basic.open(QDir(folder).filePath("dbBasic.db")) || !credit.open(QDir(folder).filePath("dbCredit.db"))) {
+        *err = "open";
+        return false;
+    }
+    std::mt19937 rng(20250102);
+    auto pick = [&](int lo, int hi) { return lo + int(rng() % uint32_t(hi - lo + 1)); };
+    auto day = [&] { return QDate(2025, 1, 1).addDays(pick(0, 364)).toString("yyyy-MM-dd"); };
+    auto code = [](int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); };
+    auto money = [](int v) { return QVariant::fromValue(Currency::fromWhole(v)); };
+    {
+        sql::Transaction tr(basic);
+        sql::Statement pay(basic, "INSERT INTO Pay (CODE, PayDate, TCode, Amount, DC) VALUES (?,?,?,?,?)");
+        for (int i = 1; i <= 1500 * years; ++i) {
+            pay.reset();
+            pay.bindAll({i, day(), code(pick(1, 40)), money(pick(10, 500) * 1000), money(pick(0, 5) * 100)});
+            if (pay.step() != SQLITE_DONE) return *err = "Pay", false;
+        }
+        // One payment per stamp and table of the sales history.
+        sql::Statement dep(basic, "INSERT INTO Deposit (DealDate, Gubun, Kum, DC, TableNo) VALUES (?,?,?,?,?)");
+        sql::Statement card(basic, "INSERT INTO CardTotal (Code, TradeKum, VatKum, DealDate) VALUES (?,?,?,?)");
+        sql::Statement st(basic, "SELECT DealDate, TableNo FROM SaleView GROUP BY DealDate, TableNo");
+        // About 130,000 a year, spread over the whole year.
+        while (st.step() == SQLITE_ROW) {
+            if (pick(1, 450) > 130) continue;
+            const QVariant stamp = st.value(0), table = st.value(1);
+            const int amount = pick(10, 200) * 1000;
+            const bool byCard = pick(1, 10) <= 7;
+            dep.reset();
+            dep.bindAll({stamp, byCard ? 1 : 0, money(amount - (byCard ? amount / 50 : 0)), money(byCard ? amount / 50 : 0), table});
+            if (dep.step() != SQLITE_DONE) return *err = "Deposit", false;
+            if (byCard) {
+                card.reset();
+                card.bindAll({pick(1, 8), amount - amount / 50, amount / 50, stamp});
+                if (card.step() != SQLITE_DONE) return *err = "CardTotal", false;
+            }
+        }
+        if (!tr.commit()) return *err = "commit", false;
+    }
+    {
+        sql::Transaction tr(credit);
+        for (int c = 1; c <= 300; ++c)
+            if (!credit.exec("INSERT INTO Client (CODE, Name, Phone1, BaseBalance, NowBalance) VALUES (?,?,?,?,0)",
+                             {code(c), QStringLiteral("고객%1").arg(c), "010-0000-0000", money(pick(0, 100) * 1000)}))
+                return *err = "Client", false;
+        sql::Statement cr(credit, "INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL) VALUES (?,?,?,?,?,?,?)");
+        for (int i = 1; i <= 5000 * years; ++i) {
+            const int price = pick(10, 300) * 1000, dc = pick(0, 3) * 500;
+            cr.reset();
+            cr.bindAll({i, day(), code(pick(1, 300)), "김치찌개 외 2", double(price), money(dc), money(price - dc)});
+            if (cr.step() != SQLITE_DONE) return *err = "CREDIT", false;
+        }
+        sql::Statement rc(credit, "INSERT INTO Receive (CODE, ReceiveDate, TCODE, Amount, DC) VALUES (?,?,?,?,?)");
+        for (int i = 1; i <= 2500 * years; ++i) {
+            rc.reset();
+            rc.bindAll({i, day(), code(pick(1, 300)), money(pick(10, 300) * 1000), money(pick(0, 2) * 100)});
+            if (rc.step() != SQLITE_DONE) return *err = "Receive", false;
+        }
+        if (!tr.commit()) return *err = "commit", false;
+    }
+    return true;
+}
+
+struct Books {
+    QTemporaryDir dir;
+    sql::Database basic, credit;
+    bool ok = false;
+};
+
+// The year (1) or five years (5) of books, built once per process; gDBReport opened beside them.
+Books* books(int years, benchmark::State& state) {
+    static std::unique_ptr<Books> set[6];
+    std::unique_ptr<Books>& b = set[years];
+    if (!b) {
+        b = std::make_unique<Books>();
+        bench::BusyYearSize size;
+        size.salesRows *= years;
+        size.purchaseLines *= years;
+        size.corrections *= years;
+        size.suppliers = 40;
+        QString err;
+        b->ok = bench::BuildBusyYear(b->dir.path(), 20250101u, size, &err) && addBooks(b->dir.path(), years, &err) &&
+                b->basic.open(QDir(b->dir.path()).filePath("dbBasic.db")) &&
+                b->credit.open(QDir(b->dir.path()).filePath("dbCredit.db"));
+        if (!gDBReport.isOpen())
+            b->ok = b->ok && gDBReport.open(QDir(b->dir.path()).filePath("report.db"), sql::Database::Mode::ReadWriteCreate, true) &&
+                    CreateReportTables(gDBReport);
+        if (!b->ok) qWarning("statements bench data: %s", qPrintable(err));
+    }
+    if (!b->ok) state.SkipWithError("cannot build the books");
+    return b->ok ? b.get() : nullptr;
+}
+
+// Steps every row of q: what the bare SQL of a result costs.
+int64_t stepAll(sql::Database& db, const QString& q, const sql::Params& p = {}) {
+    sql::Statement st(db, q);
+    st.bindAll(p);
+    int64_t n = 0;
+    while (st.step() == SQLITE_ROW) {
+        benchmark::DoNotOptimize(st.value(0));
+        ++n;
+    }
+    return n;
+}
+
+const char* kFrom[] = {"2025-12-01", "2025-01-01"};
+const char* kTo = "2025-12-31";
+
+long kbOf(const char* field) {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+}  // namespace
+
+// Arg 0: December, 1: the whole year; all clients.
+static void BM_SupplierLedger(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    for (auto _ : state) {
+        const auto t = CreateLedger(b->basic, gDBReport, Side::Supplier, kFrom[state.range(0)], kTo, "", "FrmListLedger");
+        const auto rows = LoadLedger(gDBReport);
+        benchmark::DoNotOptimize(rows->size());
+    }
+}
+BENCHMARK(BM_SupplierLedger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+static void BM_SupplierLedgerSql(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    const QString from = kFrom[state.range(0)];
+    for (auto _ : state) {
+        stepAll(b->basic, "SELECT CODE, C_NAME, BASEBALANCE FROM TRADER ORDER BY CODE");
+        stepAll(b->basic, "SELECT TCODE, SUM(TOTAL) FROM BUY WHERE BuyDate < ? GROUP BY TCODE", {from});
+        stepAll(b->basic, "SELECT TCODE, SUM(AMOUNT+DC)*-1 FROM PAY WHERE PayDate < ? GROUP BY TCODE", {from});
+        stepAll(b->basic,
+                "SELECT TCODE, C_NAME, BUYDATE, PNAME, PNORM, BUY.QUANTITY, BUY.PRICE, DC, (TOTAL+DC) as TOT FROM"
+                " (BUY LEFT JOIN TRADER ON BUY.TCODE = TRADER.CODE) LEFT JOIN PRODUCT ON BUY.PCODE = PRODUCT.CODE"
+                " WHERE BUYDATE BETWEEN ? AND ? ORDER BY BUYDATE, BUY.CODE",
+                {from, kTo});
+        stepAll(b->basic,
+                "SELECT PAY.TCODE, C_NAME, PAYDATE, DC, AMOUNT FROM PAY LEFT JOIN TRADER ON PAY.TCODE = TRADER.CODE"
+                " WHERE PAYDATE BETWEEN ? AND ? ORDER BY PAYDATE, PAY.CODE",
+                {from, kTo});
+    }
+}
+BENCHMARK(BM_SupplierLedgerSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+static void BM_CustomerLedger(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    for (auto _ : state) {
+        const auto t = CreateLedger(b->credit, gDBReport, Side::Customer, kFrom[state.range(0)], kTo, "", "F");
+        const auto rows = LoadLedger(gDBReport);
+        benchmark::DoNotOptimize(rows->size());
+    }
+}
+BENCHMARK(BM_CustomerLedger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+static void BM_CustomerLedgerSql(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    const QString from = kFrom[state.range(0)];
+    for (auto _ : state) {
+        stepAll(b->credit, "SELECT CODE, NAME, BASEBALANCE FROM CLIENT ORDER BY CODE");
+        stepAll(b->credit, "SELECT TCODE, SUM(TOTAL) FROM CREDIT WHERE CREDITDATE < ? GROUP BY TCODE", {from});
+        stepAll(b->credit, "SELECT TCODE, SUM(AMOUNT+DC)*-1 FROM RECEIVE WHERE RECEIVEDATE < ? GROUP BY TCODE", {from});
+        stepAll(b->credit,
+                "SELECT TCODE, NAME, CREDITDATE, DETAIL, DC, (TOTAL+DC) as TOT FROM CREDIT LEFT JOIN CLIENT ON"
+                " CREDIT.TCODE = CLIENT.CODE WHERE CREDITDATE BETWEEN ? AND ? ORDER BY CREDITDATE, CREDIT.CODE",
+                {from, kTo});
+        stepAll(b->credit,
+                "SELECT RECEIVE.TCODE, NAME, RECEIVEDATE, DC, AMOUNT FROM RECEIVE LEFT JOIN CLIENT ON"
+                " RECEIVE.TCODE = CLIENT.CODE WHERE RECEIVEDATE BETWEEN ? AND ? ORDER BY RECEIVEDATE, RECEIVE.CODE",
+                {from, kTo});
+    }
+}
+BENCHMARK(BM_CustomerLedgerSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Both balance lists of December.
+static void BM_BalanceLists(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    for (auto _ : state) {
+        CreateBalanceList(b->basic, gDBReport, Side::Supplier, kFrom[0], kTo, "", "F");
+        benchmark::DoNotOptimize(LoadBalanceList(gDBReport, true)->size());
+        CreateBalanceList(b->credit, gDBReport, Side::Customer, kFrom[0], kTo, "", "F");
+        benchmark::DoNotOptimize(LoadBalanceList(gDBReport, true)->size());
+    }
+}
+BENCHMARK(BM_BalanceLists)->Unit(benchmark::kMillisecond);
+
+static void BM_BalanceListsSql(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    for (auto _ : state) {
+        for (auto* db : {&b->basic, &b->credit}) {
+            const bool s = db == &b->basic;
+            const QString d = s ? "BUY" : "CREDIT", c = s ? "PAY" : "RECEIVE";
+            const QString dd = s ? "BUYDATE" : "CREDITDATE", cd = s ? "PAYDATE" : "RECEIVEDATE";
+            stepAll(*db, QString("SELECT CODE, %1, Phone1, BaseBalance FROM %2 ORDER BY CODE").arg(s ? "C_Name" : "Name", s ? "Trader" : "Client"));
+            stepAll(*db, QString("SELECT TCODE, SUM(TOTAL) FROM %1 WHERE %2 < ? GROUP BY TCODE").arg(d, dd), {kFrom[0]});
+            stepAll(*db, QString("SELECT TCODE, SUM(AMOUNT+DC)*-1 FROM %1 WHERE %2 < ? GROUP BY TCODE").arg(c, cd), {kFrom[0]});
+            stepAll(*db, QString("SELECT TCODE, SUM(TOTAL) FROM %1 WHERE %2 BETWEEN ? AND ? GROUP BY TCODE").arg(d, dd), {kFrom[0], kTo});
+            stepAll(*db, QString("SELECT TCODE, SUM(AMOUNT+DC) FROM %1 WHERE %2 BETWEEN ? AND ? GROUP BY TCODE").arg(c, cd), {kFrom[0], kTo});
+        }
+    }
+}
+BENCHMARK(BM_BalanceListsSql)->Unit(benchmark::kMillisecond);
+
+// Arg: years of books. Consistent data after the first run, so every later run reads and compares.
+static void BM_DataCheck(benchmark::State& state) {
+    Books* b = books(int(state.range(0)), state);
+    if (!b) return;
+    RunDataCheck(b->basic, b->credit, gDBReport, {});
+    for (auto _ : state) {
+        const CheckRun run = RunDataCheck(b->basic, b->credit, gDBReport, [] {});
+        benchmark::DoNotOptimize(run.lines.size());
+    }
+}
+BENCHMARK(BM_DataCheck)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+static void BM_DataCheckSql(benchmark::State& state) {
+    Books* b = books(int(state.range(0)), state);
+    if (!b) return;
+    for (auto _ : state) {
+        stepAll(b->basic, "SELECT CODE, BUYDATE, TCODE, PCODE, QUANTITY, PRICE, DC, TOTAL FROM BUY ORDER BY BUYDATE, CODE");
+        for (auto* db : {&b->basic, &b->credit}) {
+            const bool s = db == &b->basic;
+            stepAll(*db, QString("SELECT CODE, BASEBALANCE, NOWBALANCE FROM %1 ORDER BY CODE").arg(s ? "TRADER" : "CLIENT"));
+            stepAll(*db, QString("SELECT TCODE, SUM(TOTAL) FROM %1 GROUP BY TCODE").arg(s ? "BUY" : "CREDIT"));
+            stepAll(*db, QString("SELECT TCODE, SUM(AMOUNT+DC)*-1 FROM %1 GROUP BY TCODE").arg(s ? "PAY" : "RECEIVE"));
+        }
+        stepAll(b->basic, "SELECT CODE, PNAME, PNORM, BASESTOCK, NOWSTOCK FROM PRODUCT WHERE NonStock = FALSE ORDER BY CODE");
+        for (const char* q : {"SELECT BUY.PCODE, SUM(QUANTITY) FROM BUY Left Join PRODUCT On BUY.PCODE = PRODUCT.CODE"
+                              " Where NonStock = false And QUANTITY<>0 GROUP BY BUY.PCODE",
+                              "SELECT SALEVIEW.PCODE, SUM(Quant) FROM SALEVIEW Left Join PRODUCT On SALEVIEW.PCODE = PRODUCT.CODE"
+                              " Where NonStock = false And QUANT<>0 GROUP BY SALEVIEW.PCODE",
+                              "SELECT SALE.PCODE, SUM(Quant) FROM SALE Left Join PRODUCT On SALE.PCODE = PRODUCT.CODE"
+                              " Where NonStock = false And QUANT<>0 GROUP BY SALE.PCODE",
+                              "SELECT EDITSTOCK.PCODE, SUM(QUANTITY) FROM EDITSTOCK Left Join PRODUCT On EDITSTOCK.PCODE ="
+                              " PRODUCT.CODE Where NonStock = false And QUANTITY<>0 GROUP BY EDITSTOCK.PCODE"})
+            stepAll(b->basic, q);
+    }
+}
+BENCHMARK(BM_DataCheckSql)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Arg 0: December, 1: the year.
+static void BM_CollectionList(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    const ReceiptFilter f{.fromStamp = QString(kFrom[state.range(0)]) + "-00-00-00", .toStamp = QString(kTo) + "-23-59-59"};
+    for (auto _ : state) benchmark::DoNotOptimize(LoadReceipts(b->basic, f)->size());
+}
+BENCHMARK(BM_CollectionList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+static void BM_CollectionListSql(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    for (auto _ : state)
+        stepAll(b->basic,
+                "SELECT substr(DealDate,1,10), substr(DealDate,-8), TableNo, Gubun, Kum, DC, DealDate FROM Deposit"
+                " WHERE DealDate BETWEEN ? AND ? ORDER BY DealDate, TableNo, Gubun",
+                {QString(kFrom[state.range(0)]) + "-00-00-00", QString(kTo) + "-23-59-59"});
+}
+BENCHMARK(BM_CollectionListSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The sales list's lines as the window reads them. Arg 0: a day, 1: December, 2: the year.
+const char* kSalesFrom[] = {"2025-12-31", "2025-12-01", "2025-01-01"};
+
+static void BM_SalesList(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    const SalesFilter f{.fromStamp = QString(kSalesFrom[state.range(0)]) + "-00-00-00", .toStamp = QString(kTo) + "-23-59-59"};
+    for (auto _ : state) {
+        size_t n = 0;
+        StreamSales(b->basic, f, [&](const std::vector<SalesLine>& lines, const std::vector<SalesProduct>&) {
+            n += lines.size();
+            return true;
+        });
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_SalesList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+static void BM_SalesListSql(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    for (auto _ : state)
+        stepAll(b->basic,
+                "SELECT substr(DealDate,1,10), substr(DealDate,-8), TableNo, PName, PNorm, SalePrice, SUM(Quant) AS PQnt,"
+                " PCode FROM SaleView LEFT JOIN Product ON SaleView.PCode = Product.Code WHERE DealDate BETWEEN ? AND ?"
+                " AND Gubun = 0 GROUP BY substr(DealDate,1,10), substr(DealDate,-8), TableNo, PName, PNorm, SalePrice, PCode"
+                " ORDER BY substr(DealDate,1,10), substr(DealDate,-8), TableNo, PName, PNorm",
+                {QString(kSalesFrom[state.range(0)]) + "-00-00-00", QString(kTo) + "-23-59-59"});
+}
+BENCHMARK(BM_SalesListSql)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The window filled with the whole year: time to the first rows on screen, the whole fill with
+// totals and subtotals, and the program's resident memory (peak and after the fill).
+static void BM_SalesListWindowYear(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    QString saved = gDBBasic.path();
+    gDBBasic.close();
+    gDBBasic.open(b->basic.path());
+    for (auto _ : state) {
+        SalesListWindow w;
+        w.resize(1000, 700);
+        w.show();
+        w.dateBar->setText(0, "2025-01-01");
+        w.dateBar->setText(1, kTo);
+        w.RefreshSheet();
+        state.counters["lines"] = w.spList->MaxRows();
+        state.counters["rss_MB"] = double(kbOf("VmRSS:")) / 1024.0;
+        state.counters["peak_rss_MB"] = double(kbOf("VmHWM:")) / 1024.0;
+    }
+    gDBBasic.close();
+    if (!saved.isEmpty()) gDBBasic.open(saved);
+}
+BENCHMARK(BM_SalesListWindowYear)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first lines of the year's list: how long until the window has rows to show.
+static void BM_SalesListFirstRows(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    const SalesFilter f{.fromStamp = "2025-01-01-00-00-00", .toStamp = QString(kTo) + "-23-59-59"};
+    for (auto _ : state)
+        StreamSales(b->basic, f, [&](const std::vector<SalesLine>& lines, const std::vector<SalesProduct>&) {
+            benchmark::DoNotOptimize(lines.size());
+            return false;
+        });
+}
+BENCHMARK(BM_SalesListFirstRows)->Unit(benchmark::kMillisecond);
+
+// The ledger's two halves apart: reading the books and writing the table, and reading it back.
+static void BM_SupplierLedgerLoad(benchmark::State& state) {
+    Books* b = books(1, state);
+    if (!b) return;
+    CreateLedger(b->basic, gDBReport, Side::Supplier, kFrom[1], kTo, "", "F");
+    for (auto _ : state) benchmark::DoNotOptimize(LoadLedger(gDBReport)->size());
+}
+BENCHMARK(BM_SupplierLedgerLoad)->Unit(benchmark::kMillisecond);
