@@ -90,4 +90,27 @@ private:
 };
 using VoidOutcome = Outcome<void>;
 
+// A value, the reason a data module refused it (the module's own Refused: a reason and its detail),
+// or the database failure that stopped it. Each module names it: template <class T> using Result =
+// Refusable<T, Refused>.
+template <class T, class R>
+class Refusable {
+public:
+    Refusable(T value) : m_v(std::move(value)) {}  // NOLINT: implicit by design
+    Refusable(R r) : m_v(std::move(r)) {}          // NOLINT
+    Refusable(DbFailure f) : m_v(std::move(f)) {}  // NOLINT
+    bool ok() const { return m_v.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    bool refused() const { return m_v.index() == 1; }
+    bool failed() const { return m_v.index() == 2; }
+    const T& value() const { return std::get<0>(m_v); }
+    const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
+    const R& refusal() const { return std::get<1>(m_v); }
+    const DbFailure& failure() const { return std::get<2>(m_v); }
+
+private:
+    std::variant<T, R, DbFailure> m_v;
+};
+
 }  // namespace pel

@@ -48,24 +48,7 @@ struct Refused {
 
 // A value, the reason it was refused, or the database failure that stopped it.
 template <class T>
-class Result {
-public:
-    Result(T value) : m_v(std::move(value)) {}        // NOLINT: implicit by design
-    Result(Refused r) : m_v(std::move(r)) {}          // NOLINT
-    Result(DbFailure f) : m_v(std::move(f)) {}        // NOLINT
-    bool ok() const { return m_v.index() == 0; }
-    explicit operator bool() const { return ok(); }
-    bool refused() const { return m_v.index() == 1; }
-    bool failed() const { return m_v.index() == 2; }
-    const T& value() const { return std::get<0>(m_v); }
-    const T& operator*() const { return value(); }
-    const T* operator->() const { return &value(); }
-    const Refused& refusal() const { return std::get<1>(m_v); }
-    const DbFailure& failure() const { return std::get<2>(m_v); }
-
-private:
-    std::variant<T, Refused, DbFailure> m_v;
-};
+using Result = Refusable<T, Refused>;
 struct Done {};
 using DoneResult = Result<Done>;
 
