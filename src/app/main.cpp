@@ -11,6 +11,7 @@
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "payment/PaymentScreens.h"
+#include "printing/PrintingScreens.h"
 #include "products/ProductScreens.h"
 #include "settlement/SettlementScreens.h"
 #include "purchase/PurchaseScreens.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     pel::RegisterSupplierScreens();
     pel::RegisterCreditScreens();
     pel::RegisterPurchaseScreens();
+    pel::RegisterPrintingScreens();
 
     // The main window's load event: title, background, store-name panel and caption are set in its
     // constructor; it stays hidden until start-up shows it.

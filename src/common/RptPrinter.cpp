@@ -11,6 +11,8 @@ std::vector<PrinterEntry> PrinterCatalog::printers() const {
     return out;
 }
 
+QString PrinterCatalog::defaultPrinterName() const { return QPrinterInfo::defaultPrinterName(); }
+
 namespace {
 PrinterCatalog g_system;
 PrinterCatalog* g_catalog = nullptr;

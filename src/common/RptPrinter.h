@@ -17,6 +17,8 @@ class PrinterCatalog {
 public:
     virtual ~PrinterCatalog() = default;
     virtual std::vector<PrinterEntry> printers() const;
+    // The system's default printer; empty when there is none.
+    virtual QString defaultPrinterName() const;
 };
 PrinterCatalog& printerCatalog();
 void setPrinterCatalog(PrinterCatalog* c);  // nullptr restores the system's

@@ -556,6 +556,20 @@ Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool print
     return Done{db.changes() > 0 ? Refusal::None : Refusal::LineGone};
 }
 
+Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<long long>& rowIds) {
+    if (rowIds.empty()) return 0;
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
+    int marked = 0;
+    for (long long id : rowIds) {
+        if (auto f = run(db, QStringLiteral("UPDATE Sale SET bPrint = ? WHERE rowid = ? AND Code = ?"), {true, id, tableNo}))
+            return *f;
+        marked += db.changes();
+    }
+    if (!tr.commit()) return commitFailure(db);
+    return marked;
+}
+
 // ------------------------------------------------------------------ merge, move, clear
 
 Outcome<MergeResult> MergeTable(sql::Database& db, int n, int t, int tableCount) {

@@ -214,6 +214,11 @@ Outcome<Done> CancelOrderLine(sql::Database& db, int tableNo, int seq);
 // The print flag of one line (bPrint).
 Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool printed);
 
+// After an order ticket was sent: marks exactly the lines it carried (Sale row ids) printed, in one
+// transaction. A line moved to another table or removed meanwhile is left alone. Gives the number
+// of lines marked.
+Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<long long>& rowIds);
+
 // ------------------------------------------------------------------ merge, move, clear
 
 // Merges table n into table t (1..tableCount). t is resolved to its parent when it is a joined

@@ -1,0 +1,173 @@
+#include "printing/CounterPrinting.h"
+
+#include <cmath>
+#include <functional>
+
+#include <QPrinter>
+
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
+#include "printing/CounterDocuments.h"
+#include "printing/PageCanvas.h"
+#include "printing/PrintData.h"
+#include "printing/PrintRoute.h"
+#include "tables/TableService.h"
+
+namespace pel::printing {
+
+namespace {
+
+// One printing purpose, its route checked before anything prints.
+struct Stop {
+    Purpose purpose;
+    bool direct = false;
+    std::optional<SerialTarget> serial;
+    PageRoute page;
+};
+
+// The route of a purpose, or the sentence why there is none.
+std::optional<Stop> routeOf(Purpose p, QString* problem) {
+    Stop s{p, isDirect(p), {}, {}};
+    if (s.direct) {
+        SerialRoute r = serialRouteFor(p);
+        if (!r.target) {
+            *problem = r.problem;
+            return std::nullopt;
+        }
+        s.serial = r.target;
+    } else {
+        s.page = pageRouteFor(driveValue(p));
+        if (!s.page.problem.isEmpty()) {
+            *problem = s.page.problem;
+            return std::nullopt;
+        }
+    }
+    return s;
+}
+
+// One page document: "" when it printed.
+QString printPage(const PageRoute& route, const std::function<void(PageCanvas&)>& layout) {
+    std::unique_ptr<QPrinter> printer = makePagePrinter(route);
+    PrinterCanvas canvas(*printer);
+    layout(canvas);
+    const QString why = canvas.endDoc();
+    return why;
+}
+
+QString notSent(const QString& what, Purpose p, const QString& why) {
+    return keysOf(p).label + QStringLiteral(" 프린터로 ") + what + QStringLiteral(" 보내지 못했습니다.\r\n") + why;
+}
+
+}  // namespace
+
+int TicketCopies() {
+    const QString v = SettingsStore::get(kAppSettings, QStringLiteral("Registration"), QStringLiteral("출력장수")).trimmed();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return 1;
+    return static_cast<int>(std::nearbyint(std::clamp(d, -1000.0, 1000.0)));
+}
+
+PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
+    PrintResult out;
+    auto lines = ReadUnprintedLines(db, req.tableNo);
+    if (!lines) {
+        out.failure = lines.failure();
+        return out;
+    }
+    const int copies = TicketCopies();
+    if (copies < 1) {
+        out.message = QStringLiteral("출력장수가 ") + QString::number(copies) +
+                      QStringLiteral("(으)로 설정되어 있어 주문서를 출력하지 않았습니다.\r\n시작 설정에서 출력장수를 1 이상으로 입력하십시오.");
+        return out;
+    }
+
+    std::vector<Purpose> wanted;
+    if (req.target != TicketTarget::Kitchen) wanted.push_back(Purpose::Counter);
+    if (req.target != TicketTarget::Counter) {
+        bool anyKitchen = false;
+        for (Purpose k : {Purpose::Kitchen1, Purpose::Kitchen2}) {
+            if (driveValue(k).isEmpty()) continue;  // that kitchen has no printer
+            wanted.push_back(k);
+            anyKitchen = true;
+        }
+        if (!anyKitchen) {
+            out.message = QStringLiteral("주방 프린터가 설정되지 않아 주문서를 출력하지 않았습니다.\r\n"
+                                         "프린터 설정에서 주방 프린터를 선택하십시오.");
+            return out;
+        }
+    }
+    std::vector<Stop> stops;
+    for (Purpose p : wanted) {
+        QString problem;
+        auto s = routeOf(p, &problem);
+        if (!s) {
+            out.message = problem + QStringLiteral("\r\n주문서를 출력하지 않았습니다.");
+            return out;
+        }
+        stops.push_back(*s);
+    }
+
+    Ticket t;
+    t.tableNo = req.tableNo;
+    t.guests = req.guests;
+    t.staff = req.staff;
+    t.at = clock().now();
+    std::vector<long long> ids;
+    for (const UnprintedLine& l : *lines) {
+        t.lines.push_back(l.line);
+        ids.push_back(l.rowId);
+    }
+    for (const Stop& s : stops) {
+        t.kitchen = s.purpose != Purpose::Counter;
+        for (int copy = 1; copy <= copies; ++copy) {
+            const QString why = s.direct ? sendSerialDocument(*s.serial, joined(ticketSends(t)))
+                                         : printPage(s.page, [&](PageCanvas& c) { layoutTicketPage(c, t, req.fontSize, true); });
+            if (!why.isEmpty()) {
+                out.message = notSent(QStringLiteral("주문서를"), s.purpose, why) +
+                              QStringLiteral("\r\n주문은 출력하지 않은 것으로 남아 있으니 확인 후 다시 출력하십시오.");
+                return out;
+            }
+        }
+    }
+    auto marked = tables::MarkLinesPrinted(db, req.tableNo, ids);
+    if (!marked) out.failure = marked.failure();
+    return out;
+}
+
+PrintResult PrintBill(sql::Database& db, int tableNo) {
+    PrintResult out;
+    auto lines = ReadBillLines(db, tableNo);
+    if (!lines) {
+        out.failure = lines.failure();
+        return out;
+    }
+    QString problem;
+    auto stop = routeOf(Purpose::Counter, &problem);
+    if (!stop) {
+        out.message = problem + QStringLiteral("\r\n계산서를 출력하지 않았습니다.");
+        return out;
+    }
+    const BillDoc bill{tableNo, *lines, clock().now(), ReadShopForPrint(db).company};
+    const QString why = stop->direct ? sendSerialDocument(*stop->serial, joined(billSends(bill)))
+                                     : printPage(stop->page, [&](PageCanvas& c) { layoutBillPage(c, bill); });
+    if (!why.isEmpty()) out.message = notSent(QStringLiteral("계산서를"), Purpose::Counter, why);
+    return out;
+}
+
+QString PrintReceipt(sql::Database& db, const payment::ReceiptJob& job) {
+    ReceiptDoc r;
+    r.tableNo = static_cast<int>(job.tableNo);
+    r.at = job.printedAt.isValid() ? job.printedAt : clock().now();
+    for (const payment::ReceiptLine& l : job.lines)
+        r.lines.push_back({l.productName, std::llround(l.quantity), l.amount});
+    r.shop = ReadShopForPrint(db);
+    QString problem;
+    auto stop = routeOf(Purpose::Counter, &problem);
+    if (!stop) return problem + QStringLiteral("\r\n영수증을 출력하지 않았습니다.");
+    const QString why = stop->direct ? sendSerialDocument(*stop->serial, joined(receiptSends(r)))
+                                     : printPage(stop->page, [&](PageCanvas& c) { layoutReceiptPage(c, r); });
+    return why.isEmpty() ? QString() : notSent(QStringLiteral("영수증을"), Purpose::Counter, why);
+}
+
+}  // namespace pel::printing

@@ -1,0 +1,47 @@
+#pragma once
+// Printing the counter's documents on their routes: the order tickets of a table, its bill and
+// the receipt of a closed sale. Each reads what it needs, chooses the route of its purpose
+// (printer by name, or raw codes on the purpose's serial port) and prints; nothing here shows a
+// box: the caller shows the message or the data failure afterwards.
+#include <optional>
+
+#include <QString>
+
+#include "db/Outcome.h"
+#include "db/Sql.h"
+#include "payment/CounterSeams.h"
+
+namespace pel::printing {
+
+struct PrintResult {
+    std::optional<DbFailure> failure;  // a read or the marking failed
+    QString message;                   // the Korean sentence when it did not print
+    bool ok() const { return !failure && message.isEmpty(); }
+};
+
+// Copies of each ticket: the setting 출력장수; missing or not a number counts as 1.
+int TicketCopies();
+
+enum class TicketTarget { Counter = 0, Kitchen = 1, Both = 2 };
+struct TicketRequest {
+    int tableNo = 0;
+    TicketTarget target = TicketTarget::Counter;
+    QString guests;  // the board's guest-count text
+    QString staff;   // the board's order-staff text
+    int fontSize = 9;
+};
+// Every unprinted line of the table on the counter ticket, both kitchen tickets or all three,
+// each in TicketCopies() copies, counter first, then kitchen 1, then kitchen 2 (a kitchen without
+// a printer is skipped). Every route is checked before anything prints: no kitchen printer at all
+// for a kitchen ticket, a direct route without a port, no printer or copies below 1 refuse the
+// whole press. The lines are marked printed only when every ticket went out; otherwise they stay
+// unprinted and the message says which printer failed.
+PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req);
+
+// The bill of an open table on the counter route.
+PrintResult PrintBill(sql::Database& db, int tableNo);
+
+// The receipt of a closed sale on the counter route; the shop record is read from db.
+QString PrintReceipt(sql::Database& db, const payment::ReceiptJob& job);
+
+}  // namespace pel::printing

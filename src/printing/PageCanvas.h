@@ -1,0 +1,90 @@
+#pragma once
+// What a page document is drawn on: a grid of lines 1/6 inch apart from the top of the printable
+// area, character columns one half-width character of the current font apart (column 1 at the left
+// edge), fonts by the names the layouts use and horizontal rules in inches. The printer canvas
+// draws with QPainter; the recording canvas keeps a list of what was drawn, for tests.
+#include <memory>
+#include <vector>
+
+#include <QFont>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+namespace pel::printing {
+
+// Fonts the layouts name. On this system both map to a fixed-pitch Hangul font, which the column
+// arithmetic needs (a Hangul syllable two columns wide, everything else one).
+inline const QString kFontGulimChe = QStringLiteral("굴림체");
+inline const QString kFontDotumChe = QStringLiteral("돋움체");
+QString installedFontFor(const QString& face);
+
+constexpr double kLineInch = 1.0 / 6.0;
+inline double lineTop(int line) { return line * kLineInch; }
+
+class PageCanvas {
+public:
+    virtual ~PageCanvas() = default;
+    virtual void setFont(const QString& face, double points, bool bold) = 0;
+    virtual void setFontSize(double points) = 0;
+    // Text on line `line`, starting at column col (1 = the left edge).
+    virtual void textAt(int line, int col, const QString& text) = 0;
+    // A horizontal rule at y inches from the top, from x1 to x2 inches, width in printer dots.
+    virtual void rule(double x1, double x2, double y, int width) = 0;
+    // Ends the document (the page goes to the printer). Empty text when it did, else why not.
+    virtual QString endDoc() = 0;
+};
+
+// Starts with "굴림체" 9.75 point, black, inches.
+class PrinterCanvas : public PageCanvas {
+public:
+    explicit PrinterCanvas(QPrinter& printer);
+    ~PrinterCanvas() override;
+    void setFont(const QString& face, double points, bool bold) override;
+    void setFontSize(double points) override;
+    void textAt(int line, int col, const QString& text) override;
+    void rule(double x1, double x2, double y, int width) override;
+    QString endDoc() override;
+
+private:
+    bool ready();
+    QPrinter& m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    QFont m_font;
+    bool m_failed = false;
+    bool m_begun = false;
+};
+
+class RecordingCanvas : public PageCanvas {
+public:
+    struct Text {
+        int line, col;
+        QString text, face;
+        double size;
+        bool bold;
+    };
+    struct Rule {
+        double x1, x2, y;
+        int width;
+    };
+    void setFont(const QString& face, double points, bool bold) override;
+    void setFontSize(double points) override { m_size = points; }
+    void textAt(int line, int col, const QString& text) override;
+    void rule(double x1, double x2, double y, int width) override { rules.push_back({x1, x2, y, width}); }
+    QString endDoc() override { ++ended; return {}; }
+
+    // The texts of one line joined at their columns (one blank per column, Hangul two), for reading.
+    QString lineText(int line) const;
+
+    std::vector<Text> texts;
+    std::vector<Rule> rules;
+    int ended = 0;
+
+private:
+    QString m_face = kFontGulimChe;
+    double m_size = 9.75;
+    bool m_bold = false;
+};
+
+}  // namespace pel::printing

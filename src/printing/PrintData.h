@@ -1,0 +1,30 @@
+#pragma once
+// What the printed documents read from the main database. Shows no box: reads give outcomes, and
+// the screen shows a failure after the call has returned.
+#include <vector>
+
+#include "db/Outcome.h"
+#include "db/Sql.h"
+#include "payment/CounterSeams.h"
+#include "printing/CounterDocuments.h"
+#include "shell/ShopRecord.h"
+
+namespace pel::printing {
+
+// An order line not yet on a ticket, by Seq then product code; rowId names it for the marking.
+struct UnprintedLine {
+    long long rowId = 0;
+    TicketLine line;
+};
+Outcome<std::vector<UnprintedLine>> ReadUnprintedLines(sql::Database& db, int tableNo);
+
+// The bill: every priced line (amount not 0) of the table, by Seq then product code.
+Outcome<std::vector<PricedLine>> ReadBillLines(sql::Database& db, int tableNo);
+
+// The receipt: the priced lines summed per product, by name then code.
+Outcome<std::vector<payment::ReceiptLine>> ReadReceiptLines(sql::Database& db, int tableNo);
+
+// The shop record for a document; every field empty without a row or when the read fails.
+ShopFields ReadShopForPrint(sql::Database& db);
+
+}  // namespace pel::printing
