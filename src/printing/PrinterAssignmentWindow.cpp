@@ -27,7 +27,6 @@ QString speedKey(int gubun) { return keysOf(purposeOf(gubun)).portPrefix + QStri
 PrinterAssignmentWindow::PrinterAssignmentWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("프린트 드라이버 설정"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(tables::TwipsRect(0, 0, 5400, 4800).size());
     move(TwipsToPixelsX(3765), TwipsToPixelsY(1200));
 

@@ -19,6 +19,7 @@ void RegisterPrintingScreens() {
     for (int gubun = 0; gubun < 4; ++gubun) {
         registerScreen(QStringLiteral("FrmSetPrinter2:%1").arg(gubun), [gubun] {
             auto* w = new printing::PrinterAssignmentWindow(ownerWindow());
+            w->setAttribute(Qt::WA_DeleteOnClose);
             w->InitForm(gubun);
             w->show();
         });

@@ -1,0 +1,255 @@
+// Order tickets, the bill and the receipt on their routes: what reaches a serial printer or a PDF,
+// which lines end up marked printed, and the refusals that leave them unprinted.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "PrintingFixture.h"
+#include "payment/CounterSeams.h"
+#include "printing/CounterDocuments.h"
+#include "printing/CounterPrinting.h"
+#include "printing/PrintData.h"
+#include "printing/PrintRoute.h"
+#include "support/Pty.h"
+#include "tables/TablesFixture.h"
+#include "tables/TableService.h"
+
+namespace pel::printing {
+namespace {
+
+using test::L;
+
+class CounterPrinting : public test::TablesDb {
+protected:
+    void SetUp() override {
+        TablesDb::SetUp();
+        setPagePdfFolder(pdfDir.path());
+        // Table 5: two unprinted lines, one already printed, one service line; table 6 has its own.
+        addLine(5, "000001", 2, 16000, 1);
+        addLine(5, "000003", 1, 4500, 2);
+        addLine(5, "000002", 1, 7000, 3);
+        addLine(5, "000002", 1, 0, 4);
+        exec("UPDATE Sale SET bPrint = 1 WHERE Code = 5 AND Seq = 3");
+        addLine(6, "000001", 1, 8000, 1);
+    }
+    void TearDown() override {
+        setPagePdfFolder({});
+        TablesDb::TearDown();
+    }
+    QStringList unprinted() { return rows("SELECT Code||':'||Seq FROM Sale WHERE NOT bPrint ORDER BY Code, Seq"); }
+    void counterOn(const test::Pty& pty) {
+        test::setDrive(QStringLiteral("주문내역"), QStringLiteral("카운터DirectControl"));
+        test::setEnv(QStringLiteral("카운터CommPort"), pty.device());
+        test::setEnv(QStringLiteral("카운터CommBPS"), QStringLiteral("9600"));
+    }
+    QStringList pdfs() const {
+        QStringList out;
+        for (int i = 1; QFile::exists(QDir(pdfDir.path()).filePath(QStringLiteral("page-%1.pdf").arg(i))); ++i)
+            out << QDir(pdfDir.path()).filePath(QStringLiteral("page-%1.pdf").arg(i));
+        return out;
+    }
+    QTemporaryDir pdfDir;
+};
+
+const QStringList kAllUnprinted = {QStringLiteral("5:1"), QStringLiteral("5:2"), QStringLiteral("5:4"),
+                                   QStringLiteral("6:1")};
+
+TEST_F(CounterPrinting, SerialCounterTicketInTwoCopiesThenTheLinesAreMarked) {
+    test::Pty pty;
+    counterOn(pty);
+    SettingsStore::set(kAppSettings, QStringLiteral("Registration"), QStringLiteral("출력장수"), QStringLiteral("2"));
+    const PrintResult r = PrintOrderTickets(gDBBasic, {5, TicketTarget::Counter, QStringLiteral("3"), QStringLiteral("박 민"), 9});
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    const QByteArray one = L(QStringLiteral("*주문메뉴(TableNo.5)")) + L(QStringLiteral("--------------------")) +
+                           L(QStringLiteral("김치찌개 x 2")) + L(QStringLiteral("소주 x 1")) + L(QStringLiteral("된장찌개 x 1")) +
+                           L(QStringLiteral("03월14일 18시30분")) + L(QStringLiteral("주문담당 : 박민")) + test::kEnding;
+    EXPECT_EQ(test::hex(pty.readAll()), test::hex(one + one));
+    EXPECT_EQ(unprinted(), QStringList{QStringLiteral("6:1")});
+
+    // The same lines never go out twice: the next ticket of the table lists none.
+    ASSERT_TRUE(PrintOrderTickets(gDBBasic, {5, TicketTarget::Counter, {}, {}, 9}).ok());
+    const QByteArray empty = L(QStringLiteral("*주문메뉴(TableNo.5)")) + L(QStringLiteral("--------------------")) +
+                             L(QStringLiteral("03월14일 18시30분")) + test::kEnding;
+    EXPECT_EQ(test::hex(pty.readAll()), test::hex(empty + empty));
+}
+
+TEST_F(CounterPrinting, RefusalsPrintNothingAndLeaveTheLinesUnprinted) {
+    test::Pty pty;
+    const struct {
+        const char* what;
+        std::function<void()> setup;
+        TicketTarget target;
+        QString messageStart;
+    } cases[] = {
+        {"no kitchen printer at all", [] {}, TicketTarget::Kitchen, QStringLiteral("주방 프린터가 설정되지 않아")},
+        {"no kitchen printer for counter and kitchen", [] {}, TicketTarget::Both, QStringLiteral("주방 프린터가 설정되지 않아")},
+        {"copies below 1",
+         [] { SettingsStore::set(kAppSettings, QStringLiteral("Registration"), QStringLiteral("출력장수"), QStringLiteral("0")); },
+         TicketTarget::Counter, QStringLiteral("출력장수가 0(으)로")},
+        {"direct kitchen without a port",
+         [] { test::setDrive(QStringLiteral("주방내역"), QStringLiteral("주방DirectControl")); }, TicketTarget::Kitchen,
+         QStringLiteral("주방1 프린터의 포트가 설정되지 않았습니다.")},
+        {"stored port 0 is not COM1",
+         [] {
+             test::setDrive(QStringLiteral("주문내역"), QStringLiteral("카운터DirectControl"));
+             test::setEnv(QStringLiteral("카운터CommPort"), QStringLiteral("0"));
+         },
+         TicketTarget::Counter, QStringLiteral("카운터 프린터의 포트가 설정되지 않았습니다.")},
+        {"no printer on the system", [] { test::setDrive(QStringLiteral("주문내역"), QStringLiteral("Counter")); },
+         TicketTarget::Counter, QStringLiteral("사용할 수 있는 프린터가 없습니다.")},
+        {"serial device gone",
+         [] {
+             test::setDrive(QStringLiteral("주문내역"), QStringLiteral("카운터DirectControl"));
+             test::setEnv(QStringLiteral("카운터CommPort"), QStringLiteral("/dev/pelmora-gone"));
+         },
+         TicketTarget::Counter, QStringLiteral("카운터 프린터로 주문서를 보내지 못했습니다.\r\n포트(장치)를 찾을 수 없습니다.")},
+    };
+    test::FakePrinters none({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* k : {"주문내역", "주방내역", "주방2내역"}) test::setDrive(QString::fromUtf8(k), QString());
+        SettingsStore::remove(kAppSettings, QStringLiteral("Registration"), QStringLiteral("출력장수"));
+        c.setup();
+        const PrintResult r = PrintOrderTickets(gDBBasic, {5, c.target, QStringLiteral("2"), {}, 9});
+        EXPECT_FALSE(r.failure.has_value());
+        EXPECT_TRUE(r.message.startsWith(c.messageStart)) << r.message.toStdString();
+        EXPECT_EQ(unprinted(), kAllUnprinted);
+        EXPECT_TRUE(pdfs().isEmpty());
+        // A missing port is never written back as port 1.
+        EXPECT_NE(SettingsStore::get(kAppSettings, kSectionEnv, QStringLiteral("카운터CommPort")), QStringLiteral("1"));
+    }
+}
+
+TEST_F(CounterPrinting, CopiesSettingMissingOrNotANumberCountsOne) {
+    const struct {
+        const char* stored;
+        int copies;
+    } cases[] = {{nullptr, 1}, {"", 1}, {"abc", 1}, {"2", 2}, {" 3 ", 3}, {"0", 0}, {"-1", -1}};
+    for (const auto& c : cases) {
+        if (c.stored)
+            SettingsStore::set(kAppSettings, QStringLiteral("Registration"), QStringLiteral("출력장수"), QString::fromUtf8(c.stored));
+        else
+            SettingsStore::remove(kAppSettings, QStringLiteral("Registration"), QStringLiteral("출력장수"));
+        EXPECT_EQ(TicketCopies(), c.copies) << (c.stored ? c.stored : "(missing)");
+    }
+}
+
+TEST_F(CounterPrinting, CounterAndKitchenTicketsGoToTheirPrintersInOrder) {
+    test::FakePrinters printers({QStringLiteral("Counter"), QStringLiteral("Kitchen"), QStringLiteral("kitchen")},
+                                QStringLiteral("Counter"));
+    test::Pty kitchen2;
+    test::setDrive(QStringLiteral("주문내역"), QString());  // the default printer
+    test::setDrive(QStringLiteral("주방내역"), QStringLiteral("kitchen"));
+    test::setDrive(QStringLiteral("주방2내역"), QStringLiteral("주방DirectControl"));
+    test::setEnv(QStringLiteral("주방2CommPort"), kitchen2.device());
+    SettingsStore::set(kAppSettings, QStringLiteral("Registration"), QStringLiteral("출력장수"), QStringLiteral("2"));
+
+    const PrintResult r = PrintOrderTickets(gDBBasic, {5, TicketTarget::Both, QStringLiteral("3"), {}, 12});
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(pageDocumentsPrinters(), (QStringList{QStringLiteral("Counter"), QStringLiteral("Counter"),
+                                                    QStringLiteral("kitchen"), QStringLiteral("kitchen")}));
+    const QStringList files = pdfs();
+    ASSERT_EQ(files.size(), 4);
+    const QString counter = test::pdfText(files[1]).simplified();
+    EXPECT_TRUE(counter.contains(QStringLiteral("*주문메뉴(TableNo.5)")));
+    EXPECT_TRUE(counter.contains(QStringLiteral("1.김치찌개 x 2")));
+    EXPECT_TRUE(counter.contains(QStringLiteral("3.된장찌개 x 1")));
+    EXPECT_FALSE(counter.contains(QStringLiteral("손님수")));
+    const QString kitchen = test::pdfText(files[2]).simplified();
+    EXPECT_TRUE(kitchen.contains(QStringLiteral("*손님수:3인")));
+    EXPECT_TRUE(kitchen.contains(QStringLiteral("*03월14일 18시30분")));
+    const QByteArray serial = kitchen2.readAll();
+    EXPECT_EQ(serial.count(test::kEnding), 2);
+    EXPECT_TRUE(serial.contains(L(QStringLiteral("*손님수:3인"))));
+    EXPECT_EQ(unprinted(), QStringList{QStringLiteral("6:1")});
+}
+
+TEST_F(CounterPrinting, OnlyTheLinesATicketCarriedAreMarked) {
+    auto lines = ReadUnprintedLines(gDBBasic, 5);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 3u);
+    std::vector<long long> ids;
+    for (const auto& l : *lines) ids.push_back(l.rowId);
+    // Meanwhile another station orders one more line and moves nothing else.
+    addLine(5, "000003", 1, 4500, 5);
+    auto marked = tables::MarkLinesPrinted(gDBBasic, 5, ids);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(*marked, 3);
+    EXPECT_EQ(unprinted(), (QStringList{QStringLiteral("5:5"), QStringLiteral("6:1")}));
+    // A row id of another table is left alone.
+    auto other = ReadUnprintedLines(gDBBasic, 6);
+    ASSERT_TRUE(other);
+    auto none = tables::MarkLinesPrinted(gDBBasic, 5, {other->front().rowId});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(*none, 0);
+}
+
+TEST_F(CounterPrinting, SerialBillListsPricedLinesOneByOne) {
+    test::Pty pty;
+    counterOn(pty);
+    exec("INSERT INTO User (Company) VALUES ('우리식당')");
+    const PrintResult r = PrintBill(gDBBasic, 5);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    const QByteArray got = pty.readAll();
+    auto b = [](int n) { return QString(n, QLatin1Char(' ')); };
+    const QByteArray items = L(QStringLiteral("김치찌개") + b(11) + QStringLiteral("2") + b(4) + QStringLiteral("8,000") + b(5) + QStringLiteral("16,000")) +
+                             L(QStringLiteral("소주") + b(15) + QStringLiteral("1") + b(4) + QStringLiteral("4,500") + b(6) + QStringLiteral("4,500")) +
+                             L(QStringLiteral("된장찌개") + b(11) + QStringLiteral("1") + b(4) + QStringLiteral("7,000") + b(6) + QStringLiteral("7,000")) +
+                             L(QString(42, QLatin1Char('-'))) +
+                             L(QString(24, QLatin1Char(' ')) + QStringLiteral("합계:     27,500"));
+    EXPECT_TRUE(got.contains(items)) << got.toHex(' ').toStdString();
+    EXPECT_TRUE(got.contains(L(QStringLiteral("*Table No:[5]") + QString(10, QLatin1Char(' ')) + QStringLiteral("2026.03.14 18:30"))));
+    EXPECT_TRUE(got.endsWith(test::C(QStringLiteral("우리식당")) + test::kEnding));
+    // A bill marks nothing.
+    EXPECT_EQ(unprinted(), kAllUnprinted);
+}
+
+TEST_F(CounterPrinting, PageReceiptGroupsByProductAndReadsBack) {
+    test::FakePrinters printers({QStringLiteral("Counter")}, QStringLiteral("Counter"));
+    addLine(5, "000001", 1, 8000, 5);
+    exec("INSERT INTO User (Company, phone, Serial, Delegate, Status, Item) VALUES "
+         "('우리식당', '02-123-4567', '123-45-67890', '홍길동', '음식점', '한식')");
+    auto lines = ReadReceiptLines(gDBBasic, 5);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 3u);
+    // By name: 김치찌개, 된장찌개, 소주; the two 김치찌개 lines summed; the service line left out.
+    EXPECT_EQ(lines->at(0).productName, QStringLiteral("김치찌개"));
+    EXPECT_EQ(lines->at(0).quantity, 3);
+    EXPECT_EQ(lines->at(0).amount, Currency::fromWhole(24000));
+    EXPECT_EQ(lines->at(1).amount, Currency::fromWhole(7000));
+    EXPECT_EQ(lines->at(2).productName, QStringLiteral("소주"));
+
+    payment::ReceiptJob job{5, QDateTime(QDate(2026, 3, 14), QTime(19, 0)), *lines};
+    ASSERT_EQ(PrintReceipt(gDBBasic, job), QString());
+    const QStringList files = pdfs();
+    ASSERT_EQ(files.size(), 1);
+    const QString text = test::pdfText(files[0]);
+    const QString flat = text.simplified();
+    EXPECT_TRUE(flat.contains(QStringLiteral("영 수 증")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("*상호:우리식당")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("*대표자:홍길동")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("*사업자No:123-45-67890")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("2026.03.14")));
+    EXPECT_FALSE(text.contains(QStringLiteral("19:00")));
+    bool itemLine = false;
+    for (const QString& l : text.split(QLatin1Char('\n')))
+        if (l.simplified() == QStringLiteral("김치찌개 3 8,000 24,000")) itemLine = true;
+    EXPECT_TRUE(itemLine) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\\35,500")));
+}
+
+TEST_F(CounterPrinting, ReceiptOnADeadPrinterIsAMessageNotSuccess) {
+    test::FakePrinters none({});
+    payment::ReceiptJob job{5, QDateTime(QDate(2026, 3, 14), QTime(19, 0)), {}};
+    EXPECT_TRUE(PrintReceipt(gDBBasic, job).startsWith(QStringLiteral("사용할 수 있는 프린터가 없습니다.")));
+    test::setDrive(QStringLiteral("주문내역"), QStringLiteral("카운터DirectControl"));
+    test::setEnv(QStringLiteral("카운터CommPort"), QStringLiteral("/dev/pelmora-gone"));
+    EXPECT_EQ(PrintReceipt(gDBBasic, job),
+              QStringLiteral("카운터 프린터로 영수증을 보내지 못했습니다.\r\n포트(장치)를 찾을 수 없습니다. (/dev/pelmora-gone)"));
+}
+
+}  // namespace
+}  // namespace pel::printing
