@@ -7,6 +7,7 @@
 #include "payment/PaymentDialog.h"
 #include "platform/ModalRunner.h"
 #include "shell/ScreenRegistry.h"
+#include "statements/PeriodListWindow.h"
 #include "tables/MenuBoard.h"
 
 namespace pel {
@@ -25,6 +26,11 @@ void RegisterPaymentScreens() {
         PaymentDialog dlg(gDBBasic, board.mapView(), &board);
         dlg.InitForm(tableNo);
         if (runModal(dlg) == QDialog::Accepted) board.hideBoard();
+    });
+
+    // A double click in the period collection list corrects that payment here.
+    CollectionListWindow::SetCorrectionHook([](QWidget* below, const QString& stamp, qint64 table) {
+        OpenPaymentCorrection(stamp, int(table), below);
     });
 }
 

@@ -17,6 +17,8 @@
 #include "platform/Spread.h"
 #include "shell/Links.h"
 #include "shell/ScreenRegistry.h"
+#include "statements/PeriodListWindow.h"
+#include "common/DateWidgets.h"
 #include "support/SpreadDriver.h"
 #include "tables/MenuBoard.h"
 #include "tables/TableMap.h"
@@ -232,6 +234,38 @@ TEST_F(Counter, CorrectionRewritesOnlyThePayment) {
     EXPECT_EQ(prompts.last().text, "수금한 자료를 찾을 수 없습니다.\r\n\r\nQuenwickSoft로 문의 바랍니다.\r\n문의: " +
                                        SupportPhoneNumber());
     EXPECT_EQ(lost.pickedCard(), 0);
+}
+
+// The collection list's double click opens this screen in correction mode on that payment.
+TEST_F(Counter, CollectionListCorrectsItsPaymentHere) {
+    auto first = screen();
+    ASSERT_TRUE(first->Proc_Save(false));
+    const QString stamp = "2026-03-14-18-30-05";
+    RegisterPaymentScreens();
+
+    CollectionListWindow list;
+    list.dateBar->setText(0, "2026-03-14");
+    list.dateBar->setText(1, "2026-03-14");
+    list.btnView->click();
+    int row = 0;
+    for (int r = 1; r <= list.spList->MaxRows() && !row; ++r)
+        for (int c = 1; c <= list.spList->MaxCols(); ++c)
+            if (list.spList->GetText(c, r) == stamp) row = r;
+    ASSERT_GT(row, 0);
+
+    bool opened = false;
+    {
+        ModalSteps steps;
+        steps.then([&](QDialog& p) {
+            auto& d = dynamic_cast<PaymentDialog&>(p);
+            opened = d.editMode();
+            EXPECT_EQ(d.txtInput[1]->text(), "42,000");
+            d.reject();
+        });
+        list.CorrectLine(row);
+    }
+    EXPECT_TRUE(opened);
+    CollectionListWindow::SetCorrectionHook({});
 }
 
 TEST_F(Counter, BoardPayButtonAndRegisterAreLive) {
