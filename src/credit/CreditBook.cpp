@@ -32,7 +32,7 @@ Currency roundWhole(Currency c) {
 
 struct StoredCredit {
     QString clientCode;
-    double price = 0;
+    Currency price;
     Currency dc, total;
 };
 
@@ -44,7 +44,7 @@ Result<StoredCredit> readCredit(sql::Database& db, long code, const QString& sen
     if (rs.RecordCount() == 0) return Refused(Refusal::CreditGone, QString::number(code));
     StoredCredit s;
     s.clientCode = sql::toText(rs.field(0));
-    s.price = sql::toDouble(rs.field(1));
+    s.price = sql::toCurrency(rs.field(1));
     s.dc = sql::toCurrency(rs.field(2));
     s.total = sql::toCurrency(rs.field(3));
     return s;
@@ -86,7 +86,7 @@ Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& a
 
     if (!db.exec(QStringLiteral("INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO, CreditTime)"
                                 " VALUES (?,?,?,?,?,?,?,?,?)"),
-                 {*next, rec.creditDate, rec.clientCode, rec.detail, rec.price, money(rec.dc), money(rec.total),
+                 {*next, rec.creditDate, rec.clientCode, rec.detail, rec.price.toDouble(), money(rec.dc), money(rec.total),
                   rec.memo, at.time().toString(QStringLiteral("HH-mm-ss"))}))
         return creditFailure(db, kSaveFailed);
     auto moved = MoveBalance(db, rec.clientCode, rec.total);
@@ -126,7 +126,7 @@ Outcome<std::vector<CreditRow>> LoadCreditRows(sql::Database& db, const QString&
         c.clientCode = sql::toText(r[2]);
         c.clientName = sql::toText(r[3]);
         c.detail = sql::toText(r[4]);
-        c.price = sql::toDouble(r[5]);
+        c.price = sql::toCurrency(r[5]);
         c.dc = sql::toCurrency(r[6]);
         c.total = sql::toCurrency(r[7]);
         c.memo = sql::toText(r[8]);
@@ -173,20 +173,20 @@ Result<CreditWrite> RecordEditCol(sql::Database& db, long code, const QString& s
     if (number) {
         Currency newTotal;
         if (field == QLatin1String("PRICE")) {
-            w.price = *number;
-            newTotal = roundWhole(Currency::fromDouble(w.price) - w.dc);
+            w.price = Currency::fromDouble(*number);
+            newTotal = roundWhole(w.price - w.dc);
         } else if (field == QLatin1String("DC")) {
             w.dc = Currency::fromDouble(*number);
-            newTotal = roundWhole(Currency::fromDouble(w.price) - w.dc);
+            newTotal = roundWhole(w.price - w.dc);
         } else {
             newTotal = roundWhole(Currency::fromDouble(*number));
         }
         if (auto m = moveIfStored(db, s.clientCode, newTotal - s.total); !m) return m.failure();
         w.total = newTotal;
         if (!db.exec(QStringLiteral("UPDATE CREDIT SET PRICE = ?, DC = ?, TOTAL = ? WHERE CODE = ?"),
-                     {w.price, money(w.dc), money(w.total), key}))
+                     {w.price.toDouble(), money(w.dc), money(w.total), key}))
             return fail();
-        w.value = field == QLatin1String("PRICE") ? plainNumber(w.price)
+        w.value = field == QLatin1String("PRICE") ? plainNumber(w.price.toDouble())
                   : field == QLatin1String("DC")  ? w.dc.toPlainString()
                                                   : w.total.toPlainString();
     } else if (field == QLatin1String("TCODE")) {

@@ -23,7 +23,7 @@ struct CreditRecord {
     QString creditDate;  // "YYYY-MM-DD"
     QString clientCode;  // TCODE
     QString detail;
-    double price = 0;  // PRICE is a Double column: the amount before discount
+    Currency price;  // the amount before discount (PRICE, a Double column, holds it to four places)
     Currency dc;
     Currency total;  // what the customer owes: raises NowBalance
     QString memo;    // BIGO
@@ -43,7 +43,7 @@ Result<long> AddCredit(sql::Database& db, CreditRecord& rec);
 struct CreditRow {
     long code = 0;
     QString date, clientCode, clientName, detail;
-    double price = 0;
+    Currency price;
     Currency dc, total;
     QString memo;
 };
@@ -55,7 +55,7 @@ Outcome<std::vector<CreditRow>> LoadCreditRows(sql::Database& db, const QString&
 // What a column write left stored.
 struct CreditWrite {
     QString value;  // the field's stored text (a date normalised, a number as plain digits)
-    double price = 0;
+    Currency price;
     Currency dc, total;
     QString clientCode;
 };

@@ -10,7 +10,7 @@ VoidOutcome BookPendingCredit(sql::Database& db, const payment::PendingCredit& p
     rec.creditDate = at.date().toString(QStringLiteral("yyyy-MM-dd"));
     rec.clientCode = p.clientCode;
     rec.detail = p.detail;
-    rec.price = p.amount.toDouble();
+    rec.price = p.amount;
     rec.total = p.amount;
     rec.memo = p.memo;
     if (auto r = CheckCreditAmount(p.amount, std::nullopt)) {

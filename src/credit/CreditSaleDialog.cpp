@@ -135,7 +135,7 @@ void CreditSaleDialog::save() {
     rec.creditDate = clock().now().date().toString(QStringLiteral("yyyy-MM-dd"));
     rec.clientCode = pickedCode();
     rec.detail = HCTxtDetail->text();
-    rec.price = amount->toDouble();
+    rec.price = *amount;
     rec.total = *amount;
     rec.memo = HCTxtMemo->text();
     if (!ShowResult(AddCredit(m_db, rec))) return;

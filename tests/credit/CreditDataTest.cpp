@@ -24,7 +24,7 @@ CreditRecord creditOf(const QString& client, double price = 0, const QString& de
     r.creditDate = "2026-03-14";
     r.clientCode = client;
     r.detail = detail;
-    r.price = price;
+    r.price = Currency::fromDouble(price);
     r.total = Currency::fromDouble(price);
     return r;
 }
