@@ -14,8 +14,8 @@ const QString kTable = QStringLiteral("매입대출금");
 
 struct Move {
     QString date, item;
-    double quantity = 0, price = 0;
-    Currency discount, gross, paid;
+    double quantity = 0;
+    Currency price, discount, gross, paid;
     bool credit = false;
 };
 
@@ -102,7 +102,7 @@ Outcome<LedgerTotals> CreateLedger(sql::Database& book, sql::Database& report, S
             m.discount = sql::toCurrency(r[3]);
             m.gross = sql::toCurrency(r[4]) + m.discount;
             m.quantity = sql::toDouble(r[5]);
-            m.price = sql::toDouble(r[6]);
+            m.price = sql::toCurrency(r[6]);
             accounts[sql::toText(r[0])].moves.push_back(std::move(m));
         }
     }
@@ -130,9 +130,9 @@ Outcome<LedgerTotals> CreateLedger(sql::Database& book, sql::Database& report, S
                                               " VALUES (?,?,?,?,?,?,?,?,?,?)"));
     if (!ins.prepared()) return procedureFailure(report, tail(formName));
     auto insert = [&](const QString& code, const QString& name, const QString& date, const QString& item, double qty,
-                      double price, Currency dc, Currency gross, Currency paid, Currency balance) {
+                      Currency price, Currency dc, Currency gross, Currency paid, Currency balance) {
         ins.reset();
-        ins.bindAll({code, name, date, item, qty, price, QVariant::fromValue(dc), QVariant::fromValue(gross),
+        ins.bindAll({code, name, date, item, qty, QVariant::fromValue(price), QVariant::fromValue(dc), QVariant::fromValue(gross),
                      QVariant::fromValue(paid), QVariant::fromValue(balance)});
         return ins.step() == SQLITE_DONE;
     };
@@ -142,7 +142,7 @@ Outcome<LedgerTotals> CreateLedger(sql::Database& book, sql::Database& report, S
         // Debits were read before credits, so on one day the debits come first.
         std::stable_sort(a.moves.begin(), a.moves.end(), [](const Move& x, const Move& y) { return x.date < y.date; });
         Currency balance = a.carry;
-        if (a.registered && !insert(code, a.name, kCarryLabel, QString(), 0, 0, {}, {}, {}, a.carry))
+        if (a.registered && !insert(code, a.name, kCarryLabel, QString(), 0, {}, {}, {}, {}, a.carry))
             return procedureFailure(report, tail(formName));
         for (const Move& m : a.moves) {
             balance += m.credit ? -(m.paid + m.discount) : m.gross - m.discount;
@@ -171,7 +171,7 @@ Outcome<std::vector<LedgerRow>> LoadLedger(sql::Database& report) {
         x.date = sql::toText(r[2]);
         x.item = sql::toText(r[3]);
         x.quantity = sql::toDouble(r[4]);
-        x.price = sql::toDouble(r[5]);
+        x.price = sql::toCurrency(r[5]);
         x.discount = sql::toCurrency(r[6]);
         x.gross = sql::toCurrency(r[7]);
         x.paid = sql::toCurrency(r[8]);

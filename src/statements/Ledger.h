@@ -33,8 +33,8 @@ enum class LedgerRowKind { Carry, Debit, Credit };
 
 struct LedgerRow {
     QString code, name, date, item;
-    double quantity = 0, price = 0;
-    Currency discount, gross, paid, balance;
+    double quantity = 0;
+    Currency price, discount, gross, paid, balance;
     LedgerRowKind kind = LedgerRowKind::Debit;
 };
 

@@ -19,7 +19,7 @@ using pel::test::StatementsDb;
 namespace {
 
 QString rowText(const LedgerRow& r) {
-    return QStringList{r.code, r.name, r.date, r.item, QString::number(r.quantity), QString::number(r.price),
+    return QStringList{r.code, r.name, r.date, r.item, QString::number(r.quantity), r.price.toPlainString(),
                        r.discount.toPlainString(), r.gross.toPlainString(), r.paid.toPlainString(),
                        r.balance.toPlainString()}
         .join(QLatin1Char('|'));
