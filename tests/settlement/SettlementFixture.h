@@ -21,6 +21,7 @@
 #include "settlement/Settlement.h"
 #include "shell/PasswordGate.h"
 #include "support/FixedClock.h"
+#include "support/ModalSteps.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -34,41 +35,6 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 namespace pel::test {
 
 inline QString u8(const char* s) { return QString::fromUtf8(s); }
-
-// Each modal window is handed to the next step; a window with no step left fails the test.
-class ModalSteps {
-public:
-    using Step = std::function<void(QDialog&)>;
-    ModalSteps() {
-        m_prev = setModalHandler([this](QDialog& d) {
-            m_titles << d.windowTitle();
-            if (m_steps.empty()) {
-                ADD_FAILURE() << "unexpected window: " << d.windowTitle().toStdString();
-                d.done(QDialog::Rejected);
-                return;
-            }
-            Step s = std::move(m_steps.front());
-            m_steps.pop_front();
-            s(d);
-        });
-    }
-    ~ModalSteps() {
-        setModalHandler(std::move(m_prev));
-        EXPECT_EQ(takeModalLeftOpen(), 0) << "a window was left open";
-        EXPECT_TRUE(m_steps.empty()) << "a scripted window never came up";
-    }
-    void then(Step s) { m_steps.push_back(std::move(s)); }
-    // The administrator gate passed (no password is set: the empty entry passes).
-    void passGate() {
-        then([](QDialog& d) { static_cast<PasswordGateDialog&>(d).okButton->click(); });
-    }
-    const QStringList& titles() const { return m_titles; }
-
-private:
-    ModalHandler m_prev;
-    std::deque<Step> m_steps;
-    QStringList m_titles;
-};
 
 class SettlementDb : public ::testing::Test {
 protected:

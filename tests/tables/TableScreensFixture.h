@@ -15,6 +15,7 @@
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
 #include "platform/ModalRunner.h"
+#include "support/ModalSteps.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -23,37 +24,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace pel::test {
 
 inline QString u8(const char* s) { return QString::fromUtf8(s); }
-
-// Each modal window is handed to the next step; a window with no step left fails the test.
-class ModalSteps {
-public:
-    using Step = std::function<void(QDialog&)>;
-    ModalSteps() {
-        m_prev = setModalHandler([this](QDialog& d) {
-            m_titles << d.windowTitle();
-            if (m_steps.empty()) {
-                ADD_FAILURE() << "unexpected window: " << d.windowTitle().toStdString();
-                d.done(QDialog::Rejected);
-                return;
-            }
-            Step s = std::move(m_steps.front());
-            m_steps.pop_front();
-            s(d);
-        });
-    }
-    ~ModalSteps() {
-        setModalHandler(std::move(m_prev));
-        EXPECT_EQ(takeModalLeftOpen(), 0) << "a window was left open";
-        EXPECT_TRUE(m_steps.empty()) << "a scripted window never came up";
-    }
-    void then(Step s) { m_steps.push_back(std::move(s)); }
-    const QStringList& titles() const { return m_titles; }
-
-private:
-    ModalHandler m_prev;
-    std::deque<Step> m_steps;
-    QStringList m_titles;
-};
 
 class TableDb : public ::testing::Test {
 protected:
