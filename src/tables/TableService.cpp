@@ -126,8 +126,11 @@ Outcome<long long> countOf(sql::Database& db, const QString& q, const Params& p)
 
 // Moves every line of `from` onto `to` as one party: a line of a product `to` already holds is
 // added (quantity and amount) into exactly one of those lines, the first by line number; any other
-// line is re-keyed with the next free line number of `to`. A sum that would pass the limit keeps
-// the line separate. Then `from`'s own children are joined to `to`, and `from` to `to`.
+// line is re-keyed with the next free line number of `to`. Free (zero-amount) lines are added only
+// to free lines and charged ones only to charged ones: a free quantity folded into a charged line
+// would be paid for as sold goods at the close while its amount stays unpaid. A sum that would pass
+// the limit keeps the line separate. Then `from`'s own children are joined to `to`, and `from` to
+// `to`.
 // Runs inside the caller's transaction.
 std::optional<DbFailure> mergeLines(sql::Database& db, int from, int to, std::vector<int>* movedChildren) {
     Snapshot lines;
@@ -140,15 +143,16 @@ std::optional<DbFailure> mergeLines(sql::Database& db, int from, int to, std::ve
     if (!top) return failure(db, maxSeq);
     long long nextSeq = sql::toInt64(*top);
 
-    const QString findSame =
-        QStringLiteral("SELECT rowid, Quant, Kum FROM Sale WHERE Code = ? AND PCode = ? ORDER BY Seq, rowid LIMIT 1");
+    const QString findSame = QStringLiteral(
+        "SELECT rowid, Quant, Kum FROM Sale WHERE Code = ? AND PCode = ? AND (ifnull(Kum, 0) = 0) = ?"
+        " ORDER BY Seq, rowid LIMIT 1");
     for (const auto& line : lines.rows()) {
         const QVariant rowid = line[0];
         const long long quant = sql::toInt64(line[2]);
         const Currency kum = sql::toCurrency(line[3]);
         Snapshot same;
         if (!line[1].isNull()) {
-            if (auto f = load(db, same, findSame, {to, line[1]})) return f;
+            if (auto f = load(db, same, findSame, {to, line[1], kum == Currency()})) return f;
         }
         if (same.RecordCount() > 0) {
             const long long sumQuant = sql::toInt64(same.field(1)) + quant;

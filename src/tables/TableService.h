@@ -176,7 +176,7 @@ Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests);
 
 // Confirms join mode: the lowest selected number becomes the parent; each other selected table's
 // lines move to it as a merge does (same-product amounts and quantities summed into exactly one
-// parent line, other lines re-keyed with fresh line numbers), its own children are re-pointed to
+// parent line of the same kind, free or charged; other lines re-keyed with fresh line numbers), its own children are re-pointed to
 // the parent, and Hap(parent, child) is written. One transaction for the whole join.
 // AlreadyJoined when a selected table is a joined child meanwhile.
 struct JoinResult {
@@ -223,7 +223,8 @@ Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<
 
 // Merges table n into table t (1..tableCount). t is resolved to its parent when it is a joined
 // child. Same-product lines are summed into exactly one of the target's lines (amounts added,
-// never repriced; kept separate when the sum would pass the limit); other lines are re-keyed with
+// never repriced; free service lines only with free ones, charged lines only with charged ones;
+// kept separate when the sum would pass the limit); other lines are re-keyed with
 // fresh line numbers; n's own children are re-pointed to the target; Hap(target, n) is written.
 // n keeps its TableInfo and ServMan rows. Stock does not move. One transaction.
 // Refused: NoSuchTable, CannotMerge (t = n, t joined to n, n itself a joined child).

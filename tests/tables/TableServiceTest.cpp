@@ -323,6 +323,32 @@ TEST_F(TableData, MergeUpdatesExactlyOneTargetLine) {
     EXPECT_EQ(value("SELECT sum(Quant) FROM Sale").toInt(), 5);
 }
 
+// A free line never folds into a charged line of the same product (the close would book the free
+// quantity as sold with no money for it), nor a charged one into a free one; lines of one kind sum.
+TEST_F(TableData, MergeAndJoinKeepFreeAndChargedLinesApart) {
+    struct Case {
+        const char* what;
+        bool join;
+    };
+    for (const Case c : {Case{"merge", false}, Case{"join", true}}) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Sale");
+        exec("DELETE FROM Hap");
+        addLine(3, "000001", 2, 16000, 1);
+        addLine(3, "000003", 1, 0, 2);
+        addLine(8, "000001", 1, 0, 1);      // free, onto a charged line of 3
+        addLine(8, "000003", 2, 9000, 2);   // charged, onto a free line of 3
+        addLine(8, "000003", 1, 0, 3);      // free, onto the free line of 3
+        addLine(8, "000001", 1, 8000, 4);   // charged, onto the charged line of 3
+        if (c.join) {
+            ASSERT_EQ(JoinTables(gDBBasic, {8, 3})->refusal, Refusal::None);
+        } else {
+            ASSERT_EQ(MergeTable(gDBBasic, 8, 3, 20)->refusal, Refusal::None);
+        }
+        EXPECT_EQ(sale(), QStringList({"3:000001:3:24000:1", "3:000003:2:0:2", "3:000001:1:0:3", "3:000003:2:9000:4"}));
+    }
+}
+
 TEST_F(TableData, JoinMakesTheLowestTheParent) {
     addLine(7, "000001", 1, 8000, 1);
     addLine(3, "000001", 2, 16000, 1);
