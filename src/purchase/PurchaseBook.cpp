@@ -1,6 +1,7 @@
 #include "purchase/PurchaseBook.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "common/TextHelpers.h"
 #include "products/ProductsDb.h"
@@ -18,6 +19,13 @@ const QString kSelectLines = QStringLiteral(
     " FROM (Buy LEFT JOIN Trader ON Buy.TCode = Trader.CODE) LEFT JOIN Product ON Buy.PCode = Product.Code");
 enum Col { cCode, cDate, cTCode, cTName, cPCode, cPName, cNorm, cQty, cPrice, cDC, cTotal, cBigo };
 
+// A price cell of the database as Currency: whole prices come back as integers, the rest as doubles.
+Currency priceOf(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return Currency::fromWhole(v.toLongLong());
+    return PriceOfReal(sql::toDouble(v));
+}
+
 PurchaseLine lineOf(const std::vector<QVariant>& r) {
     PurchaseLine l;
     l.code = static_cast<int>(sql::toInt64(r[cCode]));
@@ -28,7 +36,7 @@ PurchaseLine lineOf(const std::vector<QVariant>& r) {
     l.productName = sql::toText(r[cPName]);
     l.norm = sql::toText(r[cNorm]);
     l.quantity = sql::toDouble(r[cQty]);
-    l.price = sql::toDouble(r[cPrice]);
+    l.price = priceOf(r[cPrice]);
     l.dc = sql::toCurrency(r[cDC]);
     l.total = sql::toCurrency(r[cTotal]);
     l.memo = sql::toText(r[cBigo]);
@@ -43,11 +51,25 @@ Outcome<std::optional<PurchaseLine>> readLine(sql::Database& db, int code, const
     return std::optional<PurchaseLine>(lineOf(rs.row(0)));
 }
 
-// The amount a line's figures give, when it is one money can hold.
-std::optional<Currency> totalOf(double quantity, double price, Currency dc) {
-    const double v = RoundNum(quantity * price - dc.toDouble(), 0);
-    if (!std::isfinite(v) || std::fabs(v) > products::kMaxStockFigure) return std::nullopt;
-    return Currency::fromDouble(v);
+// The amount a line's figures give, when it is one money can hold. Worked in integers: the
+// quantity in ten-thousandths (stock is kept to four decimals) times the price in ten-thousandths
+// gives the exact product in 10^-8 units, so 3 x 0.15 is 0.45 and never 0.44999...
+std::optional<Currency> totalOf(double quantity, Currency price, Currency dc) {
+    if (!products::isStockFigure(quantity)) return std::nullopt;
+    constexpr __int128 kUnit = 100000000;  // one whole unit in 10^-8
+    const __int128 exact = __int128(std::llround(quantity * 10000.0)) * price.raw() - __int128(dc.raw()) * 10000;
+    const __int128 size = exact < 0 ? -exact : exact;
+    __int128 whole = size / kUnit;
+    if ((size % kUnit) * 2 >= kUnit) ++whole;  // halves away from zero
+    if (whole > static_cast<__int128>(products::kMaxStockFigure)) return std::nullopt;
+    return Currency::fromWhole(static_cast<int64_t>(exact < 0 ? -whole : whole));
+}
+
+// A typed unit price, when the price column can give it back exactly.
+std::optional<Currency> priceOfText(const QString& text) {
+    const std::optional<Currency> p = ParseMoney(text);
+    if (!p || PriceOfReal(p->toDouble()) != *p) return std::nullopt;
+    return p;
 }
 
 // A number cell's text: an empty cell is no number (the line keeps its figure).
@@ -69,8 +91,18 @@ Result<PurchaseLine> notDone(const DoneResult& r) {
 }
 }  // namespace
 
-Currency LineTotal(double quantity, double price, Currency dc) {
+Currency LineTotal(double quantity, Currency price, Currency dc) {
     return totalOf(quantity, price, dc).value_or(Currency());
+}
+
+Currency PriceOfReal(double stored) {
+    // Below 10^11 the double times 10^4 lands within a quarter of the exact ten-thousandths;
+    // above, the written decimal is the double's 15 significant digits.
+    if (!(std::fabs(stored) >= 1e11)) return Currency::fromDouble(stored);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", stored);
+    const std::optional<Currency> c = ParseMoney(QString::fromLatin1(buf));
+    return c ? *c : Currency::fromDouble(stored);
 }
 
 Outcome<PurchaseLines> LoadPurchases(sql::Database& db, const QString& from, const QString& to,
@@ -111,7 +143,7 @@ Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const Q
     if (!prod.load(db, QStringLiteral("SELECT BuyPrice FROM Product WHERE Code = ?"), {pcode}))
         return errorBoxFailure(db, kAddError);
     if (prod.RecordCount() == 0) return Refused{Refusal::ProductGone, pcode};
-    const double price = sql::toDouble(prod.field(0));
+    const Currency price = priceOf(prod.field(0));
     const std::optional<Currency> total = totalOf(1, price, Currency());
     if (!total) return Refused{Refusal::NotANumber, QStringLiteral("단가")};
 
@@ -122,7 +154,7 @@ Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const Q
     // A plain INSERT: a key another station took meanwhile is refused, never overwritten.
     if (!db.exec(QStringLiteral("INSERT INTO Buy (CODE, BuyDate, TCode, PCode, Quantity, Price, DC, Total, Bigo)"
                                 " VALUES (?, ?, ?, ?, 1, ?, 0, ?, '')"),
-                 {key, date, tcode, pcode, price, QVariant::fromValue(*total)})) {
+                 {key, date, tcode, pcode, QVariant::fromValue(price), QVariant::fromValue(*total)})) {
         if (db.lastError().extended == SQLITE_CONSTRAINT_PRIMARYKEY) return Refused{Refusal::KeyTaken};
         return errorBoxFailure(db, kAddError);
     }
@@ -150,11 +182,12 @@ Result<PurchaseLine> RecordEditCol(sql::Database& db, int code, PurchaseField fi
     std::optional<Currency> money;
     switch (field) {
     case PurchaseField::Quantity:
-    case PurchaseField::Price:
         number = numberOf(text);
-        if (!number)
-            return Refused{Refusal::NotANumber,
-                           field == PurchaseField::Quantity ? QStringLiteral("수량") : QStringLiteral("단가")};
+        if (!number) return Refused{Refusal::NotANumber, QStringLiteral("수량")};
+        break;
+    case PurchaseField::Price:
+        money = priceOfText(text);
+        if (!money) return Refused{Refusal::NotANumber, QStringLiteral("단가")};
         break;
     case PurchaseField::DC:
         money = text.trimmed().isEmpty() ? std::nullopt : ParseMoney(text);
@@ -199,7 +232,7 @@ Result<PurchaseLine> RecordEditCol(sql::Database& db, int code, PurchaseField fi
         sql::Snapshot prod;
         if (!prod.load(db, QStringLiteral("SELECT BuyPrice FROM Product WHERE Code = ?"), {now.pcode}))
             return errorBoxFailure(db, kEditError);
-        now.price = prod.RecordCount() ? sql::toDouble(prod.field(0)) : 0;
+        now.price = prod.RecordCount() ? priceOf(prod.field(0)) : Currency();
         amountFollows = true;
         break;
     }
@@ -212,7 +245,7 @@ Result<PurchaseLine> RecordEditCol(sql::Database& db, int code, PurchaseField fi
         break;
     }
     case PurchaseField::Price:
-        now.price = *number;
+        now.price = *money;
         amountFollows = true;
         break;
     case PurchaseField::DC:
@@ -231,7 +264,7 @@ Result<PurchaseLine> RecordEditCol(sql::Database& db, int code, PurchaseField fi
 
     if (!db.exec(QStringLiteral("UPDATE Buy SET BuyDate = ?, TCode = ?, PCode = ?, Quantity = ?, Price = ?, DC = ?,"
                                 " Total = ?, Bigo = ? WHERE CODE = ?"),
-                 {now.buyDate, now.tcode, now.pcode, now.quantity, now.price, QVariant::fromValue(now.dc),
+                 {now.buyDate, now.tcode, now.pcode, now.quantity, QVariant::fromValue(now.price), QVariant::fromValue(now.dc),
                   QVariant::fromValue(now.total), now.memo, code}))
         return errorBoxFailure(db, kEditError);
     // The names and size follow a new supplier or product; otherwise the line is what was written.

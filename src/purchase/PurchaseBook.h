@@ -19,8 +19,8 @@ namespace pel::purchase {
 struct PurchaseLine {
     int code = 0;
     QString buyDate, tcode, supplierName, pcode, productName, norm;
-    double quantity = 0, price = 0;
-    Currency dc, total;
+    double quantity = 0;  // a stock figure
+    Currency price, dc, total;
     QString memo;
 };
 
@@ -32,8 +32,13 @@ using PurchaseLines = std::deque<PurchaseLine>;
 Outcome<PurchaseLines> LoadPurchases(sql::Database& db, const QString& from, const QString& to,
                                                  const QString& supplierCode);
 
-// The line's amount: quantity x price - discount, to whole units, halves away from zero.
-Currency LineTotal(double quantity, double price, Currency dc);
+// The line's amount: quantity x price - discount, to whole units, halves away from zero, worked
+// exactly on the quantity's four decimals and the price's ten-thousandths (no binary drift).
+Currency LineTotal(double quantity, Currency price, Currency dc);
+
+// A unit price from its column, which keeps prices as binary doubles: the decimal that was
+// written (up to 15 significant digits), read back exactly.
+Currency PriceOfReal(double stored);
 
 // Stores a new line for the date, supplier and product under the highest key + 1 with quantity 1,
 // the product's purchase price and the resulting amount, raising the product's stock and the

@@ -202,7 +202,7 @@ void PurchaseBookWindow::writeLine(int r, const PurchaseLine& l, bool withFormul
     const int dp = appState().gDecimalPlaces;
     SetRowTexts(*spList, r, cCode,
                 {QString::number(l.code), l.buyDate, l.tcode, l.supplierName, l.pcode, l.productName, l.norm,
-                 numberText(l.quantity, dp), numberText(l.price, dp), l.dc.toPlainString(), l.total.toPlainString(),
+                 numberText(l.quantity, dp), MoneyText(l.price, dp, false), l.dc.toPlainString(), l.total.toPlainString(),
                  l.memo});
     if (!withFormula) return;
     spList->setCol(cTotal);

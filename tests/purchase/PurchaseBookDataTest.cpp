@@ -1,5 +1,6 @@
 #include "PurchaseFixture.h"
 
+#include "common/TextHelpers.h"
 #include "purchase/PurchaseBook.h"
 
 using namespace pel;
@@ -21,7 +22,7 @@ TEST_F(PurchaseBookData, AChosenProductStoresQuantityOneAtItsPurchasePrice) {
     const PurchaseLine l = stored();
     EXPECT_EQ(l.code, 1);
     EXPECT_EQ(l.quantity, 1);
-    EXPECT_EQ(l.price, 1200);
+    EXPECT_EQ(l.price, Currency::fromWhole(1200));
     EXPECT_EQ(l.total, Currency::fromWhole(1200));
     EXPECT_EQ(l.norm, "배추규격");
     EXPECT_EQ(stock("000001"), 11);
@@ -73,10 +74,59 @@ TEST_F(PurchaseBookData, EveryEditKindKeepsStockAndPayablesEqualToTheRows) {
 
 TEST_F(PurchaseBookData, AmountsRoundHalfAwayFromZero) {
     const Currency dc;
-    EXPECT_EQ(LineTotal(3, 333.33, dc), Currency::fromWhole(1000));
-    EXPECT_EQ(LineTotal(1, 2.5, dc), Currency::fromWhole(3));
-    EXPECT_EQ(LineTotal(1, -2.5, dc), Currency::fromWhole(-3));
-    EXPECT_EQ(LineTotal(2, 1000, Currency::fromWhole(500)), Currency::fromWhole(1500));
+    EXPECT_EQ(LineTotal(3, Currency::fromRaw(3333300), dc), Currency::fromWhole(1000));
+    EXPECT_EQ(LineTotal(1, Currency::fromRaw(25000), dc), Currency::fromWhole(3));
+    EXPECT_EQ(LineTotal(1, Currency::fromRaw(-25000), dc), Currency::fromWhole(-3));
+    EXPECT_EQ(LineTotal(2, Currency::fromWhole(1000), Currency::fromWhole(500)), Currency::fromWhole(1500));
+}
+
+// Prices with the most decimals the settings allow, up to the largest the price cell takes, are
+// stored, reloaded and totalled exactly: the amount is never off by binary drift, so the payable
+// moves by exactly what the line shows.
+TEST_F(PurchaseBookData, PricesAndAmountsStayExactUpToTheLargestPrice) {
+    appState().gDecimalPlaces = 2;
+    struct Case {
+        const char *qty, *price, *dc;
+        qint64 total;
+    };
+    const Case cases[] = {
+        {"3", "0.1", "0", 0},
+        {"3", "0.15", "0", 0},
+        {"3", "0.5", "0", 2},
+        {"0.3", "5", "0", 2},
+        {"1.01", "0.5", "0", 1},
+        {"-1", "2.5", "0", -3},
+        {"3", "0.35", "1", 0},
+        // Where a double product lands a hair off the half or the whole.
+        {"3.19", "85482188778.84", "0", 272688182204},
+        {"4.38", "54019712157.42", "0", 236606339249},
+        {"6191.14", "52441941.14", "0", 324675399469},
+        {"1", "999999999999", "0", 999999999999},
+        {"1", "999999999998.99", "0", 999999999999},
+        {"0.5", "999999999998.99", "0", 499999999999},
+        {"0.01", "0.01", "0", 0},
+    };
+    for (const auto& c : cases) {
+        const QString what = QStringLiteral("%1 x %2 - %3").arg(c.qty, c.price, c.dc);
+        const qint64 before = payable("000001");
+        const int code = stored().code;
+        for (const auto& [field, text] : {std::pair{PurchaseField::Quantity, c.qty}, std::pair{PurchaseField::Price, c.price},
+                                          std::pair{PurchaseField::DC, c.dc}})
+            ASSERT_TRUE(RecordEditCol(gDBBasic, code, field, text).ok()) << what.toStdString();
+        const auto lines = LoadPurchases(gDBBasic, "2026-03-15", "2026-03-15", "000001");
+        ASSERT_TRUE(lines.ok() && lines->size() == 1) << what.toStdString();
+        const PurchaseLine& l = lines->front();
+        EXPECT_EQ(l.price, *ParseMoney(c.price)) << what.toStdString();
+        EXPECT_EQ(l.total, Currency::fromWhole(c.total)) << what.toStdString();
+        // The column holds the double nearest to the typed decimal, and the amount as a whole number.
+        EXPECT_EQ(value("SELECT Price FROM Buy WHERE CODE = ?", {code}).toDouble(), QString(c.price).toDouble())
+            << what.toStdString();
+        EXPECT_EQ(value("SELECT Total FROM Buy WHERE CODE = ?", {code}).toLongLong(), c.total) << what.toStdString();
+        EXPECT_EQ(payable("000001") - before, c.total) << what.toStdString();
+        expectBooksAgree(qPrintable(what));
+        ASSERT_TRUE(DeletePurchase(gDBBasic, code).ok()) << what.toStdString();
+        EXPECT_EQ(payable("000001"), before) << what.toStdString();
+    }
 }
 
 TEST_F(PurchaseBookData, ARefusedEditMovesNothing) {

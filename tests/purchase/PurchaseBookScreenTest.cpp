@@ -154,6 +154,34 @@ TEST_F(PurchaseBookScreen, EveryEditOfAStoredLineKeepsTheBooksEqualToTheRows) {
     EXPECT_EQ(prompts.texts(), QStringList{"삭제할 매입자료를 선택하세요."});
 }
 
+// The largest price the cell takes, with two decimals, shows and is stored as typed, and after a
+// reload the book shows the same figures again.
+TEST_F(PurchaseBookScreen, ALargePriceWithDecimalsComesBackAsTyped) {
+    appState().gDecimalPlaces = 2;
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
+    open();
+    test::SpreadDriver d(*grid);
+    d.editCell(W::cQty, 1, "0.5");
+    d.editCell(W::cPrice, 1, "999999999998.99");
+    d.editCell(W::cDC, 1, "7");
+    EXPECT_EQ(prompts.count(), 0u) << prompts.texts().join("|").toStdString();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "after a reload" : "as typed");
+        EXPECT_EQ(cell(W::cQty, 1), "0.5");
+        EXPECT_EQ(cell(W::cPrice, 1), "999999999998.99");
+        EXPECT_EQ(value("SELECT Total FROM Buy").toLongLong(), 499999999992);
+        EXPECT_EQ(payable("000002"), 499999999992);
+        EXPECT_EQ(book->spTotal->GetText(W::cTName, 1), "[바다수산]의 최종잔액: 499,999,999,992");
+        expectBooksAgree("large price");
+        book->RefreshSheet();
+        test::SpreadDriver::flush();
+        d.clickCell(W::cQty, 1);
+    }
+    // A price above the largest the cell takes is refused by the cell: the price stays.
+    d.editCell(W::cPrice, 1, "1000000000000.00");
+    EXPECT_EQ(cell(W::cPrice, 1), "999999999998.99");
+}
+
 TEST_F(PurchaseBookScreen, MovesOntoTheEntryRowBeginWithTheSupplier) {
     ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
     open();
