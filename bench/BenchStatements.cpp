@@ -123,16 +123,42 @@ Books* books(int years, benchmark::State& state) {
     return b->ok ? b.get() : nullptr;
 }
 
-// Steps every row of q: what the bare SQL of a result costs.
-int64_t stepAll(sql::Database& db, const QString& q, const sql::Params& p = {}) {
-    sql::Statement st(db, q);
-    st.bindAll(p);
-    int64_t n = 0;
-    while (st.step() == SQLITE_ROW) {
-        benchmark::DoNotOptimize(st.value(0));
+// The bare engine: q prepared through the C API, its text parameters bound, every row stepped and
+// each column read as a list reads it (text as bytes, numbers as numbers). Returns the rows.
+int64_t bare(sqlite3* db, const char* q, std::initializer_list<QString> params = {}) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, q, -1, &st, nullptr) != SQLITE_OK) {
+        qWarning("bare: %s", sqlite3_errmsg(db));
+        return -1;
+    }
+    int pos = 0;
+    for (const QString& p : params) {
+        const QByteArray b = p.toUtf8();
+        sqlite3_bind_text(st, ++pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    int64_t n = 0, sum = 0;
+    double real = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0, cols = sqlite3_column_count(st); i < cols; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: sum += sqlite3_column_int64(st, i); break;
+            case SQLITE_FLOAT: real += sqlite3_column_double(st, i); break;
+            case SQLITE_TEXT: sum += *sqlite3_column_text(st, i) + sqlite3_column_bytes(st, i); break;
+            default: break;
+            }
+        }
         ++n;
     }
+    if (rc != SQLITE_DONE) qWarning("bare: %s", sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(real);
     return n;
+}
+
+int64_t stepAll(sql::Database& db, const QString& q, std::initializer_list<QString> params = {}) {
+    return bare(db.raw(), q.toUtf8().constData(), params);
 }
 
 const char* kFrom[] = {"2025-12-01", "2025-01-01"};
@@ -160,24 +186,56 @@ static void BM_SupplierLedger(benchmark::State& state) {
 }
 BENCHMARK(BM_SupplierLedger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The bare SQL of a ledger: the book attached to the scratch connection, the table built by one
+// INSERT … SELECT (carried balances, the period's rows, the running balance by a window sum), the
+// two totals read from it, then every row read back in list order.
+void bareLedger(sqlite3* report, const QString& book, bool supplier, const QString& from) {
+    const char* build = supplier
+        ? "WITH carry(code, name, bal) AS (SELECT CODE, C_Name, ifnull(BaseBalance,0)"
+          " + ifnull((SELECT SUM(Total) FROM book.Buy WHERE TCode = t.CODE AND BuyDate < ?1),0)"
+          " - ifnull((SELECT SUM(ifnull(Amount,0) + ifnull(DC,0)) FROM book.Pay WHERE TCode = t.CODE AND PayDate < ?1),0)"
+          " FROM book.Trader t),"
+          " mv(code, d, grp, k, item, qty, price, dc, gross, paid, delta) AS ("
+          "SELECT b.TCode, b.BuyDate, 1, b.CODE, CASE WHEN ifnull(p.PNorm,'') = '' THEN ifnull(p.PName,'')"
+          " ELSE ifnull(p.PName,'') || '(' || p.PNorm || ')' END, ifnull(b.Quantity,0), ifnull(b.Price,0), ifnull(b.DC,0),"
+          " ifnull(b.Total,0) + ifnull(b.DC,0), 0, ifnull(b.Total,0)"
+          " FROM book.Buy b LEFT JOIN book.Product p ON b.PCode = p.Code WHERE b.BuyDate BETWEEN ?1 AND ?2"
+          " UNION ALL SELECT TCode, PayDate, 2, CODE, '출금', 0, 0, ifnull(DC,0), 0, ifnull(Amount,0),"
+          " -(ifnull(Amount,0) + ifnull(DC,0)) FROM book.Pay WHERE PayDate BETWEEN ?1 AND ?2),"
+        : "WITH carry(code, name, bal) AS (SELECT CODE, Name, ifnull(BaseBalance,0)"
+          " + ifnull((SELECT SUM(TOTAL) FROM book.CREDIT WHERE TCODE = t.CODE AND CREDITDATE < ?1),0)"
+          " - ifnull((SELECT SUM(ifnull(Amount,0) + ifnull(DC,0)) FROM book.Receive WHERE TCODE = t.CODE"
+          " AND ReceiveDate < ?1),0) FROM book.Client t),"
+          " mv(code, d, grp, k, item, qty, price, dc, gross, paid, delta) AS ("
+          "SELECT TCODE, CREDITDATE, 1, CODE, DETAIL, 0, 0, ifnull(DC,0), ifnull(TOTAL,0) + ifnull(DC,0), 0, ifnull(TOTAL,0)"
+          " FROM book.CREDIT WHERE CREDITDATE BETWEEN ?1 AND ?2"
+          " UNION ALL SELECT TCODE, ReceiveDate, 2, CODE, '입금', 0, 0, ifnull(DC,0), 0, ifnull(Amount,0),"
+          " -(ifnull(Amount,0) + ifnull(DC,0)) FROM book.Receive WHERE ReceiveDate BETWEEN ?1 AND ?2),";
+    const QByteArray insert = QByteArray(build) +
+        " r AS (SELECT code, '' AS d, 0 AS grp, 0 AS k, '' AS item, 0 AS qty, 0 AS price, 0 AS dc, 0 AS gross, 0 AS paid,"
+        " bal AS delta FROM carry WHERE bal <> 0 OR code IN (SELECT code FROM mv) UNION ALL SELECT * FROM mv)"
+        " INSERT INTO \"매입대출금\" (\"고객코드\", \"고객명\", \"일자\", \"상품명\", \"수량\", \"단가\", \"할인금액\","
+        " \"구매금액\", \"출금액\", \"잔액\")"
+        " SELECT r.code, c.name, CASE WHEN r.grp = 0 THEN '[전기이월]' ELSE r.d END, r.item, r.qty, r.price, r.dc, r.gross,"
+        " r.paid, SUM(r.delta) OVER (PARTITION BY r.code ORDER BY r.d, r.grp, r.k ROWS UNBOUNDED PRECEDING)"
+        " FROM r LEFT JOIN carry c ON c.code = r.code ORDER BY r.code, r.d, r.grp, r.k";
+    bare(report, "ATTACH DATABASE ?1 AS book", {book});
+    bare(report, "BEGIN");
+    bare(report, "DELETE FROM \"매입대출금\"");
+    bare(report, insert.constData(), {from, kTo});
+    bare(report, "SELECT total(CASE WHEN \"일자\" = '[전기이월]' THEN \"잔액\" END), total(CASE WHEN \"일자\" = '[전기이월]'"
+                 " THEN \"잔액\" ELSE \"구매금액\" - \"할인금액\" - \"출금액\" END) FROM \"매입대출금\"");
+    bare(report, "COMMIT");
+    bare(report, "SELECT \"고객코드\", \"고객명\", \"일자\", \"상품명\", \"수량\", \"단가\", \"할인금액\", \"구매금액\","
+                 " \"출금액\", \"잔액\" FROM \"매입대출금\" ORDER BY \"고객명\", \"고객코드\", (\"일자\" <> '[전기이월]'),"
+                 " \"일자\", \"순번\"");
+    bare(report, "DETACH DATABASE book");
+}
+
 static void BM_SupplierLedgerSql(benchmark::State& state) {
     Books* b = books(1, state);
     if (!b) return;
-    const QString from = kFrom[state.range(0)];
-    for (auto _ : state) {
-        stepAll(b->basic, "SELECT CODE, C_NAME, BASEBALANCE FROM TRADER ORDER BY CODE");
-        stepAll(b->basic, "SELECT TCODE, SUM(TOTAL) FROM BUY WHERE BuyDate < ? GROUP BY TCODE", {from});
-        stepAll(b->basic, "SELECT TCODE, SUM(AMOUNT+DC)*-1 FROM PAY WHERE PayDate < ? GROUP BY TCODE", {from});
-        stepAll(b->basic,
-                "SELECT TCODE, C_NAME, BUYDATE, PNAME, PNORM, BUY.QUANTITY, BUY.PRICE, DC, (TOTAL+DC) as TOT FROM"
-                " (BUY LEFT JOIN TRADER ON BUY.TCODE = TRADER.CODE) LEFT JOIN PRODUCT ON BUY.PCODE = PRODUCT.CODE"
-                " WHERE BUYDATE BETWEEN ? AND ? ORDER BY BUYDATE, BUY.CODE",
-                {from, kTo});
-        stepAll(b->basic,
-                "SELECT PAY.TCODE, C_NAME, PAYDATE, DC, AMOUNT FROM PAY LEFT JOIN TRADER ON PAY.TCODE = TRADER.CODE"
-                " WHERE PAYDATE BETWEEN ? AND ? ORDER BY PAYDATE, PAY.CODE",
-                {from, kTo});
-    }
+    for (auto _ : state) bareLedger(gDBReport.raw(), b->basic.path(), true, kFrom[state.range(0)]);
 }
 BENCHMARK(BM_SupplierLedgerSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -195,20 +253,7 @@ BENCHMARK(BM_CustomerLedger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 static void BM_CustomerLedgerSql(benchmark::State& state) {
     Books* b = books(1, state);
     if (!b) return;
-    const QString from = kFrom[state.range(0)];
-    for (auto _ : state) {
-        stepAll(b->credit, "SELECT CODE, NAME, BASEBALANCE FROM CLIENT ORDER BY CODE");
-        stepAll(b->credit, "SELECT TCODE, SUM(TOTAL) FROM CREDIT WHERE CREDITDATE < ? GROUP BY TCODE", {from});
-        stepAll(b->credit, "SELECT TCODE, SUM(AMOUNT+DC)*-1 FROM RECEIVE WHERE RECEIVEDATE < ? GROUP BY TCODE", {from});
-        stepAll(b->credit,
-                "SELECT TCODE, NAME, CREDITDATE, DETAIL, DC, (TOTAL+DC) as TOT FROM CREDIT LEFT JOIN CLIENT ON"
-                " CREDIT.TCODE = CLIENT.CODE WHERE CREDITDATE BETWEEN ? AND ? ORDER BY CREDITDATE, CREDIT.CODE",
-                {from, kTo});
-        stepAll(b->credit,
-                "SELECT RECEIVE.TCODE, NAME, RECEIVEDATE, DC, AMOUNT FROM RECEIVE LEFT JOIN CLIENT ON"
-                " RECEIVE.TCODE = CLIENT.CODE WHERE RECEIVEDATE BETWEEN ? AND ? ORDER BY RECEIVEDATE, RECEIVE.CODE",
-                {from, kTo});
-    }
+    for (auto _ : state) bareLedger(gDBReport.raw(), b->credit.path(), false, kFrom[state.range(0)]);
 }
 BENCHMARK(BM_CustomerLedgerSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -225,19 +270,42 @@ static void BM_BalanceLists(benchmark::State& state) {
 }
 BENCHMARK(BM_BalanceLists)->Unit(benchmark::kMillisecond);
 
+// The bare SQL of both balance lists: per side the book attached, 고객별미수금 built by one
+// INSERT … SELECT of grouped sums before and within the period, and read back in list order.
 static void BM_BalanceListsSql(benchmark::State& state) {
     Books* b = books(1, state);
     if (!b) return;
+    sqlite3* report = gDBReport.raw();
     for (auto _ : state) {
-        for (auto* db : {&b->basic, &b->credit}) {
-            const bool s = db == &b->basic;
-            const QString d = s ? "BUY" : "CREDIT", c = s ? "PAY" : "RECEIVE";
-            const QString dd = s ? "BUYDATE" : "CREDITDATE", cd = s ? "PAYDATE" : "RECEIVEDATE";
-            stepAll(*db, QString("SELECT CODE, %1, Phone1, BaseBalance FROM %2 ORDER BY CODE").arg(s ? "C_Name" : "Name", s ? "Trader" : "Client"));
-            stepAll(*db, QString("SELECT TCODE, SUM(TOTAL) FROM %1 WHERE %2 < ? GROUP BY TCODE").arg(d, dd), {kFrom[0]});
-            stepAll(*db, QString("SELECT TCODE, SUM(AMOUNT+DC)*-1 FROM %1 WHERE %2 < ? GROUP BY TCODE").arg(c, cd), {kFrom[0]});
-            stepAll(*db, QString("SELECT TCODE, SUM(TOTAL) FROM %1 WHERE %2 BETWEEN ? AND ? GROUP BY TCODE").arg(d, dd), {kFrom[0], kTo});
-            stepAll(*db, QString("SELECT TCODE, SUM(AMOUNT+DC) FROM %1 WHERE %2 BETWEEN ? AND ? GROUP BY TCODE").arg(c, cd), {kFrom[0], kTo});
+        for (bool supplier : {true, false}) {
+            bare(report, "ATTACH DATABASE ?1 AS book", {supplier ? b->basic.path() : b->credit.path()});
+            bare(report, "BEGIN");
+            bare(report, "DELETE FROM \"고객별미수금\"");
+            bare(report,
+                 supplier
+                     ? "WITH d(code, before, within) AS (SELECT TCode, total(CASE WHEN BuyDate < ?1 THEN Total END),"
+                       " total(CASE WHEN BuyDate >= ?1 THEN Total END) FROM book.Buy WHERE BuyDate <= ?2 GROUP BY TCode),"
+                       " c(code, before, within) AS (SELECT TCode, total(CASE WHEN PayDate < ?1 THEN ifnull(Amount,0) + ifnull(DC,0) END),"
+                       " total(CASE WHEN PayDate >= ?1 THEN ifnull(Amount,0) + ifnull(DC,0) END) FROM book.Pay WHERE PayDate <= ?2"
+                       " GROUP BY TCode)"
+                       " INSERT INTO \"고객별미수금\" SELECT CODE, C_Name, Phone1, ifnull(BaseBalance,0) + ifnull(d.before,0) -"
+                       " ifnull(c.before,0), ifnull(d.within,0), ifnull(c.within,0), ifnull(BaseBalance,0) + ifnull(d.before,0) -"
+                       " ifnull(c.before,0) + ifnull(d.within,0) - ifnull(c.within,0) FROM book.Trader t"
+                       " LEFT JOIN d ON d.code = t.CODE LEFT JOIN c ON c.code = t.CODE"
+                     : "WITH d(code, before, within) AS (SELECT TCODE, total(CASE WHEN CREDITDATE < ?1 THEN TOTAL END),"
+                       " total(CASE WHEN CREDITDATE >= ?1 THEN TOTAL END) FROM book.CREDIT WHERE CREDITDATE <= ?2 GROUP BY TCODE),"
+                       " c(code, before, within) AS (SELECT TCODE, total(CASE WHEN ReceiveDate < ?1 THEN ifnull(Amount,0) + ifnull(DC,0) END),"
+                       " total(CASE WHEN ReceiveDate >= ?1 THEN ifnull(Amount,0) + ifnull(DC,0) END) FROM book.Receive"
+                       " WHERE ReceiveDate <= ?2 GROUP BY TCODE)"
+                       " INSERT INTO \"고객별미수금\" SELECT CODE, Name, Phone1, ifnull(BaseBalance,0) + ifnull(d.before,0) -"
+                       " ifnull(c.before,0), ifnull(d.within,0), ifnull(c.within,0), ifnull(BaseBalance,0) + ifnull(d.before,0) -"
+                       " ifnull(c.before,0) + ifnull(d.within,0) - ifnull(c.within,0) FROM book.Client t"
+                       " LEFT JOIN d ON d.code = t.CODE LEFT JOIN c ON c.code = t.CODE",
+                 {kFrom[0], kTo});
+            bare(report, "COMMIT");
+            bare(report, "SELECT \"고객코드\", \"고객명\", \"연락처\", \"이월\", \"판매금액\", \"입금액\", \"미수금액\""
+                         " FROM \"고객별미수금\" ORDER BY \"고객명\", \"고객코드\"");
+            bare(report, "DETACH DATABASE book");
         }
     }
 }

@@ -1,7 +1,5 @@
 #include "statements/BalanceList.h"
 
-#include <map>
-
 #include "db/Dao.h"
 #include "db/ReportDb.h"
 
@@ -18,71 +16,34 @@ VoidOutcome CreateBalanceList(sql::Database& book, sql::Database& report, Side s
     const SideTables& t = tablesOf(side);
     const bool one = !clientCode.isEmpty();
     const QString tail = QStringLiteral(") in procedure CreateReport of Form ") + formName;
-    std::vector<BalanceRow> rows;
-    std::map<QString, size_t> byCode;
-
-    ReadTransaction reading(book);
-    {
-        const QString q = QStringLiteral("SELECT CODE, %1, Phone1, BaseBalance FROM %2%3 ORDER BY CODE")
-                              .arg(t.nameField, t.clients, one ? QStringLiteral(" WHERE CODE = ?1") : QString());
-        const auto rs = OpenSnapshot(book, q, one ? sql::Params{clientCode} : sql::Params{});
-        if (!rs) return rs.failure();
-        rows.reserve(rs->rows().size());
-        for (const auto& r : rs->rows()) {
-            BalanceRow b;
-            b.code = sql::toText(r[0]);
-            b.name = sql::toText(r[1]);
-            b.phone = sql::toText(r[2]);
-            b.carry = sql::toCurrency(r[3]);
-            byCode.emplace(b.code, rows.size());
-            rows.push_back(std::move(b));
-        }
-    }
-    const QString debit = rawMoneySum(QStringLiteral("TOTAL"));
-    const QString credit = rawMoneySum(QStringLiteral("AMOUNT")) + QStringLiteral(" + ") + rawMoneySum(QStringLiteral("DC"));
-    const QString before = QStringLiteral("%1 < ?1"), within = QStringLiteral("%1 BETWEEN ?1 AND ?2");
-    const struct {
-        QString sum, table, date, cond;
-        int sign;
-        Currency BalanceRow::*into;
-    } steps[] = {
-        {debit, t.debits, t.debitDate, before, 1, &BalanceRow::carry},
-        {credit, t.credits, t.creditDate, before, -1, &BalanceRow::carry},
-        {debit, t.debits, t.debitDate, within, 1, &BalanceRow::debits},
-        {credit, t.credits, t.creditDate, within, 1, &BalanceRow::credits},
-    };
-    for (const auto& s : steps) {
-        const bool range = s.cond == within;
-        const QString q = QStringLiteral("SELECT TCODE, %1 FROM %2 WHERE %3%4 GROUP BY TCODE")
-                              .arg(s.sum, s.table, s.cond.arg(s.date),
-                                   one ? QStringLiteral(" AND TCODE = ?%1").arg(range ? 3 : 2) : QString());
-        sql::Params p{from};
-        if (range) p.push_back(to);
-        if (one) p.push_back(clientCode);
-        const auto rs = OpenSnapshot(book, q, p);
-        if (!rs) return rs.failure();
-        for (const auto& r : rs->rows()) {
-            const auto it = byCode.find(sql::toText(r[0]));
-            if (it == byCode.end()) continue;
-            const Currency sum = moneyFromRaw(r[1]);
-            rows[it->second].*s.into += s.sign > 0 ? sum : -sum;
-        }
-    }
-    reading.end();
-
-    sql::Transaction tr(report);
+    if (!book.isOpen()) return DbFailure::fromDatabase(book);
+    const AttachedBook attached(report, book);
+    if (!attached.attached()) return procedureFailure(report, tail);
+    ScratchTransaction tr(report);
     if (!tr.active()) return procedureFailure(report, tail);
     if (const VoidOutcome cleared = ClearBalanceList(report); !cleared) return cleared.failure();
-    // By position: the table's column order is what the lists and the data check share.
-    sql::Statement ins(report, QStringLiteral("INSERT INTO \"고객별미수금\" VALUES (?,?,?,?,?,?,?)"));
-    if (!ins.prepared()) return procedureFailure(report, tail);
-    for (BalanceRow& b : rows) {
-        b.balance = b.carry + b.debits - b.credits;
-        ins.reset();
-        ins.bindAll({b.code, b.name, b.phone, QVariant::fromValue(b.carry), QVariant::fromValue(b.debits),
-                     QVariant::fromValue(b.credits), QVariant::fromValue(b.balance)});
-        if (ins.step() != SQLITE_DONE) return procedureFailure(report, tail);
-    }
+    // One pass over each movement table sums what lies before the period and what lies in it, in
+    // ten-thousandths (exact, Null as 0); rows go in by position, the column order the lists and
+    // the data check share.
+    const QString only = one ? QStringLiteral(" AND TCODE = ?3") : QString();
+    const QString credit = rawMoney(QStringLiteral("AMOUNT")) + QStringLiteral(" + ") + rawMoney(QStringLiteral("DC"));
+    const QString build =
+        QStringLiteral(
+            "WITH d(code, before, within) AS (SELECT TCODE, SUM(CASE WHEN %1 < ?1 THEN %2 END),"
+            " SUM(CASE WHEN %1 BETWEEN ?1 AND ?2 THEN %2 END) FROM book.%3 WHERE (%1 < ?1 OR %1 BETWEEN ?1 AND ?2)%4"
+            " GROUP BY TCODE),"
+            " c(code, before, within) AS (SELECT TCODE, SUM(CASE WHEN %5 < ?1 THEN %6 END),"
+            " SUM(CASE WHEN %5 BETWEEN ?1 AND ?2 THEN %6 END) FROM book.%7 WHERE (%5 < ?1 OR %5 BETWEEN ?1 AND ?2)%4"
+            " GROUP BY TCODE),"
+            " b(code, name, phone, carry, debits, credits) AS (SELECT k.CODE, ifnull(k.%8,''), ifnull(k.Phone1,''),"
+            " %9 + ifnull(d.before,0) - ifnull(c.before,0), ifnull(d.within,0), ifnull(c.within,0)"
+            " FROM book.%10 k LEFT JOIN d ON d.code = k.CODE LEFT JOIN c ON c.code = k.CODE%11)"
+            " INSERT INTO main.\"고객별미수금\" SELECT code, name, phone, carry / 10000.0, debits / 10000.0,"
+            " credits / 10000.0, (carry + debits - credits) / 10000.0 FROM b ORDER BY code")
+            .arg(t.debitDate, rawMoney(QStringLiteral("TOTAL")), t.debits, only, t.creditDate, credit, t.credits,
+                 t.nameField, rawMoney(QStringLiteral("k.BaseBalance")))
+            .arg(t.clients, one ? QStringLiteral(" WHERE k.CODE = ?3") : QString());
+    if (!report.exec(build, one ? sql::Params{from, to, clientCode} : sql::Params{from, to})) return procedureFailure(report, tail, build);
     if (!tr.commit()) return procedureFailure(report, tail);
     return {};
 }

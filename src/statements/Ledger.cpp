@@ -1,8 +1,5 @@
 #include "statements/Ledger.h"
 
-#include <algorithm>
-#include <map>
-
 #include "db/Dao.h"
 #include "db/ReportDb.h"
 
@@ -12,22 +9,55 @@ namespace {
 
 const QString kTable = QStringLiteral("매입대출금");
 
-struct Move {
-    QString date, item;
-    double quantity = 0;
-    Currency price, discount, gross, paid;
-    bool credit = false;
-};
-
-struct Account {
-    QString name;
-    Currency carry;
-    bool registered = false;
-    std::vector<Move> moves;
-};
-
 QString tail(const QString& formName) {
     return QStringLiteral(") in procedure CreateReport of Form ") + formName;
+}
+
+// The ledger in one statement over the attached book. ?1..?2 the period, ?3 the client, ?4 the
+// carry-forward label, ?5 the text of a credit row. Amounts travel in ten-thousandths, so sums and
+// the running balance are exact; they are stored as amounts (a whole amount is kept as an integer
+// by the column's numeric type). Rows enter in the ledger's order: client code, the carry-forward
+// row, then date, debits before credits, and key, which the list's tie on one day falls back on.
+QString ledgerSql(Side side, bool one) {
+    const SideTables& t = tablesOf(side);
+    const QString only = one ? QStringLiteral(" AND TCODE = ?3") : QString();
+    const QString debits =
+        side == Side::Customer
+            ? QStringLiteral("SELECT ifnull(TCODE,''), CREDITDATE, 1, CODE, ifnull(DETAIL,''), 0.0, 0.0, %1, %2 + %1,"
+                             " 0, %2 FROM book.CREDIT WHERE CREDITDATE BETWEEN ?1 AND ?2%3")
+                  .arg(rawMoney(QStringLiteral("DC")), rawMoney(QStringLiteral("TOTAL")), only)
+            : QStringLiteral("SELECT ifnull(b.TCode,''), b.BuyDate, 1, b.CODE, CASE WHEN ifnull(p.PNorm,'') = ''"
+                             " THEN ifnull(p.PName,'') ELSE ifnull(p.PName,'') || '(' || p.PNorm || ')' END,"
+                             " ifnull(b.Quantity,0.0), ifnull(b.Price,0.0), %1, %2 + %1, 0, %2"
+                             " FROM book.Buy b LEFT JOIN book.Product p ON b.PCode = p.Code"
+                             " WHERE b.BuyDate BETWEEN ?1 AND ?2%3")
+                  .arg(rawMoney(QStringLiteral("b.DC")), rawMoney(QStringLiteral("b.Total")),
+                       one ? QStringLiteral(" AND b.TCode = ?3") : QString());
+    const QString credits = QStringLiteral("SELECT ifnull(TCODE,''), %1, 2, CODE, ?5, 0.0, 0.0, %2, 0, %3, -(%3 + %2)"
+                                           " FROM book.%4 WHERE %1 BETWEEN ?1 AND ?2%5")
+                                .arg(t.creditDate, rawMoney(QStringLiteral("DC")), rawMoney(QStringLiteral("Amount")),
+                                     t.credits, only);
+    return QStringLiteral(
+               "WITH cl(code, name, base) AS (SELECT CODE, ifnull(%1,''), %2 FROM book.%3%4),"
+               " bd(code, s) AS (SELECT TCODE, %5 FROM book.%6 WHERE %7 < ?1%8 GROUP BY TCODE),"
+               " bc(code, s) AS (SELECT TCODE, %9 + %10 FROM book.%11 WHERE %12 < ?1%8 GROUP BY TCODE),"
+               " carry(code, name, bal) AS (SELECT cl.code, cl.name, cl.base + ifnull(bd.s,0) - ifnull(bc.s,0)"
+               " FROM cl LEFT JOIN bd ON bd.code = cl.code LEFT JOIN bc ON bc.code = cl.code),"
+               " mv(code, d, grp, k, item, qty, price, dc, gross, paid, delta) AS (%13 UNION ALL %14),"
+               // A client without movement stays when it carries a balance: the totals need it.
+               " r(code, d, grp, k, item, qty, price, dc, gross, paid, delta) AS ("
+               "SELECT code, '', 0, 0, '', 0.0, 0.0, 0, 0, 0, bal FROM carry"
+               " WHERE bal <> 0 OR code IN (SELECT code FROM mv) UNION ALL SELECT * FROM mv)"
+               " INSERT INTO main.\"매입대출금\" (\"고객코드\", \"고객명\", \"일자\", \"상품명\", \"수량\", \"단가\","
+               " \"할인금액\", \"구매금액\", \"출금액\", \"잔액\")"
+               " SELECT r.code, ifnull(carry.name,''), CASE WHEN r.grp = 0 THEN ?4 ELSE r.d END, r.item, r.qty, r.price,"
+               " r.dc / 10000.0, r.gross / 10000.0, r.paid / 10000.0,"
+               " SUM(r.delta) OVER (PARTITION BY r.code ORDER BY r.d, r.grp, r.k ROWS UNBOUNDED PRECEDING) / 10000.0"
+               " FROM r LEFT JOIN carry ON carry.code = r.code ORDER BY r.code, r.d, r.grp, r.k")
+        .arg(t.nameField, rawMoney(QStringLiteral("BaseBalance")), t.clients,
+             one ? QStringLiteral(" WHERE CODE = ?3") : QString(), rawMoneySum(QStringLiteral("Total")), t.debits,
+             t.debitDate, only, rawMoneySum(QStringLiteral("Amount")))
+        .arg(rawMoneySum(QStringLiteral("DC")), t.credits, t.creditDate, debits, credits);
 }
 
 }  // namespace
@@ -36,121 +66,29 @@ VoidOutcome ClearLedger(sql::Database& report) { return RPTClearTblDao(report, k
 
 Outcome<LedgerTotals> CreateLedger(sql::Database& book, sql::Database& report, Side side, const QString& from,
                                    const QString& to, const QString& clientCode, const QString& formName) {
-    const SideTables& t = tablesOf(side);
-    const bool one = !clientCode.isEmpty();
-    std::map<QString, Account> accounts;  // by code: the build's walking order
-
-    ReadTransaction reading(book);
-    {
-        const QString q = QStringLiteral("SELECT CODE, %1 AS NAME, BaseBalance FROM %2%3 ORDER BY CODE")
-                              .arg(t.nameField, t.clients, one ? QStringLiteral(" WHERE CODE = ?1") : QString());
-        const auto rs = OpenSnapshot(book, q, one ? sql::Params{clientCode} : sql::Params{});
-        if (!rs) return rs.failure();
-        for (const auto& r : rs->rows()) {
-            Account& a = accounts[sql::toText(r[0])];
-            a.name = sql::toText(r[1]);
-            a.carry = sql::toCurrency(r[2]);
-            a.registered = true;
-        }
-    }
-    const QString clientCond = one ? QStringLiteral(" AND TCODE = ?3") : QString();
-    sql::Params params{from, to};
-    if (one) params.push_back(clientCode);
-
-    // Carried balance: debits minus credits and their discounts before the from-date.
-    const struct {
-        QString table, date, amount;
-        int sign;
-    } before[] = {{t.debits, t.debitDate, rawMoneySum(QStringLiteral("Total")), 1},
-                  {t.credits, t.creditDate, rawMoneySum(QStringLiteral("Amount")) + QStringLiteral(" + ") +
-                                                rawMoneySum(QStringLiteral("DC")),
-                   -1}};
-    for (const auto& b : before) {
-        const QString q = QStringLiteral("SELECT TCODE, %1 FROM %2 WHERE %3 < ?1%4 GROUP BY TCODE")
-                              .arg(b.amount, b.table, b.date, one ? QStringLiteral(" AND TCODE = ?2") : QString());
-        const auto rs = OpenSnapshot(book, q, one ? sql::Params{from, clientCode} : sql::Params{from});
-        if (!rs) return rs.failure();
-        for (const auto& r : rs->rows()) {
-            auto it = accounts.find(sql::toText(r[0]));
-            if (it == accounts.end()) continue;
-            const Currency sum = moneyFromRaw(r[1]);
-            it->second.carry += b.sign > 0 ? sum : -sum;
-        }
-    }
-
-    // The period's debits, then its credits, each in date and key order.
-    const QString debitQuery =
-        side == Side::Customer
-            ? QStringLiteral("SELECT TCODE, CREDITDATE, DETAIL, DC, TOTAL, NULL, NULL FROM CREDIT"
-                             " WHERE CREDITDATE BETWEEN ?1 AND ?2%1 ORDER BY CREDITDATE, CODE")
-                  .arg(clientCond)
-            : QStringLiteral("SELECT Buy.TCode, BuyDate, CASE WHEN ifnull(PNorm,'') = '' THEN ifnull(PName,'')"
-                             " ELSE ifnull(PName,'') || '(' || PNorm || ')' END, Buy.DC, Buy.Total, Buy.Quantity,"
-                             " Buy.Price FROM Buy LEFT JOIN Product ON Buy.PCode = Product.Code"
-                             " WHERE BuyDate BETWEEN ?1 AND ?2%1 ORDER BY BuyDate, Buy.CODE")
-                  .arg(one ? QStringLiteral(" AND Buy.TCode = ?3") : QString());
-    const QString creditQuery = QStringLiteral("SELECT TCODE, %1, DC, Amount FROM %2 WHERE %1 BETWEEN ?1 AND ?2%3"
-                                               " ORDER BY %1, CODE")
-                                    .arg(t.creditDate, t.credits, clientCond);
-    {
-        const auto rs = OpenSnapshot(book, debitQuery, params);
-        if (!rs) return rs.failure();
-        for (const auto& r : rs->rows()) {
-            Move m;
-            m.date = sql::toText(r[1]);
-            m.item = sql::toText(r[2]);
-            m.discount = sql::toCurrency(r[3]);
-            m.gross = sql::toCurrency(r[4]) + m.discount;
-            m.quantity = sql::toDouble(r[5]);
-            m.price = sql::toCurrency(r[6]);
-            accounts[sql::toText(r[0])].moves.push_back(std::move(m));
-        }
-    }
-    {
-        const auto rs = OpenSnapshot(book, creditQuery, params);
-        if (!rs) return rs.failure();
-        for (const auto& r : rs->rows()) {
-            Move m;
-            m.date = sql::toText(r[1]);
-            m.item = t.creditText;
-            m.discount = sql::toCurrency(r[2]);
-            m.paid = sql::toCurrency(r[3]);
-            m.credit = true;
-            accounts[sql::toText(r[0])].moves.push_back(std::move(m));
-        }
-    }
-    reading.end();
-
-    LedgerTotals totals;
-    sql::Transaction tr(report);
+    if (!book.isOpen()) return DbFailure::fromDatabase(book);
+    const AttachedBook attached(report, book);
+    if (!attached.attached()) return procedureFailure(report, tail(formName));
+    ScratchTransaction tr(report);
     if (!tr.active()) return procedureFailure(report, tail(formName));
     if (const VoidOutcome cleared = ClearLedger(report); !cleared) return cleared.failure();
-    sql::Statement ins(report, QStringLiteral("INSERT INTO \"매입대출금\" (\"고객코드\", \"고객명\", \"일자\", \"상품명\","
-                                              " \"수량\", \"단가\", \"할인금액\", \"구매금액\", \"출금액\", \"잔액\")"
-                                              " VALUES (?,?,?,?,?,?,?,?,?,?)"));
-    if (!ins.prepared()) return procedureFailure(report, tail(formName));
-    auto insert = [&](const QString& code, const QString& name, const QString& date, const QString& item, double qty,
-                      Currency price, Currency dc, Currency gross, Currency paid, Currency balance) {
-        ins.reset();
-        ins.bindAll({code, name, date, item, qty, QVariant::fromValue(price), QVariant::fromValue(dc), QVariant::fromValue(gross),
-                     QVariant::fromValue(paid), QVariant::fromValue(balance)});
-        return ins.step() == SQLITE_DONE;
-    };
-    for (auto& [code, a] : accounts) {
-        // A client without movement stays when it carries a balance: the totals need it.
-        if (a.moves.empty() && (!a.registered || a.carry == Currency())) continue;
-        // Debits were read before credits, so on one day the debits come first.
-        std::stable_sort(a.moves.begin(), a.moves.end(), [](const Move& x, const Move& y) { return x.date < y.date; });
-        Currency balance = a.carry;
-        if (a.registered && !insert(code, a.name, kCarryLabel, QString(), 0, {}, {}, {}, {}, a.carry))
-            return procedureFailure(report, tail(formName));
-        for (const Move& m : a.moves) {
-            balance += m.credit ? -(m.paid + m.discount) : m.gross - m.discount;
-            if (!insert(code, a.name, m.date, m.item, m.quantity, m.price, m.discount, m.gross, m.paid, balance))
-                return procedureFailure(report, tail(formName));
-        }
-        totals.carry += a.carry;
-        totals.close += balance;
+    const bool one = !clientCode.isEmpty();
+    const QString build = ledgerSql(side, one);
+    if (!report.exec(build, {from, to, clientCode, kCarryLabel, tablesOf(side).creditText}))
+        return procedureFailure(report, tail(formName), build);
+    // The carried balances, and the closing ones: each client's carry plus its movements.
+    const QString sums = QStringLiteral(
+        "SELECT ifnull(SUM(CASE WHEN \"일자\" = ?1 THEN %1 END),0),"
+        " ifnull(SUM(CASE WHEN \"일자\" = ?1 THEN %1 ELSE %2 - %3 - %4 END),0) FROM \"매입대출금\"")
+                             .arg(rawMoney(QStringLiteral("\"잔액\"")), rawMoney(QStringLiteral("\"구매금액\"")),
+                                  rawMoney(QStringLiteral("\"할인금액\"")), rawMoney(QStringLiteral("\"출금액\"")));
+    LedgerTotals totals;
+    {
+        sql::Statement st(report, sums);
+        if (!st.prepared() || !st.bindAll({kCarryLabel}) || st.step() != SQLITE_ROW)
+            return procedureFailure(report, tail(formName), sums);
+        totals.carry = moneyFromRaw(st.value(0));
+        totals.close = moneyFromRaw(st.value(1));
     }
     if (!tr.commit()) return procedureFailure(report, tail(formName));
     return totals;
@@ -160,28 +98,35 @@ Outcome<std::vector<LedgerRow>> LoadLedger(sql::Database& report) {
     const QString q = QStringLiteral(
         "SELECT \"고객코드\", \"고객명\", \"일자\", \"상품명\", \"수량\", \"단가\", \"할인금액\", \"구매금액\", \"출금액\", \"잔액\""
         " FROM \"매입대출금\" ORDER BY \"고객명\", \"고객코드\", (\"일자\" <> ?1), \"일자\", \"순번\"");
-    const auto rs = OpenSnapshot(report, q, {kCarryLabel});
-    if (!rs) return rs.failure();
+    sql::Statement st(report, q);
+    if (!report.isOpen() || !st.prepared() || !st.bindAll({kCarryLabel})) return DbFailure::fromDatabase(report, q);
+    // Codes, names, dates and items repeat from row to row: an equal text shares the row above's.
+    QString last[4];
+    auto text = [&](int col, QString& into) {
+        const QUtf8StringView bytes(st.textBytes(col));
+        if (!QAnyStringView::equal(last[col], bytes)) last[col] = QString::fromUtf8(bytes);
+        into = last[col];
+    };
     std::vector<LedgerRow> out;
-    out.reserve(rs->rows().size());
-    for (const auto& r : rs->rows()) {
-        LedgerRow x;
-        x.code = sql::toText(r[0]);
-        x.name = sql::toText(r[1]);
-        x.date = sql::toText(r[2]);
-        x.item = sql::toText(r[3]);
-        x.quantity = sql::toDouble(r[4]);
-        x.price = sql::toCurrency(r[5]);
-        x.discount = sql::toCurrency(r[6]);
-        x.gross = sql::toCurrency(r[7]);
-        x.paid = sql::toCurrency(r[8]);
-        x.balance = sql::toCurrency(r[9]);
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        LedgerRow& x = out.emplace_back();
+        text(0, x.code);
+        text(1, x.name);
+        text(2, x.date);
+        text(3, x.item);
+        x.quantity = sql::toDouble(st.value(4));
+        x.price = sql::toCurrency(st.value(5));
+        x.discount = sql::toCurrency(st.value(6));
+        x.gross = sql::toCurrency(st.value(7));
+        x.paid = sql::toCurrency(st.value(8));
+        x.balance = sql::toCurrency(st.value(9));
         // As the ledger has always told its rows apart: a credit row is one with an amount paid.
         x.kind = x.date == kCarryLabel       ? LedgerRowKind::Carry
                  : x.paid != Currency() ? LedgerRowKind::Credit
                                         : LedgerRowKind::Debit;
-        out.push_back(std::move(x));
     }
+    if (rc != SQLITE_DONE) return DbFailure::fromDatabase(report, q);
     return out;
 }
 

@@ -29,9 +29,34 @@ void ReadTransaction::end() {
     m_active = false;
 }
 
-QString rawMoneySum(const QString& expr) {
-    return QStringLiteral("SUM(CAST(ROUND(ifnull(%1,0)*10000) AS INTEGER))").arg(expr);
+AttachedBook::AttachedBook(sql::Database& report, sql::Database& book) : m_report(report) {
+    // The engine's own name of the file: an in-memory book has none and cannot be attached.
+    const char* file = book.isOpen() ? sqlite3_db_filename(book.raw(), "main") : nullptr;
+    if (!report.isOpen() || !file || !*file) return;
+    m_attached = report.exec(QStringLiteral("ATTACH DATABASE ?1 AS book"), {QString::fromUtf8(file)});
 }
+
+AttachedBook::~AttachedBook() {
+    if (m_attached) m_report.exec(QStringLiteral("DETACH DATABASE book"));
+}
+
+ScratchTransaction::ScratchTransaction(sql::Database& report) : m_db(report) {
+    m_active = report.isOpen() && report.exec(QStringLiteral("BEGIN"));
+}
+
+ScratchTransaction::~ScratchTransaction() {
+    if (m_active) m_db.exec(QStringLiteral("ROLLBACK"));
+}
+
+bool ScratchTransaction::commit() {
+    if (!m_active || !m_db.exec(QStringLiteral("COMMIT"))) return false;
+    m_active = false;
+    return true;
+}
+
+QString rawMoney(const QString& expr) { return QStringLiteral("CAST(ROUND(ifnull(%1,0)*10000) AS INTEGER)").arg(expr); }
+
+QString rawMoneySum(const QString& expr) { return QStringLiteral("SUM(%1)").arg(rawMoney(expr)); }
 
 Currency moneyFromRaw(const QVariant& v) { return Currency::fromRaw(sql::toInt64(v)); }
 

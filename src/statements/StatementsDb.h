@@ -40,6 +40,41 @@ private:
     bool m_active = false;
 };
 
+// The book attached to the report scratch connection under the schema name "book", so that a build
+// reads it and writes its work table in one statement. Reads see the book as committed. Detaches
+// on destruction; the report connection must not be inside a transaction at either end.
+class AttachedBook {
+public:
+    AttachedBook(sql::Database& report, sql::Database& book);
+    ~AttachedBook();
+    AttachedBook(const AttachedBook&) = delete;
+    AttachedBook& operator=(const AttachedBook&) = delete;
+    bool attached() const { return m_attached; }
+
+private:
+    sql::Database& m_report;
+    bool m_attached = false;
+};
+
+// A deferred transaction on the report connection: it locks the scratch file at its first write
+// and takes only a read lock on an attached book. Rolls back unless committed.
+class ScratchTransaction {
+public:
+    explicit ScratchTransaction(sql::Database& report);
+    ~ScratchTransaction();
+    ScratchTransaction(const ScratchTransaction&) = delete;
+    ScratchTransaction& operator=(const ScratchTransaction&) = delete;
+    bool active() const { return m_active; }
+    bool commit();
+
+private:
+    sql::Database& m_db;
+    bool m_active = false;
+};
+
+// SQL of one stored amount in ten-thousandths, Null as 0, exact whatever the stored form.
+QString rawMoney(const QString& expr);
+
 // SQL of a money sum that is exact whatever the stored form (whole numbers or REAL with
 // fractions): the sum in ten-thousandths, Null terms counted as 0. Read it with moneyFromRaw.
 QString rawMoneySum(const QString& expr);
