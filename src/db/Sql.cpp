@@ -1,16 +1,22 @@
 #include "db/Sql.h"
 
+#include <atomic>
 #include <cmath>
 
 #include <QFileInfo>
 
+#include "db/BusyTimeout.h"
+
 namespace pel::sql {
 
 namespace {
-constexpr int kBusyTimeoutMs = 5000;
+std::atomic<int> g_busyTimeoutMs{kBusyTimeoutMs};
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 }  // namespace
+
+void SetBusyTimeoutMs(int ms) { g_busyTimeoutMs = ms; }
+int BusyTimeoutMs() { return g_busyTimeoutMs; }
 
 // ---------------------------------------------------------------- Database
 
@@ -89,7 +95,7 @@ bool Database::open(const QString& path, Mode mode, bool fastScratch) {
     m_db = db;
     m_path = path;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
     // A damaged file, a non-database file or a lock shows only at the first statement.
     bool ok = exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (ok) {
