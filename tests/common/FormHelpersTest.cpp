@@ -23,7 +23,7 @@ using namespace pel;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString formUtf8(const char* s) { return QString::fromUtf8(s); }
 
 bool activate(QWidget& w) {
     w.show();
@@ -81,7 +81,7 @@ TEST(Placement, RealPopupStaysOnTheScreen) {
     const QRect avail = scr->availableGeometry();
     QWidget host;
     host.setGeometry(avail.x() + avail.width() - 120, avail.y() + avail.height() - 40, 110, 30);
-    auto* btn = new QPushButton(u("인원"), &host);
+    auto* btn = new QPushButton(formUtf8("인원"), &host);
     btn->setGeometry(5, 5, 100, 20);
     host.show();
     QWidget popup(nullptr, Qt::Tool);
@@ -107,7 +107,7 @@ TEST(Placement, RealPopupStaysOnTheScreen) {
 TEST(CenterForm, CentresTopLevelAndMdiChildrenAndLeavesOwnPositions) {
     QScreen* scr = QGuiApplication::primaryScreen();
     QWidget top;
-    top.setObjectName(u("FrmTop"));
+    top.setObjectName(formUtf8("FrmTop"));
     top.resize(400, 300);
     CenterForm(&top, false);
     const QPoint expected = CenteredTopLevelPos(top.frameGeometry().size(), scr->geometry(), TwipsToPixelsY(500, scr));
@@ -151,11 +151,11 @@ struct EntryDialog {
     QLineEdit* e2 = new QLineEdit(&dlg);
     QComboBox* combo = new QComboBox(&dlg);
     QLineEdit* e3 = new QLineEdit(&dlg);
-    QPushButton* ok = new QPushButton(u("저장"), &dlg);
+    QPushButton* ok = new QPushButton(formUtf8("저장"), &dlg);
     EntryDialog() {
         auto* lay = new QVBoxLayout(&dlg);
         for (QWidget* w : std::initializer_list<QWidget*>{e1, e2, combo, e3, ok}) lay->addWidget(w);
-        combo->addItems({u("현금"), u("카드"), u("외상")});
+        combo->addItems({formUtf8("현금"), formUtf8("카드"), formUtf8("외상")});
         ok->setDefault(true);
         QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
     }
@@ -237,13 +237,13 @@ TEST(CheckRequired, ReportsAMissingValueAndFocusesTheBox) {
     };
     for (const Case& c : cases) {
         test::ScriptedPrompter p;
-        box->setText(u(c.text));
+        box->setText(formUtf8(c.text));
         other->setFocus();
-        EXPECT_EQ(CheckRequired(box, u(c.caption), c.zeroIsEmpty), c.missing) << c.text;
+        EXPECT_EQ(CheckRequired(box, formUtf8(c.caption), c.zeroIsEmpty), c.missing) << c.text;
         if (c.missing) {
             ASSERT_EQ(p.count(), 1u);
-            EXPECT_EQ(p.last().text, u(c.msg));
-            EXPECT_EQ(p.last().caption, u("필수입력"));
+            EXPECT_EQ(p.last().text, formUtf8(c.msg));
+            EXPECT_EQ(p.last().caption, formUtf8("필수입력"));
             EXPECT_EQ(p.last().icon, MsgIcon::Information);
             EXPECT_EQ(QApplication::focusWidget(), box);
         } else {
@@ -256,15 +256,15 @@ TEST(CheckRequired, ReportsAMissingValueAndFocusesTheBox) {
     box->clear();
     box->setEnabled(false);
     other->setFocus();
-    EXPECT_TRUE(CheckRequired(box, u("고객명"), false));
+    EXPECT_TRUE(CheckRequired(box, formUtf8("고객명"), false));
     EXPECT_EQ(QApplication::focusWidget(), other);
 }
 
 TEST(SelectAllText, SelectsOnceThePendingEventsHaveRun) {
     QWidget form;
-    auto* box = new QLineEdit(u("김치찌개"), &form);
+    auto* box = new QLineEdit(formUtf8("김치찌개"), &form);
     auto* masked = new QLineEdit(&form);
-    masked->setInputMask(u("0000-00-00;_"));
+    masked->setInputMask(formUtf8("0000-00-00;_"));
     masked->clear();
     auto* lay = new QVBoxLayout(&form);
     lay->addWidget(box);
@@ -275,7 +275,7 @@ TEST(SelectAllText, SelectsOnceThePendingEventsHaveRun) {
     box->deselect();
     SelectAllText();
     QCoreApplication::processEvents();
-    EXPECT_EQ(box->selectedText(), u("김치찌개"));
+    EXPECT_EQ(box->selectedText(), formUtf8("김치찌개"));
 
     masked->setFocus();
     masked->setCursorPosition(3);
@@ -302,21 +302,21 @@ TEST(SetHangulIME, SetsTheInputMethodHint) {
 
 TEST(Windows, ActivateIfLoadedAndUnloadFormsExcept) {
     QWidget mainForm;
-    mainForm.setObjectName(u("FrmMain"));
+    mainForm.setObjectName(formUtf8("FrmMain"));
     mainForm.show();
     QWidget memo;
-    memo.setObjectName(u("FrmMiniNotePad"));
+    memo.setObjectName(formUtf8("FrmMiniNotePad"));
     memo.showMinimized();
     memo.hide();
 
-    EXPECT_FALSE(ActivateIfLoaded(u("frmmininotepad")));  // names compare exactly
+    EXPECT_FALSE(ActivateIfLoaded(formUtf8("frmmininotepad")));  // names compare exactly
     EXPECT_FALSE(memo.isVisible());
-    EXPECT_FALSE(ActivateIfLoaded(u("FrmNowhere")));
-    EXPECT_TRUE(ActivateIfLoaded(u("FrmMiniNotePad")));
+    EXPECT_FALSE(ActivateIfLoaded(formUtf8("FrmNowhere")));
+    EXPECT_TRUE(ActivateIfLoaded(formUtf8("FrmMiniNotePad")));
     EXPECT_TRUE(memo.isVisible());
     EXPECT_FALSE(memo.isMinimized());
 
-    UnloadFormsExcept(u("frmmain"));  // letter case ignored
+    UnloadFormsExcept(formUtf8("frmmain"));  // letter case ignored
     EXPECT_TRUE(mainForm.isVisible());
     EXPECT_FALSE(memo.isVisible());
 }
@@ -324,13 +324,13 @@ TEST(Windows, ActivateIfLoadedAndUnloadFormsExcept) {
 TEST(Windows, StoreNameComesFromTheProgramState) {
     const QString old = appState().gStoreName;
     // A caption panel that still shows an older name is not where the name is read from.
-    QLabel panel(u("옛날식당"));
-    panel.setObjectName(u("pnlGubun"));
+    QLabel panel(formUtf8("옛날식당"));
+    panel.setObjectName(formUtf8("pnlGubun"));
     panel.show();
-    appState().gStoreName = u("한강식당");
-    EXPECT_EQ(GetStoreName(), u("한강식당"));
-    appState().gStoreName = u("두물머리");
-    EXPECT_EQ(GetStoreName(), u("두물머리")) << "read each time, never kept from the first call";
+    appState().gStoreName = formUtf8("한강식당");
+    EXPECT_EQ(GetStoreName(), formUtf8("한강식당"));
+    appState().gStoreName = formUtf8("두물머리");
+    EXPECT_EQ(GetStoreName(), formUtf8("두물머리")) << "read each time, never kept from the first call";
     appState().gStoreName = old;
 }
 
@@ -343,11 +343,11 @@ TEST(EnterOnAButton, PressesTheFocusedButtonEverywhere) {
         SCOPED_TRACE(dialog ? "dialog" : "screen");
         std::unique_ptr<QWidget> form(dialog ? new QDialog : new QWidget);
         auto* box = new QLineEdit(form.get());
-        auto* save = new QPushButton(u("저장"), form.get());
-        auto* cancel = new QPushButton(u("취소"), form.get());
-        auto* off = new QPushButton(u("삭제"), form.get());
-        auto* moveOn = new QPushButton(u("종료"), form.get());
-        auto* check = new QCheckBox(u("비재고"), form.get());
+        auto* save = new QPushButton(formUtf8("저장"), form.get());
+        auto* cancel = new QPushButton(formUtf8("취소"), form.get());
+        auto* off = new QPushButton(formUtf8("삭제"), form.get());
+        auto* moveOn = new QPushButton(formUtf8("종료"), form.get());
+        auto* check = new QCheckBox(formUtf8("비재고"), form.get());
         auto* last = new QLineEdit(form.get());
         auto* lay = new QVBoxLayout(form.get());
         for (QWidget* w : std::initializer_list<QWidget*>{box, save, cancel, off, moveOn, check, last})
@@ -391,13 +391,13 @@ TEST(TextLimits, ABoxTakesItsColumnsWidth) {
         {"Product", "NoSuchColumn", 0}, {"NoSuchTable", "PName", 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ColumnTextWidth(u(c.table), u(c.column)), c.width) << c.table << '.' << c.column;
+        EXPECT_EQ(ColumnTextWidth(formUtf8(c.table), formUtf8(c.column)), c.width) << c.table << '.' << c.column;
     }
     QLineEdit box;
-    LimitToColumn(&box, u("Product"), u("Unit"));
+    LimitToColumn(&box, formUtf8("Product"), formUtf8("Unit"));
     EXPECT_EQ(box.maxLength(), 20);
     box.setText(QString(30, u'가'));
     EXPECT_EQ(box.text().size(), 20) << "a pasted text is cut at the limit";
-    LimitToColumn(&box, u("Product"), u("BuyPrice"));
+    LimitToColumn(&box, formUtf8("Product"), formUtf8("BuyPrice"));
     EXPECT_EQ(box.maxLength(), 32767);
 }

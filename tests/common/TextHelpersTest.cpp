@@ -27,7 +27,7 @@ struct GermanLocale {
     QLocale old;
 };
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString textUtf8(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
@@ -44,9 +44,9 @@ TEST(ByteWidth, CountsCodePage949Bytes) {
         {"é", 1},           // not in the code page: written as '?'
         {"😀x", 2},         // outside the BMP: one '?', never half a pair
     };
-    for (const Case& c : cases) EXPECT_EQ(ByteLength(u(c.text)), c.bytes) << c.text;
-    EXPECT_EQ(EncodeCp949(u("똠\\a😀")), QByteArray("\x8C\x63\\a?"));
-    EXPECT_EQ(EncodeCp949(u("가")), QByteArray("\xB0\xA1"));
+    for (const Case& c : cases) EXPECT_EQ(ByteLength(textUtf8(c.text)), c.bytes) << c.text;
+    EXPECT_EQ(EncodeCp949(textUtf8("똠\\a😀")), QByteArray("\x8C\x63\\a?"));
+    EXPECT_EQ(EncodeCp949(textUtf8("가")), QByteArray("\xB0\xA1"));
 }
 
 TEST(ByteWidth, LeftBytesNeverCutsACharacterInHalf) {
@@ -57,8 +57,8 @@ TEST(ByteWidth, LeftBytesNeverCutsACharacterInHalf) {
         {"abc", 0, ""},        {"abc", -1, ""},    {"😀a", 1, "😀"},
     };
     for (const Case& c : cases) {
-        const QString got = LeftBytes(u(c.text), c.n);
-        EXPECT_EQ(got, u(c.expected)) << c.text << " " << c.n;
+        const QString got = LeftBytes(textUtf8(c.text), c.n);
+        EXPECT_EQ(got, textUtf8(c.expected)) << c.text << " " << c.n;
         EXPECT_LE(ByteLength(got), std::max(c.n, 0));
     }
 }
@@ -80,22 +80,22 @@ TEST(ByteWidth, PadsToTheExactWidth) {
         {true, "abc", 0, " ", ""},
     };
     for (const Case& c : cases) {
-        const QString got = c.left ? LPad(u(c.text), c.width, u(c.pad)) : rpad(u(c.text), c.width, u(c.pad));
-        EXPECT_EQ(got, u(c.expected)) << (c.left ? "LPad " : "rpad ") << c.text << " " << c.width;
+        const QString got = c.left ? LPad(textUtf8(c.text), c.width, textUtf8(c.pad)) : rpad(textUtf8(c.text), c.width, textUtf8(c.pad));
+        EXPECT_EQ(got, textUtf8(c.expected)) << (c.left ? "LPad " : "rpad ") << c.text << " " << c.width;
         EXPECT_EQ(ByteLength(got), c.width) << c.text;
     }
 }
 
 TEST(ByteWidth, PaddingWithNoPadCharacterReportsTheErrorAndGivesEmpty) {
     test::ScriptedPrompter p;
-    EXPECT_EQ(LPad(u("ab"), 5, QString()), QString());
-    EXPECT_EQ(rpad(u("ab"), 5, QString()), QString());
+    EXPECT_EQ(LPad(textUtf8("ab"), 5, QString()), QString());
+    EXPECT_EQ(rpad(textUtf8("ab"), 5, QString()), QString());
     ASSERT_EQ(p.count(), 2u);
-    EXPECT_EQ(p.texts()[0], u("Error 5 (Invalid procedure call or argument) in procedure LPad of Class Module CKoreanString"));
-    EXPECT_EQ(p.texts()[1], u("Error 5 (Invalid procedure call or argument) in procedure rpad of Class Module CKoreanString"));
+    EXPECT_EQ(p.texts()[0], textUtf8("Error 5 (Invalid procedure call or argument) in procedure LPad of Class Module CKoreanString"));
+    EXPECT_EQ(p.texts()[1], textUtf8("Error 5 (Invalid procedure call or argument) in procedure rpad of Class Module CKoreanString"));
     EXPECT_EQ(p.last().caption, appState().gAppTitle);
     // Nothing to pad: no error.
-    EXPECT_EQ(rpad(u("ab"), 2, QString()), u("ab"));
+    EXPECT_EQ(rpad(textUtf8("ab"), 2, QString()), textUtf8("ab"));
     EXPECT_EQ(p.count(), 2u);
 }
 
@@ -113,9 +113,9 @@ TEST(CheckDate, NormalisesTheAcceptedForms) {
         {"2004.1.5", "2004-01-05"}, {"2004/01/05", "2004-01-05"},
     };
     for (const Case& c : cases) {
-        QString t = u(c.typed);
+        QString t = textUtf8(c.typed);
         EXPECT_TRUE(CheckDate(t)) << c.typed;
-        EXPECT_EQ(t, u(c.expected)) << c.typed;
+        EXPECT_EQ(t, textUtf8(c.expected)) << c.typed;
     }
     EXPECT_EQ(p.count(), 0u);
 }
@@ -127,18 +127,18 @@ TEST(CheckDate, RefusesOtherTextsWithTheFormsBoxAndKeepsTheText) {
                              "04-01-01", "2004-1-32", "1234567", " 1"};
     for (const char* typed : refused) {
         test::ScriptedPrompter p;
-        QString t = u(typed);
+        QString t = textUtf8(typed);
         EXPECT_FALSE(CheckDate(t)) << typed;
-        EXPECT_EQ(t, u(typed));
+        EXPECT_EQ(t, textUtf8(typed));
         ASSERT_EQ(p.count(), 1u) << typed;
-        EXPECT_TRUE(p.last().text.startsWith(u("[") + u(typed) + u("]는 날짜형식이 아닙니다."))) << typed;
+        EXPECT_TRUE(p.last().text.startsWith(textUtf8("[") + textUtf8(typed) + textUtf8("]는 날짜형식이 아닙니다."))) << typed;
         EXPECT_EQ(p.last().icon, MsgIcon::Information);
     }
     test::ScriptedPrompter p;
-    QString t = u("230");
+    QString t = textUtf8("230");
     CheckDate(t);
     EXPECT_EQ(p.last().caption, appState().gAppTitle);
-    EXPECT_EQ(p.last().text, u("[230]는 날짜형식이 아닙니다.             \r\n\r\n"
+    EXPECT_EQ(p.last().text, textUtf8("[230]는 날짜형식이 아닙니다.             \r\n\r\n"
                                " 가능한 형식은 아래와 같습니다.\r\n\r\n"
                                "   * 2004-01-01\r\n   * 20040101\r\n   * 040101\r\n   * 0101\r\n"
                                "   * 101 (※10월1일은 1001)\r\n   * 1 (당월의 일자지정시)"));
@@ -156,12 +156,12 @@ TEST(CheckTime, NormalisesAndRefuses) {
     };
     for (const Case& c : cases) {
         test::ScriptedPrompter p;
-        QString t = u(c.typed);
+        QString t = textUtf8(c.typed);
         EXPECT_EQ(CheckTime(t), c.ok) << c.typed;
-        EXPECT_EQ(t, u(c.result)) << c.typed;
+        EXPECT_EQ(t, textUtf8(c.result)) << c.typed;
         if (c.boxFirstLine) {
             ASSERT_EQ(p.count(), 1u) << c.typed;
-            EXPECT_EQ(p.last().text, u(c.boxFirstLine) + u("\r\n시:분 방식으로 입력하세요.\r\n예) 14:25 또는 1425\r\n"
+            EXPECT_EQ(p.last().text, textUtf8(c.boxFirstLine) + textUtf8("\r\n시:분 방식으로 입력하세요.\r\n예) 14:25 또는 1425\r\n"
                                                            "     01:05 또는 0105"));
         } else {
             EXPECT_EQ(p.count(), 0u) << c.typed;
@@ -171,8 +171,8 @@ TEST(CheckTime, NormalisesAndRefuses) {
 
 TEST(WeekdayText, IsKoreanWhateverTheSystemLocale) {
     GermanLocale de;
-    EXPECT_EQ(WeekdayText(QDate(2026, 12, 14), false), u("월요일"));
-    EXPECT_EQ(WeekdayText(QDate(2026, 12, 13), true), u("일"));
+    EXPECT_EQ(WeekdayText(QDate(2026, 12, 14), false), textUtf8("월요일"));
+    EXPECT_EQ(WeekdayText(QDate(2026, 12, 13), true), textUtf8("일"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -195,26 +195,26 @@ TEST(AmountParser, AcceptsSeparatorsAndRefusesLooseForms) {
         {"-1,234.5", -1234.5}, {"   12 ", 12},    {"5.", 5},          {".5", 0.5},   {"-0.25", -0.25},
     };
     for (const Ok& c : ok) {
-        const auto v = ParseAmount(u(c.text));
+        const auto v = ParseAmount(textUtf8(c.text));
         ASSERT_TRUE(v.has_value()) << c.text;
         EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
     }
     const char* bad[] = {"",    " ",    "-",    ".",    "1e5",  "(5)",  "&H10", "0x10", "+5",   "1 000",
                          "1,",  ",1",   "1,,2", "1.2.3", "--1", "1-",   "１２", "5원",  "1.000,5", "inf"};
-    for (const char* b : bad) EXPECT_FALSE(ParseAmount(u(b)).has_value()) << b;
-    EXPECT_EQ(AmountValue(u("(5)")), 0.0);
-    EXPECT_EQ(AmountValue(u(" 12,000 ")), 12000.0);
+    for (const char* b : bad) EXPECT_FALSE(ParseAmount(textUtf8(b)).has_value()) << b;
+    EXPECT_EQ(AmountValue(textUtf8("(5)")), 0.0);
+    EXPECT_EQ(AmountValue(textUtf8(" 12,000 ")), 12000.0);
 }
 
 TEST(NumberFormats, NeverFollowTheSystemLocale) {
     GermanLocale de;
-    EXPECT_EQ(FormatAmount(1234567), u("1,234,567"));
-    EXPECT_EQ(FormatAmount(-1234.5), u("-1,235"));
-    EXPECT_EQ(FormatAmount(0.5), u("1"));
-    EXPECT_EQ(FormatAmount(-0.4), u("0"));
-    EXPECT_EQ(FormatAmount(0), u("0"));
-    EXPECT_EQ(FormatAmount(1234.5, 2), u("1,234.50"));
-    EXPECT_EQ(FormatAmount(999.995, 2), u("1,000.00"));
+    EXPECT_EQ(FormatAmount(1234567), textUtf8("1,234,567"));
+    EXPECT_EQ(FormatAmount(-1234.5), textUtf8("-1,235"));
+    EXPECT_EQ(FormatAmount(0.5), textUtf8("1"));
+    EXPECT_EQ(FormatAmount(-0.4), textUtf8("0"));
+    EXPECT_EQ(FormatAmount(0), textUtf8("0"));
+    EXPECT_EQ(FormatAmount(1234.5, 2), textUtf8("1,234.50"));
+    EXPECT_EQ(FormatAmount(999.995, 2), textUtf8("1,000.00"));
 
     struct Case { int places; float v; const char* expected; };
     const Case cases[] = {
@@ -225,22 +225,22 @@ TEST(NumberFormats, NeverFollowTheSystemLocale) {
     };
     for (const Case& c : cases) {
         DecimalPlaces dp(c.places);
-        EXPECT_EQ(FormatByDecimals(c.v), u(c.expected)) << c.places << " " << c.v;
+        EXPECT_EQ(FormatByDecimals(c.v), textUtf8(c.expected)) << c.places << " " << c.v;
     }
 }
 
 TEST(FormatNumberBox, SeparatesRightAlignsAndPutsTheCaretAtTheEnd) {
     QLineEdit box;
     box.resize(200, 24);
-    box.setText(u("1234567"));
+    box.setText(textUtf8("1234567"));
     FormatNumberBox(&box);
     const QString first = box.text();
-    EXPECT_EQ(first.trimmed(), u("1,234,567"));
-    EXPECT_TRUE(first.startsWith(u(" ")));
+    EXPECT_EQ(first.trimmed(), textUtf8("1,234,567"));
+    EXPECT_TRUE(first.startsWith(textUtf8(" ")));
     EXPECT_EQ(box.cursorPosition(), first.size());
     // Right-aligned: the padded text fills the box to within a blank or two.
     const QFontMetrics fm(box.font());
-    const int blank = fm.horizontalAdvance(u("  ")) - fm.horizontalAdvance(u(" "));
+    const int blank = fm.horizontalAdvance(textUtf8("  ")) - fm.horizontalAdvance(textUtf8(" "));
     EXPECT_GT(fm.horizontalAdvance(first), box.width() - 12 - 4 * blank);
     EXPECT_LT(fm.horizontalAdvance(first), box.width());
     FormatNumberBox(&box);
@@ -249,20 +249,20 @@ TEST(FormatNumberBox, SeparatesRightAlignsAndPutsTheCaretAtTheEnd) {
     struct Case { const char* typed; const char* trimmed; };
     const Case cases[] = {{"abc", "0"}, {"", "0"}, {"1e5", "0"}, {"12.50", "12.50"}, {"-", "-"}, {"-1234", "-1,234"}};
     for (const Case& c : cases) {
-        box.setText(u(c.typed));
+        box.setText(textUtf8(c.typed));
         FormatNumberBox(&box);
-        EXPECT_EQ(box.text().trimmed(), u(c.trimmed)) << c.typed;
+        EXPECT_EQ(box.text().trimmed(), textUtf8(c.trimmed)) << c.typed;
     }
-    box.setText(u("abc"));
+    box.setText(textUtf8("abc"));
     FormatNumberBox(&box);
-    EXPECT_EQ(box.text(), u("0"));  // no padding for the "0" of a text that is not a number
+    EXPECT_EQ(box.text(), textUtf8("0"));  // no padding for the "0" of a text that is not a number
 
     // Too narrow for the separators: the plain digits, or the text left as it was.
     QLineEdit narrow;
     narrow.resize(70, 24);
-    narrow.setText(u("123456789"));
+    narrow.setText(textUtf8("123456789"));
     FormatNumberBox(&narrow);
-    EXPECT_TRUE(narrow.text().trimmed() == u("123456789")) << narrow.text().toStdString();
+    EXPECT_TRUE(narrow.text().trimmed() == textUtf8("123456789")) << narrow.text().toStdString();
 }
 
 TEST(FormatNumberBox, FollowsTypingFromTheBoxsOwnChangeSignal) {
@@ -271,8 +271,8 @@ TEST(FormatNumberBox, FollowsTypingFromTheBoxsOwnChangeSignal) {
     QObject::connect(&box, &QLineEdit::textChanged, &box, [&box] { FormatNumberBox(&box); });
     box.show();
     box.setFocus();
-    QTest::keyClicks(&box, u("1234567"));
-    EXPECT_EQ(box.text().trimmed(), u("1,234,567"));
+    QTest::keyClicks(&box, textUtf8("1234567"));
+    EXPECT_EQ(box.text().trimmed(), textUtf8("1,234,567"));
     EXPECT_EQ(AmountValue(box.text()), 1234567.0);  // the readers take the box as it shows
 }
 
@@ -285,12 +285,12 @@ TEST(FormatNumberBox, AStrayLetterTypedKeepsTheFigure) {
     QObject::connect(&box, &QLineEdit::textEdited, &box, [&box] { FormatNumberBox(&box); });
     box.show();
     box.setFocus();
-    QTest::keyClicks(&box, u("12500"));
-    QTest::keyClicks(&box, u("x"));
-    EXPECT_EQ(box.text().trimmed(), u("12,500"));
-    EXPECT_EQ(prompts.texts(), QStringList{u("숫자만 입력할 수 있습니다.")});
-    QTest::keyClicks(&box, u("0"));
-    EXPECT_EQ(box.text().trimmed(), u("125,000")) << "typing goes on at the end of the figure";
+    QTest::keyClicks(&box, textUtf8("12500"));
+    QTest::keyClicks(&box, textUtf8("x"));
+    EXPECT_EQ(box.text().trimmed(), textUtf8("12,500"));
+    EXPECT_EQ(prompts.texts(), QStringList{textUtf8("숫자만 입력할 수 있습니다.")});
+    QTest::keyClicks(&box, textUtf8("0"));
+    EXPECT_EQ(box.text().trimmed(), textUtf8("125,000")) << "typing goes on at the end of the figure";
 }
 
 // What a number box or cell may hold, told in Korean with the field's name; a point is never
@@ -321,14 +321,14 @@ TEST(CheckNumberText, RefusesWhatTheFieldCannotHoldNamingTheField) {
     };
     for (const Case& c : cases) {
         QString why;
-        const auto v = CheckNumberText(u("재고량"), u(c.text), *c.rule, &why);
+        const auto v = CheckNumberText(textUtf8("재고량"), textUtf8(c.text), *c.rule, &why);
         EXPECT_EQ(v, c.value) << c.text;
-        EXPECT_EQ(why, u(c.message)) << c.text;
+        EXPECT_EQ(why, textUtf8(c.message)) << c.text;
     }
     const NumberRule required{.emptyIsZero = false};
     QString why;
-    EXPECT_FALSE(CheckNumberText(u("판매가"), u(" "), required, &why));
-    EXPECT_EQ(why, u("[판매가]에 숫자를 입력하세요."));
+    EXPECT_FALSE(CheckNumberText(textUtf8("판매가"), textUtf8(" "), required, &why));
+    EXPECT_EQ(why, textUtf8("[판매가]에 숫자를 입력하세요."));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -346,16 +346,16 @@ TEST(CodeAndName, SplitAtTheFirstBlank) {
         {"", "", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CodePart(u(c.text)), u(c.code)) << c.text;
-        EXPECT_EQ(NamePart(u(c.text)), u(c.name)) << c.text;
+        EXPECT_EQ(CodePart(textUtf8(c.text)), textUtf8(c.code)) << c.text;
+        EXPECT_EQ(NamePart(textUtf8(c.text)), textUtf8(c.name)) << c.text;
     }
 }
 
 TEST(NullToStr, GivesEmptyForNull) {
     EXPECT_EQ(NullToStr(QVariant()), QString());
     EXPECT_EQ(NullToStr(QVariant(QMetaType(QMetaType::QString))), QString());
-    EXPECT_EQ(NullToStr(QVariant(12)), u("12"));
-    EXPECT_EQ(NullToStr(QVariant(u("김치찌개"))), u("김치찌개"));
+    EXPECT_EQ(NullToStr(QVariant(12)), textUtf8("12"));
+    EXPECT_EQ(NullToStr(QVariant(textUtf8("김치찌개"))), textUtf8("김치찌개"));
 }
 
 TEST(FormatPhoneNo, SplitsKoreanNumbersAndSurvivesShortOnes) {
@@ -378,8 +378,8 @@ TEST(FormatPhoneNo, SplitsKoreanNumbersAndSurvivesShortOnes) {
     };
     for (const Case& c : cases) {
         QString rest;
-        EXPECT_EQ(FormatPhoneNo(u(c.src), &rest), u(c.result)) << c.src;
-        EXPECT_EQ(rest, u(c.rest)) << c.src;
+        EXPECT_EQ(FormatPhoneNo(textUtf8(c.src), &rest), textUtf8(c.result)) << c.src;
+        EXPECT_EQ(rest, textUtf8(c.rest)) << c.src;
     }
-    EXPECT_EQ(FormatPhoneNo(u("0212345678")), u("02-1234-5678"));
+    EXPECT_EQ(FormatPhoneNo(textUtf8("0212345678")), textUtf8("02-1234-5678"));
 }

@@ -15,15 +15,10 @@
 #include "db/InitDb.h"
 #include "payment/CounterSeams.h"
 #include "support/FixedClock.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "tables/TableScreensFixture.h"  // ModalSteps, u8
-
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << '{';
-    for (const auto& s : l) *os << '"' << s.toStdString() << "\", ";
-    *os << '}';
-}
 
 namespace pel::test {
 

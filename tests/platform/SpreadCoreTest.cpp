@@ -1,6 +1,7 @@
 // The grid's data: values and formats, formulas through every row and column operation, sorting.
 #include "platform/Spread.h"
 #include "platform/SpreadCore.h"
+#include "support/QtPrinters.h"
 #include "support/SpreadDriver.h"
 
 #include <QHeaderView>
@@ -11,7 +12,6 @@
 using namespace pel;
 
 // Readable failures for Qt texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 using pel::test::SpreadDriver;
 using pel::test::SpreadEventLog;
 

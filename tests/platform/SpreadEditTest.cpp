@@ -2,6 +2,7 @@
 // windows opened from its handlers.
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
+#include "support/QtPrinters.h"
 #include "support/SpreadDriver.h"
 
 #include <QDialog>
@@ -15,7 +16,6 @@
 using namespace pel;
 
 // Readable failures for Qt texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 using pel::test::SpreadDriver;
 using pel::test::SpreadEventLog;
 

@@ -1,6 +1,7 @@
 // The grid's view: half a million rows shown and scrolled, merged runs and the colours they are
 // painted with.
 #include "platform/Spread.h"
+#include "support/QtPrinters.h"
 #include "support/SpreadDriver.h"
 
 #include <QHeaderView>
@@ -11,7 +12,6 @@
 using namespace pel;
 
 // Readable failures for Qt texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 using pel::test::SpreadDriver;
 using pel::test::SpreadEventLog;
 

@@ -13,7 +13,7 @@ using test::hex;
 using test::kEnding;
 using test::L;
 
-const QDateTime kAt(QDate(2026, 3, 7), QTime(18, 5));
+const QDateTime kSerialAt(QDate(2026, 3, 7), QTime(18, 5));
 const QByteArray kCrLf("\r\n");
 
 TEST(SerialDocuments, ItemLineKeepsItsColumnsAndNeverLosesDigits) {
@@ -63,7 +63,7 @@ TEST(SerialDocuments, UnitPriceIsTheRoundedQuotient) {
 }
 
 TEST(SerialDocuments, TicketForTheCounterAndTheKitchen) {
-    Ticket t{7, false, QStringLiteral("4"), {{QStringLiteral("김치찌개"), 2}, {QString(), 1}}, kAt,
+    Ticket t{7, false, QStringLiteral("4"), {{QStringLiteral("김치찌개"), 2}, {QString(), 1}}, kSerialAt,
              QStringLiteral("김 철 수")};
     const QByteArray counter = L(QStringLiteral("*주문메뉴(TableNo.7)")) + L(QStringLiteral("--------------------")) +
                                L(QStringLiteral("김치찌개 x 2")) + L(QStringLiteral(" x 1")) +
@@ -92,7 +92,7 @@ TEST(SerialDocuments, BillBytes) {
     const BillDoc bill{12,
                        {{QStringLiteral("김치찌개"), 2, Currency::fromWhole(14000)},
                         {QStringLiteral("공기밥"), 3, Currency::fromWhole(10000)}},
-                       kAt,
+                       kSerialAt,
                        QStringLiteral("똠양꿍 식당")};
     const QByteArray expected =
         titleBlock(QStringLiteral("계 산 서")) + L(QStringLiteral("김치찌개           2    7,000     14,000")) +
@@ -107,7 +107,7 @@ TEST(SerialDocuments, BillBytes) {
 TEST(SerialDocuments, ReceiptBytes) {
     const ReceiptDoc r{3,
                        {{QStringLiteral("공기밥"), 4, Currency::fromWhole(4000)}},
-                       kAt,
+                       kSerialAt,
                        {QStringLiteral("우리식당"), QStringLiteral("02-123-4567"), QStringLiteral("123-45-67890"),
                         QStringLiteral("홍길동"), QStringLiteral("음식점업"), QStringLiteral("한식")}};
     const QByteArray expected =
@@ -123,7 +123,7 @@ TEST(SerialDocuments, ReceiptBytes) {
 
 TEST(SerialDocuments, NothingButTheNamedCommandsIsSent) {
     // No initialisation (ESC @) and no code-page selection (ESC t, FS &) anywhere.
-    const BillDoc bill{1, {{QStringLiteral("가"), 1, Currency::fromWhole(1)}}, kAt, QStringLiteral("가게")};
+    const BillDoc bill{1, {{QStringLiteral("가"), 1, Currency::fromWhole(1)}}, kSerialAt, QStringLiteral("가게")};
     const QByteArray all = joined(billSends(bill));
     EXPECT_FALSE(all.contains("\x1b@"));
     EXPECT_FALSE(all.contains("\x1bt"));

@@ -214,10 +214,10 @@ struct ModalScript {
     ~ModalScript() { setModalHandler({}); }
 };
 
-class FixedClock : public Clock {
+class BackupClock : public Clock {
 public:
-    FixedClock() { setClock(this); }
-    ~FixedClock() override { setClock(nullptr); }
+    BackupClock() { setClock(this); }
+    ~BackupClock() override { setClock(nullptr); }
     QDateTime now() const override { return at; }
     QDateTime at = kTaken;
 };
@@ -225,7 +225,7 @@ public:
 TEST(BackupTool, RunsAsTheHandOffStartsIt) {
     test::TempEnv e;
     test::ScriptedPrompter p;
-    FixedClock clk;
+    BackupClock clk;
     const DataFolder data(e.file("Dbs"));
     const QString dest = e.file("USB 백업");
     QDir().mkpath(dest);

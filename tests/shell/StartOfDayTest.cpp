@@ -13,7 +13,7 @@
 namespace pel::test {
 namespace {
 
-struct FixedClock : Clock {
+struct StartOfDayClock : Clock {
     QDateTime at;
     QDateTime now() const override { return at; }
 };
@@ -131,7 +131,7 @@ TEST_F(StartOfDay, MissingInitRowIsReportedAndTheWindowStays) {
 }
 
 TEST_F(StartOfDay, ReservationTodayOpensTheReservationBook) {
-    FixedClock clk;
+    StartOfDayClock clk;
     clk.at = QDateTime(QDate(2026, 3, 14), QTime(9, 0));
     setClock(&clk);
     ASSERT_TRUE(gDBCredit.exec(u("INSERT INTO Reservation (RDate, RTime, \"Date\", \"Time\", Name) "

@@ -30,7 +30,7 @@
 namespace pel {
 namespace {
 
-class FixedClock : public Clock {
+class StartupClock : public Clock {
 public:
     QDateTime now() const override { return QDateTime(QDate(2026, 12, 14), QTime(9, 30)); }
 };
@@ -70,7 +70,7 @@ protected:
 
     test::TempEnv env_;
     test::ScriptedPrompter prompter;
-    FixedClock m_clock;
+    StartupClock m_clock;
 };
 
 // ---------------------------------------------------------------- LoadEnvironmentSettings

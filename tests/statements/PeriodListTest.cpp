@@ -18,7 +18,7 @@ using pel::test::StatementsDb;
 
 namespace {
 
-QStringList gridRows(const Spread& g) {
+QStringList periodGridRows(const Spread& g) {
     QStringList out;
     for (int r = 1; r <= g.MaxRows(); ++r) {
         QStringList cells;
@@ -75,7 +75,7 @@ protected:
 TEST_F(Receipts, SubtotalsPerFirstKeyAndTheTableOrder) {
     CollectionListWindow w;
     open(w);
-    EXPECT_EQ(gridRows(*w.spList), (QStringList{
+    EXPECT_EQ(periodGridRows(*w.spList), (QStringList{
                                         "2026-05-01|09-00-00|3|현금|10000|0|2026-05-01-09-00-00",
                                         "2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00",
                                         "2026-05-01|12-30-00|1|카드|9500|500|2026-05-01-12-30-00",
@@ -86,7 +86,7 @@ TEST_F(Receipts, SubtotalsPerFirstKeyAndTheTableOrder) {
                                     }));
     w.optKey[1]->click();
     EXPECT_EQ(headers(*w.spList), (QStringList{"테이블", "일자", "시간(HMS)", "구분"}));
-    EXPECT_EQ(gridRows(*w.spList), (QStringList{
+    EXPECT_EQ(periodGridRows(*w.spList), (QStringList{
                                         "1|2026-05-01|12-30-00|현금|2000|0|2026-05-01-12-30-00",
                                         "1|2026-05-01|12-30-00|카드|9500|500|2026-05-01-12-30-00",
                                         "1|2026-05-02|12-00-00|현금|3000|0|2026-05-02-12-00-00",
@@ -97,7 +97,7 @@ TEST_F(Receipts, SubtotalsPerFirstKeyAndTheTableOrder) {
                                     }));
     w.cmbType->setCurrentIndex(2);  // 카드
     w.btnView->click();
-    EXPECT_EQ(gridRows(*w.spList), (QStringList{"1|2026-05-01|12-30-00|카드|9500|500|2026-05-01-12-30-00",
+    EXPECT_EQ(periodGridRows(*w.spList), (QStringList{"1|2026-05-01|12-30-00|카드|9500|500|2026-05-01-12-30-00",
                                                 "[합 계]||||9500|500|"}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(Receipts, DeletingTheCashLineOfACardPaymentTakesTheWholePayment) {
     EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM CardTotal").toInt(), 0);
     // Both lines of the payment leave the list.
     EXPECT_EQ(w.spList->MaxRows(), 5);
-    EXPECT_FALSE(gridRows(*w.spList).join("\n").contains("12-30-00"));
+    EXPECT_FALSE(periodGridRows(*w.spList).join("\n").contains("12-30-00"));
     // A subtotal line has no payment to delete.
     w.spList->SetActiveCell(1, 3);
     w.DeleteSelected();
@@ -164,7 +164,7 @@ protected:
 TEST_F(Sales, LinesPerStampTableAndProductAtTheCurrentPrice) {
     SalesListWindow w;
     open(w);
-    EXPECT_EQ(gridRows(*w.spList), (QStringList{
+    EXPECT_EQ(periodGridRows(*w.spList), (QStringList{
                                         "2026-05-01|12-00-00|1|김치찌개|2|8000|16000|000001",
                                         "2026-05-01|12-00-00|1|소주(360ml)|3|4000|12000|000002",
                                         "2026-05-01|19-00-00|2|김치찌개|1|8000|8000|000001",
@@ -175,7 +175,7 @@ TEST_F(Sales, LinesPerStampTableAndProductAtTheCurrentPrice) {
     w.cmbType->setCurrentIndex(0);  // 전체: the service line joins its product's line
     w.optKey[2]->click();
     EXPECT_EQ(headers(*w.spList), (QStringList{"상품명", "일자", "시간(HMS)", "테이블"}));
-    EXPECT_EQ(gridRows(*w.spList), (QStringList{
+    EXPECT_EQ(periodGridRows(*w.spList), (QStringList{
                                         "|2026-05-02|12-00-00|1|1|||999999",
                                         "김치찌개|2026-05-01|12-00-00|1|3|8000|24000|000001",
                                         "김치찌개|2026-05-01|19-00-00|2|1|8000|8000|000001",

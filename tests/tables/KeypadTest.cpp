@@ -14,7 +14,7 @@
 namespace pel::test {
 namespace {
 
-OnScreenKeypad& pad(QDialog& d) { return dynamic_cast<OnScreenKeypad&>(d); }
+OnScreenKeypad& asKeypad(QDialog& d) { return dynamic_cast<OnScreenKeypad&>(d); }
 
 void typeKeys(QWidget& w, const QString& digits) {
     for (QChar c : digits) QTest::keyClick(&w, c.toLatin1());
@@ -72,7 +72,7 @@ TEST_F(Keypad, NumberModeWritesWithSeparatorsOnlyOnConfirm) {
     QLineEdit box(u8("7"));
     // Confirm at once: the starting value is written back, with its separator.
     steps.then([](QDialog& d) {
-        auto& k = pad(d);
+        auto& k = asKeypad(d);
         EXPECT_FALSE(k.jumun->isVisible() && k.jumun->isVisibleTo(&k));
         EXPECT_EQ(k.comit->text(), u8("확인"));
         EXPECT_EQ(k.exitt->text(), u8("취소"));
@@ -88,7 +88,7 @@ TEST_F(Keypad, NumberModeWritesWithSeparatorsOnlyOnConfirm) {
         typeKeys(d, u8("42"));
         QTest::keyClick(&d, Qt::Key_Return);
         EXPECT_TRUE(d.result() == 0 && !d.isHidden());
-        EXPECT_EQ(pad(d).shownText(), u8("42"));
+        EXPECT_EQ(asKeypad(d).shownText(), u8("42"));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_FALSE(RunNumberKeypad(TextTarget::of(&box), u8("x"), u8("0"), nullptr, 1));
@@ -96,7 +96,7 @@ TEST_F(Keypad, NumberModeWritesWithSeparatorsOnlyOnConfirm) {
 
     // Typed digits, re-entry and the cancel button.
     steps.then([](QDialog& d) {
-        auto& k = pad(d);
+        auto& k = asKeypad(d);
         k.cmdNumber[9]->click();
         k.reinput->click();
         k.cmdNumber[2]->click();
@@ -107,7 +107,7 @@ TEST_F(Keypad, NumberModeWritesWithSeparatorsOnlyOnConfirm) {
     });
     EXPECT_TRUE(RunNumberKeypad(TextTarget::of(&box), u8("x"), u8("0"), nullptr, 1));
     EXPECT_EQ(box.text(), u8("25"));
-    steps.then([](QDialog& d) { pad(d).exitt->click(); });
+    steps.then([](QDialog& d) { asKeypad(d).exitt->click(); });
     EXPECT_FALSE(RunNumberKeypad(TextTarget::of(&box), u8("x"), u8("3"), nullptr, 1));
     EXPECT_EQ(box.text(), u8("25"));
     EXPECT_EQ(prompts.count(), 0u);
@@ -140,7 +140,7 @@ TEST_F(Keypad, PlacementBeforeInitFormIsKeptAboveTheLowestTop) {
     EXPECT_EQ(k.y(), 20);
 }
 
-struct Board : OrderEntrySink {
+struct OrderSinkBoard : OrderEntrySink {
     QString panel = QString::fromUtf8("된장찌개 × ");
     bool autoClose = false;
     QStringList entered;  // "order"/"service", with whether the pad had closed by then
@@ -178,7 +178,7 @@ TEST_F(Keypad, OrderModeButtons) {
     };
     for (const auto& c : cases) {
         prompts.clear();
-        Board board;
+        OrderSinkBoard board;
         OnScreenKeypad k;
         board.padWindow = &k;
         k.setOrderSink(&board);
@@ -220,7 +220,7 @@ TEST_F(Keypad, StartOfDayBoxesOpenTheKeypad) {
         w.show();
         ModalSteps steps;
         steps.then([](QDialog& d) {
-            auto& k = pad(d);
+            auto& k = asKeypad(d);
             EXPECT_EQ(k.windowTitle(), u8("시작설정(테이블갯수)"));
             EXPECT_EQ(k.shownText(), u8("20"));
             typeKeys(k, u8("5"));

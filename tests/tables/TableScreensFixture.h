@@ -16,10 +16,10 @@
 #include "db/InitDb.h"
 #include "platform/ModalRunner.h"
 #include "support/ModalSteps.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace pel::test {
 

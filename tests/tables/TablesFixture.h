@@ -11,15 +11,10 @@
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
 #include "support/FixedClock.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << '{';
-    for (const auto& s : l) *os << '"' << s.toStdString() << "\", ";
-    *os << '}';
-}
 
 namespace pel::test {
 
