@@ -1,9 +1,12 @@
 // One day of a restaurant, scripted through the functions the screens call: a month of purchases
 // and a supplier payment, the start of day, forty tables seated and served (service lines, cancels,
 // quantity changes, a join, a merge and a move), kitchen tickets on a serial printer, payments in
-// every tender, a receipt from a credit customer, the day close and its summary. At the end every
-// figure is checked against sums of the stored rows worked out here in SQL and against what the
-// script itself entered, and the data check must find everything sound.
+// every tender, a receipt from a credit customer, the day close and its summary. Two stations share
+// the data folder as they do in the restaurant: the counter (the program's handles) and the back
+// office (its own connections to the same files), which registers, buys, counts stock and takes the
+// receipt while the counter serves. At the end every figure is checked against sums of the stored
+// rows worked out here in SQL and against what the script itself entered, and the data check must
+// find everything sound.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -125,6 +128,8 @@ protected:
         const SchemaResult steps = RunSchemaSteps(gDBBasic, gDBCredit);
         ASSERT_TRUE(steps.ok()) << steps.failure->description.toStdString();
         ASSERT_TRUE(steps.notices.empty());
+        ASSERT_TRUE(OpenDB(office, s.gDBBasicFile));
+        ASSERT_TRUE(OpenDB(officeCredit, s.gDBCreditFile));
         ASSERT_TRUE(gDBReport.open(env.file(QStringLiteral("report.db")), sql::Database::Mode::ReadWriteCreate, true));
         ASSERT_TRUE(CreateReportTables(gDBReport));
         payment::SetCreditBooker(credit::BookPendingCredit);
@@ -132,6 +137,8 @@ protected:
     void TearDown() override {
         payment::SetCreditBooker({});
         gDBReport.close();
+        officeCredit.close();
+        office.close();
         gDBCredit.close();
         gDBBasic.close();
     }
@@ -157,8 +164,8 @@ protected:
     // ---------------------------------------------------------------- the registers
 
     void registerEverything() {
-        const auto meals = products::InsertClass(gDBBasic, QStringLiteral("식사"));
-        const auto drinks = products::InsertClass(gDBBasic, QStringLiteral("주류"));
+        const auto meals = products::InsertClass(office, QStringLiteral("식사"));
+        const auto drinks = products::InsertClass(office, QStringLiteral("주류"));
         ASSERT_TRUE(meals.ok() && drinks.ok());
         for (auto& p : products) {
             products::ProductFields f;
@@ -169,7 +176,7 @@ protected:
             f.baseStock = p.openingStock;
             f.nonStock = p.nonStock;
             f.sortOrd = 1;
-            const auto added = products::InsertProduct(gDBBasic, f, p.drink ? *drinks : *meals, QString());
+            const auto added = products::InsertProduct(office, f, p.drink ? *drinks : *meals, QString());
             ASSERT_TRUE(added.ok()) << p.name;
             p.code = *added;
         }
@@ -180,7 +187,7 @@ protected:
         }
         const std::pair<const char*, long long> supplierRows[] = {{"한빛식자재", 150000}, {"동해주류", 80000}};
         for (const auto& [name, opening] : supplierRows) {
-            suppliers::CClient4Buy s(gDBBasic);
+            suppliers::CClient4Buy s(office);
             s.ClearField();
             s.fields.name = QString::fromUtf8(name);
             s.setBaseBalance(dayW(opening));
@@ -194,15 +201,30 @@ protected:
             c.ClearField();
             c.fldName = QString::fromUtf8(name);
             c.setFldBaseBalance(dayW(opening));
-            ASSERT_TRUE(c.Save(gDBCredit, true).ok()) << name;
+            ASSERT_TRUE(c.Save(officeCredit, true).ok()) << name;
             customerCodes.push_back(c.fldCode);
             receivable[c.fldCode] = dayW(opening);
         }
         // One card's fee is changed at the register; the others keep the fee they came with.
-        ASSERT_EQ(*payment::SetCardFee(gDBBasic, 12, 2.5), payment::FeeRefusal::None);
+        ASSERT_EQ(*payment::SetCardFee(office, 12, 2.5), payment::FeeRefusal::None);
     }
 
-    // ---------------------------------------------------------------- a month of purchases
+    // ---------------------------------------------------------------- purchases
+
+    // One line of the purchase book as it is typed: the line, then its quantity, price and discount.
+    void buy(const QDate& day, const QString& tcode, const DayProduct& p, long long qty, long long price, long long dc) {
+        const auto added = purchase::AddPurchase(office, day.toString(QStringLiteral("yyyy-MM-dd")), tcode, p.code);
+        ASSERT_TRUE(added.ok()) << "purchase on " << day.toString().toStdString();
+        const std::pair<purchase::PurchaseField, long long> cells[] = {
+            {purchase::PurchaseField::Quantity, qty}, {purchase::PurchaseField::Price, price}, {purchase::PurchaseField::DC, dc}};
+        for (const auto& [field, v] : cells)
+            if (v != 0) {
+                ASSERT_TRUE(purchase::RecordEditCol(office, added->code, field, QString::number(v)).ok());
+            }
+        purchased[p.code] += static_cast<double>(qty);
+        payable[tcode] += dayW(qty * price - dc);
+    }
+
 
     void buyForAMonth() {
         const QDate first(2026, 2, 14);
@@ -212,21 +234,7 @@ protected:
             for (int k = 0; k < 2; ++k) {
                 const QString tcode = supplierCodes[rng() % supplierCodes.size()];
                 const DayProduct& p = products[rng() % 4];  // the stock-managed ones
-                const auto added = purchase::AddPurchase(gDBBasic, day.toString(QStringLiteral("yyyy-MM-dd")), tcode, p.code);
-                ASSERT_TRUE(added.ok()) << "purchase on " << day.toString().toStdString();
-                const long long qty = 5 + rng() % 20;
-                const long long price = p.buyPrice + 100 * (rng() % 5);
-                const long long dc = (d % 5 == 0) ? 500 : 0;
-                ASSERT_TRUE(purchase::RecordEditCol(gDBBasic, added->code, purchase::PurchaseField::Quantity,
-                                                    QString::number(qty)).ok());
-                ASSERT_TRUE(purchase::RecordEditCol(gDBBasic, added->code, purchase::PurchaseField::Price,
-                                                    QString::number(price)).ok());
-                if (dc) {
-                    ASSERT_TRUE(purchase::RecordEditCol(gDBBasic, added->code, purchase::PurchaseField::DC,
-                                                        QString::number(dc)).ok());
-                }
-                purchased[p.code] += static_cast<double>(qty);
-                payable[tcode] += dayW(qty * price - dc);
+                buy(day, tcode, p, 5 + rng() % 20, p.buyPrice + 100 * (rng() % 5), (d % 5 == 0) ? 500 : 0);
             }
         }
         // The month is paid off in part, with a discount granted by the supplier.
@@ -237,7 +245,7 @@ protected:
         pay.fldAmount = dayW(300000);
         pay.fldDC = dayW(5000);
         pay.fldMemo = QStringLiteral("2월분");
-        ASSERT_TRUE(pay.Save(gDBBasic, true).ok());
+        ASSERT_TRUE(pay.Save(office, true).ok());
         payable[supplierCodes[0]] -= dayW(305000);
     }
 
@@ -265,6 +273,7 @@ protected:
 
     TempEnv env;
     std::optional<QTemporaryDir> shm;
+    sql::Database office, officeCredit;  // the back-office station
     ScriptedPrompter prompts;
     DayClock clock{QDateTime(QDate(2026, 2, 14), QTime(9, 0))};
     std::mt19937 rng{20260314};
@@ -296,7 +305,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     for (const auto& [idx, delta] : std::vector<std::pair<int, double>>{{2, -2}, {3, 3}}) {
         const QString code = products[idx].code;
         const double counted = stockOf(code) + delta;
-        ASSERT_TRUE(products::RecordEditCol(gDBBasic, code, counted, today).ok());
+        ASSERT_TRUE(products::RecordEditCol(office, code, counted, today).ok());
         corrected[code] += delta;
     }
 
@@ -341,6 +350,19 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     const auto moved = tables::MoveTable(gDBBasic, 32, 45, 50);
     ASSERT_TRUE(moved.ok() && moved->refusal == tables::Refusal::None);
     carryLines(32, 45);
+
+    // Meanwhile at the back office: a delivery of soju is booked and a spoiled stew is counted out,
+    // while the counter goes on selling both.
+    clock.pass(120);
+    buy(today, supplierCodes[1], products[2], 24, 1500, 0);
+    {
+        const QString stew = products[0].code;
+        const double counted = one(office, QStringLiteral("SELECT NowStock FROM Product WHERE Code = ?"), {stew}).toDouble() - 1;
+        ASSERT_TRUE(products::RecordEditCol(office, stew, counted, today).ok());
+        corrected[stew] -= 1;
+    }
+    order(33, products[2].code, 3);
+    order(33, products[0].code, 1);
     ASSERT_FALSE(HasFatalFailure());
 
     // What each open table owes, as the payment screen reads it, is what the script ordered.
@@ -348,6 +370,16 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
         const auto due = payment::ReadDue(gDBBasic, table);
         ASSERT_TRUE(due.ok());
         EXPECT_EQ(*due, modelDue(table)) << "table " << table;
+    }
+
+    // The map's current takings: nothing taken yet, everything ordered still owed.
+    {
+        Currency owed;
+        for (const auto& [table, lines] : open) owed += modelDue(table);
+        const auto takings = settlement::ReadTakings(gDBBasic);
+        ASSERT_TRUE(takings.ok());
+        EXPECT_EQ(takings->received, Currency());
+        EXPECT_EQ(takings->open, owed);
     }
 
     // ------------------------------------------------ kitchen tickets on a serial printer
@@ -425,6 +457,15 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     }
     open.clear();
 
+    {
+        const auto takings = settlement::ReadTakings(gDBBasic);
+        ASSERT_TRUE(takings.ok());
+        EXPECT_EQ(takings->received, money(gDBBasic, QStringLiteral("SELECT SUM(Kum) FROM Deposit")));
+        EXPECT_EQ(takings->dc, money(gDBBasic, QStringLiteral("SELECT SUM(DC) FROM Deposit")));
+        EXPECT_EQ(takings->received + takings->dc + creditTotal, dueTotal);
+        EXPECT_EQ(takings->open, Currency());
+    }
+
     // ------------------------------------------------ a customer pays part of the account
     clock.pass(600);
     credit::CReceive receipt;
@@ -433,7 +474,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     receipt.fldReceiveDate = today.toString(QStringLiteral("yyyy-MM-dd"));
     receipt.fldAmount = dayW(40000);
     receipt.fldDC = dayW(1000);
-    ASSERT_TRUE(receipt.Save(gDBCredit, true).ok());
+    ASSERT_TRUE(receipt.Save(officeCredit, true).ok());
     receivable[customerCodes[2]] -= dayW(41000);
 
     // ------------------------------------------------ the day close
@@ -447,7 +488,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     ASSERT_TRUE(closedDay.ok());
     EXPECT_EQ(one(gDBBasic, QStringLiteral("SELECT COUNT(*) FROM TableInfo")).toInt(), 0);
 
-    const auto summary = settlement::LoadSummary(gDBBasic, gDBCredit, {settlement::kNoStamp, stamp});
+    const auto summary = settlement::LoadSummary(office, officeCredit, {settlement::kNoStamp, stamp});
     ASSERT_TRUE(summary.ok());
     const settlement::Summary& s = *summary;
     ASSERT_EQ(s.settlements, 1);
@@ -547,7 +588,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
 
     // ------------------------------------------------ the data check finds all sound, repairs nothing
     const QStringList basicBefore = DayDump(gDBBasic), creditBefore = DayDump(gDBCredit);
-    const statements::CheckRun check = statements::RunDataCheck(gDBBasic, gDBCredit, gDBReport, {});
+    const statements::CheckRun check = statements::RunDataCheck(office, officeCredit, gDBReport, {});
     EXPECT_TRUE(check.failures.empty());
     EXPECT_TRUE(check.lines.isEmpty()) << check.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(DayDump(gDBBasic), basicBefore);
