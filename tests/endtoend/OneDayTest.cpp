@@ -269,6 +269,119 @@ protected:
         return due;
     }
 
+    // ---------------------------------------------------------------- the books after the close
+
+    // Every figure of the period that ends at `stamp` against the stored rows and the script, stock
+    // and balances against their rows, then the data check, which must find nothing to repair.
+    void checkBooks(const QString& stamp) {
+        const auto summary = settlement::LoadSummary(office, officeCredit, {settlement::kNoStamp, stamp});
+        ASSERT_TRUE(summary.ok());
+        const settlement::Summary& s = *summary;
+        ASSERT_EQ(s.settlements, 1);
+        EXPECT_TRUE(s.correctable());
+
+        // ------------------------------------------------ the figures against the stored rows
+        using namespace settlement;
+        const QString dep = QStringLiteral("SELECT ifnull(SUM(%1), 0) FROM Deposit WHERE Gubun = %2");
+        EXPECT_EQ(s.box[kCash], money(gDBBasic, dep.arg(QStringLiteral("Kum")).arg(0)));
+        EXPECT_EQ(s.box[kCashDc], money(gDBBasic, dep.arg(QStringLiteral("DC")).arg(0)));
+        EXPECT_EQ(s.box[kCard], money(gDBBasic, dep.arg(QStringLiteral("Kum")).arg(1)));
+        EXPECT_EQ(s.box[kCardFee], money(gDBBasic, dep.arg(QStringLiteral("DC")).arg(1)));
+        EXPECT_EQ(s.box[kDcTotal], money(gDBBasic, QStringLiteral("SELECT SUM(DC) FROM Deposit")));
+        EXPECT_EQ(s.box[kStartCash], dayW(100000));
+        EXPECT_EQ(s.box[kCredit], money(gDBCredit, QStringLiteral("SELECT SUM(TOTAL) FROM CREDIT")));
+        EXPECT_EQ(s.box[kCredit], creditTotal);
+        EXPECT_EQ(s.box[kCreditReceipts], receiptsTotal);
+        // Every won that was due came in as money kept, a discount, a card fee or a credit.
+        const Currency depositSum = money(gDBBasic, QStringLiteral("SELECT SUM(Kum) + SUM(DC) FROM Deposit"));
+        EXPECT_EQ(depositSum + s.box[kCredit], dueTotal);
+
+        // The card list is the card totals of the day, by card.
+        sql::Snapshot cards;
+        ASSERT_TRUE(cards.load(gDBBasic, QStringLiteral("SELECT Code, SUM(TradeKum), SUM(VatKum) FROM CardTotal GROUP BY Code ORDER BY Code")));
+        ASSERT_EQ(s.cards.size(), static_cast<size_t>(cards.RecordCount()));
+        for (const auto& r : cards.rows()) {
+            bool found = false;
+            for (const auto& c : s.cards)
+                if (c.code == r[0].toString()) {
+                    found = true;
+                    EXPECT_EQ(c.trade, sql::toCurrency(r[1])) << c.code.toStdString();
+                    EXPECT_EQ(c.fee, sql::toCurrency(r[2])) << c.code.toStdString();
+                }
+            EXPECT_TRUE(found) << r[0].toString().toStdString();
+        }
+
+        // Sold items: the history's quantities at the price, which is every priced line ordered.
+        std::map<QString, double> soldModel, freeModel;
+        Currency soldValue;
+        sql::Snapshot history;
+        ASSERT_TRUE(history.load(gDBBasic, QStringLiteral("SELECT PCode, Gubun, SUM(Quant) FROM SaleView GROUP BY PCode, Gubun")));
+        std::map<QString, double> soldStored, freeStored;
+        for (const auto& r : history.rows())
+            (r[1].toInt() == 0 ? soldStored : freeStored)[r[0].toString()] += r[2].toDouble();
+        Currency itemsTotal;
+        for (const auto& item : s.sold) {
+            EXPECT_EQ(item.quantity, soldStored[item.code]) << item.code.toStdString();
+            EXPECT_EQ(item.amount, dayW(product(item.code).salePrice * static_cast<long long>(item.quantity)));
+            itemsTotal += item.amount;
+        }
+        for (const auto& item : s.service) EXPECT_EQ(item.quantity, freeStored[item.code]) << item.code.toStdString();
+        EXPECT_EQ(s.salesTotal, itemsTotal);
+        // Nothing was repriced and every discount was on the bill: the items are worth what was due,
+        // and so is the sales box (its received part is taken whole, card fees are kept to the 1/10000).
+        EXPECT_EQ(s.salesTotal, dueTotal);
+        EXPECT_LE(std::llabs((s.box[kSalesTotal] - dueTotal).raw()), 5000);
+
+        // ------------------------------------------------ stock: opening + purchases - sales + corrections
+        for (const DayProduct& p : products) {
+            const QVariant code = p.code;
+            if (p.nonStock) {
+                EXPECT_EQ(stockOf(p.code), 0.0) << p.name;
+                continue;
+            }
+            const double fromRows =
+                one(gDBBasic, QStringLiteral("SELECT BaseStock FROM Product WHERE Code = ?"), {code}).toDouble() +
+                one(gDBBasic, QStringLiteral("SELECT ifnull(SUM(Quantity), 0) FROM Buy WHERE PCode = ?"), {code}).toDouble() -
+                one(gDBBasic, QStringLiteral("SELECT ifnull(SUM(Quant), 0) FROM SaleView WHERE PCode = ?"), {code}).toDouble() -
+                one(gDBBasic, QStringLiteral("SELECT ifnull(SUM(Quant), 0) FROM Sale WHERE PCode = ?"), {code}).toDouble() +
+                one(gDBBasic, QStringLiteral("SELECT ifnull(SUM(QUANTITY), 0) FROM EditStock WHERE PCODE = ?"), {code}).toDouble();
+            EXPECT_EQ(stockOf(p.code), fromRows) << p.name;
+            EXPECT_EQ(stockOf(p.code), p.openingStock + purchased[p.code] - soldStored[p.code] - freeStored[p.code] +
+                                           corrected[p.code])
+                << p.name;
+        }
+
+        // ------------------------------------------------ balances: opening + moves
+        for (const QString& code : supplierCodes) {
+            const Currency fromRows =
+                money(gDBBasic, QStringLiteral("SELECT BaseBalance FROM Trader WHERE CODE = ?"), {code}) +
+                money(gDBBasic, QStringLiteral("SELECT ifnull(SUM(Total), 0) FROM Buy WHERE TCode = ?"), {code}) -
+                money(gDBBasic, QStringLiteral("SELECT ifnull(SUM(Amount), 0) + ifnull(SUM(DC), 0) FROM Pay WHERE TCode = ?"), {code});
+            const Currency stored = money(gDBBasic, QStringLiteral("SELECT NowBalance FROM Trader WHERE CODE = ?"), {code});
+            EXPECT_EQ(stored, fromRows) << code.toStdString();
+            EXPECT_EQ(stored, payable[code]) << code.toStdString();
+        }
+        for (const QString& code : customerCodes) {
+            const Currency fromRows =
+                money(gDBCredit, QStringLiteral("SELECT BaseBalance FROM Client WHERE CODE = ?"), {code}) +
+                money(gDBCredit, QStringLiteral("SELECT ifnull(SUM(TOTAL), 0) FROM CREDIT WHERE TCODE = ?"), {code}) -
+                money(gDBCredit, QStringLiteral("SELECT ifnull(SUM(Amount), 0) + ifnull(SUM(DC), 0) FROM Receive WHERE TCODE = ?"),
+                      {code});
+            const Currency stored = money(gDBCredit, QStringLiteral("SELECT NowBalance FROM Client WHERE CODE = ?"), {code});
+            EXPECT_EQ(stored, fromRows) << code.toStdString();
+            EXPECT_EQ(stored, receivable[code]) << code.toStdString();
+        }
+
+        // ------------------------------------------------ the data check finds all sound, repairs nothing
+        const QStringList basicBefore = DayDump(gDBBasic), creditBefore = DayDump(gDBCredit);
+        const statements::CheckRun check = statements::RunDataCheck(office, officeCredit, gDBReport, {});
+        EXPECT_TRUE(check.failures.empty());
+        EXPECT_TRUE(check.lines.isEmpty()) << check.lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(DayDump(gDBBasic), basicBefore);
+        EXPECT_EQ(DayDump(gDBCredit), creditBefore);
+        EXPECT_EQ(prompts.count(), 0u);
+    }
+
     // ---------------------------------------------------------------- members
 
     TempEnv env;
@@ -289,6 +402,7 @@ protected:
     std::map<QString, Currency> payable, receivable;
     std::map<QString, double> purchased, corrected;
     std::map<int, std::vector<DayLine>> open;  // table -> its open lines
+    Currency dueTotal, creditTotal, receiptsTotal;  // what the day's sales and receipts came to
 };
 
 TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
@@ -407,8 +521,9 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     const auto card11 = payment::ReadCard(gDBBasic, 11);
     const auto card12 = payment::ReadCard(gDBBasic, 12);
     ASSERT_TRUE(card11.ok() && card11->has_value() && card12.ok() && card12->has_value());
-    Currency dueTotal, creditTotal;
     int n = 0;
+    QString discounted;  // the stamp of the first payment with a discount, and its table
+    int discountedTable = 0;
     std::vector<int> payOrder;
     for (const auto& [table, lines] : open) payOrder.push_back(table);
     for (int table : payOrder) {
@@ -454,6 +569,10 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
         ASSERT_TRUE(closed.ok()) << closed.failure().description.toStdString();
         ASSERT_EQ(closed->refusal, payment::PayRefusal::None) << "table " << table;
         dueTotal += due;
+        if (sale.tender.kind == payment::PayKind::Cash && sale.tender.second != Currency() && discounted.isEmpty()) {
+            discounted = closed->stamp;
+            discountedTable = table;
+        }
     }
     open.clear();
 
@@ -476,6 +595,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     receipt.fldDC = dayW(1000);
     ASSERT_TRUE(receipt.Save(officeCredit, true).ok());
     receivable[customerCodes[2]] -= dayW(41000);
+    receiptsTotal += dayW(41000);
 
     // ------------------------------------------------ the day close
     clock.set(QDateTime(today, QTime(23, 10)));
@@ -488,112 +608,30 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     ASSERT_TRUE(closedDay.ok());
     EXPECT_EQ(one(gDBBasic, QStringLiteral("SELECT COUNT(*) FROM TableInfo")).toInt(), 0);
 
-    const auto summary = settlement::LoadSummary(office, officeCredit, {settlement::kNoStamp, stamp});
-    ASSERT_TRUE(summary.ok());
-    const settlement::Summary& s = *summary;
-    ASSERT_EQ(s.settlements, 1);
-    EXPECT_TRUE(s.correctable());
+    checkBooks(stamp);
+    ASSERT_FALSE(HasFatalFailure());
 
-    // ------------------------------------------------ the figures against the stored rows
-    using namespace settlement;
-    const QString dep = QStringLiteral("SELECT ifnull(SUM(%1), 0) FROM Deposit WHERE Gubun = %2");
-    EXPECT_EQ(s.box[kCash], money(gDBBasic, dep.arg(QStringLiteral("Kum")).arg(0)));
-    EXPECT_EQ(s.box[kCashDc], money(gDBBasic, dep.arg(QStringLiteral("DC")).arg(0)));
-    EXPECT_EQ(s.box[kCard], money(gDBBasic, dep.arg(QStringLiteral("Kum")).arg(1)));
-    EXPECT_EQ(s.box[kCardFee], money(gDBBasic, dep.arg(QStringLiteral("DC")).arg(1)));
-    EXPECT_EQ(s.box[kDcTotal], money(gDBBasic, QStringLiteral("SELECT SUM(DC) FROM Deposit")));
-    EXPECT_EQ(s.box[kStartCash], dayW(100000));
-    EXPECT_EQ(s.box[kCredit], money(gDBCredit, QStringLiteral("SELECT SUM(TOTAL) FROM CREDIT")));
-    EXPECT_EQ(s.box[kCredit], creditTotal);
-    EXPECT_EQ(s.box[kCreditReceipts], dayW(41000));
-    // Every won that was due came in as money kept, a discount, a card fee or a credit.
-    const Currency depositSum = money(gDBBasic, QStringLiteral("SELECT SUM(Kum) + SUM(DC) FROM Deposit"));
-    EXPECT_EQ(depositSum + s.box[kCredit], dueTotal);
-
-    // The card list is the card totals of the day, by card.
-    sql::Snapshot cards;
-    ASSERT_TRUE(cards.load(gDBBasic, QStringLiteral("SELECT Code, SUM(TradeKum), SUM(VatKum) FROM CardTotal GROUP BY Code ORDER BY Code")));
-    ASSERT_EQ(s.cards.size(), static_cast<size_t>(cards.RecordCount()));
-    for (const auto& r : cards.rows()) {
-        bool found = false;
-        for (const auto& c : s.cards)
-            if (c.code == r[0].toString()) {
-                found = true;
-                EXPECT_EQ(c.trade, sql::toCurrency(r[1])) << c.code.toStdString();
-                EXPECT_EQ(c.fee, sql::toCurrency(r[2])) << c.code.toStdString();
-            }
-        EXPECT_TRUE(found) << r[0].toString().toStdString();
-    }
-
-    // Sold items: the history's quantities at the price, which is every priced line ordered.
-    std::map<QString, double> soldModel, freeModel;
-    Currency soldValue;
-    sql::Snapshot history;
-    ASSERT_TRUE(history.load(gDBBasic, QStringLiteral("SELECT PCode, Gubun, SUM(Quant) FROM SaleView GROUP BY PCode, Gubun")));
-    std::map<QString, double> soldStored, freeStored;
-    for (const auto& r : history.rows())
-        (r[1].toInt() == 0 ? soldStored : freeStored)[r[0].toString()] += r[2].toDouble();
-    Currency itemsTotal;
-    for (const auto& item : s.sold) {
-        EXPECT_EQ(item.quantity, soldStored[item.code]) << item.code.toStdString();
-        EXPECT_EQ(item.amount, dayW(product(item.code).salePrice * static_cast<long long>(item.quantity)));
-        itemsTotal += item.amount;
-    }
-    for (const auto& item : s.service) EXPECT_EQ(item.quantity, freeStored[item.code]) << item.code.toStdString();
-    EXPECT_EQ(s.salesTotal, itemsTotal);
-    // Nothing was repriced and every discount was on the bill: the items are worth what was due,
-    // and so is the sales box (its received part is taken whole, card fees are kept to the 1/10000).
-    EXPECT_EQ(s.salesTotal, dueTotal);
-    EXPECT_LE(std::llabs((s.box[kSalesTotal] - dueTotal).raw()), 5000);
-
-    // ------------------------------------------------ stock: opening + purchases - sales + corrections
-    for (const DayProduct& p : products) {
-        const QVariant code = p.code;
-        if (p.nonStock) {
-            EXPECT_EQ(stockOf(p.code), 0.0) << p.name;
-            continue;
-        }
-        const double fromRows =
-            one(gDBBasic, QStringLiteral("SELECT BaseStock FROM Product WHERE Code = ?"), {code}).toDouble() +
-            one(gDBBasic, QStringLiteral("SELECT ifnull(SUM(Quantity), 0) FROM Buy WHERE PCode = ?"), {code}).toDouble() -
-            one(gDBBasic, QStringLiteral("SELECT ifnull(SUM(Quant), 0) FROM SaleView WHERE PCode = ?"), {code}).toDouble() -
-            one(gDBBasic, QStringLiteral("SELECT ifnull(SUM(Quant), 0) FROM Sale WHERE PCode = ?"), {code}).toDouble() +
-            one(gDBBasic, QStringLiteral("SELECT ifnull(SUM(QUANTITY), 0) FROM EditStock WHERE PCODE = ?"), {code}).toDouble();
-        EXPECT_EQ(stockOf(p.code), fromRows) << p.name;
-        EXPECT_EQ(stockOf(p.code), p.openingStock + purchased[p.code] - soldStored[p.code] - freeStored[p.code] +
-                                       corrected[p.code])
-            << p.name;
-    }
-
-    // ------------------------------------------------ balances: opening + moves
-    for (const QString& code : supplierCodes) {
-        const Currency fromRows =
-            money(gDBBasic, QStringLiteral("SELECT BaseBalance FROM Trader WHERE CODE = ?"), {code}) +
-            money(gDBBasic, QStringLiteral("SELECT ifnull(SUM(Total), 0) FROM Buy WHERE TCode = ?"), {code}) -
-            money(gDBBasic, QStringLiteral("SELECT ifnull(SUM(Amount), 0) + ifnull(SUM(DC), 0) FROM Pay WHERE TCode = ?"), {code});
-        const Currency stored = money(gDBBasic, QStringLiteral("SELECT NowBalance FROM Trader WHERE CODE = ?"), {code});
-        EXPECT_EQ(stored, fromRows) << code.toStdString();
-        EXPECT_EQ(stored, payable[code]) << code.toStdString();
-    }
-    for (const QString& code : customerCodes) {
-        const Currency fromRows =
-            money(gDBCredit, QStringLiteral("SELECT BaseBalance FROM Client WHERE CODE = ?"), {code}) +
-            money(gDBCredit, QStringLiteral("SELECT ifnull(SUM(TOTAL), 0) FROM CREDIT WHERE TCODE = ?"), {code}) -
-            money(gDBCredit, QStringLiteral("SELECT ifnull(SUM(Amount), 0) + ifnull(SUM(DC), 0) FROM Receive WHERE TCODE = ?"),
-                  {code});
-        const Currency stored = money(gDBCredit, QStringLiteral("SELECT NowBalance FROM Client WHERE CODE = ?"), {code});
-        EXPECT_EQ(stored, fromRows) << code.toStdString();
-        EXPECT_EQ(stored, receivable[code]) << code.toStdString();
-    }
-
-    // ------------------------------------------------ the data check finds all sound, repairs nothing
-    const QStringList basicBefore = DayDump(gDBBasic), creditBefore = DayDump(gDBCredit);
-    const statements::CheckRun check = statements::RunDataCheck(office, officeCredit, gDBReport, {});
-    EXPECT_TRUE(check.failures.empty());
-    EXPECT_TRUE(check.lines.isEmpty()) << check.lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(DayDump(gDBBasic), basicBefore);
-    EXPECT_EQ(DayDump(gDBCredit), creditBefore);
-    EXPECT_EQ(prompts.count(), 0u);
+    // ------------------------------------------------ the owner puts the day right afterwards
+    // From the collection list: the discounted cash payment was really paid by card, in full.
+    const auto stored = payment::ReadStoredPayment(office, discounted, discountedTable);
+    ASSERT_TRUE(stored.ok() && stored->found && !stored->byCard);
+    const payment::Tender byCard{payment::PayKind::Card, stored->cashKum + stored->cashDc, {}, 11, (*card11)->feePercent};
+    const auto corrected = payment::CorrectPayment(office, {discounted, discountedTable, std::nullopt, byCard});
+    ASSERT_TRUE(corrected.ok());
+    ASSERT_EQ(corrected->refusal, payment::PayRefusal::None);
+    // From the summary: one stew more was served than was booked, and its price is in the till.
+    const QString stew = products[0].code;
+    const auto before = settlement::LoadSummary(office, officeCredit, {settlement::kNoStamp, stamp});
+    ASSERT_TRUE(before.ok());
+    double stews = 0;
+    for (const auto& item : before->sold)
+        if (item.code == stew) stews = item.quantity;
+    const auto fixed = settlement::SaveCorrection(office, {settlement::kNoStamp, stamp}, {{stew, stews + 1, 0}},
+                                                  dayW(products[0].salePrice));
+    ASSERT_TRUE(fixed.ok());
+    EXPECT_EQ(fixed->rows, 1);
+    dueTotal += dayW(products[0].salePrice);
+    checkBooks(stamp);
 }
 
 }  // namespace
