@@ -37,11 +37,13 @@
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "printing/CounterPrinting.h"
+#include "products/PeriodStock.h"
 #include "products/ProductRegister.h"
 #include "products/StockCorrection.h"
 #include "purchase/Payment.h"
 #include "purchase/PurchaseBook.h"
 #include "settlement/Settlement.h"
+#include "statements/BalanceList.h"
 #include "shell/StartOfDay.h"
 #include "statements/DataCheck.h"
 #include "suppliers/SupplierRecord.h"
@@ -380,6 +382,54 @@ protected:
         EXPECT_EQ(DayDump(gDBBasic), basicBefore);
         EXPECT_EQ(DayDump(gDBCredit), creditBefore);
         EXPECT_EQ(prompts.count(), 0u);
+        checkStatements();
+    }
+
+    // The statements read the same books: the period stock report and both balance lists over the
+    // month must tell what the rows and the script tell.
+    void checkStatements() {
+        const QString from = QStringLiteral("2026-02-01"), to = QStringLiteral("2026-03-14");
+        ASSERT_TRUE(products::CreateStockReport(office, gDBReport, from, to).ok());
+        const auto stock = products::LoadStockReport(gDBReport, false, 1);
+        ASSERT_TRUE(stock.ok());
+        ASSERT_EQ(stock->size(), 4u);
+        for (const auto& r : *stock) {
+            SCOPED_TRACE(r.name.toStdString());
+            const DayProduct& p = product(r.code);
+            const QVariant code = r.code;
+            EXPECT_EQ(r.opening, p.openingStock);
+            EXPECT_EQ(r.received, purchased[r.code]);
+            EXPECT_EQ(r.issued, one(gDBBasic, QStringLiteral("SELECT ifnull(SUM(Quant), 0) FROM SaleView WHERE PCode = ?"), {code})
+                                    .toDouble());
+            EXPECT_EQ(r.corrected, corrected[r.code]);
+            EXPECT_EQ(r.closing, stockOf(r.code));
+        }
+        ASSERT_TRUE(products::ClearStockReport(gDBReport).ok());
+
+        struct Book {
+            sql::Database* db;
+            statements::Side side;
+            const std::vector<QString>* codes;
+            std::map<QString, Currency>* balances;
+        };
+        for (const Book& b : {Book{&office, statements::Side::Supplier, &supplierCodes, &payable},
+                              Book{&officeCredit, statements::Side::Customer, &customerCodes, &receivable}}) {
+            ASSERT_TRUE(statements::CreateBalanceList(*b.db, gDBReport, b.side, from, to, QString(), QStringLiteral("Day")).ok());
+            const auto list = statements::LoadBalanceList(gDBReport, true);
+            ASSERT_TRUE(list.ok());
+            ASSERT_EQ(list->size(), b.codes->size());
+            for (const auto& r : *list) {
+                SCOPED_TRACE(r.code.toStdString());
+                const Currency opening = money(*b.db, b.side == statements::Side::Supplier
+                                                          ? QStringLiteral("SELECT BaseBalance FROM Trader WHERE CODE = ?")
+                                                          : QStringLiteral("SELECT BaseBalance FROM Client WHERE CODE = ?"),
+                                               {r.code});
+                EXPECT_EQ(r.carry, opening);
+                EXPECT_EQ(r.carry + r.debits - r.credits, r.balance);
+                EXPECT_EQ(r.balance, (*b.balances)[r.code]);
+            }
+            ASSERT_TRUE(statements::ClearBalanceList(gDBReport).ok());
+        }
     }
 
     // ---------------------------------------------------------------- members
@@ -632,6 +682,17 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     EXPECT_EQ(fixed->rows, 1);
     dueTotal += dayW(products[0].salePrice);
     checkBooks(stamp);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Then the closing is cancelled after all (its correction goes with it) and the day closed again.
+    const auto cancelled = settlement::CancelSettlement(office, stamp);
+    ASSERT_TRUE(cancelled.ok());
+    EXPECT_EQ(cancelled->productsRestocked, 1);
+    dueTotal -= dayW(products[0].salePrice);
+    clock.set(QDateTime(today, QTime(23, 40)));
+    const QString again = settlement::StampOf(clock.now());
+    ASSERT_TRUE(settlement::RecordClosing(gDBBasic, again).ok());
+    checkBooks(again);
 }
 
 }  // namespace
