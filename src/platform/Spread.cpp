@@ -283,9 +283,7 @@ void Spread::SetText(int col, int row, const QString& text) {
         return;
     }
     if (col == 0) {
-        RowData& rd = d->rows[size_t(row - 1)];
-        if (rd.t.empty()) rd.t.resize(1);
-        rd.t[0] = text;
+        d->setRaw(0, row, text);
         if (d->redraw) d->view->verticalHeader()->viewport()->update();
         return;
     }

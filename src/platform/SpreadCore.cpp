@@ -133,9 +133,71 @@ bool parseNumber(const QString& text, double& value) {
     return true;
 }
 
+// ---- texts ----
+TextTable::Id TextTable::acquire(const QString& t) {
+    if (t.isNull()) return kNull;
+    if (auto it = ids_.constFind(t); it != ids_.constEnd()) {
+        ++refs_[*it];
+        return *it;
+    }
+    Id id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+        texts_[id] = t;
+        refs_[id] = 1;
+    } else {
+        id = Id(texts_.size());
+        texts_.push_back(t);
+        refs_.push_back(1);
+    }
+    ids_.insert(t, id);
+    return id;
+}
+
+void TextTable::drop(Id id) {
+    ids_.remove(texts_[id]);
+    texts_[id] = QString();
+    free_.push_back(id);
+}
+
+void TextTable::clear() {
+    texts_.clear();
+    refs_.clear();
+    free_.clear();
+    ids_.clear();
+    texts_.emplace_back();  // kNull
+    refs_.push_back(0);
+}
+
+namespace {
+
+void releaseIds(TextTable& texts, const std::vector<TextTable::Id>& ids, size_t from, size_t to) {
+    for (size_t i = from; i < std::min(to, ids.size()); ++i) texts.release(ids[i]);
+}
+
+// Rebuilds a column of ids with an empty cell before each of the given (sorted) rows.
+template <class T>
+std::vector<T> withBlanksBefore(std::vector<T>&& v, const std::vector<int>& pos) {
+    std::vector<T> out;
+    out.reserve(v.size() + pos.size());
+    size_t k = 0;
+    for (size_t i = 0; i <= v.size(); ++i) {
+        while (k < pos.size() && size_t(pos[k]) == i + 1) {
+            out.emplace_back();
+            ++k;
+        }
+        if (i < v.size()) out.push_back(std::move(v[i]));
+    }
+    return out;
+}
+
+}  // namespace
+
 // ---- size ----
 Core::Core() {
     cols.resize(1);
+    cellIds.resize(1);
     cols[0].widthChars = 4;
 }
 
@@ -149,10 +211,23 @@ void Core::setRowCount(int n, Changes* ch) {
     for (const auto& f : fcells) formulaRowsGone |= f.row > n;
     if (n < old) {
         rows.resize(size_t(n));
-        if (n == 0) textPool.release();  // no row holds texts any more: the memory goes back
+        for (auto& ids : cellIds) {
+            if (n == 0) {
+                std::vector<TextTable::Id>().swap(ids);  // the memory goes back
+            } else if (!ids.empty()) {
+                releaseIds(texts, ids, size_t(n), ids.size());
+                ids.resize(size_t(n));
+            }
+        }
+        if (n == 0) texts.clear();
     } else {
-        if (rows.capacity() < size_t(n)) rows.reserve(std::max(size_t(n), rows.capacity() * 2));
-        for (int r = old; r < n; ++r) rows.emplace_back(&textPool);
+        auto grow = [n](auto& v) {
+            if (v.capacity() < size_t(n)) v.reserve(std::max(size_t(n), v.capacity() * 2));
+            v.resize(size_t(n));
+        };
+        grow(rows);
+        for (auto& ids : cellIds)
+            if (!ids.empty()) grow(ids);
     }
     if (formulaRowsGone) cacheValid = false;
     if (!anyFormula()) return;
@@ -175,9 +250,10 @@ void Core::setColCount(int n) {
     const int old = maxCols();
     if (n == old) return;
     cols.resize(size_t(n + 1));
+    for (size_t c = size_t(n + 1); c < cellIds.size(); ++c) releaseIds(texts, cellIds[c], 0, cellIds[c].size());
+    cellIds.resize(size_t(n + 1));
     if (n < old) {
         for (auto& rd : rows) {
-            if (int(rd.t.size()) > n + 1) rd.t.resize(size_t(n + 1));
             if (rd.x) {
                 for (auto it = rd.x->cells.begin(); it != rd.x->cells.end();) {
                     if (it->first > n)
@@ -193,10 +269,13 @@ void Core::setColCount(int n) {
 
 int Core::dataRowCnt() const {
     ensureCalc();
+    std::vector<int> written;
+    for (int c = 1; c <= maxCols(); ++c)
+        if (!cellIds[size_t(c)].empty()) written.push_back(c);
     for (int r = maxRows(); r >= 1; --r) {
         const RowData& rd = rows[size_t(r - 1)];
-        for (int c = 1; c < int(rd.t.size()); ++c) {
-            if (rd.t[size_t(c)].isEmpty()) continue;
+        for (int c : written) {
+            if (raw(c, r).isEmpty()) continue;
             // A value that only a whole-column formula put there is not data of the row.
             if (cols[size_t(c)].formula) {
                 const CellExtra* ce = rd.cell(c);
@@ -212,16 +291,11 @@ int Core::dataRowCnt() const {
 
 int Core::dataColCnt() const {
     ensureCalc();
-    int m = 0;
-    for (const auto& rd : rows) {
-        for (int c = int(rd.t.size()) - 1; c > m; --c) {
-            if (!rd.t[size_t(c)].isEmpty()) {
-                m = c;
-                break;
-            }
-        }
+    for (int c = maxCols(); c >= 1; --c) {
+        for (TextTable::Id id : cellIds[size_t(c)])
+            if (!texts.at(id).isEmpty()) return c;
     }
-    return m;
+    return 0;
 }
 
 // ---- attributes ----
@@ -332,8 +406,8 @@ QString Core::headerText(int c, int r) const {
         return ci.headerSet ? ci.header : columnLetters(c);
     }
     if (r < 1 || r > maxRows()) return {};
-    const RowData& rd = rows[size_t(r - 1)];
-    if (!rd.t.empty() && !rd.t[0].isNull()) return rd.t[0];
+    const QString& t = raw(0, r);
+    if (!t.isNull()) return t;
     return QString::number(r);
 }
 
@@ -352,7 +426,8 @@ void Core::clearBlock(int c1, int r1, int c2, int r2, bool withFormulas, Changes
     const bool wholeCols = r1 <= 1 && r2 >= maxRows();
     for (int r = r1; r <= r2; ++r) {
         RowData& rd = rows[size_t(r - 1)];
-        for (int c = c1; c <= std::min(c2, int(rd.t.size()) - 1); ++c) rd.t[size_t(c)].clear();
+        for (int c = c1; c <= c2; ++c)
+            if (cellId(c, r) != TextTable::kNull) setRaw(c, r, QString());
         if (!withFormulas) continue;
         for (int c = c1; c <= c2; ++c) {
             if (!wholeCols && cols[size_t(c)].formula) {
@@ -391,7 +466,8 @@ void Core::moveRange(int c1, int r1, int c2, int r2, int destCol, int destRow, C
         RowData& rd = rows[size_t(r - 1)];
         for (int c = c1; c <= c2; ++c) {
             Cell& b = buf[size_t(r - r1) * size_t(w) + size_t(c - c1)];
-            if (c < int(rd.t.size())) b.t = std::move(rd.t[size_t(c)]), rd.t[size_t(c)].clear();
+            b.t = raw(c, r);
+            setRaw(c, r, QString());
             if (rd.x) {
                 auto it = rd.x->cells.find(c);
                 if (it != rd.x->cells.end()) {
@@ -502,9 +578,11 @@ double Core::eval(const Node& n, int c, int r) const {
             ca = std::max(ca, 1);
             cb = std::min(cb, maxCols());
             for (int cc = ca; cc <= cb; ++cc) {
+                const std::vector<TextTable::Id>& ids = cellIds[size_t(cc)];
+                if (ids.empty()) continue;
                 for (int rr = ra; rr <= rb; ++rr) {
                     if (rr == r && cc == c) continue;
-                    const QString& t = rows[size_t(rr - 1)].text(cc);
+                    const QString& t = texts.at(ids[size_t(rr - 1)]);
                     double v;
                     if (!t.isEmpty() && parseNumber(t, v)) s += v;
                 }
@@ -693,10 +771,14 @@ void Core::insertRows(int row, int count, Changes* ch) {
     if (row < 1 || row > n || count < 1) return;
     count = std::min(count, n - row + 1);
     rows.erase(rows.end() - count, rows.end());
-    std::vector<RowData> blanks;
-    blanks.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) blanks.emplace_back(&textPool);
+    std::vector<RowData> blanks(static_cast<size_t>(count));
     rows.insert(rows.begin() + (row - 1), std::make_move_iterator(blanks.begin()), std::make_move_iterator(blanks.end()));
+    for (auto& ids : cellIds) {
+        if (ids.empty()) continue;
+        releaseIds(texts, ids, size_t(n - count), ids.size());
+        ids.erase(ids.end() - count, ids.end());
+        ids.insert(ids.begin() + (row - 1), size_t(count), TextTable::kNull);
+    }
     for (auto& s : spans)
         if (s.row >= row) s.row += count;
     mapFormulaRows([&](int x, int end) {
@@ -714,7 +796,13 @@ void Core::deleteRows(int row, int count, Changes* ch) {
     count = std::min(count, n - row + 1);
     const int last = row + count - 1;
     rows.erase(rows.begin() + (row - 1), rows.begin() + last);
-    while (maxRows() < n) rows.emplace_back(&textPool);
+    rows.resize(size_t(n));
+    for (auto& ids : cellIds) {
+        if (ids.empty()) continue;
+        releaseIds(texts, ids, size_t(row - 1), size_t(last));
+        ids.erase(ids.begin() + (row - 1), ids.begin() + last);
+        ids.resize(size_t(n), TextTable::kNull);
+    }
     spans.erase(std::remove_if(spans.begin(), spans.end(), [&](const Span& s) { return s.row >= row && s.row <= last; }),
                 spans.end());
     for (auto& s : spans)
@@ -735,18 +823,10 @@ std::vector<int> Core::insertRowsBefore(const std::vector<int>& rowsBefore, Chan
     pos.erase(std::remove_if(pos.begin(), pos.end(), [n](int p) { return p < 1 || p > n + 1; }), pos.end());
     std::vector<int> result;
     if (pos.empty()) return result;
-    std::vector<RowData> out;
-    out.reserve(rows.size() + pos.size());
-    size_t k = 0;
-    for (int r = 1; r <= n + 1; ++r) {
-        while (k < pos.size() && pos[k] == r) {
-            result.push_back(int(out.size()) + 1);
-            out.emplace_back(&textPool);
-            ++k;
-        }
-        if (r <= n) out.push_back(std::move(rows[size_t(r - 1)]));
-    }
-    rows = std::move(out);
+    for (size_t k = 0; k < pos.size(); ++k) result.push_back(pos[k] + int(k));
+    rows = withBlanksBefore(std::move(rows), pos);
+    for (auto& ids : cellIds)
+        if (!ids.empty()) ids = withBlanksBefore(std::move(ids), pos);
     // Rows at or after an insertion point move down by the number of insertions before them.
     auto shift = [&pos](int x) { return x + int(std::upper_bound(pos.begin(), pos.end(), x) - pos.begin()); };
     for (auto& s : spans) s.row = shift(s.row);
@@ -767,13 +847,23 @@ void Core::sortRows(int col, bool ascending, int r1, int r2, Changes* ch) {
         const int len = b - a + 1;
         std::vector<int> idx(static_cast<size_t>(len));
         std::iota(idx.begin(), idx.end(), 0);
+        const std::vector<TextTable::Id>& colIds = cellIds[size_t(col)];
+        auto idAt = [&](int i) { return colIds.empty() ? TextTable::kNull : colIds[size_t(a - 1 + i)]; };
         if (numeric) {
+            // Each distinct text is parsed once.
+            std::vector<double> numOf(texts.size());
+            std::vector<signed char> hasOf(texts.size(), -1);
             std::vector<double> key(static_cast<size_t>(len));
             std::vector<char> has(static_cast<size_t>(len));
             for (int i = 0; i < len; ++i) {
-                double v = 0;
-                has[size_t(i)] = parseNumber(raw(col, a + i), v) ? 1 : 0;
-                key[size_t(i)] = v;
+                const TextTable::Id id = idAt(i);
+                if (hasOf[id] < 0) {
+                    double v = 0;
+                    hasOf[id] = parseNumber(texts.at(id), v) ? 1 : 0;
+                    numOf[id] = v;
+                }
+                has[size_t(i)] = char(hasOf[id]);
+                key[size_t(i)] = numOf[id];
             }
             std::stable_sort(idx.begin(), idx.end(), [&](int x, int y) {
                 if (has[size_t(x)] != has[size_t(y)]) return has[size_t(x)] > has[size_t(y)];
@@ -782,27 +872,26 @@ void Core::sortRows(int col, bool ascending, int r1, int r2, Changes* ch) {
         } else {
             // Lists repeat a few hundred names over many rows: rank the distinct texts once, then a
             // stable counting sort by rank (empty texts last either way).
-            QHash<QString, int> ids;
-            std::vector<const QString*> distinct;
+            std::vector<int> localOf(texts.size(), -1);
+            std::vector<TextTable::Id> distinct;
             std::vector<int> idOf(static_cast<size_t>(len));
             for (int i = 0; i < len; ++i) {
-                const QString& t = raw(col, a + i);
-                if (t.isEmpty()) {
+                const TextTable::Id id = idAt(i);
+                if (texts.at(id).isEmpty()) {
                     idOf[size_t(i)] = -1;
                     continue;
                 }
-                auto it = ids.constFind(t);
-                if (it == ids.constEnd()) {
-                    it = ids.insert(t, int(distinct.size()));
-                    distinct.push_back(&t);
+                if (localOf[id] < 0) {
+                    localOf[id] = int(distinct.size());
+                    distinct.push_back(id);
                 }
-                idOf[size_t(i)] = it.value();
+                idOf[size_t(i)] = localOf[id];
             }
             const int nd = int(distinct.size());
             std::vector<int> order(static_cast<size_t>(nd));
             std::iota(order.begin(), order.end(), 0);
             std::sort(order.begin(), order.end(), [&](int x, int y) {
-                int cmp = distinct[size_t(x)]->compare(*distinct[size_t(y)]);
+                int cmp = texts.at(distinct[size_t(x)]).compare(texts.at(distinct[size_t(y)]));
                 return ascending ? cmp < 0 : cmp > 0;
             });
             std::vector<int> rank(static_cast<size_t>(nd));
@@ -820,6 +909,12 @@ void Core::sortRows(int col, bool ascending, int r1, int r2, Changes* ch) {
         moved.reserve(size_t(len));
         for (int i = 0; i < len; ++i) moved.push_back(std::move(rows[size_t(a - 1 + idx[size_t(i)])]));
         for (int i = 0; i < len; ++i) rows[size_t(a - 1 + i)] = std::move(moved[size_t(i)]);
+        std::vector<TextTable::Id> tmp(static_cast<size_t>(len));
+        for (auto& ids : cellIds) {
+            if (ids.empty()) continue;
+            for (int i = 0; i < len; ++i) tmp[size_t(i)] = ids[size_t(a - 1 + idx[size_t(i)])];
+            std::copy(tmp.begin(), tmp.end(), ids.begin() + (a - 1));
+        }
     };
     int start = r1;
     for (int r = r1; r <= r2; ++r) {
@@ -839,16 +934,17 @@ void Core::deleteColumns(int at, int n) { shiftColumns(at, n, false); }
 
 void Core::shiftColumns(int at, int n, bool insert) {
     if (at < 1 || at > maxCols() || n < 1) return;
-    for (auto& rd : rows) {
-        if (int(rd.t.size()) <= at) continue;
-        rd.t.resize(size_t(maxCols() + 1));
-        if (insert)
-            rd.t.insert(rd.t.begin() + at, QString());
-        else
-            rd.t.erase(rd.t.begin() + at, rd.t.begin() + std::min(int(rd.t.size()), at + n));
-        rd.t.resize(size_t(maxCols() + 1));
-    }
     const int total = maxCols();
+    if (insert) {
+        releaseIds(texts, cellIds.back(), 0, cellIds.back().size());
+        cellIds.pop_back();
+        cellIds.insert(cellIds.begin() + at, std::vector<TextTable::Id>());
+    } else {
+        const int gone = std::min(n, total - at + 1);
+        for (int c = at; c < at + gone; ++c) releaseIds(texts, cellIds[size_t(c)], 0, cellIds[size_t(c)].size());
+        cellIds.erase(cellIds.begin() + at, cellIds.begin() + at + gone);
+        cellIds.resize(size_t(total + 1));
+    }
     if (insert) {
         cols.insert(cols.begin() + at, ColInfo());
         cols.pop_back();
@@ -900,15 +996,12 @@ std::vector<int> Core::moveColumns(int col, int col2, int destCol) {
     nc[0] = std::move(cols[0]);
     for (int c = 1; c <= n; ++c) nc[size_t(newOf[size_t(c)])] = std::move(cols[size_t(c)]);
     cols = std::move(nc);
+    std::vector<std::vector<TextTable::Id>> ni(size_t(n + 1));
+    ni[0] = std::move(cellIds[0]);
+    for (int c = 1; c <= n; ++c) ni[size_t(newOf[size_t(c)])] = std::move(cellIds[size_t(c)]);
+    cellIds = std::move(ni);
     auto mapCol = [&](int c) { return c >= 1 && c <= n ? newOf[size_t(c)] : c; };
     for (auto& rd : rows) {
-        if (!rd.t.empty()) {
-            rd.t.resize(size_t(n + 1));
-            std::pmr::vector<QString> t(size_t(n + 1), rd.t.get_allocator());
-            t[0] = std::move(rd.t[0]);
-            for (int c = 1; c <= n; ++c) t[size_t(newOf[size_t(c)])] = std::move(rd.t[size_t(c)]);
-            rd.t = std::move(t);
-        }
         if (rd.x && !rd.x->cells.empty()) {
             std::map<int, CellExtra> m;
             for (auto& [c, ce] : rd.x->cells) {
@@ -934,8 +1027,9 @@ void Core::mergeSpan(int col, int row, int& first, int& last) const {
         if (cc < 1 || cc > maxCols()) return false;
         const SpreadMerge m = cols[size_t(cc)].merge;
         if (m == SpreadMerge::None) return false;
-        const QString& a = raw(cc, ra);
-        if (a.isEmpty() || a != raw(cc, ra + 1)) return false;
+        // Equal texts share one id.
+        const TextTable::Id a = cellId(cc, ra);
+        if (a == TextTable::kNull || a != cellId(cc, ra + 1)) return false;
         if (rowPinned(ra) || rowPinned(ra + 1)) return false;
         return m == SpreadMerge::Restricted ? self(cc - 1, ra, self) : true;
     };

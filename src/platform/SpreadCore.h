@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory_resource>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,9 +36,11 @@ class Core {
 public:
     Core();
 
-    // The row texts' storage; declared before the rows, so that it outlives them. Every row takes
-    // its texts from it (rows are moved, never copied: a move between rows of one pool is a swap).
-    std::pmr::unsynchronized_pool_resource textPool;
+    // The cells' texts: each distinct text once in the table, each column (index 0 = the row
+    // headers) the text id of every row. A column has no ids until it is first written, then one per
+    // row: a wide grid pays only for the columns it uses.
+    TextTable texts;
+    std::vector<std::vector<TextTable::Id>> cellIds;
     std::vector<RowData> rows;  // rows[0] is grid row 1
     std::vector<ColInfo> cols;  // cols[0] is the row-header column
     Attrs sheet;
@@ -160,19 +161,25 @@ public:
     }
 
     // ---- values ----
-    const QString& raw(int c, int r) const {
-        static const QString kEmpty;
-        if (r < 1 || r > maxRows()) return kEmpty;
-        return rows[size_t(r - 1)].text(c);
+    TextTable::Id cellId(int c, int r) const {
+        if (c < 0 || c >= int(cellIds.size())) return TextTable::kNull;
+        const std::vector<TextTable::Id>& ids = cellIds[size_t(c)];
+        return size_t(r - 1) < ids.size() ? ids[size_t(r - 1)] : TextTable::kNull;
     }
+    const QString& raw(int c, int r) const { return texts.at(cellId(c, r)); }
     void setRaw(int c, int r, const QString& t) {
-        RowData& rd = rows[size_t(r - 1)];
-        if (int(rd.t.size()) <= c) {
-            if (t.isEmpty()) return;
-            // Room for every column of an ordinary grid at once; wide grids grow as they are written.
-            rd.t.resize(size_t(maxCols() <= 64 ? maxCols() + 1 : c + 1));
+        // A data cell keeps no empty text (empty reads as never written); a row header does: an
+        // empty one hides the row number.
+        const bool none = t.isNull() || (c != 0 && t.isEmpty());
+        std::vector<TextTable::Id>& ids = cellIds[size_t(c)];
+        if (ids.empty()) {
+            if (none) return;
+            ids.resize(rows.size(), TextTable::kNull);
         }
-        rd.t[size_t(c)] = t;
+        TextTable::Id& id = ids[size_t(r - 1)];
+        const TextTable::Id now = none ? TextTable::kNull : texts.acquire(t);  // before the release: t may be the old text
+        texts.release(id);
+        id = now;
     }
     // The value as GetText returns it: plain digits for numbers, the computed value of a formula.
     QString value(int c, int r) const;

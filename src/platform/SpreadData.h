@@ -1,14 +1,17 @@
 #pragma once
-// Internal storage of Spread: rows of texts with sparse attributes, column settings and the small
+// Internal storage of Spread: texts by column with sparse row and cell attributes, column settings and the small
 // R1C1 formula engine. Not for screens: they use Spread.h only.
 #include "platform/Spread.h"
 
+#include <QHash>
 #include <QString>
+
+#include <cstdint>
+#include <deque>
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <vector>
 
@@ -85,18 +88,11 @@ struct RowExtra {
     bool empty() const { return a.empty() && !pinned && !heightPt && cells.empty(); }
 };
 
+// Settings of a row. Its texts are kept by column (Core::cellIds), not here: a long list then
+// costs a few bytes a row instead of a text object per cell.
 struct RowData {
-    RowData() = default;
-    // Texts drawn from the grid's pool: a long list must not cost one heap allocation per row.
-    explicit RowData(std::pmr::memory_resource* pool) : t(pool) {}
-
-    std::pmr::vector<QString> t;  // index 0 = the row header text; may be shorter than MaxCols + 1
     std::unique_ptr<RowExtra> x;
 
-    const QString& text(int col) const {
-        static const QString kEmpty;
-        return col >= 0 && col < int(t.size()) ? t[size_t(col)] : kEmpty;
-    }
     RowExtra& extra() {
         if (!x) x = std::make_unique<RowExtra>();
         return *x;
@@ -106,6 +102,36 @@ struct RowData {
         auto it = x->cells.find(col);
         return it == x->cells.end() ? nullptr : &it->second;
     }
+};
+
+// The distinct texts of one grid's cells, each held once with the number of cells that show it.
+// A cell keeps the 4-byte number of its text. A period list repeats a few hundred names, dates and
+// figures over hundreds of thousands of rows, so filling it writes small numbers into a column
+// instead of making a text object per cell (fresh memory, which a long fill is bound by).
+// Texts are found by their characters: equal texts made apart share one entry.
+class TextTable {
+public:
+    using Id = std::uint32_t;
+    static constexpr Id kNull = 0;  // no text (a cell never written or cleared)
+
+    TextTable() { clear(); }
+    const QString& at(Id id) const { return texts_[id]; }
+    // The id of t, counted for one more cell. A null text is kNull (not counted).
+    Id acquire(const QString& t);
+    // One cell less shows the text; the entry goes when none does.
+    void release(Id id) {
+        if (id == kNull) return;
+        if (--refs_[id] == 0) drop(id);
+    }
+    void clear();
+    std::size_t size() const { return texts_.size(); }
+
+private:
+    void drop(Id id);
+    std::deque<QString> texts_;  // deque: a reference handed out stays valid while others are added
+    std::vector<Id> refs_;
+    std::vector<Id> free_;
+    QHash<QString, Id> ids_;
 };
 
 struct ColInfo {
