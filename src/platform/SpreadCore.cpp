@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <numeric>
 
@@ -134,11 +135,49 @@ bool parseNumber(const QString& text, double& value) {
 }
 
 // ---- texts ----
+std::uint64_t TextTable::hashOf(const QString& t) {
+    // Short texts mostly: eight bytes at a time, multiplied and folded.
+    const char* p = reinterpret_cast<const char*>(t.constData());
+    std::size_t n = std::size_t(t.size()) * sizeof(QChar);
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    while (n >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+        p += 8;
+        n -= 8;
+    }
+    if (n) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    }
+    h ^= h >> 29;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 32);
+}
+
 TextTable::Id TextTable::acquire(const QString& t) {
     if (t.isNull()) return kNull;
-    if (auto it = ids_.constFind(t); it != ids_.constEnd()) {
-        ++refs_[*it];
-        return *it;
+    const std::size_t r = (reinterpret_cast<std::uintptr_t>(t.constData()) >> 4) & (recent_.size() - 1);
+    if (const Id id = recent_[r]; id != kNull && refs_[id] > 0 && texts_[id].constData() == t.constData() &&
+                                  texts_[id].size() == t.size()) {
+        ++refs_[id];
+        return id;
+    }
+    const std::uint64_t h = hashOf(t);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = h & mask;
+    for (; slots_[i] != kNull; i = (i + 1) & mask) {
+        const Id id = slots_[i];
+        const QString& s = texts_[id];
+        if (hashes_[id] == h && s.size() == t.size() &&
+            std::memcmp(s.constData(), t.constData(), std::size_t(t.size()) * sizeof(QChar)) == 0) {
+            ++refs_[id];
+            recent_[r] = id;
+            return id;
+        }
     }
     Id id;
     if (!free_.empty()) {
@@ -146,28 +185,81 @@ TextTable::Id TextTable::acquire(const QString& t) {
         free_.pop_back();
         texts_[id] = t;
         refs_[id] = 1;
+        hashes_[id] = h;
+        numState_[id] = -1;
     } else {
         id = Id(texts_.size());
         texts_.push_back(t);
         refs_.push_back(1);
+        hashes_.push_back(h);
+        num_.push_back(0);
+        numState_.push_back(-1);
     }
-    ids_.insert(t, id);
+    slots_[i] = id;
+    recent_[r] = id;
+    if (++used_ * 2 > slots_.size()) grow();
     return id;
 }
 
+std::size_t TextTable::slotOf(Id id) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hashes_[id] & mask;
+    while (slots_[i] != id) i = (i + 1) & mask;
+    return i;
+}
+
 void TextTable::drop(Id id) {
-    ids_.remove(texts_[id]);
+    // Backward-shift deletion: later entries of the probe run move up so that no search stops early.
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = slotOf(id);
+    for (std::size_t j = (i + 1) & mask; slots_[j] != kNull; j = (j + 1) & mask) {
+        const std::size_t home = hashes_[slots_[j]] & mask;
+        // Move slots_[j] into the hole at i unless its home lies in (i, j] (cyclically).
+        const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (!stays) {
+            slots_[i] = slots_[j];
+            i = j;
+        }
+    }
+    slots_[i] = kNull;
+    --used_;
     texts_[id] = QString();
     free_.push_back(id);
+}
+
+void TextTable::grow() {
+    std::vector<Id> old(slots_.size() * 2, kNull);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (Id id : old) {
+        if (id == kNull) continue;
+        std::size_t i = hashes_[id] & mask;
+        while (slots_[i] != kNull) i = (i + 1) & mask;
+        slots_[i] = id;
+    }
+}
+
+void TextTable::parse(Id id) const {
+    double v = 0;
+    numState_[id] = parseNumber(texts_[id], v) ? 1 : 0;
+    num_[id] = v;
 }
 
 void TextTable::clear() {
     texts_.clear();
     refs_.clear();
+    hashes_.clear();
+    num_.clear();
+    numState_.clear();
     free_.clear();
-    ids_.clear();
     texts_.emplace_back();  // kNull
     refs_.push_back(0);
+    hashes_.push_back(0);
+    num_.push_back(0);
+    numState_.push_back(0);
+    slots_.assign(64, kNull);
+    used_ = 0;
+    recent_.assign(1024, kNull);
 }
 
 namespace {
@@ -582,9 +674,8 @@ double Core::eval(const Node& n, int c, int r) const {
                 if (ids.empty()) continue;
                 for (int rr = ra; rr <= rb; ++rr) {
                     if (rr == r && cc == c) continue;
-                    const QString& t = texts.at(ids[size_t(rr - 1)]);
                     double v;
-                    if (!t.isEmpty() && parseNumber(t, v)) s += v;
+                    if (texts.number(ids[size_t(rr - 1)], v)) s += v;
                 }
             }
         }
@@ -850,21 +941,9 @@ void Core::sortRows(int col, bool ascending, int r1, int r2, Changes* ch) {
         const std::vector<TextTable::Id>& colIds = cellIds[size_t(col)];
         auto idAt = [&](int i) { return colIds.empty() ? TextTable::kNull : colIds[size_t(a - 1 + i)]; };
         if (numeric) {
-            // Each distinct text is parsed once.
-            std::vector<double> numOf(texts.size());
-            std::vector<signed char> hasOf(texts.size(), -1);
             std::vector<double> key(static_cast<size_t>(len));
             std::vector<char> has(static_cast<size_t>(len));
-            for (int i = 0; i < len; ++i) {
-                const TextTable::Id id = idAt(i);
-                if (hasOf[id] < 0) {
-                    double v = 0;
-                    hasOf[id] = parseNumber(texts.at(id), v) ? 1 : 0;
-                    numOf[id] = v;
-                }
-                has[size_t(i)] = char(hasOf[id]);
-                key[size_t(i)] = numOf[id];
-            }
+            for (int i = 0; i < len; ++i) has[size_t(i)] = texts.number(idAt(i), key[size_t(i)]) ? 1 : 0;
             std::stable_sort(idx.begin(), idx.end(), [&](int x, int y) {
                 if (has[size_t(x)] != has[size_t(y)]) return has[size_t(x)] > has[size_t(y)];
                 return ascending ? key[size_t(x)] < key[size_t(y)] : key[size_t(x)] > key[size_t(y)];

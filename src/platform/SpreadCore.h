@@ -189,7 +189,7 @@ public:
     double number(int c, int r) const {
         if (r < 1 || r > maxRows() || c < 1 || c > maxCols()) return 0;
         double v = 0;
-        return parseNumber(raw(c, r), v) ? v : 0;
+        return texts.number(cellId(c, r), v) ? v : 0;
     }
     // Writes the value of a data cell (col, row >= 1) and recalculates what depends on it.
     // Returns false when the cell already held that text.

@@ -3,7 +3,6 @@
 // R1C1 formula engine. Not for screens: they use Spread.h only.
 #include "platform/Spread.h"
 
-#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -123,15 +122,34 @@ public:
         if (id == kNull) return;
         if (--refs_[id] == 0) drop(id);
     }
+    // parseNumber of the text, worked out once per entry (sums and sorts read it row after row).
+    bool number(Id id, double& value) const {
+        if (numState_[id] < 0) parse(id);
+        value = num_[id];
+        return numState_[id] > 0;
+    }
     void clear();
     std::size_t size() const { return texts_.size(); }
 
 private:
+    static std::uint64_t hashOf(const QString& t);
+    std::size_t slotOf(Id id) const;
     void drop(Id id);
+    void grow();
+    void parse(Id id) const;
+
     std::deque<QString> texts_;  // deque: a reference handed out stays valid while others are added
     std::vector<Id> refs_;
+    std::vector<std::uint64_t> hashes_;
+    mutable std::vector<double> num_;
+    mutable std::vector<signed char> numState_;  // -1 not parsed yet, 0 not a number, 1 a number
     std::vector<Id> free_;
-    QHash<QString, Id> ids_;
+    // Open addressing with linear probing over the ids (kNull = free slot); at most half full.
+    std::vector<Id> slots_;
+    std::size_t used_ = 0;
+    // The last id seen per text address: a text handed in again (shared from a reader's pool or a
+    // literal) is found without reading its characters.
+    std::vector<Id> recent_;
 };
 
 struct ColInfo {
