@@ -222,9 +222,13 @@ QString prepareLines(const QString& folder) { return crashCurrentFolder(folder, 
     }
 }
 
-// Line numbers stay unique per table and each line's amount follows its quantity.
+// Each product's stock is its opening stock less its open lines (the data check's sum, kept here
+// apart from it); line numbers stay unique per table and each line's amount follows its quantity.
 QStringList checkLines(const QString&) {
     QStringList breaches;
+    crashExpectNone(breaches, gDBBasic, "stock apart from the open lines",
+                    "SELECT p.Code, p.NowStock FROM Product p WHERE p.NowStock <>"
+                    " p.BaseStock - (SELECT ifnull(SUM(s.Quant), 0) FROM Sale s WHERE s.PCode = p.Code)");
     crashExpectNone(breaches, gDBBasic, "line number given twice",
                     "SELECT Code, Seq FROM Sale GROUP BY Code, Seq HAVING COUNT(*) > 1");
     crashExpectNone(breaches, gDBBasic, "line amount apart from its quantity",
@@ -271,7 +275,18 @@ QString preparePurchase(const QString& folder) { return crashCurrentFolder(folde
     }
 }
 
-QStringList checkPurchase(const QString&) { return {}; }  // totals, payables and stock: the data check
+// Each purchase line moved its supplier's payable and its product's stock, or neither did (the data
+// check sums the same, kept here apart from it).
+QStringList checkPurchase(const QString&) {
+    QStringList breaches;
+    crashExpectNone(breaches, gDBBasic, "payable apart from the purchase lines",
+                    "SELECT t.CODE, t.NowBalance FROM Trader t WHERE t.NowBalance <>"
+                    " t.BaseBalance + (SELECT ifnull(SUM(b.Total), 0) FROM Buy b WHERE b.TCode = t.CODE)");
+    crashExpectNone(breaches, gDBBasic, "stock apart from the purchase lines",
+                    "SELECT p.Code, p.NowStock FROM Product p WHERE abs(p.NowStock - p.BaseStock -"
+                    " (SELECT ifnull(SUM(b.Quantity), 0) FROM Buy b WHERE b.PCode = p.Code)) > 0.00005");
+    return breaches;
+}
 
 // ------------------------------------------------------------------ the credit book
 
@@ -321,9 +336,13 @@ QString prepareCredit(const QString& folder) { return crashCurrentFolder(folder,
     }
 }
 
-// The balances are the data check's; each row keeps TOTAL = PRICE - DC.
+// Each customer's balance is its opening balance plus its credits (the data check's sum, kept here
+// apart from it); each row keeps TOTAL = PRICE - DC.
 QStringList checkCredit(const QString&) {
     QStringList breaches;
+    crashExpectNone(breaches, gDBCredit, "balance apart from the credits",
+                    "SELECT c.CODE, c.NowBalance FROM Client c WHERE c.NowBalance <>"
+                    " c.BaseBalance + (SELECT ifnull(SUM(r.TOTAL), 0) FROM CREDIT r WHERE r.TCODE = c.CODE)");
     crashExpectNone(breaches, gDBCredit, "credit total apart from price and discount",
                     "SELECT CODE, PRICE, DC, TOTAL FROM CREDIT WHERE TOTAL <> round(PRICE - DC)");
     return breaches;
