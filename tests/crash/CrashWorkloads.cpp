@@ -159,6 +159,14 @@ QStringList checkSale(const QString&) {
     QStringList breaches;
     crashExpectNone(breaches, gDBBasic, "order lines of a table no longer seated",
                     "SELECT DISTINCT Code FROM Sale WHERE Code NOT IN (SELECT TableNo FROM TableInfo)");
+    // A line leaves stock once: when ordered, whether it is still open or passed into the history.
+    crashExpectNone(breaches, gDBBasic, "stock apart from the lines sold and open",
+                    "SELECT p.Code, p.NowStock FROM Product p WHERE p.NowStock <> p.BaseStock"
+                    " - (SELECT ifnull(SUM(v.Quant), 0) FROM SaleView v WHERE v.PCode = p.Code)"
+                    " - (SELECT ifnull(SUM(s.Quant), 0) FROM Sale s WHERE s.PCode = p.Code)");
+    crashExpectNone(breaches, gDBCredit, "balance apart from the credits",
+                    "SELECT c.CODE, c.NowBalance FROM Client c WHERE c.NowBalance <>"
+                    " c.BaseBalance + (SELECT ifnull(SUM(r.TOTAL), 0) FROM CREDIT r WHERE r.TCODE = c.CODE)");
     std::map<QString, Currency> sold, paid, credited;
     auto sum = [&](Database& db, const char* q, std::map<QString, Currency>& into) {
         sql::Snapshot rs;
