@@ -172,6 +172,8 @@ QStringList crashRestartCheck(const CrashWorkload& w, const QString& folder, con
         else integrity(other, name);
     }
 
+    // The action's rules first: the data check repairs what it finds.
+    problems << w.check(folder);
     if (auto made = CreateRPTFile(); !made) {
         problems << QStringLiteral("report scratch: ") + made.failure().description;
     } else {
@@ -180,7 +182,6 @@ QStringList crashRestartCheck(const CrashWorkload& w, const QString& folder, con
         for (const DbFailure& f : run.failures) problems << QStringLiteral("data check failed: ") + f.description;
         CloseRPTFile();
     }
-    problems << w.check(folder);
     gDBCredit.close();
     gDBBasic.close();
     for (const QString& j : crashHotJournals(data)) problems << QStringLiteral("hot journal left after the restart: ") + j;
