@@ -51,7 +51,7 @@ QString askClosingTime(QWidget* parent) {
 }  // namespace
 
 void RunDayClose(QWidget* parent) {
-    if (!RunPasswordGate(1, parent)) return;
+    if (!RunPasswordGate(gDBBasic, 1, parent)) return;
     const auto start = ReadCloseStart(gDBBasic);
     if (!start) {
         ShowDbFailure(start.failure());

@@ -449,7 +449,7 @@ void SettlementSummaryWindow::gridKey(int& key) {
 
 void SettlementSummaryWindow::saveCorrection() {
     grdList->FinishEdit();
-    if (!RunPasswordGate(1, this)) return;
+    if (!RunPasswordGate(gDBBasic, 1, this)) return;
     if (!okCancel(QStringLiteral("해당 날짜의 결산정보를 수정하시겠습니까?"), QStringLiteral("결산수정"))) return;
     std::vector<QuantityLine> lines;
     auto collect = [&lines](const Spread& g, int gubun) {
@@ -482,7 +482,7 @@ void SettlementSummaryWindow::saveCorrection() {
 
 void SettlementSummaryWindow::cancelSettlement() {
     grdList->FinishEdit();
-    if (!RunPasswordGate(1, this)) return;
+    if (!RunPasswordGate(gDBBasic, 1, this)) return;
     if (!okCancel(QStringLiteral("해당 날짜의 결산정보를 취소하시겠습니까?"), QStringLiteral("결산취소"))) return;
     const auto r = CancelSettlement(gDBBasic, m_searched.end);
     if (r.failed()) {

@@ -199,7 +199,7 @@ void MainWindow::buildMenus() {
     base->addSeparator();
     addItem(base, QStringLiteral("mnuUser"), QStringLiteral("사용자     등록(&U)"),
             {[this] {
-                 if (AdminPWDConfirm(this)) openScreen(QString::fromLatin1(ShopRecordDialog::kFormName));
+                 if (AdminPWDConfirm(gDBBasic, this)) openScreen(QString::fromLatin1(ShopRecordDialog::kFormName));
              },
              QString::fromLatin1(ShopRecordDialog::kFormName)});
     addItem(base, QStringLiteral("mnuOptions"), QStringLiteral("환경        설정"), {[] {}, {}}, true);

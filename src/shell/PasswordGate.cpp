@@ -12,7 +12,6 @@
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
-#include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "platform/SettingsStore.h"
 #include "shell/Options.h"
@@ -91,7 +90,7 @@ void AdminPasswordDialog::confirm() {
     reject();
 }
 
-bool AdminPWDConfirm(QWidget* parent) {
+bool AdminPWDConfirm(sql::Database& db, QWidget* parent) {
     const QString stored = appState().gAdminPassword;
     const bool unreadable = AdminPasswordUnreadable();
     if (stored.isEmpty() && !unreadable) return true;
@@ -102,13 +101,13 @@ bool AdminPWDConfirm(QWidget* parent) {
     runModal(dlg);
     const bool ok = dlg.Success();
     // A failed rewrite does not undo the pass; the plain value is replaced next time.
-    if (ok && !dlg.upgradeTo().isEmpty()) (void)StoreAdminPassword(gDBBasic, dlg.upgradeTo());
+    if (ok && !dlg.upgradeTo().isEmpty()) (void)StoreAdminPassword(db, dlg.upgradeTo());
     return ok;
 }
 
 // ---- PasswordGateDialog -----------------------------------------------------------------------------------
 
-PasswordGateDialog::PasswordGateDialog(QWidget* parent) : QDialog(parent) {
+PasswordGateDialog::PasswordGateDialog(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setWindowTitle(QStringLiteral("암호 확인"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     passwordBox = new QLineEdit(this);
@@ -167,7 +166,8 @@ void PasswordGateDialog::confirm() {
     if (c.pass) {
         m_passed = true;
         appState().gPassOK = true;
-        if (!c.upgradeTo.isEmpty()) (void)StoreAdminPassword(gDBBasic, c.upgradeTo);
+        // As above: a failed rewrite leaves the plain value to be replaced at the next pass.
+        if (!c.upgradeTo.isEmpty()) (void)StoreAdminPassword(m_db, c.upgradeTo);
         accept();
         return;
     }
@@ -184,9 +184,9 @@ void PasswordGateDialog::confirm() {
     reject();
 }
 
-bool RunPasswordGate(int byGubun, QWidget* parent) {
+bool RunPasswordGate(sql::Database& db, int byGubun, QWidget* parent) {
     appState().gPassOK = false;
-    PasswordGateDialog dlg(parent);
+    PasswordGateDialog dlg(db, parent);
     dlg.InitForm(byGubun);
     runModal(dlg);
     // The close box leaves gPassOK as cleared above; only a pass sets it.

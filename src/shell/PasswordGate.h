@@ -7,6 +7,8 @@
 // Every gate returns its own result; gPassOK only mirrors the last PasswordGateDialog showing.
 #include <QDialog>
 
+#include "db/Sql.h"
+
 class QLineEdit;
 class QPushButton;
 class QLabel;
@@ -41,8 +43,9 @@ private:
     QString m_upgrade;
 };
 
-// True when no administrator password is set or the right one was entered (any letter case).
-bool AdminPWDConfirm(QWidget* parent = nullptr);
+// True when no administrator password is set or the right one was entered (any letter case). A legacy
+// plain value that passed is replaced by its hashed form in db.
+bool AdminPWDConfirm(sql::Database& db, QWidget* parent = nullptr);
 
 // "암호 확인" (form FrmPass): the exact administrator gate.
 class PasswordGateDialog : public QDialog {
@@ -50,7 +53,8 @@ class PasswordGateDialog : public QDialog {
 public:
     static constexpr auto kFormName = "FrmPass";
 
-    explicit PasswordGateDialog(QWidget* parent = nullptr);
+    // db receives the hashed form when a legacy plain value passes.
+    explicit PasswordGateDialog(sql::Database& db, QWidget* parent = nullptr);
     // Prepares a showing: byGubun chooses the final message's wording; clears gPassOK and the
     // failure count.
     void InitForm(int byGubun);
@@ -65,6 +69,7 @@ protected:
 
 private:
     void confirm();
+    sql::Database& m_db;
     int m_byGubun = 1;
     int m_failures = 0;
     bool m_passed = false;
@@ -72,7 +77,7 @@ private:
 
 // The PasswordGate protocol in one call: gPassOK := false, PasswordGateDialog.InitForm(byGubun), modal
 // showing; returns whether the password was given (gPassOK holds the same).
-bool RunPasswordGate(int byGubun = 1, QWidget* parent = nullptr);
+bool RunPasswordGate(sql::Database& db, int byGubun = 1, QWidget* parent = nullptr);
 
 // "암호 설정" (form FrmPass2): the sales-view password ("식당관리" / "Registration" / "매상암호").
 class SalesViewPasswordDialog : public QDialog {

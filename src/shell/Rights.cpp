@@ -19,7 +19,7 @@ bool PassAuthority(sql::Database& db, const QString& formName, const QString& fo
     const FormAccess a = CheckFormAccess(db, formName, formDesc, defaultLevel);
     // Nothing is held open any more when the box comes; the password question follows it.
     if (a.failure) ShowDbFailure(*a.failure);
-    return a.everyone ? true : AdminPWDConfirm(parent);
+    return a.everyone ? true : AdminPWDConfirm(db, parent);
 }
 
 // ---- RightsDialog ------------------------------------------------------------------------------

@@ -178,7 +178,7 @@ TableMapWindow::TableMapWindow(QWidget* parent) : QWidget(parent) {
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { refreshPressed(); });
     connect(cmdOpenCashDrawer, &QPushButton::clicked, this, [] { openScreen(kDrawer); });
     connect(btnSale, &QPushButton::clicked, this, [this] {
-        if (RunPasswordGate(1, this)) openScreen(kTakings);
+        if (RunPasswordGate(gDBBasic, 1, this)) openScreen(kTakings);
     });
     connect(btnMemo, &QPushButton::clicked, this, [] { openScreen(kMemoPad); });
 

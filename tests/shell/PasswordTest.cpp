@@ -1,8 +1,11 @@
 // Stored forms of passwords, the Options table and the two administrator-password gates, driven
 // through their real windows.
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 #include "platform/SettingsStore.h"
 #include "shell/PasswordGate.h"
@@ -78,7 +81,7 @@ TEST(Options, FreshDatabaseInsertsEmptyAdminRowAndNoWindowIsShown) {
                     {kAdminPasswordOption}),
               1);
     EXPECT_TRUE(appState().gAdminPassword.isEmpty());
-    EXPECT_TRUE(AdminPWDConfirm());
+    EXPECT_TRUE(AdminPWDConfirm(gDBBasic));
     EXPECT_EQ(windows.shown(), 0);
     EXPECT_EQ(prompter.count(), 0u);
 
@@ -109,7 +112,7 @@ TEST(Options, UnreadableTableMakesEveryGateRefuse) {
             w.okButton->click();
         }
     });
-    EXPECT_FALSE(AdminPWDConfirm());
+    EXPECT_FALSE(AdminPWDConfirm(gDBBasic));
     windows.then([](QDialog& d) {
         auto& w = static_cast<PasswordGateDialog&>(d);
         w.passwordBox->clear();
@@ -117,7 +120,7 @@ TEST(Options, UnreadableTableMakesEveryGateRefuse) {
         d.done(QDialog::Rejected);
     });
     appState().gPassOK = true;  // a stale pass must not leak through
-    EXPECT_FALSE(RunPasswordGate(1));
+    EXPECT_FALSE(RunPasswordGate(gDBBasic, 1));
     EXPECT_FALSE(appState().gPassOK);
     EXPECT_EQ(windows.shown(), 2);
 }
@@ -155,29 +158,29 @@ TEST(AdminGates, MixedCasePassword) {
     ModalScript windows;
 
     windows.then(typeAdmin({u("abc1")}));
-    EXPECT_TRUE(AdminPWDConfirm());
+    EXPECT_TRUE(AdminPWDConfirm(gDBBasic));
     EXPECT_EQ(prompter.count(), 0u);
 
     // Two wrong, then right: two "다시 입력하세요." boxes.
     windows.then(typeAdmin({u("x"), u("y"), u("ABC1")}));
-    EXPECT_TRUE(AdminPWDConfirm());
+    EXPECT_TRUE(AdminPWDConfirm(gDBBasic));
     ASSERT_EQ(prompter.count(), 2u);
     EXPECT_EQ(prompter.texts()[0], u("암호가 정확하지 않습니다.\r\n다시 입력하세요."));
     prompter.clear();
 
     // Three wrong: the last box says the tries are used up.
     windows.then(typeAdmin({u("x"), u("y"), u("z"), u("AbC1")}));
-    EXPECT_FALSE(AdminPWDConfirm());
+    EXPECT_FALSE(AdminPWDConfirm(gDBBasic));
     ASSERT_EQ(prompter.count(), 3u);
     EXPECT_EQ(prompter.texts()[2], u("암호가 정확하지 않습니다.\r\n암호입력횟수를 초과 했습니다."));
     prompter.clear();
 
     // The exact gate: only the password's own letter case.
     windows.then(typeGate({u("AbC1")}));
-    EXPECT_TRUE(RunPasswordGate(1));
+    EXPECT_TRUE(RunPasswordGate(gDBBasic, 1));
     EXPECT_TRUE(appState().gPassOK);
     windows.then(typeGate({u("abc1"), u("ABC1"), u("aBc1")}));
-    EXPECT_FALSE(RunPasswordGate(1));
+    EXPECT_FALSE(RunPasswordGate(gDBBasic, 1));
     EXPECT_FALSE(appState().gPassOK);
     EXPECT_EQ(prompter.texts(), (QStringList{u("암호가 맞지 않습니다."), u("암호가 맞지 않습니다."),
                                              u("암호가 맞지 않습니다."),
@@ -186,16 +189,16 @@ TEST(AdminGates, MixedCasePassword) {
     prompter.clear();
     // The next showing again allows three tries; byGubun 0 words the last box differently.
     windows.then(typeGate({u("a"), u("b"), u("c")}));
-    EXPECT_FALSE(RunPasswordGate(0));
+    EXPECT_FALSE(RunPasswordGate(gDBBasic, 0));
     EXPECT_EQ(prompter.count(), 4u);
     EXPECT_EQ(prompter.last().text,
               u("암호가 맞지 않습니다. 이 암호는 등록하신 암호와 다릅니다.\r\n구매처로 문의하시기 바랍니다."));
 
     // Esc and the close box: no pass.
     windows.then([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-    EXPECT_FALSE(RunPasswordGate(1));
+    EXPECT_FALSE(RunPasswordGate(gDBBasic, 1));
     windows.then([](QDialog& d) { d.close(); });
-    EXPECT_FALSE(RunPasswordGate(1));
+    EXPECT_FALSE(RunPasswordGate(gDBBasic, 1));
     EXPECT_FALSE(appState().gPassOK);
 }
 
@@ -204,11 +207,11 @@ TEST(AdminGates, NoPassword) {
     ASSERT_TRUE(ReadOptions(gDBBasic));
     ScriptedPrompter prompter;
     ModalScript windows;
-    EXPECT_TRUE(AdminPWDConfirm());  // no window
+    EXPECT_TRUE(AdminPWDConfirm(gDBBasic));  // no window
     windows.then(typeGate({QString()}));
-    EXPECT_TRUE(RunPasswordGate(1));
+    EXPECT_TRUE(RunPasswordGate(gDBBasic, 1));
     windows.then(typeGate({u("1234")}));
-    EXPECT_FALSE(RunPasswordGate(1));
+    EXPECT_FALSE(RunPasswordGate(gDBBasic, 1));
     EXPECT_EQ(prompter.texts().value(0), u("암호가 맞지 않습니다."));
     EXPECT_EQ(windows.shown(), 2);
 }
@@ -221,18 +224,69 @@ TEST(AdminGates, PlainLegacyValueIsUpgradedFromTheStoredText) {
     ScriptedPrompter prompter;
     ModalScript windows;
     windows.then(typeAdmin({u("SECRET")}));
-    EXPECT_TRUE(AdminPWDConfirm());
+    EXPECT_TRUE(AdminPWDConfirm(gDBBasic));
     const QString stored = text(gDBBasic, u("SELECT OPTValue FROM Options WHERE OPTName = ?"), {kAdminPasswordOption});
     EXPECT_TRUE(pwd::isAdminHashed(stored));
     EXPECT_EQ(appState().gAdminPassword, stored);
     // The next checks use the hashes, and the exact case is still the stored one.
     windows.then(typeGate({u("Secret")}));
-    EXPECT_TRUE(RunPasswordGate(1));
+    EXPECT_TRUE(RunPasswordGate(gDBBasic, 1));
     windows.then(typeGate({u("SECRET"), u("secret"), u("sEcret")}));
-    EXPECT_FALSE(RunPasswordGate(1));
+    EXPECT_FALSE(RunPasswordGate(gDBBasic, 1));
     windows.then(typeAdmin({u("secret")}));
-    EXPECT_TRUE(AdminPWDConfirm());
+    EXPECT_TRUE(AdminPWDConfirm(gDBBasic));
     EXPECT_EQ(text(gDBBasic, u("SELECT OPTValue FROM Options WHERE OPTName = ?"), {kAdminPasswordOption}), stored);
+}
+
+// Both gates write the upgraded form into the database they were given, never into the program's handle;
+// a refused write leaves the plain value, and the program-wide value, as they were.
+TEST(AdminGates, UpgradeGoesToTheGivenDatabase) {
+    ShellDbs dbs;
+    const QString otherFolder = dbs.env.file(u("Other"));
+    QString err;
+    ASSERT_TRUE(initdb::CreateCurrentDatabases(otherFolder, &err)) << err.toStdString();
+    sql::Database other;
+    ASSERT_TRUE(OpenDB(other, QDir(otherFolder).filePath(QString::fromLatin1(initdb::kBasicFile))));
+    ASSERT_TRUE(ReadOptions(gDBBasic));  // the handle's own row: empty
+    const QString readAdmin = u("SELECT OPTValue FROM Options WHERE OPTName = ?");
+    const QString refuse = u("CREATE TRIGGER gatesRefuse BEFORE UPDATE ON Options BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    struct GateCase {
+        const char* name;
+        std::function<bool()> run;
+        ModalScript::Step step;
+    };
+    const GateCase gates[] = {
+        {"AdminPWDConfirm", [&] { return AdminPWDConfirm(other); }, typeAdmin({u("SECRET")})},
+        {"RunPasswordGate", [&] { return RunPasswordGate(other, 1); }, typeGate({u("Secret")})},
+    };
+    for (const GateCase& g : gates) {
+        SCOPED_TRACE(g.name);
+        ASSERT_TRUE(other.exec(u("DELETE FROM Options")));
+        ASSERT_TRUE(other.exec(u("INSERT INTO Options (OPTName, OPTValue) VALUES (?, ?)"),
+                               {kAdminPasswordOption, u("Secret")}));
+        ASSERT_TRUE(ReadOptions(other));
+        ScriptedPrompter prompter;
+        ModalScript windows;
+
+        // The store is refused: the pass stands, nothing claims the hashed form.
+        ASSERT_TRUE(other.exec(refuse));
+        windows.then(g.step);
+        EXPECT_TRUE(g.run());
+        EXPECT_EQ(text(other, readAdmin, {kAdminPasswordOption}), u("Secret"));
+        EXPECT_EQ(appState().gAdminPassword, u("Secret")) << "the program-wide value follows what is stored";
+
+        // Accepted: the given database holds the hash, the program's handle is untouched.
+        ASSERT_TRUE(other.exec(u("DROP TRIGGER gatesRefuse")));
+        windows.then(g.step);
+        EXPECT_TRUE(g.run());
+        const QString stored = text(other, readAdmin, {kAdminPasswordOption});
+        EXPECT_TRUE(pwd::isAdminHashed(stored));
+        EXPECT_EQ(appState().gAdminPassword, stored);
+        EXPECT_EQ(text(gDBBasic, readAdmin, {kAdminPasswordOption}), QString());
+        EXPECT_EQ(prompter.count(), 0u);
+    }
+    other.close();
 }
 
 // ---- SalesViewPasswordDialog: the sales-view password ---------------------------------------------------------
