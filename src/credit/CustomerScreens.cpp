@@ -402,7 +402,13 @@ namespace {
 enum PickCol { pCode = 1, pName, pPhone, pAddr };
 }
 
-CustomerPicker::CustomerPicker(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
+CustomerPicker::CustomerPicker(sql::Database& db, QWidget* parent)
+    : PickListDialog({.codeCol = pCode,
+                      .nameCol = pName,
+                      .startCol = pName,
+                      .noRowText = QStringLiteral("리스트에서 고객을 선택하세요.")},
+                     parent),
+      m_db(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("고객 검색"));
     setProperty(kStartUpPositionProperty, static_cast<int>(StartUpPosition::CenterOwner));
@@ -429,59 +435,20 @@ CustomerPicker::CustomerPicker(sql::Database& db, QWidget* parent) : QDialog(par
     addKey(this, Qt::Key_F3, [this] { ProcEdit(); });
     addKey(this, Qt::Key_F4, [this] { ProcDelete(); });
     addKey(this, Qt::Key_F5, [this] { RefreshSheet(); });
-    connect(btnSelect, &QPushButton::clicked, this, &CustomerPicker::select);
+    connectPickList();
     connect(btnAdd, &QPushButton::clicked, this, &CustomerPicker::ProcAdd);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    TxtFind->installEventFilter(this);
-    connect(spList, &Spread::dblClick, this, [this](int, int row) {
-        if (row > 0) select();
-    });
-    connect(spList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
-        if (isEnterKey(key) && spList->ActiveRow() >= 1) {
-            key = 0;
-            select();
-        }
-    });
 }
 
-void CustomerPicker::RefreshSheet() {
-    const BusyCursor busy;
-    spList->setMaxRows(0);
-    const auto rows = SearchClientRows(m_db, TxtFind->text());
-    if (!ShowResult(rows)) return;
+bool CustomerPicker::fillList(const QString& text) {
+    const auto rows = SearchClientRows(m_db, text);
+    if (!ShowResult(rows)) return false;
     FillListRows(*spList, *rows, [&](int r, const ClientRow& c) {
         SetRowTexts(*spList, r, pCode, {c.code, c.name, c.phone1, c.address});
     });
-    // Only a shown list takes the focus: the lookup driver searches before it shows anything.
-    if (isVisible() && !rows->empty()) {
-        spList->SetActiveCell(pName, 1);
-        spList->setFocus();
-    }
-}
-
-int CustomerPicker::FindRecords(const QString& sFindString) {
-    TxtFind->setText(sFindString);
-    RefreshSheet();
-    const int n = spList->MaxRows();
-    if (n == 1) {
-        m_code = spList->GetText(pCode, 1);
-        m_name = spList->GetText(pName, 1);
-    }
-    return n;
+    return true;
 }
 
 void CustomerPicker::showModal() { runModal(*this); }
-
-void CustomerPicker::select() {
-    const int row = spList->ActiveRow();
-    if (row < 1 || row > spList->MaxRows()) {
-        MsgInfo(QStringLiteral("리스트에서 고객을 선택하세요."), QString());
-        return;
-    }
-    m_code = spList->GetText(pCode, row);
-    m_name = spList->GetText(pName, row);
-    accept();
-}
 
 void CustomerPicker::LinkUpdateClient(const CClient4Sale& c, bool bAdd) {
     int row = spList->ActiveRow();
@@ -519,27 +486,6 @@ void CustomerPicker::ProcEdit() {
 void CustomerPicker::ProcDelete() {
     if (deleteCustomerRow(m_db, *spList, pCode, pName)) SpreadDeleteRow(*spList, -2, true, true);
     spList->setFocus();
-}
-
-void CustomerPicker::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (spList->MaxRows() > 0) {
-        if (spList->ActiveRow() < 1) spList->SetActiveCell(pName, 1);
-        QTimer::singleShot(0, spList, [this] { spList->setFocus(); });
-    } else {
-        TxtFind->setFocus();
-    }
-}
-
-bool CustomerPicker::eventFilter(QObject* o, QEvent* e) {
-    if (o == TxtFind) {
-        if (e->type() == QEvent::FocusIn) SelectAllText(TxtFind);
-        if (e->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent*>(e)->key())) {
-            RefreshSheet();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 }  // namespace pel::credit

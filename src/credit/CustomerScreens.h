@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QWidget>
 
+#include "common/PickListDialog.h"
 #include "credit/Customer.h"
 #include "products/LookupDriver.h"
 
@@ -111,7 +112,7 @@ private:
     bool m_loaded = false;
 };
 
-class CustomerPicker : public QDialog, public LookupDialog, public ClientListSink {
+class CustomerPicker : public PickListDialog, public LookupDialog, public ClientListSink {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmClient4SaleSearch";
@@ -119,31 +120,23 @@ public:
     explicit CustomerPicker(sql::Database& db, QWidget* parent = nullptr);
 
     LookupKind kind() const override { return LookupKind::Customer; }
-    int FindRecords(const QString& sFindString) override;
-    QString ResultCode() const override { return m_code; }
-    QString ResultName() const override { return m_name; }
+    int FindRecords(const QString& sFindString) override { return listMatches(sFindString); }
+    QString ResultCode() const override { return pickedCode(); }
+    QString ResultName() const override { return pickedName(); }
     void showModal() override;
 
-    void RefreshSheet();
     void LinkUpdateClient(const CClient4Sale& client, bool bAdd) override;
     void ProcAdd();
     void ProcEdit();
     void ProcDelete();
-    void select();
 
-    QLineEdit* TxtFind;
-    QPushButton* btnSelect;
     QPushButton* btnAdd;
-    QPushButton* btnClose;
-    Spread* spList;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool fillList(const QString& text) override;
 
 private:
     sql::Database& m_db;
-    QString m_code, m_name;
 };
 
 }  // namespace credit

@@ -1,20 +1,17 @@
 #include "products/ProductSearchDialog.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
 #include "common/ListWindow.h"
-#include "common/Messages.h"
 #include "common/TextHelpers.h"
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
@@ -28,7 +25,13 @@ namespace {
 enum Col { cCode = 1, cClass, cName, cNorm, cBuy, cSale, cStock };
 }  // namespace
 
-ProductSearchDialog::ProductSearchDialog(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
+ProductSearchDialog::ProductSearchDialog(sql::Database& db, QWidget* parent)
+    : PickListDialog({.codeCol = cCode,
+                      .nameCol = cName,
+                      .startCol = cClass,
+                      .noRowText = QStringLiteral("리스트에서 상품을 선택하세요.")},
+                     parent),
+      m_db(db) {
     setWindowTitle(QStringLiteral("상품 검색"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(720, 560);
@@ -61,20 +64,7 @@ ProductSearchDialog::ProductSearchDialog(sql::Database& db, QWidget* parent) : Q
     lay->addWidget(spList, 1);
 
     InitSheet();
-
-    connect(btnSelect, &QPushButton::clicked, this, &ProductSearchDialog::select);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(TxtFind, &QLineEdit::returnPressed, this, &ProductSearchDialog::RefreshSheet);
-    TxtFind->installEventFilter(this);
-    connect(spList, &Spread::dblClick, this, [this](int, int row) {
-        if (row > 0) select();
-    });
-    connect(spList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
-        if (isEnterKey(key) && spList->ActiveRow() >= 1) {
-            key = 0;
-            select();
-        }
-    });
+    connectPickList();
 }
 
 void ProductSearchDialog::InitSheet() {
@@ -91,62 +81,18 @@ void ProductSearchDialog::InitSheet() {
 
 int ProductSearchDialog::sortKey() const { return optSort[1]->isChecked() ? 1 : 0; }
 
-void ProductSearchDialog::RefreshSheet() {
-    const BusyCursor busy;
-    spList->setMaxRows(0);
-    const auto rows = products::SearchProducts(m_db, TxtFind->text(), sortKey());
-    if (products::ShowResult(products::ProductAction::SaveProduct, rows)) {
-        const int dp = appState().gDecimalPlaces;
-        FillListRows(*spList, *rows, [&](int r, const products::SearchRow& p) {
-            SetRowTexts(*spList, r, cCode,
-                        {p.code, p.className, p.name, p.norm, MoneyText(p.buyPrice, dp, false),
-                         MoneyText(p.salePrice, dp, false), Spread::FormatNumber(p.nowStock, dp, false)});
-        });
-        if (isVisible() && !rows->empty()) {
-            spList->SetActiveCell(cClass, 1);
-            spList->setFocus();
-        }
-    }
-}
-
-int ProductSearchDialog::FindRecords(const QString& sFindString) {
-    TxtFind->setText(sFindString);
-    RefreshSheet();
-    const int n = spList->MaxRows();
-    if (n == 1) {
-        m_code = spList->GetText(cCode, 1);
-        m_name = spList->GetText(cName, 1);
-    }
-    return n;
+bool ProductSearchDialog::fillList(const QString& text) {
+    const auto rows = products::SearchProducts(m_db, text, sortKey());
+    if (!products::ShowResult(products::ProductAction::SaveProduct, rows)) return false;
+    const int dp = appState().gDecimalPlaces;
+    FillListRows(*spList, *rows, [&](int r, const products::SearchRow& p) {
+        SetRowTexts(*spList, r, cCode,
+                    {p.code, p.className, p.name, p.norm, MoneyText(p.buyPrice, dp, false),
+                     MoneyText(p.salePrice, dp, false), Spread::FormatNumber(p.nowStock, dp, false)});
+    });
+    return true;
 }
 
 void ProductSearchDialog::showModal() { runModal(*this); }
-
-void ProductSearchDialog::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (spList->MaxRows() > 0) {
-        if (spList->ActiveRow() < 1) spList->SetActiveCell(cClass, 1);
-        QTimer::singleShot(0, spList, [this] { spList->setFocus(); });
-    } else {
-        TxtFind->setFocus();
-    }
-}
-
-bool ProductSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    // A new search is typed over the last one.
-    if (watched == TxtFind && event->type() == QEvent::FocusIn) SelectAllText(TxtFind);
-    return QDialog::eventFilter(watched, event);
-}
-
-void ProductSearchDialog::select() {
-    const int row = spList->ActiveRow();
-    if (row < 1 || row > spList->MaxRows()) {
-        MsgInfo(QStringLiteral("리스트에서 상품을 선택하세요."), QString());
-        return;
-    }
-    m_code = spList->GetText(cCode, row);
-    m_name = spList->GetText(cName, row);
-    accept();
-}
 
 }  // namespace pel

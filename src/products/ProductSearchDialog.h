@@ -1,12 +1,9 @@
 #pragma once
 // "상품 검색" (form FrmProductSearch): the pick list of products behind every product code box.
-#include <QDialog>
-
+#include "common/PickListDialog.h"
 #include "products/LookupDriver.h"
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace pel::sql {
@@ -15,9 +12,7 @@ class Database;
 
 namespace pel {
 
-class Spread;
-
-class ProductSearchDialog : public QDialog, public LookupDialog {
+class ProductSearchDialog : public PickListDialog, public LookupDialog {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmProductSearch";
@@ -25,33 +20,22 @@ public:
     explicit ProductSearchDialog(sql::Database& db, QWidget* parent = nullptr);
 
     LookupKind kind() const override { return LookupKind::Product; }
-    int FindRecords(const QString& sFindString) override;
-    QString ResultCode() const override { return m_code; }
-    QString ResultName() const override { return m_name; }
+    int FindRecords(const QString& sFindString) override { return listMatches(sFindString); }
+    QString ResultCode() const override { return pickedCode(); }
+    QString ResultName() const override { return pickedName(); }
     void showModal() override;
 
-    // Re-reads the list for the text in TxtFind.
-    void RefreshSheet();
     int sortKey() const;
 
     QLabel* lblFind;
-    QLineEdit* TxtFind;
     QRadioButton* optSort[2];
-    QPushButton* btnSelect;
-    QPushButton* btnClose;
-    Spread* spList;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool fillList(const QString& text) override;
 
 private:
     sql::Database& m_db;
     void InitSheet();
-    void select();
-
-    QString m_code;
-    QString m_name;
 };
 
 }  // namespace pel

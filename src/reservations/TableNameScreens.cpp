@@ -2,12 +2,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/DbMessages.h"
@@ -122,7 +120,11 @@ void TableNameRegisterWindow::showEvent(QShowEvent* e) {
 
 // ---------------------------------------------------------------- picker
 
-TableNamePicker::TableNamePicker(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
+TableNamePicker::TableNamePicker(sql::Database& db, QWidget* parent)
+    : PickListDialog(
+          {.codeCol = 1, .nameCol = 1, .startCol = 1, .noRowText = QStringLiteral("리스트에서 테이블을 선택하세요.")},
+          parent),
+      m_db(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("테이블명 검색"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -154,75 +156,19 @@ TableNamePicker::TableNamePicker(sql::Database& db, QWidget* parent) : QDialog(p
     lay->addWidget(spList, 1);
     setFixedSize(TwipsToPixelsX(3300) - 8, TwipsToPixelsY(8025) - 30);
 
-    connect(btnSelect, &QPushButton::clicked, this, &TableNamePicker::select);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    TxtFind->installEventFilter(this);
-    connect(spList, &Spread::dblClick, this, [this](int, int row) {
-        if (row > 0) select();
-    });
-    connect(spList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
-        if (isEnterKey(key) && spList->ActiveRow() >= 1) {
-            key = 0;
-            select();
-        }
-    });
+    connectPickList();
 }
 
-void TableNamePicker::RefreshSheet() {
-    const BusyCursor busy;
-    spList->setMaxRows(0);
-    const auto names = reservations::FindTableNames(m_db, TxtFind->text());
+bool TableNamePicker::fillList(const QString& text) {
+    const auto names = reservations::FindTableNames(m_db, text);
     if (!names) {
         ShowDbFailure(names.failure());
-        return;
+        return false;
     }
     FillListRows(*spList, *names, [this](int r, const QString& name) { spList->SetText(1, r, name); });
-    if (!names->empty()) {
-        spList->SetActiveCell(1, 1);
-        if (isVisible()) spList->setFocus();
-    }
-}
-
-int TableNamePicker::FindRecords(const QString& sFindString) {
-    TxtFind->setText(sFindString);
-    RefreshSheet();
-    const int n = spList->MaxRows();
-    if (n == 1) m_name = spList->GetText(1, 1);
-    return n;
+    return true;
 }
 
 void TableNamePicker::showModal() { runModal(*this); }
-
-void TableNamePicker::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (spList->MaxRows() > 0)
-        QTimer::singleShot(0, spList, [this] { spList->setFocus(); });
-    else
-        TxtFind->setFocus();
-}
-
-bool TableNamePicker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TxtFind) {
-        if (event->type() == QEvent::FocusIn) SelectAllText(TxtFind);
-        if (event->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(event)->key();
-            if (isEnterKey(k)) {
-                RefreshSheet();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TableNamePicker::select() {
-    const int row = spList->ActiveRow();
-    if (row < 1 || row > spList->MaxRows()) {
-        MsgInfo(QStringLiteral("리스트에서 테이블을 선택하세요."), QString());
-        return;
-    }
-    m_name = spList->GetText(1, row);
-    accept();
-}
 
 }  // namespace pel

@@ -3,9 +3,9 @@
 // types a name beside each table number, and the table-name picker (form name
 // "FrmTableName4Reserv", "테이블명 검색") through which the reservation book turns a typed text
 // into a stored table name.
-#include <QDialog>
 #include <QWidget>
 
+#include "common/PickListDialog.h"
 #include "db/Sql.h"
 #include "products/LookupDriver.h"
 
@@ -42,34 +42,24 @@ private:
     bool m_watchingFrame = false;
 };
 
-class TableNamePicker : public QDialog, public LookupDialog {
+class TableNamePicker : public PickListDialog, public LookupDialog {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmTableName4Reserv";
     explicit TableNamePicker(sql::Database& db, QWidget* parent = nullptr);
 
     LookupKind kind() const override { return LookupKind::TableName; }
-    int FindRecords(const QString& sFindString) override;
+    int FindRecords(const QString& sFindString) override { return listMatches(sFindString); }
     // A table is known by its name alone: the code is the name.
-    QString ResultCode() const override { return m_name; }
-    QString ResultName() const override { return m_name; }
+    QString ResultCode() const override { return pickedName(); }
+    QString ResultName() const override { return pickedName(); }
     void showModal() override;
 
-    void RefreshSheet();
-
-    QLineEdit* TxtFind;
-    QPushButton* btnSelect;
-    QPushButton* btnClose;
-    Spread* spList;
-
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool fillList(const QString& text) override;
 
 private:
-    void select();
     sql::Database& m_db;
-    QString m_name;
 };
 
 }  // namespace pel

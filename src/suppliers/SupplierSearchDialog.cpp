@@ -1,11 +1,9 @@
 #include "suppliers/SupplierSearchDialog.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/FormHelpers.h"
@@ -21,7 +19,13 @@
 namespace pel {
 
 SupplierSearchDialog::SupplierSearchDialog(sql::Database& db, QWidget* parent)
-    : QDialog(parent), m_db(db), m_client(db) {
+    : PickListDialog({.codeCol = cCode,
+                      .nameCol = cName,
+                      .startCol = cName,
+                      .noRowText = QStringLiteral("리스트에서 거래처을 선택하세요.")},
+                     parent),
+      m_db(db),
+      m_client(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("거래처 검색"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -59,67 +63,24 @@ SupplierSearchDialog::SupplierSearchDialog(sql::Database& db, QWidget* parent)
     keys->on(Qt::Key_F4, [this] { ProcDelete(); });
     keys->on(Qt::Key_F5, [this] { RefreshSheet(); });
 
-    connect(btnSelect, &QPushButton::clicked, this, &SupplierSearchDialog::select);
+    connectPickList();
     connect(btnAdd, &QPushButton::clicked, this, &SupplierSearchDialog::ProcAdd);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(TxtFind, &QLineEdit::returnPressed, this, &SupplierSearchDialog::RefreshSheet);
-    TxtFind->installEventFilter(this);
-    connect(spList, &Spread::dblClick, this, [this](int, int row) {
-        if (row > 0) select();
-    });
-    connect(spList, &Spread::keyDown, this, [this](int& k, Qt::KeyboardModifiers) {
-        if (isEnterKey(k) && spList->ActiveRow() >= 1) {
-            k = 0;
-            select();
-        }
-    });
     CenterForm(this, true);
 }
 
-void SupplierSearchDialog::RefreshSheet() {
-    const BusyCursor busy;
-    spList->setMaxRows(0);
-    const auto rows = suppliers::SearchSuppliers(m_db, TxtFind->text());
+bool SupplierSearchDialog::fillList(const QString& text) {
+    const auto rows = suppliers::SearchSuppliers(m_db, text);
     if (!rows.ok()) {
         suppliers::ShowFailure(rows.failure());
-        return;
+        return false;
     }
     FillListRows(*spList, *rows, [&](int r, const suppliers::SupplierRow& s) {
         SetRowTexts(*spList, r, cCode, {s.code, s.name, s.ceoName, s.tel1, s.serialNum});
     });
-    if (isVisible() && !rows->empty()) {
-        spList->SetActiveCell(cName, 1);
-        spList->setFocus();
-    }
-}
-
-int SupplierSearchDialog::FindRecords(const QString& sFindString) {
-    TxtFind->setText(sFindString);
-    RefreshSheet();
-    const int n = spList->MaxRows();
-    if (n == 1) {
-        m_code = spList->GetText(cCode, 1);
-        m_name = spList->GetText(cName, 1);
-    }
-    return n;
+    return true;
 }
 
 void SupplierSearchDialog::showModal() { runModal(*this); }
-
-void SupplierSearchDialog::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (spList->MaxRows() > 0) {
-        if (spList->ActiveRow() < 1) spList->SetActiveCell(cName, 1);
-        QTimer::singleShot(0, spList, [this] { spList->setFocus(); });
-    } else {
-        TxtFind->setFocus();
-    }
-}
-
-bool SupplierSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TxtFind && event->type() == QEvent::FocusIn) SelectAllText(TxtFind);
-    return QDialog::eventFilter(watched, event);
-}
 
 QString SupplierSearchDialog::GetSelectedCode() const {
     const int row = spList->ActiveRow();
@@ -131,17 +92,6 @@ QString SupplierSearchDialog::GetSelectedName() const {
     const int row = spList->ActiveRow();
     if (spList->MaxRows() < 1 || row < 1) return QString();
     return spList->GetText(cName, row);
-}
-
-void SupplierSearchDialog::select() {
-    const int row = spList->ActiveRow();
-    if (row < 1 || row > spList->MaxRows()) {
-        MsgInfo(QStringLiteral("리스트에서 거래처을 선택하세요."));
-        return;
-    }
-    m_code = spList->GetText(cCode, row);
-    m_name = spList->GetText(cName, row);
-    accept();
 }
 
 void SupplierSearchDialog::ProcAdd() {

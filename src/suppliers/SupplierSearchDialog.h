@@ -1,22 +1,18 @@
 #pragma once
 // "거래처 검색" (form FrmClient4BuySearch): the pick list of suppliers behind every supplier code
 // box. Suppliers can be added (F2), edited (F3) and deleted (F4) on the spot.
-#include <QDialog>
-
+#include "common/PickListDialog.h"
 #include "db/Sql.h"
 #include "products/LookupDriver.h"
 #include "suppliers/SupplierEntryDialog.h"
 #include "suppliers/SupplierRecord.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace pel {
 
-class Spread;
-
-class SupplierSearchDialog : public QDialog, public LookupDialog, public SupplierListSink {
+class SupplierSearchDialog : public PickListDialog, public LookupDialog, public SupplierListSink {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmClient4BuySearch";
@@ -25,37 +21,28 @@ public:
     explicit SupplierSearchDialog(sql::Database& db, QWidget* parent = nullptr);
 
     LookupKind kind() const override { return LookupKind::Supplier; }
-    int FindRecords(const QString& sFindString) override;
-    QString ResultCode() const override { return m_code; }
-    QString ResultName() const override { return m_name; }
+    int FindRecords(const QString& sFindString) override { return listMatches(sFindString); }
+    QString ResultCode() const override { return pickedCode(); }
+    QString ResultName() const override { return pickedName(); }
     void showModal() override;
 
-    void RefreshSheet();
     void LinkUpdateClient(const suppliers::CClient4Buy& client, bool bAdd) override;
     void ProcAdd();
     void ProcEdit();
     void ProcDelete();
 
     QLabel* lblFind;
-    QLineEdit* TxtFind;
-    QPushButton* btnSelect;
     QPushButton* btnAdd;
-    QPushButton* btnClose;
-    Spread* spList;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool fillList(const QString& text) override;
 
 private:
     QString GetSelectedCode() const;
     QString GetSelectedName() const;
-    void select();
 
     sql::Database& m_db;
     suppliers::CClient4Buy m_client;
-    QString m_code;
-    QString m_name;
 };
 
 }  // namespace pel
