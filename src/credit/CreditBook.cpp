@@ -49,15 +49,6 @@ Result<StoredCredit> readCredit(sql::Database& db, long code, const QString& sen
     s.total = sql::toCurrency(rs.field(3));
     return s;
 }
-
-// A stored customer's balance moves; a customer that is gone (rows left from an older version)
-// moves nothing and stops nothing.
-DoneResult moveIfStored(sql::Database& db, const QString& code, Currency delta) {
-    if (delta == Currency() || code.isEmpty()) return Done{};
-    auto r = MoveBalance(db, code, delta);
-    if (r.refused()) return Done{};
-    return r;
-}
 }  // namespace
 
 std::optional<Refused> CheckCreditAmount(Currency amount, std::optional<Currency> remaining) {
@@ -181,7 +172,7 @@ Result<CreditWrite> RecordEditCol(sql::Database& db, long code, const QString& s
         } else {
             newTotal = roundWhole(Currency::fromDouble(*number));
         }
-        if (auto m = moveIfStored(db, s.clientCode, newTotal - s.total); !m) return m.failure();
+        if (auto m = MoveBalanceIfStored(db, s.clientCode, newTotal - s.total); !m) return m.failure();
         w.total = newTotal;
         if (!db.exec(QStringLiteral("UPDATE CREDIT SET PRICE = ?, DC = ?, TOTAL = ? WHERE CODE = ?"),
                      {w.price.toDouble(), money(w.dc), money(w.total), key}))
@@ -194,8 +185,8 @@ Result<CreditWrite> RecordEditCol(sql::Database& db, long code, const QString& s
         if (!exists.ok()) return exists.failure();
         if (!exists.value()) return Refused(Refusal::ClientUnknown, text);
         if (text != s.clientCode) {
-            if (auto m = moveIfStored(db, s.clientCode, -s.total); !m) return m.failure();
-            if (auto m = moveIfStored(db, text, s.total); !m) return m.failure();
+            if (auto m = MoveBalanceIfStored(db, s.clientCode, -s.total); !m) return m.failure();
+            if (auto m = MoveBalanceIfStored(db, text, s.total); !m) return m.failure();
         }
         if (!db.exec(QStringLiteral("UPDATE CREDIT SET TCODE = ? WHERE CODE = ?"), {text, key})) return fail();
         w.clientCode = text;
@@ -214,7 +205,7 @@ DoneResult DeleteCredit(sql::Database& db, long code) {
     if (!tx.active()) return creditFailure(db, kDeleteFailed);
     auto stored = readCredit(db, code, kDeleteFailed);
     if (!stored) return stored.refused() ? DoneResult(stored.refusal()) : stored.failure();
-    if (auto m = moveIfStored(db, stored->clientCode, -stored->total); !m) return m.failure();
+    if (auto m = MoveBalanceIfStored(db, stored->clientCode, -stored->total); !m) return m.failure();
     if (!db.exec(QStringLiteral("DELETE FROM CREDIT WHERE CODE = ?"), {static_cast<qlonglong>(code)}))
         return creditFailure(db, kDeleteFailed);
     if (!tx.commit()) return creditFailure(db, kDeleteFailed);

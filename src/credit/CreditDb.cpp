@@ -29,6 +29,13 @@ DoneResult MoveBalance(sql::Database& db, const QString& code, Currency delta) {
     return Done{};
 }
 
+DoneResult MoveBalanceIfStored(sql::Database& db, const QString& code, Currency delta) {
+    if (delta == Currency() || code.isEmpty()) return Done{};
+    auto r = MoveBalance(db, code, delta);
+    if (r.refused()) return Done{};
+    return r;
+}
+
 QString AmountText(Currency c) {
     QString t = MoneyText(c, c.isWhole() ? 0 : 4, true);
     if (!c.isWhole()) {

@@ -53,6 +53,10 @@ using DoneResult = Result<Done>;
 // ClientUnknown when no customer has it. The sum is made exactly in Currency, not by the engine.
 DoneResult MoveBalance(sql::Database& db, const QString& code, Currency delta);
 
+// MoveBalance for a row being changed or taken back: a customer that is gone since (rows left from an
+// older version) moves nothing and stops nothing; an empty code or a zero delta moves nothing.
+DoneResult MoveBalanceIfStored(sql::Database& db, const QString& code, Currency delta);
+
 // Whether a customer with the code is stored.
 Outcome<bool> ClientExists(sql::Database& db, const QString& code);
 

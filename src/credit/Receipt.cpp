@@ -24,14 +24,6 @@ Result<StoredReceipt> readReceipt(sql::Database& db, long code, const QString& s
     if (rs.RecordCount() == 0) return Refused(Refusal::ReceiptGone, QString::number(code));
     return StoredReceipt{sql::toText(rs.field(0)), sql::toCurrency(rs.field(1)), sql::toCurrency(rs.field(2))};
 }
-
-// A customer gone since (rows of an older version) gets nothing back and stops nothing.
-DoneResult moveIfStored(sql::Database& db, const QString& code, Currency delta) {
-    if (delta == Currency() || code.isEmpty()) return Done{};
-    auto r = MoveBalance(db, code, delta);
-    if (r.refused()) return Done{};
-    return r;
-}
 }  // namespace
 
 void CReceive::ClearField() {
@@ -71,7 +63,7 @@ DoneResult CReceive::Save(sql::Database& db, bool bNew) {
         if (!stored) return stored.refused() ? DoneResult(stored.refusal()) : stored.failure();
         const Currency old = stored->amount + stored->dc;
         if (stored->clientCode.compare(fldClientCode, Qt::CaseInsensitive) != 0) {
-            if (auto m = moveIfStored(db, stored->clientCode, old); !m) return m;
+            if (auto m = MoveBalanceIfStored(db, stored->clientCode, old); !m) return m;
             if (auto m = MoveBalance(db, fldClientCode, -now); !m) return m;
         } else if (auto m = MoveBalance(db, fldClientCode, old - now); !m) {
             return m;
@@ -92,7 +84,7 @@ DoneResult CReceive::Delete(sql::Database& db) {
     if (!tx.active()) return creditFailure(db, kDeleteFailed);
     auto stored = readReceipt(db, fldCode, kDeleteFailed);
     if (!stored) return stored.refused() ? DoneResult(stored.refusal()) : stored.failure();
-    if (auto m = moveIfStored(db, stored->clientCode, stored->amount + stored->dc); !m) return m;
+    if (auto m = MoveBalanceIfStored(db, stored->clientCode, stored->amount + stored->dc); !m) return m;
     if (!db.exec(QStringLiteral("DELETE FROM Receive WHERE CODE = ?"), {static_cast<qlonglong>(fldCode)}))
         return creditFailure(db, kDeleteFailed);
     if (!tx.commit()) return creditFailure(db, kDeleteFailed);
