@@ -2,6 +2,9 @@
 // screen's load of a month, and one cell edit with its stock and payable moves. Each "Sql" twin
 // runs the bare statements of the same work on the same data, so our code's overhead shows beside it.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <deque>
 
 #include <QDir>
 #include <QFile>
@@ -58,27 +61,62 @@ static void BM_PurchaseLoad(benchmark::State& state, int which) {
 BENCHMARK_CAPTURE(BM_PurchaseLoad, Month, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PurchaseLoad, Year, 1)->Unit(benchmark::kMillisecond);
 
-// The same rows from one prepared statement, every column read to the end.
+// The same rows through the bare sqlite3 API, read as a hand-written loader would read them: one
+// struct per line in a deque, each text made from the engine's UTF-8, the quantity as a number, the
+// price and the amounts into Currency from their integer or real cells.
 static void BM_PurchaseLoadSql(benchmark::State& state, int which) {
     sql::Database* db = purchaseYear(state);
     if (!db) return;
     const auto [from, to] = period(which);
-    sql::Statement st(*db,
-                      "SELECT Buy.CODE, Buy.BuyDate, Buy.TCode, Trader.C_Name, Buy.PCode, Product.PName, Product.PNorm,"
-                      " Buy.Quantity, Buy.Price, Buy.DC, Buy.Total, Buy.Bigo"
-                      " FROM (Buy LEFT JOIN Trader ON Buy.TCode = Trader.CODE) LEFT JOIN Product ON Buy.PCode = Product.Code"
-                      " WHERE Buy.BuyDate BETWEEN ? AND ? ORDER BY Buy.BuyDate, Buy.CODE");
-    for (auto _ : state) {
-        st.reset();
-        st.bind(1, from);
-        st.bind(2, to);
-        size_t n = 0;
-        while (st.step() == SQLITE_ROW) {
-            for (int c = 0; c < 12; ++c) benchmark::DoNotOptimize(st.value(c));
-            ++n;
-        }
-        benchmark::DoNotOptimize(n);
+    struct BareLine {
+        int code = 0;
+        QString date, tcode, tname, pcode, pname, norm;
+        double quantity = 0;
+        Currency price, dc, total;
+        QString memo;
+    };
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db->raw(),
+                           "SELECT Buy.CODE, Buy.BuyDate, Buy.TCode, Trader.C_Name, Buy.PCode, Product.PName,"
+                           " Product.PNorm, Buy.Quantity, Buy.Price, Buy.DC, Buy.Total, Buy.Bigo"
+                           " FROM (Buy LEFT JOIN Trader ON Buy.TCode = Trader.CODE)"
+                           " LEFT JOIN Product ON Buy.PCode = Product.Code"
+                           " WHERE Buy.BuyDate BETWEEN ? AND ? ORDER BY Buy.BuyDate, Buy.CODE",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError("prepare failed");
+        return;
     }
+    const QByteArray f = from.toUtf8(), t = to.toUtf8();
+    auto text = [st](int c) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+    };
+    auto money = [st](int c) {
+        return sqlite3_column_type(st, c) == SQLITE_INTEGER ? Currency::fromWhole(sqlite3_column_int64(st, c))
+                                                            : Currency::fromDouble(sqlite3_column_double(st, c));
+    };
+    for (auto _ : state) {
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, f.constData(), int(f.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, t.constData(), int(t.size()), SQLITE_STATIC);
+        std::deque<BareLine> lines;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            BareLine& l = lines.emplace_back();
+            l.code = sqlite3_column_int(st, 0);
+            l.date = text(1);
+            l.tcode = text(2);
+            l.tname = text(3);
+            l.pcode = text(4);
+            l.pname = text(5);
+            l.norm = text(6);
+            l.quantity = sqlite3_column_double(st, 7);
+            l.price = money(8);
+            l.dc = money(9);
+            l.total = money(10);
+            l.memo = text(11);
+        }
+        benchmark::DoNotOptimize(lines.size());
+    }
+    sqlite3_finalize(st);
 }
 BENCHMARK_CAPTURE(BM_PurchaseLoadSql, Month, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PurchaseLoadSql, Year, 1)->Unit(benchmark::kMillisecond);

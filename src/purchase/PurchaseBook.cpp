@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/TextHelpers.h"
+#include "platform/TextPool.h"
 #include "products/ProductsDb.h"
 
 namespace pel::purchase {
@@ -106,7 +107,7 @@ Currency PriceOfReal(double stored) {
 }
 
 Outcome<PurchaseLines> LoadPurchases(sql::Database& db, const QString& from, const QString& to,
-                                                 const QString& supplierCode) {
+                                     const QString& supplierCode) {
     QString q = kSelectLines + QStringLiteral(" WHERE Buy.BuyDate BETWEEN ? AND ?");
     sql::Params params{from, to};
     if (!supplierCode.isEmpty()) {
@@ -114,15 +115,27 @@ Outcome<PurchaseLines> LoadPurchases(sql::Database& db, const QString& from, con
         params.push_back(supplierCode);
     }
     q += QStringLiteral(" ORDER BY Buy.BuyDate, Buy.CODE");
-    // Stepped straight into the lines: a year holds some 10^4 of them.
+    // Stepped straight into the lines: a year holds some 10^4 of them. Dates, codes and names
+    // repeat from line to line, so each distinct text is made once and shared.
     sql::Statement st(db, q);
     if (!st.prepared() || !st.bindAll(params)) return DbFailure::fromDatabase(db, q);
     PurchaseLines out;
-    std::vector<QVariant> row(12);
+    TextPool texts(4096);
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
-        for (int c = 0; c < 12; ++c) row[c] = st.value(c);
-        out.push_back(lineOf(row));
+        PurchaseLine& l = out.emplace_back();
+        l.code = static_cast<int>(sql::toInt64(st.value(cCode)));
+        l.buyDate = texts.text(st.textBytes(cDate));
+        l.tcode = texts.text(st.textBytes(cTCode));
+        l.supplierName = texts.text(st.textBytes(cTName));
+        l.pcode = texts.text(st.textBytes(cPCode));
+        l.productName = texts.text(st.textBytes(cPName));
+        l.norm = texts.text(st.textBytes(cNorm));
+        l.quantity = sql::toDouble(st.value(cQty));
+        l.price = priceOf(st.value(cPrice));
+        l.dc = sql::toCurrency(st.value(cDC));
+        l.total = sql::toCurrency(st.value(cTotal));
+        l.memo = texts.text(st.textBytes(cBigo));
     }
     if (rc != SQLITE_DONE) return DbFailure::fromDatabase(db, q);
     return out;
