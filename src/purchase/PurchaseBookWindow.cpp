@@ -1,10 +1,15 @@
 #include "purchase/PurchaseBookWindow.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -74,9 +79,15 @@ PurchaseBookWindow::PurchaseBookWindow(sql::Database& db, QWidget* parent) : QWi
     v->addWidget(spList, 1);
     v->addWidget(spTotal);
     v->setSpacing(2);
-    resize(TwipsToPixelsX(15210), TwipsToPixelsY(8820));
-
     InitSheet();
+    // Wide enough for every column of the book, whatever the font makes of their widths in
+    // characters: the memo column is not left behind a scroll bar.
+    QTableView* view = spList->view();
+    const int rowHeaders = std::max(view->verticalHeader()->minimumWidth(), view->verticalHeader()->sizeHint().width());
+    const int gridWidth = view->horizontalHeader()->length() + rowHeaders +
+                          view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * view->frameWidth() + 4;
+    const QMargins margins = v->contentsMargins();
+    resize(std::max(TwipsToPixelsX(15210), gridWidth + margins.left() + margins.right()), TwipsToPixelsY(8820));
 
     connect(btnView, &QPushButton::clicked, this, [this] {
         if (txtClient->checkPendingLeave()) RefreshSheet();
