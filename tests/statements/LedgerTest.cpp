@@ -152,6 +152,33 @@ TEST_F(CustomerLedger, CreditSalesAndReceipts) {
     EXPECT_EQ(totals->close, Currency::fromWhole(1235690));
 }
 
+TEST_F(CustomerLedger, ACodeWithoutClientAndRowsOfOneDayInKeyOrder) {
+    addCredit(5, "2026-05-04", "000002", "둘째", money(0), money(200));
+    addCredit(4, "2026-05-04", "000002", "첫째", money(0), money(100));
+    addReceive(2, "2026-05-04", "000002", money(50), money(0));
+    // No client has this code: its movements form a group without a carried balance.
+    addCredit(6, "2026-04-01", "000009", "지난달", money(0), money(700));
+    addCredit(7, "2026-05-05", "000009", "외상", money(0), money(300));
+    const auto totals = CreateLedger(gDBCredit, gDBReport, Side::Customer, "2026-05-01", "2026-05-31", "", "F");
+    ASSERT_TRUE(totals.ok());
+    QStringList rows;
+    const auto loaded = LoadLedger(gDBReport);
+    for (const auto& r : *loaded) rows << rowText(r);
+    EXPECT_EQ(rows, (QStringList{
+                        "000009||2026-05-05|외상|0|0|0|300|0|300",
+                        "000001|가나식당|[전기이월]||0|0|0|0|0|600",
+                        "000001|가나식당|2026-05-02|김치찌개 외 2|0|0|100|1000|0|1500",
+                        "000001|가나식당|2026-05-02|입금|0|0|10|0|300|1190",
+                        "000002|나무|[전기이월]||0|0|0|0|0|0",
+                        "000002|나무|2026-05-03|'특선'|0|0|0|1234500|0|1234500",
+                        "000002|나무|2026-05-04|첫째|0|0|0|100|0|1234600",
+                        "000002|나무|2026-05-04|둘째|0|0|0|200|0|1234800",
+                        "000002|나무|2026-05-04|입금|0|0|0|0|50|1234750",
+                    }));
+    EXPECT_EQ(totals->carry, Currency::fromWhole(600));
+    EXPECT_EQ(totals->close, Currency::fromWhole(1236240));
+}
+
 QString pdfText(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
