@@ -23,17 +23,17 @@ QString ledgerSql(Side side, bool one) {
     const QString only = one ? QStringLiteral(" AND TCODE = ?3") : QString();
     const QString debits =
         side == Side::Customer
-            ? QStringLiteral("SELECT ifnull(TCODE,''), CREDITDATE, 1, CODE, ifnull(DETAIL,''), 0.0, 0.0, %1, %2 + %1,"
+            ? QStringLiteral("SELECT TCODE, CREDITDATE, 1, CODE, ifnull(DETAIL,''), 0.0, 0.0, %1, %2 + %1,"
                              " 0, %2 FROM book.CREDIT WHERE CREDITDATE BETWEEN ?1 AND ?2%3")
                   .arg(rawMoney(QStringLiteral("DC")), rawMoney(QStringLiteral("TOTAL")), only)
-            : QStringLiteral("SELECT ifnull(b.TCode,''), b.BuyDate, 1, b.CODE, CASE WHEN ifnull(p.PNorm,'') = ''"
+            : QStringLiteral("SELECT b.TCode, b.BuyDate, 1, b.CODE, CASE WHEN ifnull(p.PNorm,'') = ''"
                              " THEN ifnull(p.PName,'') ELSE ifnull(p.PName,'') || '(' || p.PNorm || ')' END,"
                              " ifnull(b.Quantity,0.0), ifnull(b.Price,0.0), %1, %2 + %1, 0, %2"
                              " FROM book.Buy b LEFT JOIN book.Product p ON b.PCode = p.Code"
                              " WHERE b.BuyDate BETWEEN ?1 AND ?2%3")
                   .arg(rawMoney(QStringLiteral("b.DC")), rawMoney(QStringLiteral("b.Total")),
                        one ? QStringLiteral(" AND b.TCode = ?3") : QString());
-    const QString credits = QStringLiteral("SELECT ifnull(TCODE,''), %1, 2, CODE, ?5, 0.0, 0.0, %2, 0, %3, -(%3 + %2)"
+    const QString credits = QStringLiteral("SELECT TCODE, %1, 2, CODE, ?5, 0.0, 0.0, %2, 0, %3, -(%3 + %2)"
                                            " FROM book.%4 WHERE %1 BETWEEN ?1 AND ?2%5")
                                 .arg(t.creditDate, rawMoney(QStringLiteral("DC")), rawMoney(QStringLiteral("Amount")),
                                      t.credits, only);
