@@ -232,9 +232,33 @@ void bareLedger(sqlite3* report, const QString& book, bool supplier, const QStri
     bare(report, "DETACH DATABASE book");
 }
 
+// What a build left in a work table, to see that a twin builds the same rows as ours: the count,
+// and sums weighted by the row's place in list order.
+QString tableSignature(const char* q) {
+    const auto v = gDBReport.scalar(QString::fromUtf8(q));
+    return v ? v->toString() : QString();
+}
+const char* kLedgerSignature =
+    "SELECT count(*) || '|' || total(\"잔액\" * n) || '|' || total(\"할인금액\" * n) FROM (SELECT \"잔액\", \"할인금액\","
+    " row_number() OVER (ORDER BY \"고객명\", \"고객코드\", (\"일자\" <> '[전기이월]'), \"일자\", \"순번\") AS n"
+    " FROM \"매입대출금\")";
+const char* kBalanceSignature =
+    "SELECT count(*) || '|' || total(\"미수금액\" * n) || '|' || total(\"이월\" * n) FROM (SELECT \"미수금액\", \"이월\","
+    " row_number() OVER (ORDER BY \"고객명\", \"고객코드\") AS n FROM \"고객별미수금\")";
+
+// Ours, then the twin: both must leave the same ledger.
+bool sameLedger(benchmark::State& state, sql::Database& book, Side side, const QString& from) {
+    CreateLedger(book, gDBReport, side, from, kTo, "", "F");
+    const QString ours = tableSignature(kLedgerSignature);
+    bareLedger(gDBReport.raw(), book.path(), side == Side::Supplier, from);
+    if (ours == tableSignature(kLedgerSignature)) return true;
+    state.SkipWithError("the twin builds other rows");
+    return false;
+}
+
 static void BM_SupplierLedgerSql(benchmark::State& state) {
     Books* b = books(1, state);
-    if (!b) return;
+    if (!b || !sameLedger(state, b->basic, Side::Supplier, kFrom[state.range(0)])) return;
     for (auto _ : state) bareLedger(gDBReport.raw(), b->basic.path(), true, kFrom[state.range(0)]);
 }
 BENCHMARK(BM_SupplierLedgerSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -252,7 +276,7 @@ BENCHMARK(BM_CustomerLedger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 static void BM_CustomerLedgerSql(benchmark::State& state) {
     Books* b = books(1, state);
-    if (!b) return;
+    if (!b || !sameLedger(state, b->credit, Side::Customer, kFrom[state.range(0)])) return;
     for (auto _ : state) bareLedger(gDBReport.raw(), b->credit.path(), false, kFrom[state.range(0)]);
 }
 BENCHMARK(BM_CustomerLedgerSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -276,37 +300,45 @@ static void BM_BalanceListsSql(benchmark::State& state) {
     Books* b = books(1, state);
     if (!b) return;
     sqlite3* report = gDBReport.raw();
+    auto twin = [&](bool supplier) {
+        bare(report, "ATTACH DATABASE ?1 AS book", {supplier ? b->basic.path() : b->credit.path()});
+        bare(report, "BEGIN");
+        bare(report, "DELETE FROM \"고객별미수금\"");
+        bare(report,
+             supplier
+                 ? "WITH d(code, before, within) AS (SELECT TCode, total(CASE WHEN BuyDate < ?1 THEN Total END),"
+                   " total(CASE WHEN BuyDate >= ?1 THEN Total END) FROM book.Buy WHERE BuyDate <= ?2 GROUP BY TCode),"
+                   " c(code, before, within) AS (SELECT TCode, total(CASE WHEN PayDate < ?1 THEN ifnull(Amount,0) + ifnull(DC,0) END),"
+                   " total(CASE WHEN PayDate >= ?1 THEN ifnull(Amount,0) + ifnull(DC,0) END) FROM book.Pay WHERE PayDate <= ?2"
+                   " GROUP BY TCode)"
+                   " INSERT INTO \"고객별미수금\" SELECT t.CODE, t.C_Name, t.Phone1, ifnull(t.BaseBalance,0) + ifnull(d.before,0) -"
+                   " ifnull(c.before,0), ifnull(d.within,0), ifnull(c.within,0), ifnull(t.BaseBalance,0) + ifnull(d.before,0) -"
+                   " ifnull(c.before,0) + ifnull(d.within,0) - ifnull(c.within,0) FROM book.Trader t"
+                   " LEFT JOIN d ON d.code = t.CODE LEFT JOIN c ON c.code = t.CODE"
+                 : "WITH d(code, before, within) AS (SELECT TCODE, total(CASE WHEN CREDITDATE < ?1 THEN TOTAL END),"
+                   " total(CASE WHEN CREDITDATE >= ?1 THEN TOTAL END) FROM book.CREDIT WHERE CREDITDATE <= ?2 GROUP BY TCODE),"
+                   " c(code, before, within) AS (SELECT TCODE, total(CASE WHEN ReceiveDate < ?1 THEN ifnull(Amount,0) + ifnull(DC,0) END),"
+                   " total(CASE WHEN ReceiveDate >= ?1 THEN ifnull(Amount,0) + ifnull(DC,0) END) FROM book.Receive"
+                   " WHERE ReceiveDate <= ?2 GROUP BY TCODE)"
+                   " INSERT INTO \"고객별미수금\" SELECT t.CODE, t.Name, t.Phone1, ifnull(t.BaseBalance,0) + ifnull(d.before,0) -"
+                   " ifnull(c.before,0), ifnull(d.within,0), ifnull(c.within,0), ifnull(t.BaseBalance,0) + ifnull(d.before,0) -"
+                   " ifnull(c.before,0) + ifnull(d.within,0) - ifnull(c.within,0) FROM book.Client t"
+                   " LEFT JOIN d ON d.code = t.CODE LEFT JOIN c ON c.code = t.CODE",
+             {kFrom[0], kTo});
+        bare(report, "COMMIT");
+        bare(report, "SELECT \"고객코드\", \"고객명\", \"연락처\", \"이월\", \"판매금액\", \"입금액\", \"미수금액\""
+                     " FROM \"고객별미수금\" ORDER BY \"고객명\", \"고객코드\"");
+        bare(report, "DETACH DATABASE book");
+    };
+    for (bool supplier : {true, false}) {
+        CreateBalanceList(supplier ? b->basic : b->credit, gDBReport, supplier ? Side::Supplier : Side::Customer, kFrom[0], kTo, "", "F");
+        const QString ours = tableSignature(kBalanceSignature);
+        twin(supplier);
+        if (ours != tableSignature(kBalanceSignature)) return state.SkipWithError("the twin builds other rows");
+    }
     for (auto _ : state) {
-        for (bool supplier : {true, false}) {
-            bare(report, "ATTACH DATABASE ?1 AS book", {supplier ? b->basic.path() : b->credit.path()});
-            bare(report, "BEGIN");
-            bare(report, "DELETE FROM \"고객별미수금\"");
-            bare(report,
-                 supplier
-                     ? "WITH d(code, before, within) AS (SELECT TCode, total(CASE WHEN BuyDate < ?1 THEN Total END),"
-                       " total(CASE WHEN BuyDate >= ?1 THEN Total END) FROM book.Buy WHERE BuyDate <= ?2 GROUP BY TCode),"
-                       " c(code, before, within) AS (SELECT TCode, total(CASE WHEN PayDate < ?1 THEN ifnull(Amount,0) + ifnull(DC,0) END),"
-                       " total(CASE WHEN PayDate >= ?1 THEN ifnull(Amount,0) + ifnull(DC,0) END) FROM book.Pay WHERE PayDate <= ?2"
-                       " GROUP BY TCode)"
-                       " INSERT INTO \"고객별미수금\" SELECT CODE, C_Name, Phone1, ifnull(BaseBalance,0) + ifnull(d.before,0) -"
-                       " ifnull(c.before,0), ifnull(d.within,0), ifnull(c.within,0), ifnull(BaseBalance,0) + ifnull(d.before,0) -"
-                       " ifnull(c.before,0) + ifnull(d.within,0) - ifnull(c.within,0) FROM book.Trader t"
-                       " LEFT JOIN d ON d.code = t.CODE LEFT JOIN c ON c.code = t.CODE"
-                     : "WITH d(code, before, within) AS (SELECT TCODE, total(CASE WHEN CREDITDATE < ?1 THEN TOTAL END),"
-                       " total(CASE WHEN CREDITDATE >= ?1 THEN TOTAL END) FROM book.CREDIT WHERE CREDITDATE <= ?2 GROUP BY TCODE),"
-                       " c(code, before, within) AS (SELECT TCODE, total(CASE WHEN ReceiveDate < ?1 THEN ifnull(Amount,0) + ifnull(DC,0) END),"
-                       " total(CASE WHEN ReceiveDate >= ?1 THEN ifnull(Amount,0) + ifnull(DC,0) END) FROM book.Receive"
-                       " WHERE ReceiveDate <= ?2 GROUP BY TCODE)"
-                       " INSERT INTO \"고객별미수금\" SELECT CODE, Name, Phone1, ifnull(BaseBalance,0) + ifnull(d.before,0) -"
-                       " ifnull(c.before,0), ifnull(d.within,0), ifnull(c.within,0), ifnull(BaseBalance,0) + ifnull(d.before,0) -"
-                       " ifnull(c.before,0) + ifnull(d.within,0) - ifnull(c.within,0) FROM book.Client t"
-                       " LEFT JOIN d ON d.code = t.CODE LEFT JOIN c ON c.code = t.CODE",
-                 {kFrom[0], kTo});
-            bare(report, "COMMIT");
-            bare(report, "SELECT \"고객코드\", \"고객명\", \"연락처\", \"이월\", \"판매금액\", \"입금액\", \"미수금액\""
-                         " FROM \"고객별미수금\" ORDER BY \"고객명\", \"고객코드\"");
-            bare(report, "DETACH DATABASE book");
-        }
+        twin(true);
+        twin(false);
     }
 }
 BENCHMARK(BM_BalanceListsSql)->Unit(benchmark::kMillisecond);
