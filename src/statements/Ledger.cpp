@@ -38,11 +38,10 @@ QString ledgerSql(Side side, bool one) {
                                 .arg(t.creditDate, rawMoney(QStringLiteral("DC")), rawMoney(QStringLiteral("Amount")),
                                      t.credits, only);
     return QStringLiteral(
-               "WITH cl(code, name, base) AS (SELECT CODE, ifnull(%1,''), %2 FROM book.%3%4),"
-               " bd(code, s) AS (SELECT TCODE, %5 FROM book.%6 WHERE %7 < ?1%8 GROUP BY TCODE),"
-               " bc(code, s) AS (SELECT TCODE, %9 + %10 FROM book.%11 WHERE %12 < ?1%8 GROUP BY TCODE),"
-               " carry(code, name, bal) AS (SELECT cl.code, cl.name, cl.base + ifnull(bd.s,0) - ifnull(bc.s,0)"
-               " FROM cl LEFT JOIN bd ON bd.code = cl.code LEFT JOIN bc ON bc.code = cl.code),"
+               "WITH carry(code, name, bal) AS (SELECT k.CODE, ifnull(k.%1,''), %2"
+               " + ifnull((SELECT %5 FROM book.%6 WHERE TCODE = k.CODE AND %7 < ?1%8),0)"
+               " - ifnull((SELECT %9 + %10 FROM book.%11 WHERE TCODE = k.CODE AND %12 < ?1%8),0)"
+               " FROM book.%3 k%4),"
                " mv(code, d, grp, k, item, qty, price, dc, gross, paid, delta) AS (%13 UNION ALL %14),"
                // A client without movement stays when it carries a balance: the totals need it.
                " r(code, d, grp, k, item, qty, price, dc, gross, paid, delta) AS ("
@@ -54,8 +53,8 @@ QString ledgerSql(Side side, bool one) {
                " r.dc / 10000.0, r.gross / 10000.0, r.paid / 10000.0,"
                " SUM(r.delta) OVER (PARTITION BY r.code ORDER BY r.d, r.grp, r.k ROWS UNBOUNDED PRECEDING) / 10000.0"
                " FROM r LEFT JOIN carry ON carry.code = r.code ORDER BY r.code, r.d, r.grp, r.k")
-        .arg(t.nameField, rawMoney(QStringLiteral("BaseBalance")), t.clients,
-             one ? QStringLiteral(" WHERE CODE = ?3") : QString(), rawMoneySum(QStringLiteral("Total")), t.debits,
+        .arg(t.nameField, rawMoney(QStringLiteral("k.BaseBalance")), t.clients,
+             one ? QStringLiteral(" WHERE k.CODE = ?3") : QString(), rawMoneySum(QStringLiteral("Total")), t.debits,
              t.debitDate, only, rawMoneySum(QStringLiteral("Amount")))
         .arg(rawMoneySum(QStringLiteral("DC")), t.credits, t.creditDate, debits, credits);
 }
