@@ -1,7 +1,10 @@
 #include "db/Sql.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include <QFileInfo>
 
@@ -13,6 +16,22 @@ namespace {
 std::atomic<int> g_busyTimeoutMs{kBusyTimeoutMs};
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+// Waits for another station's lock, up to the busy timeout passed as arg. The engine's own wait
+// sleeps ever longer (up to 100 ms a time), so a station that met the other's commit of some 10-30
+// ms woke 15-25 ms after the lock came free, and two busy stations starved each other. Here the
+// lock is tried again every millisecond for the first quarter second, then every 5 ms (a try on a
+// network share is a round trip to the server).
+thread_local std::chrono::steady_clock::time_point t_waitStart;
+int waitForLock(void* arg, int count) {
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) t_waitStart = now;  // one statement waits on one thread at a time
+    const long long waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - t_waitStart).count();
+    const long long timeout = static_cast<long long>(reinterpret_cast<intptr_t>(arg));
+    if (waited >= timeout) return 0;
+    sqlite3_sleep(static_cast<int>(std::min<long long>(waited < 250 ? 1 : 5, timeout - waited)));
+    return 1;
+}
 }  // namespace
 
 void SetBusyTimeoutMs(int ms) { g_busyTimeoutMs = ms; }
@@ -95,7 +114,7 @@ bool Database::open(const QString& path, Mode mode, bool fastScratch) {
     m_db = db;
     m_path = path;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
+    sqlite3_busy_handler(m_db, &waitForLock, reinterpret_cast<void*>(static_cast<intptr_t>(g_busyTimeoutMs.load())));
     // A damaged file, a non-database file or a lock shows only at the first statement.
     bool ok = exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (ok) {
