@@ -113,4 +113,20 @@ private:
     std::variant<T, R, DbFailure> m_v;
 };
 
+// Steps of a data module that stops at the first failure: each answers the failure of its
+// statement, or nothing when it went through.
+namespace step {
+inline DbFailure failure(const sql::Database& db, const QString& statement) {
+    return DbFailure::fromDatabase(db, statement);
+}
+inline std::optional<DbFailure> load(sql::Database& db, sql::Snapshot& rs, const QString& q, const sql::Params& p = {}) {
+    if (!rs.load(db, q, p)) return failure(db, q);
+    return std::nullopt;
+}
+inline std::optional<DbFailure> run(sql::Database& db, const QString& q, const sql::Params& p = {}) {
+    if (!db.exec(q, p)) return failure(db, q);
+    return std::nullopt;
+}
+}  // namespace step
+
 }  // namespace pel

@@ -14,17 +14,9 @@ namespace {
 using sql::Params;
 using sql::Snapshot;
 
-DbFailure failure(const sql::Database& db, const QString& statement) { return DbFailure::fromDatabase(db, statement); }
-
-std::optional<DbFailure> load(sql::Database& db, Snapshot& rs, const QString& q, const Params& p = {}) {
-    if (!rs.load(db, q, p)) return failure(db, q);
-    return std::nullopt;
-}
-
-std::optional<DbFailure> run(sql::Database& db, const QString& q, const Params& p = {}) {
-    if (!db.exec(q, p)) return failure(db, q);
-    return std::nullopt;
-}
+using step::failure;
+using step::load;
+using step::run;
 
 QVariant money(Currency c) { return QVariant::fromValue(c); }
 

@@ -14,13 +14,8 @@ namespace {
 using sql::Params;
 using sql::Snapshot;
 
-DbFailure failure(const sql::Database& db, const QString& statement) { return DbFailure::fromDatabase(db, statement); }
-
-std::optional<DbFailure> load(sql::Database& db, Snapshot& rs, const QString& q, const Params& p = {}) {
-    if (!rs.load(db, q, p)) return failure(db, q);
-    return std::nullopt;
-}
-
+using step::failure;
+using step::load;
 QString widthRefusal(const QString& caption, int width) {
     return QStringLiteral("[%1]은(는) 최대 %2자까지 입력할 수 있습니다.").arg(caption).arg(width);
 }

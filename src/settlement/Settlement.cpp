@@ -16,17 +16,9 @@ namespace {
 using sql::Params;
 using sql::Snapshot;
 
-DbFailure failure(const sql::Database& db, const QString& statement) { return DbFailure::fromDatabase(db, statement); }
-
-std::optional<DbFailure> load(sql::Database& db, Snapshot& rs, const QString& q, const Params& p = {}) {
-    if (!rs.load(db, q, p)) return failure(db, q);
-    return std::nullopt;
-}
-
-std::optional<DbFailure> run(sql::Database& db, const QString& q, const Params& p = {}) {
-    if (!db.exec(q, p)) return failure(db, q);
-    return std::nullopt;
-}
+using step::failure;
+using step::load;
+using step::run;
 
 // A deferred read transaction: every query of one search sees the same rows. Rolled back at the
 // end, as it wrote nothing.

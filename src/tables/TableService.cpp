@@ -14,18 +14,9 @@ namespace {
 using sql::Params;
 using sql::Snapshot;
 
-// A failed read or statement of db, for the screen's box.
-DbFailure failure(const sql::Database& db, const QString& statement) { return DbFailure::fromDatabase(db, statement); }
-
-std::optional<DbFailure> load(sql::Database& db, Snapshot& rs, const QString& q, const Params& p = {}) {
-    if (!rs.load(db, q, p)) return failure(db, q);
-    return std::nullopt;
-}
-
-std::optional<DbFailure> run(sql::Database& db, const QString& q, const Params& p = {}) {
-    if (!db.exec(q, p)) return failure(db, q);
-    return std::nullopt;
-}
+using step::failure;
+using step::load;
+using step::run;
 
 // A transaction that could not start (another station holds the lock past the busy wait).
 DbFailure beginFailure(const sql::Database& db) { return failure(db, QStringLiteral("BEGIN IMMEDIATE")); }
