@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <QFileInfo>
 
@@ -41,19 +42,70 @@ int BusyTimeoutMs() { return g_busyTimeoutMs; }
 
 Database::~Database() { close(); }
 
-Database::Database(Database&& o) noexcept : m_db(o.m_db), m_path(std::move(o.m_path)), m_error(o.m_error) {
+Database::Database(Database&& o) noexcept
+    : m_db(o.m_db), m_openId(o.m_openId), m_path(std::move(o.m_path)), m_error(o.m_error),
+      m_idle(std::move(o.m_idle)), m_idleSchemas(o.m_idleSchemas) {
     o.m_db = nullptr;
+    o.m_openId = 0;
+    o.m_idle.clear();
 }
 
 Database& Database::operator=(Database&& o) noexcept {
     if (this != &o) {
         close();
         m_db = o.m_db;
+        m_openId = o.m_openId;
         m_path = std::move(o.m_path);
         m_error = o.m_error;
+        m_idle = std::move(o.m_idle);
+        m_idleSchemas = o.m_idleSchemas;
         o.m_db = nullptr;
+        o.m_openId = 0;
+        o.m_idle.clear();
     }
     return *this;
+}
+
+int Database::schemaCount() const {
+    int n = 0;
+    while (m_db && sqlite3_db_name(m_db, n)) ++n;
+    return n;
+}
+
+sqlite3_stmt* Database::takeIdle(const QString& sql) {
+    if (m_idle.isEmpty()) return nullptr;
+    // A statement is compiled for the databases attached at the time ("BEGIN IMMEDIATE" locks
+    // each of them by number): after an attach or detach none of the kept ones is used again.
+    if (schemaCount() != m_idleSchemas) {
+        dropIdle();
+        return nullptr;
+    }
+    const auto it = m_idle.find(sql);
+    if (it == m_idle.end()) return nullptr;
+    sqlite3_stmt* st = it.value();
+    m_idle.erase(it);
+    return st;
+}
+
+void Database::giveBack(const QString& sql, sqlite3_stmt* st, int schemas) {
+    // Reset ends its read of the file (no lock is kept) and the cleared bindings make a later
+    // run that binds fewer values see NULL, as a fresh statement would.
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    const int now = schemaCount();
+    if (schemas != now || m_idle.contains(sql)) {  // compiled for other databases, or ran nested
+        sqlite3_finalize(st);
+        return;
+    }
+    // A burst of one-off texts must not pile up; kept ones from before an attach are of no use.
+    if (m_idle.size() >= kIdleLimit || m_idleSchemas != now) dropIdle();
+    m_idleSchemas = now;
+    m_idle.insert(sql, st);
+}
+
+void Database::dropIdle() {
+    for (sqlite3_stmt* st : std::as_const(m_idle)) sqlite3_finalize(st);
+    m_idle.clear();
 }
 
 namespace {
@@ -112,6 +164,8 @@ bool Database::open(const QString& path, Mode mode, bool fastScratch) {
         return false;
     }
     m_db = db;
+    static std::atomic<uint64_t> openings{0};
+    m_openId = ++openings;
     m_path = path;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_handler(m_db, &waitForLock, reinterpret_cast<void*>(static_cast<intptr_t>(g_busyTimeoutMs.load())));
@@ -137,9 +191,11 @@ bool Database::open(const QString& path, Mode mode, bool fastScratch) {
 }
 
 void Database::close() {
+    dropIdle();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        m_openId = 0;
     }
 }
 
@@ -205,11 +261,17 @@ bool onlyBlanksAfter(sqlite3* db, const char* tail, const char* end) {
 }
 }  // namespace
 
-Statement::Statement(Database& db, const QString& sql) : m_dbo(&db) {
+Statement::Statement(Database& db, const QString& sql) : m_dbo(&db), m_openId(db.m_openId), m_sql(sql) {
     if (!db.isOpen()) {
         db.setError({SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("database is not open")});
         return;
     }
+    if ((m_stmt = db.takeIdle(sql))) {
+        m_schemas = db.m_idleSchemas;
+        db.setError({});
+        return;
+    }
+    m_schemas = db.schemaCount();
     const QByteArray text = utf8(sql);
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(db.raw(), text.constData(), static_cast<int>(text.size()), &m_stmt, &tail);
@@ -229,7 +291,10 @@ Statement::Statement(Database& db, const QString& sql) : m_dbo(&db) {
 }
 
 Statement::~Statement() {
-    if (m_stmt) sqlite3_finalize(m_stmt);
+    if (!m_stmt) return;
+    // Kept for the next run of the same text, unless its connection was closed or replaced meanwhile.
+    if (m_openId != 0 && m_dbo->m_openId == m_openId) m_dbo->giveBack(m_sql, m_stmt, m_schemas);
+    else sqlite3_finalize(m_stmt);
 }
 
 bool Statement::bind(int pos, const QVariant& v) {
@@ -323,12 +388,14 @@ QVariant Statement::value(int i) const {
 bool Snapshot::load(Database& db, const QString& sql, const Params& params) {
     Statement st(db, sql);
     if (!st.prepared() || !st.bindAll(params)) return false;
-    QStringList cols;
-    for (int i = 0; i < st.columnCount(); ++i) cols << st.columnName(i);
     std::vector<std::vector<QVariant>> rows;
-    int rc;
+    int rc = st.step();
+    // The columns are read after the first step: a kept statement whose table changed since it
+    // was compiled is compiled again by that step, and "SELECT *" then names the new columns.
+    QStringList cols;
     const int n = st.columnCount();
-    while ((rc = st.step()) == SQLITE_ROW) {
+    for (int i = 0; i < n; ++i) cols << st.columnName(i);
+    for (; rc == SQLITE_ROW; rc = st.step()) {
         std::vector<QVariant> r;
         r.reserve(n);
         for (int i = 0; i < n; ++i) r.push_back(st.value(i));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -65,9 +66,22 @@ public:
     void setErrorFromHandle(int rc);
 
 private:
+    friend class Statement;
+    // Statements run before keep their compiled form here, idle and reset, by their text: a
+    // connection runs the same few statements all day, and compiling one can cost as much as
+    // running it. A statement in use is out of this list, so the same text can run nested.
+    static constexpr int kIdleLimit = 64;
+    sqlite3_stmt* takeIdle(const QString& sql);
+    void giveBack(const QString& sql, sqlite3_stmt* st, int schemas);
+    void dropIdle();
+    int schemaCount() const;  // main, temp and the attached ones
+
     sqlite3* m_db = nullptr;
+    uint64_t m_openId = 0;  // new for every open, 0 while closed; a handle's address can come again
     QString m_path;
     Error m_error;
+    QHash<QString, sqlite3_stmt*> m_idle;
+    int m_idleSchemas = 0;  // how many databases the kept statements were compiled for
 };
 
 class Statement {
@@ -86,6 +100,8 @@ public:
     int step();
     void reset();
 
+    // Read after the first step() where the text may name columns by "*": a kept statement is
+    // compiled again by its first step when its table has changed.
     int columnCount() const;
     QString columnName(int i) const;
     QVariant value(int i) const;  // 0-based
@@ -96,7 +112,10 @@ public:
 
 private:
     Database* m_dbo = nullptr;
+    uint64_t m_openId = 0;  // the opening of the connection it was compiled on
+    int m_schemas = 0;      // the databases attached when it was compiled
     sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
 };
 
 // A read-only, materialised result with a cursor, for the screens that walk rows.

@@ -275,11 +275,28 @@ Result<PurchaseLine> RecordEditCol(sql::Database& db, int code, PurchaseField fi
             if (auto r = MovePayable(db, now.tcode, change); !r) return notDone(r);
     }
 
-    if (!db.exec(QStringLiteral("UPDATE Buy SET BuyDate = ?, TCode = ?, PCode = ?, Quantity = ?, Price = ?, DC = ?,"
-                                " Total = ?, Bigo = ? WHERE CODE = ?"),
-                 {now.buyDate, now.tcode, now.pcode, now.quantity, QVariant::fromValue(now.price), QVariant::fromValue(now.dc),
-                  QVariant::fromValue(now.total), now.memo, code}))
-        return errorBoxFailure(db, kEditError);
+    // Only the columns that change are written: each of date, supplier and product carries an index,
+    // and the last two a reference check, which an unchanged value would still pay for.
+    QString set;
+    sql::Params params;
+    auto put = [&](bool changed, const char* column, const QVariant& value) {
+        if (!changed) return;
+        set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(column) + QStringLiteral(" = ?");
+        params.push_back(value);
+    };
+    put(now.buyDate != old.buyDate, "BuyDate", now.buyDate);
+    put(now.tcode != old.tcode, "TCode", now.tcode);
+    put(now.pcode != old.pcode, "PCode", now.pcode);
+    put(now.quantity != old.quantity, "Quantity", now.quantity);
+    put(now.price != old.price, "Price", QVariant::fromValue(now.price));
+    put(now.dc != old.dc, "DC", QVariant::fromValue(now.dc));
+    put(amountFollows, "Total", QVariant::fromValue(now.total));
+    put(now.memo != old.memo, "Bigo", now.memo);
+    if (!set.isEmpty()) {
+        params.push_back(code);
+        if (!db.exec(QStringLiteral("UPDATE Buy SET ") + set + QStringLiteral(" WHERE CODE = ?"), params))
+            return errorBoxFailure(db, kEditError);
+    }
     // The names and size follow a new supplier or product; otherwise the line is what was written.
     if (now.tcode != old.tcode || now.pcode != old.pcode) {
         const auto written = readLine(db, code, kEditError);

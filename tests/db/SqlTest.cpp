@@ -116,3 +116,96 @@ TEST(Sql, ExecRunsOneStatementAndRefusesMore) {
     EXPECT_TRUE(db.execScript("INSERT INTO t VALUES(4); INSERT INTO t VALUES(5)"));
     EXPECT_EQ(toInt64(*db.scalar("SELECT count(*) FROM t")), 5);
 }
+
+// Compiled statements are kept for their next run. What a fresh statement would do must not change:
+// no binding carried over, no read left open, the same text nested, a changed table seen, another
+// file after a reopen, and no pile of one-off texts.
+TEST(Sql, KeptStatementsBehaveAsFreshOnes) {
+    test::TempEnv env;
+    Database db;
+    ASSERT_TRUE(db.open(env.file("a.db"), Database::Mode::ReadWriteCreate));
+    ASSERT_TRUE(db.exec("CREATE TABLE t(k INTEGER, v TEXT)"));
+    ASSERT_TRUE(db.exec("INSERT INTO t VALUES(?, ?)", {1, QString("a")}));
+    // Fewer values bound than before: the rest are NULL, not the last run's.
+    ASSERT_TRUE(db.exec("INSERT INTO t VALUES(?, ?)", {2}));
+    EXPECT_TRUE(db.scalar("SELECT v FROM t WHERE k = 2")->isNull());
+
+    // The same text twice at once, each with its own values.
+    {
+        Statement outer(db, "SELECT v FROM t WHERE k = ?");
+        ASSERT_TRUE(outer.bind(1, 1));
+        ASSERT_EQ(outer.step(), SQLITE_ROW);
+        Statement inner(db, "SELECT v FROM t WHERE k = ?");
+        ASSERT_TRUE(inner.prepared());
+        ASSERT_TRUE(inner.bind(1, 2));
+        ASSERT_EQ(inner.step(), SQLITE_ROW);
+        EXPECT_TRUE(inner.isNull(0));
+        EXPECT_EQ(outer.value(0).toString(), "a");
+    }
+
+    // A read that stopped at its first row holds no lock: another station can write at once.
+    ASSERT_EQ(toInt64(*db.scalar("SELECT k FROM t ORDER BY k")), 1);
+    {
+        Database other;
+        ASSERT_TRUE(other.open(env.file("a.db")));
+        sqlite3_busy_timeout(other.raw(), 0);
+        EXPECT_TRUE(other.exec("INSERT INTO t VALUES(3, 'c')")) << other.lastError().engine.toStdString();
+    }
+
+    // A table changed after the text was compiled.
+    ASSERT_TRUE(Snapshot().load(db, "SELECT * FROM t"));
+    ASSERT_TRUE(db.exec("ALTER TABLE t ADD COLUMN w INTEGER"));
+    Snapshot all;
+    ASSERT_TRUE(all.load(db, "SELECT * FROM t"));
+    EXPECT_EQ(all.fieldCount(), 3);
+    ASSERT_TRUE(db.exec("DROP TABLE t"));
+    EXPECT_FALSE(all.load(db, "SELECT * FROM t"));
+
+    // Reopened on another file, the same text reads that file.
+    {
+        Database b;
+        ASSERT_TRUE(b.open(env.file("b.db"), Database::Mode::ReadWriteCreate));
+        ASSERT_TRUE(b.exec("CREATE TABLE t(k INTEGER, v TEXT)"));
+        ASSERT_TRUE(b.exec("INSERT INTO t VALUES(1, 'b')"));
+    }
+    ASSERT_TRUE(db.exec("CREATE TABLE t(k INTEGER, v TEXT)"));
+    ASSERT_TRUE(db.exec("INSERT INTO t VALUES(1, 'a2')"));
+    EXPECT_EQ(toText(*db.scalar("SELECT v FROM t WHERE k = ?", {1})), "a2");
+    ASSERT_TRUE(db.open(env.file("b.db")));
+    EXPECT_EQ(toText(*db.scalar("SELECT v FROM t WHERE k = ?", {1})), "b");
+
+    // Many one-off texts: the kept ones stay few.
+    for (int i = 0; i < 500; ++i) ASSERT_TRUE(db.scalar(QString("SELECT %1").arg(i)).has_value());
+    int kept = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db.raw(), nullptr); st; st = sqlite3_next_stmt(db.raw(), st)) ++kept;
+    EXPECT_LE(kept, 64);
+}
+
+// A statement on an attached file is kept too; the file can still be detached and another attached,
+// and a transaction begun after an attach locks the attached file as well.
+TEST(Sql, KeptStatementsLetAnAttachedFileGo) {
+    test::TempEnv env;
+    for (const char* name : {"x.db", "y.db"}) {
+        Database f;
+        ASSERT_TRUE(f.open(env.file(name), Database::Mode::ReadWriteCreate));
+        ASSERT_TRUE(f.exec("CREATE TABLE t(v TEXT)"));
+        ASSERT_TRUE(f.exec("INSERT INTO t VALUES(?)", {QString(name)}));
+    }
+    Database db;
+    ASSERT_TRUE(db.open(env.file("main.db"), Database::Mode::ReadWriteCreate));
+    for (const char* name : {"x.db", "y.db"}) {
+        { Transaction before(db); }
+        ASSERT_TRUE(db.exec("ATTACH DATABASE ? AS book", {env.file(name)}));
+        EXPECT_EQ(toText(*db.scalar("SELECT v FROM book.t")), name);
+        {
+            Transaction tr(db);
+            ASSERT_TRUE(tr.active());
+            Database other;
+            ASSERT_TRUE(other.open(env.file(name)));
+            sqlite3_busy_timeout(other.raw(), 0);
+            EXPECT_FALSE(other.exec("INSERT INTO t VALUES('other')")) << name;
+        }
+        EXPECT_TRUE(db.exec("DETACH DATABASE book")) << db.lastError().engine.toStdString();
+    }
+    EXPECT_FALSE(db.scalar("SELECT v FROM book.t").has_value());
+}
