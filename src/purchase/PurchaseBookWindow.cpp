@@ -1,6 +1,7 @@
 #include "purchase/PurchaseBookWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,6 +37,13 @@ const QString kTotalFormula = QStringLiteral("RC8*RC9-RC10");
 
 QString today() { return clock().now().date().toString(QStringLiteral("yyyy-MM-dd")); }
 QString numberText(double v, int decimals) { return Spread::FormatNumber(v, decimals, false).remove(u','); }
+
+// The decimals a figure kept in ten-thousandths needs to show whole.
+int placesOf(int64_t tenThousandths) {
+    int places = 4;
+    for (; places > 0 && tenThousandths % 10 == 0; --places) tenThousandths /= 10;
+    return places;
+}
 }  // namespace
 
 PurchaseBookWindow::PurchaseBookWindow(sql::Database& db, QWidget* parent) : QWidget(parent), m_db(db) {
@@ -211,10 +219,22 @@ void PurchaseBookWindow::RefreshSheet() {
 
 void PurchaseBookWindow::writeLine(int r, const PurchaseLine& l, bool withFormula) {
     const int dp = appState().gDecimalPlaces;
+    // A line stored with more decimals than the setting (entered before it was lowered) shows its
+    // whole quantity and price in cells of their own places: the grid rounds a cell to its places,
+    // and the amount beside it would be worked from the rounded figure, not the stored one. A line
+    // written anew gets the column's places back when it no longer needs more.
+    const int qtyPlaces = std::max(dp, placesOf(std::llround(l.quantity * 10000.0)));
+    const int pricePlaces = std::max(dp, placesOf(l.price.raw()));
+    for (const auto& [col, places] : {std::pair{cQty, qtyPlaces}, std::pair{cPrice, pricePlaces}}) {
+        if (places == dp && !withFormula) continue;  // a fresh fill: the column's places stand
+        spList->setCol(col);
+        spList->setRow(r);
+        spList->setTypeFloatDecimalPlaces(places);
+    }
     SetRowTexts(*spList, r, cCode,
                 {QString::number(l.code), l.buyDate, l.tcode, l.supplierName, l.pcode, l.productName, l.norm,
-                 numberText(l.quantity, dp), MoneyText(l.price, dp, false), l.dc.toPlainString(), l.total.toPlainString(),
-                 l.memo});
+                 numberText(l.quantity, qtyPlaces), MoneyText(l.price, pricePlaces, false), l.dc.toPlainString(),
+                 l.total.toPlainString(), l.memo});
     if (!withFormula) return;
     spList->setCol(cTotal);
     spList->setRow(r);

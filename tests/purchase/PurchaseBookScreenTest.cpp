@@ -251,3 +251,41 @@ TEST_F(PurchaseBookScreen, PayingFromTheBookOpensTheListAsAnotherWindow) {
 }
 
 }  // namespace
+
+namespace {
+// A line stored with more decimals than the setting now allows (the setting was lowered) shows its
+// whole figures, and the amount on screen is the stored one; going through the cell without typing
+// changes nothing, and a figure typed anew brings the setting's places back.
+TEST_F(PurchaseBookScreen, AFigureWithMoreDecimalsThanTheSettingShowsWhole) {
+    appState().gDecimalPlaces = 0;
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
+    ASSERT_TRUE(RecordEditCol(gDBBasic, 1, PurchaseField::Quantity, "1.5").ok());
+    ASSERT_TRUE(RecordEditCol(gDBBasic, 1, PurchaseField::Price, "1000.25").ok());
+    ASSERT_EQ(value("SELECT Total FROM Buy").toLongLong(), 1500);  // 1,500.375
+    open();
+    test::SpreadDriver d(*grid);
+    auto shown = [&] {
+        return QStringList{grid->DisplayText(W::cQty, 1), grid->DisplayText(W::cPrice, 1), cell(W::cTotal, 1),
+                           book->spTotal->GetText(W::cTotal, 1)};
+    };
+    const QStringList whole{"1.5", "1,000.25", "1500", "1500"};
+    EXPECT_EQ(shown(), whole);
+
+    for (int col : {W::cQty, W::cPrice}) {
+        d.doubleClickCell(col, 1);
+        d.press(Qt::Key_Return);
+    }
+    EXPECT_EQ(prompts.count(), 0u) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(shown(), whole);
+    EXPECT_EQ(value("SELECT Quantity FROM Buy").toDouble(), 1.5);
+    EXPECT_EQ(value("SELECT Price FROM Buy").toDouble(), 1000.25);
+    expectBooksAgree("after going through the cells");
+
+    d.editCell(W::cQty, 1, "2");
+    EXPECT_EQ(shown(), (QStringList{"2", "1,000.25", "2001", "2001"}));  // 2,000.5 halves away from zero
+    d.editCell(W::cPrice, 1, "900");
+    EXPECT_EQ(shown(), (QStringList{"2", "900", "1800", "1800"}));
+    EXPECT_EQ(value("SELECT Total FROM Buy").toLongLong(), 1800);
+    expectBooksAgree("after figures typed anew");
+}
+}  // namespace
