@@ -5,6 +5,7 @@
 namespace pel {
 
 QString TextPool::text(QByteArrayView utf8) {
+    if (utf8.isEmpty()) return QString::fromUtf8(utf8);  // nothing to share, and most memos are empty
     const std::string_view key(utf8.data(), std::size_t(utf8.size()));
     if (auto it = m_map.find(key); it != m_map.end()) return it->second;
     QString made = QString::fromUtf8(utf8);

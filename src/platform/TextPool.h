@@ -4,6 +4,7 @@
 // value saves an allocation per cell and most of the list's memory. Texts that do not repeat cost a
 // hash look-up more than making them directly; once the pool holds maxDistinct values it stops
 // growing and makes the remaining new texts unshared.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ namespace pel {
 
 class TextPool {
 public:
-    explicit TextPool(std::size_t maxDistinct = 65536) : m_max(maxDistinct) {}
+    // Room for the first thousand texts is made at once rather than by rehashing as they come.
+    explicit TextPool(std::size_t maxDistinct = 65536) : m_max(maxDistinct) { m_map.reserve(std::min<std::size_t>(m_max, 1024)); }
 
     // The text of UTF-8 bytes (as a database column gives them).
     QString text(QByteArrayView utf8);
