@@ -49,6 +49,7 @@
 #include "suppliers/SupplierRecord.h"
 #include "support/Pty.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TableDump.h"
 #include "support/TempDir.h"
 #include "tables/TableService.h"
 
@@ -91,25 +92,6 @@ struct DayLine {
     QString pcode;
     long long quant, kum;  // kum 0: a service line
 };
-
-// Every row of every table of a database in a fixed order: equal dumps mean nothing was written.
-QStringList DayDump(sql::Database& db) {
-    QStringList out;
-    sql::Snapshot tables;
-    EXPECT_TRUE(tables.load(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
-                                               " AND name NOT LIKE 'sqlite%' ORDER BY name")));
-    for (const auto& t : tables.rows()) {
-        out << QStringLiteral("== ") + t[0].toString();
-        sql::Snapshot rs;
-        EXPECT_TRUE(rs.load(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t[0].toString())));
-        for (const auto& r : rs.rows()) {
-            QStringList cols;
-            for (const auto& v : r) cols << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-            out << cols.join(QLatin1Char('|'));
-        }
-    }
-    return out;
-}
 
 class OneDay : public ::testing::Test {
 protected:
@@ -375,12 +357,12 @@ protected:
         }
 
         // ------------------------------------------------ the data check finds all sound, repairs nothing
-        const QStringList basicBefore = DayDump(gDBBasic), creditBefore = DayDump(gDBCredit);
+        const QStringList basicBefore = Dump(gDBBasic), creditBefore = Dump(gDBCredit);
         const statements::CheckRun check = statements::RunDataCheck(office, officeCredit, gDBReport, {});
         EXPECT_TRUE(check.failures.empty());
         EXPECT_TRUE(check.lines.isEmpty()) << check.lines.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(DayDump(gDBBasic), basicBefore);
-        EXPECT_EQ(DayDump(gDBCredit), creditBefore);
+        EXPECT_EQ(Dump(gDBBasic), basicBefore);
+        EXPECT_EQ(Dump(gDBCredit), creditBefore);
         EXPECT_EQ(prompts.count(), 0u);
         checkStatements();
     }

@@ -17,34 +17,11 @@
 #include "support/FixedClock.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TableDump.h"  // Rows, Dump
 #include "support/TempDir.h"
 #include "tables/TableScreensFixture.h"  // ModalSteps, u8
 
 namespace pel::test {
-
-// The rows of a query, each row's columns joined with '|'.
-inline QStringList Rows(sql::Database& db, const QString& q, const sql::Params& p = {}) {
-    sql::Snapshot rs;
-    EXPECT_TRUE(rs.load(db, q, p)) << q.toStdString() << ": " << db.lastError().message.toStdString();
-    QStringList out;
-    for (const auto& r : rs.rows()) {
-        QStringList cols;
-        for (const auto& v : r) cols << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-        out << cols.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-// Every row of every table of a database, in a fixed order: two equal dumps mean nothing changed.
-inline QStringList Dump(sql::Database& db) {
-    QStringList out;
-    for (const QString& t :
-         Rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"))) {
-        out << QStringLiteral("== ") + t;
-        out << Rows(db, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t));
-    }
-    return out;
-}
 
 class PaymentDb : public ::testing::Test {
 protected:

@@ -25,6 +25,14 @@ QString rowText(const LedgerRow& r) {
         .join(QLatin1Char('|'));
 }
 
+// The built ledger as read back, a row a line.
+QStringList ledgerRows() {
+    QStringList out;
+    const auto rows = LoadLedger(gDBReport);
+    for (const auto& r : *rows) out << rowText(r);
+    return out;
+}
+
 QStringList gridRows(const Spread& g) {
     QStringList out;
     for (int r = 1; r <= g.MaxRows(); ++r) {
@@ -55,18 +63,12 @@ protected:
         addPay(4, "2026-05-31", "000004", money(0), money(300));
         addBuy(3, "2026-05-31", "000004", "000002", 1, 700, money(0), money(700));
     }
-    QStringList ledger() {
-        QStringList out;
-        const auto rows = LoadLedger(gDBReport);
-        for (const auto& r : *rows) out << rowText(r);
-        return out;
-    }
 };
 
 TEST_F(SupplierLedger, CarryDebitsCreditsAndRunningBalance) {
     const auto totals = CreateLedger(gDBBasic, gDBReport, Side::Supplier, "2026-05-01", "2026-05-31", "", "FrmListLedger");
     ASSERT_TRUE(totals.ok());
-    EXPECT_EQ(ledger(), (QStringList{
+    EXPECT_EQ(ledgerRows(), (QStringList{
                             "000001|가나상사|[전기이월]||0|0|0|0|0|130000",
                             "000001|가나상사|2026-05-01|원두(1kg)|2|5000|500|10000|0|139500",
                             "000001|가나상사|2026-05-10|출금|0|0|1000|0|20000|118500",
@@ -138,10 +140,7 @@ protected:
 TEST_F(CustomerLedger, CreditSalesAndReceipts) {
     const auto totals = CreateLedger(gDBCredit, gDBReport, Side::Customer, "2026-05-01", "2026-05-31", "", "F");
     ASSERT_TRUE(totals.ok());
-    QStringList rows;
-    const auto loaded = LoadLedger(gDBReport);
-    for (const auto& r : *loaded) rows << rowText(r);
-    EXPECT_EQ(rows, (QStringList{
+    EXPECT_EQ(ledgerRows(), (QStringList{
                         "000001|가나식당|[전기이월]||0|0|0|0|0|600",
                         "000001|가나식당|2026-05-02|김치찌개 외 2|0|0|100|1000|0|1500",
                         "000001|가나식당|2026-05-02|입금|0|0|10|0|300|1190",
@@ -161,10 +160,7 @@ TEST_F(CustomerLedger, ACodeWithoutClientAndRowsOfOneDayInKeyOrder) {
     addCredit(7, "2026-05-05", "000009", "외상", money(0), money(300));
     const auto totals = CreateLedger(gDBCredit, gDBReport, Side::Customer, "2026-05-01", "2026-05-31", "", "F");
     ASSERT_TRUE(totals.ok());
-    QStringList rows;
-    const auto loaded = LoadLedger(gDBReport);
-    for (const auto& r : *loaded) rows << rowText(r);
-    EXPECT_EQ(rows, (QStringList{
+    EXPECT_EQ(ledgerRows(), (QStringList{
                         "000009||2026-05-05|외상|0|0|0|300|0|300",
                         "000001|가나식당|[전기이월]||0|0|0|0|0|600",
                         "000001|가나식당|2026-05-02|김치찌개 외 2|0|0|100|1000|0|1500",

@@ -24,6 +24,7 @@
 #include "purchase/PurchaseMessages.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TableDump.h"
 #include "support/TempDir.h"
 #include "tables/TableService.h"
 
@@ -31,25 +32,6 @@ namespace pel::test {
 namespace {
 
 const QString kBwBusySentence = QStringLiteral("다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다.");
-
-// Every row of every table, in a fixed order: equal dumps mean nothing was written.
-QStringList BwDump(sql::Database& db) {
-    QStringList out;
-    sql::Snapshot tables;
-    EXPECT_TRUE(tables.load(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
-                                               " AND name NOT LIKE 'sqlite%' ORDER BY name")));
-    for (const auto& t : tables.rows()) {
-        sql::Snapshot rs;
-        EXPECT_TRUE(rs.load(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(sql::quoteIdent(sql::toText(t[0])))));
-        out << QStringLiteral("== ") + sql::toText(t[0]);
-        for (const auto& r : rs.rows()) {
-            QStringList cols;
-            for (const auto& v : r) cols << sql::toText(v);
-            out << cols.join(QLatin1Char('|'));
-        }
-    }
-    return out;
-}
 
 // The other station: holds the write lock of one file from its own connection and thread.
 class BwOtherStation {
@@ -217,7 +199,7 @@ TEST_F(BusyWait, LockHeldPastTheTimeoutGivesTheBusyBoxAndTheActionCanBeRepeated)
     for (const Action& a : actions()) {
         SCOPED_TRACE(a.name);
         prompts.clear();
-        const QStringList before = BwDump(basic) + BwDump(credit);
+        const QStringList before = Dump(basic) + Dump(credit);
         {
             BwOtherStation other(a.creditFileHeld ? creditFile : basicFile, -1);
             ASSERT_TRUE(other.locked());
@@ -226,11 +208,11 @@ TEST_F(BusyWait, LockHeldPastTheTimeoutGivesTheBusyBoxAndTheActionCanBeRepeated)
         }
         ASSERT_EQ(prompts.count(), 1u);
         EXPECT_TRUE(prompts.last().text.contains(kBwBusySentence)) << prompts.last().text.toStdString();
-        EXPECT_EQ(BwDump(basic) + BwDump(credit), before);  // nothing half-written
+        EXPECT_EQ(Dump(basic) + Dump(credit), before);  // nothing half-written
 
         EXPECT_TRUE(a.act());  // the same action again, the other station done
         EXPECT_EQ(prompts.count(), 1u) << prompts.texts().join('\n').toStdString();
-        EXPECT_NE(BwDump(basic) + BwDump(credit), before);
+        EXPECT_NE(Dump(basic) + Dump(credit), before);
     }
 }
 
