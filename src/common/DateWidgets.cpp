@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/FormHelpers.h"
-#include "common/TextHelpers.h"
+#include "common/InputChecks.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 

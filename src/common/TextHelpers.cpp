@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFontMetrics>
 #include <QHash>
-#include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyleOptionFrame>
-#include <QTime>
 
 #include "common/AppState.h"
-#include "common/Messages.h"
 #include "platform/Cp949.h"
 #include "platform/Services.h"
 
@@ -22,22 +16,14 @@ namespace pel {
 // ---------------------------------------------------------------------------------------------
 // dates and times
 
-namespace {
-
-bool allDigits(const QString& s) {
+bool IsAllDigits(const QString& s) {
     if (s.isEmpty()) return false;
     for (QChar c : s)
         if (c < u'0' || c > u'9') return false;
     return true;
 }
 
-QString dateFailureText(const QString& typed) {
-    const QString nl = QStringLiteral("\r\n");
-    return QStringLiteral("[") + typed + QStringLiteral("]는 날짜형식이 아닙니다.             ") + nl + nl +
-           QStringLiteral(" 가능한 형식은 아래와 같습니다.") + nl + nl + QStringLiteral("   * 2004-01-01") + nl +
-           QStringLiteral("   * 20040101") + nl + QStringLiteral("   * 040101") + nl + QStringLiteral("   * 0101") +
-           nl + QStringLiteral("   * 101 (※10월1일은 1001)") + nl + QStringLiteral("   * 1 (당월의 일자지정시)");
-}
+namespace {
 
 // Year 100 and later, as dates were always limited; month and day must exist.
 QDate makeDate(int y, int m, int d) {
@@ -59,52 +45,18 @@ QDate dateFromDigits(const QString& t, const QDate& today) {
 
 }  // namespace
 
-bool CheckDate(QString& text) {
+std::optional<QDate> ParseTypedDate(const QString& text) {
     QDate d;
     const int n = text.size();
-    if (allDigits(text) && (n <= 4 || n == 6 || n == 8)) {
+    if (IsAllDigits(text) && (n <= 4 || n == 6 || n == 8)) {
         d = dateFromDigits(text, clock().today());
     } else {
         static const QRegularExpression full(QStringLiteral("^([0-9]{4})[-./]([0-9]{1,2})[-./]([0-9]{1,2})$"));
         const auto m = full.match(text);
         if (m.hasMatch()) d = makeDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     }
-    if (d.isValid()) {
-        text = d.toString(QStringLiteral("yyyy-MM-dd"));
-        return true;
-    }
-    MsgInfo(dateFailureText(text), QString());
-    return false;
-}
-
-bool CheckTime(QString& text) {
-    QString t;
-    switch (text.size()) {
-    case 1:
-    case 2:
-        t = (allDigits(text) ? text.rightJustified(2, u'0') : text) + QStringLiteral(":00");
-        break;
-    case 4:
-        t = text.left(2) + u':' + text.right(2);
-        break;
-    case 5:
-        t = text.at(2) == u':' ? text : text.left(2) + u':' + text.right(2);
-        break;
-    default:
-        return false;
-    }
-    const bool shape = allDigits(t.left(2)) && t.at(2) == u':' && allDigits(t.mid(3));
-    const QTime tm = shape ? QTime(t.left(2).toInt(), t.mid(3).toInt()) : QTime();
-    if (tm.isValid()) {
-        text = tm.toString(QStringLiteral("HH:mm"));
-        return true;
-    }
-    const QString nl = QStringLiteral("\r\n");
-    MsgInfo(QStringLiteral("[") + t + QStringLiteral("]는 시간형식이 아닙니다.") + nl +
-                QStringLiteral("시:분 방식으로 입력하세요.") + nl + QStringLiteral("예) 14:25 또는 1425") + nl +
-                QStringLiteral("     01:05 또는 0105"),
-            QString());
-    return false;
+    if (!d.isValid()) return std::nullopt;
+    return d;
 }
 
 QString WeekdayText(const QDate& d, bool bAbbreviate) {
@@ -187,79 +139,6 @@ bool IsAmountText(const QString& text) { return ParseAmount(text).has_value(); }
 
 double AmountValue(const QString& text) { return ParseAmount(text).value_or(0.0); }
 
-namespace {
-
-int innerTextWidth(const QLineEdit* box) {
-    QStyleOptionFrame opt;
-    opt.initFrom(box);
-    opt.rect = box->rect();
-    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
-    const QRect r = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
-    const QMargins m = box->textMargins();
-    return r.width() - m.left() - m.right() - 4;  // the line edit keeps 2 px on each side
-}
-
-// Blanks that right-align t in box, or -1 when t does not fit.
-int fillFor(const QLineEdit* box, const QString& t) {
-    const QFontMetrics fm(box->font());
-    const int blank = fm.horizontalAdvance(QStringLiteral("  ")) - fm.horizontalAdvance(QStringLiteral(" "));
-    if (blank <= 0) return -1;
-    return (innerTextWidth(box) - fm.horizontalAdvance(t)) / blank - 1;
-}
-
-}  // namespace
-
-void FormatNumberBox(QLineEdit* box) {
-    if (!box) return;
-    // Setting the text fires textChanged again; the second pass would give the same text, but
-    // there is no need to run it.
-    static const char* const kBusy = "pelFormatNumberBoxBusy";
-    if (box->property(kBusy).toBool()) return;
-    box->setProperty(kBusy, true);
-    struct Reset {
-        QLineEdit* b;
-        ~Reset() { b->setProperty(kBusy, false); }
-    } reset{box};
-
-    QString t0 = box->text().trimmed();
-    const bool loneMinus = t0 == QStringLiteral("-");
-    std::optional<double> v = ParseAmount(t0);
-    // A separator typed by hand arrives before the digits of its group: the number typed so far
-    // stands, and the separator is put back by the format when the group is there.
-    if (!v && t0.endsWith(u',')) {
-        if ((v = ParseAmount(t0.chopped(1)))) t0.chop(1);
-    }
-    // The last text this function gave the box: a figure one stray key must not throw away.
-    static const char* const kLastGood = "pelFormatNumberBoxLast";
-    if (!loneMinus && !v) {
-        const QString last = box->property(kLastGood).toString();
-        // Only what the user types is refused; a text put into the box by the program becomes "0".
-        if (t0.isEmpty() || last.isEmpty() || box->window()->focusWidget() != box) {
-            box->setText(QStringLiteral("0"));
-            box->setProperty(kLastGood, box->text());
-            return;
-        }
-        box->setText(last);
-        box->setCursorPosition(box->text().size());
-        MsgWarn(QStringLiteral("숫자만 입력할 수 있습니다."));
-        return;
-    }
-    QString t = t0;
-    if (!loneMinus && !t.contains(u'.')) t = FormatAmount(*v, 0);
-
-    int fill = fillFor(box, t);
-    if (fill > 0) {
-        box->setText(QString(fill, u' ') + t);
-    } else if (v) {
-        const double whole = RoundNum(*v, 0);
-        const QString t2 = whole == 0.0 ? QString() : QString::number(whole, 'f', 0);
-        fill = fillFor(box, t2);
-        if (fill > 0) box->setText(QString(fill, u' ') + t2);
-    }
-    box->setCursorPosition(box->text().size());
-    box->setProperty(kLastGood, box->text());
-}
-
 std::optional<double> CheckNumberText(const QString& caption, const QString& text, const NumberRule& rule,
                                       QString* message) {
     const QString name = QStringLiteral("[") + caption.simplified() + QStringLiteral("]");
@@ -337,19 +216,14 @@ void forEachChar(const QString& text, F f) {
 
 int charWidth(const QString& ch) { return static_cast<int>(charBytes(ch).size()); }
 
-QString pad(const QString& text, int width, const QString& padChar, bool left, const char* procName) {
+QString pad(const QString& text, int width, const QString& padChar, bool left) {
     const int w = ByteLength(text);
     if (w == width) return text;
     if (width <= 0) return {};
     QString body = w > width ? LeftBytes(text, width) : text;
     int missing = width - ByteLength(body);
     if (missing <= 0) return body;
-    if (padChar.isEmpty()) {
-        ShowProcError({5, QStringLiteral("Invalid procedure call or argument")},
-                      QStringLiteral(") in procedure ") + QString::fromLatin1(procName) +
-                          QStringLiteral(" of Class Module CKoreanString"));
-        return {};
-    }
+    if (padChar.isEmpty()) return {};  // nothing to pad with: the caller's mistake, never a half-laid line
     QString p;
     forEachChar(padChar, [&](const QString& ch) { p = ch; return false; });
     const int pw = charWidth(p);
@@ -394,9 +268,9 @@ QString LeftBytes(const QString& text, int n) {
     return out;
 }
 
-QString LPad(const QString& text, int width, const QString& padChar) { return pad(text, width, padChar, true, "LPad"); }
+QString LPad(const QString& text, int width, const QString& padChar) { return pad(text, width, padChar, true); }
 
-QString rpad(const QString& text, int width, const QString& padChar) { return pad(text, width, padChar, false, "rpad"); }
+QString rpad(const QString& text, int width, const QString& padChar) { return pad(text, width, padChar, false); }
 
 QString CodePart(const QString& text) {
     const qsizetype i = text.indexOf(u' ');
@@ -416,7 +290,7 @@ QString FormatPhoneNo(const QString& src, QString* rest) {
     };
     if (src.size() <= 5) return done(src, src);
     QString s;
-    if (allDigits(src)) {
+    if (IsAllDigits(src)) {
         s = src;
     } else {
         for (QChar c : src)

@@ -1,8 +1,9 @@
 #pragma once
-// Reading what a user typed and laying out what the program prints: typed dates and times,
-// rounding, number texts that never follow the system locale, the one amount parser for money
-// boxes, byte widths in the Korean code page (receipts, tickets, the pole display), the two
-// halves of a "code name" text, and telephone numbers.
+// Reading what a user typed and laying out what the program prints, with no box and no widget, so
+// data modules may use it: typed dates, number texts that never follow the system locale, the one
+// money parser and formatter, byte widths in the Korean code page (receipts, tickets, the pole
+// display), the two halves of a "code name" text, and telephone numbers. The checks that show a
+// box on refusal are common/InputChecks.h.
 #include <optional>
 
 #include <QByteArray>
@@ -12,22 +13,14 @@
 
 #include "db/Currency.h"
 
-class QLineEdit;
-
 namespace pel {
 
 // ---- dates and times ----
 
-// Normalises a typed date to "yyyy-MM-dd" in place and returns true. Digits only, by length:
-// 1-2 a day of this month, 3-4 MMDD of this year, 6 YYMMDD in the 2000s, 8 YYYYMMDD; a full date
-// with '-', '.' or '/' between year, month and day is accepted too. Otherwise shows the box of
-// accepted forms and returns false with text as typed. "Today" comes from pel::clock().
-bool CheckDate(QString& text);
-
-// Normalises a typed time to "HH:mm" in place: 1-2 characters = a whole hour, 4 = HHMM,
-// 5 = HH:MM (or HHxMM). Another length returns false without a box; an impossible time of those
-// lengths shows a box with the normalised text and leaves text as typed.
-bool CheckTime(QString& text);
+// A typed date, or no value. Digits only, by length: 1-2 a day of this month, 3-4 MMDD of this
+// year, 6 YYMMDD in the 2000s, 8 YYYYMMDD; a full date with '-', '.' or '/' between year, month and
+// day is accepted too; the date must exist. "Today" comes from pel::clock().
+std::optional<QDate> ParseTypedDate(const QString& text);
 
 // The Korean name of d's weekday ("월요일", or "월" abbreviated).
 QString WeekdayText(const QDate& d, bool bAbbreviate);
@@ -55,13 +48,6 @@ bool IsAmountText(const QString& text);
 // ParseAmount, with 0 for a text that is not a number.
 double AmountValue(const QString& text);
 
-// Reformats a number box as the user types: "###,##0" unless the text holds '.' or is a lone
-// '-', right-aligned by leading blanks to the box's width, caret at the end; an empty text
-// becomes "0". A key typed into the focused box that makes its text no number (a stray letter) is
-// refused: the box gets back the figure it held, with the box "숫자만 입력할 수 있습니다."; any
-// other text that is not a number becomes "0". Safe to call from the box's own textChanged.
-void FormatNumberBox(QLineEdit* box);
-
 // What a number box or number cell may hold.
 struct NumberRule {
     int decimals = 0;                 // digits allowed after the point (trailing zeros do not count)
@@ -77,6 +63,9 @@ std::optional<double> CheckNumberText(const QString& caption, const QString& tex
 
 // ---- texts ----
 
+// Only the digits 0-9, at least one.
+bool IsAllDigits(const QString& s);
+
 // "" for a database null, otherwise the value as text.
 QString NullToStr(const QVariant& v);
 // The old Trim: strips blanks only (tabs and wide spaces stay).
@@ -90,7 +79,7 @@ int ByteLength(const QString& text);
 // byte n is left out.
 QString LeftBytes(const QString& text, int n);
 // text cut to width bytes when wider, then padded with the first character of padChar to
-// exactly width bytes, on the left (LPad) or the right (rpad).
+// exactly width bytes, on the left (LPad) or the right (rpad). An empty padChar gives "".
 QString LPad(const QString& text, int width, const QString& padChar = QStringLiteral(" "));
 QString rpad(const QString& text, int width, const QString& padChar = QStringLiteral(" "));
 

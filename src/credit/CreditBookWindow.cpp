@@ -13,7 +13,7 @@
 #include "common/GridHelpers.h"
 #include "common/ListWindow.h"
 #include "common/Messages.h"
-#include "common/TextHelpers.h"
+#include "common/InputChecks.h"
 #include "credit/CreditMessages.h"
 #include "credit/Customer.h"
 #include "credit/ReceiptScreens.h"

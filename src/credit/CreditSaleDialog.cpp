@@ -11,7 +11,7 @@
 #include "common/FormHelpers.h"
 #include "common/ListWindow.h"
 #include "common/Messages.h"
-#include "common/TextHelpers.h"
+#include "common/InputChecks.h"
 #include "credit/CreditMessages.h"
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"

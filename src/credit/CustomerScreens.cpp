@@ -16,7 +16,7 @@
 #include "common/ListWindow.h"
 #include "common/Messages.h"
 #include "common/PostalCodeDialog.h"
-#include "common/TextHelpers.h"
+#include "common/InputChecks.h"
 #include "credit/CreditMessages.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"

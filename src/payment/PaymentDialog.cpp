@@ -16,7 +16,7 @@
 #include "common/DbMessages.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
-#include "common/TextHelpers.h"
+#include "common/InputChecks.h"
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"

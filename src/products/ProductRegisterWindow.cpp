@@ -22,7 +22,7 @@
 #include "common/GridHelpers.h"
 #include "common/ListWindow.h"
 #include "common/Messages.h"
-#include "common/TextHelpers.h"
+#include "common/InputChecks.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "products/LookupDriver.h"

@@ -17,7 +17,7 @@
 #include "common/DateWidgets.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
-#include "common/TextHelpers.h"
+#include "common/InputChecks.h"
 #include "platform/Services.h"
 #include "products/CodeBox.h"
 #include "products/LookupDriver.h"

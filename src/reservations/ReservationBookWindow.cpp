@@ -18,7 +18,7 @@
 #include "common/GridHelpers.h"
 #include "common/ListWindow.h"
 #include "common/Messages.h"
-#include "common/TextHelpers.h"
+#include "common/InputChecks.h"
 #include "platform/Prompter.h"
 #include "platform/Services.h"
 #include "platform/Spread.h"

@@ -16,7 +16,7 @@
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
-#include "common/TextHelpers.h"
+#include "common/InputChecks.h"
 #include "common/DbMessages.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"

@@ -15,7 +15,7 @@
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "common/PostalCodeDialog.h"
-#include "common/TextHelpers.h"
+#include "common/InputChecks.h"
 #include "platform/ModalRunner.h"
 #include "suppliers/SupplierMessages.h"
 

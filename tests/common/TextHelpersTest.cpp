@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "common/AppState.h"
-#include "common/TextHelpers.h"
+#include "common/InputChecks.h"
 #include "platform/Services.h"
 #include "support/ScriptedPrompter.h"
 #include "support/FixedClock.h"
@@ -86,17 +86,13 @@ TEST(ByteWidth, PadsToTheExactWidth) {
     }
 }
 
-TEST(ByteWidth, PaddingWithNoPadCharacterReportsTheErrorAndGivesEmpty) {
+// Layout code shows no box: an empty pad character gives an empty text, never a half-laid line.
+TEST(ByteWidth, PaddingWithNoPadCharacterGivesEmptyWithoutABox) {
     test::ScriptedPrompter p;
     EXPECT_EQ(LPad(textUtf8("ab"), 5, QString()), QString());
     EXPECT_EQ(rpad(textUtf8("ab"), 5, QString()), QString());
-    ASSERT_EQ(p.count(), 2u);
-    EXPECT_EQ(p.texts()[0], textUtf8("Error 5 (Invalid procedure call or argument) in procedure LPad of Class Module CKoreanString"));
-    EXPECT_EQ(p.texts()[1], textUtf8("Error 5 (Invalid procedure call or argument) in procedure rpad of Class Module CKoreanString"));
-    EXPECT_EQ(p.last().caption, appState().gAppTitle);
-    // Nothing to pad: no error.
     EXPECT_EQ(rpad(textUtf8("ab"), 2, QString()), textUtf8("ab"));
-    EXPECT_EQ(p.count(), 2u);
+    EXPECT_EQ(p.count(), 0u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,137 @@
+#include "common/InputChecks.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTime>
+
+#include "common/Messages.h"
+
+namespace pel {
+
+namespace {
+
+QString dateFailureText(const QString& typed) {
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("[") + typed + QStringLiteral("]는 날짜형식이 아닙니다.             ") + nl + nl +
+           QStringLiteral(" 가능한 형식은 아래와 같습니다.") + nl + nl + QStringLiteral("   * 2004-01-01") + nl +
+           QStringLiteral("   * 20040101") + nl + QStringLiteral("   * 040101") + nl + QStringLiteral("   * 0101") +
+           nl + QStringLiteral("   * 101 (※10월1일은 1001)") + nl + QStringLiteral("   * 1 (당월의 일자지정시)");
+}
+
+}  // namespace
+
+bool CheckDate(QString& text) {
+    if (const std::optional<QDate> d = ParseTypedDate(text)) {
+        text = d->toString(QStringLiteral("yyyy-MM-dd"));
+        return true;
+    }
+    MsgInfo(dateFailureText(text), QString());
+    return false;
+}
+
+bool CheckTime(QString& text) {
+    QString t;
+    switch (text.size()) {
+    case 1:
+    case 2:
+        t = (IsAllDigits(text) ? text.rightJustified(2, u'0') : text) + QStringLiteral(":00");
+        break;
+    case 4:
+        t = text.left(2) + u':' + text.right(2);
+        break;
+    case 5:
+        t = text.at(2) == u':' ? text : text.left(2) + u':' + text.right(2);
+        break;
+    default:
+        return false;
+    }
+    const bool shape = IsAllDigits(t.left(2)) && t.at(2) == u':' && IsAllDigits(t.mid(3));
+    const QTime tm = shape ? QTime(t.left(2).toInt(), t.mid(3).toInt()) : QTime();
+    if (tm.isValid()) {
+        text = tm.toString(QStringLiteral("HH:mm"));
+        return true;
+    }
+    const QString nl = QStringLiteral("\r\n");
+    MsgInfo(QStringLiteral("[") + t + QStringLiteral("]는 시간형식이 아닙니다.") + nl +
+                QStringLiteral("시:분 방식으로 입력하세요.") + nl + QStringLiteral("예) 14:25 또는 1425") + nl +
+                QStringLiteral("     01:05 또는 0105"),
+            QString());
+    return false;
+}
+
+namespace {
+
+int innerTextWidth(const QLineEdit* box) {
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.rect = box->rect();
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    const QRect r = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+    const QMargins m = box->textMargins();
+    return r.width() - m.left() - m.right() - 4;  // the line edit keeps 2 px on each side
+}
+
+// Blanks that right-align t in box, or -1 when t does not fit.
+int fillFor(const QLineEdit* box, const QString& t) {
+    const QFontMetrics fm(box->font());
+    const int blank = fm.horizontalAdvance(QStringLiteral("  ")) - fm.horizontalAdvance(QStringLiteral(" "));
+    if (blank <= 0) return -1;
+    return (innerTextWidth(box) - fm.horizontalAdvance(t)) / blank - 1;
+}
+
+}  // namespace
+
+void FormatNumberBox(QLineEdit* box) {
+    if (!box) return;
+    // Setting the text fires textChanged again; the second pass would give the same text, but
+    // there is no need to run it.
+    static const char* const kBusy = "pelFormatNumberBoxBusy";
+    if (box->property(kBusy).toBool()) return;
+    box->setProperty(kBusy, true);
+    struct Reset {
+        QLineEdit* b;
+        ~Reset() { b->setProperty(kBusy, false); }
+    } reset{box};
+
+    QString t0 = box->text().trimmed();
+    const bool loneMinus = t0 == QStringLiteral("-");
+    std::optional<double> v = ParseAmount(t0);
+    // A separator typed by hand arrives before the digits of its group: the number typed so far
+    // stands, and the separator is put back by the format when the group is there.
+    if (!v && t0.endsWith(u',')) {
+        if ((v = ParseAmount(t0.chopped(1)))) t0.chop(1);
+    }
+    // The last text this function gave the box: a figure one stray key must not throw away.
+    static const char* const kLastGood = "pelFormatNumberBoxLast";
+    if (!loneMinus && !v) {
+        const QString last = box->property(kLastGood).toString();
+        // Only what the user types is refused; a text put into the box by the program becomes "0".
+        if (t0.isEmpty() || last.isEmpty() || box->window()->focusWidget() != box) {
+            box->setText(QStringLiteral("0"));
+            box->setProperty(kLastGood, box->text());
+            return;
+        }
+        box->setText(last);
+        box->setCursorPosition(box->text().size());
+        MsgWarn(QStringLiteral("숫자만 입력할 수 있습니다."));
+        return;
+    }
+    QString t = t0;
+    if (!loneMinus && !t.contains(u'.')) t = FormatAmount(*v, 0);
+
+    int fill = fillFor(box, t);
+    if (fill > 0) {
+        box->setText(QString(fill, u' ') + t);
+    } else if (v) {
+        const double whole = RoundNum(*v, 0);
+        const QString t2 = whole == 0.0 ? QString() : QString::number(whole, 'f', 0);
+        fill = fillFor(box, t2);
+        if (fill > 0) box->setText(QString(fill, u' ') + t2);
+    }
+    box->setCursorPosition(box->text().size());
+    box->setProperty(kLastGood, box->text());
+}
+
+}  // namespace pel
