@@ -1,7 +1,5 @@
 #include "credit/CreditBook.h"
 
-#include <cmath>
-
 #include "common/TextHelpers.h"
 #include "db/Dao.h"
 #include "platform/Services.h"
@@ -14,14 +12,6 @@ const QString kEditFailed = QStringLiteral("자료를 수정하는 중 오류가
 const QString kDeleteFailed = QStringLiteral("자료를 삭제하는 중 오류가 발생했습니다.");
 
 QVariant money(Currency c) { return QVariant::fromValue(c); }
-
-// A number as plain digits, without separators or trailing zeros.
-QString plainNumber(double v) {
-    QString s = QString::number(v, 'f', 4);
-    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
-}
 
 // A whole amount, halves away from zero, exactly.
 Currency roundWhole(Currency c) {
@@ -126,77 +116,80 @@ Outcome<std::vector<CreditRow>> LoadCreditRows(sql::Database& db, const QString&
     return out;
 }
 
-Result<CreditWrite> RecordEditCol(sql::Database& db, long code, const QString& sColName, const QString& text) {
+namespace {
+// One edit of stored row code: a value refused on its own (before) stops it before the
+// transaction; write runs inside it on the row as stored and the figures the edit leaves, and its
+// refusal or failure rolls everything back.
+template <class Write>
+Result<CreditWrite> editCredit(sql::Database& db, long code, const std::optional<Refused>& before, Write write) {
     if (code < 1) return Refused(Refusal::NoCreditKey);
-    const QString field = sColName.toUpper();
-    CreditWrite w;
-    w.value = text;
-    // What the typed text means, checked before the transaction starts.
-    std::optional<double> number;
-    if (field == QLatin1String("PRICE") || field == QLatin1String("DC") || field == QLatin1String("TOTAL")) {
-        const QString caption = field == QLatin1String("PRICE") ? QStringLiteral("금액")
-                                : field == QLatin1String("DC") ? QStringLiteral("할인금액")
-                                                               : QStringLiteral("외상금액");
-        number = ParseAmount(text);
-        if (!number || !std::isfinite(*number)) return Refused(Refusal::BadNumber, caption);
-    } else if (field == QLatin1String("CREDITDATE")) {
-        if (!QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid()) return Refused(Refusal::BadDate, text);
-    } else if (field == QLatin1String("DETAIL")) {
-        if (auto r = checkWidth(text, CreditWidths::Detail, QStringLiteral("내역"))) return *r;
-    } else if (field == QLatin1String("BIGO")) {
-        if (auto r = checkWidth(text, CreditWidths::Bigo, QStringLiteral("메모"))) return *r;
-    } else if (field != QLatin1String("TCODE")) {
-        return Refused(Refusal::BadNumber, sColName);
-    }
-
+    if (before) return *before;
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kEditFailed);
     auto stored = readCredit(db, code, kEditFailed);
     if (!stored) return stored.refused() ? Result<CreditWrite>(stored.refusal()) : stored.failure();
-    const StoredCredit& s = *stored;
-    w.price = s.price;
-    w.dc = s.dc;
-    w.total = s.total;
-    w.clientCode = s.clientCode;
-
-    const auto fail = [&] { return creditFailure(db, kEditFailed); };
-    const QVariant key = static_cast<qlonglong>(code);
-    if (number) {
-        Currency newTotal;
-        if (field == QLatin1String("PRICE")) {
-            w.price = Currency::fromDouble(*number);
-            newTotal = roundWhole(w.price - w.dc);
-        } else if (field == QLatin1String("DC")) {
-            w.dc = Currency::fromDouble(*number);
-            newTotal = roundWhole(w.price - w.dc);
-        } else {
-            newTotal = roundWhole(Currency::fromDouble(*number));
-        }
-        if (auto m = MoveBalanceIfStored(db, s.clientCode, newTotal - s.total); !m) return m.failure();
-        w.total = newTotal;
-        if (!db.exec(QStringLiteral("UPDATE CREDIT SET PRICE = ?, DC = ?, TOTAL = ? WHERE CODE = ?"),
-                     {w.price.toDouble(), money(w.dc), money(w.total), key}))
-            return fail();
-        w.value = field == QLatin1String("PRICE") ? plainNumber(w.price.toDouble())
-                  : field == QLatin1String("DC")  ? w.dc.toPlainString()
-                                                  : w.total.toPlainString();
-    } else if (field == QLatin1String("TCODE")) {
-        const auto exists = ClientExists(db, text);
-        if (!exists.ok()) return exists.failure();
-        if (!exists.value()) return Refused(Refusal::ClientUnknown, text);
-        if (text != s.clientCode) {
-            if (auto m = MoveBalanceIfStored(db, s.clientCode, -s.total); !m) return m.failure();
-            if (auto m = MoveBalanceIfStored(db, text, s.total); !m) return m.failure();
-        }
-        if (!db.exec(QStringLiteral("UPDATE CREDIT SET TCODE = ? WHERE CODE = ?"), {text, key})) return fail();
-        w.clientCode = text;
-    } else {
-        if (!db.exec(QStringLiteral("UPDATE CREDIT SET %1 = ? WHERE CODE = ?").arg(sql::quoteIdent(field)),
-                     {text, key}))
-            return fail();
-    }
-    if (!tx.commit()) return fail();
+    CreditWrite w{stored->price, stored->dc, stored->total, stored->clientCode};
+    if (const DoneResult done = write(*stored, w); !done)
+        return done.refused() ? Result<CreditWrite>(done.refusal()) : done.failure();
+    if (!tx.commit()) return creditFailure(db, kEditFailed);
     return w;
+}
+
+QVariant keyOf(long code) { return static_cast<qlonglong>(code); }
+}  // namespace
+
+Result<CreditWrite> SetCreditAmount(sql::Database& db, long code, CreditAmount field, Currency value) {
+    return editCredit(db, code, std::nullopt, [&](const StoredCredit& s, CreditWrite& w) -> DoneResult {
+        switch (field) {
+        case CreditAmount::Price: w.price = value; break;
+        case CreditAmount::Dc: w.dc = value; break;
+        case CreditAmount::Total: break;
+        }
+        w.total = roundWhole(field == CreditAmount::Total ? value : w.price - w.dc);
+        if (auto m = MoveBalanceIfStored(db, s.clientCode, w.total - s.total); !m) return m;
+        if (!db.exec(QStringLiteral("UPDATE CREDIT SET PRICE = ?, DC = ?, TOTAL = ? WHERE CODE = ?"),
+                     {w.price.toDouble(), money(w.dc), money(w.total), keyOf(code)}))
+            return creditFailure(db, kEditFailed);
+        return Done{};
+    });
+}
+
+Result<CreditWrite> SetCreditDate(sql::Database& db, long code, const QDate& date) {
+    const std::optional<Refused> bad = date.isValid() ? std::nullopt : std::optional(Refused(Refusal::BadDate));
+    return editCredit(db, code, bad, [&](const StoredCredit&, CreditWrite&) -> DoneResult {
+        if (!db.exec(QStringLiteral("UPDATE CREDIT SET CREDITDATE = ? WHERE CODE = ?"),
+                     {date.toString(QStringLiteral("yyyy-MM-dd")), keyOf(code)}))
+            return creditFailure(db, kEditFailed);
+        return Done{};
+    });
+}
+
+Result<CreditWrite> SetCreditClient(sql::Database& db, long code, const QString& clientCode) {
+    return editCredit(db, code, std::nullopt, [&](const StoredCredit& s, CreditWrite& w) -> DoneResult {
+        const auto exists = ClientExists(db, clientCode);
+        if (!exists.ok()) return exists.failure();
+        if (!exists.value()) return Refused(Refusal::ClientUnknown, clientCode);
+        if (clientCode != s.clientCode) {
+            if (auto m = MoveBalanceIfStored(db, s.clientCode, -s.total); !m) return m;
+            if (auto m = MoveBalanceIfStored(db, clientCode, s.total); !m) return m;
+        }
+        if (!db.exec(QStringLiteral("UPDATE CREDIT SET TCODE = ? WHERE CODE = ?"), {clientCode, keyOf(code)}))
+            return creditFailure(db, kEditFailed);
+        w.clientCode = clientCode;
+        return Done{};
+    });
+}
+
+Result<CreditWrite> SetCreditText(sql::Database& db, long code, CreditText field, const QString& text) {
+    const bool detail = field == CreditText::Detail;
+    const std::optional<Refused> tooLong = detail ? checkWidth(text, CreditWidths::Detail, QStringLiteral("내역"))
+                                                  : checkWidth(text, CreditWidths::Bigo, QStringLiteral("메모"));
+    return editCredit(db, code, tooLong, [&](const StoredCredit&, CreditWrite&) -> DoneResult {
+        const QString q = detail ? QStringLiteral("UPDATE CREDIT SET DETAIL = ? WHERE CODE = ?")
+                                 : QStringLiteral("UPDATE CREDIT SET BIGO = ? WHERE CODE = ?");
+        if (!db.exec(q, {text, keyOf(code)})) return creditFailure(db, kEditFailed);
+        return Done{};
+    });
 }
 
 DoneResult DeleteCredit(sql::Database& db, long code) {

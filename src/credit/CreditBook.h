@@ -52,22 +52,30 @@ struct CreditRow {
 Outcome<std::vector<CreditRow>> LoadCreditRows(sql::Database& db, const QString& from, const QString& to,
                                                const QString& clientCode);
 
-// What a column write left stored.
+// What an edit of a credit row left stored.
 struct CreditWrite {
-    QString value;  // the field's stored text (a date normalised, a number as plain digits)
     Currency price;
     Currency dc, total;
     QString clientCode;
 };
 
-// Writes one field of credit row code (field: CREDITDATE, TCODE, DETAIL, PRICE, DC, BIGO or TOTAL,
-// letter case ignored) from the text typed into its cell, with the balance moves it causes, in one
-// transaction. PRICE and DC must be numbers (an emptied cell is refused); with either, TOTAL becomes
-// PRICE - DC rounded to a whole amount (halves away from zero) and the customer moves by the change
-// of TOTAL. TOTAL written directly is rounded the same way. TCODE moves TOTAL from the old customer to
-// the new one, which must exist. Refused: NoCreditKey, CreditGone, BadNumber, BadDate, TooLong,
-// ClientUnknown.
-Result<CreditWrite> RecordEditCol(sql::Database& db, long code, const QString& sColName, const QString& text);
+// The edits of one stored credit row (key code). Each runs in one transaction with the balance
+// moves it causes, and is refused NoCreditKey (code below 1) or CreditGone (no such row) besides
+// what is listed with it. The screen reads what was typed; these take the value it read.
+
+// The figures of a row: PRICE and DC set TOTAL to PRICE - DC rounded to a whole amount (halves
+// away from zero); TOTAL set directly is rounded the same way. The customer moves by the change
+// of TOTAL.
+enum class CreditAmount { Price, Dc, Total };
+Result<CreditWrite> SetCreditAmount(sql::Database& db, long code, CreditAmount field, Currency value);
+// The row's date. Refused BadDate for a date that is not valid.
+Result<CreditWrite> SetCreditDate(sql::Database& db, long code, const QDate& date);
+// The row's customer: TOTAL moves from the old customer to the new one, which must exist
+// (refused ClientUnknown otherwise).
+Result<CreditWrite> SetCreditClient(sql::Database& db, long code, const QString& clientCode);
+// The row's texts, refused TooLong beyond their width.
+enum class CreditText { Detail, Memo };
+Result<CreditWrite> SetCreditText(sql::Database& db, long code, CreditText field, const QString& text);
 
 // Deletes credit row code and lowers its customer's balance by its TOTAL, in one transaction.
 // Refused: NoCreditKey, CreditGone.

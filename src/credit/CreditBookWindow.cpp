@@ -119,12 +119,6 @@ void CreditBookWindow::InitSheet() {
     SpreadIntegerCol(*spList, cTotal);
     SpreadLockCol(*spList, cTotal, true);
     for (int c : {cSumPrice, cSumDc, cSumTotal}) SpreadDecimalCol(*spList, c, appState().gDecimalPlaces);
-    const std::pair<int, const char*> tags[] = {{cClient, "TCODE"}, {cDetail, "DETAIL"}, {cDate, "CREDITDATE"},
-                                                {cPrice, "PRICE"},  {cDc, "DC"},         {cMemo, "BIGO"}};
-    for (const auto& [c, tag] : tags) {
-        spList->setCol(c);
-        spList->setColID(QString::fromLatin1(tag));
-    }
     spList->setCol(cDetail);
     spList->setRow(-1);
     spList->setTypeEditLen(CreditWidths::Detail);
@@ -275,20 +269,36 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
         return;
     }
 
-    const long code = GetRowCode(row);
-    const QString field = col == cName ? spList->ColIDOf(cClient) : spList->ColIDOf(col);
-    const QString value = col == cName ? spList->GetText(cClient, row) : text;
-    if (field.isEmpty()) return;
-    const auto written = RecordEditCol(m_db, code, field, value);
-    if (!ShowResult(written)) {
+    const std::optional<CreditWrite> written = writeCell(GetRowCode(row), col, row, text);
+    if (!written) {
         restore(e);
         return;
     }
     // The stored figures back into the row (a number as stored, the formula shows PRICE - DC).
-    if (col == cPrice) spList->SetText(cPrice, row, written->value);
-    if (col == cDc) spList->SetText(cDc, row, written->value);
+    if (col == cPrice) spList->SetText(cPrice, row, written->price.toPlainString());
+    if (col == cDc) spList->SetText(cDc, row, written->dc.toPlainString());
     if (col == cName || col == cPrice || col == cDc) DispClientBalance(GetRowClientCode(row));
     copySums();
+}
+
+std::optional<CreditWrite> CreditBookWindow::writeCell(long code, int col, int row, const QString& text) {
+    const auto shown = [](const Result<CreditWrite>& r) { return ShowResult(r) ? std::optional(*r) : std::nullopt; };
+    switch (col) {
+    case cDate: return shown(SetCreditDate(m_db, code, QDate::fromString(text, QStringLiteral("yyyy-MM-dd"))));
+    case cName: return shown(SetCreditClient(m_db, code, GetRowClientCode(row)));
+    case cDetail: return shown(SetCreditText(m_db, code, CreditText::Detail, text));
+    case cMemo: return shown(SetCreditText(m_db, code, CreditText::Memo, text));
+    case cPrice:
+    case cDc: {
+        const std::optional<Currency> amount = ParseMoney(text);
+        if (!amount) {
+            ShowRefusal(Refused(Refusal::BadNumber, col == cPrice ? QStringLiteral("금액") : QStringLiteral("할인금액")));
+            return std::nullopt;
+        }
+        return shown(SetCreditAmount(m_db, code, col == cPrice ? CreditAmount::Price : CreditAmount::Dc, *amount));
+    }
+    default: return std::nullopt;  // a column that holds no field of the row
+    }
 }
 
 bool CreditBookWindow::EditOffCol(const QString& text, int row) {

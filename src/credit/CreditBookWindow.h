@@ -4,6 +4,8 @@
 // sums and the balance of the current row's customer. There is no save button: a new credit is
 // booked as soon as the entry row has a date and a customer, and every changed cell of a stored
 // row is written (with the balance move it causes) when its edit ends.
+#include <optional>
+
 #include <QWidget>
 
 #include "credit/CreditBook.h"
@@ -66,6 +68,9 @@ private:
     // Resolves the typed customer into the row's code and name cells; true when none was taken.
     bool EditOffCol(const QString& text, int row);
     void restore(const EditEnd& e);
+    // Reads the text of a stored row's cell into its typed value and writes it; nothing when the
+    // value is refused (its box shown, after the write's transaction has ended).
+    std::optional<CreditWrite> writeCell(long code, int col, int row, const QString& text);
 
     sql::Database& m_db;
     QString m_lastDate;

@@ -334,9 +334,11 @@ QString prepareCredit(const QString& folder) { return crashCurrentFolder(folder,
         } else {
             const long code = static_cast<long>(sql::toInt64(keys.rows()[rng() % held][0]));
             if (pick < 70)
-                ok = credit::RecordEditCol(book, code, QStringLiteral("PRICE"), QString::number(1000 * (1 + rng() % 20))).ok();
+                ok = credit::SetCreditAmount(book, code, credit::CreditAmount::Price,
+                                             Currency::fromWhole(1000 * (1 + rng() % 20)))
+                         .ok();
             else if (pick < 85)
-                ok = credit::RecordEditCol(book, code, QStringLiteral("TCODE"), client()).ok();
+                ok = credit::SetCreditClient(book, code, client()).ok();
             else
                 ok = credit::DeleteCredit(book, code).ok();
         }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "common/TextHelpers.h"
 #include "credit/CreditBook.h"
 #include "credit/CreditHandOff.h"
 #include "credit/Customer.h"
 #include "credit/Receipt.h"
 #include "CreditFixture.h"
+#include "support/TableDump.h"
 
 using namespace pel;
 using namespace pel::credit;
@@ -67,10 +69,12 @@ TEST_F(CreditData, BalancesFollowEveryPath) {
              return rc.Save(gDBCredit, false).ok();
          }, 52000, -20000},
         {"receipt deleted", [&] { return rc.Delete(gDBCredit).ok(); }, 52000, 0},
-        {"price 50000", [&] { return RecordEditCol(gDBCredit, credit, "PRICE", "50,000").ok(); }, 60000, 0},
-        {"discount 1000", [&] { return RecordEditCol(gDBCredit, credit, "DC", "1000").ok(); }, 59000, 0},
-        {"credit moved to b", [&] { return RecordEditCol(gDBCredit, credit, "TCODE", b.fldCode).ok(); }, 10000, 49000},
-        {"memo only", [&] { return RecordEditCol(gDBCredit, credit, "BIGO", "메모").ok(); }, 10000, 49000},
+        {"price 50000", [&] { return SetCreditAmount(gDBCredit, credit, CreditAmount::Price, Currency::fromWhole(50000)).ok(); },
+         60000, 0},
+        {"discount 1000", [&] { return SetCreditAmount(gDBCredit, credit, CreditAmount::Dc, Currency::fromWhole(1000)).ok(); },
+         59000, 0},
+        {"credit moved to b", [&] { return SetCreditClient(gDBCredit, credit, b.fldCode).ok(); }, 10000, 49000},
+        {"memo only", [&] { return SetCreditText(gDBCredit, credit, CreditText::Memo, "메모").ok(); }, 10000, 49000},
         {"opening balance of a 10000 -> 15000", [&] {
              CClient4Sale c;
              c.fldCode = a.fldCode;
@@ -213,38 +217,87 @@ TEST_F(CreditData, CustomerInUseCannotBeDeleted) {
     EXPECT_EQ(count("Client"), 2);
 }
 
-// The credit book's column writes: TOTAL is PRICE - DC rounded to a whole amount (halves away
-// from zero), written with PRICE/DC and the balance move; a cell that holds no number is refused
-// and changes nothing.
-TEST_F(CreditData, ColumnWritesKeepTotalAndBalance) {
+// The credit book's amount writes: TOTAL is PRICE - DC rounded to a whole amount (halves away
+// from zero), written with PRICE/DC and the balance move.
+TEST_F(CreditData, AmountWritesKeepTotalAndBalance) {
     addClient("000001", "김철수");
     CreditRecord cr = creditOf("000001");
     ASSERT_TRUE(AddCredit(gDBCredit, cr).ok());
     EXPECT_EQ(now("000001"), 0);  // a booking with zero amounts moves nothing
     struct Case {
-        const char* col;
-        const char* text;
-        bool ok;
+        CreditAmount field;
+        const char* value;
         const char* price;
         long long total;
     };
     const Case cases[] = {
-        {"PRICE", "10000", true, "10000", 10000}, {"DC", "1000", true, "10000", 9000},
-        {"PRICE", "", false, "10000", 9000},      {"DC", "abc", false, "10000", 9000},
-        {"Total", "1000.5", true, "10000", 1001}, {"Total", "-2.5", true, "10000", -3},
-        {"PRICE", "10000.5", true, "10000.5", 9001},  // 9000.5 rounds away from zero
+        {CreditAmount::Price, "10000", "10000", 10000}, {CreditAmount::Dc, "1000", "10000", 9000},
+        {CreditAmount::Total, "1000.5", "10000", 1001}, {CreditAmount::Total, "-2.5", "10000", -3},
+        {CreditAmount::Price, "10000.5", "10000.5", 9001},  // 9000.5 rounds away from zero
     };
     for (const Case& c : cases) {
-        const auto r = RecordEditCol(gDBCredit, cr.code, c.col, c.text);
-        EXPECT_EQ(r.ok(), c.ok) << c.col << c.text;
-        if (!c.ok) {
-            EXPECT_EQ(static_cast<int>(r.refusal().reason), static_cast<int>(Refusal::BadNumber));
-        }
-        EXPECT_EQ(value("SELECT PRICE FROM CREDIT").toString(), c.price) << c.col << c.text;
-        EXPECT_EQ(value("SELECT TOTAL FROM CREDIT").toLongLong(), c.total) << c.col << c.text;
-        EXPECT_EQ(now("000001"), c.total) << c.col << c.text;
+        const auto r = SetCreditAmount(gDBCredit, cr.code, c.field, *ParseMoney(c.value));
+        ASSERT_TRUE(r.ok()) << c.value;
+        EXPECT_EQ(r->total, Currency::fromWhole(c.total)) << c.value;
+        EXPECT_EQ(value("SELECT PRICE FROM CREDIT").toString(), c.price) << c.value;
+        EXPECT_EQ(value("SELECT TOTAL FROM CREDIT").toLongLong(), c.total) << c.value;
+        EXPECT_EQ(now("000001"), c.total) << c.value;
     }
     EXPECT_EQ(unbalanced(), "");
+}
+
+// Each edit of a stored row writes its own field and no other; a refused one writes nothing at all.
+TEST_F(CreditData, EachEditWritesItsOwnFieldOrNothing) {
+    addClient("000001", "김철수");
+    addClient("000002", "박영희");
+    CreditRecord cr = creditOf("000001", 1000, "불고기");
+    ASSERT_TRUE(AddCredit(gDBCredit, cr).ok());
+    const long code = cr.code;
+    struct Case {
+        const char* what;
+        std::function<Result<CreditWrite>()> run;
+        const char* row;  // DATE|TCODE|DETAIL|PRICE|DC|TOTAL|BIGO afterwards; "" when refused
+        Refusal reason;
+    };
+    const Case cases[] = {
+        {"date", [&] { return SetCreditDate(gDBCredit, code, QDate(2026, 3, 20)); },
+         "2026-03-20|000001|불고기|1000|0|1000|", {}},
+        {"detail", [&] { return SetCreditText(gDBCredit, code, CreditText::Detail, "김치찌개"); },
+         "2026-03-20|000001|김치찌개|1000|0|1000|", {}},
+        {"memo", [&] { return SetCreditText(gDBCredit, code, CreditText::Memo, "월말"); },
+         "2026-03-20|000001|김치찌개|1000|0|1000|월말", {}},
+        {"customer", [&] { return SetCreditClient(gDBCredit, code, "000002"); },
+         "2026-03-20|000002|김치찌개|1000|0|1000|월말", {}},
+        {"discount", [&] { return SetCreditAmount(gDBCredit, code, CreditAmount::Dc, Currency::fromWhole(300)); },
+         "2026-03-20|000002|김치찌개|1000|300|700|월말", {}},
+        {"impossible date", [&] { return SetCreditDate(gDBCredit, code, QDate(2026, 2, 30)); }, "", Refusal::BadDate},
+        {"detail of 101 characters",
+         [&] { return SetCreditText(gDBCredit, code, CreditText::Detail, QString(101, QChar(u'가'))); }, "",
+         Refusal::TooLong},
+        {"memo of 51 characters", [&] { return SetCreditText(gDBCredit, code, CreditText::Memo, QString(51, 'x')); },
+         "", Refusal::TooLong},
+        {"customer not stored", [&] { return SetCreditClient(gDBCredit, code, "000777"); }, "", Refusal::ClientUnknown},
+        {"row not stored", [&] { return SetCreditAmount(gDBCredit, 7, CreditAmount::Price, Currency::fromWhole(5)); },
+         "", Refusal::CreditGone},
+        {"key 0", [&] { return SetCreditText(gDBCredit, 0, CreditText::Memo, "x"); }, "", Refusal::NoCreditKey},
+    };
+    for (const Case& c : cases) {
+        const QStringList before = test::Dump(gDBCredit);
+        const auto r = c.run();
+        if (*c.row) {
+            ASSERT_TRUE(r.ok()) << c.what;
+            EXPECT_EQ(test::Rows(gDBCredit, "SELECT CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO FROM CREDIT"),
+                      QStringList{c.row})
+                << c.what;
+        } else {
+            ASSERT_TRUE(r.refused()) << c.what;
+            EXPECT_EQ(static_cast<int>(r.refusal().reason), static_cast<int>(c.reason)) << c.what;
+            EXPECT_EQ(test::Dump(gDBCredit), before) << c.what;
+        }
+        EXPECT_EQ(unbalanced(), "") << c.what;
+    }
+    EXPECT_EQ(now("000001"), 0);
+    EXPECT_EQ(now("000002"), 700);
 }
 
 // The payment screen's close-sale transaction books the credit: it lands with the sale or not at all.

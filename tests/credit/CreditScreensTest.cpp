@@ -204,6 +204,7 @@ TEST_F(CreditScreens, CreditBookGridEntry) {
         {CreditBookWindow::cPrice, "10000", "", "10000", 10000},
         {CreditBookWindow::cDc, "1000", "", "1000", 9000},
         {CreditBookWindow::cPrice, "", "[금액]에 숫자를 입력하세요.", "10000", 9000},
+        {CreditBookWindow::cDc, "", "[할인금액]에 숫자를 입력하세요.", "1000", 9000},
         {CreditBookWindow::cMemo, "외상", "", "외상", 9000},
     };
     for (const Step& s : steps) {
