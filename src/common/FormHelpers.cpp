@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -342,6 +343,13 @@ EnterToTabFilter* InstallEnterToTab(QWidget* form) {
 void InstallEnterToTab(QWidget* form, QWidget* box) {
     if (!form || !box) return;
     box->installEventFilter(filterOf(form));
+}
+
+QShortcut* AddKey(QWidget* owner, const QKeySequence& key, std::function<void()> action) {
+    auto* s = new QShortcut(key, owner);
+    s->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(s, &QShortcut::activated, owner, std::move(action));
+    return s;
 }
 
 int ColumnTextWidth(const QString& table, const QString& column) {

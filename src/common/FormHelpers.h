@@ -2,8 +2,10 @@
 // Window helpers every screen shares: placing a popup next to the control that opened it,
 // centring a screen, moving the focus with Enter and the arrow keys, selecting a box's text on
 // focus, checking a required field, the Korean input-mode hint, showing and finding windows.
+#include <functional>
 #include <optional>
 
+#include <QKeySequence>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -12,6 +14,7 @@
 
 class QLineEdit;
 class QScreen;
+class QShortcut;
 class QWidget;
 
 namespace pel {
@@ -99,6 +102,10 @@ public:
 EnterToTabFilter* InstallEnterToTab(QWidget* form);
 // Installs it on one box.
 void InstallEnterToTab(QWidget* form, QWidget* box);
+
+// A key the window sees before its controls (the grid too): pressed while the focus is anywhere in
+// owner, it runs action. The shortcut belongs to owner; a caller may keep it to switch it off.
+QShortcut* AddKey(QWidget* owner, const QKeySequence& key, std::function<void()> action);
 
 // ---- text limits ----
 

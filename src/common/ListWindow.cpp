@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "common/DateWidgets.h"
@@ -70,8 +69,7 @@ void ConnectViewButton(QWidget* owner, QPushButton* btnView, std::function<void(
         const BusyCursor busy;
         action();
     });
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), owner, [btnView] { btnView->click(); });
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    AddKey(owner, Qt::Key_F5, [btnView] { btnView->click(); });
 }
 
 ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) {

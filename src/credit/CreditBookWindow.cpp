@@ -26,11 +26,6 @@
 namespace pel::credit {
 
 namespace {
-void addKey(QWidget* owner, Qt::Key key, std::function<void()> fn) {
-    auto* s = new QShortcut(QKeySequence(key), owner);
-    s->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(s, &QShortcut::activated, owner, std::move(fn));
-}
 QString today() { return clock().now().date().toString(QStringLiteral("yyyy-MM-dd")); }
 }  // namespace
 
@@ -76,18 +71,16 @@ CreditBookWindow::CreditBookWindow(sql::Database& db, QWidget* parent) : QWidget
     connect(btnDelete, &QPushButton::clicked, this, &CreditBookWindow::ActionDelete);
     connect(btnReceive, &QPushButton::clicked, this, &CreditBookWindow::ActionReceive);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    addKey(this, Qt::Key_F3, [this] { txtClient->setFocus(); });
-    addKey(this, Qt::Key_F4, [this] { ActionDelete(); });
-    addKey(this, Qt::Key_F5, [this] { RefreshSheet(); });
-    addKey(this, Qt::Key_F6, [this] { ActionReceive(); });
+    AddKey(this, Qt::Key_F3, [this] { txtClient->setFocus(); });
+    AddKey(this, Qt::Key_F4, [this] { ActionDelete(); });
+    AddKey(this, Qt::Key_F5, [this] { RefreshSheet(); });
+    AddKey(this, Qt::Key_F6, [this] { ActionReceive(); });
     // Esc clears a filter and reloads; without a filter it stays the grid's (cancelling an edit).
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    esc->setEnabled(false);
-    connect(esc, &QShortcut::activated, this, [this] {
+    QShortcut* esc = AddKey(this, Qt::Key_Escape, [this] {
         txtClient->clearResolved();
         RefreshSheet();
     });
+    esc->setEnabled(false);
     connect(txtClient, &QLineEdit::textChanged, esc, [esc](const QString& t) { esc->setEnabled(!t.isEmpty()); });
 
     connect(spList, &Spread::keyPress, this, [this](int& ch) {

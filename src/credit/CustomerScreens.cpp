@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,13 +26,6 @@ namespace {
 const QString kSaved = QStringLiteral("자료가 저장되었습니다.");
 
 QLabel* caption(const QString& text, QWidget* parent) { return MakeBoxCaption(text, parent, 72); }
-
-// A key the window sees before its controls (the grid too).
-void addKey(QWidget* owner, Qt::Key key, std::function<void()> fn) {
-    auto* s = new QShortcut(QKeySequence(key), owner);
-    s->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(s, &QShortcut::activated, owner, std::move(fn));
-}
 
 QPushButton* button(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -307,9 +299,9 @@ CustomerRegisterWindow::CustomerRegisterWindow(sql::Database& db, QWidget* paren
     SetListColumns(*spList, {"고객명", "전화번호", "주       소", "메    모", "생일", "기념일", "코드"},
                    {26.62, 11.87, 39.6, 22, 12.12, 11.37, 0});
 
-    addKey(this, Qt::Key_F2, [this] { actionAdd(); });
-    addKey(this, Qt::Key_F3, [this] { actionEdit(); });
-    addKey(this, Qt::Key_F4, [this] { actionDelete(); });
+    AddKey(this, Qt::Key_F2, [this] { actionAdd(); });
+    AddKey(this, Qt::Key_F3, [this] { actionEdit(); });
+    AddKey(this, Qt::Key_F4, [this] { actionDelete(); });
     connect(btnAdd, &QPushButton::clicked, this, &CustomerRegisterWindow::actionAdd);
     connect(btnEdit, &QPushButton::clicked, this, &CustomerRegisterWindow::actionEdit);
     connect(btnDelete, &QPushButton::clicked, this, &CustomerRegisterWindow::actionDelete);
@@ -431,10 +423,10 @@ CustomerPicker::CustomerPicker(sql::Database& db, QWidget* parent)
     spList->setMaxRows(0);
     SetListColumns(*spList, {"코드", "고객명", "전화번호", "주소"}, {0, 19.87, 14.37, 28.12});
 
-    addKey(this, Qt::Key_F2, [this] { ProcAdd(); });
-    addKey(this, Qt::Key_F3, [this] { ProcEdit(); });
-    addKey(this, Qt::Key_F4, [this] { ProcDelete(); });
-    addKey(this, Qt::Key_F5, [this] { RefreshSheet(); });
+    AddKey(this, Qt::Key_F2, [this] { ProcAdd(); });
+    AddKey(this, Qt::Key_F3, [this] { ProcEdit(); });
+    AddKey(this, Qt::Key_F4, [this] { ProcDelete(); });
+    AddKey(this, Qt::Key_F5, [this] { RefreshSheet(); });
     connectPickList();
     connect(btnAdd, &QPushButton::clicked, this, &CustomerPicker::ProcAdd);
 }

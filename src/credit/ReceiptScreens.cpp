@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,11 +27,6 @@
 namespace pel::credit {
 
 namespace {
-void addKey(QWidget* owner, Qt::Key key, std::function<void()> fn) {
-    auto* s = new QShortcut(QKeySequence(key), owner);
-    s->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(s, &QShortcut::activated, owner, std::move(fn));
-}
 QPushButton* button(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setAutoDefault(false);
@@ -130,7 +124,7 @@ ReceiptDialog::ReceiptDialog(sql::Database& db, QWidget* parent) : QDialog(paren
         const QString picked = PopupCalendar(txtDate->text(), txtDate);
         if (!picked.isEmpty()) txtDate->setText(picked);
     });
-    addKey(this, Qt::Key_F2, [this] { save(); });
+    AddKey(this, Qt::Key_F2, [this] { save(); });
     txtDate->installEventFilter(this);
     InstallEnterToTab(this, HCTxtReceive);
     InstallEnterToTab(this, HCTxtDC);
@@ -309,10 +303,10 @@ ReceiptListWindow::ReceiptListWindow(sql::Database& db, QWidget* parent) : QWidg
     connect(btnEdit, &QPushButton::clicked, this, &ReceiptListWindow::ActionEdit);
     connect(btnDelete, &QPushButton::clicked, this, &ReceiptListWindow::ActionDelete);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    addKey(this, Qt::Key_F2, [this] { ActionAdd(); });
-    addKey(this, Qt::Key_F3, [this] { ActionEdit(); });
-    addKey(this, Qt::Key_F4, [this] { ActionDelete(); });
-    addKey(this, Qt::Key_F5, [this] { RefreshSheet(); });
+    AddKey(this, Qt::Key_F2, [this] { ActionAdd(); });
+    AddKey(this, Qt::Key_F3, [this] { ActionEdit(); });
+    AddKey(this, Qt::Key_F4, [this] { ActionDelete(); });
+    AddKey(this, Qt::Key_F5, [this] { RefreshSheet(); });
     connect(spList, &Spread::dblClick, this, [this](int, int row) {
         if (row > 0) ActionEdit();
     });

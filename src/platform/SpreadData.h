@@ -1,7 +1,7 @@
 #pragma once
 // Internal storage of Spread: texts by column with sparse row and cell attributes, column settings and the small
 // R1C1 formula engine. Not for screens: they use Spread.h only.
-#include "platform/Spread.h"
+#include "platform/SpreadTypes.h"
 
 #include <QString>
 

@@ -1,6 +1,8 @@
 // The grid's formula language: R1C1 references, SUM over blocks, + - * / and brackets.
 #include "platform/SpreadData.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace pel::spread {

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -278,19 +277,15 @@ void ProductRegisterWindow::buildUi() {
         }
     });
 
-    auto shortcut = [this](QKeySequence key, auto fn) {
-        auto* s = new QShortcut(key, this, fn);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-    };
-    shortcut(QKeySequence(Qt::Key_Escape), [this] {
+    AddKey(this, QKeySequence(Qt::Key_Escape), [this] {
         if (m_search)
             leaveSearchMode();
         else
             close();
     });
-    shortcut(QKeySequence(Qt::Key_Insert), [this] { btnNew_Click(); });
-    shortcut(QKeySequence(Qt::Key_F3), [this] { enterSearchMode(); });
-    shortcut(QKeySequence(Qt::Key_Home), [this] { grdClassList->setFocus(); });
+    AddKey(this, QKeySequence(Qt::Key_Insert), [this] { btnNew_Click(); });
+    AddKey(this, QKeySequence(Qt::Key_F3), [this] { enterSearchMode(); });
+    AddKey(this, QKeySequence(Qt::Key_Home), [this] { grdClassList->setFocus(); });
 }
 
 void ProductRegisterWindow::InitClassGrid() {

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -155,7 +154,7 @@ PaymentDialog::PaymentDialog(sql::Database& db, QWidget* parent) : QDialog(paren
     connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnList, &QPushButton::clicked, this, [this] { openHistory(); });
-    new QShortcut(QKeySequence(Qt::Key_F2), this, [this] { Save(); });
+    AddKey(this, Qt::Key_F2, [this] { Save(); });
 
     for (QLineEdit* b : {txtDate, HCTxtPayment, HCTxtDC, static_cast<QLineEdit*>(HCTxtMemo)}) {
         InstallEnterToTab(this, b);

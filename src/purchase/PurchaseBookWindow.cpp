@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -103,17 +102,13 @@ PurchaseBookWindow::PurchaseBookWindow(sql::Database& db, QWidget* parent) : QWi
     connect(btnDelete, &QPushButton::clicked, this, [this] { ActionDelete(); });
     connect(btnPay, &QPushButton::clicked, this, [this] { ActionPay(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { window() == this ? close() : parentWidget()->close(); });
-    auto key = [this](int k, auto fn) {
-        auto* s = new QShortcut(QKeySequence(k), this, fn);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-    };
-    key(Qt::Key_F3, [this] {
+    AddKey(this, Qt::Key_F3, [this] {
         if (txtClient->isVisible()) txtClient->setFocus();
     });
-    key(Qt::Key_F4, [this] { spList->runAfterEdit([this] { ActionDelete(); }); spList->FinishEdit(); });
-    key(Qt::Key_F5, [this] { btnView->click(); });
-    key(Qt::Key_F6, [this] { spList->runAfterEdit([this] { ActionPay(); }); spList->FinishEdit(); });
-    key(Qt::Key_Escape, [this] {
+    AddKey(this, Qt::Key_F4, [this] { spList->runAfterEdit([this] { ActionDelete(); }); spList->FinishEdit(); });
+    AddKey(this, Qt::Key_F5, [this] { btnView->click(); });
+    AddKey(this, Qt::Key_F6, [this] { spList->runAfterEdit([this] { ActionPay(); }); spList->FinishEdit(); });
+    AddKey(this, Qt::Key_Escape, [this] {
         if (txtClient->text().isEmpty()) return;
         txtClient->clearResolved();
         RefreshSheet();

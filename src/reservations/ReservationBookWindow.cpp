@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -101,16 +100,11 @@ ReservationBookWindow::ReservationBookWindow(sql::Database& db, QWidget* parent)
     connect(btnView, &QPushButton::clicked, this, [this] { RefreshSheet(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { ActionDelete(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
-    auto key = [this](Qt::Key k, std::function<void()> fn) {
-        auto* s = new QShortcut(QKeySequence(k), this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, std::move(fn));
-    };
-    key(Qt::Key_F3, [this] {
+    AddKey(this, Qt::Key_F3, [this] {
         if (txtClient->isVisible()) txtClient->setFocus();
     });
-    key(Qt::Key_F4, [this] { ActionDelete(); });
-    key(Qt::Key_F5, [this] { RefreshSheet(); });
+    AddKey(this, Qt::Key_F4, [this] { ActionDelete(); });
+    AddKey(this, Qt::Key_F5, [this] { RefreshSheet(); });
     txtClient->installEventFilter(this);
 
     connect(spList, &Spread::keyDown, this, [this](int& k, Qt::KeyboardModifiers) {

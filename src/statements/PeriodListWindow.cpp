@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,10 +41,6 @@ const QString kDefaultTime[2] = {QStringLiteral("00-00-00"), QStringLiteral("23-
 const QString kPickLine = QStringLiteral("삭제할 자료를 선택하세요.");
 const QString kAskDelete = QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?");
 
-void onKey(QWidget* owner, Qt::Key key, std::function<void()> action) {
-    auto* s = new QShortcut(QKeySequence(key), owner, std::move(action));
-    s->setContext(Qt::WidgetWithChildrenShortcut);
-}
 }  // namespace
 
 PeriodListWindow::PeriodListWindow(const Layout& layout, const Columns& keyCols, const QString& fourthOption,
@@ -79,7 +74,7 @@ PeriodListWindow::PeriodListWindow(const Layout& layout, const Columns& keyCols,
     cmbType->installEventFilter(this);
     searchRow()->addWidget(cmbType);
     searchRow()->addSpacing(12);
-    onKey(this, Qt::Key_F4, [this] { DeleteSelected(); });
+    AddKey(this, Qt::Key_F4, [this] { DeleteSelected(); });
 }
 
 int PeriodListWindow::kind() const { return cmbType->currentIndex() - 1; }
@@ -305,7 +300,7 @@ SalesListWindow::SalesListWindow(QWidget* parent)
     buttonRow()->addWidget(btnPrint);
     connect(btnExcel, &QPushButton::clicked, this, &SalesListWindow::ExportList);
     connect(btnPrint, &QPushButton::clicked, this, &SalesListWindow::PrintList);
-    onKey(this, Qt::Key_F8, [this] { PrintList(); });
+    AddKey(this, Qt::Key_F8, [this] { PrintList(); });
     CommonSpreadDesign(*spList, {.listMode = true, .clearRows = true, .rowMode = true, .oddEven = true});
     SetListColumns(*spList, {"일자", "시간(HMS)", "테이블", "상품명", "수량", "단가", "판매금액", "상품코드"},
                    {10.12, 9.75, 6.37, 35.50, 7.37, 10.75, 12.63, 0});
