@@ -66,20 +66,6 @@ std::optional<Currency> totalOf(double quantity, Currency price, Currency dc) {
     return Currency::fromWhole(static_cast<int64_t>(exact < 0 ? -whole : whole));
 }
 
-// A typed unit price, when the price column can give it back exactly.
-std::optional<Currency> priceOfText(const QString& text) {
-    const std::optional<Currency> p = ParseMoney(text);
-    if (!p || PriceOfReal(p->toDouble()) != *p) return std::nullopt;
-    return p;
-}
-
-// A number cell's text: an empty cell is no number (the line keeps its figure).
-std::optional<double> numberOf(const QString& text) {
-    const std::optional<double> v = ParseAmount(text);
-    if (!v || !products::isStockFigure(*v)) return std::nullopt;
-    return v;
-}
-
 bool numericCodeAboveZero(const QString& code) {
     bool ok = false;
     const double v = code.toDouble(&ok);
@@ -178,37 +164,23 @@ Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const Q
     return **line;
 }
 
-std::optional<PurchaseField> FieldOfTag(const QString& tag) {
-    static const std::pair<const char*, PurchaseField> kTags[] = {
-        {"BUYDATE", PurchaseField::BuyDate}, {"TCODE", PurchaseField::TCode},     {"PCODE", PurchaseField::PCode},
-        {"QUANTITY", PurchaseField::Quantity}, {"PRICE", PurchaseField::Price}, {"DC", PurchaseField::DC},
-        {"BIGO", PurchaseField::Bigo}};
-    for (const auto& [name, field] : kTags)
-        if (tag.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return field;
-    return std::nullopt;
-}
+namespace {
+// The field an edit changes, and its new value in the member that field uses.
+enum class PurchaseField { BuyDate, TCode, PCode, Quantity, Price, DC, Bigo };
+struct LineEdit {
+    PurchaseField field;
+    QString text{};  // date, codes, memo
+    double quantity = 0;
+    Currency money{};  // price, discount
+};
 
-Result<PurchaseLine> RecordEditCol(sql::Database& db, int code, PurchaseField field, const QString& text) {
+// Writes one field of line code with its moves, in one transaction; refused before it starts with
+// the key's refusal or else the value's own (before).
+Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, std::optional<Refused> before = {}) {
     if (code <= 0) return Refused{Refusal::NoPurchaseCode};
-    // Numbers are read before anything moves: an emptied or mistyped cell changes nothing.
-    std::optional<double> number;
-    std::optional<Currency> money;
-    switch (field) {
-    case PurchaseField::Quantity:
-        number = numberOf(text);
-        if (!number) return Refused{Refusal::NotANumber, QStringLiteral("수량")};
-        break;
-    case PurchaseField::Price:
-        money = priceOfText(text);
-        if (!money) return Refused{Refusal::NotANumber, QStringLiteral("단가")};
-        break;
-    case PurchaseField::DC:
-        money = text.trimmed().isEmpty() ? std::nullopt : ParseMoney(text);
-        if (!money) return Refused{Refusal::NotANumber, QStringLiteral("할인금액")};
-        break;
-    default: break;
-    }
-
+    if (before) return *before;
+    const PurchaseField field = e.field;
+    const QString& text = e.text;
     sql::Transaction tr(db);
     if (!tr.active()) return errorBoxFailure(db, kEditError);
     const auto stored = readLine(db, code, kEditError);
@@ -250,7 +222,7 @@ Result<PurchaseLine> RecordEditCol(sql::Database& db, int code, PurchaseField fi
         break;
     }
     case PurchaseField::Quantity: {
-        now.quantity = *number;
+        now.quantity = e.quantity;
         const double change = products::qty4(now.quantity - old.quantity);
         if (!now.pcode.isEmpty() && change != 0)
             if (auto r = MoveStock(db, now.pcode, change); !r) return notDone(r);
@@ -258,11 +230,11 @@ Result<PurchaseLine> RecordEditCol(sql::Database& db, int code, PurchaseField fi
         break;
     }
     case PurchaseField::Price:
-        now.price = *money;
+        now.price = e.money;
         amountFollows = true;
         break;
     case PurchaseField::DC:
-        now.dc = *money;
+        now.dc = e.money;
         amountFollows = true;
         break;
     }
@@ -306,6 +278,38 @@ Result<PurchaseLine> RecordEditCol(sql::Database& db, int code, PurchaseField fi
     }
     if (!tr.commit()) return errorBoxFailure(db, kEditError);
     return now;
+}
+
+}  // namespace
+
+Result<PurchaseLine> SetPurchaseDate(sql::Database& db, int code, const QDate& date) {
+    // An invalid date is written as "", which the table refuses.
+    return editLine(db, code, {.field = PurchaseField::BuyDate, .text = date.toString(QStringLiteral("yyyy-MM-dd"))});
+}
+
+Result<PurchaseLine> SetPurchaseSupplier(sql::Database& db, int code, const QString& tcode) {
+    return editLine(db, code, {.field = PurchaseField::TCode, .text = tcode});
+}
+
+Result<PurchaseLine> SetPurchaseProduct(sql::Database& db, int code, const QString& pcode) {
+    return editLine(db, code, {.field = PurchaseField::PCode, .text = pcode});
+}
+
+Result<PurchaseLine> SetPurchaseQuantity(sql::Database& db, int code, double quantity) {
+    std::optional<Refused> bad;
+    if (!products::isStockFigure(quantity)) bad = Refused{Refusal::NotANumber, QStringLiteral("수량")};
+    return editLine(db, code, {.field = PurchaseField::Quantity, .quantity = quantity}, bad);
+}
+
+Result<PurchaseLine> SetPurchaseAmount(sql::Database& db, int code, PurchaseAmount field, Currency value) {
+    const bool price = field == PurchaseAmount::Price;
+    std::optional<Refused> bad;
+    if (price && PriceOfReal(value.toDouble()) != value) bad = Refused{Refusal::NotANumber, QStringLiteral("단가")};
+    return editLine(db, code, {.field = price ? PurchaseField::Price : PurchaseField::DC, .money = value}, bad);
+}
+
+Result<PurchaseLine> SetPurchaseMemo(sql::Database& db, int code, const QString& memo) {
+    return editLine(db, code, {.field = PurchaseField::Bigo, .text = memo});
 }
 
 DoneResult DeletePurchase(sql::Database& db, int code) {

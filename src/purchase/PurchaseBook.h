@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include <QDate>
 #include <QString>
 
 #include "db/Currency.h"
@@ -46,19 +47,28 @@ Currency PriceOfReal(double stored);
 // SupplierGone, NoProductCode, ProductGone, BadFigure.
 Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const QString& tcode, const QString& pcode);
 
-// The fields of a line a cell edit changes, by their stored names.
-enum class PurchaseField { BuyDate, TCode, PCode, Quantity, Price, DC, Bigo };
-// The field a column tag names (letter case ignored); no value for another name.
-std::optional<PurchaseField> FieldOfTag(const QString& tag);
+// The edits of one stored line (key code). Each writes its field with the moves it causes in one
+// transaction and gives the stored line; refused NoPurchaseCode (code <= 0), PurchaseGone and the
+// moves' refusals besides what is listed with it. The screen reads what was typed; these take the
+// value it read. Quantity, price, discount and product recompute the amount and move the payable
+// by its difference (refused NotANumber "매입금액" when the amount is beyond what money holds).
 
-// Writes one field of line code from the text of its cell, with its moves, in one transaction:
-// quantity moves the stock by the difference; a product moves the quantity from the old product to
-// the new one and, as a product chosen anew, takes quantity 1 when it had none and the new
-// product's purchase price; a supplier carries the amount from the old supplier to the new one;
-// quantity, price, discount and product recompute the amount and move the payable by its
-// difference. Gives the stored line. Refused: NoPurchaseCode, PurchaseGone, NotANumber (an empty
-// or non-numeric number text), the moves' refusals.
-Result<PurchaseLine> RecordEditCol(sql::Database& db, int code, PurchaseField field, const QString& text);
+// The line's date; a date that is not valid is refused by the table.
+Result<PurchaseLine> SetPurchaseDate(sql::Database& db, int code, const QDate& date);
+// The line's supplier: the amount moves from the old supplier's payable to the new one's.
+Result<PurchaseLine> SetPurchaseSupplier(sql::Database& db, int code, const QString& tcode);
+// The line's product: the quantity moves from the old product's stock to the new one's and, as a
+// product chosen anew, the line takes quantity 1 when it had none and the product's purchase price.
+Result<PurchaseLine> SetPurchaseProduct(sql::Database& db, int code, const QString& pcode);
+// The line's quantity: the product's stock moves by the difference. Refused NotANumber "수량" for
+// a figure beyond what stock arithmetic holds.
+Result<PurchaseLine> SetPurchaseQuantity(sql::Database& db, int code, double quantity);
+// The line's unit price or discount. Refused NotANumber "단가" for a price the price column
+// cannot give back exactly.
+enum class PurchaseAmount { Price, DC };
+Result<PurchaseLine> SetPurchaseAmount(sql::Database& db, int code, PurchaseAmount field, Currency value);
+// The line's memo; one longer than its field is refused by the table.
+Result<PurchaseLine> SetPurchaseMemo(sql::Database& db, int code, const QString& memo);
 
 // Deletes line code, taking its quantity off the product's stock and its amount off the
 // supplier's payable, in one transaction. Refused: NoPurchaseCode (code <= 0), PurchaseGone.

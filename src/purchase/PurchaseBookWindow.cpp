@@ -148,14 +148,6 @@ void PurchaseBookWindow::InitSheet() {
     SpreadIntegerCol(*spList, cTotal);
     SpreadLockCol(*spList, cTotal, true);
     SpreadLockCol(*spList, cNorm, true);
-    const std::pair<int, const char*> tags[] = {{cTCode, "TCODE"}, {cPCode, "PCODE"}, {cDate, "BUYDATE"},
-                                                {cQty, "QUANTITY"}, {cPrice, "PRICE"}, {cDC, "DC"},
-                                                {cMemo, "BIGO"}};
-    for (const auto& [c, tag] : tags) {
-        spList->setCol(c);
-        spList->setColID(QString::fromLatin1(tag));
-    }
-    spList->setTypeEditLen(0);
     spList->setCol(cMemo);
     spList->setRow(-1);
     spList->setTypeEditLen(50);
@@ -412,22 +404,42 @@ void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, cons
     }
 
     // 3. A stored line: one field with its moves.
-    const int key = GetRowCode(row);
-    const int fieldCol = col == cTName ? cTCode : col == cPName ? cPCode : col;
-    const std::optional<PurchaseField> field = FieldOfTag(spList->ColIDOf(fieldCol));
-    if (!field) {
-        putBack();
-        return;
-    }
-    const QString value = (col == cTName || col == cPName) ? code : text;
-    const Result<PurchaseLine> changed = RecordEditCol(m_db, key, *field, value);
-    if (!ShowResult(PurchaseAction::EditPurchase, changed)) {
+    const std::optional<PurchaseLine> changed = writeCell(GetRowCode(row), col, text, code);
+    if (!changed) {
         putBack();
         return;
     }
     writeLine(row, *changed);
     showSums();
     DispClientBalance(changed->tcode);
+}
+
+std::optional<PurchaseLine> PurchaseBookWindow::writeCell(int key, int col, const QString& text, const QString& code) {
+    const auto shown = [](const Result<PurchaseLine>& r) {
+        return ShowResult(PurchaseAction::EditPurchase, r) ? std::optional(*r) : std::nullopt;
+    };
+    const auto notANumber = [](const QString& caption) -> std::optional<PurchaseLine> {
+        ShowRefusal(PurchaseAction::EditPurchase, Refused{Refusal::NotANumber, caption});
+        return std::nullopt;
+    };
+    switch (col) {
+    case cDate: return shown(SetPurchaseDate(m_db, key, QDate::fromString(text, QStringLiteral("yyyy-MM-dd"))));
+    case cTName: return shown(SetPurchaseSupplier(m_db, key, code));
+    case cPName: return shown(SetPurchaseProduct(m_db, key, code));
+    case cMemo: return shown(SetPurchaseMemo(m_db, key, text));
+    case cQty: {
+        const std::optional<double> quantity = ParseAmount(text);
+        if (!quantity) return notANumber(QStringLiteral("수량"));
+        return shown(SetPurchaseQuantity(m_db, key, *quantity));
+    }
+    case cPrice:
+    case cDC: {
+        const std::optional<Currency> amount = ParseMoney(text);
+        if (!amount) return notANumber(col == cPrice ? QStringLiteral("단가") : QStringLiteral("할인금액"));
+        return shown(SetPurchaseAmount(m_db, key, col == cPrice ? PurchaseAmount::Price : PurchaseAmount::DC, *amount));
+    }
+    default: return std::nullopt;  // a column that holds no field of the line
+    }
 }
 
 void PurchaseBookWindow::ActionDelete() {

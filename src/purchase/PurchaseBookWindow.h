@@ -4,11 +4,14 @@
 // supplier and product are chosen; each edited cell then changes the stored line with its stock
 // and payable moves (purchase/PurchaseBook.h). Below the grid a totals strip shows the sums and
 // the payable of the active line's supplier; F6 pays that supplier.
+#include <optional>
+
 #include <QString>
 #include <QWidget>
 
 #include "db/Sql.h"
 #include "products/LookupDriver.h"
+#include "purchase/PurchaseBook.h"
 
 class QPushButton;
 
@@ -71,6 +74,10 @@ private:
     void onEditMode(int col, int row, int mode, bool changed);
     void onLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void cellEdited(int col, int row, const QString& text, const QString& oldText);
+    // Reads a stored line's cell into its typed value and writes it (code: the supplier or product
+    // a name cell resolved to); nothing when the value is refused (its box shown, after the write's
+    // transaction has ended).
+    std::optional<PurchaseLine> writeCell(int key, int col, const QString& text, const QString& code);
 
     // A typed supplier or product name resolved into code and name; false when nothing was taken.
     bool EditOffCol(const QString& text, LookupKind kind, QString& code, QString& name);

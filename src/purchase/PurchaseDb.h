@@ -27,7 +27,6 @@ enum class Refusal {
     ProductGone,       // no product has the code
     BadFigure,         // a stock figure beyond what four-decimal arithmetic holds
     NotANumber,        // an empty or non-numeric text for a number field; subject names the field
-    UnknownField,      // a field name the purchase line does not have
     KeyTaken,          // the new key was taken between reading and writing it
 };
 

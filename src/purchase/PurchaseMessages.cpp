@@ -31,7 +31,6 @@ void ShowRefusal(PurchaseAction a, const Refused& r) {
         MsgWarn(QStringLiteral("재고 수량이 계산할 수 있는 범위를 벗어나 저장하지 않았습니다."));
         return;
     case Refusal::NotANumber: MsgInfo(QStringLiteral("[%1]에 숫자를 입력하세요.").arg(r.subject)); return;
-    case Refusal::UnknownField: MsgWarn(QStringLiteral("코딩누락: %1").arg(r.subject)); return;
     case Refusal::KeyTaken: MsgWarn(QStringLiteral("코드 준비안됨")); return;
     }
 }

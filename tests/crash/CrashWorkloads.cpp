@@ -265,16 +265,15 @@ QString preparePurchase(const QString& folder) { return crashCurrentFolder(folde
             ok = purchase::AddPurchase(db, QStringLiteral("2026-03-14"), code(2), code(3)).ok();
         } else {
             const int line = static_cast<int>(sql::toInt64(keys.rows()[rng() % held][0]));
-            using F = purchase::PurchaseField;
+            using A = purchase::PurchaseAmount;
             if (pick < 90) {
                 const int kind = pick % 5;
-                const F field = kind == 0 ? F::Quantity : kind == 1 ? F::Price : kind == 2 ? F::DC : kind == 3 ? F::TCode : F::PCode;
-                const QString text = kind == 0   ? QString::number(1 + rng() % 9)
-                                     : kind == 1 ? QString::number(100 * (1 + rng() % 50))
-                                     : kind == 2 ? QString::number(10 * (rng() % 30))
-                                     : kind == 3 ? code(2)
-                                                 : code(3);
-                ok = purchase::RecordEditCol(db, line, field, text).ok();
+                ok = (kind == 0   ? purchase::SetPurchaseQuantity(db, line, 1 + rng() % 9)
+                      : kind == 1 ? purchase::SetPurchaseAmount(db, line, A::Price, Currency::fromWhole(100 * (1 + rng() % 50)))
+                      : kind == 2 ? purchase::SetPurchaseAmount(db, line, A::DC, Currency::fromWhole(10 * (rng() % 30)))
+                      : kind == 3 ? purchase::SetPurchaseSupplier(db, line, code(2))
+                                  : purchase::SetPurchaseProduct(db, line, code(3)))
+                         .ok();
             } else {
                 ok = purchase::DeletePurchase(db, line).ok();
             }

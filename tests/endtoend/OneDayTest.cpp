@@ -199,11 +199,12 @@ protected:
     void buy(const QDate& day, const QString& tcode, const DayProduct& p, long long qty, long long price, long long dc) {
         const auto added = purchase::AddPurchase(office, day.toString(QStringLiteral("yyyy-MM-dd")), tcode, p.code);
         ASSERT_TRUE(added.ok()) << "purchase on " << day.toString().toStdString();
-        const std::pair<purchase::PurchaseField, long long> cells[] = {
-            {purchase::PurchaseField::Quantity, qty}, {purchase::PurchaseField::Price, price}, {purchase::PurchaseField::DC, dc}};
-        for (const auto& [field, v] : cells)
+        if (qty != 0) {
+            ASSERT_TRUE(purchase::SetPurchaseQuantity(office, added->code, static_cast<double>(qty)).ok());
+        }
+        for (const auto& [field, v] : {std::pair{purchase::PurchaseAmount::Price, price}, std::pair{purchase::PurchaseAmount::DC, dc}})
             if (v != 0) {
-                ASSERT_TRUE(purchase::RecordEditCol(office, added->code, field, QString::number(v)).ok());
+                ASSERT_TRUE(purchase::SetPurchaseAmount(office, added->code, field, Currency::fromWhole(v)).ok());
             }
         purchased[p.code] += static_cast<double>(qty);
         payable[tcode] += dayW(qty * price - dc);

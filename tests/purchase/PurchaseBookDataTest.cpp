@@ -1,5 +1,8 @@
 #include "PurchaseFixture.h"
 
+#include <cmath>
+#include <functional>
+
 #include "common/TextHelpers.h"
 #include "purchase/PurchaseBook.h"
 
@@ -31,10 +34,14 @@ TEST_F(PurchaseBookData, AChosenProductStoresQuantityOneAtItsPurchasePrice) {
 }
 
 TEST_F(PurchaseBookData, EveryEditKindKeepsStockAndPayablesEqualToTheRows) {
+    using Edit = std::function<Result<PurchaseLine>(int code)>;
+    const auto quantity = [](double q) -> Edit { return [q](int c) { return SetPurchaseQuantity(gDBBasic, c, q); }; };
+    const auto amount = [](PurchaseAmount f, const char* v) -> Edit {
+        return [f, v](int c) { return SetPurchaseAmount(gDBBasic, c, f, *ParseMoney(v)); };
+    };
     struct Step {
         const char* what;
-        PurchaseField field;
-        QString text;
+        Edit edit;
         double qty;
         qint64 total;
         double stock1, stock2;
@@ -42,21 +49,23 @@ TEST_F(PurchaseBookData, EveryEditKindKeepsStockAndPayablesEqualToTheRows) {
     };
     // Starting from quantity 1 x 1200 of product 1 from supplier 1 (stock 11 and 5, payables 201,200 and 0).
     const Step steps[] = {
-        {"quantity 3 to 5 via 3", PurchaseField::Quantity, "3", 3, 3600, 13, 5, 203600, 0},
-        {"quantity 5", PurchaseField::Quantity, "5", 5, 6000, 15, 5, 206000, 0},
-        {"price", PurchaseField::Price, "333.33", 5, 1667, 15, 5, 201667, 0},
-        {"discount", PurchaseField::DC, "1,000", 5, 667, 15, 5, 200667, 0},
-        {"date", PurchaseField::BuyDate, "2026-03-16", 5, 667, 15, 5, 200667, 0},
-        {"memo", PurchaseField::Bigo, "반품없음", 5, 667, 15, 5, 200667, 0},
-        {"other supplier", PurchaseField::TCode, "000002", 5, 667, 15, 5, 200000, 667},
+        {"quantity 3 to 5 via 3", quantity(3), 3, 3600, 13, 5, 203600, 0},
+        {"quantity 5", quantity(5), 5, 6000, 15, 5, 206000, 0},
+        {"price", amount(PurchaseAmount::Price, "333.33"), 5, 1667, 15, 5, 201667, 0},
+        {"discount", amount(PurchaseAmount::DC, "1000"), 5, 667, 15, 5, 200667, 0},
+        {"date", [](int c) { return SetPurchaseDate(gDBBasic, c, QDate(2026, 3, 16)); }, 5, 667, 15, 5, 200667, 0},
+        {"memo", [](int c) { return SetPurchaseMemo(gDBBasic, c, "반품없음"); }, 5, 667, 15, 5, 200667, 0},
+        {"other supplier", [](int c) { return SetPurchaseSupplier(gDBBasic, c, "000002"); }, 5, 667, 15, 5, 200000, 667},
         // The new product takes its purchase price (3000): 5 x 3000 - 1000.
-        {"other product", PurchaseField::PCode, "000002", 5, 14000, 10, 10, 200000, 14000},
-        {"non-stock product", PurchaseField::PCode, "000003", 5, -750, 10, 5, 200000, -750},
-        {"quantity of a non-stock product", PurchaseField::Quantity, "2.5", 2.5, -875, 10, 5, 200000, -875},
+        {"other product", [](int c) { return SetPurchaseProduct(gDBBasic, c, "000002"); }, 5, 14000, 10, 10, 200000,
+         14000},
+        {"non-stock product", [](int c) { return SetPurchaseProduct(gDBBasic, c, "000003"); }, 5, -750, 10, 5, 200000,
+         -750},
+        {"quantity of a non-stock product", quantity(2.5), 2.5, -875, 10, 5, 200000, -875},
     };
     const int code = stored().code;
     for (const auto& s : steps) {
-        const Result<PurchaseLine> r = RecordEditCol(gDBBasic, code, s.field, s.text);
+        const Result<PurchaseLine> r = s.edit(code);
         ASSERT_TRUE(r.ok()) << s.what;
         EXPECT_DOUBLE_EQ(r->quantity, s.qty) << s.what;
         EXPECT_EQ(r->total, Currency::fromWhole(s.total)) << s.what;
@@ -110,9 +119,9 @@ TEST_F(PurchaseBookData, PricesAndAmountsStayExactUpToTheLargestPrice) {
         const QString what = QStringLiteral("%1 x %2 - %3").arg(c.qty, c.price, c.dc);
         const qint64 before = payable("000001");
         const int code = stored().code;
-        for (const auto& [field, text] : {std::pair{PurchaseField::Quantity, c.qty}, std::pair{PurchaseField::Price, c.price},
-                                          std::pair{PurchaseField::DC, c.dc}})
-            ASSERT_TRUE(RecordEditCol(gDBBasic, code, field, text).ok()) << what.toStdString();
+        ASSERT_TRUE(SetPurchaseQuantity(gDBBasic, code, QString(c.qty).toDouble()).ok()) << what.toStdString();
+        ASSERT_TRUE(SetPurchaseAmount(gDBBasic, code, PurchaseAmount::Price, *ParseMoney(c.price)).ok()) << what.toStdString();
+        ASSERT_TRUE(SetPurchaseAmount(gDBBasic, code, PurchaseAmount::DC, *ParseMoney(c.dc)).ok()) << what.toStdString();
         const auto lines = LoadPurchases(gDBBasic, "2026-03-15", "2026-03-15", "000001");
         ASSERT_TRUE(lines.ok() && lines->size() == 1) << what.toStdString();
         const PurchaseLine& l = lines->front();
@@ -132,32 +141,42 @@ TEST_F(PurchaseBookData, PricesAndAmountsStayExactUpToTheLargestPrice) {
 TEST_F(PurchaseBookData, ARefusedEditMovesNothing) {
     struct Case {
         const char* what;
-        int code;
-        PurchaseField field;
-        QString text;
+        std::function<Result<PurchaseLine>()> edit;
         std::optional<Refusal> refusal;  // none: the database refused the row
+        const char* subject = "";
     };
+    const Currency huge = Currency::fromWhole(300000000000000);  // x 4 is beyond what money holds
     const Case cases[] = {
-        {"emptied quantity", 1, PurchaseField::Quantity, "", Refusal::NotANumber},
-        {"letters for a price", 1, PurchaseField::Price, "abc", Refusal::NotANumber},
-        {"emptied discount", 1, PurchaseField::DC, "", Refusal::NotANumber},
-        {"no key", -1, PurchaseField::Quantity, "4", Refusal::NoPurchaseCode},
-        {"missing line", 77, PurchaseField::Quantity, "4", Refusal::PurchaseGone},
-        {"unknown supplier", 1, PurchaseField::TCode, "000777", Refusal::SupplierGone},
-        {"unknown product", 1, PurchaseField::PCode, "000777", Refusal::ProductGone},
+        {"quantity beyond stock arithmetic", [] { return SetPurchaseQuantity(gDBBasic, 1, 1e15); }, Refusal::NotANumber,
+         "수량"},
+        {"quantity that is no number", [] { return SetPurchaseQuantity(gDBBasic, 1, std::nan("")); }, Refusal::NotANumber,
+         "수량"},
+        {"price the column cannot give back",
+         [] { return SetPurchaseAmount(gDBBasic, 1, PurchaseAmount::Price, Currency::fromRaw(1234567890123456789)); },
+         Refusal::NotANumber, "단가"},
+        {"amount beyond money", [&] { return SetPurchaseAmount(gDBBasic, 1, PurchaseAmount::Price, huge); },
+         Refusal::NotANumber, "매입금액"},
+        {"no key", [] { return SetPurchaseQuantity(gDBBasic, -1, 4); }, Refusal::NoPurchaseCode},
+        {"missing line", [] { return SetPurchaseQuantity(gDBBasic, 77, 4); }, Refusal::PurchaseGone, "77"},
+        {"unknown supplier", [] { return SetPurchaseSupplier(gDBBasic, 1, "000777"); }, Refusal::SupplierGone},
+        {"unknown product", [] { return SetPurchaseProduct(gDBBasic, 1, "000777"); }, Refusal::ProductGone},
         // The moves ran before the table refused the row: they are undone with it.
-        {"memo too long", 1, PurchaseField::Bigo, QString(51, 'x'), std::nullopt},
-        {"empty date", 1, PurchaseField::BuyDate, "", std::nullopt},
+        {"memo too long", [] { return SetPurchaseMemo(gDBBasic, 1, QString(51, 'x')); }, std::nullopt},
+        {"no date", [] { return SetPurchaseDate(gDBBasic, 1, QDate()); }, std::nullopt},
+        {"impossible date", [] { return SetPurchaseDate(gDBBasic, 1, QDate(2026, 2, 30)); }, std::nullopt},
     };
     ASSERT_EQ(stored().code, 1);
-    ASSERT_TRUE(RecordEditCol(gDBBasic, 1, PurchaseField::Quantity, "4").ok());
+    ASSERT_TRUE(SetPurchaseQuantity(gDBBasic, 1, 4).ok());
     const QString before = value("SELECT BuyDate||TCode||PCode||Quantity||Price||DC||Total||Bigo FROM Buy").toString();
     for (const auto& c : cases) {
-        const Result<PurchaseLine> r = RecordEditCol(gDBBasic, c.code, c.field, c.text);
+        const Result<PurchaseLine> r = c.edit();
         ASSERT_FALSE(r.ok()) << c.what;
         if (c.refusal) {
             ASSERT_TRUE(r.refused()) << c.what;
             EXPECT_EQ(r.refusal().reason, *c.refusal) << c.what;
+            if (*c.subject) {
+                EXPECT_EQ(r.refusal().subject, c.subject) << c.what;
+            }
         } else {
             ASSERT_TRUE(r.failed()) << c.what;
             EXPECT_EQ(r.failure().sentence, "자료를 수정하는 중 오류가 발생했습니다.") << c.what;

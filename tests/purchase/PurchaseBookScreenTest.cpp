@@ -130,14 +130,25 @@ TEST_F(PurchaseBookScreen, EveryEditOfAStoredLineKeepsTheBooksEqualToTheRows) {
     EXPECT_EQ(book->lastDate(), "2026-03-14");
     EXPECT_EQ(book->spTotal->GetText(W::cTName, 1), "[바다수산]의 최종잔액: 14,500");
 
-    // An emptied quantity is refused before anything moves, and the old figure comes back.
-    d.clickCell(W::cQty, 1);
-    d.press(Qt::Key_Backspace);
-    d.press(Qt::Key_Return);
-    EXPECT_EQ(prompts.texts(), QStringList{"[수량]에 숫자를 입력하세요."});
-    EXPECT_EQ(cell(W::cQty, 1), "5");
-    EXPECT_EQ(value("SELECT Quantity FROM Buy").toDouble(), 5);
-    expectBooksAgree("after the refused quantity");
+    // An emptied figure is refused before anything moves, and the old figure comes back.
+    const struct {
+        int col;
+        const char* box;
+        const char* cell;
+    } emptied[] = {{W::cQty, "[수량]에 숫자를 입력하세요.", "5"},
+                   {W::cPrice, "[단가]에 숫자를 입력하세요.", "3000"},
+                   {W::cDC, "[할인금액]에 숫자를 입력하세요.", "500"}};
+    const QString line = value("SELECT BuyDate||TCode||PCode||Quantity||Price||DC||Total||Bigo FROM Buy").toString();
+    for (const auto& e : emptied) {
+        prompts.clear();
+        d.clickCell(e.col, 1);
+        d.press(Qt::Key_Backspace);
+        d.press(Qt::Key_Return);
+        EXPECT_EQ(prompts.texts(), QStringList{e.box});
+        EXPECT_EQ(cell(e.col, 1), e.cell);
+        EXPECT_EQ(value("SELECT BuyDate||TCode||PCode||Quantity||Price||DC||Total||Bigo FROM Buy").toString(), line);
+        expectBooksAgree(e.box);
+    }
 
     prompts.clear();
     prompts.answer(MsgAnswer::Yes);
@@ -259,8 +270,8 @@ namespace {
 TEST_F(PurchaseBookScreen, AFigureWithMoreDecimalsThanTheSettingShowsWhole) {
     appState().gDecimalPlaces = 0;
     ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
-    ASSERT_TRUE(RecordEditCol(gDBBasic, 1, PurchaseField::Quantity, "1.5").ok());
-    ASSERT_TRUE(RecordEditCol(gDBBasic, 1, PurchaseField::Price, "1000.25").ok());
+    ASSERT_TRUE(SetPurchaseQuantity(gDBBasic, 1, 1.5).ok());
+    ASSERT_TRUE(SetPurchaseAmount(gDBBasic, 1, PurchaseAmount::Price, Currency::fromRaw(10002500)).ok());
     ASSERT_EQ(value("SELECT Total FROM Buy").toLongLong(), 1500);  // 1,500.375
     open();
     test::SpreadDriver d(*grid);
