@@ -97,6 +97,8 @@ QString PayRefusalText(PayRefusal r) {
         return QStringLiteral("계산할 주문내역이 없습니다.\r\n다른 곳에서 이미 계산되었을 수 있습니다.");
     case PayRefusal::DueChanged:
         return QStringLiteral("다른 곳에서 주문내역이 변경되었습니다.\r\n판매금액을 확인하신 후 다시 계산하여 주십시오.");
+    case PayRefusal::CardAmountTooLarge:
+        return QStringLiteral("카드수금액은 2,147,483,647원을 넘을 수 없습니다.");
     case PayRefusal::PaymentGone: return QStringLiteral("수정할 수금 자료가 다른 곳에서 변경되었습니다.");
     }
     return {};
@@ -118,7 +120,8 @@ PaymentRows SettlePayment(Currency due, Currency credit, const Tender& t) {
     // The card screen shows a negative cash part for a card amount above due: say what is wrong.
     if (t.kind == PayKind::Card && t.received > due - credit) return refuse(PayRefusal::CardTooLarge);
     if (t.second < zero) return refuse(PayRefusal::NegativeAmount);
-    if (t.received == zero && t.second == zero && credit == zero) return refuse(PayRefusal::NoAmount);
+    // A sale of free lines only owes nothing: it closes with nothing typed.
+    if (t.received == zero && t.second == zero && credit == zero && due != zero) return refuse(PayRefusal::NoAmount);
     if (credit > due) return refuse(PayRefusal::CreditTooLarge);
     const Currency net = due - credit;
     if (t.received + t.second < net) return refuse(PayRefusal::Underpaid);
@@ -135,6 +138,7 @@ PaymentRows SettlePayment(Currency due, Currency credit, const Tender& t) {
         return r;
     }
     if (t.cardCode == 0) return refuse(PayRefusal::NoCard);
+    if (t.received > kCardAmountLimit) return refuse(PayRefusal::CardAmountTooLarge);
     r.cardRow = true;
     r.fee = CardFee(t.received, t.feePercent);
     r.cardNet = t.received - r.fee;
@@ -163,6 +167,10 @@ PaymentRows SettleCorrection(const Tender& t) {
     if (t.received != zero) {
         if (t.cardCode == 0) {
             r.refusal = PayRefusal::NoCard;
+            return r;
+        }
+        if (t.received > kCardAmountLimit) {
+            r.refusal = PayRefusal::CardAmountTooLarge;
             return r;
         }
         r.cardRow = true;
@@ -242,15 +250,9 @@ Outcome<ClosedSale> CloseSale(sql::Database& db, const SaleToClose& sale) {
             " ORDER BY PCode, 4");
         if (auto f = run(db, history, {out.stamp, table, table})) return *f;
 
-        Snapshot children;
-        if (auto f = load(db, children, QStringLiteral("SELECT DISTINCT CCode FROM Hap WHERE PCode = ? ORDER BY CCode"),
-                          {table}))
-            return *f;
-        for (const auto& row : children.rows()) {
-            const int child = static_cast<int>(sql::toInt64(row[0]));
-            if (auto f = run(db, QStringLiteral("DELETE FROM Hap WHERE CCode = ?"), {child})) return *f;
-            out.releasedChildren.push_back(child);
-        }
+        auto released = tables::ReleaseJoinedTables(db, table);
+        if (!released) return released.failure();
+        out.releasedChildren = std::move(*released);
 
         if (sale.printReceipt) {
             Snapshot lines;

@@ -54,7 +54,10 @@ enum class PayRefusal {
     NoLines,           // the table has no order lines (already paid at another station)
     DueChanged,        // another station changed the order lines since the screen opened
     PaymentGone,       // the payment being corrected was changed at another station
+    CardAmountTooLarge,  // a card amount above kCardAmountLimit (CardTotal keeps whole 32-bit figures)
 };
+// The largest card amount a card row can hold.
+inline constexpr Currency kCardAmountLimit = Currency::fromWhole(2147483647LL);
 QString PayRefusalText(PayRefusal r);
 
 // The rows a payment stores.
@@ -74,13 +77,14 @@ Currency CardFee(Currency amount, double feePercent);
 
 // A new payment of a sale with amount due `due` of which `credit` goes on credit. Change is what
 // the tender passes the due net of credit; the money kept is what was received less the change.
-// Refuses: NoAmount (nothing received, no D/C and no credit), NegativeAmount, CreditTooLarge,
-// Underpaid, DiscountTooLarge, CardTooLarge, NoCard. A card mode payment with a card amount of 0
+// Refuses: NoAmount (nothing received, no D/C and no credit while something is due; a due of 0
+// stores a cash row of 0), NegativeAmount, CreditTooLarge, Underpaid, DiscountTooLarge,
+// CardTooLarge, NoCard, CardAmountTooLarge. A card mode payment with a card amount of 0
 // stores only its cash.
 PaymentRows SettlePayment(Currency due, Currency credit, const Tender& t);
 
 // A stored payment rewritten: the amounts as entered, no change. Refuses: NoAmount,
-// NegativeAmount, NoCard.
+// NegativeAmount, NoCard, CardAmountTooLarge.
 PaymentRows SettleCorrection(const Tender& t);
 
 // "YYYY-MM-DD-HH-MM-SS".

@@ -16,11 +16,24 @@ Outcome<std::optional<StartOfDayRecord>> ReadStartOfDay(sql::Database& db) {
                                                             sql::toCurrency(rs->field(QStringLiteral("StartKum")))}};
 }
 
-Outcome<StartOfDaySave> SaveStartOfDay(sql::Database& db, int tables, Currency startKum) {
-    const QString statement = QStringLiteral("UPDATE Init SET TableNum = ?, StartKum = ?");
-    if (!db.exec(statement, {tables, QVariant::fromValue(startKum)}))
+Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, Currency startKum) {
+    auto fail = [&db](const QString& statement) {
         return DbFailure::fromDatabase(db, statement).asErrorBox(kProgramError);
-    return db.changes() == 0 ? StartOfDaySave::NoInitRow : StartOfDaySave::Saved;
+    };
+    // The check and the update in one transaction, so no party is seated above the count between them.
+    sql::Transaction tr(db);
+    if (!tr.active()) return fail(QStringLiteral("BEGIN IMMEDIATE"));
+    const QString highest = QStringLiteral(
+        "SELECT max(ifnull((SELECT MAX(TableNo) FROM TableInfo), 0), ifnull((SELECT MAX(Code) FROM Sale), 0))");
+    const auto top = db.scalar(highest);
+    if (!top) return fail(highest);
+    const int inUse = static_cast<int>(sql::toInt64(*top));
+    if (inUse > tables) return StartOfDaySaved{StartOfDaySave::TableInUse, inUse};
+    const QString statement = QStringLiteral("UPDATE Init SET TableNum = ?, StartKum = ?");
+    if (!db.exec(statement, {tables, QVariant::fromValue(startKum)})) return fail(statement);
+    if (db.changes() == 0) return StartOfDaySaved{StartOfDaySave::NoInitRow, 0};
+    if (!tr.commit()) return fail(QStringLiteral("COMMIT"));
+    return StartOfDaySaved{};
 }
 
 Outcome<bool> HasReservationOn(sql::Database& db, const QDate& day) {

@@ -19,9 +19,15 @@ struct StartOfDayRecord {
 // The Init row; nullopt when the table has no row.
 Outcome<std::optional<StartOfDayRecord>> ReadStartOfDay(sql::Database& db);
 
-enum class StartOfDaySave { Saved, NoInitRow };
-// Updates the one Init row (never inserts it: a missing row is reported as NoInitRow).
-Outcome<StartOfDaySave> SaveStartOfDay(sql::Database& db, int tables, Currency startKum);
+enum class StartOfDaySave { Saved, NoInitRow, TableInUse };
+struct StartOfDaySaved {
+    StartOfDaySave status = StartOfDaySave::Saved;
+    int tableInUse = 0;  // TableInUse: the highest table that is seated or has order lines
+};
+// Updates the one Init row (never inserts it: a missing row is reported as NoInitRow). A count
+// below the highest table that is seated or has order lines is refused (TableInUse): the map
+// would no longer show that table, and the day could not be closed.
+Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, Currency startKum);
 
 // True when the reservation book of db (the credit database) has a reservation dated day.
 Outcome<bool> HasReservationOn(sql::Database& db, const QDate& day);

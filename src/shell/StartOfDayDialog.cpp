@@ -177,7 +177,13 @@ bool StartOfDayDialog::Save() {
 
     const auto saved = SaveStartOfDay(m_db, tables, startKum);
     if (!saved) return ShowDbFailure(saved.failure());
-    if (*saved == StartOfDaySave::NoInitRow) {
+    if (saved->status == StartOfDaySave::TableInUse) {
+        MsgWarn(QStringLiteral("%1번 테이블이 사용중입니다.\r\n테이블갯수는 %1개 이상이어야 합니다.").arg(saved->tableInUse));
+        tableCountBox->setFocus();
+        tableCountBox->selectAll();
+        return false;
+    }
+    if (saved->status == StartOfDaySave::NoInitRow) {
         MsgWarn(QStringLiteral("시작 설정 자료(Init)가 데이터베이스에 없어 저장하지 못했습니다.") + QStringLiteral("\r\n") +
                 QStringLiteral("데이터베이스를 확인하십시요."));
         return false;

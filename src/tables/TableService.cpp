@@ -174,6 +174,15 @@ std::optional<DbFailure> mergeLines(sql::Database& db, int from, int to, std::ve
 
 bool validTable(int n, int count) { return n >= 1 && n <= count; }
 
+// Whether n is one of the tables the start of day set up (read now: another station may have
+// changed the count since the map was drawn).
+Outcome<bool> withinCount(sql::Database& db, int n) {
+    if (!validTable(n, kMaxTables)) return false;
+    auto count = ReadTableCount(db);
+    if (!count) return count.failure();
+    return validTable(n, *count);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ captions
@@ -406,7 +415,9 @@ QString RefusalText(Refusal r, const QString& subject) {
 // ------------------------------------------------------------------ seating and joining
 
 Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests) {
-    if (!validTable(tableNo, kMaxTables)) return SeatResult{Refusal::NoSuchTable, {}};
+    const auto within = withinCount(db, tableNo);
+    if (!within.ok()) return within.failure();
+    if (!within.value()) return SeatResult{Refusal::NoSuchTable, {}};
     SeatResult r;
     r.seatTime = nowHHMM();
     const QString q = QStringLiteral(
@@ -432,6 +443,11 @@ Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected) {
 
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
+    for (int n : selected) {
+        const auto within = withinCount(db, n);
+        if (!within.ok()) return within.failure();
+        if (!within.value()) return JoinResult{Refusal::NoSuchTable, 0, {}};
+    }
     for (int n : selected) {
         auto parent = parentOf(db, n);
         if (!parent) return parent.failure();
@@ -461,6 +477,9 @@ Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& 
 
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
+    const auto within = withinCount(db, tableNo);
+    if (!within.ok()) return within.failure();
+    if (!within.value()) return LineResult{Refusal::NoSuchTable, 0};
     Snapshot product;
     if (auto f = load(db, product, QStringLiteral("SELECT SalePrice FROM Product WHERE Code = ?"), {pcode})) return *f;
     if (product.RecordCount() == 0) return LineResult{Refusal::NoProduct, 0};
@@ -644,6 +663,25 @@ Outcome<ClearResult> ClearTable(sql::Database& db, int n) {
     }
     if (!tr.commit()) return commitFailure(db);
     return r;
+}
+
+Outcome<std::vector<int>> ReleaseJoinedTables(sql::Database& db, int parent) {
+    Snapshot children;
+    if (auto f = load(db, children, QStringLiteral("SELECT DISTINCT CCode FROM Hap WHERE PCode = ? ORDER BY CCode"),
+                      {parent}))
+        return *f;
+    std::vector<int> released;
+    for (const auto& row : children.rows()) {
+        const int c = static_cast<int>(sql::toInt64(row[0]));
+        // The joined party has paid with the parent's: its seating and order staff must not greet
+        // the next party at that table.
+        for (const char* q : {"DELETE FROM Hap WHERE CCode = ?", "DELETE FROM TableInfo WHERE TableNo = ?",
+                              "DELETE FROM ServMan WHERE TCode = ?"}) {
+            if (auto f = run(db, QString::fromLatin1(q), {c})) return *f;
+        }
+        released.push_back(c);
+    }
+    return released;
 }
 
 // ------------------------------------------------------------------ order staff

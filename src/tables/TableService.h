@@ -161,7 +161,7 @@ QString RefusalText(Refusal r, const QString& subject = QString());
 // ------------------------------------------------------------------ seating and joining
 
 // Seats a party: inserts or overwrites the TableInfo row (guests, seat time "HH:MM" from the
-// clock). Refuses a number outside 1..kMaxTables.
+// clock). Refuses (NoSuchTable) a number outside 1..Init.TableNum.
 struct SeatResult {
     Refusal refusal = Refusal::None;
     QString seatTime;
@@ -174,7 +174,8 @@ struct Done {
 };
 Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests);
 
-// Confirms join mode: the lowest selected number becomes the parent; each other selected table's
+// Confirms join mode (NoSuchTable when a selected number is outside 1..Init.TableNum): the lowest
+// selected number becomes the parent; each other selected table's
 // lines move to it as a merge does (same-product amounts and quantities summed into exactly one
 // parent line of the same kind, free or charged; other lines re-keyed with fresh line numbers), its own children are re-pointed to
 // the parent, and Hap(parent, child) is written. One transaction for the whole join.
@@ -193,8 +194,9 @@ Outcome<Done> CancelJoin(sql::Database& db, int childNo);
 
 // Enters one order line and takes its quantity off stock, in one transaction.
 // Seq = the table's highest + 1; Kum = SalePrice x quant rounded (halves to even), 0 for a
-// service line; OrdTime from the clock; bPrint False. Refused: quantity below 1 (service lines
-// too), product gone, no sale price, SalePrice x quant above kAmountLimit.
+// service line; OrdTime from the clock; bPrint False. Refused: a table outside 1..Init.TableNum,
+// quantity below 1 (service lines too), product gone, no sale price, SalePrice x quant above
+// kAmountLimit.
 struct LineResult {
     Refusal refusal = Refusal::None;
     int seq = 0;
@@ -247,6 +249,10 @@ struct ClearResult {
     std::vector<int> releasedChildren;
 };
 Outcome<ClearResult> ClearTable(sql::Database& db, int n);
+
+// The tables joined to parent, set free when parent's sale closes: their Hap, TableInfo and
+// ServMan rows go. Gives their numbers. Runs inside the caller's transaction.
+Outcome<std::vector<int>> ReleaseJoinedTables(sql::Database& db, int parent);
 
 // ------------------------------------------------------------------ order staff
 

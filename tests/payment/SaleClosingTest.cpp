@@ -56,6 +56,13 @@ TEST(SettlePayment, EachTenderStoresWhatWasKept) {
         {"no card picked", 25000, 0, K, 25000, 0, 0, 0, PayRefusal::NoCard},
         {"card short", 25000, 0, K, 20000, 0, 3, 0, PayRefusal::Underpaid},
         {"card mode, all credit", 25000, 25000, K, 0, 0, 0, 0, ok, 0, true, W(0), W(0), false, {}, {}},
+        // Free lines only: nothing is owed, so nothing typed closes the sale with a cash row of 0.
+        {"nothing due, nothing typed", 0, 0, C, 0, 0, 0, 0, ok, 0, true, W(0), W(0), false, {}, {}},
+        {"nothing due, card mode", 0, 0, K, 0, 0, 0, 0, ok, 0, true, W(0), W(0), false, {}, {}},
+        // A card row holds whole figures up to 2,147,483,647.
+        {"card past the card row", 3000000000LL, 0, K, 3000000000LL, 0, 3, 0, PayRefusal::CardAmountTooLarge},
+        {"largest card amount", 2147483647LL, 0, K, 2147483647LL, 0, 3, 0, ok, 0, false, {}, {}, true,
+         W(2147483647LL), W(0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,8 +93,10 @@ protected:
         addLine(3, "000003", 4, 18000, 4);
         addLine(3, "000001", 1, 8000, 5, "18:20");
         addLine(7, "000003", 1, 4500, 1);
-        exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (3, 4, '17:50'), (7, 2, '18:10')");
-        exec("INSERT INTO ServMan (TCode, MCode) VALUES (3, 1), (7, 2)");
+        // Table 4 was merged into 3 and keeps its own seating and staff until 3 pays.
+        exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (3, 4, '17:50'), (4, 2, '17:55'),"
+             " (7, 2, '18:10')");
+        exec("INSERT INTO ServMan (TCode, MCode) VALUES (3, 1), (4, 3), (7, 2)");
         exec("INSERT INTO Hap (PCode, CCode) VALUES (3, 4), (3, 5), (9, 10)");
         payment::SetReceiptPrinter([this](const ReceiptJob& j) {
             jobs.push_back(j);
@@ -134,7 +143,8 @@ TEST_F(CloseSaleTest, CashSaleMovesTheTableIntoHistory) {
     EXPECT_EQ(basic("SELECT DealDate, Gubun, Kum, DC, TableNo FROM Deposit"),
               QStringList{"2026-03-14-18-30-05|0|42000|0|3"});
     EXPECT_EQ(basic("SELECT * FROM CardTotal"), QStringList());
-    // Only table 3 and its joins are gone; table 7 and the unrelated join stay.
+    // Only table 3 and its joins are gone, with the joined tables' seating and staff (a new party at
+    // 4 must not find the old one's); table 7 and the unrelated join stay.
     EXPECT_EQ(basic("SELECT Code, PCode FROM Sale"), QStringList{"7|000003"});
     EXPECT_EQ(basic("SELECT TableNo FROM TableInfo"), QStringList{"7"});
     EXPECT_EQ(basic("SELECT TCode FROM ServMan"), QStringList{"7"});
@@ -257,6 +267,47 @@ TEST_F(CloseSaleTest, RefusalsAndAFailedReceiptNeverWriteTwice) {
     EXPECT_EQ(CloseSale(gDBBasic, sale({PayKind::Cash, W(42000), W(0)}))->refusal, PayRefusal::NoLines);
     EXPECT_EQ(test::Dump(gDBBasic), after);
     EXPECT_EQ(basic("SELECT COUNT(*) FROM Deposit"), QStringList{"1"});
+}
+
+TEST_F(CloseSaleTest, FreeLinesOnlyCloseWithNothingTyped) {
+    addLine(8, "000002", 2, 0, 1);
+    addLine(8, "000003", 1, 0, 2);
+    exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (8, 2, '18:20')");
+    const QStringList stockBefore = stock();
+    auto s = sale({PayKind::Cash, W(0), W(0)});
+    s.tableNo = 8;
+    s.shownDue = W(0);
+    const auto closed = CloseSale(gDBBasic, s);
+    ASSERT_TRUE(closed.ok());
+    ASSERT_EQ(closed->refusal, PayRefusal::None);
+    EXPECT_EQ(basic("SELECT PCode, Quant, Gubun, TableNo FROM SaleView ORDER BY PCode"),
+              (QStringList{"000002|2|1|8", "000003|1|1|8"}));
+    EXPECT_EQ(basic("SELECT Gubun, Kum, DC, TableNo FROM Deposit"), QStringList{"0|0|0|8"});
+    EXPECT_EQ(basic("SELECT count(*) FROM Sale WHERE Code = 8"), QStringList{"0"});
+    EXPECT_EQ(basic("SELECT count(*) FROM TableInfo WHERE TableNo = 8"), QStringList{"0"});
+    EXPECT_EQ(stock(), stockBefore);  // the served goods stay taken
+}
+
+TEST_F(CloseSaleTest, CardAmountPastTheCardRowWritesNothing) {
+    // Each line holds up to 2,147,483,647; two make a table owing 3,000,000,000.
+    exec("UPDATE Sale SET Kum = 1500000000 WHERE Code = 7");
+    addLine(7, "000003", 1, 1500000000, 2);
+    auto s = sale({PayKind::Card, W(3000000000LL), W(0), 2, 1.5});
+    s.tableNo = 7;
+    s.shownDue = W(3000000000LL);
+    const QStringList before = test::Dump(gDBBasic);
+    const auto closed = CloseSale(gDBBasic, s);
+    ASSERT_TRUE(closed.ok()) << closed.failure().description.toStdString();
+    EXPECT_EQ(closed->refusal, PayRefusal::CardAmountTooLarge);
+    EXPECT_EQ(PayRefusalText(closed->refusal), "카드수금액은 2,147,483,647원을 넘을 수 없습니다.");
+    EXPECT_EQ(test::Dump(gDBBasic), before);
+    // The same for a stored payment corrected to such a card amount.
+    ASSERT_EQ(CloseSale(gDBBasic, sale({PayKind::Cash, W(42000), W(0)}))->refusal, PayRefusal::None);
+    const QStringList paid = test::Dump(gDBBasic);
+    const auto corrected = CorrectPayment(gDBBasic, {"2026-03-14-18-30-05", 3, {}, Tender{PayKind::Card, W(3000000000LL), W(0), 2, 1.5}});
+    ASSERT_TRUE(corrected.ok());
+    EXPECT_EQ(corrected->refusal, PayRefusal::CardAmountTooLarge);
+    EXPECT_EQ(test::Dump(gDBBasic), paid);
 }
 
 TEST_F(CloseSaleTest, CorrectionReplacesExactlyThePaymentFound) {

@@ -130,6 +130,43 @@ TEST_F(StartOfDay, MissingInitRowIsReportedAndTheWindowStays) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// A count below a table that is seated or has order lines would hide that table from the map and
+// keep the day from closing: refused, naming the table; a count that still shows it is taken.
+TEST_F(StartOfDay, CountBelowAUsedTableIsRefused) {
+    ASSERT_TRUE(gDBBasic.exec(u("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (18, 2, '12:00')")));
+    ASSERT_TRUE(gDBBasic.exec(u("INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint)"
+                                " VALUES (25, '000001', 1, 8000, 1, '12:05', 0)")));
+    ASSERT_TRUE(gDBBasic.exec(u("UPDATE Init SET TableNum = 30, StartKum = 0")));
+    struct Case {
+        QString tables;
+        bool saved;
+        QString init;
+    };
+    const Case cases[] = {
+        {u("20"), false, u("30/0")},  // table 25 has lines
+        {u("24"), false, u("30/0")},
+        {u("25"), true, u("25/0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tables.toStdString());
+        opened.clear();
+        ScriptedPrompter prompter;
+        StartOfDayDialog w(gDBBasic, gDBCredit);
+        w.show();
+        w.tableCountBox->setText(c.tables);
+        EXPECT_EQ(w.Save(), c.saved);
+        EXPECT_EQ(init(), c.init);
+        if (c.saved) {
+            EXPECT_EQ(prompter.count(), 0u);
+        } else {
+            EXPECT_EQ(prompter.texts(),
+                      QStringList{u("25번 테이블이 사용중입니다.\r\n테이블갯수는 25개 이상이어야 합니다.")});
+            EXPECT_TRUE(w.isVisible());
+        }
+        EXPECT_EQ(opened, c.saved ? QStringList{u("FrmTrade")} : QStringList{});
+    }
+}
+
 TEST_F(StartOfDay, ReservationTodayOpensTheReservationBook) {
     StartOfDayClock clk;
     clk.at = QDateTime(QDate(2026, 3, 14), QTime(9, 0));

@@ -2,6 +2,8 @@
 // every table it touches.
 #include "tables/TableService.h"
 
+#include <functional>
+
 #include "TablesFixture.h"
 #include "support/LockProbe.h"
 
@@ -275,6 +277,30 @@ TEST_F(TableData, OrderLineRefusalsWriteNothing) {
     EXPECT_EQ(CancelOrderLine(gDBBasic, 3, 0)->refusal, Refusal::OldLine);
     EXPECT_EQ(CancelOrderLine(gDBBasic, 3, 9)->refusal, Refusal::LineGone);
     EXPECT_EQ(value("SELECT count(*) FROM Sale WHERE Code = 3").toInt(), 3);
+}
+
+// Seating, an order line and a join past the start of day's table count would put a party where
+// the map shows no table: refused as merge and move refuse it.
+TEST_F(TableData, TablesPastTheCountAreRefused) {
+    ASSERT_EQ(value("SELECT TableNum FROM Init").toInt(), 20);
+    struct Case {
+        const char* what;
+        std::function<Refusal()> act;
+    } cases[] = {
+        {"seat 21", [] { return SeatTable(gDBBasic, 21, 2)->refusal; }},
+        {"order on 21", [] { return AddOrderLine(gDBBasic, 21, "000001", 1, false)->refusal; }},
+        {"service on 21", [] { return AddOrderLine(gDBBasic, 21, "000001", 1, true)->refusal; }},
+        {"join 3 and 21", [] { return JoinTables(gDBBasic, {3, 21})->refusal; }},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.act(), Refusal::NoSuchTable) << c.what;
+    EXPECT_TRUE(sale().isEmpty());
+    EXPECT_TRUE(tableInfo().isEmpty());
+    EXPECT_TRUE(hap().isEmpty());
+    EXPECT_EQ(nowStock("000001"), 50);
+    // The last table of the count is served.
+    EXPECT_EQ(SeatTable(gDBBasic, 20, 2)->refusal, Refusal::None);
+    EXPECT_EQ(AddOrderLine(gDBBasic, 20, "000001", 1, false)->refusal, Refusal::None);
+    EXPECT_EQ(JoinTables(gDBBasic, {3, 20})->refusal, Refusal::None);
 }
 
 TEST_F(TableData, AmountRescalesFromTheStoredAmount) {
