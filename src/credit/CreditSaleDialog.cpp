@@ -101,7 +101,7 @@ void CreditSaleDialog::findClient() {
 void CreditSaleDialog::openKeypad() {
     OnScreenKeypad pad(this);
     pad.InitForm(QStringLiteral("외상금액"), OnScreenKeypad::NumberMode, 0);
-    pad.SetObject(HCTxtAmount, HCTxtAmount->text());
+    pad.SetObject(HCTxtAmount, HCTxtAmount->text(), OnScreenKeypad::FirstKey::Replaces);
     PlacePopup(&pad, m_anchor ? m_anchor : HCTxtAmount, 2);
     runModal(pad);
 }

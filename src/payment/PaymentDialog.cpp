@@ -305,7 +305,8 @@ void PaymentDialog::openCardPicker() {
 void PaymentDialog::openKeypad(int box) {
     QString caption = QStringLiteral("받은금액");
     if (box == boxSecond) caption = kind() == PayKind::Cash ? QStringLiteral("DC금액") : QStringLiteral("현금수금");
-    RunNumberKeypad(TextTarget::of(txtInput[box]), caption, txtInput[box]->text(), pnlGubun, 2);
+    RunNumberKeypad(TextTarget::of(txtInput[box]), caption, txtInput[box]->text(), pnlGubun, 2,
+                    OnScreenKeypad::FirstKey::Replaces);
     recompute(box);
 }
 

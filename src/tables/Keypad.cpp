@@ -102,6 +102,7 @@ QString OnScreenKeypad::shownText() const { return pnl->text(); }
 
 void OnScreenKeypad::display(long long v) {
     m_value = v;
+    m_replaceNext = false;
     pnl->setText(FormatWhole(v));
 }
 
@@ -124,14 +125,15 @@ void OnScreenKeypad::InitForm(const QString& cap, int mode, long long defaultNum
     if (!number) Service->setGeometry(l, TwipsToPixelsY(1980), w, h);
 }
 
-void OnScreenKeypad::SetObject(TextTarget target, const QString& str) {
+void OnScreenKeypad::SetObject(TextTarget target, const QString& str, FirstKey first) {
     display(ReadWhole(str));
+    m_replaceNext = first == FirstKey::Replaces;
     if (!m_target) m_target = std::move(target);
 }
 
 void OnScreenKeypad::pressDigit(int d) {
     if (d < 0 || d > 9) return;
-    const long long next = m_value * 10 + d;  // m_value <= kLargest, so this cannot overflow
+    const long long next = m_replaceNext ? d : m_value * 10 + d;  // m_value <= kLargest, so this cannot overflow
     if (next > kLargest) {
         MsgWarn(QStringLiteral("입력된 값이 너무 큽니다."));
         return;
@@ -170,8 +172,11 @@ void OnScreenKeypad::keyPressEvent(QKeyEvent* e) {
     } else if (k == Qt::Key_Backspace) {
         pressBack();
     } else if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        // Enter is the order button's key; in number mode that button is hidden and Enter does nothing.
-        if (m_mode != NumberMode) order(false, false);
+        // Enter is the order button's key in order mode, and confirms in number mode as on every box.
+        if (m_mode != NumberMode)
+            order(false, false);
+        else
+            confirm();
     } else if (k == Qt::Key_Escape) {
         reject();
     }
@@ -179,10 +184,10 @@ void OnScreenKeypad::keyPressEvent(QKeyEvent* e) {
 }
 
 bool RunNumberKeypad(TextTarget target, const QString& caption, const QString& start, const QWidget* anchor,
-                     int placeMode) {
+                     int placeMode, OnScreenKeypad::FirstKey first) {
     OnScreenKeypad pad(anchor ? anchor->window() : nullptr);
     pad.InitForm(caption, OnScreenKeypad::NumberMode, 0);
-    pad.SetObject(std::move(target), start);
+    pad.SetObject(std::move(target), start, first);
     if (anchor) PlacePopup(&pad, anchor, placeMode);
     return runModal(pad) == QDialog::Accepted;
 }

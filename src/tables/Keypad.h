@@ -48,9 +48,14 @@ public:
     // Clears the target, takes the mode (0 number, any other order), caption cap, shows defaultNum.
     // A window placed lower than 6600 twips is lifted to it.
     void InitForm(const QString& cap, int mode, long long defaultNum = 0);
+    // Whether the first digit key adds to the figure SetObject showed or replaces it (an amount
+    // shown as a suggestion is typed over, not extended).
+    enum class FirstKey { Appends, Replaces };
     // Shows str as a whole number; target becomes the target unless one is set since InitForm.
-    void SetObject(TextTarget target, const QString& str);
-    void SetObject(QLineEdit* box, const QString& str) { SetObject(TextTarget::of(box), str); }
+    void SetObject(TextTarget target, const QString& str, FirstKey first = FirstKey::Appends);
+    void SetObject(QLineEdit* box, const QString& str, FirstKey first = FirstKey::Appends) {
+        SetObject(TextTarget::of(box), str, first);
+    }
     void setOrderSink(OrderEntrySink* sink) { m_sink = sink; }
 
     QString shownText() const;  // "#,##0"
@@ -88,12 +93,13 @@ private:
     OrderEntrySink* m_sink = nullptr;
     int m_mode = NumberMode;
     long long m_value = 0;
+    bool m_replaceNext = false;  // the next digit starts a new figure
 };
 
 // The keypad in number mode on a line edit, as the start-of-day window and the counter screens
 // use it: caption, starting text, placed below anchor (PlacePopup mode) unless anchor is null.
 // True when the user confirmed (the box then holds the number with separators).
 bool RunNumberKeypad(TextTarget target, const QString& caption, const QString& start, const QWidget* anchor,
-                     int placeMode);
+                     int placeMode, OnScreenKeypad::FirstKey first = OnScreenKeypad::FirstKey::Appends);
 
 }  // namespace pel

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "PaymentFixture.h"
 #include "payment/CardFeeWindow.h"
@@ -97,6 +98,32 @@ TEST_F(Counter, CashPaymentWithChangeClosesTheTable) {
     EXPECT_EQ(map.captions[4], " [ 4 ]");
     EXPECT_EQ(receipts, std::vector<long>{3});
     EXPECT_EQ(registration("영수증"), "1");
+}
+
+TEST_F(Counter, KeypadTypesOverTheShownAmount) {
+    ModalSteps steps;
+    steps.then([](QDialog& pad) {
+        for (char c : std::string("21500")) QTest::keyClick(&pad, c);
+        QTest::keyClick(&pad, Qt::Key_Return);
+    });
+    auto d = screen();
+    d->show();
+    QTest::mouseClick(d->txtInput[1], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(steps.titles(), QStringList{"받은금액"});
+    EXPECT_EQ(d->txtInput[1]->text(), "21,500");  // not 4,200,021,500
+}
+
+TEST_F(Counter, FreeLinesOnlyCloseWithNothingTyped) {
+    addLine(8, "000002", 2, 0, 1);
+    auto d = std::make_unique<PaymentDialog>(gDBBasic, &map);
+    d->InitForm(8);
+    EXPECT_EQ(d->txtInput[0]->text(), "0");
+    d->btnSave->click();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_EQ(basic("SELECT Gubun, Kum, DC, TableNo FROM Deposit"), QStringList{"0|0|0|8"});
+    EXPECT_EQ(basic("SELECT PCode, Quant, Gubun FROM SaleView"), QStringList{"000002|2|1"});
 }
 
 TEST_F(Counter, CardPickedOnThisScreenWithFeeAndCashPart) {

@@ -67,6 +67,33 @@ TEST_F(Keypad, TypingBackAndTheLimit) {
     }
 }
 
+// An amount the keypad opens with (what is due) is typed over: the first digit starts a new figure,
+// later ones add to it. A back key edits the shown figure instead.
+TEST_F(Keypad, FirstKeyReplacesAShownAmount) {
+    using First = OnScreenKeypad::FirstKey;
+    struct Case {
+        const char* start;
+        First first;
+        const char* keys;  // '<' = back
+        const char* shown;
+    } cases[] = {
+        {"31,500", First::Replaces, "21500", "21,500"},
+        {"31,500", First::Replaces, "0", "0"},
+        {"31,500", First::Replaces, "", "31,500"},
+        {"31,500", First::Replaces, "<2", "31,502"},
+        {"31,500", First::Appends, "2", "315,002"},
+    };
+    for (const auto& c : cases) {
+        OnScreenKeypad k;
+        QLineEdit box;
+        k.InitForm(u8("받은금액"), OnScreenKeypad::NumberMode, 0);
+        k.SetObject(&box, u8(c.start), c.first);
+        for (const char* p = c.keys; *p; ++p) QTest::keyClick(&k, *p == '<' ? Qt::Key_Backspace : Qt::Key(*p));
+        EXPECT_EQ(k.shownText(), u8(c.shown)) << c.start << " + " << c.keys;
+    }
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
 TEST_F(Keypad, NumberModeWritesWithSeparatorsOnlyOnConfirm) {
     ModalSteps steps;
     QLineEdit box(u8("7"));
@@ -83,12 +110,16 @@ TEST_F(Keypad, NumberModeWritesWithSeparatorsOnlyOnConfirm) {
     EXPECT_EQ(box.text(), u8("1,500"));
     EXPECT_EQ(steps.titles().value(0), u8("손님수 입력(Table No.3)"));
 
-    // Enter does nothing in number mode; Esc closes without writing.
+    // Enter confirms in number mode (the guest count is typed and entered); Esc closes without writing.
     steps.then([](QDialog& d) {
         typeKeys(d, u8("42"));
         QTest::keyClick(&d, Qt::Key_Return);
-        EXPECT_TRUE(d.result() == 0 && !d.isHidden());
-        EXPECT_EQ(asKeypad(d).shownText(), u8("42"));
+    });
+    EXPECT_TRUE(RunNumberKeypad(TextTarget::of(&box), u8("손님수 입력(Table No.5)"), u8("0"), nullptr, 1));
+    EXPECT_EQ(box.text(), u8("42"));
+    box.setText(u8("1,500"));
+    steps.then([](QDialog& d) {
+        typeKeys(d, u8("42"));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_FALSE(RunNumberKeypad(TextTarget::of(&box), u8("x"), u8("0"), nullptr, 1));
