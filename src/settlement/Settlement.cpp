@@ -347,6 +347,8 @@ std::optional<Refused> stockRefusal(const products::DoneResult& r, const QString
 Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::vector<QuantityLine>& lines,
                                  Currency cashDiff) {
     Corrected done;
+    for (const QuantityLine& l : lines)
+        if (l.quantity < 0) return Refused{Refusal::NegativeQuantity, l.code};
     std::optional<DbFailure> fail;
     sql::Transaction tr(db);
     if (!tr.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));

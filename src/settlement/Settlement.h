@@ -33,6 +33,7 @@ enum class Refusal {
     NoSettlement,   // no closing has the stamp (another station may have cancelled it)
     ProductGone,    // a product of the correction no longer exists (detail: its code)
     BadFigure,      // a quantity stock arithmetic cannot take (detail: the product code)
+    NegativeQuantity,  // a corrected quantity below 0 (detail: the product code)
 };
 
 struct Refused {
@@ -165,7 +166,8 @@ struct Corrected {
 };
 // Stores, under the period's end stamp (which must be a closing), one correction row per product
 // whose quantity differs from the stored sum of the period, moves its stock, and books cashDiff as
-// a cash correction; all in one transaction. Refused: NoSettlement, ProductGone, BadFigure.
+// a cash correction; all in one transaction. Refused: NoSettlement, ProductGone, BadFigure,
+// NegativeQuantity (nothing is written).
 Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::vector<QuantityLine>& lines,
                                  Currency cashDiff);
 

@@ -131,6 +131,10 @@ SettlementSummaryWindow::SettlementSummaryWindow(QWidget* parent) : QDialog(pare
         SpreadQuantityCol(*g, 2);
         SpreadCurrencyCol(*g, 3);
     }
+    // Nothing is sold below zero: a negative count is refused as letters are (the cell keeps its figure).
+    grdList->setCol(2);
+    grdList->setRow(-1);
+    grdList->setTypeNumberMin(0);
     SpreadCurrencyCol(*grdList3, 2);
     SpreadCurrencyCol(*grdList3, 3);
     pnlCaption = new QLabel(this);
@@ -467,6 +471,9 @@ void SettlementSummaryWindow::saveCorrection() {
     if (r.refused()) {
         switch (r.refusal().reason) {
         case Refusal::NoSettlement: MsgInfo(QStringLiteral("해당 결산자료를 찾을 수 없습니다.")); break;
+        case Refusal::NegativeQuantity:
+            MsgInfo(QStringLiteral("판매량은 0보다 작을 수 없습니다.\n\n메뉴코드: ") + r.refusal().detail);
+            break;
         case Refusal::ProductGone:
             MsgInfo(QStringLiteral("삭제된 메뉴가 있어 결산내역을 수정할 수 없습니다.\n\n메뉴코드: ") + r.refusal().detail);
             break;

@@ -86,6 +86,14 @@ TEST_F(Corrections, ACorrectionNeedsTheClosingAndAllOfItLandsOrNone) {
     EXPECT_EQ(saleViewRows().size(), 3);
     EXPECT_EQ(depositRows().size(), 2);
     EXPECT_DOUBLE_EQ(nowStock("000001"), 50);
+    // Nothing is sold below zero: refused before anything is written.
+    r = settlement::SaveCorrection(gDBBasic, day, {{"000001", 3, 0}, {"000002", -1, 0}}, Currency::fromWhole(-32000));
+    ASSERT_TRUE(r.refused());
+    EXPECT_EQ(r.refusal().reason, settlement::Refusal::NegativeQuantity);
+    EXPECT_EQ(r.refusal().detail, "000002");
+    EXPECT_EQ(saleViewRows().size(), 3);
+    EXPECT_EQ(depositRows().size(), 2);
+    EXPECT_DOUBLE_EQ(nowStock("000002"), 50);
 }
 
 }  // namespace

@@ -114,6 +114,25 @@ TEST_F(SummaryScreen, QuantityEditsBookWhatTheyChangeAndTheCorrectionAndCancella
     EXPECT_EQ(w.txtInput[0]->text(), "0");
 }
 
+// A sold quantity below zero is refused as letters are: the cell keeps its figure and nothing is booked.
+TEST_F(SummaryScreen, NegativeOrLetteredQuantityIsRefused) {
+    SettlementSummaryWindow w;
+    w.InitForm();
+    prompts.clear();
+    const QString before = w.grdList->GetText(2, 1), cash = w.txtInput[0]->text();
+    SpreadDriver d(*w.grdList);
+    for (const char* typed : {"-1", "abc", "-0.5"}) {
+        d.editCell(2, 1, typed);
+        SpreadDriver::flush();
+        EXPECT_EQ(w.grdList->GetText(2, 1), before) << typed;
+    }
+    EXPECT_EQ(w.cashDiff().toPlainString(), "0");
+    EXPECT_EQ(w.txtInput[0]->text(), cash);
+    d.editCell(2, 1, "0");  // none sold is a figure
+    SpreadDriver::flush();
+    EXPECT_EQ(w.grdList->GetText(2, 1), "0");
+}
+
 TEST_F(SummaryScreen, TheGateRefusedOrTheQuestionCancelledChangesNothing) {
     SettlementSummaryWindow w;
     w.InitForm();
