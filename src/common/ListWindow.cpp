@@ -1,16 +1,21 @@
 #include "common/ListWindow.h"
 
 #include <QButtonGroup>
+#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/DateWidgets.h"
 #include "common/FormHelpers.h"
+#include "common/GridHelpers.h"
+#include "common/Messages.h"
+#include "platform/ModalRunner.h"
 #include "platform/SettingsStore.h"
 #include "platform/Spread.h"
 
@@ -72,6 +77,20 @@ void ConnectViewButton(QWidget* owner, QPushButton* btnView, std::function<void(
     AddKey(owner, Qt::Key_F5, [btnView] { btnView->click(); });
 }
 
+void RunListModal(QWidget* owner, const std::function<ListWindow*(QWidget* parent)>& make) {
+    QDialog frame(owner);
+    ListWindow* list = make(&frame);
+    list->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame.setObjectName(list->objectName());
+    frame.setWindowTitle(list->windowTitle());
+    auto* lay = new QVBoxLayout(&frame);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(list);
+    QObject::connect(list->btnClose, &QPushButton::clicked, &frame, &QDialog::accept);
+    frame.resize(list->size());
+    runModal(frame);
+}
+
 ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) {
     setObjectName(layout.objectName);
     setWindowTitle(layout.title);
@@ -116,7 +135,7 @@ ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) 
     m_buttons = new QHBoxLayout;
     m_buttons->setContentsMargins(0, 0, 0, 0);
     row->addLayout(m_buttons);
-    btnView = new QPushButton(QStringLiteral("조회(F5)"), pnlSearch);
+    btnView = new QPushButton(layout.viewCaption, pnlSearch);
     btnClose = new QPushButton(QStringLiteral("닫기(&C)"), pnlSearch);
     row->addWidget(btnView);
     row->addWidget(btnClose);
@@ -167,5 +186,133 @@ bool ListWindow::event(QEvent* e) {
 }
 
 int ListWindow::sortIndex() const { return optSort[1] && optSort[1]->isChecked() ? 1 : 0; }
+
+// ------------------------------------------------------------------ entry lists
+
+EntryListWindow::EntryListWindow(const Layout& layout, const Texts& texts, QWidget* parent)
+    : ListWindow(layout, parent), m_texts(texts) {
+    searchRow()->addWidget(MakeBoxCaption(QStringLiteral("검색일자"), pnlSearch, 64));
+    dateBar = new DateRangeBar(pnlSearch);
+    dateBar->setOwnF5(false);
+    searchRow()->addWidget(dateBar);
+    btnAdd = new QPushButton(QStringLiteral("추가(F2)"), pnlSearch);
+    btnEdit = new QPushButton(QStringLiteral("수정(F3)"), pnlSearch);
+    btnDelete = new QPushButton(QStringLiteral("삭제(F4)"), pnlSearch);
+    // After the search button, before 닫기.
+    auto* row = static_cast<QBoxLayout*>(pnlSearch->layout());
+    int at = row->indexOf(btnClose);
+    for (QPushButton* b : {btnAdd, btnEdit, btnDelete}) row->insertWidget(at++, b);
+    for (QPushButton* b : {btnView, btnAdd, btnEdit, btnDelete, btnClose}) b->setAutoDefault(false);
+
+    InitDateCell(*dateBar->spDate(0), false);
+    InitDateCell(*dateBar->spDate(1), false);
+    spList->setMaxCols(cMemo);
+    CommonSpreadDesign(*spList,
+                       {.listMode = true, .clearRows = true, .userColAction = true, .rowMode = true, .oddEven = true});
+    const auto& h = texts.headers;
+    SetListColumns(*spList, {h[0], h[1], h[2], h[3], h[4], h[5]}, {0, 12.62, 32.00, 14.62, 14.87, 49.12});
+    SpreadIntegerCol(*spList, cDc);
+    SpreadIntegerCol(*spList, cAmount);
+
+    connect(btnAdd, &QPushButton::clicked, this, [this] { ActionAdd(); });
+    connect(btnEdit, &QPushButton::clicked, this, [this] { ActionEdit(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { ActionDelete(); });
+    AddKey(this, Qt::Key_F2, [this] { ActionAdd(); });
+    AddKey(this, Qt::Key_F3, [this] { ActionEdit(); });
+    AddKey(this, Qt::Key_F4, [this] { ActionDelete(); });
+    connect(spList, &Spread::dblClick, this, [this](int, int row) {
+        if (row > 0) spList->runAfterEdit([this] { ActionEdit(); });
+    });
+    connect(spList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
+        if (isEnterKey(key) && spList->ActiveRow() > 0) {
+            key = 0;
+            spList->runAfterEdit([this] { ActionEdit(); });
+        }
+    });
+    connect(spList, &Spread::afterUserSort, this, [this](int) { setSums(); });
+}
+
+void EntryListWindow::setPartyBox(QWidget* caption, QWidget* box, int stretch) {
+    searchRow()->insertWidget(0, caption);
+    searchRow()->insertWidget(1, box, stretch);
+    if (stretch > 0) static_cast<QBoxLayout*>(pnlSearch->layout())->setStretchFactor(searchRow(), stretch);
+}
+
+void EntryListWindow::showEvent(QShowEvent* e) {
+    ListWindow::showEvent(e);
+    if (m_loaded) return;
+    m_loaded = true;
+    QTimer::singleShot(0, this, [this] { RefreshSheet(); });
+}
+
+bool EntryListWindow::hasTotalRow() const {
+    const int m = spList->MaxRows();
+    return m > 0 && spList->GetText(cDate, m) == kTotalLabel;
+}
+
+void EntryListWindow::setSums() {
+    if (!hasTotalRow()) return;
+    SetSumFormula(*spList, cAmount);
+    SetSumFormula(*spList, cDc);
+}
+
+void EntryListWindow::writeRow(int row, const Entry& e) {
+    SetRowTexts(*spList, row, cCode,
+                {QString::number(e.code), e.date, e.name, e.amount.toPlainString(), e.dc.toPlainString(), e.memo});
+}
+
+void EntryListWindow::RefreshSheet() {
+    const BusyCursor busy;
+    spList->setMaxRows(0);
+    const auto rows = loadEntries();
+    if (!rows) return;
+    spList->setReDraw(false);
+    FillListRows(*spList, *rows, [this](int r, const Entry& e) { writeRow(r, e); });
+    AddTotalRow(*spList, cDate, true);
+    setSums();
+    spList->setReDraw(true);
+}
+
+long EntryListWindow::selectedCode() const {
+    const int r = spList->ActiveRow();
+    const int last = hasTotalRow() ? spList->MaxRows() - 1 : spList->MaxRows();
+    if (r < 1 || r > last) return 0;
+    return spList->GetText(cCode, r).toLong();
+}
+
+void EntryListWindow::putEntry(const Entry& entry, bool added) {
+    int row = spList->ActiveRow();
+    if (added) {
+        if (!hasTotalRow()) AddTotalRow(*spList, cDate, true);
+        row = spList->MaxRows();
+        spList->InsertRowsBefore({row});
+        setSums();
+    }
+    if (row < 1) return;
+    writeRow(row, entry);
+    SpreadGotoCell(*spList, std::max<int>(cDate, spList->ActiveCol()), row);
+}
+
+void EntryListWindow::ActionEdit() {
+    const long code = selectedCode();
+    if (code == 0)
+        MsgInfo(QStringLiteral("수정할 %1를 선택하세요.").arg(m_texts.entry));
+    else
+        editEntry(code);
+    spList->setFocus();
+}
+
+void EntryListWindow::ActionDelete() {
+    const long code = selectedCode();
+    if (code == 0) {
+        MsgInfo(QStringLiteral("삭제할 %1를 선택하세요.").arg(m_texts.entry));
+    } else if (MsgYesNo(QStringLiteral("선택된 %1를 정말로 삭제 하시겠습니까?").arg(m_texts.entry), m_texts.deleteCaption,
+                        true) == vbYes &&
+               deleteEntry(code)) {
+        SpreadDeleteRow(*spList, -2, true, true);
+        setSums();
+    }
+    spList->setFocus();
+}
 
 }  // namespace pel

@@ -5,10 +5,13 @@
 // with SetListColumns and fills the grid in RefreshSheet.
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 #include <QString>
 #include <QWidget>
 
+#include "db/Currency.h"
 #include "platform/Spread.h"
 
 class QButtonGroup;
@@ -55,6 +58,12 @@ QButtonGroup* MakeSortOptions(QWidget* owner, QWidget* parent, QRadioButton* (&o
 // The search button: a click runs action under the wait cursor; F5 anywhere in owner clicks it.
 void ConnectViewButton(QWidget* owner, QPushButton* btnView, std::function<void()> action);
 
+class ListWindow;
+// Shows a list modally over owner in a dialog of its own (a dialog's history button opens one):
+// the dialog takes the list's name, title and size, 닫기 and Esc close it. make builds the list
+// into the parent it is given.
+void RunListModal(QWidget* owner, const std::function<ListWindow*(QWidget* parent)>& make);
+
 class ListWindow : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +79,7 @@ public:
         bool fixed = false;
         QString sortCaption0 = QStringLiteral("이름순");
         QString sortCaption1 = QStringLiteral("코드순");
+        QString viewCaption = QStringLiteral("조회(F5)");
     };
 
     // Re-reads the list into the grid.
@@ -99,6 +109,64 @@ private:
     QHBoxLayout* m_extra = nullptr;
     QHBoxLayout* m_buttons = nullptr;
     bool m_tabOrderSet = false;
+};
+
+// A list of dated entries of one kind (receipts, supplier payments): the other party and the period
+// in the search row, 추가(F2), 수정(F3) and 삭제(F4) after the search button, Enter or a double
+// click on an entry to edit it, and a totals row that always stands last (through a header-click
+// sort too) summing the amounts and discounts. The first show loads the list. A screen gives the
+// texts, the party box, the rows and its dialog, which reports each save through putEntry.
+class EntryListWindow : public ListWindow {
+    Q_OBJECT
+public:
+    enum Col { cCode = 1, cDate, cName, cAmount, cDc, cMemo };
+    struct Entry {
+        long code = 0;
+        QString date, name;
+        Currency amount, dc;
+        QString memo;
+    };
+    struct Texts {
+        const char* headers[cMemo];  // column 1 (the hidden key) to the memo
+        QString entry;           // what an entry is called in the boxes: "수금자료"
+        QString deleteCaption;   // the caption of the delete question
+    };
+
+    void RefreshSheet() override;
+    virtual void ActionAdd() = 0;
+    void ActionEdit();
+    void ActionDelete();
+    // The key of the active row; 0 on the totals row or without entries.
+    long selectedCode() const;
+    // Writes an entry the dialog saved: a new one just above the totals row (a list without one,
+    // whose load failed, gets it), otherwise over the active row.
+    void putEntry(const Entry& entry, bool added);
+
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnDelete = nullptr;
+
+protected:
+    EntryListWindow(const Layout& layout, const Texts& texts, QWidget* parent);
+
+    // Puts the party's caption and box in front of the period.
+    void setPartyBox(QWidget* caption, QWidget* box, int stretch = 0);
+    // The entries of the period for the party in the box, by date; nullopt after the failure's box.
+    virtual std::optional<std::vector<Entry>> loadEntries() = 0;
+    // Opens the dialog on a stored entry.
+    virtual void editEntry(long code) = 0;
+    // Deletes a stored entry with its result box; true when it is gone.
+    virtual bool deleteEntry(long code) = 0;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool hasTotalRow() const;
+    void setSums();
+    void writeRow(int row, const Entry& entry);
+
+    Texts m_texts;
+    QHBoxLayout* m_party = nullptr;
+    bool m_loaded = false;
 };
 
 }  // namespace pel

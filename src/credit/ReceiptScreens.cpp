@@ -229,16 +229,7 @@ void ReceiptDialog::save() {
 
 void ReceiptDialog::showList() {
     hide();
-    QDialog frame(parentWidget());
-    frame.setWindowTitle(QStringLiteral("수금현황"));
-    auto* list = new ReceiptListWindow(m_db, &frame);
-    list->setAttribute(Qt::WA_DeleteOnClose, false);
-    auto* lay = new QVBoxLayout(&frame);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(list);
-    connect(list->btnClose, &QPushButton::clicked, &frame, &QDialog::accept);
-    frame.resize(list->size());
-    runModal(frame);
+    RunListModal(parentWidget(), [this](QWidget* parent) { return new ReceiptListWindow(m_db, parent); });
     done(QDialog::Rejected);
 }
 
@@ -264,106 +255,42 @@ bool ReceiptDialog::eventFilter(QObject* o, QEvent* e) {
 
 // ------------------------------------------------------------------ list
 
-ReceiptListWindow::ReceiptListWindow(sql::Database& db, QWidget* parent) : QWidget(parent), m_db(db) {
-    setObjectName(QString::fromLatin1(kFormName));
-    setWindowTitle(QStringLiteral("수금현황"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    txtClient = new CodeBox(this);
+namespace {
+ListWindow::Layout receiptListLayout() {
+    ListWindow::Layout l;
+    l.objectName = QString::fromLatin1(ReceiptListWindow::kFormName);
+    l.title = QStringLiteral("수금현황");
+    l.size = QSize(TwipsToPixelsX(15210), TwipsToPixelsY(8820));
+    l.framedPanel = false;
+    l.viewCaption = QStringLiteral("검색(&S)");
+    return l;
+}
+}  // namespace
+
+ReceiptListWindow::ReceiptListWindow(sql::Database& db, QWidget* parent)
+    : EntryListWindow(receiptListLayout(),
+                      {{"", "입금일자", "고객명", "입금액", "할인금액", "메모"}, QStringLiteral("수금자료"),
+                       QStringLiteral("수금삭제")},
+                      parent),
+      m_db(db) {
+    txtClient = new CodeBox(pnlSearch);
     SetHangulIME(txtClient, true);
-    dateBar = new DateRangeBar(this);
-    dateBar->setOwnF5(false);
-    btnView = button(QStringLiteral("검색(&S)"), this);
-    btnAdd = button(QStringLiteral("추가(F2)"), this);
-    btnEdit = button(QStringLiteral("수정(F3)"), this);
-    btnDelete = button(QStringLiteral("삭제(F4)"), this);
-    btnClose = button(QStringLiteral("닫기(&C)"), this);
-    spList = new Spread(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(MakeBoxCaption(QStringLiteral("고객명"), this));
-    top->addWidget(txtClient, 1);
-    top->addWidget(MakeBoxCaption(QStringLiteral("검색일자"), this));
-    top->addWidget(dateBar);
-    for (auto* b : {btnView, btnAdd, btnEdit, btnDelete, btnClose}) top->addWidget(b);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(top);
-    lay->addWidget(spList, 1);
-    resize(TwipsToPixelsX(15210), TwipsToPixelsY(8820));
-
-    InitDateCell(*dateBar->spDate(0), false);
-    InitDateCell(*dateBar->spDate(1), false);
-    CommonSpreadDesign(*spList, {.listMode = true, .clearRows = true, .userColAction = true, .rowMode = true, .oddEven = true});
-    SetListColumns(*spList, {"", "입금일자", "고객명", "입금액", "할인금액", "메모"}, {0, 12.62, 32, 14.62, 14.87, 49.12});
-    SpreadIntegerCol(*spList, cDc);
-    SpreadIntegerCol(*spList, cAmount);
-
     txtClient->setResolver(&findCustomer);
     txtClient->addNoValidate(btnClose);
-    connect(btnView, &QPushButton::clicked, this, &ReceiptListWindow::RefreshSheet);
-    connect(btnAdd, &QPushButton::clicked, this, &ReceiptListWindow::ActionAdd);
-    connect(btnEdit, &QPushButton::clicked, this, &ReceiptListWindow::ActionEdit);
-    connect(btnDelete, &QPushButton::clicked, this, &ReceiptListWindow::ActionDelete);
-    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    AddKey(this, Qt::Key_F2, [this] { ActionAdd(); });
-    AddKey(this, Qt::Key_F3, [this] { ActionEdit(); });
-    AddKey(this, Qt::Key_F4, [this] { ActionDelete(); });
-    AddKey(this, Qt::Key_F5, [this] { RefreshSheet(); });
-    connect(spList, &Spread::dblClick, this, [this](int, int row) {
-        if (row > 0) ActionEdit();
-    });
-    connect(spList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
-        if (isEnterKey(key) && spList->ActiveRow() >= 1) {
-            key = 0;
-            ActionEdit();
-        }
-    });
+    setPartyBox(MakeBoxCaption(QStringLiteral("고객명"), pnlSearch), txtClient, 1);
 }
 
-void ReceiptListWindow::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (m_activated) return;
-    m_activated = true;
-    QTimer::singleShot(0, this, [this] { RefreshSheet(); });
-}
-
-void ReceiptListWindow::SetTotalFormulas() {
-    SetSumFormula(*spList, cAmount);
-    SetSumFormula(*spList, cDc);
-}
-
-void ReceiptListWindow::RefreshSheet() {
-    const BusyCursor busy;
-    spList->setMaxRows(0);
+std::optional<std::vector<EntryListWindow::Entry>> ReceiptListWindow::loadEntries() {
     const auto rows = LoadReceiptRows(m_db, dateBar->text(0), dateBar->text(1), txtClient->code());
-    if (!ShowResult(rows)) return;
-    FillListRows(*spList, *rows, [&](int r, const ReceiptRow& c) {
-        SetRowTexts(*spList, r, cCode,
-                    {QString::number(c.code), c.date, c.clientName, c.amount.toPlainString(), c.dc.toPlainString(), c.memo});
-    });
-    AddTotalRow(*spList, cDate, true);
-    SetTotalFormulas();
-}
-
-long ReceiptListWindow::GetRowCode() const {
-    const int row = spList->ActiveRow();
-    if (spList->MaxRows() <= 1 || row < 1 || row >= spList->MaxRows()) return 0;
-    return static_cast<long>(AmountValue(spList->GetText(cCode, row)));
+    if (!ShowResult(rows)) return std::nullopt;
+    std::vector<Entry> out;
+    out.reserve(rows->size());
+    for (const ReceiptRow& r : *rows) out.push_back({r.code, r.date, r.clientName, r.amount, r.dc, r.memo});
+    return out;
 }
 
 void ReceiptListWindow::LinkUpdateReceive(const CReceive& r, const QString& clientName, bool bAdd) {
-    int row = spList->ActiveRow();
-    if (bAdd) {
-        // A new row just above the totals row, which keeps summing every receipt above it.
-        const int totals = spList->MaxRows();
-        spList->InsertRowsBefore({std::max(totals, 1)});
-        row = std::max(totals, 1);
-        if (totals < 1) AddTotalRow(*spList, cDate, true);
-        SetTotalFormulas();
-    }
-    if (row < 1) return;
-    SetRowTexts(*spList, row, cCode,
-                {QString::number(r.fldCode), r.fldReceiveDate, clientName, r.fldAmount.toPlainString(),
-                 r.fldDC.toPlainString(), r.fldMemo});
-    SpreadGotoCell(*spList, std::max<int>(cDate, spList->ActiveCol()), row);
+    putEntry({r.fldCode, r.fldReceiveDate, clientName, r.fldAmount, r.fldDC, r.fldMemo}, bAdd);
 }
 
 void ReceiptListWindow::ActionAdd() {
@@ -375,38 +302,18 @@ void ReceiptListWindow::ActionAdd() {
     spList->setFocus();
 }
 
-void ReceiptListWindow::ActionEdit() {
-    const long code = GetRowCode();
-    if (code == 0) {
-        MsgInfo(QStringLiteral("수정할 수금자료를 선택하세요."), QString());
-    } else {
-        ReceiptDialog dlg(m_db, this);
-        dlg.setMode(2);
-        dlg.setCCode(code);
-        dlg.setCallForm(this);
-        runModal(dlg);
-    }
-    spList->setFocus();
+void ReceiptListWindow::editEntry(long code) {
+    ReceiptDialog dlg(m_db, this);
+    dlg.setMode(2);
+    dlg.setCCode(code);
+    dlg.setCallForm(this);
+    runModal(dlg);
 }
 
-void ReceiptListWindow::ActionDelete() {
-    const long code = GetRowCode();
-    if (code == 0) {
-        MsgInfo(QStringLiteral("삭제할 수금자료를 선택하세요."), QString());
-        spList->setFocus();
-        return;
-    }
-    if (MsgYesNo(QStringLiteral("선택된 수금자료를 정말로 삭제 하시겠습니까?"), QStringLiteral("수금삭제"), true) != vbYes) {
-        spList->setFocus();
-        return;
-    }
+bool ReceiptListWindow::deleteEntry(long code) {
     CReceive r;
     r.fldCode = code;
-    if (ShowResult(r.Delete(m_db))) {
-        SpreadDeleteRow(*spList, -2, true, true);
-        SetTotalFormulas();
-    }
-    spList->setFocus();
+    return ShowResult(r.Delete(m_db));
 }
 
 }  // namespace pel::credit

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QWidget>
 
+#include "common/ListWindow.h"
 #include "credit/Receipt.h"
 
 class QCheckBox;
@@ -15,8 +16,6 @@ class QPushButton;
 namespace pel {
 
 class CodeBox;
-class DateRangeBar;
-class Spread;
 
 namespace credit {
 
@@ -80,38 +79,25 @@ private:
     ReceiveListSink* m_sink = nullptr;
 };
 
-class ReceiptListWindow : public QWidget, public ReceiveListSink {
+class ReceiptListWindow : public EntryListWindow, public ReceiveListSink {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmReceiveList";
-    enum Col { cCode = 1, cDate, cName, cAmount, cDc, cMemo };
 
     explicit ReceiptListWindow(sql::Database& db, QWidget* parent = nullptr);
 
-    void RefreshSheet();
+    void ActionAdd() override;
     void LinkUpdateReceive(const CReceive& receive, const QString& clientName, bool bAdd) override;
-    void ActionAdd();
-    void ActionEdit();
-    void ActionDelete();
-    // The key of the active row; 0 for the totals row, an empty key or no rows.
-    long GetRowCode() const;
 
     CodeBox* txtClient;
-    DateRangeBar* dateBar;
-    QPushButton* btnView;
-    QPushButton* btnAdd;
-    QPushButton* btnEdit;
-    QPushButton* btnDelete;
-    QPushButton* btnClose;
-    Spread* spList;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    std::optional<std::vector<Entry>> loadEntries() override;
+    void editEntry(long code) override;
+    bool deleteEntry(long code) override;
 
 private:
-    void SetTotalFormulas();
     sql::Database& m_db;
-    bool m_activated = false;
 };
 
 }  // namespace credit
