@@ -16,6 +16,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 #include "shell/MainWindow.h"
+#include "shell/Shutdown.h"
 
 namespace pel {
 
@@ -26,11 +27,6 @@ namespace {
 bool g_mustEnd = false;
 
 QString lineBreak() { return QStringLiteral("\r\n"); }
-
-void closeDatabases() {
-    gDBBasic.close();
-    gDBCredit.close();
-}
 
 bool reopenDatabases() {
     return OpenDatabases(appState().gDBBasicFile, appState().gDBCreditFile).ok();
@@ -49,8 +45,7 @@ bool startTool(const QStringList& args, const QString& keepForm, const QString& 
     }
     // The program ends once the tool runs: the other windows close now, while the databases they
     // may still write to are open, and the databases close before the tool looks at the files.
-    UnloadFormsExcept(keepForm.isEmpty() ? QStringLiteral("FrmMain") : keepForm);
-    closeDatabases();
+    CloseForBackup(keepForm);
     if (processLauncher().startDetached(tool, args, QFileInfo(tool).absolutePath())) {
         appState().gBackupStarted = true;
         return true;

@@ -12,6 +12,7 @@
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/ReportDb.h"
+#include "common/FormHelpers.h"
 #include "platform/AppPaths.h"
 
 namespace pel {
@@ -43,13 +44,28 @@ void closeOtherWindows() {
     }
 }
 
+// Set while the databases stay closed for the backup tool.
+bool g_closedForBackup = false;
+
 }  // namespace
 
 void CloseAll() {
-    closeOtherWindows();
+    const bool handedOff = g_closedForBackup && !gDBBasic.isOpen() && !gDBCredit.isOpen();
+    if (!handedOff) closeOtherWindows();
     gDBBasic.close();
     gDBCredit.close();
     CloseRPTFile();
+}
+
+void CloseForBackup(const QString& keepForm) {
+    if (keepForm.isEmpty() || keepForm.compare(kMainName, Qt::CaseInsensitive) == 0) {
+        closeOtherWindows();
+    } else {
+        UnloadFormsExcept(keepForm);
+    }
+    gDBBasic.close();
+    gDBCredit.close();
+    g_closedForBackup = true;
 }
 
 const QStringList& TempReportDBNames() {

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include "db/Dao.h"
 #include "db/ReportDb.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
@@ -212,6 +213,45 @@ TEST_F(BackupFixture, ExitWithDiskBackupFromTheMainWindow) {
     EXPECT_FALSE(child->isVisible());
     EXPECT_FALSE(gDBBasic.isOpen() || gDBCredit.isOpen() || gDBReport.isOpen());
     EXPECT_EQ(windows.shown(), 1);
+    EXPECT_EQ(prompter.count(), 0u);
+}
+
+// A window that only hides when closed and repaints from the database as it goes, as the menu
+// board does for its table's button.
+class ReadsOnEveryClose : public QWidget {
+public:
+    int reads = 0, failedReads = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        ++reads;
+        if (!OpenSnapshot(gDBBasic, u("SELECT NAME FROM TableName WHERE TableNo = ?"), {1}).ok()) ++failedReads;
+        e->ignore();
+        hide();
+    }
+};
+
+// After "하드백업" at the exit nothing reads a database that was closed for the backup.
+TEST_F(BackupFixture, NothingReadsAfterTheDatabasesCloseForTheBackup) {
+    ASSERT_TRUE(CreateRPTFile());
+    MainWindow main;
+    main.show();
+    auto* board = new ReadsOnEveryClose;
+    board->setObjectName(u("frmmenu"));
+    showChild(board);
+    ReadsOnEveryClose loose;  // a window of its own, without a name
+    loose.show();
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[1]->click(); });
+    EXPECT_TRUE(main.close());
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_FALSE(launcher.calls[0].dbsOpenAtStart);
+    EXPECT_GE(board->reads, 1);
+    EXPECT_EQ(board->failedReads, 0);
+    EXPECT_GE(loose.reads, 1);
+    EXPECT_EQ(loose.failedReads, 0);
+    EXPECT_FALSE(loose.isVisible());
     EXPECT_EQ(prompter.count(), 0u);
 }
 
