@@ -13,7 +13,7 @@ DbFailure correctionFailure(const sql::Database& db) {
 
 // Every outcome is given back after the guard has rolled the transaction back, so that no write
 // lock is held while the screen's box waits.
-DoneResult RecordEditCol(sql::Database& db, const QString& code, double counted, const QDate& today) {
+DoneResult SetCountedStock(sql::Database& db, const QString& code, double counted, const QDate& today) {
     if (code.isEmpty()) return Refused{Refusal::NoCode, code};
     if (!isStockFigure(counted)) return Refused{Refusal::BadFigure, code};
     sql::Transaction tr(db);

@@ -56,11 +56,6 @@ void StockCorrectionWindow::RefreshSheet() {
     }
 }
 
-bool StockCorrectionWindow::RecordEditCol(const QString& code, double counted) {
-    return products::ShowResult(products::ProductAction::CorrectStock,
-                                products::RecordEditCol(m_db, code, counted, clock().today()));
-}
-
 void StockCorrectionWindow::onEditMode(int col, int row, int mode, bool changed) {
     if (col != cStock) return;
     if (mode == 1) {
@@ -82,7 +77,9 @@ void StockCorrectionWindow::onEditMode(int col, int row, int mode, bool changed)
             spList->SetText(col, row, oldText);
             return;
         }
-        if (!RecordEditCol(code, counted)) spList->SetText(col, row, oldText);
+        if (!products::ShowResult(products::ProductAction::CorrectStock,
+                                  products::SetCountedStock(m_db, code, counted, clock().today())))
+            spList->SetText(col, row, oldText);
     });
 }
 

@@ -17,8 +17,6 @@ public:
     explicit StockCorrectionWindow(sql::Database& db, QWidget* parent = nullptr);
 
     void RefreshSheet() override;
-    // Sets the product's stock to counted and records the difference; true when written.
-    bool RecordEditCol(const QString& code, double counted);
 
 protected:
     void showEvent(QShowEvent* e) override;

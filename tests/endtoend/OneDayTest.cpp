@@ -452,7 +452,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     for (const auto& [idx, delta] : std::vector<std::pair<int, double>>{{2, -2}, {3, 3}}) {
         const QString code = products[idx].code;
         const double counted = stockOf(code) + delta;
-        ASSERT_TRUE(products::RecordEditCol(office, code, counted, today).ok());
+        ASSERT_TRUE(products::SetCountedStock(office, code, counted, today).ok());
         corrected[code] += delta;
     }
 
@@ -505,7 +505,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     {
         const QString stew = products[0].code;
         const double counted = one(office, QStringLiteral("SELECT NowStock FROM Product WHERE Code = ?"), {stew}).toDouble() - 1;
-        ASSERT_TRUE(products::RecordEditCol(office, stew, counted, today).ok());
+        ASSERT_TRUE(products::SetCountedStock(office, stew, counted, today).ok());
         corrected[stew] -= 1;
     }
     order(33, products[2].code, 3);

@@ -224,7 +224,7 @@ TEST_F(RegisterData, NoBoxHoldsTheWriteLockWhenAReadFailsInsideAWrite) {
         {"add class", "PClass", [&] { return ShowResult(ProductAction::AddClass, InsertClass(gDBBasic, "면류")); }},
         {"rename class", "PClass", [&] { return ShowResult(ProductAction::RenameClass, RenameClass(gDBBasic, "00001", "면류")); }},
         {"correction", "EditStock",
-         [&] { return ShowResult(ProductAction::CorrectStock, RecordEditCol(gDBBasic, "000001", 5, QDate(2026, 3, 14))); }},
+         [&] { return ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, "000001", 5, QDate(2026, 3, 14))); }},
     };
     gDBBasic.exec("UPDATE Product SET NonStock = 1 WHERE Code = '000001'");  // modify reads the sales for its stock
     for (const Case& c : cases) {
@@ -262,7 +262,7 @@ TEST_F(RegisterData, NoRefusalBoxHoldsTheWriteLock) {
         ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, "000009", named("없는 상품"), QString(), -1)));
     EXPECT_FALSE(ShowResult(ProductAction::DeleteProduct, DeleteProduct(gDBBasic, "000001")));
     EXPECT_FALSE(ShowResult(ProductAction::DeleteClass, DeleteClass(gDBBasic, "00001")));
-    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, RecordEditCol(gDBBasic, "000009", 5, QDate(2026, 3, 14))));
+    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, "000009", 5, QDate(2026, 3, 14))));
     ASSERT_EQ(probe.boxes.size(), 6);
     for (int i = 0; i < probe.boxes.size(); ++i) EXPECT_FALSE(probe.locked[i]) << probe.boxes[i].toStdString();
 }
