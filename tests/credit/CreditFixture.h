@@ -11,27 +11,15 @@
 #include "db/InitDb.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedPrompter.h"
-#include "support/TempDir.h"
+#include "support/CurrentDbs.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace pel::test {
 
-class CreditDb : public ::testing::Test {
+class CreditDb : public CurrentDbs {
 protected:
-    void SetUp() override {
-        folder = env.file(QStringLiteral("Dbs"));
-        QString err;
-        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-        appState().gDBBasicFile = QDir(folder).filePath(QStringLiteral("dbBasic.db"));
-        appState().gDecimalPlaces = 0;
-        ASSERT_TRUE(OpenDB(gDBCredit, creditFile()));
-        ASSERT_TRUE(OpenDB(gDBBasic, appState().gDBBasicFile));
-    }
-    void TearDown() override {
-        gDBCredit.close();
-        gDBBasic.close();
-    }
+    CreditDb() : CurrentDbs(kWithCredit) {}
     QString creditFile() const { return QDir(folder).filePath(QStringLiteral("dbCredit.db")); }
 
     void addClient(const QString& code, const QString& name, long long base = 0, long long now = 0,
@@ -66,8 +54,6 @@ protected:
         return out;
     }
 
-    TempEnv env;
-    QString folder;
     ScriptedPrompter prompts;
     FixedClock clockAt{QDateTime(QDate(2026, 3, 14), QTime(14, 5, 9))};
 };

@@ -47,6 +47,7 @@
 #include "shell/StartOfDay.h"
 #include "statements/DataCheck.h"
 #include "suppliers/SupplierRecord.h"
+#include "support/CurrentDbs.h"
 #include "support/Pty.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TableDump.h"
@@ -102,29 +103,21 @@ protected:
         folder = shm && shm->isValid() ? shm->filePath(QStringLiteral("Dbs")) : env.file(QStringLiteral("Dbs"));
         QString err;
         ASSERT_TRUE(initdb::CreateDeliveredDatabases(folder, &err)) << err.toStdString();
-        AppState& s = appState();
-        s.gDBPath = folder;
-        s.gDBBasicFile = QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile));
-        s.gDBCreditFile = QDir(folder).filePath(QString::fromLatin1(initdb::kCreditFile));
-        s.gDecimalPlaces = 0;
-        ASSERT_TRUE(OpenDB(gDBBasic, s.gDBBasicFile));
-        ASSERT_TRUE(OpenDB(gDBCredit, s.gDBCreditFile));
+        test::OpenDbsIn(env, folder, test::kWithCredit | test::kWithReport);
+        if (HasFatalFailure()) return;
+        const AppState& s = appState();
         const SchemaResult steps = RunSchemaSteps(gDBBasic, gDBCredit);
         ASSERT_TRUE(steps.ok()) << steps.failure->description.toStdString();
         ASSERT_TRUE(steps.notices.empty());
         ASSERT_TRUE(OpenDB(office, s.gDBBasicFile));
         ASSERT_TRUE(OpenDB(officeCredit, s.gDBCreditFile));
-        ASSERT_TRUE(gDBReport.open(env.file(QStringLiteral("report.db")), sql::Database::Mode::ReadWriteCreate, true));
-        ASSERT_TRUE(CreateReportTables(gDBReport));
         payment::SetCreditBooker(credit::BookPendingCredit);
     }
     void TearDown() override {
         payment::SetCreditBooker({});
-        gDBReport.close();
         officeCredit.close();
         office.close();
-        gDBCredit.close();
-        gDBBasic.close();
+        test::CloseCurrentDbs(test::kWithCredit | test::kWithReport);
     }
 
     static QVariant one(sql::Database& db, const QString& q, const sql::Params& p = {}) {

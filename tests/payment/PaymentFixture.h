@@ -18,24 +18,17 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TableDump.h"  // Rows, Dump
-#include "support/TempDir.h"
+#include "support/CurrentDbs.h"
 #include "tables/TableScreensFixture.h"  // ModalSteps, u8
 
 namespace pel::test {
 
-class PaymentDb : public ::testing::Test {
+class PaymentDb : public CurrentDbs {
 protected:
+    PaymentDb() : CurrentDbs(kWithCredit) {}
     void SetUp() override {
-        folder = env.file(QStringLiteral("Dbs"));
-        QString err;
-        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-        AppState& s = appState();
-        s.gDBPath = folder;
-        s.gDBBasicFile = QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile));
-        s.gDBCreditFile = QDir(folder).filePath(QString::fromLatin1(initdb::kCreditFile));
-        s.gDecimalPlaces = 0;
-        ASSERT_TRUE(OpenDB(gDBBasic, s.gDBBasicFile));
-        ASSERT_TRUE(OpenDB(gDBCredit, s.gDBCreditFile));
+        CurrentDbs::SetUp();
+        if (HasFatalFailure()) return;
         exec("INSERT INTO PClass (Code, ClassName, Used) VALUES ('00001', '식사', 1)");
         addProduct("000001", "김치찌개", 8000, 50);
         addProduct("000002", "된장찌개", 7000, 50);
@@ -47,8 +40,7 @@ protected:
         payment::SetCreditDialog({});
         payment::SetReceiptPrinter({});
         payment::SetDrawerOpener({});
-        gDBCredit.close();
-        gDBBasic.close();
+        CurrentDbs::TearDown();
     }
 
     void exec(const char* q, const sql::Params& p = {}) {
@@ -85,8 +77,6 @@ protected:
         });
     }
 
-    TempEnv env;
-    QString folder;
     ScriptedPrompter prompts;
     FixedClock clockAt{QDate(2026, 3, 14), QTime(18, 30, 5)};
 };

@@ -13,7 +13,7 @@
 #include "products/ProductRegisterWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SpreadDriver.h"
-#include "support/TempDir.h"
+#include "support/CurrentDbs.h"
 
 // Readable values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -25,22 +25,13 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 namespace pel::test {
 
-class ProductDb : public ::testing::Test {
+class ProductDb : public CurrentDbs {
 protected:
+    ProductDb() : CurrentDbs(kWithReport) {}
     void SetUp() override {
-        const QString folder = env.file(QStringLiteral("Dbs"));
-        QString err;
-        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-        appState().gDBBasicFile = QDir(folder).filePath(QStringLiteral("dbBasic.db"));
-        appState().gDecimalPlaces = 0;
-        ASSERT_TRUE(OpenDB(gDBBasic, appState().gDBBasicFile));
-        ASSERT_TRUE(gDBReport.open(env.file(QStringLiteral("report.db")), sql::Database::Mode::ReadWriteCreate, true));
-        ASSERT_TRUE(CreateReportTables(gDBReport));
+        CurrentDbs::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(gDBBasic.exec("INSERT INTO Trader (CODE, C_Name) VALUES ('000001', '한솔식자재')"));
-    }
-    void TearDown() override {
-        gDBBasic.close();
-        gDBReport.close();
     }
 
     void addClass(const QString& code, const QString& name, bool used = true) {
@@ -91,7 +82,6 @@ protected:
         return value("SELECT NowStock FROM Product WHERE Code = ?", {code}).toDouble();
     }
 
-    TempEnv env;
     ScriptedPrompter prompts;
 };
 

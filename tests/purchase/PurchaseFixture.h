@@ -13,7 +13,7 @@
 #include "products/LookupDriver.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedPrompter.h"
-#include "support/TempDir.h"
+#include "support/CurrentDbs.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -50,15 +50,11 @@ private:
     std::pair<QString, QString> m_result;
 };
 
-class PurchaseDb : public ::testing::Test {
+class PurchaseDb : public CurrentDbs {
 protected:
     void SetUp() override {
-        const QString folder = env.file(QStringLiteral("Dbs"));
-        QString err;
-        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-        appState().gDBBasicFile = QDir(folder).filePath(QStringLiteral("dbBasic.db"));
-        appState().gDecimalPlaces = 0;
-        ASSERT_TRUE(OpenDB(gDBBasic, appState().gDBBasicFile));
+        CurrentDbs::SetUp();
+        if (HasFatalFailure()) return;
         addSupplier("000001", "한솔식자재", 200000);
         addSupplier("000002", "바다수산", 0);
         addProduct("000001", "배추", 1200, 10);
@@ -73,7 +69,7 @@ protected:
         setLookupFactory(LookupKind::Supplier, {});
         setLookupFactory(LookupKind::Product, {});
         setEntryAction(LookupKind::Supplier, {});
-        gDBBasic.close();
+        CurrentDbs::TearDown();
     }
     void addSupplier(const QString& code, const QString& name, qint64 balance) {
         ASSERT_TRUE(gDBBasic.exec("INSERT INTO Trader (CODE, C_Name, BaseBalance, NowBalance) VALUES (?,?,?,?)",
@@ -115,7 +111,6 @@ protected:
     }
     int count(const QString& table) { return value("SELECT COUNT(*) FROM " + table).toInt(); }
 
-    TempEnv env;
     ScriptedPrompter prompts;
     FixedClock clockAt{QDate(2026, 3, 15)};
     int pickRow = 0;

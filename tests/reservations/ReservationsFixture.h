@@ -10,14 +10,7 @@ namespace pel::test {
 
 class ReservDb : public TableDb {
 protected:
-    void SetUp() override {
-        TableDb::SetUp();
-        ASSERT_TRUE(OpenDB(gDBCredit, QDir(appState().gDBPath).filePath(QString::fromLatin1(initdb::kCreditFile))));
-    }
-    void TearDown() override {
-        gDBCredit.close();
-        TableDb::TearDown();
-    }
+    ReservDb() : TableDb(kWithCredit) {}
     void execCredit(const QString& q, const sql::Params& p = {}) {
         ASSERT_TRUE(gDBCredit.exec(q, p)) << q.toStdString() << ": " << gDBCredit.lastError().message.toStdString();
     }

@@ -23,7 +23,7 @@
 #include "support/FixedClock.h"
 #include "support/ModalSteps.h"
 #include "support/ScriptedPrompter.h"
-#include "support/TempDir.h"
+#include "support/CurrentDbs.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
@@ -36,18 +36,12 @@ namespace pel::test {
 
 inline QString u8(const char* s) { return QString::fromUtf8(s); }
 
-class SettlementDb : public ::testing::Test {
+class SettlementDb : public CurrentDbs {
 protected:
+    SettlementDb() : CurrentDbs(kWithCredit) {}
     void SetUp() override {
-        const QString folder = env.file(QStringLiteral("Dbs"));
-        QString err;
-        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-        AppState& s = appState();
-        s.gDBPath = folder;
-        s.gDBBasicFile = QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile));
-        s.gDecimalPlaces = 0;
-        ASSERT_TRUE(OpenDB(gDBBasic, s.gDBBasicFile));
-        ASSERT_TRUE(OpenDB(gDBCredit, QDir(folder).filePath(QString::fromLatin1(initdb::kCreditFile))));
+        CurrentDbs::SetUp();
+        if (HasFatalFailure()) return;
         exec("DELETE FROM Init");
         exec("INSERT INTO Init (TableNum, StartKum) VALUES (20, 100000)");
         exec("DELETE FROM Card");
@@ -55,10 +49,6 @@ protected:
         addProduct("000001", "김치찌개", 8000, 50);
         addProduct("000002", "된장찌개", 7000, 50);
         addProduct("000003", "소주", 4500, 100);
-    }
-    void TearDown() override {
-        gDBBasic.close();
-        gDBCredit.close();
     }
 
     void exec(const char* q, const sql::Params& p = {}) { exec(gDBBasic, q, p); }
@@ -123,7 +113,6 @@ protected:
                     " ORDER BY DealDate, TableNo, Gubun");
     }
 
-    TempEnv env;
     ScriptedPrompter prompts;
     FixedClock clockAt{QDate(2026, 3, 14), QTime(23, 0)};
 };

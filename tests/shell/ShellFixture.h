@@ -19,7 +19,7 @@
 #include "shell/Options.h"
 #include "shell/ScreenRegistry.h"
 #include "support/ScriptedPrompter.h"
-#include "support/TempDir.h"
+#include "support/CurrentDbs.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -63,23 +63,14 @@ private:
 
 struct ShellDbs {
     TempEnv env;
-    QString folder;
+    QString folder = env.file(QStringLiteral("Dbs"));
 
     ShellDbs() {
-        folder = env.file(QStringLiteral("Dbs"));
-        QString err;
-        EXPECT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-        AppState& s = appState();
-        s.gDBPath = folder;
-        s.gDBBasicFile = QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile));
-        s.gDBCreditFile = QDir(folder).filePath(QString::fromLatin1(initdb::kCreditFile));
-        EXPECT_TRUE(OpenDB(gDBBasic, s.gDBBasicFile));
-        EXPECT_TRUE(OpenDB(gDBCredit, s.gDBCreditFile));
+        OpenCurrentDbs(env, folder, kWithCredit);
         resetState();
     }
     ~ShellDbs() {
-        gDBBasic.close();
-        gDBCredit.close();
+        CloseCurrentDbs(kWithCredit);
         resetState();
         clearScreens();
     }

@@ -12,7 +12,7 @@
 #include "db/InitDb.h"
 #include "db/ReportDb.h"
 #include "support/ScriptedPrompter.h"
-#include "support/TempDir.h"
+#include "support/CurrentDbs.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
@@ -23,24 +23,9 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 namespace pel::test {
 
-class StatementsDb : public ::testing::Test {
+class StatementsDb : public CurrentDbs {
 protected:
-    void SetUp() override {
-        const QString folder = env.file(QStringLiteral("Dbs"));
-        QString err;
-        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-        appState().gDBBasicFile = QDir(folder).filePath(QStringLiteral("dbBasic.db"));
-        appState().gDecimalPlaces = 0;
-        ASSERT_TRUE(OpenDB(gDBBasic, appState().gDBBasicFile));
-        ASSERT_TRUE(OpenDB(gDBCredit, QDir(folder).filePath(QStringLiteral("dbCredit.db"))));
-        ASSERT_TRUE(gDBReport.open(env.file(QStringLiteral("report.db")), sql::Database::Mode::ReadWriteCreate, true));
-        ASSERT_TRUE(CreateReportTables(gDBReport));
-    }
-    void TearDown() override {
-        gDBBasic.close();
-        gDBCredit.close();
-        gDBReport.close();
-    }
+    StatementsDb() : CurrentDbs(kWithCredit | kWithReport) {}
 
     static void run(sql::Database& db, const QString& q, const sql::Params& p) {
         ASSERT_TRUE(db.exec(q, p)) << db.lastError().message.toStdString() << " / " << q.toStdString();
@@ -105,7 +90,6 @@ protected:
         return v ? *v : QVariant();
     }
 
-    TempEnv env;
     ScriptedPrompter prompts;
 };
 

@@ -11,23 +11,14 @@
 #include "db/InitDb.h"
 #include "suppliers/SupplierRecord.h"
 #include "support/ScriptedPrompter.h"
-#include "support/TempDir.h"
+#include "support/CurrentDbs.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace pel::test {
 
-class SupplierDb : public ::testing::Test {
+class SupplierDb : public CurrentDbs {
 protected:
-    void SetUp() override {
-        const QString folder = env.file(QStringLiteral("Dbs"));
-        QString err;
-        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-        appState().gDBBasicFile = QDir(folder).filePath(QStringLiteral("dbBasic.db"));
-        ASSERT_TRUE(OpenDB(gDBBasic, appState().gDBBasicFile));
-    }
-    void TearDown() override { gDBBasic.close(); }
-
     static void exec(const QString& sql, const sql::Params& p = {}) {
         ASSERT_TRUE(gDBBasic.exec(sql, p)) << gDBBasic.lastError().message.toStdString();
     }
@@ -53,8 +44,6 @@ protected:
     }
     static Currency payable(const QString& code) { return sql::toCurrency(stored(QStringLiteral("NowBalance"), code)); }
     static int suppliers() { return gDBBasic.scalar(QStringLiteral("SELECT COUNT(*) FROM Trader"))->toInt(); }
-
-    TempEnv env;
 };
 
 inline Currency won(qint64 n) { return Currency::fromWhole(n); }

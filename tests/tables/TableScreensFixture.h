@@ -18,26 +18,20 @@
 #include "support/ModalSteps.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
-#include "support/TempDir.h"
+#include "support/CurrentDbs.h"
 
 
 namespace pel::test {
 
 inline QString u8(const char* s) { return QString::fromUtf8(s); }
 
-class TableDb : public ::testing::Test {
+class TableDb : public CurrentDbs {
 protected:
+    explicit TableDb(unsigned also = kMainDbOnly) : CurrentDbs(also) {}
     void SetUp() override {
-        const QString folder = env.file(QStringLiteral("Dbs"));
-        QString err;
-        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-        AppState& s = appState();
-        s.gDBPath = folder;
-        s.gDBBasicFile = QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile));
-        s.gDecimalPlaces = 0;
-        ASSERT_TRUE(OpenDB(gDBBasic, s.gDBBasicFile));
+        CurrentDbs::SetUp();
+        if (HasFatalFailure()) return;
     }
-    void TearDown() override { gDBBasic.close(); }
 
     void exec(const QString& q, const sql::Params& p = {}) {
         ASSERT_TRUE(gDBBasic.exec(q, p)) << q.toStdString() << ": " << gDBBasic.lastError().message.toStdString();
@@ -47,7 +41,6 @@ protected:
         return v ? *v : QVariant();
     }
 
-    TempEnv env;
     ScriptedPrompter prompts;
 };
 

@@ -13,19 +13,16 @@
 #include "support/FixedClock.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
-#include "support/TempDir.h"
+#include "support/CurrentDbs.h"
 
 
 namespace pel::test {
 
-class TablesDb : public ::testing::Test {
+class TablesDb : public CurrentDbs {
 protected:
     void SetUp() override {
-        const QString folder = env.file(QStringLiteral("Dbs"));
-        QString err;
-        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-        appState().gDBBasicFile = QDir(folder).filePath(QStringLiteral("dbBasic.db"));
-        ASSERT_TRUE(OpenDB(gDBBasic, appState().gDBBasicFile));
+        CurrentDbs::SetUp();
+        if (HasFatalFailure()) return;
         exec("DELETE FROM Init");
         exec("INSERT INTO Init (TableNum, StartKum) VALUES (20, 0)");
         exec("INSERT INTO PClass (Code, ClassName, Used) VALUES ('00001', '식사', 1)");
@@ -33,7 +30,6 @@ protected:
         addProduct("000002", "된장찌개", 7000, 50);
         addProduct("000003", "소주", 4500, 100);
     }
-    void TearDown() override { gDBBasic.close(); }
 
     void exec(const char* q, const sql::Params& p = {}) {
         ASSERT_TRUE(gDBBasic.exec(QString::fromUtf8(q), p)) << gDBBasic.lastError().message.toStdString() << " : " << q;
@@ -67,7 +63,6 @@ protected:
         return out;
     }
 
-    TempEnv env;
     ScriptedPrompter prompts;
     FixedClock clockAt{QDate(2026, 3, 14), QTime(18, 30)};
 };
