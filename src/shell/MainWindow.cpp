@@ -29,6 +29,7 @@
 #include "shell/Rights.h"
 #include "shell/Backup.h"
 #include "shell/CashBookMigration.h"
+#include "shell/StartOfDay.h"
 #include "shell/StartOfDayDialog.h"
 #include "shell/Links.h"
 #include "shell/PasswordGate.h"
@@ -196,6 +197,9 @@ void MainWindow::buildMenus() {
               QStringLiteral("FrmSetPrinter2:1"));
     base->addSeparator();
     addItem(base, QStringLiteral("mnuStartKum"), QStringLiteral("시작        설정(&K)"), {[this] { showStartOfDay(); }, {}});
+    addItem(base, QStringLiteral("mnuTableMap"), QStringLiteral("테이블     관리(&G)"),
+            {[] { openScreen(QStringLiteral("FrmTrade")); }, QStringLiteral("FrmTrade"),
+             [] { return DayHasStarted(gDBBasic); }});
     base->addSeparator();
     addItem(base, QStringLiteral("mnuUser"), QStringLiteral("사용자     등록(&U)"),
             {[this] {
@@ -335,6 +339,7 @@ void MainWindow::buildToolbar() {
     addToolButton(1, QStringLiteral("기초상품등록"), QStringLiteral("mnuProduct"));
     addToolButton(2, QStringLiteral("카드수수료"), QStringLiteral("mnuCard"));
     addToolButton(3, QStringLiteral("시작설정"), QStringLiteral("mnuStartKum"));
+    addToolButton(15, QStringLiteral("테이블관리"), QStringLiteral("mnuTableMap"));
     addToolSeparator(4);
     addToolButton(5, QStringLiteral("결산작업"), QStringLiteral("mnuTotalKum"));
     addToolSeparator(6);
@@ -398,6 +403,8 @@ void MainWindow::showStoreName() {
 
 bool MainWindow::eventFilter(QObject* o, QEvent* e) {
     if (o == storeNamePanel && e->type() == QEvent::Resize) showStoreName();
+    if (e->type() == QEvent::ZOrderChange)
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(o)) keepMapBelow(frame);
     return QMainWindow::eventFilter(o, e);
 }
 void MainWindow::setDateText(const QString& text) { datePane->setText(text); }
@@ -417,14 +424,16 @@ void MainWindow::refreshCommands() {
     for (const auto& [a, name] : m_commandOf) {
         const auto it = m_commands.find(name);
         if (it == m_commands.end()) continue;
-        a->setEnabled(it->second.opener.isEmpty() || hasScreen(it->second.opener));
+        a->setEnabled((it->second.opener.isEmpty() || hasScreen(it->second.opener)) &&
+                      (!it->second.available || it->second.available()));
     }
 }
 
 void MainWindow::runCommand(const QString& name) {
     const auto it = m_commands.find(name);
     if (it == m_commands.end()) return;
-    if (!it->second.opener.isEmpty() && !hasScreen(it->second.opener)) {
+    if ((!it->second.opener.isEmpty() && !hasScreen(it->second.opener)) ||
+        (it->second.available && !it->second.available())) {
         refreshCommands();
         return;
     }
@@ -458,12 +467,26 @@ void MainWindow::presentChild(QWidget* w) {
         sub->setAttribute(Qt::WA_DeleteOnClose, w->testAttribute(Qt::WA_DeleteOnClose));
         // A screen that closes itself (its own close button, Esc) takes its frame with it.
         connect(w, &QObject::destroyed, sub, &QMdiSubWindow::close);
+        if (w->objectName() == QStringLiteral("FrmTrade")) sub->installEventFilter(this);
     }
     if (sub->isMinimized()) sub->showNormal();
     else sub->show();
     w->show();
     m_mdi->setActiveSubWindow(sub);
     w->setFocus();
+    for (QMdiSubWindow* s : m_mdi->subWindowList())
+        if (s->widget() && s->widget()->objectName() == QStringLiteral("FrmTrade")) keepMapBelow(s);
+}
+
+void MainWindow::keepMapBelow(QMdiSubWindow* mapFrame) {
+    // Lowered whenever anything raises it (its activation, a click on it): lower() changes the
+    // stacking once more, and then it is already the lowest.
+    for (QObject* o : m_mdi->viewport()->children()) {
+        auto* s = qobject_cast<QMdiSubWindow*>(o);
+        if (!s || s->isHidden()) continue;
+        if (s != mapFrame) mapFrame->lower();
+        return;
+    }
 }
 
 void MainWindow::showStartOfDay() {

@@ -11,8 +11,10 @@
 //   frmMagamView, FrmListSale, FrmListReceipts, FrmPurchase, FrmClient4Buy, FrmListLedger,
 //   FrmListBalance, FrmPayList, FrmListStock, FrmEditStock, FrmEditStockList, FrmCredit,
 //   FrmClient4Sale, FrmReservation, FrmListLedger_Credit, FrmListBalance_Credit, FrmReceiveList,
-//   FrmVerify.
+//   FrmVerify, FrmTrade (the table map, once the day has started: DayHasStarted).
 // The rights check (PassAuthority) runs before the opener.
+// The table map is the desk the other child windows lie on: it stays below every other child
+// window, so a window opened over it is never hidden behind it by a click on the map.
 #include <functional>
 #include <map>
 
@@ -24,6 +26,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -78,6 +81,7 @@ private:
     struct Command {
         std::function<void()> run;
         QString opener;  // registry name that must exist; empty = always available
+        std::function<bool()> available = {};  // a further condition, when set
     };
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, Command cmd, bool hidden = false);
     void addRights(QMenu* menu, const QString& name, const QString& caption, const QString& form,
@@ -91,6 +95,7 @@ private:
     void buildToolbar();
     void buildStatusBar();
     void showStoreName();
+    void keepMapBelow(QMdiSubWindow* mapFrame);
 
     QMdiArea* m_mdi;
     std::map<QString, Command> m_commands;

@@ -6,7 +6,21 @@ namespace pel {
 
 namespace {
 const QString kProgramError = QStringLiteral("프로그램 수행도중 오류가 발생했습니다.");
+bool g_dayStarted = false;
+
+// The highest table that is seated or has order lines, 0 for none.
+const QString kHighestInUse = QStringLiteral(
+    "SELECT max(ifnull((SELECT MAX(TableNo) FROM TableInfo), 0), ifnull((SELECT MAX(Code) FROM Sale), 0))");
+}  // namespace
+
+bool DayHasStarted(sql::Database& db) {
+    if (g_dayStarted) return true;
+    if (!db.isOpen()) return false;
+    const auto top = db.scalar(kHighestInUse);
+    return top && sql::toInt64(*top) > 0;
 }
+
+void SetDayStarted(bool started) { g_dayStarted = started; }
 
 Outcome<std::optional<StartOfDayRecord>> ReadStartOfDay(sql::Database& db) {
     auto rs = OpenSnapshot(db, QStringLiteral("SELECT TableNum, StartKum FROM Init"));
@@ -23,10 +37,8 @@ Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, Currency 
     // The check and the update in one transaction, so no party is seated above the count between them.
     sql::Transaction tr(db);
     if (!tr.active()) return fail(QStringLiteral("BEGIN IMMEDIATE"));
-    const QString highest = QStringLiteral(
-        "SELECT max(ifnull((SELECT MAX(TableNo) FROM TableInfo), 0), ifnull((SELECT MAX(Code) FROM Sale), 0))");
-    const auto top = db.scalar(highest);
-    if (!top) return fail(highest);
+    const auto top = db.scalar(kHighestInUse);
+    if (!top) return fail(kHighestInUse);
     const int inUse = static_cast<int>(sql::toInt64(*top));
     if (inUse > tables) return StartOfDaySaved{StartOfDaySave::TableInUse, inUse};
     const QString statement = QStringLiteral("UPDATE Init SET TableNum = ?, StartKum = ?");

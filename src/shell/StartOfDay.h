@@ -29,6 +29,13 @@ struct StartOfDaySaved {
 // would no longer show that table, and the day could not be closed.
 Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, Currency startKum);
 
+// Whether the day has started: the start-of-day settings were saved in this run, or a table is
+// seated or has order lines (a day carried on after a restart). The table map is reachable from
+// the menu and toolbar only then. A failed read counts as not started.
+bool DayHasStarted(sql::Database& db);
+// Set by the start-of-day save (and by tests).
+void SetDayStarted(bool started);
+
 // True when the reservation book of db (the credit database) has a reservation dated day.
 Outcome<bool> HasReservationOn(sql::Database& db, const QDate& day);
 

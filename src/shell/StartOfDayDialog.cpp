@@ -196,6 +196,7 @@ bool StartOfDayDialog::Save() {
         MsgWarn(QStringLiteral("메뉴출력장수와 손님수 입력 설정을 저장하지 못했습니다.") + QStringLiteral("\r\n") +
                 QStringLiteral("설정 파일을 확인하십시요."));
     accept();
+    SetDayStarted(true);
 
     openScreen(QStringLiteral("FrmTrade"));
     if (hasScreen(QStringLiteral("FrmReservation"))) {

@@ -1,6 +1,7 @@
 // The main window: menus and toolbar as laid out, availability by registered screens, rights
 // checks before opening, the background brush and the child windows.
 #include <QAction>
+#include <QTest>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include "platform/Services.h"
 #include "products/ProductScreens.h"
 #include "shell/MainWindow.h"
+#include "shell/StartOfDay.h"
 #include "shell/StartOfDayDialog.h"
 #include "shell/PasswordGate.h"
 #include "shell/PasswordHash.h"
@@ -51,7 +53,8 @@ TEST(MainWindow, MenusAndToolbarAsLaidOut) {
     const std::pair<const char*, QStringList> menus[] = {
         {"mnuBase",
          {u("기초 상품 등록(&P)"), u("카드     수수료(&C)"), u("주문     담당자(&M)"), u("테이블 이름등록(&T)"),
-          u("프린터     설정(&P)"), u("-"), u("시작        설정(&K)"), u("-"), u("사용자     등록(&U)"),
+          u("프린터     설정(&P)"), u("-"), u("시작        설정(&K)"), u("테이블     관리(&G)"), u("-"),
+          u("사용자     등록(&U)"),
           u("환경        설정"), u("-"), u("매상보기 암호(&M)"), u("-"), u("작업 경로 설정(&H)")}},
         {"mnu_Setprint",
          {u("카  운  터 프린터 설정"), u("주       방  프린터 설정"), u("주       방2 프린터 설정"), u("-"),
@@ -74,7 +77,7 @@ TEST(MainWindow, MenusAndToolbarAsLaidOut) {
     QStringList seen;
     for (QAction* a : w.menuBar()->findChild<QMenu*>(u("mnuBase"))->actions())
         if (a->isVisible()) seen << (a->isSeparator() ? u("-") : a->text());
-    EXPECT_EQ(seen.mid(8), (QStringList{u("사용자     등록(&U)"), u("-"), u("작업 경로 설정(&H)")}));
+    EXPECT_EQ(seen.mid(9), (QStringList{u("사용자     등록(&U)"), u("-"), u("작업 경로 설정(&H)")}));
     EXPECT_FALSE(w.action(u("mnuSchedule"))->isVisible());
     EXPECT_FALSE(w.action(u("mnuOptions"))->isVisible());
     EXPECT_FALSE(w.action(u("mnu_MaePass"))->isVisible());
@@ -117,6 +120,92 @@ TEST(MainWindow, ItemsFollowTheRegisteredScreens) {
     EXPECT_TRUE(w.toolbarButton(2)->isEnabled());
     w.toolbarButton(2)->trigger();
     EXPECT_EQ(cardOpened, 1);
+}
+
+// After Esc on the start-of-day window the table map is still reachable once the day has started:
+// saved in this run, or tables in use from before a restart.
+TEST(MainWindow, TableMapReachableWheneverTheDayHasStarted) {
+    ShellDbs dbs;
+    int mapOpened = 0;
+    registerScreen(u("FrmTrade"), [&] { ++mapOpened; });
+    SetDayStarted(false);
+    MainWindow w;
+    QAction* item = w.action(u("mnuTableMap"));
+    QAction* button = w.toolbarButton(15);
+    ASSERT_TRUE(item && button);
+    EXPECT_EQ(button->text(), u("테이블관리"));
+    w.refreshCommands();
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(button->isEnabled());
+    item->trigger();
+    EXPECT_EQ(mapOpened, 0);
+
+    // A party seated before a restart: the day goes on.
+    ASSERT_TRUE(gDBBasic.exec(u("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (4, 2, '12:00')")));
+    w.refreshCommands();
+    EXPECT_TRUE(item->isEnabled());
+    ASSERT_TRUE(gDBBasic.exec(u("DELETE FROM TableInfo")));
+
+    // The start-of-day saved, then the settings opened again and left with Esc.
+    {
+        ScriptedPrompter prompter;
+        StartOfDayDialog start(gDBBasic, gDBCredit);
+        start.show();
+        ASSERT_TRUE(start.Save());
+    }
+    EXPECT_EQ(mapOpened, 1);
+    w.showStartOfDay();
+    auto* again = w.findChild<StartOfDayDialog*>();
+    ASSERT_TRUE(again);
+    QTest::keyClick(again, Qt::Key_Escape);
+    EXPECT_FALSE(again->isVisible());
+    w.refreshCommands();
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+    button->trigger();
+    item->trigger();
+    EXPECT_EQ(mapOpened, 3);
+    SetDayStarted(false);
+}
+
+// The table map lies below every other child window: activating it or clicking it never covers a
+// window opened over it.
+TEST(MainWindow, WindowsStayInFrontOfTheTableMap) {
+    ShellDbs dbs;
+    MainWindow w;
+    w.resize(1024, 768);
+    w.show();
+    auto* map = new QWidget;
+    map->setObjectName(u("FrmTrade"));
+    map->resize(900, 560);
+    showChild(map);
+    auto* cardFees = new QWidget;
+    cardFees->setObjectName(u("FrmCard"));
+    cardFees->resize(300, 200);
+    showChild(cardFees);
+    QMdiSubWindow* mapFrame = nullptr;
+    QMdiSubWindow* cardFrame = nullptr;
+    for (QMdiSubWindow* s : w.mdiArea()->subWindowList()) (s->widget() == map ? mapFrame : cardFrame) = s;
+    ASSERT_TRUE(mapFrame && cardFrame);
+    mapFrame->move(0, 0);
+    cardFrame->move(40, 40);
+    auto frontAt = [&](QPoint p) {
+        QWidget* hit = w.mdiArea()->viewport()->childAt(p);
+        while (hit && !qobject_cast<QMdiSubWindow*>(hit)) hit = hit->parentWidget();
+        return hit;
+    };
+    const QPoint overlap(100, 100);
+    EXPECT_EQ(frontAt(overlap), cardFrame);
+    // The map made active (as after a box closes), raised, clicked: the window stays in front.
+    w.mdiArea()->setActiveSubWindow(mapFrame);
+    EXPECT_EQ(frontAt(overlap), cardFrame);
+    mapFrame->raise();
+    EXPECT_EQ(frontAt(overlap), cardFrame);
+    QTest::mouseClick(mapFrame->widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(frontAt(overlap), cardFrame);
+    // Until it is closed.
+    cardFrame->close();
+    EXPECT_EQ(frontAt(overlap), mapFrame);
 }
 
 TEST(MainWindow, RightsCheckRunsBeforeTheScreenOpens) {
