@@ -12,13 +12,7 @@
 namespace pel::printing {
 
 namespace {
-const QString kProcTail = QStringLiteral(") in procedure cmdOpenCashDrawer_Click of Form FrmTrade");
-
 AppError errnoError(int e) { return {e, QString::fromLocal8Bit(std::strerror(e))}; }
-
-QString errorLine(const AppError& e) {
-    return QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(" (") + e.description + kProcTail;
-}
 }  // namespace
 
 QString drawerDevice() { return SettingsStore::get(kAppSettings, kSectionEnv, kDrawerKey, kDefaultDrawerDevice).trimmed(); }
@@ -31,9 +25,8 @@ DrawerKick KickDrawer(const QString& device) {
     }
     // Never created: a wrong path must not leave a file behind.
     const int fd = ::open(QFile::encodeName(device).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) k.openError = errnoError(errno);
     if (fd < 0) {
-        k.writeError = AppError{52, QStringLiteral("Bad file name or number")};
+        k.openError = errnoError(errno);  // nothing is written to a device that did not open
     } else {
         const ssize_t n = ::write(fd, kDrawerPulse.constData(), static_cast<size_t>(kDrawerPulse.size()));
         if (n < 0) k.writeError = errnoError(errno);
@@ -43,20 +36,21 @@ DrawerKick KickDrawer(const QString& device) {
     return k;
 }
 
+QString DrawerFailureText(const QString& device, const DrawerKick& k) {
+    if (k.ok()) return {};
+    const QString what = k.openError ? QStringLiteral("열 수 없으니") : QStringLiteral("열지 못했으니");
+    return QStringLiteral("금전함 장치(%1)를 %2 환경설정의 %3 설정을 확인하여 주십시오.").arg(device, what, kDrawerKey);
+}
+
 void OpenCashDrawer() {
-    const DrawerKick k = KickDrawer(drawerDevice());
-    if (k.openError) ShowProcError(*k.openError, kProcTail);
-    if (k.writeError) ShowProcError(*k.writeError, kProcTail);
+    const QString device = drawerDevice();
+    const QString text = DrawerFailureText(device, KickDrawer(device));
+    if (!text.isEmpty()) MsgWarn(text);
 }
 
 QString OpenCashDrawerQuietly() {
     const QString device = drawerDevice();
-    const DrawerKick k = KickDrawer(device);
-    if (k.ok()) return {};
-    QString text = QStringLiteral("금전함(") + device + QStringLiteral(")을 열 수 없습니다.");
-    if (k.openError) text += QStringLiteral("\r\n") + errorLine(*k.openError);
-    else if (k.writeError) text += QStringLiteral("\r\n") + errorLine(*k.writeError);
-    return text;
+    return DrawerFailureText(device, KickDrawer(device));
 }
 
 }  // namespace pel::printing

@@ -21,13 +21,17 @@ QString drawerDevice();
 struct DrawerKick {
     bool noDrawer = false;  // the setting is empty: nothing was tried
     std::optional<AppError> openError;
-    std::optional<AppError> writeError;
+    std::optional<AppError> writeError;  // only tried when the open succeeded
     bool ok() const { return !openError && !writeError; }
 };
 // Never blocks: the device is opened without waiting, and a device that takes no byte at once fails.
 DrawerKick KickDrawer(const QString& device);
 
-// The drawer button of the table map: one box for a failed open and one for a failed write.
+// The one sentence for a drawer that did not open: it names the device and the setting; "" when
+// the kick went through or there is no drawer.
+QString DrawerFailureText(const QString& device, const DrawerKick& k);
+
+// The drawer button of the table map: one box when the drawer did not open.
 void OpenCashDrawer();
 // The drawer at the close of a sale: no box, the message to show afterwards ("" when it opened).
 QString OpenCashDrawerQuietly();

@@ -146,21 +146,23 @@ TEST_F(Drawer, EachKickWritesExactlyFiveBytes) {
     EXPECT_EQ(prompter.count(), 0u);
 }
 
-TEST_F(Drawer, MissingDeviceGivesOneBoxForTheOpenAndOneForTheWrite) {
+// A machine without the drawer device: one Korean sentence naming the device and its setting, for
+// the button and for the close of a sale alike; nothing is created or written.
+TEST_F(Drawer, MissingDeviceGivesOneKoreanSentence) {
     const QString dev = env.file(QStringLiteral("no-drawer"));
     test::setEnv(QStringLiteral("금전함장치"), dev);
+    const QString sentence =
+        QStringLiteral("금전함 장치(") + dev + QStringLiteral(")를 열 수 없으니 환경설정의 금전함장치 설정을 확인하여 주십시오.");
+    const DrawerKick k = KickDrawer(dev);
+    EXPECT_TRUE(k.openError.has_value());
+    EXPECT_FALSE(k.writeError.has_value()) << "nothing is written to a device that did not open";
     OpenCashDrawer();
-    ASSERT_EQ(prompter.count(), 2u);
-    for (const auto& s : prompter.shown())
-        EXPECT_TRUE(s.req.text.endsWith(QStringLiteral(") in procedure cmdOpenCashDrawer_Click of Form FrmTrade")))
-            << s.req.text.toStdString();
-    EXPECT_EQ(prompter.shown()[1].req.text,
-              QStringLiteral("Error 52 (Bad file name or number) in procedure cmdOpenCashDrawer_Click of Form FrmTrade"));
+    ASSERT_EQ(prompter.count(), 1u);
+    EXPECT_EQ(prompter.last().text, sentence);
     EXPECT_FALSE(QFile::exists(dev));  // never created
 
     prompter.clear();
-    const QString quiet = OpenCashDrawerQuietly();
-    EXPECT_TRUE(quiet.startsWith(QStringLiteral("금전함(") + dev + QStringLiteral(")을 열 수 없습니다.")));
+    EXPECT_EQ(OpenCashDrawerQuietly(), sentence);
     EXPECT_EQ(prompter.count(), 0u);
 }
 
