@@ -35,32 +35,40 @@ struct Placed {
 };
 
 // Places the fields right-aligned in their slots. A text wider than its slot keeps every character
-// and reaches further left; the fields before it then keep one blank's distance.
+// and reaches further left. At least one blank always stands between two texts: the slots touch,
+// so two full fields side by side would otherwise read as one figure.
 std::vector<Placed> placeRight(const std::vector<Slot>& wanted) {
     std::vector<Placed> out(wanted.size());
     int limit = INT_MAX;  // first column of the text to the right
-    bool rightMoved = false;
     for (int i = static_cast<int>(wanted.size()) - 1; i >= 0; --i) {
         const Slot& s = wanted[i];
         const int len = ByteLength(s.text);
         const int nominalEnd = s.col + s.width - 1;
-        const int end = rightMoved ? std::min(nominalEnd, limit - 2) : nominalEnd;
+        const int end = limit == INT_MAX ? nominalEnd : std::min(nominalEnd, limit - 2);
         if (len <= s.width && end == nominalEnd) {
             out[i] = {s.col, blanks(s.width - len) + s.text, false};
         } else {
             out[i] = {end - len + 1, s.text, true};
         }
-        rightMoved = out[i].moved;
         limit = end - len + 1;
     }
     return out;
 }
 
 // A line of text from column 1 with the fields at their columns; lead is the text before them,
-// cut (never a half syllable) and padded so that the first field keeps its column.
+// cut (never a half syllable) and padded so that the first field keeps its column. The lead gives
+// way first: it ends at least one blank before the first field's text.
 QString composeLine(const QString& lead, int leadWidth, const std::vector<Placed>& fields) {
     int room = leadWidth;
-    if (!fields.empty()) room = std::min(leadWidth, fields.front().col - (fields.front().moved ? 2 : 1));
+    if (!fields.empty()) {
+        const Placed& first = fields.front();
+        int textStart = first.col;
+        for (QChar ch : first.text) {
+            if (ch != QLatin1Char(' ')) break;
+            ++textStart;
+        }
+        room = std::min(leadWidth, textStart - 2);
+    }
     room = std::max(0, room);
     QString line = LeftBytes(lead, room);
     line += blanks(room - ByteLength(line));

@@ -36,6 +36,13 @@ TEST(SerialDocuments, ItemLineKeepsItsColumnsAndNeverLosesDigits) {
         {"a wide amount and quantity grow left; the name gives way",
          {QStringLiteral("가나다라마바사아"), 100000, Currency::fromWhole(1000000000)},
          QStringLiteral("가나다라마바 100000 10,000 1,000,000,000")},
+        // Full fields side by side keep a blank between them; the name yields the room.
+        {"full amount beside a full unit price", {QStringLiteral("공기밥"), 123456, Currency::fromWhole(123456000)},
+         QStringLiteral("공기밥        123456   1,000 123,456,000")},
+        {"a unit price of a million beside the quantity", {QStringLiteral("한우특선모듬세트"), 3, Currency::fromWhole(3000000)},
+         QStringLiteral("한우특선모듬세") + QString(4, QLatin1Char(' ')) + QStringLiteral("3 1,000,000  3,000,000")},
+        {"a five-digit quantity after a full name", {QStringLiteral("A가나다라마바사아"), 12345, Currency::fromWhole(12345)},
+         QStringLiteral("A가나다라마바") + QString(2, QLatin1Char(' ')) + QStringLiteral("12345        1     12,345")},
     };
     for (const auto& c : cases) {
         const QString got = serialItemLine(c.line);
