@@ -440,7 +440,7 @@ static void BM_SalesListWindowYear(benchmark::State& state) {
     gDBBasic.close();
     gDBBasic.open(b->basic.path());
     for (auto _ : state) {
-        SalesListWindow w;
+        SalesListWindow w(gDBBasic);
         w.resize(1000, 700);
         w.show();
         w.dateBar->setText(0, "2025-01-01");

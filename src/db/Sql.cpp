@@ -429,7 +429,9 @@ QVariant Snapshot::field(int i) const {
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db) : m_db(db) { m_active = m_db.exec(QStringLiteral("BEGIN IMMEDIATE")); }
+Transaction::Transaction(Database& db, Begin begin) : m_db(db) {
+    m_active = m_db.exec(begin == Begin::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+}
 
 Transaction::~Transaction() {
     if (m_active) rollback();
@@ -448,6 +450,28 @@ void Transaction::rollback() {
     m_db.exec(QStringLiteral("ROLLBACK"));
     m_db.setError(keep);
     m_active = false;
+}
+
+ReadTransaction::ReadTransaction(Database& db) : m_db(db) {
+    if (db.isOpen() && sqlite3_get_autocommit(db.raw()) == 0) {
+        m_joined = true;
+        return;
+    }
+    m_own = db.exec(QStringLiteral("BEGIN"));
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (!m_own) return;
+    const Error keep = m_db.lastError();  // the caller reports the failure that ended the read
+    m_db.exec(QStringLiteral("ROLLBACK"));
+    m_db.setError(keep);
+}
+
+bool ReadTransaction::end() {
+    if (!m_own) return true;
+    if (!m_db.exec(QStringLiteral("COMMIT"))) return false;
+    m_own = false;
+    return true;
 }
 
 // ---------------------------------------------------------------- value helpers

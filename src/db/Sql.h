@@ -153,10 +153,12 @@ private:
     size_t m_pos = 0;
 };
 
-// BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless commit() succeeded.
+// BEGIN IMMEDIATE on construction (or a deferred BEGIN, which takes its locks at the first read
+// and the first write); ROLLBACK on destruction unless commit() succeeded.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum class Begin { Immediate, Deferred };
+    explicit Transaction(Database& db, Begin begin = Begin::Immediate);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -167,6 +169,26 @@ public:
 private:
     Database& m_db;
     bool m_active = false;
+};
+
+// A deferred read transaction: every query of one read (a search, a list, a report build) sees the
+// same rows. It writes nothing, so it ends with a rollback at destruction, or earlier with end().
+// Inside a caller's transaction it reads in that one and ends nothing.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    // Reading inside a transaction: its own or the caller's. False when BEGIN failed.
+    bool active() const { return m_own || m_joined; }
+    // Releases the read lock now; false (with the engine's error on the database) when that failed.
+    bool end();
+
+private:
+    Database& m_db;
+    bool m_own = false;
+    bool m_joined = false;
 };
 
 // Helpers for reading values the way the screens expect.

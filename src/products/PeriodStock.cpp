@@ -56,24 +56,6 @@ VoidOutcome sumPass(sql::Database& basic, const QString& q, const QStringList& p
     return {};
 }
 
-// A deferred read transaction on the main database: every pass of one build sees the same rows.
-class ReadTransaction {
-public:
-    explicit ReadTransaction(sql::Database& db) : m_db(db) { m_active = db.exec(QStringLiteral("BEGIN")); }
-    ~ReadTransaction() {
-        if (m_active) m_db.exec(QStringLiteral("ROLLBACK"));
-    }
-    bool active() const { return m_active; }
-    bool commit() {
-        m_active = !m_db.exec(QStringLiteral("COMMIT"));
-        return !m_active;
-    }
-
-private:
-    sql::Database& m_db;
-    bool m_active = false;
-};
-
 // A failed statement on the report scratch database, told in the procedure box (its tail is the screen's).
 DbFailure reportFailure(const sql::Database& report) {
     DbFailure f = DbFailure::fromDatabase(report);
@@ -97,7 +79,7 @@ VoidOutcome CreateStockReport(sql::Database& basic, sql::Database& report, const
     const QString pq = QStringLiteral(
         "SELECT Product.Code, PName, PNorm, BaseStock, BuyPrice, NonStock, ClassCode, ClassName"
         " FROM Product LEFT JOIN PClass ON Product.ClassCode = PClass.Code ORDER BY Product.Code");
-    ReadTransaction reading(basic);
+    sql::ReadTransaction reading(basic);
     if (!reading.active()) return DbFailure::fromDatabase(basic, pq);
     const Outcome<sql::Snapshot> products = readRows(basic, pq);
     if (!products) return products.failure();
@@ -135,7 +117,7 @@ VoidOutcome CreateStockReport(sql::Database& basic, sql::Database& report, const
     };
     for (const auto& pass : passes)
         if (const VoidOutcome done = pass(); !done) return done.failure();
-    if (!reading.commit()) return DbFailure::fromDatabase(basic, pq);
+    if (!reading.end()) return DbFailure::fromDatabase(basic, pq);
 
     sql::Transaction tr(report);
     if (!tr.active()) return reportFailure(report);

@@ -64,19 +64,31 @@ Outcome<QString> textOf(sql::Database& db, const QString& q, const QString& code
 }
 }  // namespace
 
+Outcome<std::optional<ProductFacts>> ReadProductFacts(sql::Database& db, const QString& code) {
+    enum Col { cName, cBuy, cSale };
+    const Outcome<sql::Snapshot> rs =
+        products::readRows(db, QStringLiteral("SELECT PName, BuyPrice, SalePrice FROM Product WHERE Code = ?"), {code});
+    if (!rs) return rs.failure();
+    if (rs->RecordCount() == 0) return std::optional<ProductFacts>();
+    const auto& r = rs->row(0);
+    return std::optional<ProductFacts>(
+        ProductFacts{sql::toText(r[cName]), sql::toCurrency(r[cBuy]), sql::toCurrency(r[cSale])});
+}
+
 Outcome<QString> GetProductName(sql::Database& db, const QString& code) {
-    return textOf(db, QStringLiteral("SELECT PName FROM Product WHERE Code = ?"), code);
+    const auto facts = ReadProductFacts(db, code);
+    if (!facts) return facts.failure();
+    return *facts ? (*facts)->name : QString();
 }
 Outcome<QString> GetProductPName(sql::Database& db, const QString& code) { return GetProductName(db, code); }
 Outcome<QString> GetProductNorm(sql::Database& db, const QString& code) {
     return textOf(db, QStringLiteral("SELECT PNorm FROM Product WHERE Code = ?"), code);
 }
 Outcome<Currency> GetProductPrice(sql::Database& db, const QString& code, bool salePrice) {
-    const QString q = salePrice ? QStringLiteral("SELECT SalePrice FROM Product WHERE Code = ?")
-                                : QStringLiteral("SELECT BuyPrice FROM Product WHERE Code = ?");
-    const Outcome<QVariant> v = firstValue(db, q, code);
-    if (!v) return v.failure();
-    return sql::toCurrency(*v);
+    const auto facts = ReadProductFacts(db, code);
+    if (!facts) return facts.failure();
+    if (!*facts) return Currency();
+    return salePrice ? (*facts)->salePrice : (*facts)->buyPrice;
 }
 Outcome<QString> GetPClassName(sql::Database& db, const QString& classCode) {
     return textOf(db, QStringLiteral("SELECT ClassName FROM PClass WHERE Code = ?"), classCode);

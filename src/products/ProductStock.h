@@ -24,6 +24,14 @@ products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, do
 // product does not exist. Missing quantities count as 0; an empty BaseStock is a failure.
 Outcome<std::optional<double>> GetCalcProductQnt(sql::Database& db, const QString& code);
 
+// The name and prices of one product, as the other areas show and price it (purchase lines, the
+// statements' boxes, the settlement, the table board); no value when no product has the code.
+struct ProductFacts {
+    QString name;
+    Currency buyPrice, salePrice;
+};
+Outcome<std::optional<ProductFacts>> ReadProductFacts(sql::Database& db, const QString& code);
+
 // One field of one product or class; "" (0 for a price) when there is no such row.
 Outcome<QString> GetProductName(sql::Database& db, const QString& code);
 Outcome<QString> GetProductPName(sql::Database& db, const QString& code);  // the name, for the data check

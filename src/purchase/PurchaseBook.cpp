@@ -5,6 +5,7 @@
 
 #include "common/TextHelpers.h"
 #include "platform/TextPool.h"
+#include "products/ProductStock.h"
 #include "products/ProductsDb.h"
 
 namespace pel::purchase {
@@ -138,11 +139,10 @@ Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const Q
     const int key = static_cast<int>(sql::toInt64(*top));
     if (key < 1) return Refused{Refusal::NoPurchaseCode};
 
-    sql::Snapshot prod;
-    if (!prod.load(db, QStringLiteral("SELECT BuyPrice FROM Product WHERE Code = ?"), {pcode}))
-        return errorBoxFailure(db, kAddError);
-    if (prod.RecordCount() == 0) return Refused{Refusal::ProductGone, pcode};
-    const Currency price = priceOf(prod.field(0));
+    const auto product = ReadProductFacts(db, pcode);
+    if (!product) return errorBoxFailure(db, kAddError);
+    if (!*product) return Refused{Refusal::ProductGone, pcode};
+    const Currency price = (*product)->buyPrice;
     const std::optional<Currency> total = totalOf(1, price, Currency());
     if (!total) return Refused{Refusal::NotANumber, QStringLiteral("단가")};
 
@@ -214,10 +214,9 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, st
             now.quantity = 1;
             if (auto r = MoveStock(db, now.pcode, 1); !r) return notDone(r);
         }
-        sql::Snapshot prod;
-        if (!prod.load(db, QStringLiteral("SELECT BuyPrice FROM Product WHERE Code = ?"), {now.pcode}))
-            return errorBoxFailure(db, kEditError);
-        now.price = prod.RecordCount() ? priceOf(prod.field(0)) : Currency();
+        const auto product = ReadProductFacts(db, now.pcode);
+        if (!product) return errorBoxFailure(db, kEditError);
+        now.price = *product ? (*product)->buyPrice : Currency();
         amountFollows = true;
         break;
     }

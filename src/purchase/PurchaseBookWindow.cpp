@@ -24,6 +24,7 @@
 #include "platform/Services.h"
 #include "platform/Spread.h"
 #include "products/CodeBox.h"
+#include "products/ProductStock.h"
 #include "purchase/PaymentDialog.h"
 #include "purchase/PaymentListWindow.h"
 #include "purchase/PurchaseBook.h"
@@ -325,10 +326,10 @@ bool PurchaseBookWindow::EditOffCol(const QString& text, LookupKind kind, QStrin
                 return true;
             }
         } else {
-            const auto p = ReadProductName(m_db, typedCode);
+            const auto p = ReadProductFacts(m_db, typedCode);
             if (p.ok() && p->has_value()) {
                 code = typedCode;
-                name = **p;
+                name = (*p)->name;
                 return true;
             }
         }

@@ -39,12 +39,4 @@ Outcome<std::optional<SupplierBalance>> ReadSupplierBalance(sql::Database& db, c
     return std::optional<SupplierBalance>(SupplierBalance{supplier.fields.name, supplier.nowBalance()});
 }
 
-Outcome<std::optional<QString>> ReadProductName(sql::Database& db, const QString& code) {
-    const QString q = QStringLiteral("SELECT PName FROM Product WHERE Code = ?");
-    sql::Snapshot rs;
-    if (!rs.load(db, q, {code})) return DbFailure::fromDatabase(db, q);
-    if (rs.RecordCount() == 0) return std::optional<QString>();
-    return std::optional<QString>(sql::toText(rs.field(0)));
-}
-
 }  // namespace pel::purchase

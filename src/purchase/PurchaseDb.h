@@ -59,7 +59,5 @@ struct SupplierBalance {
     Currency nowBalance;
 };
 Outcome<std::optional<SupplierBalance>> ReadSupplierBalance(sql::Database& db, const QString& code);
-// The product's name ("" when empty); no value when no product has the code.
-Outcome<std::optional<QString>> ReadProductName(sql::Database& db, const QString& code);
 
 }  // namespace pel::purchase

@@ -20,21 +20,6 @@ using step::failure;
 using step::load;
 using step::run;
 
-// A deferred read transaction: every query of one search sees the same rows. Rolled back at the
-// end, as it wrote nothing.
-class ReadTransaction {
-public:
-    explicit ReadTransaction(sql::Database& db) : m_db(db) { m_active = db.exec(QStringLiteral("BEGIN")); }
-    ~ReadTransaction() {
-        if (m_active) m_db.exec(QStringLiteral("ROLLBACK"));
-    }
-    bool active() const { return m_active; }
-
-private:
-    sql::Database& m_db;
-    bool m_active = false;
-};
-
 // Whole amounts, from exact ten-thousandths.
 Currency wholeHalfEven(Currency c) {
     const int64_t r = c.raw();
@@ -143,7 +128,7 @@ StampCheck CheckClosingStamp(const QString& typed, const QString& lastStamp, con
 // ------------------------------------------------------------------ daily closing
 
 Outcome<CloseStart> ReadCloseStart(sql::Database& db) {
-    ReadTransaction reading(db);
+    sql::ReadTransaction reading(db);
     if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
     CloseStart s;
     Snapshot rs;
@@ -183,7 +168,7 @@ Result<Closed> RecordClosing(sql::Database& db, const QString& stamp) {
 // ------------------------------------------------------------------ current takings
 
 Outcome<Takings> ReadTakings(sql::Database& db) {
-    ReadTransaction reading(db);
+    sql::ReadTransaction reading(db);
     if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
     Snapshot rs;
     if (auto f = load(db, rs, QStringLiteral("SELECT MAX(DealDate) FROM Magam"))) return *f;
@@ -205,7 +190,7 @@ Outcome<Takings> ReadTakings(sql::Database& db) {
 // ------------------------------------------------------------------ the summary
 
 Outcome<LastClosings> ReadLastClosings(sql::Database& db) {
-    ReadTransaction reading(db);
+    sql::ReadTransaction reading(db);
     if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
     LastClosings c;
     Snapshot rs;
@@ -237,7 +222,7 @@ void DeriveBoxes(Boxes& b) {
 }
 
 Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const Period& p) {
-    ReadTransaction reading(main);
+    sql::ReadTransaction reading(main);
     if (!reading.active()) return failure(main, QStringLiteral("BEGIN"));
     Summary s;
     Snapshot rs;
@@ -294,7 +279,7 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
 
     // The credit book: credit sales by date and booking time joined like a stamp (the date range
     // first, so its index serves), receipts by date only.
-    ReadTransaction creditReading(credit);
+    sql::ReadTransaction creditReading(credit);
     if (!creditReading.active()) return failure(credit, QStringLiteral("BEGIN"));
     if (auto f = load(credit, rs,
                       QStringLiteral("SELECT SUM(TOTAL) FROM CREDIT WHERE CREDITDATE BETWEEN ? AND ?"
@@ -315,7 +300,7 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
 }
 
 Outcome<std::vector<ItemRow>> LoadSoldItems(sql::Database& db, const Period& p) {
-    ReadTransaction reading(db);
+    sql::ReadTransaction reading(db);
     if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
     Items items;
     if (auto f = readItems(db, p, true, items)) return *f;
@@ -325,10 +310,10 @@ Outcome<std::vector<ItemRow>> LoadSoldItems(sql::Database& db, const Period& p) 
 Currency ItemAmount(Currency price, double quantity) { return wholeHalfEven(price * quantity); }
 
 Outcome<std::optional<Currency>> WholeSalePrice(sql::Database& db, const QString& code) {
-    Snapshot rs;
-    if (auto f = load(db, rs, QStringLiteral("SELECT SalePrice FROM Product WHERE Code = ?"), {code})) return *f;
-    if (rs.RecordCount() == 0) return std::optional<Currency>();
-    return std::optional<Currency>(wholeHalfEven(money(rs.row(0)[0])));
+    const auto product = ReadProductFacts(db, code);
+    if (!product) return product.failure();
+    if (!*product) return std::optional<Currency>();
+    return std::optional<Currency>(wholeHalfEven((*product)->salePrice));
 }
 
 // ------------------------------------------------------------------ correction and cancellation

@@ -19,7 +19,8 @@ VoidOutcome CreateBalanceList(sql::Database& book, sql::Database& report, Side s
     if (!book.isOpen()) return DbFailure::fromDatabase(book);
     const AttachedBook attached(report, book);
     if (!attached.attached()) return procedureFailure(report, tail);
-    ScratchTransaction tr(report);
+    // Deferred: the scratch file is locked at the first write, the attached book only read-locked.
+    sql::Transaction tr(report, sql::Transaction::Begin::Deferred);
     if (!tr.active()) return procedureFailure(report, tail);
     if (const VoidOutcome cleared = ClearBalanceList(report); !cleared) return cleared.failure();
     // One pass over each movement table sums what lies before the period and what lies in it, in

@@ -10,7 +10,6 @@
 #include "common/DbMessages.h"
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
-#include "db/DbHandles.h"
 #include "platform/SettingsStore.h"
 #include "platform/Spread.h"
 #include "products/CodeBox.h"
@@ -19,15 +18,15 @@
 
 namespace pel {
 
-BalanceListWindow::BalanceListWindow(statements::Side side, const char* formName, const QString& caption,
-                                     QWidget* parent)
+BalanceListWindow::BalanceListWindow(const statements::Connections& books, statements::Side side, const char* formName,
+                                     const QString& caption, QWidget* parent)
     : ListWindow({.objectName = QString::fromLatin1(formName), .title = caption,
                   .size = QSize(TwipsToPixelsX(12195), TwipsToPixelsY(9195)), .dateBar = true},
                  parent),
-      m_side(side), m_formName(QString::fromLatin1(formName)) {
+      m_books(books), m_side(side), m_formName(QString::fromLatin1(formName)) {
     pnlTitle = MakeBoxCaption(side == statements::Side::Customer ? QStringLiteral("고객명") : QStringLiteral("상호명"),
                               pnlSearch);
-    txtClient = statements::MakeClientBox(side, pnlSearch);
+    txtClient = statements::MakeClientBox(side, books.of(side), pnlSearch);
     txtClient->setFixedWidth(200);
     txtClient->addNoValidate(btnClose);
     chkAll = new QCheckBox(QStringLiteral("잔액 0포함"), pnlSearch);
@@ -43,16 +42,16 @@ BalanceListWindow::BalanceListWindow(statements::Side side, const char* formName
 }
 
 BalanceListWindow::~BalanceListWindow() {
-    if (gDBReport.isOpen())
-        if (const VoidOutcome cleared = statements::ClearBalanceList(gDBReport); !cleared)
+    if (m_books.report.isOpen())
+        if (const VoidOutcome cleared = statements::ClearBalanceList(m_books.report); !cleared)
             ShowDbFailure(cleared.failure());
 }
 
-CustomerBalanceWindow::CustomerBalanceWindow(QWidget* parent)
-    : BalanceListWindow(statements::Side::Customer, kFormName, QStringLiteral("고객별 미수금 현황"), parent) {}
+CustomerBalanceWindow::CustomerBalanceWindow(const statements::Connections& books, QWidget* parent)
+    : BalanceListWindow(books, statements::Side::Customer, kFormName, QStringLiteral("고객별 미수금 현황"), parent) {}
 
-SupplierBalanceWindow::SupplierBalanceWindow(QWidget* parent)
-    : BalanceListWindow(statements::Side::Supplier, kFormName, QStringLiteral("매입처별 미불금 현황"), parent) {}
+SupplierBalanceWindow::SupplierBalanceWindow(const statements::Connections& books, QWidget* parent)
+    : BalanceListWindow(books, statements::Side::Supplier, kFormName, QStringLiteral("매입처별 미불금 현황"), parent) {}
 
 void BalanceListWindow::InitSheet() {
     CommonSpreadDesign(*spList,
@@ -73,14 +72,13 @@ void BalanceListWindow::viewClicked() {
 void BalanceListWindow::RefreshSheet() {
     const BusyCursor busy;
     spList->setMaxRows(0);
-    sql::Database& book = m_side == statements::Side::Customer ? gDBCredit : gDBBasic;
-    const VoidOutcome built = statements::CreateBalanceList(book, gDBReport, m_side, dateBar->text(0), dateBar->text(1),
-                                                            txtClient->code(), m_formName);
+    const VoidOutcome built = statements::CreateBalanceList(m_books.of(m_side), m_books.report, m_side, dateBar->text(0),
+                                                            dateBar->text(1), txtClient->code(), m_formName);
     if (!built) {
         ShowDbFailure(built.failure());
         return;
     }
-    const auto rows = statements::LoadBalanceList(gDBReport, chkAll->isChecked());
+    const auto rows = statements::LoadBalanceList(m_books.report, chkAll->isChecked());
     if (!rows) {
         ShowDbFailure(rows.failure());
         return;

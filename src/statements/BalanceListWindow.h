@@ -26,12 +26,14 @@ public:
     QCheckBox* chkAll = nullptr;
 
 protected:
-    BalanceListWindow(statements::Side side, const char* formName, const QString& caption, QWidget* parent);
+    BalanceListWindow(const statements::Connections& books, statements::Side side, const char* formName, const QString& caption,
+                      QWidget* parent);
     void viewClicked() override;
 
 private:
     void InitSheet();
     void onAllClicked(bool checked);
+    statements::Connections m_books;
     statements::Side m_side;
     QString m_formName;
 };
@@ -40,14 +42,14 @@ class CustomerBalanceWindow : public BalanceListWindow {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmListBalance_Credit";
-    explicit CustomerBalanceWindow(QWidget* parent = nullptr);
+    explicit CustomerBalanceWindow(const statements::Connections& books, QWidget* parent = nullptr);
 };
 
 class SupplierBalanceWindow : public BalanceListWindow {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmListBalance";
-    explicit SupplierBalanceWindow(QWidget* parent = nullptr);
+    explicit SupplierBalanceWindow(const statements::Connections& books, QWidget* parent = nullptr);
 };
 
 // The setting both lists share: "1" (the default) lists zero balances too.

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "common/TextHelpers.h"
-#include "db/DbHandles.h"
 #include "products/LookupDriver.h"
+#include "products/ProductStock.h"
 
 namespace pel::statements {
 
@@ -31,26 +31,24 @@ std::optional<QString> ClientName(sql::Database& book, Side side, const QString&
     return v->toString();
 }
 
-std::optional<QString> ProductName(sql::Database& basic, const QString& code) {
-    const auto v = basic.scalar(QStringLiteral("SELECT ifnull(PName,'') FROM Product WHERE Code = ?"), {code});
-    if (!v) return std::nullopt;
-    return v->toString();
-}
-
-CodeBox* MakeClientBox(Side side, QWidget* parent) {
+CodeBox* MakeClientBox(Side side, sql::Database& book, QWidget* parent) {
     auto* box = new CodeBox(parent);
-    box->setResolver([side](QString& text, QString* code) {
-        sql::Database& book = side == Side::Customer ? gDBCredit : gDBBasic;
+    box->setResolver([side, &book](QString& text, QString* code) {
         if (takeExistingCode(text, code, [&](const QString& c) { return ClientName(book, side, c); })) return true;
         return SearchTrader(text, false, side == Side::Supplier, code, TypedText::SearchAsTyped);
     });
     return box;
 }
 
-CodeBox* MakeProductBox(QWidget* parent) {
+CodeBox* MakeProductBox(sql::Database& basic, QWidget* parent) {
     auto* box = new CodeBox(parent);
-    box->setResolver([](QString& text, QString* code) {
-        if (takeExistingCode(text, code, [](const QString& c) { return ProductName(gDBBasic, c); })) return true;
+    box->setResolver([&basic](QString& text, QString* code) {
+        const auto productName = [&basic](const QString& c) -> std::optional<QString> {
+            const auto facts = ReadProductFacts(basic, c);
+            if (!facts || !*facts) return std::nullopt;
+            return (*facts)->name;
+        };
+        if (takeExistingCode(text, code, productName)) return true;
         return SearchProduct(text, false, code, TypedText::SearchAsTyped);
     });
     return box;

@@ -15,13 +15,13 @@ class Database;
 
 namespace pel::statements {
 
-// Makes a client box of side: its lookup is the side's search dialog without an offer to register.
-CodeBox* MakeClientBox(Side side, QWidget* parent);
-// Makes a product box over the product search dialog.
-CodeBox* MakeProductBox(QWidget* parent);
+// Makes a client box of side over book (the side's database): its lookup is the side's search
+// dialog without an offer to register.
+CodeBox* MakeClientBox(Side side, sql::Database& book, QWidget* parent);
+// Makes a product box over the product search dialog; typed codes are checked on basic.
+CodeBox* MakeProductBox(sql::Database& basic, QWidget* parent);
 
-// The name of the client or product with code, or nullopt when none has it (or it cannot be read).
+// The name of the client with code, or nullopt when none has it (or it cannot be read).
 std::optional<QString> ClientName(sql::Database& book, Side side, const QString& code);
-std::optional<QString> ProductName(sql::Database& basic, const QString& code);
 
 }  // namespace pel::statements

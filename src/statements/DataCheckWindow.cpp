@@ -15,7 +15,6 @@
 #include "common/DbMessages.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
-#include "db/DbHandles.h"
 #include "statements/DataCheck.h"
 
 namespace pel {
@@ -32,7 +31,8 @@ DataCheckReportWindow::DataCheckReportWindow(QWidget* parent) : QWidget(parent, 
     lay->addWidget(List1);
 }
 
-DataCheckWindow::DataCheckWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
+DataCheckWindow::DataCheckWindow(const statements::Connections& books, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), m_books(books) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("자료검증"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -59,8 +59,8 @@ DataCheckWindow::DataCheckWindow(QWidget* parent) : QWidget(parent, Qt::Window |
 }
 
 DataCheckWindow::~DataCheckWindow() {
-    if (gDBReport.isOpen())
-        if (const VoidOutcome cleared = statements::ClearCheckTable(gDBReport); !cleared) ShowDbFailure(cleared.failure());
+    if (m_books.report.isOpen())
+        if (const VoidOutcome cleared = statements::ClearCheckTable(m_books.report); !cleared) ShowDbFailure(cleared.failure());
     delete m_report.data();
 }
 
@@ -91,7 +91,7 @@ void DataCheckWindow::Run() {
     {
         const BusyCursor busy;
         m_report->List1->clear();
-        m_max = statements::CountCheckSteps(gDBBasic, gDBCredit);
+        m_max = statements::CountCheckSteps(m_books.basic, m_books.credit);
     }
     if (m_max == 0) {
         MsgInfo(QStringLiteral("검색대상 자료가 없습니다."), QString());
@@ -104,7 +104,7 @@ void DataCheckWindow::Run() {
         m_shownPercent = -1;
         ProgressBar1->setMaximum(int(std::min<long long>(m_max, INT_MAX)));
         ProgressBar1->setValue(0);
-        run = statements::RunDataCheck(gDBBasic, gDBCredit, gDBReport, [this] { step(); });
+        run = statements::RunDataCheck(m_books.basic, m_books.credit, m_books.report, [this] { step(); });
         ProgressBar1->setValue(ProgressBar1->maximum());
         m_report->List1->addItems(run.lines);
     }

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "statements/StatementsDb.h"
+
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -25,7 +27,7 @@ class DataCheckWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmVerify";
-    explicit DataCheckWindow(QWidget* parent = nullptr);
+    explicit DataCheckWindow(const statements::Connections& books, QWidget* parent = nullptr);
     ~DataCheckWindow() override;
 
     // One whole run: count, check, repair, report.
@@ -42,6 +44,7 @@ protected:
 
 private:
     void step();
+    statements::Connections m_books;
     QPointer<DataCheckReportWindow> m_report;
     bool m_bAutoStart = true;
     long long m_done = 0, m_max = 0;

@@ -68,7 +68,8 @@ Outcome<LedgerTotals> CreateLedger(sql::Database& book, sql::Database& report, S
     if (!book.isOpen()) return DbFailure::fromDatabase(book);
     const AttachedBook attached(report, book);
     if (!attached.attached()) return procedureFailure(report, tail(formName));
-    ScratchTransaction tr(report);
+    // Deferred: the scratch file is locked at the first write, the attached book only read-locked.
+    sql::Transaction tr(report, sql::Transaction::Begin::Deferred);
     if (!tr.active()) return procedureFailure(report, tail(formName));
     if (const VoidOutcome cleared = ClearLedger(report); !cleared) return cleared.failure();
     const bool one = !clientCode.isEmpty();

@@ -12,7 +12,6 @@
 #include "common/GridHelpers.h"
 #include "common/GridPrinter.h"
 #include "common/TextHelpers.h"
-#include "db/DbHandles.h"
 #include "platform/Spread.h"
 #include "products/CodeBox.h"
 #include "statements/ClientBox.h"
@@ -35,14 +34,15 @@ const Cols& colsOf(statements::Side side) {
 }
 }  // namespace
 
-ClientLedgerWindow::ClientLedgerWindow(statements::Side side, const char* formName, QWidget* parent)
+ClientLedgerWindow::ClientLedgerWindow(const statements::Connections& books, statements::Side side, const char* formName,
+                                       QWidget* parent)
     : ListWindow({.objectName = QString::fromLatin1(formName), .title = QStringLiteral("거래처 원장"),
                   .size = QSize(TwipsToPixelsX(15300), TwipsToPixelsY(9195)), .dateBar = true},
                  parent),
-      m_side(side), m_formName(QString::fromLatin1(formName)) {
+      m_books(books), m_side(side), m_formName(QString::fromLatin1(formName)) {
     pnlTitle = MakeBoxCaption(side == statements::Side::Customer ? QStringLiteral("고객명") : QStringLiteral("상호명"),
                               pnlSearch);
-    txtClient = statements::MakeClientBox(side, pnlSearch);
+    txtClient = statements::MakeClientBox(side, books.of(side), pnlSearch);
     txtClient->setFixedWidth(200);
     txtClient->addNoValidate(btnClose);
     searchRow()->addWidget(pnlTitle);
@@ -52,8 +52,8 @@ ClientLedgerWindow::ClientLedgerWindow(statements::Side side, const char* formNa
 }
 
 ClientLedgerWindow::~ClientLedgerWindow() {
-    if (gDBReport.isOpen())
-        if (const VoidOutcome cleared = statements::ClearLedger(gDBReport); !cleared) ShowDbFailure(cleared.failure());
+    if (m_books.report.isOpen())
+        if (const VoidOutcome cleared = statements::ClearLedger(m_books.report); !cleared) ShowDbFailure(cleared.failure());
 }
 
 void ClientLedgerWindow::viewClicked() {
@@ -81,9 +81,8 @@ void ClientLedgerWindow::InitSheet() {
 }
 
 bool ClientLedgerWindow::CreateReport() {
-    sql::Database& book = m_side == statements::Side::Customer ? gDBCredit : gDBBasic;
     const QString from = dateBar->text(0), to = dateBar->text(1);
-    const auto built = statements::CreateLedger(book, gDBReport, m_side, from, to, txtClient->code(), m_formName);
+    const auto built = statements::CreateLedger(m_books.of(m_side), m_books.report, m_side, from, to, txtClient->code(), m_formName);
     if (!built) return ShowDbFailure(built.failure());
     m_totals = *built;
     m_period = QStringLiteral("( 검색기간: ") + from + QStringLiteral(" - ") + to + QStringLiteral(" )");
@@ -96,7 +95,7 @@ void ClientLedgerWindow::RefreshSheet() {
     m_totals = {};
     m_period.clear();
     if (!CreateReport()) return;
-    const auto rows = statements::LoadLedger(gDBReport);
+    const auto rows = statements::LoadLedger(m_books.report);
     if (!rows) {
         ShowDbFailure(rows.failure());
         return;
@@ -141,8 +140,8 @@ void ClientLedgerWindow::RefreshSheet() {
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
 }
 
-CustomerLedgerWindow::CustomerLedgerWindow(QWidget* parent)
-    : ClientLedgerWindow(statements::Side::Customer, kFormName, parent) {
+CustomerLedgerWindow::CustomerLedgerWindow(const statements::Connections& books, QWidget* parent)
+    : ClientLedgerWindow(books, statements::Side::Customer, kFormName, parent) {
     auto* pnlDate = MakeBoxCaption(QStringLiteral("검색일"), pnlSearch);
     static_cast<QHBoxLayout*>(pnlSearch->layout())->insertWidget(0, pnlDate);
     btnExcel = new QPushButton(QStringLiteral("엑셀(F7)"), pnlSearch);
@@ -173,7 +172,7 @@ void CustomerLedgerWindow::PrintList() {
 
 void CustomerLedgerWindow::ExportList() { ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false); }
 
-SupplierLedgerWindow::SupplierLedgerWindow(QWidget* parent)
-    : ClientLedgerWindow(statements::Side::Supplier, kFormName, parent) {}
+SupplierLedgerWindow::SupplierLedgerWindow(const statements::Connections& books, QWidget* parent)
+    : ClientLedgerWindow(books, statements::Side::Supplier, kFormName, parent) {}
 
 }  // namespace pel

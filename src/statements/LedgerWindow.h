@@ -28,9 +28,10 @@ public:
     CodeBox* txtClient = nullptr;
 
 protected:
-    ClientLedgerWindow(statements::Side side, const char* formName, QWidget* parent);
+    ClientLedgerWindow(const statements::Connections& books, statements::Side side, const char* formName, QWidget* parent);
     void viewClicked() override;
 
+    statements::Connections m_books;
     statements::Side m_side;
     QString m_formName;
     QString m_period;
@@ -45,7 +46,7 @@ class CustomerLedgerWindow : public ClientLedgerWindow {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmListLedger_Credit";
-    explicit CustomerLedgerWindow(QWidget* parent = nullptr);
+    explicit CustomerLedgerWindow(const statements::Connections& books, QWidget* parent = nullptr);
 
     // The grid to the grid printer, under the period the ledger was built for.
     void PrintList();
@@ -60,7 +61,7 @@ class SupplierLedgerWindow : public ClientLedgerWindow {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmListLedger";
-    explicit SupplierLedgerWindow(QWidget* parent = nullptr);
+    explicit SupplierLedgerWindow(const statements::Connections& books, QWidget* parent = nullptr);
 };
 
 }  // namespace pel

@@ -26,7 +26,6 @@
 #include "common/GridPrinter.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
-#include "db/DbHandles.h"
 #include "platform/Spread.h"
 #include "products/CodeBox.h"
 #include "statements/ClientBox.h"
@@ -43,9 +42,10 @@ const QString kAskDelete = QStringLiteral("선택된 자료를 정말로 삭제 
 
 }  // namespace
 
-PeriodListWindow::PeriodListWindow(const Layout& layout, const Columns& keyCols, const QString& fourthOption,
-                                   const QStringList& kinds, int initialKind, QWidget* parent)
-    : ListWindow(layout, parent), m_keyCols(keyCols) {
+PeriodListWindow::PeriodListWindow(sql::Database& basic, const Layout& layout, const Columns& keyCols,
+                                   const QString& fourthOption, const QStringList& kinds, int initialKind,
+                                   QWidget* parent)
+    : ListWindow(layout, parent), m_basic(basic), m_keyCols(keyCols) {
     searchRow()->addWidget(MakeBoxCaption(QStringLiteral("시간"), pnlSearch, 36));
     for (int i = 0; i < 2; ++i) {
         txtTime[i] = new QLineEdit(kDefaultTime[i], pnlSearch);
@@ -191,8 +191,8 @@ QString kindText(int kind) {
 
 void CollectionListWindow::SetCorrectionHook(CorrectionHook hook) { correctionHook() = std::move(hook); }
 
-CollectionListWindow::CollectionListWindow(QWidget* parent)
-    : PeriodListWindow({.objectName = QString::fromLatin1(kFormName), .title = QStringLiteral("기간 수금현황"),
+CollectionListWindow::CollectionListWindow(sql::Database& basic, QWidget* parent)
+    : PeriodListWindow(basic, {.objectName = QString::fromLatin1(kFormName), .title = QStringLiteral("기간 수금현황"),
                         .size = QSize(TwipsToPixelsX(7755), TwipsToPixelsY(9195)), .dateBar = true},
                        {{"일자", "시간(HMS)", "테이블", "구분"}, {10.12, 9.75, 6.37, 8.75}}, QStringLiteral("구분"),
                        {QStringLiteral("전체"), QStringLiteral("현금"), QStringLiteral("카드")}, 0, parent) {
@@ -217,7 +217,7 @@ void CollectionListWindow::RefreshSheet() {
     const BusyCursor busy;
     spList->setReDraw(false);
     spList->setMaxRows(0);
-    const auto lines = statements::LoadReceipts(gDBBasic, {.fromStamp = from, .toStamp = to, .kind = kind(), .order = m_order});
+    const auto lines = statements::LoadReceipts(m_basic, {.fromStamp = from, .toStamp = to, .kind = kind(), .order = m_order});
     if (!lines) {
         spList->setReDraw(true);
         ShowDbFailure(lines.failure());
@@ -266,7 +266,7 @@ void CollectionListWindow::DeleteSelected() {
         spList->setFocus();
         return;
     }
-    const auto done = statements::DeletePayment(gDBBasic, stamp, table);
+    const auto done = statements::DeletePayment(m_basic, stamp, table);
     if (!done) {
         ShowDbFailure(done.failure());  // the lines stay: nothing was deleted
         spList->setFocus();
@@ -284,13 +284,13 @@ void CollectionListWindow::DeleteSelected() {
 
 // ---------------------------------------------------------------- sales
 
-SalesListWindow::SalesListWindow(QWidget* parent)
-    : PeriodListWindow({.objectName = QString::fromLatin1(kFormName), .title = QStringLiteral("기간 매출현황"),
+SalesListWindow::SalesListWindow(sql::Database& basic, QWidget* parent)
+    : PeriodListWindow(basic, {.objectName = QString::fromLatin1(kFormName), .title = QStringLiteral("기간 매출현황"),
                         .size = QSize(TwipsToPixelsX(11625), TwipsToPixelsY(9195)), .dateBar = true},
                        {{"일자", "시간(HMS)", "테이블", "상품명"}, {10.12, 9.75, 6.37, 35.50}}, QStringLiteral("상품명"),
                        {QStringLiteral("전체"), QStringLiteral("판매"), QStringLiteral("서비스")}, 1, parent) {
     searchRow()->addWidget(MakeBoxCaption(QStringLiteral("상품"), pnlSearch, 36));
-    txtProduct = statements::MakeProductBox(pnlSearch);
+    txtProduct = statements::MakeProductBox(basic, pnlSearch);
     txtProduct->setFixedWidth(180);
     txtProduct->addNoValidate(btnClose);
     searchRow()->addWidget(txtProduct);
@@ -341,7 +341,7 @@ void SalesListWindow::RefreshSheet() {
     bool first = true;
     QPointer<SalesListWindow> self(this);
     const VoidOutcome streamed = statements::StreamSales(
-        gDBBasic,
+        m_basic,
         {.fromStamp = from, .toStamp = to, .kind = kind(), .productCode = txtProduct->code(), .order = m_order},
         [&](const std::vector<statements::SalesLine>& lines, const std::vector<statements::SalesProduct>& products) {
             if (names.empty() && !products.empty()) {
@@ -418,7 +418,7 @@ void SalesListWindow::DeleteSelected() {
         return;
     }
     // Only the kinds the list shows: rows the user never saw stay.
-    const auto done = statements::DeleteSaleLine(gDBBasic, stamp, table, code, kind());
+    const auto done = statements::DeleteSaleLine(m_basic, stamp, table, code, kind());
     if (!done) {
         ShowDbFailure(done.failure());
         spList->setFocus();

@@ -38,7 +38,7 @@ protected:
         std::array<const char*, 4> headers;  // by key: date, time, table, fourth
         std::array<double, 4> widths;
     };
-    PeriodListWindow(const Layout& layout, const Columns& keyCols, const QString& fourthOption,
+    PeriodListWindow(sql::Database& basic, const Layout& layout, const Columns& keyCols, const QString& fourthOption,
                      const QStringList& kinds, int initialKind, QWidget* parent);
     // The key columns' headers, widths and merge for the current order.
     void SetKeyColMerge();
@@ -50,6 +50,7 @@ protected:
     bool checkTime(int i);
     int kind() const;  // -1 every kind
 
+    sql::Database& m_basic;  // the main book the lists read and delete on
     statements::KeyOrder m_order;
     Columns m_keyCols;
     bool m_filling = false;  // a list still coming in: nothing else may touch the grid
@@ -62,7 +63,7 @@ class CollectionListWindow : public PeriodListWindow {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmListReceipts";
-    explicit CollectionListWindow(QWidget* parent = nullptr);
+    explicit CollectionListWindow(sql::Database& basic, QWidget* parent = nullptr);
 
     void RefreshSheet() override;
     void DeleteSelected() override;
@@ -82,7 +83,7 @@ class SalesListWindow : public PeriodListWindow {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmListSale";
-    explicit SalesListWindow(QWidget* parent = nullptr);
+    explicit SalesListWindow(sql::Database& basic, QWidget* parent = nullptr);
 
     // Streams the lines into the grid; the window stays responsive while it fills.
     void RefreshSheet() override;

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include "db/Dao.h"
+#include "products/ProductStock.h"
 #include "statements/StatementsDb.h"
 
 namespace pel::statements {
@@ -264,9 +265,14 @@ Outcome<DeletedSale> DeleteSaleLine(sql::Database& basic, const QString& stamp, 
     const QString del = QStringLiteral("DELETE FROM SaleView") + where;
     if (!basic.exec(del, p)) return DbFailure::fromDatabase(basic, del);
     done.rows = basic.changes();
-    // The stock rule counts the sales history: a deleted sale goes back into stock.
-    const QString move = QStringLiteral("UPDATE Product SET NowStock = ifnull(NowStock,0) + ? WHERE Code = ? AND NonStock = 0");
-    if (done.quantity != 0 && !basic.exec(move, {done.quantity, code})) return DbFailure::fromDatabase(basic, move);
+    // The stock rule counts the sales history: a deleted sale goes back into stock. A product
+    // deleted since has no stock to give back to.
+    if (done.quantity != 0) {
+        const products::DoneResult moved = UpdateProductQnt(basic, code, done.quantity);
+        if (moved.failed()) return moved.failure();
+        if (moved.refused() && moved.refusal().reason == products::Refusal::BadFigure)
+            return DbFailure::procedureError(SQLITE_RANGE, QStringLiteral("재고가 변경되지 않았습니다."), QString());
+    }
     if (!tr.commit()) return DbFailure::fromDatabase(basic);
     return done;
 }

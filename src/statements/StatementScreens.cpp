@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "common/FormHelpers.h"
+#include "db/DbHandles.h"
 #include "shell/ScreenRegistry.h"
 #include "statements/BalanceListWindow.h"
 #include "statements/DataCheckWindow.h"
@@ -12,35 +13,43 @@
 namespace pel {
 
 namespace {
-// One window of each kind: opening it again brings the loaded one forward.
-template <typename Form>
-void present(QPointer<Form>& slot) {
-    const bool fresh = !slot;
-    if (fresh) slot = new Form();
-    showChild(slot.data());
-    if (fresh) CenterForm(slot.data(), true);
-}
+// The program's connections, which the statements screens work on.
+statements::Connections programConnections() { return {gDBBasic, gDBCredit, gDBReport}; }
 
-template <typename Form>
-void registerChild() {
+// One window of each kind: opening it again brings the loaded one forward. make builds a new one.
+template <typename Form, typename Make>
+void registerChild(Make make) {
     static QPointer<Form> slot;
-    registerScreen(QString::fromLatin1(Form::kFormName), [] { present(slot); });
+    registerScreen(QString::fromLatin1(Form::kFormName), [make] {
+        const bool fresh = !slot;
+        if (fresh) slot = make();
+        showChild(slot.data());
+        if (fresh) CenterForm(slot.data(), true);
+    });
+}
+template <typename Form>
+void registerConnectionsChild() {
+    registerChild<Form>([] { return new Form(programConnections()); });
+}
+template <typename Form>
+void registerMainBookChild() {
+    registerChild<Form>([] { return new Form(gDBBasic); });
 }
 }  // namespace
 
 void RegisterStatementScreens() {
-    registerChild<CustomerLedgerWindow>();
-    registerChild<SupplierLedgerWindow>();
-    registerChild<CustomerBalanceWindow>();
-    registerChild<SupplierBalanceWindow>();
-    registerChild<CollectionListWindow>();
-    registerChild<SalesListWindow>();
+    registerConnectionsChild<CustomerLedgerWindow>();
+    registerConnectionsChild<SupplierLedgerWindow>();
+    registerConnectionsChild<CustomerBalanceWindow>();
+    registerConnectionsChild<SupplierBalanceWindow>();
+    registerMainBookChild<CollectionListWindow>();
+    registerMainBookChild<SalesListWindow>();
 
     // A window of its own; it checks by itself when it is first activated.
     static QPointer<DataCheckWindow> verify;
     registerScreen(QString::fromLatin1(DataCheckWindow::kFormName), [] {
         const bool fresh = !verify;
-        if (fresh) verify = new DataCheckWindow();
+        if (fresh) verify = new DataCheckWindow(programConnections());
         verify->show();
         if (fresh) CenterForm(verify.data(), true);
         verify->raise();

@@ -16,19 +16,6 @@ const SideTables& tablesOf(Side side) {
     return side == Side::Customer ? customer : supplier;
 }
 
-ReadTransaction::ReadTransaction(sql::Database& db) : m_db(db) {
-    // A build that runs inside a caller's transaction reads in that one.
-    if (db.isOpen() && sqlite3_get_autocommit(db.raw()) == 0) return;
-    m_active = db.exec(QStringLiteral("BEGIN"));
-}
-
-ReadTransaction::~ReadTransaction() { end(); }
-
-void ReadTransaction::end() {
-    if (m_active) m_db.exec(QStringLiteral("ROLLBACK"));
-    m_active = false;
-}
-
 AttachedBook::AttachedBook(sql::Database& report, sql::Database& book) : m_report(report) {
     // The engine's own name of the file: an in-memory book has none and cannot be attached.
     const char* file = book.isOpen() ? sqlite3_db_filename(book.raw(), "main") : nullptr;
@@ -38,20 +25,6 @@ AttachedBook::AttachedBook(sql::Database& report, sql::Database& book) : m_repor
 
 AttachedBook::~AttachedBook() {
     if (m_attached) m_report.exec(QStringLiteral("DETACH DATABASE book"));
-}
-
-ScratchTransaction::ScratchTransaction(sql::Database& report) : m_db(report) {
-    m_active = report.isOpen() && report.exec(QStringLiteral("BEGIN"));
-}
-
-ScratchTransaction::~ScratchTransaction() {
-    if (m_active) m_db.exec(QStringLiteral("ROLLBACK"));
-}
-
-bool ScratchTransaction::commit() {
-    if (!m_active || !m_db.exec(QStringLiteral("COMMIT"))) return false;
-    m_active = false;
-    return true;
 }
 
 QString rawMoney(const QString& expr) { return QStringLiteral("CAST(ROUND(ifnull(%1,0)*10000) AS INTEGER)").arg(expr); }

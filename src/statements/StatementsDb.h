@@ -1,7 +1,7 @@
 #pragma once
 // What the statements share: the two sides of the books (customers on the credit database,
-// suppliers on the main database), a read transaction so that every pass of one build sees the
-// same rows, and exact money sums. Nothing here shows a box.
+// suppliers on the main database), the book attached to the scratch connection, and exact money
+// sums. Nothing here shows a box.
 #include <QString>
 
 #include "db/Currency.h"
@@ -25,19 +25,13 @@ struct SideTables {
 };
 const SideTables& tablesOf(Side side);
 
-// A deferred read transaction: the passes of one build see one state of the books.
-class ReadTransaction {
-public:
-    explicit ReadTransaction(sql::Database& db);
-    ~ReadTransaction();
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
-    bool active() const { return m_active; }
-    void end();
-
-private:
-    sql::Database& m_db;
-    bool m_active = false;
+// The connections a statements screen works on, given by its opener: the main book (suppliers,
+// sales), the credit book (customers) and the report scratch database the lists are built in.
+struct Connections {
+    sql::Database& basic;
+    sql::Database& credit;
+    sql::Database& report;
+    sql::Database& of(Side side) const { return side == Side::Customer ? credit : basic; }
 };
 
 // The book attached to the report scratch connection under the schema name "book", so that a build
@@ -54,22 +48,6 @@ public:
 private:
     sql::Database& m_report;
     bool m_attached = false;
-};
-
-// A deferred transaction on the report connection: it locks the scratch file at its first write
-// and takes only a read lock on an attached book. Rolls back unless committed.
-class ScratchTransaction {
-public:
-    explicit ScratchTransaction(sql::Database& report);
-    ~ScratchTransaction();
-    ScratchTransaction(const ScratchTransaction&) = delete;
-    ScratchTransaction& operator=(const ScratchTransaction&) = delete;
-    bool active() const { return m_active; }
-    bool commit();
-
-private:
-    sql::Database& m_db;
-    bool m_active = false;
 };
 
 // SQL of one stored amount in ten-thousandths, Null as 0, exact whatever the stored form.

@@ -209,3 +209,30 @@ TEST(Sql, KeptStatementsLetAnAttachedFileGo) {
     }
     EXPECT_FALSE(db.scalar("SELECT v FROM book.t").has_value());
 }
+
+TEST(Sql, ReadTransactionReadsInsideTheCallersTransactionAndLeavesItOpen) {
+    test::TempEnv env;
+    Database db;
+    ASSERT_TRUE(db.open(env.file("t.db"), Database::Mode::ReadWriteCreate));
+    ASSERT_TRUE(db.exec("CREATE TABLE t(x INTEGER)"));
+    {
+        // Alone: its own transaction, ended by end() or at the end of the scope.
+        ReadTransaction reading(db);
+        EXPECT_TRUE(reading.active());
+        EXPECT_EQ(sqlite3_get_autocommit(db.raw()), 0);
+        EXPECT_TRUE(reading.end());
+        EXPECT_NE(sqlite3_get_autocommit(db.raw()), 0);
+    }
+    Transaction tr(db);
+    ASSERT_TRUE(db.exec("INSERT INTO t VALUES(1)"));
+    {
+        ReadTransaction reading(db);
+        EXPECT_TRUE(reading.active());
+        EXPECT_EQ(toInt64(*db.scalar("SELECT count(*) FROM t")), 1);
+        EXPECT_TRUE(reading.end());
+    }
+    EXPECT_TRUE(tr.active());
+    EXPECT_EQ(sqlite3_get_autocommit(db.raw()), 0) << "the caller's transaction is still open";
+    ASSERT_TRUE(tr.commit());
+    EXPECT_EQ(toInt64(*db.scalar("SELECT count(*) FROM t")), 1);
+}

@@ -270,7 +270,7 @@ TEST_F(Counter, CollectionListCorrectsItsPaymentHere) {
     const QString stamp = "2026-03-14-18-30-05";
     RegisterPaymentScreens();
 
-    CollectionListWindow list;
+    CollectionListWindow list(gDBBasic);
     list.dateBar->setText(0, "2026-03-14");
     list.dateBar->setText(1, "2026-03-14");
     list.btnView->click();

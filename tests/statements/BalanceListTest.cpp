@@ -72,7 +72,7 @@ TEST_F(CustomerBalances, SupplierSideReadsPurchasesAndPayments) {
 }
 
 TEST_F(CustomerBalances, ScreenTotalsAndTheSharedZeroSetting) {
-    CustomerBalanceWindow w;
+    CustomerBalanceWindow w({gDBBasic, gDBCredit, gDBReport});
     w.show();
     w.dateBar->setText(0, "2026-05-01");
     w.dateBar->setText(1, "2026-05-31");
@@ -87,7 +87,7 @@ TEST_F(CustomerBalances, ScreenTotalsAndTheSharedZeroSetting) {
     EXPECT_EQ(g.MaxRows(), 3);
     EXPECT_EQ(g.GetText(2, 2), "다래");
     EXPECT_EQ(SettingsStore::get(appState().gAppTitle, kSectionEnv, kZeroBalanceKey, "1"), "0");
-    SupplierBalanceWindow other;
+    SupplierBalanceWindow other({gDBBasic, gDBCredit, gDBReport});
     EXPECT_FALSE(other.chkAll->isChecked());
     EXPECT_EQ(SettingsStore::get(appState().gAppTitle, kSectionEnv, kZeroBalanceKey, "1"), "0");
 }

@@ -77,7 +77,7 @@ TEST_F(DataCheck, GoesOnWhenTheCreditBookCannotBeRead) {
 
 TEST_F(DataCheck, WindowOffersTheReportThenClosesWhenAllIsRight) {
     prompts.answer(MsgAnswer::Yes);
-    QPointer<DataCheckWindow> w = new DataCheckWindow();
+    QPointer<DataCheckWindow> w = new DataCheckWindow({gDBBasic, gDBCredit, gDBReport});
     w->Run();
     ASSERT_NE(w->report(), nullptr);
     EXPECT_EQ(w->report()->List1->count(), expected.size());

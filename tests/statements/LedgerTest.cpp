@@ -98,7 +98,7 @@ TEST_F(SupplierLedger, OneClientOrAnUnknownCode) {
 }
 
 TEST_F(SupplierLedger, ScreenShowsSubtotalsTotalsAndRowColours) {
-    SupplierLedgerWindow w;
+    SupplierLedgerWindow w({gDBBasic, gDBCredit, gDBReport});
     w.dateBar->setText(0, "2026-05-01");
     w.dateBar->setText(1, "2026-05-31");
     w.btnView->click();
@@ -186,7 +186,7 @@ TEST_F(CustomerLedger, PrintsTheRowsUnderThePeriodTheyWereBuiltFor) {
     QTemporaryDir dir;
     createGridPrinter(QStringLiteral("Pelmora"));
     GridPrinter::setPdfOutput(dir.filePath("ledger.pdf"));
-    CustomerLedgerWindow w;
+    CustomerLedgerWindow w({gDBBasic, gDBCredit, gDBReport});
     w.dateBar->setText(0, "2026-05-01");
     w.dateBar->setText(1, "2026-05-31");
     w.btnView->click();
@@ -204,7 +204,7 @@ TEST_F(CustomerLedger, PrintsTheRowsUnderThePeriodTheyWereBuiltFor) {
 
 TEST_F(CustomerLedger, ClosingTheScreenEmptiesTheTable) {
     {
-        CustomerLedgerWindow w;
+        CustomerLedgerWindow w({gDBBasic, gDBCredit, gDBReport});
         w.dateBar->setText(0, "2026-05-01");
         w.dateBar->setText(1, "2026-05-31");
         w.btnView->click();

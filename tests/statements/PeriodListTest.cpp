@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(Receipts, SubtotalsPerFirstKeyAndTheTableOrder) {
-    CollectionListWindow w;
+    CollectionListWindow w(gDBBasic);
     open(w);
     EXPECT_EQ(periodGridRows(*w.spList), (QStringList{
                                         "2026-05-01|09-00-00|3|현금|10000|0|2026-05-01-09-00-00",
@@ -102,7 +102,7 @@ TEST_F(Receipts, SubtotalsPerFirstKeyAndTheTableOrder) {
 }
 
 TEST_F(Receipts, TimesInEitherFormAndNothingElse) {
-    CollectionListWindow w;
+    CollectionListWindow w(gDBBasic);
     w.txtTime[0]->setText("12:00:00");
     open(w);
     EXPECT_EQ(w.txtTime[0]->text(), "12-00-00");
@@ -115,7 +115,7 @@ TEST_F(Receipts, TimesInEitherFormAndNothingElse) {
 }
 
 TEST_F(Receipts, DeletingTheCashLineOfACardPaymentTakesTheWholePayment) {
-    CollectionListWindow w;
+    CollectionListWindow w(gDBBasic);
     open(w);
     w.spList->SetActiveCell(1, 2);  // the cash part of the card payment
     prompts.answer(MsgAnswer::Yes);
@@ -162,7 +162,7 @@ protected:
 };
 
 TEST_F(Sales, LinesPerStampTableAndProductAtTheCurrentPrice) {
-    SalesListWindow w;
+    SalesListWindow w(gDBBasic);
     open(w);
     EXPECT_EQ(periodGridRows(*w.spList), (QStringList{
                                         "2026-05-01|12-00-00|1|김치찌개|2|8000|16000|000001",
@@ -189,7 +189,7 @@ TEST_F(Sales, LinesPerStampTableAndProductAtTheCurrentPrice) {
 }
 
 TEST_F(Sales, DeleteTakesOnlyTheKindShownAndPutsStockBack) {
-    SalesListWindow w;
+    SalesListWindow w(gDBBasic);
     open(w);
     w.spList->SetActiveCell(1, 1);
     prompts.answer(MsgAnswer::Yes);
