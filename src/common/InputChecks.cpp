@@ -96,42 +96,65 @@ void FormatNumberBox(QLineEdit* box) {
     } reset{box};
 
     QString t0 = box->text().trimmed();
+    // A text the box may hold while a figure is typed: a number, a lone '-', or a number with the
+    // separator a person typed before the digits of its group (put back by the format when the
+    // group is there).
+    auto typedFigure = [](QString& t) -> std::optional<double> {
+        std::optional<double> v = ParseAmount(t);
+        if (!v && t.endsWith(u',') && (v = ParseAmount(t.chopped(1)))) t.chop(1);
+        return v;
+    };
     const bool loneMinus = t0 == QStringLiteral("-");
-    std::optional<double> v = ParseAmount(t0);
-    // A separator typed by hand arrives before the digits of its group: the number typed so far
-    // stands, and the separator is put back by the format when the group is there.
-    if (!v && t0.endsWith(u',')) {
-        if ((v = ParseAmount(t0.chopped(1)))) t0.chop(1);
-    }
-    // The last text this function gave the box: a figure one stray key must not throw away.
-    static const char* const kLastGood = "pelFormatNumberBoxLast";
+    const std::optional<double> v = typedFigure(t0);
     if (!loneMinus && !v) {
-        const QString last = box->property(kLastGood).toString();
         // Only what the user types is refused; a text put into the box by the program becomes "0".
-        if (t0.isEmpty() || last.isEmpty() || box->window()->focusWidget() != box) {
+        if (t0.isEmpty() || box->window()->focusWidget() != box) {
             box->setText(QStringLiteral("0"));
-            box->setProperty(kLastGood, box->text());
             return;
         }
-        box->setText(last);
+        // The box goes back to what it held before the typing: every text the program or this
+        // function gives the box clears its undo steps, so undoing the typed keys reaches the
+        // figure the box showed for this record, never one remembered from another.
+        auto holdsFigure = [&] {
+            QString t = box->text().trimmed();
+            return t.isEmpty() || t == QStringLiteral("-") || typedFigure(t).has_value();
+        };
+        while (!holdsFigure() && box->isUndoAvailable()) box->undo();
+        if (!holdsFigure()) box->setText(QStringLiteral("0"));
         box->setCursorPosition(box->text().size());
         MsgWarn(QStringLiteral("숫자만 입력할 수 있습니다."));
         return;
     }
+    // Whole figures are grouped as typed, digit by digit: a figure of many digits is shown as it
+    // was typed, never through a double that would invent its last digits.
     QString t = t0;
-    if (!loneMinus && !t.contains(u'.')) t = FormatAmount(*v, 0);
+    QString plain = t0;
+    plain.remove(u',');
+    if (!loneMinus && !t.contains(u'.')) {
+        const bool minus = plain.startsWith(u'-');
+        QString digits = minus ? plain.mid(1) : plain;
+        while (digits.size() > 1 && digits.startsWith(u'0')) digits.remove(0, 1);
+        if (minus && digits != QStringLiteral("0")) plain = QStringLiteral("-") + digits;
+        else plain = digits;
+        t = digits;
+        for (qsizetype at = t.size() - 3; at > 0; at -= 3) t.insert(at, u',');
+        if (plain.startsWith(u'-')) t.prepend(u'-');
+    }
 
     int fill = fillFor(box, t);
     if (fill > 0) {
         box->setText(QString(fill, u' ') + t);
     } else if (v) {
-        const double whole = RoundNum(*v, 0);
-        const QString t2 = whole == 0.0 ? QString() : QString::number(whole, 'f', 0);
+        // Too wide with separators: the figure without them, decimals rounded away when needed.
+        QString t2 = plain;
+        if (t.contains(u'.')) {
+            const double whole = RoundNum(*v, 0);
+            t2 = whole == 0.0 ? QString() : QString::number(whole, 'f', 0);
+        }
         fill = fillFor(box, t2);
         if (fill > 0) box->setText(QString(fill, u' ') + t2);
     }
     box->setCursorPosition(box->text().size());
-    box->setProperty(kLastGood, box->text());
 }
 
 }  // namespace pel

@@ -21,8 +21,10 @@ bool CheckTime(QString& text);
 // Reformats a number box as the user types: "###,##0" unless the text holds '.' or is a lone
 // '-', right-aligned by leading blanks to the box's width, caret at the end; an empty text
 // becomes "0". A key typed into the focused box that makes its text no number (a stray letter) is
-// refused: the box gets back the figure it held, with the box "숫자만 입력할 수 있습니다."; any
-// other text that is not a number becomes "0". Safe to call from the box's own textChanged.
+// refused: the box gets back what it held before the typing (the text last put into it, by the
+// program or by this function), with the box "숫자만 입력할 수 있습니다."; any other text that is
+// not a number becomes "0". Whole figures are grouped digit by digit, never through a double.
+// Safe to call from the box's own textChanged.
 void FormatNumberBox(QLineEdit* box);
 
 }  // namespace pel

@@ -584,8 +584,8 @@ void ProductRegisterWindow::ClearProductBoxes() {
     for (QLineEdit* b : txtinput) b->clear();
     pnlInfo->clear();
     m_barcode.clear();
-    m_prevBarcode.clear();
     m_sortOrd = -1;
+    rememberFigures();
 }
 
 void ProductRegisterWindow::ShowProduct(const QString& code) {
@@ -610,8 +610,8 @@ void ProductRegisterWindow::ShowProduct(const QString& code) {
     txtinput[BoxSort]->setText(QString::number(p->f.sortOrd));
     m_sortOrd = p->f.sortOrd;
     m_barcode = txtinput[BoxBarcode]->text();
-    m_prevBarcode.clear();
     chkNotManage->setChecked(p->f.nonStock);
+    rememberFigures();
 }
 
 void ProductRegisterWindow::setEditing() {
@@ -632,18 +632,29 @@ void ProductRegisterWindow::formatDecimals(int box) {
 
 bool ProductRegisterWindow::checkBarcode() {
     QLineEdit* box = txtinput[BoxBarcode];
-    m_prevBarcode = m_barcode;
-    m_barcode = BarcodeDigits(box->text());
-    box->setText(m_barcode);
-    if (m_barcode.isEmpty()) return true;
-    const Outcome<bool> taken = BarcodeExists(m_db, m_barcode, txtCode->text());
-    if (!ShowResult(ProductAction::SaveProduct, taken) || *taken) {
-        if (taken.ok()) MsgInfo(QStringLiteral("존재하는 바코드입니다.  "), QStringLiteral("바코드입력오류"));
-        m_barcode = m_prevBarcode;
-        box->setText(m_barcode);
-        return false;
+    const QString typed = BarcodeDigits(box->text());
+    box->setText(typed);
+    if (typed.isEmpty()) {
+        m_barcode = typed;
+        return true;
     }
-    return true;
+    const Outcome<bool> taken = BarcodeExists(m_db, typed, txtCode->text());
+    if (taken.ok() && !*taken) {
+        m_barcode = typed;
+        return true;
+    }
+    // The box gets its checked barcode back before any box is shown: while the message is open the
+    // box is no longer "left with an unchecked barcode", so its own check does not run a second time.
+    box->setText(m_barcode);
+    if (taken.ok())
+        MsgInfo(QStringLiteral("존재하는 바코드입니다.  "), QStringLiteral("바코드입력오류"));
+    else
+        ShowResult(ProductAction::SaveProduct, taken);
+    return false;
+}
+
+bool ProductRegisterWindow::barcodeUnchecked() const {
+    return BarcodeDigits(txtinput[BoxBarcode]->text()) != m_barcode;
 }
 
 void ProductRegisterWindow::boxFocusIn(int box) {
@@ -673,6 +684,9 @@ void ProductRegisterWindow::boxFocusOut(int box) {
     setPrompt(QString());
     QLineEdit* t = txtinput[box];
     if (isNumberBox(box) && t->text().trimmed().isEmpty()) t->setText(QStringLiteral("0"));
+    // A figure the box may hold becomes what a later refusal puts back; one it may not is left for
+    // 저장 and 수정 to refuse.
+    if (isNumberBox(box) && figureRefusal(box).isEmpty()) m_held[box] = t->text();
     if (box == BoxTax) {
         const QString s = t->text();
         if (s.isEmpty() || !(s.startsWith(QLatin1Char('0')) || s.startsWith(QLatin1Char('1'))))
@@ -681,10 +695,13 @@ void ProductRegisterWindow::boxFocusOut(int box) {
     }
     if (box == BoxSort) t->setText(QString::number(static_cast<long>(LeadingNumber(t->text()))));
     if (box == BoxBarcode) {
-        // The box may be left by a click on a button; the box waits until that event is over. A
-        // refused barcode keeps the user in the box.
+        // The box may be left by a click on a button; the check waits until that event is over. By
+        // then the button may have checked the barcode itself (저장, 수정) or stored it, and the
+        // window may be closing: a barcode already checked, or a window no longer shown, is not
+        // checked again. A refused barcode keeps the user in the box.
         QTimer::singleShot(0, this, [this] {
-            if (!checkBarcode() && isVisible()) txtinput[BoxBarcode]->setFocus();
+            if (!isVisible() || !barcodeUnchecked()) return;
+            if (!checkBarcode()) txtinput[BoxBarcode]->setFocus();
         });
     }
 }
@@ -693,6 +710,7 @@ bool ProductRegisterWindow::boxKey(int box, int key) {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (!acceptFigure(box)) return true;
         formatDecimals(box);
         if (box == BoxSort) {
             txtinput[BoxSort]->setText(QString::number(static_cast<long>(LeadingNumber(txtinput[BoxSort]->text()))));
@@ -706,7 +724,7 @@ bool ProductRegisterWindow::boxKey(int box, int key) {
             return true;
         }
         // The barcode typed is checked before the focus moves; refused, the focus stays.
-        if (box == BoxBarcode && BarcodeDigits(txtinput[box]->text()) != m_barcode) {
+        if (box == BoxBarcode && barcodeUnchecked()) {
             if (!checkBarcode()) return true;
         }
         if (box == BoxName && m_search) {
@@ -717,6 +735,7 @@ bool ProductRegisterWindow::boxKey(int box, int key) {
         return true;
     case Qt::Key_Down:
     case Qt::Key_Up:
+        if (!acceptFigure(box)) return true;
         formatDecimals(box);
         EnterToTab(key, txtinput[box]);
         return true;
@@ -798,23 +817,46 @@ bool ProductRegisterWindow::checkTaxAndNumbers() {
     return checkNumberBoxes();
 }
 
+QString ProductRegisterWindow::figureRefusal(int b) const {
+    // The display order is read by its leading number; the other boxes must be figures, with no
+    // more decimals than the setting allows (never read with the point dropped).
+    const QString text =
+        b == BoxSort ? QString::number(static_cast<qint64>(LeadingNumber(txtinput[b]->text()))) : txtinput[b]->text();
+    const NumberRule rule{.decimals = b == BoxPieces || b == BoxSort ? 0 : appState().gDecimalPlaces,
+                          .largest = boxLimit(b),
+                          .negative = b != BoxSort && b != BoxPieces};
+    QString why;
+    if (CheckNumberText(QString::fromUtf8(kCaptions[b]), text, rule, &why)) return {};
+    return why;
+}
+
 bool ProductRegisterWindow::checkNumberBoxes() {
-    const int dp = appState().gDecimalPlaces;
     for (int b : {BoxBuy, BoxSale, BoxPieces, BoxFair, BoxBase, BoxSort}) {
-        // The display order is read by its leading number; the other boxes must be figures, with
-        // no more decimals than the setting allows (never read with the point dropped).
-        const QString text =
-            b == BoxSort ? QString::number(static_cast<qint64>(LeadingNumber(txtinput[b]->text()))) : txtinput[b]->text();
-        const NumberRule rule{.decimals = b == BoxPieces || b == BoxSort ? 0 : dp,
-                              .largest = boxLimit(b),
-                              .negative = b != BoxSort && b != BoxPieces};
-        QString why;
-        if (CheckNumberText(QString::fromUtf8(kCaptions[b]), text, rule, &why)) continue;
+        const QString why = figureRefusal(b);
+        if (why.isEmpty()) continue;
         MsgWarn(why, QStringLiteral("상품저장 오류"));
         if (txtinput[b]->isVisible()) txtinput[b]->setFocus();
         return false;
     }
     return true;
+}
+
+bool ProductRegisterWindow::acceptFigure(int box) {
+    if (!isNumberBox(box)) return true;
+    const QString why = figureRefusal(box);
+    if (why.isEmpty()) {
+        m_held[box] = txtinput[box]->text();
+        return true;
+    }
+    // Refused, the box keeps the figure it held for this product; the focus stays for a new try.
+    txtinput[box]->setText(m_held[box]);
+    MsgWarn(why, QStringLiteral("상품저장 오류"));
+    SelectAllText(txtinput[box]);
+    return false;
+}
+
+void ProductRegisterWindow::rememberFigures() {
+    for (int b = 0; b < BoxCount; ++b) m_held[b] = txtinput[b]->text();
 }
 
 namespace {
@@ -850,7 +892,7 @@ void ProductRegisterWindow::btnSave_Click() {
         return;
     }
     // The box is checked when left; a save reached without leaving it is checked here.
-    if (BarcodeDigits(txtinput[BoxBarcode]->text()) != m_barcode || m_barcode.isEmpty()) {
+    if (barcodeUnchecked() || m_barcode.isEmpty()) {
         if (!checkBarcode()) {
             txtinput[BoxBarcode]->setFocus();
             return;
@@ -872,7 +914,7 @@ void ProductRegisterWindow::btnModify_Click() {
     if (!checkName()) return;
     // The barcode box is checked when left; 수정 pressed before that checks it here, as 저장 does,
     // so the product is never stored with its old barcode while the box shows a new one.
-    if (BarcodeDigits(txtinput[BoxBarcode]->text()) != m_barcode) {
+    if (barcodeUnchecked()) {
         if (!checkBarcode()) {
             txtinput[BoxBarcode]->setFocus();
             return;

@@ -63,8 +63,15 @@ public:
     long rememberedSortOrd() const { return m_sortOrd; }
     // The barcode check of the barcode box; enter: run as for the Enter key. False when refused.
     bool checkBarcode();
+    // The barcode box holds another barcode than the one last checked.
+    bool barcodeUnchecked() const;
     // A figure too large for its column is refused in Korean before anything is written.
     bool checkNumberBoxes();
+    // Why the figure in box b cannot be stored ("" when it can).
+    QString figureRefusal(int b) const;
+    // Enter or an arrow key in a figure box: a figure the box may not hold is refused with the
+    // reason and the box gets back what it held for this product. False when refused.
+    bool acceptFigure(int box);
     // The checks Save and Modify share, in their order: a name; then the tax default and the figures.
     bool checkName();
     bool checkTaxAndNumbers();
@@ -106,6 +113,7 @@ private:
     void setPrompt(const QString& text);
     void setEditing();
     void formatDecimals(int box);
+    void rememberFigures();
     void boxFocusIn(int box);
     void boxFocusOut(int box);
     bool boxKey(int box, int key);
@@ -125,7 +133,9 @@ private:
     bool m_addingClass = false;
     QString m_clickedCode, m_clickedName;
     EditState m_state = StateNew;
-    QString m_barcode, m_prevBarcode;
+    QString m_barcode;  // the barcode last checked, or the product's own
+    // What each figure box holds for the product shown: put back when a typed figure is refused.
+    std::array<QString, BoxCount> m_held{};
     long m_sortOrd = -1;
     bool m_search = false;
     bool m_hangul = true;

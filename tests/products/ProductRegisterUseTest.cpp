@@ -1,5 +1,6 @@
 // The product register worked as a person works it: from the keyboard, box by box, with the
 // class grid's entry row, the search mode of F3 and the marks and captions the screen shows.
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -41,7 +42,29 @@ protected:
         return f && (f == w || w->isAncestorOf(f));
     }
     using Box = ProductRegisterWindow::Box;
+    void setSalePrice(const QString& code, double price) {
+        ASSERT_TRUE(gDBBasic.exec("UPDATE Product SET SalePrice = ? WHERE Code = ?", {price, code}));
+    }
+    void addBarcode(const QString& barcode, const QString& code) {
+        ASSERT_TRUE(gDBBasic.exec("INSERT INTO BarCode (Code, PCode) VALUES (?,?)", {barcode, code}));
+    }
 };
+
+// Message boxes and the floating message run their own event loop while they are open, as the
+// real ones do, so that work queued before them runs in the middle of the action that shows them.
+struct ModalPrompter : test::ScriptedPrompter {
+    MsgAnswer ask(const MsgRequest& r) override {
+        const MsgAnswer a = ScriptedPrompter::ask(r);
+        QApplication::processEvents();
+        return a;
+    }
+    void floatMsg(const FloatRequest& r) override {
+        ScriptedPrompter::floatMsg(r);
+        QApplication::processEvents();
+    }
+};
+
+QString shownFigure(const QLineEdit* box) { return box->text().trimmed(); }
 
 }  // namespace
 
@@ -395,4 +418,166 @@ TEST_F(RegisterUse, ModifyWithTheNameEmptiedIsRefused) {
         EXPECT_EQ(f.grdList->GetText(ProductRegisterWindow::lName, 1), "된장찌개");
     }
     EXPECT_EQ(prompts.texts(), (QStringList{"상품명을 입력하여 주십시요.", "상품명을 입력하여 주십시요."}));
+}
+
+// A stray letter is refused and the box gets back what it held for the product shown: empty (its
+// "0") for a new product, never the price of the product saved before it; the loaded product's
+// own figure, never one typed for the product shown before it.
+TEST_F(RegisterUse, ARefusedKeyPutsBackWhatTheBoxHeldForThisProduct) {
+    addClass("00001", "주류");
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    ASSERT_TRUE(activate(*f));
+    QLineEdit* sale = f->txtinput[ProductRegisterWindow::BoxSale];
+    QLineEdit* buy = f->txtinput[ProductRegisterWindow::BoxBuy];
+
+    // 맥주 saved at 6,000; 신규; "abc" in 판매가.
+    f->btnNew_Click();
+    f->txtinput[ProductRegisterWindow::BoxBarcode]->setText("880");
+    f->txtinput[ProductRegisterWindow::BoxName]->setText("맥주");
+    sale->setFocus();
+    QTest::keyClicks(sale, "6000");
+    f->btnSave->click();
+    SpreadDriver::flush();
+    ASSERT_EQ(value("SELECT SalePrice FROM Product WHERE PName = '맥주'").toDouble(), 6000);
+    ASSERT_EQ(f->editState(), ProductRegisterWindow::StateNew);
+    prompts.clear();
+    sale->setFocus();
+    QTest::keyClicks(sale, "abc");
+    EXPECT_EQ(prompts.texts(), QStringList(3, QStringLiteral("숫자만 입력할 수 있습니다.")));
+    EXPECT_EQ(shownFigure(sale), "0");
+    QTest::keyClick(sale, Qt::Key_Tab);
+    EXPECT_EQ(shownFigure(sale), "0");
+    f->txtinput[ProductRegisterWindow::BoxBarcode]->setText("881");
+    f->txtinput[ProductRegisterWindow::BoxName]->setText("소주");
+    f->btnSave->click();
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT SalePrice FROM Product WHERE PName = '소주'").toDouble(), 0);
+
+    // 100 typed in A's 매입가, B loaded (10.00), "x" at the end of the box.
+    appState().gDecimalPlaces = 2;
+    addProduct("000011", "생맥주", "00001", 0, 0, false, 1, 0);
+    addProduct("000012", "흑맥주", "00001", 0, 0, false, 1, 10);
+    f->LoadProductList("00001");
+    auto load = [&](const QString& code) {
+        for (int r = 1; r <= f->grdList->MaxRows(); ++r)
+            if (f->grdList->GetText(ProductRegisterWindow::lCode, r) == code) SpreadDriver(*f->grdList).clickCell(1, r);
+        SpreadDriver::flush();
+        ASSERT_EQ(f->txtCode->text(), code);
+    };
+    load("000011");
+    buy->setFocus();
+    QTest::keyClicks(buy, "100");
+    load("000012");
+    ASSERT_EQ(shownFigure(buy), "10.00");
+    prompts.clear();
+    buy->setFocus();
+    QTest::keyClick(buy, Qt::Key_End);
+    QTest::keyClick(buy, Qt::Key_X);
+    EXPECT_EQ(prompts.texts(), QStringList{"숫자만 입력할 수 있습니다."});
+    EXPECT_EQ(shownFigure(buy), "10.00");
+    f->btnModify->click();
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT BuyPrice FROM Product WHERE Code = '000012'").toDouble(), 10);
+}
+
+// Twenty digits typed into 판매가 show as typed; Enter refuses them naming the limit and the box
+// keeps the product's price, which 수정 then stores unchanged.
+TEST_F(RegisterUse, AFigureBeyondTheLimitIsRefusedOnEnterAndTheOldFigureKept) {
+    addClass("00001", "주류");
+    addProduct("000001", "맥주", "00001", 0, 0);
+    setSalePrice("000001", 6000);
+    const struct {
+        int decimals;
+        const char* shown;
+    } cases[] = {{0, "6,000"}, {2, "6,000.00"}};
+    for (const auto& c : cases) {
+        appState().gDecimalPlaces = c.decimals;
+        auto f = makeRegister();
+        openOnFirstClass(*f);
+        ASSERT_TRUE(activate(*f));
+        SpreadDriver(*f->grdList).clickCell(1, 1);
+        SpreadDriver::flush();
+        QLineEdit* sale = f->txtinput[ProductRegisterWindow::BoxSale];
+        ASSERT_EQ(shownFigure(sale), c.shown);
+        sale->setFocus();
+        SpreadDriver::flush();  // the box selects its figure; typing replaces it
+        prompts.clear();
+        QTest::keyClicks(sale, "12345678901234567890");
+        EXPECT_EQ(shownFigure(sale).remove(u','), "12345678901234567890") << c.decimals;
+        QTest::keyClick(sale, Qt::Key_Return);
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{"[판 매 가]에는 -999,999,999,999부터 999,999,999,999까지 입력할 수 있습니다."});
+        EXPECT_EQ(shownFigure(sale), c.shown) << c.decimals;
+        EXPECT_EQ(QApplication::focusWidget(), sale) << c.decimals;
+        f->btnModify->click();
+        SpreadDriver::flush();
+        EXPECT_EQ(value("SELECT SalePrice FROM Product").toDouble(), 6000) << c.decimals;
+    }
+}
+
+// 저장 clicked while the barcode box has the focus: the check of the box left runs after the save
+// and must not find the barcode of the row just stored.
+TEST_F(RegisterUse, SavingFromTheBarcodeBoxShowsNoBarcodeRefusal) {
+    addClass("00001", "주류");
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    ASSERT_TRUE(activate(*f));
+    ModalPrompter modal;
+    f->btnNew_Click();
+    f->txtinput[ProductRegisterWindow::BoxName]->setText("맥주");
+    QLineEdit* barcode = f->txtinput[ProductRegisterWindow::BoxBarcode];
+    barcode->setFocus();
+    QTest::keyClicks(barcode, "880");
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT count(*) FROM BarCode WHERE Code = '880'").toInt(), 1);
+    EXPECT_EQ(modal.texts(), QStringList{}) << "only the floating message";
+    EXPECT_EQ(modal.floats().size(), 1u);
+}
+
+// Another product's barcode typed and 수정 (a click or Alt+M): the refusal shows once; closing the
+// register with that barcode in the box shows nothing over the closed window.
+TEST_F(RegisterUse, ATakenBarcodeIsRefusedOnceAndNotAfterClosing) {
+    addClass("00001", "주류");
+    addProduct("000001", "맥주", "00001", 0, 0);
+    addProduct("000002", "소주", "00001", 0, 0);
+    addBarcode("111", "000001");
+    addBarcode("222", "000002");
+    auto f = makeRegister();
+    f->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns the window
+    openOnFirstClass(*f);
+    ASSERT_TRUE(activate(*f));
+    SpreadDriver(*f->grdList).clickCell(1, 2);
+    SpreadDriver::flush();
+    ASSERT_EQ(f->txtCode->text(), "000002");
+    QLineEdit* barcode = f->txtinput[ProductRegisterWindow::BoxBarcode];
+    const QStringList once{"존재하는 바코드입니다.  "};
+    ModalPrompter modal;
+    const std::function<void()> presses[] = {
+        [&] { QTest::mouseClick(f->btnModify, Qt::LeftButton); },
+        [&] {
+            QTest::keyClick(barcode, Qt::Key_M, Qt::AltModifier);
+            QTest::qWait(300);  // the button's animated click
+        },
+    };
+    for (size_t i = 0; i < std::size(presses); ++i) {
+        modal.clear();
+        barcode->setFocus();
+        barcode->selectAll();
+        QTest::keyClicks(barcode, "111");
+        ASSERT_TRUE(f->btnModify->isEnabled());
+        presses[i]();
+        SpreadDriver::flush();
+        EXPECT_EQ(modal.texts(), once) << i;
+        EXPECT_EQ(value("SELECT PCode FROM BarCode WHERE Code = '111'").toString(), "000001") << i;
+    }
+    modal.clear();
+    barcode->setFocus();
+    barcode->selectAll();
+    QTest::keyClicks(barcode, "111");
+    f->close();
+    SpreadDriver::flush();
+    QTest::qWait(50);
+    EXPECT_EQ(modal.texts(), QStringList{});
 }
