@@ -39,8 +39,9 @@ struct ReceiptJob {
     std::vector<ReceiptLine> lines;  // ordered by name, then code
 };
 
-// Prints a receipt; returns an empty text when it printed, else the Korean message to show.
-using ReceiptPrinter = std::function<QString(const ReceiptJob&)>;
+// Prints a receipt with the shop record of db, the connection the sale was closed on; returns an
+// empty text when it printed, else the Korean message to show.
+using ReceiptPrinter = std::function<QString(sql::Database& db, const ReceiptJob&)>;
 void SetReceiptPrinter(ReceiptPrinter printer);  // an empty function: no receipt printer
 const ReceiptPrinter& receiptPrinter();
 

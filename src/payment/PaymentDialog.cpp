@@ -104,8 +104,8 @@ void CardPickerDialog::cardClicked(int code) {
 
 // ---------------------------------------------------------------- payment screen
 
-PaymentDialog::PaymentDialog(sql::Database& db, TableMapView* map, QWidget* parent)
-    : QDialog(parent), m_db(db), m_map(map) {
+PaymentDialog::PaymentDialog(sql::Database& db, sql::Database& credit, TableMapView* map, QWidget* parent)
+    : QDialog(parent), m_db(db), m_credit(credit), m_map(map) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("테이블 계산"));
 
@@ -361,7 +361,7 @@ bool PaymentDialog::Proc_Save(bool creditFlag) {
     sale.shownDue = m_due;
     sale.tender = tender;
     sale.credits = m_credits;
-    sale.creditFile = gDBCredit.isOpen() ? gDBCredit.path() : appState().gDBCreditFile;
+    sale.creditFile = m_credit.isOpen() ? m_credit.path() : appState().gDBCreditFile;
     sale.printReceipt = ChkNonKum->isChecked();
     sale.openDrawer = chkOpenCashDrawer->isChecked();
     const auto closed = payment::CloseSale(m_db, sale);
@@ -416,7 +416,7 @@ void PaymentDialog::done(int r) {
 
 bool OpenPaymentCorrection(const QString& dealDate, int tableNo, QWidget* anchor) {
     if (dealDate.isEmpty()) return false;
-    PaymentDialog dlg(gDBBasic, nullptr, anchor ? anchor->window() : nullptr);
+    PaymentDialog dlg(gDBBasic, gDBCredit, nullptr, anchor ? anchor->window() : nullptr);
     dlg.EditMode(dealDate, tableNo);
     if (anchor) PlacePopup(&dlg, anchor, 0);
     return runModal(dlg) == QDialog::Accepted;

@@ -60,7 +60,8 @@ public:
     enum Box { boxDue = 0, boxReceived = 1, boxSecond = 2, boxChange = 3 };
 
     // map: the table map whose buttons a closed sale resets (may be null).
-    PaymentDialog(sql::Database& db, TableMapView* map, QWidget* parent = nullptr);
+    // db is the main database the sale closes on; credit the credit book a credit part is booked in.
+    PaymentDialog(sql::Database& db, sql::Database& credit, TableMapView* map, QWidget* parent = nullptr);
 
     // A new payment of table tableNo.
     void InitForm(int tableNo);
@@ -112,6 +113,7 @@ private:
     void showDue();
 
     sql::Database& m_db;
+    sql::Database& m_credit;
     TableMapView* m_map;
     int m_table = 0;
     bool m_editMode = false;

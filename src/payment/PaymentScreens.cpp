@@ -23,7 +23,7 @@ void RegisterPaymentScreens() {
 
     // The board's pay button: a saved payment leaves the table empty, and the board goes away.
     MenuBoardWindow::SetPayHook([](MenuBoardWindow& board, int tableNo) {
-        PaymentDialog dlg(gDBBasic, board.mapView(), &board);
+        PaymentDialog dlg(gDBBasic, gDBCredit, board.mapView(), &board);
         dlg.InitForm(tableNo);
         if (runModal(dlg) == QDialog::Accepted) board.hideBoard();
     });

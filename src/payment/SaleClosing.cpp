@@ -278,7 +278,7 @@ Outcome<ClosedSale> CloseSale(sql::Database& db, const SaleToClose& sale) {
     // The sale is closed: what follows may fail, but never reopens it.
     if (sale.printReceipt) {
         if (const ReceiptPrinter& print = receiptPrinter())
-            out.receiptMessage = print(ReceiptJob{table, clock().now(), std::move(receipt)});
+            out.receiptMessage = print(db, ReceiptJob{table, clock().now(), std::move(receipt)});
         else
             out.receiptMessage = QStringLiteral("영수증 프린터가 준비되지 않아 영수증을 출력하지 못했습니다.");
     }

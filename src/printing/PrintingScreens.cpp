@@ -31,7 +31,7 @@ void RegisterPrintingScreens() {
         PlacePopup(&dlg, board.cmdPrint, 1);
         runModal(dlg);
     });
-    payment::SetReceiptPrinter([](const payment::ReceiptJob& job) { return printing::PrintReceipt(gDBBasic, job); });
+    payment::SetReceiptPrinter(&printing::PrintReceipt);
     payment::SetDrawerOpener([] { return printing::OpenCashDrawerQuietly(); });
 }
 

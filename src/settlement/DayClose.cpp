@@ -12,7 +12,6 @@
 #include "common/DbMessages.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
-#include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "platform/Prompter.h"
 #include "platform/Services.h"
@@ -50,9 +49,9 @@ QString askClosingTime(QWidget* parent) {
 
 }  // namespace
 
-void RunDayClose(QWidget* parent) {
-    if (!RunPasswordGate(gDBBasic, 1, parent)) return;
-    const auto start = ReadCloseStart(gDBBasic);
+void RunDayClose(sql::Database& basic, QWidget* parent) {
+    if (!RunPasswordGate(basic, 1, parent)) return;
+    const auto start = ReadCloseStart(basic);
     if (!start) {
         ShowDbFailure(start.failure());
         return;
@@ -84,7 +83,7 @@ void RunDayClose(QWidget* parent) {
             break;
         }
     }
-    const auto closed = RecordClosing(gDBBasic, stamp);
+    const auto closed = RecordClosing(basic, stamp);
     if (closed.failed()) {
         ShowDbFailure(closed.failure());
         return;
@@ -100,7 +99,7 @@ void RunDayClose(QWidget* parent) {
 
 // ------------------------------------------------------------------ current takings
 
-CurrentTakingsDialog::CurrentTakingsDialog(QWidget* parent) : QDialog(parent) {
+CurrentTakingsDialog::CurrentTakingsDialog(sql::Database& basic, QWidget* parent) : QDialog(parent), m_basic(basic) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("현재 매출 정보"));
     auto* grid = new QGridLayout;
@@ -131,7 +130,7 @@ CurrentTakingsDialog::CurrentTakingsDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void CurrentTakingsDialog::InitForm() {
-    const auto t = ReadTakings(gDBBasic);
+    const auto t = ReadTakings(m_basic);
     if (!t) {
         ShowDbFailure(t.failure());
         return;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "settlement/DayClose.h"
 #include "settlement/SettlementSummaryWindow.h"
@@ -11,7 +12,7 @@ namespace pel {
 
 void OpenSettlementSummary(bool modal) {
     if (modal) {
-        SettlementSummaryWindow w(ownerWindow());
+        SettlementSummaryWindow w(gDBBasic, gDBCredit, ownerWindow());
         w.InitForm();
         runModal(w);
         return;
@@ -19,7 +20,7 @@ void OpenSettlementSummary(bool modal) {
     // After a closing: one window, loaded on first use and searched again at each closing.
     static QPointer<SettlementSummaryWindow> summary;
     if (!summary) {
-        summary = new SettlementSummaryWindow();
+        summary = new SettlementSummaryWindow(gDBBasic, gDBCredit);
         summary->setAttribute(Qt::WA_DeleteOnClose);
     }
     summary->show();
@@ -29,13 +30,13 @@ void OpenSettlementSummary(bool modal) {
 }
 
 void RegisterSettlementScreens() {
-    registerScreen(QStringLiteral("mnuTotalKum"), [] { RunDayClose(ownerWindow()); });
+    registerScreen(QStringLiteral("mnuTotalKum"), [] { RunDayClose(gDBBasic, ownerWindow()); });
     registerScreen(QString::fromLatin1(SettlementSummaryWindow::kFormName), [] { OpenSettlementSummary(true); });
     // One takings window, read afresh at each opening and shown modeless.
     registerScreen(QString::fromLatin1(CurrentTakingsDialog::kFormName), [] {
         static QPointer<CurrentTakingsDialog> takings;
         if (!takings) {
-            takings = new CurrentTakingsDialog(ownerWindow());
+            takings = new CurrentTakingsDialog(gDBBasic, ownerWindow());
             takings->setAttribute(Qt::WA_DeleteOnClose);
         }
         takings->InitForm();

@@ -19,7 +19,6 @@
 #include "common/GridHelpers.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
-#include "db/DbHandles.h"
 #include "platform/Prompter.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
@@ -80,12 +79,30 @@ int itemRows(const Spread& g) {
 
 }  // namespace
 
-SettlementSummaryWindow::SettlementSummaryWindow(QWidget* parent) : QDialog(parent) {
+SettlementSummaryWindow::SettlementSummaryWindow(sql::Database& basic, sql::Database& credit, QWidget* parent)
+    : QDialog(parent), m_basic(basic), m_credit(credit) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("결산 현황"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    QLayout* head = buildPeriodBar();
+    QLayout* left = buildItemGrids();
+    QLayout* right = buildFigures();
+    QLayout* bottom = buildActions();
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 3);
+    body->addLayout(right, 2);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(head);
+    all->addLayout(body, 1);
+    all->addLayout(bottom);
+    resize(900, 640);
+    move(TwipsToPixelsX(1000), TwipsToPixelsY(1000));
+    connectActions();
+    ClearView();
+}
 
-    // ---- header: the period
+// The period: two dates, each with the closing times of its day, and the search.
+QLayout* SettlementSummaryWindow::buildPeriodBar() {
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("결산일자"), this));
     for (int i = 0; i < 2; ++i) {
@@ -111,8 +128,11 @@ SettlementSummaryWindow::SettlementSummaryWindow(QWidget* parent) : QDialog(pare
     head->addWidget(btnSearch);
     head->addStretch();
     head->addWidget(vaBtn1);
+    return head;
+}
 
-    // ---- left: the items and the cards
+// The items sold and served, and the card takings.
+QLayout* SettlementSummaryWindow::buildItemGrids() {
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("메뉴별 판매현황"), this));
     grdList = new Spread(this);
@@ -146,8 +166,11 @@ SettlementSummaryWindow::SettlementSummaryWindow(QWidget* parent) : QDialog(pare
     left->addWidget(pnlCaption);
     left->addWidget(grdList2, 2);
     left->addWidget(grdList3, 1);
+    return left;
+}
 
-    // ---- right: the twelve figures
+// The twelve figures, with the rule of the three derived ones behind their "?".
+QLayout* SettlementSummaryWindow::buildFigures() {
     auto* right = new QGridLayout;
     right->addWidget(new QLabel(QStringLiteral("수금 현황"), this), 0, 0, 1, 3);
     const QString labels[12] = {QStringLiteral("현금 수금액"), QStringLiteral("카드 수금액"), QStringLiteral("수금 합계"),
@@ -185,8 +208,11 @@ SettlementSummaryWindow::SettlementSummaryWindow(QWidget* parent) : QDialog(pare
         }
     }
     right->setRowStretch(r, 1);
+    return right;
+}
 
-    // ---- bottom: correction, cancellation, report
+// Correction, cancellation and the report.
+QLayout* SettlementSummaryWindow::buildActions() {
     auto* bottom = new QHBoxLayout;
     Modify = new QPushButton(QStringLiteral("결산수정(&M)"), this);
     Modify->setObjectName(QStringLiteral("Modify"));
@@ -198,17 +224,10 @@ SettlementSummaryWindow::SettlementSummaryWindow(QWidget* parent) : QDialog(pare
     bottom->addWidget(Modify);
     bottom->addWidget(CanCle);
     bottom->addWidget(Printing);
+    return bottom;
+}
 
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 3);
-    body->addLayout(right, 2);
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(head);
-    all->addLayout(body, 1);
-    all->addLayout(bottom);
-    resize(900, 640);
-    move(TwipsToPixelsX(1000), TwipsToPixelsY(1000));
-
+void SettlementSummaryWindow::connectActions() {
     Modify->setEnabled(false);
     CanCle->setEnabled(false);
     connect(btnSearch, &QPushButton::clicked, this, &SettlementSummaryWindow::Search);
@@ -231,8 +250,6 @@ SettlementSummaryWindow::SettlementSummaryWindow(QWidget* parent) : QDialog(pare
         grdList->runAfterEdit([this, row, before = m_cellBefore] { quantityEdited(row, before); });
     });
     connect(grdList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) { gridKey(key); });
-
-    ClearView();
 }
 
 // ------------------------------------------------------------------ the period
@@ -281,7 +298,7 @@ void SettlementSummaryWindow::FillTimeList(int index) {
     const QString date = txtDate[index]->text();
     if (!isDate(date)) return;
     cmbTime[index]->clear();
-    const auto times = ClosingTimes(gDBBasic, date);
+    const auto times = ClosingTimes(m_basic, date);
     if (!times) {
         ShowDbFailure(times.failure());
         return;
@@ -301,7 +318,7 @@ Period SettlementSummaryWindow::boxPeriod() const {
 }
 
 void SettlementSummaryWindow::InitForm() {
-    const auto last = ReadLastClosings(gDBBasic);
+    const auto last = ReadLastClosings(m_basic);
     if (!last) {
         ShowDbFailure(last.failure());
         return;
@@ -346,7 +363,7 @@ void SettlementSummaryWindow::Search() {
     grdList->FinishEdit();
     ClearView();
     m_searched = boxPeriod();
-    const auto s = LoadSummary(gDBBasic, gDBCredit, m_searched);
+    const auto s = LoadSummary(m_basic, m_credit, m_searched);
     if (!s) {
         Modify->setEnabled(false);
         CanCle->setEnabled(false);
@@ -408,7 +425,7 @@ void SettlementSummaryWindow::quantityEdited(int row, const QString& before) {
         grdList->SetText(2, row, before);
         return;
     }
-    const auto price = WholeSalePrice(gDBBasic, code);
+    const auto price = WholeSalePrice(m_basic, code);
     if (!price) {
         grdList->SetText(2, row, before);
         ShowDbFailure(price.failure());
@@ -453,7 +470,7 @@ void SettlementSummaryWindow::gridKey(int& key) {
 
 void SettlementSummaryWindow::saveCorrection() {
     grdList->FinishEdit();
-    if (!RunPasswordGate(gDBBasic, 1, this)) return;
+    if (!RunPasswordGate(m_basic, 1, this)) return;
     if (!okCancel(QStringLiteral("해당 날짜의 결산정보를 수정하시겠습니까?"), QStringLiteral("결산수정"))) return;
     std::vector<QuantityLine> lines;
     auto collect = [&lines](const Spread& g, int gubun) {
@@ -463,7 +480,7 @@ void SettlementSummaryWindow::saveCorrection() {
     collect(*grdList, 0);
     collect(*grdList2, 1);
     // The rows go under the period the grids show, whatever the date boxes were changed to since.
-    const auto r = SaveCorrection(gDBBasic, m_searched, lines, m_cashDiff);
+    const auto r = SaveCorrection(m_basic, m_searched, lines, m_cashDiff);
     if (r.failed()) {
         ShowDbFailure(r.failure());
         return;
@@ -489,9 +506,9 @@ void SettlementSummaryWindow::saveCorrection() {
 
 void SettlementSummaryWindow::cancelSettlement() {
     grdList->FinishEdit();
-    if (!RunPasswordGate(gDBBasic, 1, this)) return;
+    if (!RunPasswordGate(m_basic, 1, this)) return;
     if (!okCancel(QStringLiteral("해당 날짜의 결산정보를 취소하시겠습니까?"), QStringLiteral("결산취소"))) return;
-    const auto r = CancelSettlement(gDBBasic, m_searched.end);
+    const auto r = CancelSettlement(m_basic, m_searched.end);
     if (r.failed()) {
         ShowDbFailure(r.failure());
         return;
@@ -518,7 +535,7 @@ void SettlementSummaryWindow::printReport() {
     const Period p = m_searched.end.isEmpty() ? boxPeriod() : m_searched;
     std::array<QString, 12> texts;
     for (int i = 0; i < 12; ++i) texts[i] = txtInput[i]->text();
-    const auto items = LoadSoldItems(gDBBasic, p);
+    const auto items = LoadSoldItems(m_basic, p);
     if (!items) {
         ShowDbFailure(items.failure());
         return;

@@ -7,6 +7,7 @@
 #include "settlement/Settlement.h"
 
 class QComboBox;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +21,8 @@ class SettlementSummaryWindow : public QDialog {
 public:
     static constexpr auto kFormName = "frmMagamView";
 
-    explicit SettlementSummaryWindow(QWidget* parent = nullptr);
+    // basic holds the closings and sales, credit the credit book the figures include.
+    SettlementSummaryWindow(sql::Database& basic, sql::Database& credit, QWidget* parent = nullptr);
     // The period of the latest closing, searched; today without a search when there is no closing.
     void InitForm();
     void Search();
@@ -46,6 +48,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The parts of the window, built once by the constructor, each returning its layout.
+    QLayout* buildPeriodBar();
+    QLayout* buildItemGrids();
+    QLayout* buildFigures();
+    QLayout* buildActions();
+    void connectActions();
     void FillTimeList(int index);
     void ClearView();
     void showBoxes();
@@ -58,6 +66,8 @@ private:
     void cancelSettlement();
     void printReport();
 
+    sql::Database& m_basic;
+    sql::Database& m_credit;
     settlement::Boxes m_box{};
     Currency m_cashDiff;
     QString m_cellBefore;

@@ -54,13 +54,13 @@ struct Counter : PaymentDb {
         addLine(3, "000002", 1, 0, 3);
         exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (3, 4, '17:50')");
         exec("INSERT INTO Hap (PCode, CCode) VALUES (3, 4)");
-        payment::SetReceiptPrinter([this](const payment::ReceiptJob& j) {
+        payment::SetReceiptPrinter([this](sql::Database&, const payment::ReceiptJob& j) {
             receipts.push_back(j.tableNo);
             return QString();
         });
     }
     std::unique_ptr<PaymentDialog> screen() {
-        auto d = std::make_unique<PaymentDialog>(gDBBasic, &map);
+        auto d = std::make_unique<PaymentDialog>(gDBBasic, gDBCredit, &map);
         d->InitForm(3);
         return d;
     }
@@ -116,7 +116,7 @@ TEST_F(Counter, KeypadTypesOverTheShownAmount) {
 
 TEST_F(Counter, FreeLinesOnlyCloseWithNothingTyped) {
     addLine(8, "000002", 2, 0, 1);
-    auto d = std::make_unique<PaymentDialog>(gDBBasic, &map);
+    auto d = std::make_unique<PaymentDialog>(gDBBasic, gDBCredit, &map);
     d->InitForm(8);
     EXPECT_EQ(d->txtInput[0]->text(), "0");
     d->btnSave->click();
@@ -217,7 +217,7 @@ TEST_F(Counter, CreditIsBookedOnlyWithTheSale) {
     // All on credit: the sale closes at once, with a cash row of 0.
     addLine(5, "000001", 1, 8000, 1);
     answer = Currency::fromWhole(8000);
-    auto d = std::make_unique<PaymentDialog>(gDBBasic, &map);
+    auto d = std::make_unique<PaymentDialog>(gDBBasic, gDBCredit, &map);
     d->InitForm(5);
     d->cmdCredit->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
@@ -237,7 +237,7 @@ TEST_F(Counter, CorrectionRewritesOnlyThePayment) {
     const QString stamp = "2026-03-14-18-30-05";
     const QStringList history = basic("SELECT * FROM SaleView");
 
-    PaymentDialog d(gDBBasic, nullptr);
+    PaymentDialog d(gDBBasic, gDBCredit, nullptr);
     d.EditMode(stamp, 3);
     EXPECT_TRUE(d.editMode());
     EXPECT_FALSE(d.cmdCredit->isEnabled());
@@ -256,7 +256,7 @@ TEST_F(Counter, CorrectionRewritesOnlyThePayment) {
 
     // A card payment whose card row is lost tells whom to call.
     exec("INSERT INTO Deposit (DealDate, Gubun, Kum, DC, TableNo) VALUES ('2026-03-14-19-00-00', 1, 9850, 150, 8)");
-    PaymentDialog lost(gDBBasic, nullptr);
+    PaymentDialog lost(gDBBasic, gDBCredit, nullptr);
     lost.EditMode("2026-03-14-19-00-00", 8);
     EXPECT_EQ(prompts.last().text, "수금한 자료를 찾을 수 없습니다.\r\n\r\nQuenwickSoft로 문의 바랍니다.\r\n문의: " +
                                        SupportPhoneNumber());

@@ -98,7 +98,7 @@ protected:
              " (7, 2, '18:10')");
         exec("INSERT INTO ServMan (TCode, MCode) VALUES (3, 1), (4, 3), (7, 2)");
         exec("INSERT INTO Hap (PCode, CCode) VALUES (3, 4), (3, 5), (9, 10)");
-        payment::SetReceiptPrinter([this](const ReceiptJob& j) {
+        payment::SetReceiptPrinter([this](sql::Database&, const ReceiptJob& j) {
             jobs.push_back(j);
             return receiptFails;
         });

@@ -13,6 +13,9 @@
 #include "printing/CounterPrinting.h"
 #include "printing/PrintData.h"
 #include "printing/PrintRoute.h"
+#include "printing/PrintingScreens.h"
+#include "shell/ScreenRegistry.h"
+#include "tables/MenuBoard.h"
 #include "support/Pty.h"
 #include "tables/TablesFixture.h"
 #include "tables/TableService.h"
@@ -239,6 +242,35 @@ TEST_F(CounterPrinting, PageReceiptGroupsByProductAndReadsBack) {
         if (l.simplified() == QStringLiteral("김치찌개 3 8,000 24,000")) itemLine = true;
     EXPECT_TRUE(itemLine) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\\35,500")));
+}
+
+TEST_F(CounterPrinting, RegisteredReceiptPrinterReadsTheShopOnTheSalesConnection) {
+    test::FakePrinters printers({QStringLiteral("Counter")}, QStringLiteral("Counter"));
+    exec("INSERT INTO User (Company, phone, Serial, Delegate, Status, Item) VALUES "
+         "('우리식당', '02-123-4567', '123-45-67890', '홍길동', '음식점', '한식')");
+    // Another station's data folder: the same layout, another shop.
+    const QString otherFile = QDir(pdfDir.path()).filePath(QStringLiteral("other.db"));
+    ASSERT_TRUE(QFile::copy(gDBBasic.path(), otherFile));
+    sql::Database other;
+    ASSERT_TRUE(other.open(otherFile));
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE User SET Company = '다른식당'")));
+
+    payment::SetReceiptPrinter({});
+    RegisterPrintingScreens();
+    const payment::ReceiptPrinter print = payment::receiptPrinter();
+    clearScreens();
+    payment::SetReceiptPrinter({});
+    payment::SetDrawerOpener({});
+    MenuBoardWindow::SetPrintHook({});
+    ASSERT_TRUE(static_cast<bool>(print));
+
+    payment::ReceiptJob job{5, QDateTime(QDate(2026, 3, 14), QTime(19, 0)), {{1, QStringLiteral("김치찌개"), 1, Currency::fromWhole(8000)}}};
+    ASSERT_EQ(print(other, job), QString());
+    const QStringList files = pdfs();
+    ASSERT_EQ(files.size(), 1);
+    const QString flat = test::pdfText(files[0]).simplified();
+    EXPECT_TRUE(flat.contains(QStringLiteral("*상호:다른식당"))) << flat.toStdString();
+    EXPECT_FALSE(flat.contains(QStringLiteral("우리식당")));
 }
 
 TEST_F(CounterPrinting, ReceiptOnADeadPrinterIsAMessageNotSuccess) {

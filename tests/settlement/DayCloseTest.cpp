@@ -105,7 +105,7 @@ TEST_F(DayClose, AsksAgainUntilTheTimeIsAcceptedThenStoresItNormalised) {
         steps.then(answer("2026-03-1422:00"));
         steps.then(answer("2026-03-13-22-00-00"));
         steps.then(answer("2026-03-14 22:00:00"));
-        RunDayClose();
+        RunDayClose(gDBBasic);
     }
     EXPECT_EQ(offered, QStringList(3, "2026-03-14-23-00-00"));  // the clock each time, never the rejected text
     ASSERT_GE(prompts.count(), 3u);
@@ -134,7 +134,7 @@ TEST_F(DayClose, OpenLinesOrCancelLeaveEverythingAsItWas) {
     {
         ModalSteps steps;
         steps.passGate();
-        RunDayClose();
+        RunDayClose(gDBBasic);
     }
     EXPECT_EQ(prompts.texts(), QStringList{u8("계산되지 않은 테이블이 존재합니다.\n\n계산처리 후 결산하여 주세요.")});
     exec("DELETE FROM Sale");
@@ -143,7 +143,7 @@ TEST_F(DayClose, OpenLinesOrCancelLeaveEverythingAsItWas) {
         ModalSteps steps;
         steps.passGate();
         steps.then([](QDialog& d) { d.reject(); });
-        RunDayClose();
+        RunDayClose(gDBBasic);
     }
     EXPECT_EQ(prompts.count(), 0u);
     EXPECT_TRUE(magamRows().isEmpty());
@@ -162,7 +162,7 @@ TEST_F(Takings, CountsThePaymentsAfterTheLatestClosingAndTheOpenLines) {
     addLine(7, "000003", 1, 0, 2);
     addLine(8, "000002", 1, 7000, 1);
 
-    CurrentTakingsDialog w;
+    CurrentTakingsDialog w(gDBBasic);
     w.InitForm();
     EXPECT_EQ(w.txtInput[0]->text(), "35,400");
     EXPECT_EQ(w.txtInput[1]->text(), "600");

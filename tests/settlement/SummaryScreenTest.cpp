@@ -30,7 +30,7 @@ QStringList boxes(const SettlementSummaryWindow& w) {
 }
 
 TEST_F(SummaryScreen, OpensOnTheLatestClosingAndShowsTheDay) {
-    SettlementSummaryWindow w;
+    SettlementSummaryWindow w(gDBBasic, gDBCredit);
     w.InitForm();
     EXPECT_EQ(w.txtDate[0]->text() + " " + w.cmbTime[0]->currentText(), "2026-03-13 23-00-00");
     EXPECT_EQ(w.txtDate[1]->text() + " " + w.cmbTime[1]->currentText(), "2026-03-14 22-00-00");
@@ -56,7 +56,7 @@ TEST_F(SummaryScreen, OpensOnTheLatestClosingAndShowsTheDay) {
 }
 
 TEST_F(SummaryScreen, QuantityEditsBookWhatTheyChangeAndTheCorrectionAndCancellationRoundTrip) {
-    SettlementSummaryWindow w;
+    SettlementSummaryWindow w(gDBBasic, gDBCredit);
     w.InitForm();
     prompts.clear();
     SpreadDriver d(*w.grdList);
@@ -116,7 +116,7 @@ TEST_F(SummaryScreen, QuantityEditsBookWhatTheyChangeAndTheCorrectionAndCancella
 
 // A sold quantity below zero is refused as letters are: the cell keeps its figure and nothing is booked.
 TEST_F(SummaryScreen, NegativeOrLetteredQuantityIsRefused) {
-    SettlementSummaryWindow w;
+    SettlementSummaryWindow w(gDBBasic, gDBCredit);
     w.InitForm();
     prompts.clear();
     const QString before = w.grdList->GetText(2, 1), cash = w.txtInput[0]->text();
@@ -134,7 +134,7 @@ TEST_F(SummaryScreen, NegativeOrLetteredQuantityIsRefused) {
 }
 
 TEST_F(SummaryScreen, TheGateRefusedOrTheQuestionCancelledChangesNothing) {
-    SettlementSummaryWindow w;
+    SettlementSummaryWindow w(gDBBasic, gDBCredit);
     w.InitForm();
     prompts.clear();
     SpreadDriver d(*w.grdList);
