@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "credit/CreditBookWindow.h"
+#include "credit/CreditMessages.h"
 #include "credit/CreditSaleDialog.h"
 #include "credit/CreditScreens.h"
 #include "credit/CustomerScreens.h"
@@ -16,6 +17,7 @@
 #include "platform/Spread.h"
 #include "products/CodeBox.h"
 #include "products/LookupDriver.h"
+#include "support/LockProbe.h"
 #include "support/SpreadDriver.h"
 #include "CreditFixture.h"
 
@@ -267,6 +269,46 @@ TEST_F(CreditScreens, CreditBookGridEntry) {
     QTest::keyClick(g.view(), Qt::Key_Escape);
     EXPECT_EQ(f.txtClient->text(), "");
     EXPECT_EQ(f.txtClient->code(), "");
+}
+
+// Cells of a row another station deleted meanwhile: the book refuses inside its transaction, each
+// box comes after that has ended, the cell gets its old text back and nothing is written.
+TEST_F(CreditScreens, CreditBookEditsOfARowDeletedElsewhere) {
+    addClient("000001", "김철수");
+    CreditRecord cr;
+    cr.creditDate = "2026-03-14";
+    cr.clientCode = "000001";
+    cr.price = cr.total = Currency::fromWhole(5000);
+    ASSERT_TRUE(AddCredit(gDBCredit, cr).ok());
+    CreditBookWindow f(gDBCredit);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    SpreadDriver::flush();
+    Spread& g = *f.spList;
+    ASSERT_EQ(g.MaxRows(), 2);
+    ASSERT_TRUE(DeleteCredit(gDBCredit, cr.code).ok());  // the other station
+
+    test::LockProbe probe(creditFile());
+    SpreadDriver d(g);
+    const struct {
+        int col;
+        const char* typed;
+        const char* old;
+    } cells[] = {{CreditBookWindow::cPrice, "7000", "5000"},
+                 {CreditBookWindow::cMemo, "메모", ""},
+                 {CreditBookWindow::cDate, "0315", "2026-03-14"}};
+    for (const auto& c : cells) {
+        const qsizetype shown = probe.boxes.size();
+        d.editCell(c.col, 1, c.typed);
+        SpreadDriver::flush();
+        ASSERT_EQ(probe.boxes.size(), shown + 1) << c.typed;
+        EXPECT_EQ(probe.boxes.last(), RefusalText(Refused(Refusal::CreditGone, "1")).left(20)) << c.typed;
+        EXPECT_EQ(g.GetText(c.col, 1), c.old) << c.typed;
+    }
+    EXPECT_EQ(probe.boxesUnderLock(), "");
+    EXPECT_EQ(count("CREDIT"), 0);
+    EXPECT_EQ(now("000001"), 0);
 }
 
 // Receipts added from the list keep the dialog open for the next one and land above the totals

@@ -13,6 +13,7 @@
 #include "purchase/PaymentListWindow.h"
 #include "purchase/PurchaseBook.h"
 #include "purchase/PurchaseBookWindow.h"
+#include "support/LockProbe.h"
 #include "support/SpreadDriver.h"
 
 using namespace pel;
@@ -163,6 +164,32 @@ TEST_F(PurchaseBookScreen, EveryEditOfAStoredLineKeepsTheBooksEqualToTheRows) {
     prompts.clear();
     d.press(Qt::Key_F4);
     EXPECT_EQ(prompts.texts(), QStringList{"삭제할 매입자료를 선택하세요."});
+}
+
+// Cells of a line another station deleted meanwhile: the book refuses inside its transaction, each
+// box comes after that has ended, the cell gets its old text back and nothing moves.
+TEST_F(PurchaseBookScreen, EditsOfALineDeletedElsewhere) {
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    open();
+    ASSERT_EQ(grid->MaxRows(), 2);
+    ASSERT_TRUE(DeletePurchase(gDBBasic, 1).ok());  // the other station
+    test::LockProbe probe(appState().gDBBasicFile);
+    test::SpreadDriver d(*grid);
+    const struct {
+        int col;
+        const char* typed;
+        const char* old;
+    } cells[] = {{W::cQty, "5", "1"}, {W::cDC, "100", "0"}, {W::cMemo, "memo", ""}, {W::cDate, "0316", "2026-03-15"}};
+    for (const auto& c : cells) {
+        const qsizetype shown = probe.boxes.size();
+        d.editCell(c.col, 1, c.typed);
+        ASSERT_EQ(probe.boxes.size(), shown + 1) << c.typed;
+        EXPECT_EQ(probe.boxes.last(), QStringLiteral("매입코드[1]에 해당하는 자료를 찾을 수 없습니다.").left(20)) << c.typed;
+        EXPECT_EQ(cell(c.col, 1), c.old) << c.typed;
+    }
+    EXPECT_EQ(probe.boxesUnderLock(), "");
+    EXPECT_EQ(count("Buy"), 0);
+    expectBooksAgree("after the refused edits");
 }
 
 // The largest price the cell takes, with two decimals, shows and is stored as typed, and after a
