@@ -1,5 +1,6 @@
 #include "printing/CounterPrinting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -83,13 +84,14 @@ PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
     }
 
     std::vector<Purpose> wanted;
-    if (req.target != TicketTarget::Kitchen) wanted.push_back(Purpose::Counter);
+    auto asked = [&req](Purpose p) { return req.only.empty() || std::find(req.only.begin(), req.only.end(), p) != req.only.end(); };
+    if (req.target != TicketTarget::Kitchen && asked(Purpose::Counter)) wanted.push_back(Purpose::Counter);
     if (req.target != TicketTarget::Counter) {
         bool anyKitchen = false;
         for (Purpose k : {Purpose::Kitchen1, Purpose::Kitchen2}) {
             if (driveValue(k).isEmpty()) continue;  // that kitchen has no printer
-            wanted.push_back(k);
             anyKitchen = true;
+            if (asked(k)) wanted.push_back(k);
         }
         if (!anyKitchen) {
             out.message = QStringLiteral("주방 프린터가 설정되지 않아 주문서를 출력하지 않았습니다.\r\n"
@@ -118,21 +120,34 @@ PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
         t.lines.push_back(l.line);
         ids.push_back(l.rowId);
     }
-    for (const Stop& s : stops) {
+    for (size_t i = 0; i < stops.size(); ++i) {
+        const Stop& s = stops[i];
         t.kitchen = s.purpose != Purpose::Counter;
         for (int copy = 1; copy <= copies; ++copy) {
             const QString why = s.direct ? sendSerialDocument(*s.serial, joined(ticketSends(t)))
                                          : printPage(s.page, [&](PageCanvas& c) { layoutTicketPage(c, t, req.fontSize, true); });
             if (!why.isEmpty()) {
-                out.message = notSent(QStringLiteral("주문서를"), s.purpose, why) +
-                              QStringLiteral("\r\n주문은 출력하지 않은 것으로 남아 있으니 확인 후 다시 출력하십시오.");
+                for (size_t j = i; j < stops.size(); ++j) out.notPrintedTo.push_back(stops[j].purpose);
+                out.message = notSent(QStringLiteral("주문서를"), s.purpose, why);
+                if (out.printedTo.empty())
+                    out.message += QStringLiteral("\r\n주문은 출력하지 않은 것으로 남아 있으니 확인 후 다시 출력하십시오.");
+                else  // what did come out must not come out twice
+                    out.message = PrinterNames(out.printedTo) + QStringLiteral(" 프린터로는 주문서를 출력했습니다.\r\n") +
+                                  out.message;
                 return out;
             }
         }
+        out.printedTo.push_back(s.purpose);
     }
     auto marked = tables::MarkLinesPrinted(db, req.tableNo, ids);
     if (!marked) out.failure = marked.failure();
     return out;
+}
+
+QString PrinterNames(const std::vector<Purpose>& purposes) {
+    QStringList names;
+    for (Purpose p : purposes) names << keysOf(p).label;
+    return names.join(QStringLiteral(", "));
 }
 
 PrintResult PrintBill(sql::Database& db, int tableNo) {

@@ -4,18 +4,24 @@
 // (printer by name, or raw codes on the purpose's serial port) and prints; nothing here shows a
 // box: the caller shows the message or the data failure afterwards.
 #include <optional>
+#include <vector>
 
 #include <QString>
 
 #include "db/Outcome.h"
 #include "db/Sql.h"
 #include "payment/CounterSeams.h"
+#include "printing/PrintRoute.h"
 
 namespace pel::printing {
 
 struct PrintResult {
     std::optional<DbFailure> failure;  // a read or the marking failed
     QString message;                   // the Korean sentence when it did not print
+    // Order tickets: the printers every copy went out on, and the one that failed with those not
+    // reached after it (empty when everything printed or nothing was tried).
+    std::vector<Purpose> printedTo;
+    std::vector<Purpose> notPrintedTo;
     bool ok() const { return !failure && message.isEmpty(); }
 };
 
@@ -29,14 +35,18 @@ struct TicketRequest {
     QString guests;  // the board's guest-count text
     QString staff;   // the board's order-staff text
     int fontSize = 9;
+    std::vector<Purpose> only = {};  // not empty: print again only to these (after a partly failed press)
 };
 // Every unprinted line of the table on the counter ticket, both kitchen tickets or all three,
 // each in TicketCopies() copies, counter first, then kitchen 1, then kitchen 2 (a kitchen without
 // a printer is skipped). Every route is checked before anything prints: no kitchen printer at all
 // for a kitchen ticket, a direct route without a port, no printer or copies below 1 refuse the
 // whole press. The lines are marked printed only when every ticket went out; otherwise they stay
-// unprinted and the message says which printer failed.
+// unprinted and the message says which printer failed (and, when others printed, names them).
 PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req);
+
+// The names of printers for a message: "카운터, 주방1".
+QString PrinterNames(const std::vector<Purpose>& purposes);
 
 // The bill of an open table on the counter route.
 PrintResult PrintBill(sql::Database& db, int tableNo);

@@ -101,17 +101,29 @@ void OrderTicketDialog::servicePressed(int index) {
         req.guests = m_board->txtCustNum->text();
         req.staff = m_board->txtStaff->text();
     }
-    const PrintResult r = [&] {
-        BusyCursor busy;
-        return PrintOrderTickets(m_db, req);
-    }();
-    if (r.failure) {
-        ShowDbFailure(*r.failure);
-        return;
-    }
-    if (!r.message.isEmpty()) {
-        MsgWarn(r.message, QString());
-        return;
+    std::vector<Purpose> printed;  // over this press and its repeats
+    for (;;) {
+        const PrintResult r = [&] {
+            BusyCursor busy;
+            return PrintOrderTickets(m_db, req);
+        }();
+        if (r.failure) {
+            ShowDbFailure(*r.failure);
+            return;
+        }
+        if (r.message.isEmpty()) break;
+        printed.insert(printed.end(), r.printedTo.begin(), r.printedTo.end());
+        if (printed.empty() || r.notPrintedTo.empty()) {
+            MsgWarn(r.message, QString());
+            return;
+        }
+        // Only the printers that did not print are offered again: the others have their tickets.
+        QString text = r.message;
+        if (r.printedTo.empty())
+            text = PrinterNames(printed) + QStringLiteral(" 프린터로는 주문서를 출력했습니다.\r\n") + text;
+        text += QStringLiteral("\r\n\r\n") + PrinterNames(r.notPrintedTo) + QStringLiteral(" 프린터로만 다시 출력하시겠습니까?");
+        if (MsgYesNo(text, QString(), true) != vbYes) return;
+        req.only = r.notPrintedTo;
     }
     if (m_board) m_board->SSPanel2->clear();
     accept();

@@ -170,6 +170,36 @@ TEST_F(CounterPrinting, CounterAndKitchenTicketsGoToTheirPrintersInOrder) {
     EXPECT_EQ(unprinted(), QStringList{QStringLiteral("6:1")});
 }
 
+// Counter and kitchen 1 print, kitchen 2 is unreachable: the message names both sides, the lines
+// stay unprinted, and printing again goes only to kitchen 2, after which the lines are marked.
+TEST_F(CounterPrinting, APartlyFailedPressIsRepeatedOnlyWhereItFailed) {
+    test::FakePrinters printers({QStringLiteral("Counter"), QStringLiteral("kitchen")}, QStringLiteral("Counter"));
+    test::setDrive(QStringLiteral("주문내역"), QString());
+    test::setDrive(QStringLiteral("주방내역"), QStringLiteral("kitchen"));
+    test::setDrive(QStringLiteral("주방2내역"), QStringLiteral("주방DirectControl"));
+    test::setEnv(QStringLiteral("주방2CommPort"), QStringLiteral("/dev/pelmora-no-such-port"));
+
+    TicketRequest req{5, TicketTarget::Both, QStringLiteral("3"), {}, 12};
+    const PrintResult r = PrintOrderTickets(gDBBasic, req);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.printedTo, (std::vector<Purpose>{Purpose::Counter, Purpose::Kitchen1}));
+    EXPECT_EQ(r.notPrintedTo, std::vector<Purpose>{Purpose::Kitchen2});
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("카운터, 주방1 프린터로는 주문서를 출력했습니다.\r\n주방2 프린터로 주문서를 보내지 못했습니다.")))
+        << r.message.toStdString();
+    EXPECT_EQ(unprinted(), kAllUnprinted);
+    EXPECT_EQ(pdfs().size(), 2);
+
+    test::Pty kitchen2;
+    test::setEnv(QStringLiteral("주방2CommPort"), kitchen2.device());
+    req.only = r.notPrintedTo;
+    const PrintResult again = PrintOrderTickets(gDBBasic, req);
+    ASSERT_TRUE(again.ok()) << again.message.toStdString();
+    EXPECT_EQ(again.printedTo, std::vector<Purpose>{Purpose::Kitchen2});
+    EXPECT_EQ(pdfs().size(), 2) << "no ticket repeated on the printers that had printed";
+    EXPECT_EQ(kitchen2.readAll().count(test::kEnding), 1);
+    EXPECT_EQ(unprinted(), QStringList{QStringLiteral("6:1")});
+}
+
 TEST_F(CounterPrinting, OnlyTheLinesATicketCarriedAreMarked) {
     auto lines = ReadUnprintedLines(gDBBasic, 5);
     ASSERT_TRUE(lines);

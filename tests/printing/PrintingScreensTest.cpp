@@ -189,6 +189,34 @@ TEST_F(TicketDialog, AFailedTicketKeepsTheDialogOpenAndTheLinesUnprinted) {
     EXPECT_EQ(value("SELECT bPrint FROM Sale WHERE Code = 4").toInt(), 0);
 }
 
+// Kitchen 2 unreachable after the counter and kitchen 1 printed: the box names both sides and
+// offers only kitchen 2 again; the repeat sends nothing to the printers that had printed.
+TEST_F(TicketDialog, APartlyFailedPressOffersOnlyTheFailedPrinterAgain) {
+    addLine(4, "000001", 1, 8000, 1);
+    test::Pty counter, kitchen1;
+    test::setDrive(QStringLiteral("주문내역"), QStringLiteral("카운터DirectControl"));
+    test::setEnv(QStringLiteral("카운터CommPort"), counter.device());
+    test::setDrive(QStringLiteral("주방내역"), QStringLiteral("주방DirectControl"));
+    test::setEnv(QStringLiteral("주방CommPort"), kitchen1.device());
+    test::setDrive(QStringLiteral("주방2내역"), QStringLiteral("주방DirectControl"));
+    test::setEnv(QStringLiteral("주방2CommPort"), QStringLiteral("/dev/pelmora-gone"));
+    OrderTicketDialog dlg(gDBBasic, nullptr);
+    dlg.InitForm(4, 0);
+    prompts.answer(MsgAnswer::Yes);  // print again: kitchen 2 is still gone
+    prompts.answer(MsgAnswer::No);
+    dlg.Service[2]->click();
+    ASSERT_EQ(prompts.count(), 2u);
+    for (const auto& shown : prompts.shown()) {
+        EXPECT_TRUE(shown.req.text.startsWith(QStringLiteral("카운터, 주방1 프린터로는 주문서를 출력했습니다.\r\n주방2 프린터로")))
+            << shown.req.text.toStdString();
+        EXPECT_TRUE(shown.req.text.endsWith(QStringLiteral("주방2 프린터로만 다시 출력하시겠습니까?")));
+    }
+    EXPECT_EQ(counter.readAll().count(test::kEnding), 1);
+    EXPECT_EQ(kitchen1.readAll().count(test::kEnding), 1);
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(value("SELECT bPrint FROM Sale WHERE Code = 4").toInt(), 0);
+}
+
 TEST(PrintingRegistration, PlugsInTheScreensAndTheCounterSeams) {
     clearScreens();
     payment::SetReceiptPrinter({});
