@@ -900,7 +900,12 @@ void ProductRegisterWindow::btnSave_Click() {
     }
     if (!checkTaxAndNumbers()) return;
     const ProductFields f = readBoxes(txtinput, chkNotManage->isChecked());
-    if (!ShowResult(ProductAction::SaveProduct, InsertProduct(m_db, f, classCode, m_barcode))) return;
+    const Result<QString> saved = InsertProduct(m_db, f, classCode, m_barcode);
+    if (!ShowResult(ProductAction::SaveProduct, saved)) {
+        // Another station deleted the class: the class list is read again, without it.
+        if (saved.refused() && saved.refusal().reason == Refusal::ClassGone) InitForm();
+        return;
+    }
     LoadProductList(classCode);
     ShowFloatMsg(QStringLiteral("상품을 저장하였습니다."), 500, 1, 0xFFFF00);
     txtCode->clear();

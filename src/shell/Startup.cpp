@@ -246,15 +246,17 @@ StartResult StartApplication(const StartupHooks& h) {
         const QString failed = gDBBasic.isOpen() ? s.gDBCreditFile : s.gDBBasicFile;
         const DbFailure* why = opened.ok() ? nullptr : &opened.failure();
         const QString missing = MissingDataFolder();
-        if (missing.isEmpty()) {
+        // A folder that takes no writes fails every start the same way as a missing one.
+        const bool unwritable = why && (why->number & 0xff) == SQLITE_READONLY;
+        const QString advice = missing.isEmpty() ? QString() : MissingDataFolderAdvice(missing);
+        if (missing.isEmpty() && !unwritable) {
             MsgWarn(DatabaseOpenFailureText(failed, why), QStringLiteral("데이터베이스 오류"));
         } else if (!h.chooseDataFolder) {
-            MsgWarn(DatabaseOpenFailureText(failed, why) + MissingDataFolderAdvice(missing),
-                    QStringLiteral("데이터베이스 오류"));
+            MsgWarn(DatabaseOpenFailureText(failed, why) + advice, QStringLiteral("데이터베이스 오류"));
         } else {
-            // Without local files every start would end here; the folder window is otherwise only
+            // Without usable files every start would end here; the folder window is otherwise only
             // reachable from the running program.
-            const QString q = DatabaseOpenFailureText(failed, why) + MissingDataFolderAdvice(missing) +
+            const QString q = DatabaseOpenFailureText(failed, why) + advice +
                               QStringLiteral("\r\n\r\n다른 데이터 폴더를 지금 선택하시겠습니까?");
             if (MsgYesNo(q, QStringLiteral("데이터베이스 오류"), false) == vbYes && h.chooseDataFolder())
                 MsgInfo(QStringLiteral("데이터 폴더를 저장하였습니다.\r\n프로그램을 다시 실행하십시오."),

@@ -581,3 +581,24 @@ TEST_F(RegisterUse, ATakenBarcodeIsRefusedOnceAndNotAfterClosing) {
     QTest::qWait(50);
     EXPECT_EQ(modal.texts(), QStringList{});
 }
+
+// A product saved into a class another station has deleted meanwhile: refused, and the class list
+// is read again, without the deleted class.
+TEST_F(RegisterUse, AClassDeletedElsewhereLeavesTheListOnARefusedSave) {
+    addClass("00001", "주류");
+    addClass("00002", "찌개류");
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    ASSERT_EQ(f->classCount(), 2);
+    ASSERT_TRUE(gDBBasic.exec("DELETE FROM PClass WHERE Code = '00001'"));
+    f->btnNew_Click();
+    f->txtinput[ProductRegisterWindow::BoxBarcode]->setText("880");
+    f->txtinput[ProductRegisterWindow::BoxName]->setText("맥주");
+    f->btnSave->click();
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.texts(),
+              QStringList{"선택한 대분류가 다른 곳에서 삭제되어 저장하지 않았습니다. 대분류를 다시 선택하세요."});
+    EXPECT_EQ(value("SELECT count(*) FROM Product").toInt(), 0);
+    EXPECT_EQ(f->classCount(), 1);
+    EXPECT_EQ(f->grdClassList->GetText(2, 1), "찌개류");
+}

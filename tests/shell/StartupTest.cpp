@@ -1,6 +1,7 @@
 // Start-up: settings and paths over a temp settings root and temp folders, and the sequence with
 // real databases (laid down as a new installation) and fake windows.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -305,6 +306,35 @@ TEST_F(StartupTest, MissingShareWithoutLocalFilesLeadsToTheFolderWindow) {
     ASSERT_EQ(prompter.count(), 3u);
     EXPECT_EQ(prompter.last().text, QStringLiteral("데이터 폴더를 저장하였습니다.\r\n프로그램을 다시 실행하십시오."));
     EXPECT_EQ(r.steps.join(QLatin1Char(' ')), QStringLiteral("gridPrinter openDatabases closeAll"));
+}
+
+// A data folder that takes no writes is refused like a missing one, and the folder window is
+// offered. (The tests run with every right, so the refused open comes from the open step.)
+TEST_F(StartupTest, UnwritableDataFolderOffersTheFolderWindow) {
+    ASSERT_TRUE(initdb::CreateDeliveredDatabases(dataDir()));
+    const QString other = env_.file(QStringLiteral("other"));
+    ASSERT_TRUE(initdb::CreateDeliveredDatabases(other));
+    Recorder r;
+    StartupHooks h = r.hooks();
+    h.openDatabases = [] {
+        DbFailure f;
+        f.number = SQLITE_READONLY_DIRECTORY;
+        f.engine = QStringLiteral("attempt to write a readonly directory");
+        f.description = f.engine;
+        f.file = appState().gDBBasicFile;
+        return VoidOutcome{f};
+    };
+    prompter.answer(MsgAnswer::Yes);
+    setModalHandler([&](QDialog& d) {
+        auto* w = d.findChild<DataFolderWindow*>();
+        ASSERT_NE(w, nullptr);
+        w->showFolder(other);
+        w->btnSet->click();
+    });
+    EXPECT_EQ(StartApplication(h), StartResult::DatabasesFailed);
+    ASSERT_EQ(prompter.count(), 2u);
+    EXPECT_TRUE(prompter.shown()[0].req.text.endsWith(QStringLiteral("다른 데이터 폴더를 지금 선택하시겠습니까?")));
+    EXPECT_EQ(env(QStringLiteral("db경로")), other);
 }
 
 TEST_F(StartupTest, DamagedOrMissingFilesAreNamedWithTheReason) {
