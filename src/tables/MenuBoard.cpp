@@ -18,7 +18,6 @@
 #include "common/GridHelpers.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
-#include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "platform/Prompter.h"
 #include "platform/Spread.h"
@@ -71,7 +70,8 @@ QLabel* panel(QWidget* parent, const QString& name, const QString& text, const Q
 void MenuBoardWindow::SetPrintHook(std::function<void(MenuBoardWindow&, int)> hook) { g_print = std::move(hook); }
 void MenuBoardWindow::SetPayHook(std::function<void(MenuBoardWindow&, int)> hook) { g_pay = std::move(hook); }
 
-MenuBoardWindow::MenuBoardWindow(TableMapView* map, QWidget* parent) : QWidget(parent), m_map(map) {
+MenuBoardWindow::MenuBoardWindow(sql::Database& db, TableMapView* map, QWidget* parent)
+    : QWidget(parent), m_db(db), m_map(map) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("메뉴판"));
 
@@ -204,7 +204,7 @@ MenuBoardWindow::MenuBoardWindow(TableMapView* map, QWidget* parent) : QWidget(p
         if (r < 1 || r > grdList->DataRowCnt() || grdList->GetText(cName, r).isEmpty()) return;
         // Ticked: the line goes on the next order ticket (again).
         const bool printed = grdList->GetText(cPrint, r) != QStringLiteral("1");
-        const auto done = tables::SetLinePrinted(gDBBasic, m_table, grdList->GetText(cSeq, r).toInt(), printed);
+        const auto done = tables::SetLinePrinted(m_db, m_table, grdList->GetText(cSeq, r).toInt(), printed);
         if (!done) ShowDbFailure(done.failure());
     });
     connect(table_merge, &QPushButton::clicked, this, [this] { merge(); });
@@ -231,7 +231,7 @@ void MenuBoardWindow::InitForm(int tableNo) {
     m_autoClose = false;
     cmdPrint->setEnabled(static_cast<bool>(g_print));
 
-    const auto classes = tables::ReadMenuClasses(gDBBasic);
+    const auto classes = tables::ReadMenuClasses(m_db);
     if (!classes) {
         ShowDbFailure(classes.failure());
         return;
@@ -255,7 +255,7 @@ void MenuBoardWindow::InitForm(int tableNo) {
 
     m_table = tableNo;
     SSPanel1->setText(QStringLiteral("%1번 테이블 주문내역").arg(tableNo));
-    const auto facts = tables::ReadBoardFacts(gDBBasic, tableNo);
+    const auto facts = tables::ReadBoardFacts(m_db, tableNo);
     if (!facts) {
         ShowDbFailure(facts.failure());
         return;
@@ -273,7 +273,7 @@ void MenuBoardWindow::classClicked(int index) {
     }
     m_productCodes.clear();
     if (index < 0 || index >= static_cast<int>(m_classCodes.size())) return;
-    const auto products = tables::ReadMenuProducts(gDBBasic, m_classCodes[static_cast<size_t>(index)]);
+    const auto products = tables::ReadMenuProducts(m_db, m_classCodes[static_cast<size_t>(index)]);
     if (!products) {
         ShowDbFailure(products.failure());
         return;
@@ -297,7 +297,7 @@ void MenuBoardWindow::RefreshOrderGrid() {
     Currency total;
     int r = 0;
     if (!chkGroup->isChecked()) {
-        const auto list = tables::ReadOrderLines(gDBBasic, m_table);
+        const auto list = tables::ReadOrderLines(m_db, m_table);
         if (!list) {
             ShowDbFailure(list.failure());
             return;
@@ -316,7 +316,7 @@ void MenuBoardWindow::RefreshOrderGrid() {
         }
         total = list->total;
     } else {
-        const auto list = tables::ReadGroupedLines(gDBBasic, m_table);
+        const auto list = tables::ReadGroupedLines(m_db, m_table);
         if (!list) {
             ShowDbFailure(list.failure());
             return;
@@ -363,7 +363,7 @@ void MenuBoardWindow::enterOrder(bool service) {
         return;
     }
     const long long q = OnScreenKeypad::ReadWhole(Text1->text());
-    const auto added = tables::AddOrderLine(gDBBasic, m_table, m_pcode, q, service);
+    const auto added = tables::AddOrderLine(m_db, m_table, m_pcode, q, service);
     if (!added) {
         ShowDbFailure(added.failure());
         return;
@@ -392,7 +392,7 @@ void MenuBoardWindow::gridClicked(int col, int row) {
     if (Text1->text().isEmpty() || Text1->text() == qty) return;
     const long long q = OnScreenKeypad::ReadWhole(Text1->text());
     if (q != 0) {
-        const auto done = tables::ChangeLineQuantity(gDBBasic, m_table, seq, q);
+        const auto done = tables::ChangeLineQuantity(m_db, m_table, seq, q);
         if (!done)
             ShowDbFailure(done.failure());
         else if (done->refusal != tables::Refusal::None)
@@ -400,7 +400,7 @@ void MenuBoardWindow::gridClicked(int col, int row) {
     } else if (MsgYesNo(QStringLiteral("[ ") + name + QStringLiteral(" x ") + qty +
                             QStringLiteral(" ] 주문을 취소 하겠습니까?"),
                         QStringLiteral("주문취소"), false) == vbYes) {
-        const auto done = tables::CancelOrderLine(gDBBasic, m_table, seq);
+        const auto done = tables::CancelOrderLine(m_db, m_table, seq);
         if (!done)
             ShowDbFailure(done.failure());
         else if (done->refusal != tables::Refusal::None)
@@ -426,7 +426,7 @@ void MenuBoardWindow::validateGuests() {
         return;
     }
     const long long guests = OnScreenKeypad::ReadWhole(text);
-    const auto done = tables::SetGuestCount(gDBBasic, m_table, guests);
+    const auto done = tables::SetGuestCount(m_db, m_table, guests);
     if (!done) {
         ShowDbFailure(done.failure());
         txtCustNum->setText(QString::number(m_storedGuests));
@@ -460,8 +460,8 @@ void MenuBoardWindow::staffEntered() {
         return;
     }
     const long long code = Text3->text().toLongLong();
-    txtStaff->setText(tables::GetStaffName(gDBBasic, code));
-    const auto done = tables::AssignStaff(gDBBasic, m_table, code);
+    txtStaff->setText(tables::GetStaffName(m_db, code));
+    const auto done = tables::AssignStaff(m_db, m_table, code);
     if (!done) ShowDbFailure(done.failure());
 }
 
@@ -472,7 +472,7 @@ std::optional<int> MenuBoardWindow::askTableNumber(const QString& caption, int& 
     pad.SetObject(Text1, QStringLiteral("0"));
     MoveFormFixed(&pad);
     runModal(pad);
-    const auto count = tables::ReadTableCount(gDBBasic);
+    const auto count = tables::ReadTableCount(m_db);
     if (!count) {
         ShowDbFailure(count.failure());
         return std::nullopt;
@@ -492,7 +492,7 @@ void MenuBoardWindow::merge() {
     int count = 0;
     const auto t = askTableNumber(QStringLiteral("합석할 테이블번호(현테이블:%1)").arg(n), count);
     if (!t) return;
-    const auto merged = tables::MergeTable(gDBBasic, n, *t, count);
+    const auto merged = tables::MergeTable(m_db, n, *t, count);
     if (!merged) {
         ShowDbFailure(merged.failure());
         return;
@@ -514,7 +514,7 @@ void MenuBoardWindow::move() {
     int count = 0;
     const auto t = askTableNumber(QStringLiteral("자리이동 테이블번호(현테이블:%1)").arg(n), count);
     if (!t) return;
-    const auto moved = tables::MoveTable(gDBBasic, n, *t, count);
+    const auto moved = tables::MoveTable(m_db, n, *t, count);
     if (!moved) {
         ShowDbFailure(moved.failure());
         return;
@@ -543,7 +543,7 @@ void MenuBoardWindow::clear() {
                                         MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Ok});
     if (a != MsgAnswer::Ok) return;
     const int n = m_table;
-    const auto cleared = tables::ClearTable(gDBBasic, n);
+    const auto cleared = tables::ClearTable(m_db, n);
     if (!cleared) {
         ShowDbFailure(cleared.failure());
         return;

@@ -17,6 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace pel::sql {
+class Database;
+}
+
 namespace pel {
 
 class Spread;
@@ -29,7 +33,8 @@ public:
     static constexpr int kClassSlots = 15;
     static constexpr int kProductSlots = 80;
 
-    explicit MenuBoardWindow(TableMapView* map, QWidget* parent = nullptr);
+    // db is the main database the board reads and writes the tables' orders on.
+    MenuBoardWindow(sql::Database& db, TableMapView* map, QWidget* parent = nullptr);
 
     void InitForm(int tableNo);
     void RefreshOrderGrid();
@@ -86,6 +91,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    sql::Database& m_db;
     std::optional<int> askTableNumber(const QString& caption, int& tableCount);
     void refusal(const QString& text);
 

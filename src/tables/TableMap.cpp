@@ -95,7 +95,7 @@ QColor TableMapWindow::stateColor(TableState s) {
     return QApplication::palette().color(QPalette::Button);
 }
 
-TableMapWindow::TableMapWindow(QWidget* parent) : QWidget(parent) {
+TableMapWindow::TableMapWindow(sql::Database& db, QWidget* parent) : QWidget(parent), m_db(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("테이블 관리"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -178,7 +178,7 @@ TableMapWindow::TableMapWindow(QWidget* parent) : QWidget(parent) {
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { refreshPressed(); });
     connect(cmdOpenCashDrawer, &QPushButton::clicked, this, [] { openScreen(kDrawer); });
     connect(btnSale, &QPushButton::clicked, this, [this] {
-        if (RunPasswordGate(gDBBasic, 1, this)) openScreen(kTakings);
+        if (RunPasswordGate(m_db, 1, this)) openScreen(kTakings);
     });
     connect(btnMemo, &QPushButton::clicked, this, [] { openScreen(kMemoPad); });
 
@@ -231,7 +231,7 @@ bool TableMapWindow::isSelected(int tableNo) const {
 int TableMapWindow::currentPage() const { return std::max(0, TabStrip1->currentIndex()); }
 
 void TableMapWindow::InitForm() {
-    const auto count = tables::ReadTableCount(gDBBasic);
+    const auto count = tables::ReadTableCount(m_db);
     if (!count) {
         ShowDbFailure(count.failure());
         return;
@@ -274,7 +274,7 @@ void TableMapWindow::layoutButtons() {
 
 void TableMapWindow::Refresh_Data() {
     for (int n = 1; n <= m_count; ++n) paint(n, TableState::Empty);
-    const auto map = tables::ReadTableMap(gDBBasic, m_count);
+    const auto map = tables::ReadTableMap(m_db, m_count);
     if (!map) {
         ShowDbFailure(map.failure());
         return;
@@ -293,7 +293,7 @@ void TableMapWindow::ShowTablePage(int page) {
 }
 
 void TableMapWindow::RefreshTableButton(int index) {
-    const auto b = tables::ReadTableButton(gDBBasic, index + 1);
+    const auto b = tables::ReadTableButton(m_db, index + 1);
     if (!b) {
         ShowDbFailure(b.failure());
         return;
@@ -309,7 +309,7 @@ void TableMapWindow::ShowJoinedTable(int childIndex, int parentNo) {
 }
 
 QString TableMapWindow::GetTableLabel(int index) {
-    const auto label = tables::GetTableLabel(gDBBasic, index + 1);
+    const auto label = tables::GetTableLabel(m_db, index + 1);
     if (!label) {
         ShowDbFailure(label.failure());
         return QString();
@@ -354,7 +354,7 @@ void TableMapWindow::tableClicked(int index) {
         seat(n);
         return;
     }
-    const auto parent = tables::JoinedParent(gDBBasic, n);
+    const auto parent = tables::JoinedParent(m_db, n);
     if (!parent) {
         ShowDbFailure(parent.failure());
         return;
@@ -367,7 +367,7 @@ void TableMapWindow::tableClicked(int index) {
     const MsgAnswer a = prompter().ask({QStringLiteral("합석 취소"), QStringLiteral("합석을 취소하시겠습니까?"),
                                         MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Ok});
     if (a != MsgAnswer::Ok) return;
-    const auto done = tables::CancelJoin(gDBBasic, n);
+    const auto done = tables::CancelJoin(m_db, n);
     if (!done) {
         ShowDbFailure(done.failure());
         return;
@@ -385,7 +385,7 @@ void TableMapWindow::seat(int n) {
         txtCustNum->setText(QStringLiteral("1"));
     }
     const long long guests = OnScreenKeypad::ReadWhole(txtCustNum->text());
-    const auto seated = tables::SeatTable(gDBBasic, n, guests);
+    const auto seated = tables::SeatTable(m_db, n, guests);
     if (!seated) {
         ShowDbFailure(seated.failure());
         return;
@@ -417,7 +417,7 @@ void TableMapWindow::joinPressed() {
     std::vector<int> selected;
     for (int n = 1; n <= std::min(m_count, tables::kMaxTables); ++n)
         if (m_selected[static_cast<size_t>(n)]) selected.push_back(n);
-    const auto joined = tables::JoinTables(gDBBasic, selected);
+    const auto joined = tables::JoinTables(m_db, selected);
     if (!joined) {
         ShowDbFailure(joined.failure());  // nothing was written; the selection stays for another try
         return;
@@ -485,7 +485,7 @@ void TableMapWindow::closeEvent(QCloseEvent* e) {
 TableMapWindow* OpenTableMap() {
     static QPointer<TableMapWindow> map;
     const bool fresh = !map;
-    if (fresh) map = new TableMapWindow();
+    if (fresh) map = new TableMapWindow(gDBBasic);
     map->InitForm();
     showChild(map.data());
     if (fresh) {

@@ -17,6 +17,10 @@ class QLabel;
 class QLineEdit;
 class QTabBar;
 
+namespace pel::sql {
+class Database;
+}
+
 namespace pel {
 
 using tables::TableState;
@@ -62,7 +66,8 @@ public:
     static constexpr auto kFormName = "FrmTrade";
     static constexpr int kPageSize = 20;
 
-    explicit TableMapWindow(QWidget* parent = nullptr);
+    // db is the main database the map reads and seats the tables on.
+    explicit TableMapWindow(sql::Database& db, QWidget* parent = nullptr);
     ~TableMapWindow() override;
 
     // Reads the table count, builds the tabs and buttons and the whole map; shows page 0.
@@ -118,6 +123,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    sql::Database& m_db;
     void seat(int tableNo);
     void openBoard(int tableNo);
     void endJoinMode();

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "common/FormHelpers.h"
+#include "db/DbHandles.h"
 
 #include "shell/StartOfDayDialog.h"
 #include "shell/ScreenRegistry.h"
@@ -26,7 +27,7 @@ void RegisterTableScreens() {
     SetMenuBoardOpener([](TableMapWindow& map, QWidget* existing, int tableNo) -> QWidget* {
         auto* board = qobject_cast<MenuBoardWindow*>(existing);
         const bool fresh = !board;
-        if (fresh) board = new MenuBoardWindow(&map);
+        if (fresh) board = new MenuBoardWindow(gDBBasic, &map);
         board->InitForm(tableNo);
         showChild(board);
         if (fresh) CenterForm(board, true);

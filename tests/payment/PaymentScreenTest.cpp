@@ -299,10 +299,10 @@ TEST_F(Counter, BoardPayButtonAndRegisterAreLive) {
     clearScreens();
     RegisterPaymentScreens();
     EXPECT_TRUE(hasScreen("FrmCard"));
-    TableMapWindow tableMap;
+    TableMapWindow tableMap(gDBBasic);
     tableMap.show();
     tableMap.InitForm();
-    MenuBoardWindow board(&tableMap);
+    MenuBoardWindow board(gDBBasic, &tableMap);
     board.show();
     board.InitForm(3);
     ASSERT_TRUE(board.trade->isEnabled());

@@ -44,7 +44,7 @@ struct Memo : ReservDb {
 };
 
 TEST_F(Memo, TheNoteIsStoredVerbatimAndTheMapButtonFollowsIt) {
-    TableMapWindow map;
+    TableMapWindow map(gDBBasic);
     MemoPadWindow pad;
     pad.setPathDB(memoPath());
     ASSERT_EQ(rows(), 0);

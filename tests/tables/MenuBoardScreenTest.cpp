@@ -32,10 +32,10 @@ struct Board : TableDb {
         addClass("00001", "식사");
         addProduct("000001", "된장찌개", 4500, "00001", 1);
         addProduct("000002", "공기밥", 1000, "00001", 2);
-        map = std::make_unique<TableMapWindow>();
+        map = std::make_unique<TableMapWindow>(gDBBasic);
         map->show();
         map->InitForm();
-        board = std::make_unique<MenuBoardWindow>(map.get());
+        board = std::make_unique<MenuBoardWindow>(gDBBasic, map.get());
         board->show();
     }
     void TearDown() override {

@@ -73,7 +73,7 @@ TEST_F(Map, PagesTabsAndALowerCount) {
         {160, {u8("1~20"), u8("21~40"), u8("41~60"), u8("61~80"), u8("81~100"), u8("101~120"), u8("121~140"),
                u8("141~160")}},
     };
-    TableMapWindow w;
+    TableMapWindow w(gDBBasic);
     w.show();
     for (const auto& c : cases) {
         setTables(c.tables);
@@ -107,7 +107,7 @@ TEST_F(Map, CaptionAndColourOfEachState) {
     addLine(3, "000002", 2, 2000, 2, "17:50");
     exec(u8("INSERT INTO Hap VALUES (3, 5)"));
     exec(u8("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (6, 2, '18:00')"));
-    TableMapWindow w;
+    TableMapWindow w(gDBBasic);
     w.show();
     w.InitForm();
     const QString inUse3 = u8(" [ 3 ]  4명 17:50\r\n 1. 공기밥 x 2\r\n 2. 된장찌개 x 3\r\n\r\n\r\n\r\n\r\n\r\n\r\n합계: \\15,500");
@@ -143,7 +143,7 @@ TEST_F(Map, SeatingAsksTheGuestCountAndOpensTheBoardNext) {
         boards << n;
         return existing;
     });
-    TableMapWindow w;
+    TableMapWindow w(gDBBasic);
     w.show();
     w.InitForm();
     {
@@ -179,7 +179,7 @@ TEST_F(Map, SeatingAsksTheGuestCountAndOpensTheBoardNext) {
 
 TEST_F(Map, WithoutTheGuestPromptEverySeatingIsOneGuest) {
     SettingsStore::set(appState().gAppTitle, kSectionEnv, u8("AutoShowCliCnt"), u8("0"));
-    TableMapWindow w;
+    TableMapWindow w(gDBBasic);
     w.show();
     w.InitForm();
     w.button(2)->click();  // no keypad: an unexpected window would fail the test
@@ -188,7 +188,7 @@ TEST_F(Map, WithoutTheGuestPromptEverySeatingIsOneGuest) {
 
 TEST_F(Map, JoinModeSelectsConfirmsAndCancels) {
     addLine(9, "000001", 1, 4500, 1, "17:00");
-    TableMapWindow w;
+    TableMapWindow w(gDBBasic);
     w.show();
     w.InitForm();
     w.btnHap->click();
@@ -245,7 +245,7 @@ TEST_F(Map, JoinModeSelectsConfirmsAndCancels) {
 }
 
 TEST_F(Map, LaterScreensButtonsWaitForTheirScreensAndTheMemoIndicatorReadsTheMemo) {
-    TableMapWindow w;
+    TableMapWindow w(gDBBasic);
     EXPECT_FALSE(w.btnSale->isEnabled());
     EXPECT_FALSE(w.cmdOpenCashDrawer->isEnabled());
     sql::Database memo;
