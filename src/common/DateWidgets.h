@@ -65,6 +65,7 @@ public:
     explicit DateBox(QWidget* parent = nullptr);
     QDate date() const;  // invalid unless the text is a "yyyy-MM-dd" date
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }  // a squeezed date reads "20"…
     // The check of Enter and of leaving; true when the box holds a date afterwards.
     bool checkTyped();
 

@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 
 #include <QDate>
+#include <QHeaderView>
 #include <QTableView>
 #include <QtGlobal>
 
@@ -124,6 +125,10 @@ void SpreadDecimalCol(Spread& grid, int col, int decimals, bool bVCenter) {
     grid.setTypeFloatMin(-kMoneyMax);
     grid.setTypeFloatMax(kMoneyMax);
     if (bVCenter) grid.setTypeVAlign(VAlignCenter);
+}
+
+void StretchColumn(Spread& grid, int col) {
+    grid.view()->horizontalHeader()->setSectionResizeMode(col - 1, QHeaderView::Stretch);
 }
 
 void SpreadIntegerCol(Spread& grid, int col) {

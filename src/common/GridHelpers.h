@@ -44,6 +44,9 @@ void SpreadNumberCol(Spread& grid, int col, bool bVCenter = false);
 void SpreadQuantityCol(Spread& grid, int col);  // gDecimalPlaces at the time of the call
 void SpreadDecimalCol(Spread& grid, int col, int decimals, bool bVCenter = false);
 void SpreadIntegerCol(Spread& grid, int col);
+// Column col (a name or memo) takes the width the window leaves over: the other columns keep
+// theirs, so none is left behind a scroll bar at 1024×768, and a wider window widens col.
+void StretchColumn(Spread& grid, int col);
 // The report grids' column set-up: dataType is the stored field's type code (1 Boolean, 3 Integer,
 // 4 Long, 5 Currency, 6 Single, 7 Double, 10 Text). Tags the column with dataField in every case.
 void SpreadDataColConfig(Spread& grid, int col, const QString& dataField, int dataType);

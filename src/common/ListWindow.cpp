@@ -96,6 +96,7 @@ ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) 
     setWindowTitle(layout.title);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(layout.size);
+    m_fixed = layout.fixed;
     if (layout.fixed) {
         setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
         setFixedSize(layout.size);
@@ -105,8 +106,10 @@ ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) 
 
     pnlSearch = new QFrame(this);
     if (layout.framedPanel) pnlSearch->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(pnlSearch);
-    if (!layout.framedPanel) row->setContentsMargins(0, 0, 0, 0);
+    auto* rows = new QVBoxLayout(pnlSearch);
+    if (!layout.framedPanel) rows->setContentsMargins(0, 0, 0, 0);
+    auto* row = m_row = new QHBoxLayout;
+    rows->addLayout(row);
     if (layout.dateBar) {
         dateBar = new DateRangeBar(pnlSearch);
         // The boxes keep room for a whole date however narrow the window gets.
@@ -173,10 +176,42 @@ void collectFocusable(QLayout* lay, QList<QWidget*>& out) {
 }
 }  // namespace
 
+QHBoxLayout* ListWindow::secondRow() {
+    if (m_extra2) return m_extra2;
+    auto* row2 = new QHBoxLayout;
+    m_extra2 = new QHBoxLayout;
+    m_extra2->setContentsMargins(0, 0, 0, 0);
+    row2->addLayout(m_extra2);
+    // The stretch and the buttons leave the first row for the right end of this one.
+    for (int i = m_row->count() - 1; i >= 0; --i) {
+        QLayoutItem* item = m_row->itemAt(i);
+        if (item->layout() == m_buttons || item->widget() == btnView || item->widget() == btnClose ||
+            (item->spacerItem() && item->spacerItem()->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding))
+        {
+            QLayoutItem* taken = m_row->takeAt(i);
+            if (!taken->layout()) delete taken;  // the widgets stay; the button layout moves whole
+        }
+    }
+    m_row->addStretch(1);
+    row2->addStretch(1);
+    row2->addLayout(m_buttons);
+    row2->addWidget(btnView);
+    row2->addWidget(btnClose);
+    static_cast<QVBoxLayout*>(pnlSearch->layout())->addLayout(row2);
+    return m_extra2;
+}
+
 bool ListWindow::event(QEvent* e) {
-    // Screens add their own controls after the shared ones exist: Tab follows the panel as laid out.
+    // Screens add their own controls after the shared ones exist: Tab follows the panel as laid out,
+    // and the window is never narrower than what its panel holds (boxes would lie over each other).
     if (e->type() == QEvent::Polish && !m_tabOrderSet) {
         m_tabOrderSet = true;
+        if (QLayout* l = layout()) {
+            const QSize least = l->totalMinimumSize();
+            if (m_fixed) setFixedSize(size().expandedTo(least));
+            else setMinimumSize(minimumSize().expandedTo(least));
+            resize(size().expandedTo(least));
+        }
         QList<QWidget*> chain;
         collectFocusable(pnlSearch->layout(), chain);
         chain.append(spList);

@@ -101,6 +101,9 @@ protected:
     QHBoxLayout* searchRow() const { return m_extra; }
     // The place for further buttons (print, export): right-aligned, before 조회(F5).
     QHBoxLayout* buttonRow() const { return m_buttons; }
+    // A second row of the panel for a screen with more controls than one row holds at 1024×768;
+    // the buttons move to its right end. Made on the first call.
+    QHBoxLayout* secondRow();
     bool event(QEvent* e) override;
     // What 조회(F5) does, under the wait cursor; RefreshSheet unless a screen builds first.
     virtual void viewClicked() { RefreshSheet(); }
@@ -108,6 +111,9 @@ protected:
 private:
     QHBoxLayout* m_extra = nullptr;
     QHBoxLayout* m_buttons = nullptr;
+    QHBoxLayout* m_row = nullptr;
+    QHBoxLayout* m_extra2 = nullptr;
+    bool m_fixed = false;
     bool m_tabOrderSet = false;
 };
 

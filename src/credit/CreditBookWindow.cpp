@@ -105,6 +105,7 @@ void CreditBookWindow::InitSheet() {
     SetListColumns(*spList,
                    {"외상코드", "외상일자", "고객코드", "고객명", "내역", "금액", "할인금액", "외상금액", "메모", "", "", ""},
                    {0, 10.0, 0, 20.5, 44.0, 10.87, 8.62, 11.0, 18.25, 0, 0, 0});
+    StretchColumn(*spList, 5);
     spList->setColWidth(0, 3.25);
     SpreadStdColors(*spList);
     SpreadDecimalCol(*spList, cPrice, appState().gDecimalPlaces);

@@ -298,6 +298,7 @@ CustomerRegisterWindow::CustomerRegisterWindow(sql::Database& db, QWidget* paren
     spList->setMaxRows(0);
     SetListColumns(*spList, {"고객명", "전화번호", "주       소", "메    모", "생일", "기념일", "코드"},
                    {26.62, 11.87, 39.6, 22, 12.12, 11.37, 0});
+    StretchColumn(*spList, 3);
 
     AddKey(this, Qt::Key_F2, [this] { actionAdd(); });
     AddKey(this, Qt::Key_F3, [this] { actionEdit(); });

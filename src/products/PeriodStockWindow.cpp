@@ -57,6 +57,7 @@ void PeriodStockWindow::InitSheet() {
                     "현재고", "재고단가", "재고금액", "비재고"},
                    // Every column, the value last, within a 1024-pixel-wide screen.
                    {0, 0, 12, 20, 12, 9, 9, 9, 9, 9, 9, 12.12, 0});
+    StretchColumn(*spList, 4);
     for (int c = cOpening; c <= cCost; ++c) SpreadDecimalCol(*spList, c, appState().gDecimalPlaces, false);
     SpreadIntegerCol(*spList, cValue);
     spList->setCol(cClass);

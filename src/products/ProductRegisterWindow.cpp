@@ -305,6 +305,7 @@ void ProductRegisterWindow::InitProductGrid() {
     CommonSpreadDesign(*grdList, {.listMode = true, .clearRows = true, .rowMode = true, .oddEven = true});
     SetListColumns(*grdList, {"상품명", "규 격", "매입가", "판매가", "적정보유량", "기초재고", "코드", "재고량", "비고"},
                    {17.25, 11.12, 9, 9.37, 0, 0, 0, 7.0, 12.5});
+    StretchColumn(*grdList, 9);
     for (int c : {lBuy, lSale, lBase, lStock}) SpreadDecimalCol(*grdList, c, appState().gDecimalPlaces, false);
 }
 

@@ -38,7 +38,7 @@ PaymentListWindow::PaymentListWindow(sql::Database& db, QWidget* parent)
     QFont clientFont(QStringLiteral("굴림"));
     clientFont.setPointSizeF(9.75);
     txtClient->setFont(clientFont);
-    txtClient->setFixedWidth(220);
+    txtClient->setFixedWidth(120);
     txtClient->setResolver([](QString& text, QString* code) {
         return SearchTrader(text, false, true, code, TypedText::SearchAsTyped);
     });

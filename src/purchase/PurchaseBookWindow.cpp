@@ -141,6 +141,7 @@ void PurchaseBookWindow::InitSheet() {
                    {"매입코드", "매입일자", "고객코드", "상호명", "상품코드", "상품명", "규격", "수량", "단가",
                     "할인금액", "매입금액", "메모", "", "", ""},
                    {0, 10.00, 0, 20.50, 0, 22.62, 16.62, 6.37, 9.37, 8.37, 11.00, 18.12, 0, 0, 0});
+    StretchColumn(*spList, 12);
     spList->setColWidth(0, 3.25);
     const int dp = appState().gDecimalPlaces;
     SpreadDecimalCol(*spList, cQty, dp);

@@ -145,6 +145,7 @@ void ReservationBookWindow::InitSheet() {
                    {"접수일자", "시간", "예약 일자", "시간", "고객명", "전화번호", "내    용", "인원수", "테이블",
                     "계약금", "잔금", "code"},
                    {9.62, 5, 10.62, 5, 18.37, 12, 27.12, 6, 8.87, 8, 8, 0});
+    StretchColumn(*spList, 7);
     spList->setColWidth(0, 3.25);
     // A day's reservations and those of one time within a day show as blocks.
     spList->setCol(cRDate);

@@ -40,7 +40,7 @@ TableNameRegisterWindow::TableNameRegisterWindow(sql::Database& db, QWidget* par
     btnExit->setGeometry(TwipsToPixelsX(90), TwipsToPixelsY(75), TwipsToPixelsX(3630), TwipsToPixelsY(435));
     btnExit->setFont(gulim(10, true));
     Label1 = new QLabel(QStringLiteral(" ※ 프로그램을 다시 시작 해야 이름이           업데이트 됩니다. "), this);
-    Label1->setGeometry(TwipsToPixelsX(135), TwipsToPixelsY(600), TwipsToPixelsX(3570), TwipsToPixelsY(420));
+    Label1->setGeometry(TwipsToPixelsX(135), TwipsToPixelsY(600), TwipsToPixelsX(3570), TwipsToPixelsY(510));  // two whole lines
     Label1->setFont(gulim(9.75, false));
     Label1->setWordWrap(true);
     spList = new Spread(this);

@@ -1,4 +1,5 @@
 #include "settlement/DayClose.h"
+#include "common/GridHelpers.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -113,7 +114,9 @@ CurrentTakingsDialog::CurrentTakingsDialog(sql::Database& basic, QWidget* parent
         txtInput[i]->setObjectName(QStringLiteral("txtInput%1").arg(i));
         txtInput[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         txtInput[i]->setFont(big);
-        txtInput[i]->setEnabled(false);
+        // Figures to read, not to type: read-only keeps them dark, where a disabled box greys them.
+        txtInput[i]->setReadOnly(true);
+        txtInput[i]->setFocusPolicy(Qt::NoFocus);
         txtInput[i]->setMinimumWidth(220);
         grid->addWidget(label, i, 0);
         grid->addWidget(txtInput[i], i, 1);

@@ -455,6 +455,7 @@ void MainWindow::presentChild(QWidget* w) {
         else if (w->minimumSize() == w->maximumSize())
             flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        w->ensurePolished();  // a screen may settle its size when polished
         const QSize wanted = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
         sub = m_mdi->addSubWindow(w, flags);
         if (wanted.isValid()) {

@@ -10,13 +10,20 @@ QHash<QString, ScreenOpener>& openers() {
     static QHash<QString, ScreenOpener> h;
     return h;
 }
+QStringList& names() {
+    static QStringList n;
+    return n;
+}
 std::function<void(QWidget*)>& presenter() {
     static std::function<void(QWidget*)> p;
     return p;
 }
 }  // namespace
 
-void registerScreen(const QString& formName, ScreenOpener opener) { openers().insert(formName.toUpper(), std::move(opener)); }
+void registerScreen(const QString& formName, ScreenOpener opener) {
+    if (!openers().contains(formName.toUpper())) names() << formName;
+    openers().insert(formName.toUpper(), std::move(opener));
+}
 bool hasScreen(const QString& formName) { return openers().contains(formName.toUpper()); }
 
 bool openScreen(const QString& formName) {
@@ -26,7 +33,12 @@ bool openScreen(const QString& formName) {
     return true;
 }
 
-void clearScreens() { openers().clear(); }
+void clearScreens() {
+    openers().clear();
+    names().clear();
+}
+
+QStringList registeredScreens() { return names(); }
 
 void showChild(QWidget* w) {
     if (!w) return;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,6 +19,8 @@ bool hasScreen(const QString& formName);
 // Runs the opener; false when none is registered.
 bool openScreen(const QString& formName);
 void clearScreens();  // tests
+// The registered names, as registered (tests open every window through them).
+QStringList registeredScreens();
 
 // Shows w as a child window of the main window (or as a top-level window when there is none),
 // restored when minimised and focused. The main window installs the presenter.

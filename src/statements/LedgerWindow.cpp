@@ -73,6 +73,7 @@ void ClientLedgerWindow::InitSheet() {
         SpreadDecimalCol(*spList, c.qty, appState().gDecimalPlaces, false);
         SpreadDecimalCol(*spList, c.price, appState().gDecimalPlaces, false);
     }
+    StretchColumn(*spList, 4);  // the entry's text gives way, 잔액 stays in view
     for (int col = c.gross; col <= c.balance; ++col) SpreadIntegerCol(*spList, col);
     for (int col : {2, 3}) {
         spList->setCol(col);

@@ -66,14 +66,14 @@ PeriodListWindow::PeriodListWindow(sql::Database& basic, const Layout& layout, c
     }
     optKey[0]->setChecked(true);
     connect(group, &QButtonGroup::idClicked, this, &PeriodListWindow::chooseKey);
-    searchRow()->addSpacing(12);
-    searchRow()->addWidget(MakeBoxCaption(QStringLiteral("구분"), pnlSearch, 36));
+    // The kind (and a screen's own boxes) on the panel's second row: one row does not hold them all.
+    secondRow()->addWidget(MakeBoxCaption(QStringLiteral("구분"), pnlSearch, 36));
     cmbType = new QComboBox(pnlSearch);
     cmbType->addItems(kinds);
     cmbType->setCurrentIndex(initialKind);
     cmbType->installEventFilter(this);
-    searchRow()->addWidget(cmbType);
-    searchRow()->addSpacing(12);
+    secondRow()->addWidget(cmbType);
+    secondRow()->addSpacing(12);
     AddKey(this, Qt::Key_F4, [this] { DeleteSelected(); });
 }
 
@@ -286,14 +286,14 @@ void CollectionListWindow::DeleteSelected() {
 
 SalesListWindow::SalesListWindow(sql::Database& basic, QWidget* parent)
     : PeriodListWindow(basic, {.objectName = QString::fromLatin1(kFormName), .title = QStringLiteral("기간 매출현황"),
-                        .size = QSize(TwipsToPixelsX(11625), TwipsToPixelsY(9195)), .dateBar = true},
+                        .size = QSize(TwipsToPixelsX(12750), TwipsToPixelsY(9195)), .dateBar = true},
                        {{"일자", "시간(HMS)", "테이블", "상품명"}, {10.12, 9.75, 6.37, 35.50}}, QStringLiteral("상품명"),
                        {QStringLiteral("전체"), QStringLiteral("판매"), QStringLiteral("서비스")}, 1, parent) {
-    searchRow()->addWidget(MakeBoxCaption(QStringLiteral("상품"), pnlSearch, 36));
+    secondRow()->addWidget(MakeBoxCaption(QStringLiteral("상품"), pnlSearch, 36));
     txtProduct = statements::MakeProductBox(basic, pnlSearch);
     txtProduct->setFixedWidth(180);
     txtProduct->addNoValidate(btnClose);
-    searchRow()->addWidget(txtProduct);
+    secondRow()->addWidget(txtProduct);
     btnExcel = new QPushButton(QStringLiteral("엑셀(F7)"), pnlSearch);
     btnPrint = new QPushButton(QStringLiteral("인쇄(F8)"), pnlSearch);
     buttonRow()->addWidget(btnExcel);

@@ -24,7 +24,7 @@ SupplierRegisterWindow::SupplierRegisterWindow(sql::Database& db, QWidget* paren
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("매입처 관리"));
     UseFixedFrame(this);
-    setFixedSize(TwipsToPixelsX(15210), TwipsToPixelsY(8820));
+    setFixedSize(TwipsToPixelsX(15120), TwipsToPixelsY(8820));  // within the main window at 1024×768
 
     auto* lblFind = MakeBoxCaption(QStringLiteral("검   색"), this, 56);
     txtinput = new QLineEdit(this);
@@ -61,6 +61,7 @@ SupplierRegisterWindow::SupplierRegisterWindow(sql::Database& db, QWidget* paren
     spList->setMaxRows(0);
     SetListColumns(*spList, {"상호명", "성 명", "전화번호", "사업/주민번호", "주       소", "메    모", "코드"},
                    {26.62, 9.25, 11.87, 13.25, 40.5, 22, 0});
+    StretchColumn(*spList, 5);
 
     // The function keys belong to the whole window, whichever control has the focus.
     auto* keys = new suppliers::FormKeys(this);

@@ -59,6 +59,7 @@ StaffRegisterWindow::StaffRegisterWindow(QWidget* parent) : QWidget(parent) {
     CommonSpreadDesign(*grdList, {.listMode = true, .clearRows = true, .rowMode = true, .oddEven = true});
     grdList->setMaxCols(2);
     SetListColumns(*grdList, {"성  명", "코드"}, {27.75, 0});
+    StretchColumn(*grdList, 1);
     grdList->setMaxRows(500);
     grdList->setMinimumSize(TwipsToPixelsX(3600), TwipsToPixelsY(2460));
 

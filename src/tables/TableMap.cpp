@@ -1,4 +1,5 @@
 #include "tables/TableMap.h"
+#include "common/GridHelpers.h"
 
 #include <algorithm>
 
@@ -100,7 +101,8 @@ TableMapWindow::TableMapWindow(sql::Database& db, QWidget* parent) : QWidget(par
     setWindowTitle(QStringLiteral("테이블 관리"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    const int W = TwipsToPixelsX(15210), H = TwipsToPixelsY(8820);
+    // Within the main window's area on a 1024-pixel screen, frame included.
+    const int W = TwipsToPixelsX(15120), H = TwipsToPixelsY(8820);
     const int barTop = TwipsToPixelsY(8280), barH = TwipsToPixelsY(530);
     TabStrip1 = new QTabBar(this);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
@@ -156,12 +158,12 @@ TableMapWindow::TableMapWindow(sql::Database& db, QWidget* parent) : QWidget(par
         auto* l = new QLabel(text, this);
         l->setFont(tables::CounterFont(12));
         l->setStyleSheet(QStringLiteral("QLabel { color: rgb(0,0,192); }"));
-        l->setGeometry(TwipsToPixelsX(labelLeft), TwipsToPixelsY(8340), 120, 24);
+        l->setGeometry(TwipsToPixelsX(labelLeft), TwipsToPixelsY(8340), l->sizeHint().width(), 24);
     };
     legend("SSPanel13", TableState::Waiting, QStringLiteral("주문대기"), 9000, 9330);
     legend("SSPanel9", TableState::InUse, QStringLiteral("사용/예약중"), 10560, 10890);
     cmdRefresh = makeButton(QStringLiteral("cmdRefresh"), QStringLiteral("화면갱신F5"), 12195, 1485);
-    cmdOpenCashDrawer = makeButton(QStringLiteral("cmdOpenCashDrawer"), QStringLiteral("금전함"), 13680, 1485);
+    cmdOpenCashDrawer = makeButton(QStringLiteral("cmdOpenCashDrawer"), QStringLiteral("금전함"), 13680, 1420);
     // The current takings, the drawer and the memo pad come with their own screens; until one is
     // registered its button stays disabled.
     btnSale->setEnabled(hasScreen(kTakings));
