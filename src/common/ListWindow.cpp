@@ -246,6 +246,7 @@ EntryListWindow::EntryListWindow(const Layout& layout, const Texts& texts, QWidg
                        {.listMode = true, .clearRows = true, .userColAction = true, .rowMode = true, .oddEven = true});
     const auto& h = texts.headers;
     SetListColumns(*spList, {h[0], h[1], h[2], h[3], h[4], h[5]}, {0, 12.62, 32.00, 14.62, 14.87, 49.12});
+    StretchColumn(*spList, cMemo);
     SpreadIntegerCol(*spList, cDc);
     SpreadIntegerCol(*spList, cAmount);
 

@@ -19,7 +19,7 @@ ListWindow::Layout paymentListLayout() {
     ListWindow::Layout l;
     l.objectName = QString::fromLatin1(PaymentListWindow::kFormName);
     l.title = QStringLiteral("지불현황");
-    l.size = QSize(1100, 600);
+    l.size = QSize(1010, 600);  // within a 1024-pixel screen
     l.framedPanel = false;
     l.fixed = true;
     l.viewCaption = QStringLiteral("검색(&S)");
