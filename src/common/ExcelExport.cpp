@@ -296,6 +296,9 @@ QString ExportToExcelFile(Spread& grid, const QString& sheetName, bool bUnlock, 
         MsgWarn(QStringLiteral("엑셀로 내보내기에 실패했습니다."));
         return {};
     }
+    // Where the file went, so it can be found again after the spreadsheet program is closed.
+    MsgInfo(QStringLiteral("엑셀 파일로 내보냈습니다.") + QStringLiteral("\r\n\r\n") + QStringLiteral("파일 : ") +
+            QDir::toNativeSeparators(file));
     urlOpener().open(QUrl::fromLocalFile(file));
     return file;
 }

@@ -12,6 +12,7 @@
 #include "common/ListWindow.h"
 #include "common/Messages.h"
 #include "common/InputChecks.h"
+#include "credit/CreditDb.h"
 #include "credit/CreditMessages.h"
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
@@ -82,7 +83,8 @@ CreditSaleDialog::CreditSaleDialog(sql::Database& db, QWidget* parent) : QDialog
 
 QString CreditSaleDialog::pickedCode() const { return HCTxtName->code(); }
 
-void CreditSaleDialog::setFieldAmount(Currency wAmount) { HCTxtAmount->setText(wAmount.toPlainString()); }
+// With thousands separators, as the box shows what is typed into it.
+void CreditSaleDialog::setFieldAmount(Currency wAmount) { HCTxtAmount->setText(credit::AmountText(wAmount)); }
 
 void CreditSaleDialog::setFieldDetail(const QString& sDetail) {
     HCTxtDetail->setText(LeftBytes(sDetail, CreditWidths::DetailBytes));
@@ -104,6 +106,7 @@ void CreditSaleDialog::openKeypad() {
     pad.SetObject(HCTxtAmount, HCTxtAmount->text(), OnScreenKeypad::FirstKey::Replaces);
     PlacePopup(&pad, m_anchor ? m_anchor : HCTxtAmount, 2);
     runModal(pad);
+    FormatNumberBox(HCTxtAmount);  // the keypad writes bare digits
 }
 
 void CreditSaleDialog::save() {

@@ -122,7 +122,7 @@ Outcome<bool> AddField(Database& db, const QString& table, const NewField& field
                          QStringLiteral("[TABLE]: ") + table + QStringLiteral(",    [FIELD]: ") + field.name;
     auto engineFailure = [&]() { return DbFailure::fromDatabase(db).asProcedure(tail); };
     auto ownFailure = [&](long long number, const char* text) {
-        return DbFailure::procedureError(number, QString::fromLatin1(text), tail);
+        return DbFailure::procedureError(number, QString::fromUtf8(text), tail);
     };
     if (!db.isOpen()) return engineFailure();
 
@@ -131,7 +131,7 @@ Outcome<bool> AddField(Database& db, const QString& table, const NewField& field
     if (!t.load(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                 {table}))
         return engineFailure();
-    if (t.RecordCount() == 0) return ownFailure(3265, "Item not found in this collection.");
+    if (t.RecordCount() == 0) return ownFailure(3265, "테이블을 찾을 수 없습니다.");
     const QString stored = sql::toText(t.field(QStringLiteral("name")));
     const auto there = HasField(db, stored, field.name);
     if (!there.ok()) return engineFailure();
@@ -139,7 +139,7 @@ Outcome<bool> AddField(Database& db, const QString& table, const NewField& field
 
     schema::Column col;
     col.name = field.name;
-    if (!schema::kindForType(field.type, &col.kind)) return ownFailure(3259, "Invalid field data type.");
+    if (!schema::kindForType(field.type, &col.kind)) return ownFailure(3259, "필드의 데이터 형식이 올바르지 않습니다.");
     col.size = (col.kind == schema::Kind::Text && field.size > 0) ? field.size : 0;
     if (col.kind == schema::Kind::Text && field.allowZeroLength) col.flags |= schema::kZeroLength;
     if (col.kind == schema::Kind::Memo) col.flags |= schema::kZeroLength;

@@ -9,7 +9,7 @@ DbFailure DbFailure::fromDatabase(const sql::Database& db, const QString& statem
     if (!db.isOpen()) {
         f.kind = DbErrorKind::NoDatabase;
         f.number = 91;
-        f.description = e.ok() ? QStringLiteral("database is not open") : e.message;
+        f.description = e.ok() ? QStringLiteral("데이터베이스가 열려 있지 않습니다.") : e.message;
         return f;
     }
     f.number = e.extended;
@@ -17,7 +17,7 @@ DbFailure DbFailure::fromDatabase(const sql::Database& db, const QString& statem
     f.engine = e.engine;
     if (e.code == SQLITE_BUSY || e.code == SQLITE_LOCKED)
         f.kind = DbErrorKind::Busy;
-    else if (e.code == SQLITE_ERROR && e.message.startsWith(QLatin1String("no such table")))
+    else if (e.code == SQLITE_ERROR && (e.engine.isEmpty() ? e.message : e.engine).startsWith(QLatin1String("no such table")))
         f.kind = DbErrorKind::NoSuchTable;
     return f;
 }

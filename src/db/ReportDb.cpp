@@ -118,7 +118,7 @@ VoidOutcome RPTUpdate(Database& report, const ReportSum& sum, Database& source, 
     auto rs = OpenSnapshot(source, sqlText, params);
     if (!rs) return rs.failure();
     auto failure = [](long long number, const char* text) {
-        return DbFailure::procedureError(number, QString::fromLatin1(text),
+        return DbFailure::procedureError(number, QString::fromUtf8(text),
                                          QStringLiteral(") in procedure RPTUpdate of Module modReportDB"));
     };
     if (!report.isOpen()) return procFailure(report, QStringLiteral("RPTUpdate"));
@@ -126,7 +126,7 @@ VoidOutcome RPTUpdate(Database& report, const ReportSum& sum, Database& source, 
     const int keyCol = rs->fieldIndex(sum.keyColumn);
     const int valueCol = rs->fieldIndex(sum.valueColumn);
     const int valueCol2 = two ? rs->fieldIndex(sum.valueColumn2) : 0;
-    if (keyCol < 0 || valueCol < 0 || valueCol2 < 0) return failure(kErrItemNotFound, "Item not found in this collection.");
+    if (keyCol < 0 || valueCol < 0 || valueCol2 < 0) return failure(kErrItemNotFound, "집계할 열을 찾을 수 없습니다.");
 
     QString upd = QStringLiteral("UPDATE %1 SET %2 = %2 + ?1").arg(sql::quoteIdent(sum.table), sql::quoteIdent(sum.valueField));
     if (two) upd += QStringLiteral(", %1 = %1 + ?2").arg(sql::quoteIdent(sum.valueField2));

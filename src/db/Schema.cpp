@@ -17,7 +17,7 @@ DbFailure engineFailure(const Database& db) {
     DbFailure f = DbFailure::fromDatabase(db);
     if (db.isOpen() && db.lastError().ok()) {
         f.number = SQLITE_ERROR;
-        f.description = QStringLiteral("unknown error");
+        f.description = QStringLiteral("알 수 없는 오류입니다.");
     }
     return f;
 }
@@ -223,7 +223,7 @@ VoidOutcome runAll(Steps& s) {
 SchemaResult RunSchemaSteps(Database& basic, Database& credit) {
     SchemaResult result;
     if (!basic.isOpen() || !credit.isOpen()) {
-        DbFailure f = DbFailure::procedureError(91, QStringLiteral("database is not open"), QString());
+        DbFailure f = DbFailure::procedureError(91, QStringLiteral("데이터베이스가 열려 있지 않습니다."), QString());
         result.failure = f.asErrorBox(QStringLiteral("데이터베이스가 열려 있지 않아 구조를 확인할 수 없습니다."));
         return result;
     }

@@ -109,14 +109,18 @@ void Database::dropIdle() {
 }
 
 namespace {
-// The engine's own text stays in brackets for whoever diagnoses; the counter staff read the Korean
-// sentence. Only the conditions of daily operation get one: a busy or locked file, no write
-// permission, a full disk, a file that cannot be read or is damaged.
+// The counter staff read the Korean sentence alone; the engine's own text stays in Error::engine
+// for whoever diagnoses. Only the conditions of daily operation get one: a busy or locked file, no
+// write permission (the data folder too: the engine makes its journal there, and a folder that
+// became unwritable fails the open of that journal), a full disk, a file that cannot be read or
+// is damaged.
 QString withKoreanReason(int primary, const QString& engineText) {
     const char* korean = nullptr;
     switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: korean = "다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다."; break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM: korean = "데이터베이스 파일을 열 수 없습니다. 파일과 폴더의 읽기/쓰기 권한을 확인하십시오."; break;
     case SQLITE_READONLY: korean = "데이터베이스에 쓸 수 없습니다. 파일과 폴더의 쓰기 권한을 확인하십시오."; break;
     case SQLITE_FULL: korean = "디스크 공간이 부족합니다."; break;
     case SQLITE_IOERR: korean = "데이터베이스 파일을 읽거나 쓰지 못했습니다."; break;
@@ -124,7 +128,11 @@ QString withKoreanReason(int primary, const QString& engineText) {
     case SQLITE_NOTADB: korean = "데이터베이스 파일이 손상되었습니다."; break;
     default: return engineText;
     }
-    return QString::fromUtf8(korean) + QStringLiteral(" (") + engineText + QLatin1Char(')');
+    return QString::fromUtf8(korean);
+}
+
+Error engineError(int primary, int extended, const QString& engineText) {
+    return {primary, extended, withKoreanReason(primary, engineText), engineText};
 }
 }  // namespace
 
@@ -141,13 +149,13 @@ bool Database::open(const QString& path, Mode mode, bool fastScratch) {
     if (mode != Mode::ReadWriteCreate) {
         const QFileInfo fi(path);
         if (!fi.isFile()) {
-            m_error = {SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("unable to open database file")};
+            m_error = engineError(SQLITE_CANTOPEN, SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
             return false;
         }
         // SQLite takes an empty file for a new, empty database and would build tables into it; a
         // database that was ever laid down is never empty, so an empty file is a lost one.
         if (fi.size() == 0) {
-            m_error = {SQLITE_NOTADB, SQLITE_NOTADB, QStringLiteral("file is not a database")};
+            m_error = engineError(SQLITE_NOTADB, SQLITE_NOTADB, QStringLiteral("file is not a database"));
             return false;
         }
     }
@@ -158,8 +166,8 @@ bool Database::open(const QString& path, Mode mode, bool fastScratch) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(utf8(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        m_error = {rc & 0xff, db ? sqlite3_extended_errcode(db) : rc,
-                   QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+        m_error = engineError(rc & 0xff, db ? sqlite3_extended_errcode(db) : rc,
+                              QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
         if (db) sqlite3_close_v2(db);
         return false;
     }
@@ -201,7 +209,7 @@ void Database::close() {
 
 bool Database::exec(const QString& sql, const Params& params) {
     if (!m_db) {
-        m_error = {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("database is not open")};
+        m_error = {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("데이터베이스가 열려 있지 않습니다."), QStringLiteral("database is not open")};
         return false;
     }
     Statement st(*this, sql);
@@ -214,7 +222,7 @@ bool Database::exec(const QString& sql, const Params& params) {
 
 bool Database::execScript(const QString& sql) {
     if (!m_db) {
-        m_error = {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("database is not open")};
+        m_error = {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("데이터베이스가 열려 있지 않습니다."), QStringLiteral("database is not open")};
         return false;
     }
     char* err = nullptr;
@@ -230,7 +238,7 @@ bool Database::execScript(const QString& sql) {
 
 std::optional<QVariant> Database::scalar(const QString& sql, const Params& params) {
     if (!m_db) {
-        m_error = {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("database is not open")};
+        m_error = {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("데이터베이스가 열려 있지 않습니다."), QStringLiteral("database is not open")};
         return std::nullopt;
     }
     Statement st(*this, sql);
@@ -263,7 +271,7 @@ bool onlyBlanksAfter(sqlite3* db, const char* tail, const char* end) {
 
 Statement::Statement(Database& db, const QString& sql) : m_dbo(&db), m_openId(db.m_openId), m_sql(sql) {
     if (!db.isOpen()) {
-        db.setError({SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("database is not open")});
+        db.setError({SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("데이터베이스가 열려 있지 않습니다."), QStringLiteral("database is not open")});
         return;
     }
     if ((m_stmt = db.takeIdle(sql))) {

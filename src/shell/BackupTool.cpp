@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 
 #include "common/Messages.h"
@@ -29,6 +30,16 @@ QString dataFolder(const QString& caption) {
     return QString();
 }
 
+// The pickers' type column in Korean: the system has no name for a backup file and would say "unknown".
+class FileTypeNames : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("폴더");
+        if (info.fileName().endsWith(kArchiveSuffix, Qt::CaseInsensitive)) return QStringLiteral("Pelmora 백업 파일");
+        return QStringLiteral("파일");
+    }
+};
+
 QString rememberedFolder() {
     const QString dir = SettingsStore::get(kToolSettings, kArchiveFolderSection, kPathKey);
     return !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QDir::homePath();
@@ -49,6 +60,8 @@ bool RunDiskBackup() {
     QFileDialog pick;
     pick.setWindowTitle(QStringLiteral("백업 파일을 저장할 폴더를 선택하십시오"));
     pick.setOption(QFileDialog::DontUseNativeDialog);
+    FileTypeNames types;
+    pick.setIconProvider(&types);
     pick.setFileMode(QFileDialog::Directory);
     pick.setOption(QFileDialog::ShowDirsOnly);
     pick.setDirectory(rememberedFolder());
@@ -74,6 +87,8 @@ bool RunRestore() {
     QFileDialog pick;
     pick.setWindowTitle(QStringLiteral("복구할 백업 파일을 선택하십시오"));
     pick.setOption(QFileDialog::DontUseNativeDialog);
+    FileTypeNames types;
+    pick.setIconProvider(&types);
     pick.setFileMode(QFileDialog::ExistingFile);
     pick.setNameFilter(QStringLiteral("Pelmora 백업 파일 (*") + kArchiveSuffix + QLatin1Char(')'));
     pick.setDirectory(rememberedFolder());

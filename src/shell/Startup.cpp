@@ -224,8 +224,6 @@ QString DatabaseOpenFailureText(const QString& path, const DbFailure* why) {
             case SQLITE_PERM: reason = QStringLiteral("파일을 열 수 없습니다. 읽기/쓰기 권한을 확인하십시오."); break;
             default: reason = QStringLiteral("데이터베이스 오류입니다."); break;
             }
-            const QString engine = e.engine.isEmpty() ? e.message : e.engine;  // the reason is already Korean
-            if (!engine.isEmpty()) reason += QStringLiteral(" (") + engine + QLatin1Char(')');
         }
     }
     return QStringLiteral("데이터베이스를 열 수 없어 프로그램을 종료합니다.") + QStringLiteral("\r\n\r\n") +

@@ -153,9 +153,11 @@ TEST(ExcelExport, WritesTheVisibleColumnsWithNumbersAndTotalsAndLeavesTheGridAlo
     }
     ASSERT_EQ(opener.urls.size(), 1u);
     EXPECT_EQ(opener.urls[0], QUrl::fromLocalFile(file));
-    ASSERT_EQ(p.count(), 1u);
-    EXPECT_EQ(p.last().text, "엑셀로 자료를 내보내기 하시겠습니까?");
-    EXPECT_EQ(p.last().defaultAnswer, MsgAnswer::Yes);
+    ASSERT_EQ(p.count(), 2u);
+    EXPECT_EQ(p.shown()[0].req.text, "엑셀로 자료를 내보내기 하시겠습니까?");
+    EXPECT_EQ(p.shown()[0].req.defaultAnswer, MsgAnswer::Yes);
+    // Then where the file was written.
+    EXPECT_EQ(p.last().text, "엑셀 파일로 내보냈습니다.\r\n\r\n파일 : " + QDir::toNativeSeparators(file));
 
     // The live grid: same texts, same size, same current cell.
     EXPECT_EQ(gridTexts(g), before);

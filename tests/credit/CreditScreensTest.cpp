@@ -121,7 +121,7 @@ TEST_F(CreditScreens, CreditHandOffFromThePaymentScreen) {
         prompts.clear();
         setModalHandler([&](QDialog& d) {
             auto& dlg = dynamic_cast<CreditSaleDialog&>(d);
-            EXPECT_EQ(dlg.HCTxtAmount->text(), "15000");
+            EXPECT_EQ(dlg.HCTxtAmount->text(), "15,000");  // separated like every other amount
             EXPECT_EQ(dlg.HCTxtDetail->text(), "[03]12:00, 불고기 x 2");
             typeAndEnter(dlg.HCTxtName, "김철");
             EXPECT_EQ(dlg.pickedCode(), "000001");

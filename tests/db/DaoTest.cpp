@@ -87,9 +87,9 @@ TEST(OpenFailureBox, LockedDatabaseIsReportedAsMdbError) {
     EXPECT_FALSE(ReadRows(other, rs, "SELECT * FROM Product"));
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.last().caption, "MDB 오류");
-    // The engine's description, with the Korean sentence the counter staff can read first.
-    EXPECT_TRUE(p.last().text.startsWith("다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다. (database is locked)\r"))
-        << p.last().text.toStdString();
+    // The Korean sentence the counter staff can read, without the engine's English after it.
+    EXPECT_TRUE(p.last().text.startsWith("다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다.\r")) << p.last().text.toStdString();
+    EXPECT_FALSE(p.last().text.contains("database is locked")) << p.last().text.toStdString();
 
     const auto busy = OpenSnapshot(other, "SELECT * FROM Product");
     ASSERT_FALSE(busy);
@@ -214,6 +214,49 @@ struct WriteProtected {
     }
 };
 }  // namespace
+
+// The data folder becomes unwritable while the program runs (a share turned read-only): the engine
+// can no longer make its journal beside the database, and every save fails. Each box a save can
+// show tells it in the program's Korean sentence, never in the engine's English.
+TEST(WriteFailure, AnUnwritableDataFolderIsToldInKorean) {
+    test::TempEnv env;
+    const QString folder = env.file("Dbs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath("dbBasic.db");
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path, Database::Mode::ReadWriteCreate));
+        ASSERT_TRUE(db.execScript("CREATE TABLE T(a INTEGER); INSERT INTO T VALUES(1);"));
+    }
+    Database h;
+    ASSERT_TRUE(OpenDB(h, path).ok());
+    WriteProtected guard(folder);
+    if (guard.writable()) GTEST_SKIP() << "this file system cannot write-protect a folder";
+
+    const QString insert = QStringLiteral("INSERT INTO T VALUES(2)");
+    ASSERT_FALSE(h.exec(insert));
+    const DbFailure failed = DbFailure::fromDatabase(h, insert);
+    const QString sentence = "데이터베이스 파일을 열 수 없습니다. 파일과 폴더의 읽기/쓰기 권한을 확인하십시오.";
+    EXPECT_EQ(failed.description, sentence);
+
+    test::ScriptedPrompter p;
+    struct Form {
+        const char* name;
+        DbFailure failure;
+    };
+    const Form forms[] = {
+        {"open failure", failed},
+        {"error box", DbFailure(failed).asErrorBox(QStringLiteral("저장하지 못했습니다."))},
+        {"procedure box", DbFailure(failed).asProcedure(QStringLiteral(") in procedure Proc_Save of Form FrmTrade"))},
+    };
+    for (const Form& f : forms) {
+        ShowDbFailure(f.failure);
+        const QString shown = p.last().text;
+        EXPECT_TRUE(shown.contains(sentence)) << f.name << ": " << shown.toStdString();
+        for (const char* english : {"unable to open", "readonly", "read-only", "database file"})
+            EXPECT_FALSE(shown.contains(QLatin1String(english), Qt::CaseInsensitive)) << f.name << ": " << shown.toStdString();
+    }
+}
 
 // A write-protected database would open for reading only and every save of the day would fail;
 // it is refused at the open, with the reason kept for the caller's message.
@@ -409,7 +452,7 @@ TEST(AddField, AddsOnceFillsOldRowsAndStopsAtTheFirstFailure) {
     EXPECT_EQ(noTable.failure().number, 3265);
     ShowDbFailure(noTable.failure());
     ASSERT_EQ(p.count(), 2u);
-    EXPECT_EQ(p.last().text, "Error 3265 (Item not found in this collection.) in procedure DAO_AddField of Module "
+    EXPECT_EQ(p.last().text, "Error 3265 (테이블을 찾을 수 없습니다.) in procedure DAO_AddField of Module "
                              "mdlCommonQW\r\n[TABLE]: NoTable,    [FIELD]: X");
 
     // A default makes the field required.

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QAbstractFileIconProvider>
 #include <QFileDialog>
 #include <QtEndian>
 
@@ -264,6 +265,9 @@ TEST(BackupTool, RunsAsTheHandOffStartsIt) {
         ModalScript m([&](QDialog& d) {
             auto& f = dynamic_cast<QFileDialog&>(d);
             EXPECT_EQ(f.directory().absolutePath(), dest) << "opens on the remembered folder";
+            // The type column names the backup file in Korean (the system's name for it is "unknown").
+            ASSERT_NE(f.iconProvider(), nullptr);
+            EXPECT_EQ(f.iconProvider()->type(QFileInfo(archive)), "Pelmora 백업 파일");
             f.selectFile(archive);
             static_cast<QDialog&>(f).accept();  // the file dialog checks the choice as a click on its button would
         });
