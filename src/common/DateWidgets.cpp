@@ -1,10 +1,13 @@
 #include "common/DateWidgets.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QShortcut>
 #include <QTextCharFormat>
@@ -114,6 +117,27 @@ QString PopupCalendar(const QString& sText, QWidget* ctl) { return calendarPicke
 // ---------------------------------------------------------------------------------------------
 // date box
 
+void CheckDateOnLeave(QLineEdit* box, std::function<bool()> check, std::initializer_list<QWidget*> noCheck) {
+    if (!box || !check) return;
+    const QList<QPointer<QWidget>> exempt(noCheck.begin(), noCheck.end());
+    auto pending = std::make_shared<bool>(false);
+    OnLeave(box, [box, check = std::move(check), exempt, pending] {
+        if (*pending) return;
+        *pending = true;
+        QTimer::singleShot(0, box, [box, check, exempt, pending] {
+            *pending = false;
+            QWidget* win = box->window();
+            if (!win->isVisible()) return;
+            // The window's focus still on the box: it came back, or the whole window lost the focus.
+            QWidget* now = win->focusWidget();
+            if (now == box) return;
+            for (const auto& w : exempt)
+                if (w && w == now) return;
+            check();
+        });
+    });
+}
+
 DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(10);
     QFont f = font();
@@ -127,6 +151,7 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (parseDate(t).isValid()) m_lastDate = t;
     });
+    CheckDateOnLeave(this, [this] { return checkTyped(); });
 }
 
 QDate DateBox::date() const { return parseDate(text()); }
@@ -143,18 +168,6 @@ bool DateBox::checkTyped() {
     setFocus();
     selectAll();
     return false;
-}
-
-void DateBox::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    // Checked once the focus change is over: the box of accepted forms must not open inside it.
-    if (text() != m_lastDate && !m_checkPending) {
-        m_checkPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_checkPending = false;
-            if (!hasFocus()) checkTyped();
-        });
-    }
 }
 
 QSize DateBox::sizeHint() const {

@@ -3,6 +3,8 @@
 // date boxes, a step control and a calendar button beside each, and the toggle that keeps both
 // dates equal. F5 asks the screen to fill its list again; a date change alone does not.
 #include <array>
+#include <functional>
+#include <initializer_list>
 
 #include <QDate>
 #include <QDialog>
@@ -55,6 +57,14 @@ QString PopupCalendar(const QString& sText, QWidget* ctl);
 
 // ---- date boxes and the bar ----
 
+// Every date box is checked when it is left, whichever way: Tab, Enter, a click on another control.
+// check runs once the focus has settled elsewhere in the box's window (a box must not open inside
+// a focus change); it shows its own message and puts the focus back on refusal. No check when the
+// focus came back to the box, when the window lost the focus as a whole (a message box, another
+// program), when the window closed, or when the focus went to one of noCheck (a 닫기 button that
+// leaves without checking).
+void CheckDateOnLeave(QLineEdit* box, std::function<bool()> check, std::initializer_list<QWidget*> noCheck = {});
+
 // A one-day date box: "yyyy-MM-dd" in blue bold 10 pt; Enter moves the focus on as Tab does.
 // What is typed is checked as every date field checks it (CheckDate), on Enter and when the box
 // is left: a short form becomes the full date; anything else shows the accepted forms and the
@@ -71,11 +81,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     QString m_lastDate;  // the last full date the box held
-    bool m_checkPending = false;
 };
 
 // Sets a date box up and shows today, or the first of this month with bFirstOfMonth.

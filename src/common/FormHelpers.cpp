@@ -352,6 +352,28 @@ QShortcut* AddKey(QWidget* owner, const QKeySequence& key, std::function<void()>
     return s;
 }
 
+namespace {
+
+class LeaveWatch : public QObject {
+public:
+    LeaveWatch(QWidget* box, std::function<void()> fn) : QObject(box), m_fn(std::move(fn)) {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && watched == parent()) m_fn();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
+}  // namespace
+
+void OnLeave(QWidget* box, std::function<void()> fn) {
+    if (box && fn) new LeaveWatch(box, std::move(fn));
+}
+
 int ColumnTextWidth(const QString& table, const QString& column) {
     using namespace schema;
     auto widthIn = [&](const Table& t) -> std::optional<int> {

@@ -107,6 +107,11 @@ void InstallEnterToTab(QWidget* form, QWidget* box);
 // owner, it runs action. The shortcut belongs to owner; a caller may keep it to switch it off.
 QShortcut* AddKey(QWidget* owner, const QKeySequence& key, std::function<void()> action);
 
+// fn runs each time the focus leaves box, whichever way it goes (Tab, Enter, a click elsewhere).
+// A figure that others follow is worked out again here, not on the box's modified mark: a number
+// box rewrites its own text while it is typed (the thousands separators), which clears that mark.
+void OnLeave(QWidget* box, std::function<void()> fn);
+
 // ---- text limits ----
 
 // The width in characters of a text column as its table layout gives it (what the column's

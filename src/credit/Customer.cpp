@@ -1,5 +1,7 @@
 #include "credit/Customer.h"
 
+#include <QDate>
+
 #include "common/TextHelpers.h"
 #include "db/CodeNumbering.h"
 #include "platform/Services.h"
@@ -57,8 +59,15 @@ QString CClient4Sale::dayText(const QString& s) {
     bool anyDigit = false;
     for (QChar ch : s) anyDigit = anyDigit || ch.isDigit();
     if (!anyDigit) return QString();
-    if (s.size() == 8) return s.left(4) + QLatin1Char('-') + s.mid(4, 2) + QLatin1Char('-') + s.mid(6, 2);
+    bool allDigits = true;
+    for (QChar ch : s) allDigits = allDigits && ch.isDigit();
+    if (s.size() == 8 && allDigits) return s.left(4) + QLatin1Char('-') + s.mid(4, 2) + QLatin1Char('-') + s.mid(6, 2);
     return s;
+}
+
+bool CClient4Sale::isDayText(const QString& s) {
+    const QString t = dayText(s);
+    return t.isEmpty() || QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
 void CClient4Sale::setFldBaseBalance(Currency v) {
@@ -111,6 +120,8 @@ Outcome<QString> NextClientCode(sql::Database& db) {
 }
 
 DoneResult CClient4Sale::Save(sql::Database& db, bool bNew) {
+    for (const QString* day : {&m_birthDay, &m_memoDay})
+        if (!isDayText(*day)) return Refused(Refusal::BadDate, *day);
     if (auto r = checkClientWidths(*this)) return *r;
     if (!bNew && fldCode.isEmpty()) return Refused(Refusal::NoClient);
     sql::Transaction tx(db);

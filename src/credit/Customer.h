@@ -23,7 +23,7 @@ public:
 
     const QString& fldBirthDay() const { return m_birthDay; }
     const QString& fldMemoDay() const { return m_memoDay; }
-    // Eight characters ("19800315") are stored as "1980-03-15"; a text without any digit (an empty
+    // Eight digits ("19800315") are stored as "1980-03-15"; a text without any digit (an empty
     // masked box gives "--") is stored as ""; anything else unchanged.
     void setFldBirthDay(const QString& s) { m_birthDay = dayText(s); }
     void setFldMemoDay(const QString& s) { m_memoDay = dayText(s); }
@@ -43,7 +43,8 @@ public:
     // today) or rewrites the held customer, in one transaction. A rewrite applies the change of the
     // opening balance to the stored current balance as a difference, so a move another station made
     // meanwhile is kept; the held current balance becomes the stored one. Refused: NoClient (no code
-    // to rewrite), ClientGone (deleted meanwhile), TooLong.
+    // to rewrite), ClientGone (deleted meanwhile), TooLong, BadDate (a birthday or memorial day that
+    // is no date).
     DoneResult Save(sql::Database& db, bool bNew);
 
     // Deletes the customer of fldCode. Refused: ClientInUse while credit sales or receipts refer to
@@ -59,6 +60,8 @@ public:
 
     // The text a date box gives, as stored.
     static QString dayText(const QString& s);
+    // Whether a date box's text may be stored: empty, or a date that exists.
+    static bool isDayText(const QString& s);
 
 private:
     QString m_birthDay, m_memoDay;

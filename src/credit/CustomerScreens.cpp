@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/DateWidgets.h"
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
 #include "common/ListWindow.h"
@@ -126,6 +127,15 @@ CustomerDialog::CustomerDialog(sql::Database& db, QWidget* parent) : QDialog(par
     for (QLineEdit* b : {HCTxtName, HCTxtTel[0], HCTxtTel[1], HCTxtPost, HCTxtAddr[0], HCTxtAddr[1], HCTxtBaseBalance,
                          mbBirthDay, mbMemoDay, HCTxtMemo})
         b->installEventFilter(this);
+    for (QLineEdit* b : {mbBirthDay, mbMemoDay}) CheckDateOnLeave(b, [this, b] { return checkDay(b); }, {btnClose});
+}
+
+bool CustomerDialog::checkDay(QLineEdit* box) {
+    if (CClient4Sale::isDayText(box->text().trimmed())) return true;
+    MsgInfo(RefusalText(Refused(Refusal::BadDate)), QString());
+    box->setFocus();
+    box->selectAll();
+    return false;
 }
 
 void CustomerDialog::setMode(int eMode) {
@@ -171,6 +181,7 @@ void CustomerDialog::clearBoxes() {
 
 void CustomerDialog::save() {
     if (CheckRequired(HCTxtName, QStringLiteral("고객명"))) return;
+    if (!checkDay(mbBirthDay) || !checkDay(mbMemoDay)) return;
     const auto base = ParseMoney(HCTxtBaseBalance->text().trimmed().isEmpty() ? QStringLiteral("0")
                                                                                : HCTxtBaseBalance->text().trimmed());
     if (!base) {

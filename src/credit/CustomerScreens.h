@@ -68,6 +68,8 @@ protected:
 
 private:
     void clearBoxes();
+    // A birthday or memorial day that is no date: the date box's message, the focus back there.
+    bool checkDay(QLineEdit* box);
 
     sql::Database& m_db;
     CClient4Sale m_rec;

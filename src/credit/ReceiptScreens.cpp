@@ -55,6 +55,7 @@ ReceiptDialog::ReceiptDialog(sql::Database& db, QWidget* parent) : QDialog(paren
     txtDate = new QLineEdit(this);
     txtDate->setInputMask(QStringLiteral("0000-00-00;_"));
     btnDate = button(QStringLiteral("..."), this);
+    btnDate->setFocusPolicy(Qt::NoFocus);  // the calendar replaces the date; leaving the box is no check
     txtClient = new CodeBox(this);
     SetHangulIME(txtClient, true);
     HCTxtBalancePrev = moneyBox(this);
@@ -112,10 +113,7 @@ ReceiptDialog::ReceiptDialog(sql::Database& db, QWidget* parent) : QDialog(paren
     connect(HCTxtBalancePrev, &QLineEdit::textChanged, this, [this](const QString& t) { HCTxtReceive->setText(t); });
     for (QLineEdit* b : {HCTxtReceive, HCTxtDC}) {
         connect(b, &QLineEdit::textEdited, this, [b] { FormatNumberBox(b); });
-        connect(b, &QLineEdit::editingFinished, this, [this, b] {
-            if (b->isModified()) CalcBalanceAfter();
-            b->setModified(false);
-        });
+        OnLeave(b, [this] { CalcBalanceAfter(); });
     }
     connect(btnSave, &QPushButton::clicked, this, &ReceiptDialog::save);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -126,6 +124,7 @@ ReceiptDialog::ReceiptDialog(sql::Database& db, QWidget* parent) : QDialog(paren
     });
     AddKey(this, Qt::Key_F2, [this] { save(); });
     txtDate->installEventFilter(this);
+    CheckDateOnLeave(txtDate, [this] { return checkDate(); }, {btnClose});
     InstallEnterToTab(this, HCTxtReceive);
     InstallEnterToTab(this, HCTxtDC);
     InstallEnterToTab(this, HCTxtMemo);

@@ -1,6 +1,5 @@
 #include "purchase/PaymentDialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QEvent>
@@ -160,6 +159,9 @@ PaymentDialog::PaymentDialog(sql::Database& db, QWidget* parent) : QDialog(paren
         InstallEnterToTab(this, b);
         b->installEventFilter(this);
     }
+    for (QLineEdit* b : {HCTxtPayment, HCTxtDC}) OnLeave(b, [this] { CalcBalanceNow(); });
+    // Leaving for 닫기 runs no check.
+    CheckDateOnLeave(txtDate, [this] { return checkDate(); }, {btnClose});
 
     txtDate->setText(today());
     ClearInput();
@@ -300,19 +302,6 @@ void PaymentDialog::showEvent(QShowEvent* e) {
 
 bool PaymentDialog::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn && o != txtClient) SelectAllText(static_cast<QWidget*>(o));
-    if (e->type() == QEvent::FocusOut) {
-        if (o == HCTxtPayment || o == HCTxtDC) CalcBalanceNow();
-        if (o == txtDate && !m_dateCheckPending) {
-            // Checked once the focus has moved: leaving for 닫기 runs no check.
-            m_dateCheckPending = true;
-            QTimer::singleShot(0, this, [this] {
-                m_dateCheckPending = false;
-                if (!isVisible() || QApplication::focusWidget() == btnClose) return;
-                if (QApplication::focusWidget() == txtDate) return;
-                checkDate();
-            });
-        }
-    }
     return QDialog::eventFilter(o, e);
 }
 

@@ -87,7 +87,6 @@ private:
     std::function<void(QWidget*)> m_historyOpener;
     QLabel* m_prevLabel;
     QLabel* m_nowLabel;
-    bool m_dateCheckPending = false;
 };
 
 // A box's figure as money: empty (or a lone "-") counts as 0; no value for text that is not a number.

@@ -176,6 +176,16 @@ TEST_F(CreditData, RefusedWritesStoreNothing) {
              CClient4Sale c = newClient(QString(41, QChar(u'가')), 0);
              return refusal(c.Save(gDBCredit, true));
          }, Refusal::TooLong},
+        {"customer born on a day that does not exist", [&] {
+             CClient4Sale c = newClient("박영희", 0);
+             c.setFldBirthDay("20241345");
+             return refusal(c.Save(gDBCredit, true));
+         }, Refusal::BadDate},
+        {"customer's memorial day that does not exist", [&] {
+             CClient4Sale c = newClient("박영희", 0);
+             c.setFldMemoDay("2023-02-29");
+             return refusal(c.Save(gDBCredit, true));
+         }, Refusal::BadDate},
     };
     for (const Case& c : cases) {
         const auto r = c.run();
@@ -335,15 +345,20 @@ TEST(CreditRules, CustomerFieldSetters) {
     struct Case {
         const char* typed;
         const char* held;
+        bool storable;  // empty or a date that exists
     };
-    const Case days[] = {{"19800315", "1980-03-15"}, {"1980-03-15", "1980-03-15"}, {"", ""},
-                         {"1980031", "1980031"},     {"--", ""},                   {"    -  -  ", ""}};
+    const Case days[] = {{"19800315", "1980-03-15", true}, {"1980-03-15", "1980-03-15", true}, {"", "", true},
+                         {"1980031", "1980031", false},    {"--", "", true},
+                         {"    -  -  ", "", true},         {"20241345", "2024-13-45", false},
+                         {"2024-13-45", "2024-13-45", false}, {"2023-02-29", "2023-02-29", false},
+                         {"2024-02-29", "2024-02-29", true},  {"2024-03-", "2024-03-", false}};
     for (const Case& c : days) {
         CClient4Sale r;
         r.setFldBirthDay(c.typed);
         r.setFldMemoDay(c.typed);
         EXPECT_EQ(r.fldBirthDay(), c.held) << c.typed;
         EXPECT_EQ(r.fldMemoDay(), c.held) << c.typed;
+        EXPECT_EQ(CClient4Sale::isDayText(c.typed), c.storable) << c.typed;
     }
     CReceive fresh, cleared;
     cleared.ClearField();

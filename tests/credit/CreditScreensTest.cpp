@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +49,99 @@ void typeAndEnter(QLineEdit* box, const QString& text) {
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+// The window shown and active, so that the focus moves as a person moves it.
+void showActive(QWidget& w) {
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// Types into a box key by key over its selected text, then leaves it with Tab.
+void typeAndTab(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+const QString kBadDate = QStringLiteral("잘못된 날짜 형식입니다.\r\n정확한 날짜 형식을 입력하세요.");
+
 }  // namespace
+
+// A date box is checked however it is left (Tab, a click elsewhere, Enter): the date box's message
+// and the focus back in the box; a real date passes; leaving for 닫기 checks nothing.
+class DateBoxesOfTheCreditDialogs : public CreditScreens {
+protected:
+    void expectCheckedOnEveryWayOut(QDialog& d, QLineEdit* box, QWidget* elsewhere, QPushButton* close,
+                                    const QString& good) {
+        showActive(d);
+        enum class Way { Tab, Click, Enter };
+        for (const Way way : {Way::Tab, Way::Click, Way::Enter}) {
+            SCOPED_TRACE(static_cast<int>(way));
+            prompts.clear();
+            box->setFocus();
+            box->setText("2024-13-45");
+            if (way == Way::Tab) QTest::keyClick(box, Qt::Key_Tab);
+            if (way == Way::Click) QTest::mouseClick(elsewhere, Qt::LeftButton);
+            if (way == Way::Enter) QTest::keyClick(box, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(texts().join('|'), kBadDate);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+        }
+        prompts.clear();
+        box->setText(good);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(texts().join('|'), "");
+        EXPECT_NE(QApplication::focusWidget(), box);
+        box->setFocus();
+        box->setText("2024-13-45");
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(texts().join('|'), "");
+    }
+};
+
+TEST_F(DateBoxesOfTheCreditDialogs, ReceiptDate) {
+    ReceiptDialog dlg(gDBCredit);
+    expectCheckedOnEveryWayOut(dlg, dlg.txtDate, dlg.HCTxtMemo, dlg.btnClose, "2024-12-25");
+}
+
+TEST_F(DateBoxesOfTheCreditDialogs, BirthdayAndMemorialDay) {
+    for (const bool birthday : {true, false}) {
+        CustomerDialog dlg(gDBCredit);
+        QLineEdit* box = birthday ? dlg.mbBirthDay : dlg.mbMemoDay;
+        expectCheckedOnEveryWayOut(dlg, box, dlg.HCTxtName, dlg.btnClose, "1980-03-15");
+    }
+    // Saved with an impossible day still in the box: refused there, nothing stored.
+    CustomerDialog dlg(gDBCredit);
+    dlg.setMode(1);
+    dlg.HCTxtName->setText("박영희");
+    dlg.mbMemoDay->setText("20241345");
+    prompts.clear();
+    dlg.btnSave->click();
+    EXPECT_EQ(texts().join('|'), kBadDate);
+    EXPECT_EQ(count("Client"), 0);
+}
+
+// 잔액 follows each amount as it is left, though the amount box rewrites what is typed with
+// thousands separators.
+TEST_F(CreditScreens, ReceiptBalanceFollowsTheTypedAmounts) {
+    addClient("000001", "김철수", 120000, 120000);
+    ReceiptDialog dlg(gDBCredit);
+    dlg.setClientID("000001");
+    dlg.setMode(1);
+    showActive(dlg);
+    typeAndTab(dlg.HCTxtReceive, "100000");
+    EXPECT_EQ(dlg.HCTxtBalanceNow->text().trimmed(), "20,000");
+    typeAndTab(dlg.HCTxtDC, "5000");
+    EXPECT_EQ(dlg.HCTxtBalanceNow->text().trimmed(), "15,000");
+    dlg.HCTxtReceive->setFocus();
+    QTest::mouseClick(dlg.HCTxtMemo, Qt::LeftButton);  // left by a click
+    EXPECT_EQ(dlg.HCTxtBalanceNow->text().trimmed(), "15,000");
+}
 
 // The lookup driver with the customer picker: one match is taken unseen, several are shown for a
 // pick, none offers to register the typed name through the customer dialog.
