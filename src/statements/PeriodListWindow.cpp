@@ -279,6 +279,12 @@ void CollectionListWindow::DeleteSelected() {
         spList->DeleteRows(r, 1);
         spList->setMaxRows(spList->MaxRows() - 1);
     }
+    // The payment is gone either way; a card total left behind would still count in the card
+    // company totals, so the user is told rather than shown a plain success.
+    if (done->missingCards > 0)
+        MsgInfo(QStringLiteral("수금자료는 삭제되었으나 카드사별 집계에서 이 카드 결제를 찾지 못했습니다.\r\n"
+                               "카드사별 집계를 확인하세요."),
+                QStringLiteral("수금삭제"));
     spList->setFocus();
 }
 

@@ -80,24 +80,31 @@ Outcome<DeletedPayment> DeletePayment(sql::Database& basic, const QString& stamp
     if (!basic.exec(del, {stamp, table})) return DbFailure::fromDatabase(basic, del);
     done.parts = basic.changes();
     for (const auto& r : cards->rows()) {
-        // The card total holds the card row's amounts as whole numbers; one card total per payment.
+        // The card total holds the card row's amounts as whole numbers, rounded as the payment
+        // rounded them when it wrote both (19,519.5 / 500.5 became 19,520 / 500); one card total
+        // per payment. Two card payments of one stamp are told apart by those amounts.
         const QString byValue = QStringLiteral(
             "DELETE FROM CardTotal WHERE rowid = (SELECT rowid FROM CardTotal WHERE DealDate = ? AND TradeKum = ?"
             " AND VatKum = ? LIMIT 1)");
-        if (!basic.exec(byValue, {stamp, QVariant::fromValue(sql::toCurrency(r[0])), QVariant::fromValue(sql::toCurrency(r[1]))}))
+        const Currency net = sql::toCurrency(r[0]);
+        const Currency fee = sql::toCurrency(r[1]);
+        if (!basic.exec(byValue, {stamp, static_cast<qlonglong>(net.roundedUnits()), static_cast<qlonglong>(fee.roundedUnits())}))
             return DbFailure::fromDatabase(basic, byValue);
-        if (basic.changes() == 0) {
-            // Amounts with a fraction were stored rounded: the stamp alone names the card total when
-            // no other card payment shares it.
+        int removed = basic.changes();
+        if (removed == 0) {
+            // A card total written with other rounding (older rows): the stamp alone names it when
+            // no other card payment shares the stamp.
             const auto others = basic.scalar(QStringLiteral("SELECT COUNT(*) FROM Deposit WHERE DealDate = ? AND Gubun = 1"), {stamp});
             const auto totals = basic.scalar(QStringLiteral("SELECT COUNT(*) FROM CardTotal WHERE DealDate = ?"), {stamp});
             if (!others || !totals) return DbFailure::fromDatabase(basic);
             if (others->toInt() == 0 && totals->toInt() == 1) {
                 const QString byStamp = QStringLiteral("DELETE FROM CardTotal WHERE DealDate = ?");
                 if (!basic.exec(byStamp, {stamp})) return DbFailure::fromDatabase(basic, byStamp);
+                removed = basic.changes();
             }
         }
-        done.cards += basic.changes();
+        if (removed == 0) ++done.missingCards;
+        done.cards += removed;
     }
     if (!tr.commit()) return DbFailure::fromDatabase(basic);
     return done;

@@ -47,12 +47,14 @@ struct ReceiptLine {
 Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const ReceiptFilter& f);
 
 struct DeletedPayment {
-    int parts = 0;  // Deposit rows
-    int cards = 0;  // CardTotal rows
+    int parts = 0;         // Deposit rows
+    int cards = 0;         // CardTotal rows
+    int missingCards = 0;  // card rows whose card total was not found (nothing of it deleted)
 };
 // Deletes the payment with stamp and table: all its Deposit rows and, when one of them is a card
-// row, the card total of that card row (matched by stamp and the row's stored amounts; by stamp
-// alone when that is the only card total of the stamp). One transaction.
+// row, the card total of that card row (matched by stamp and the row's amounts rounded to whole
+// numbers as the payment wrote them; by stamp alone when that is the only card total of the
+// stamp). One transaction.
 Outcome<DeletedPayment> DeletePayment(sql::Database& basic, const QString& stamp, qint64 table);
 
 // ---- sales ----

@@ -142,6 +142,51 @@ TEST_F(Receipts, ACardTotalStoredRoundedIsFoundByItsStamp) {
     EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM CardTotal").toInt(), 1);  // the other payment's stays
 }
 
+// Two stations closing card payments in the same second: each payment's card total is the one with
+// its amounts rounded as the payment wrote them (19,519.5 / 500.5 as 19,520 / 500, halves to even).
+TEST_F(Receipts, CardPaymentsSharingAStampEachTakeTheirOwnCardTotal) {
+    const QString stamp = "2026-05-04-12-00-00";
+    addDeposit(stamp, 1, QVariant(19519.5), QVariant(500.5), 4);
+    addDeposit(stamp, 1, QVariant(9998.5), QVariant(201.5), 5);
+    addCardTotal(1, stamp, 19520, 500);
+    addCardTotal(2, stamp, 9998, 202);
+    const struct {
+        qint64 table;
+        const char* cardTotalsLeft;
+    } cases[] = {{4, "2:9998/202"}, {5, ""}};
+    for (const auto& c : cases) {
+        const auto done = DeletePayment(gDBBasic, stamp, c.table);
+        ASSERT_TRUE(done.ok()) << c.table;
+        EXPECT_EQ(done->parts, 1) << c.table;
+        EXPECT_EQ(done->cards, 1) << c.table;
+        EXPECT_EQ(done->missingCards, 0) << c.table;
+        EXPECT_EQ(value(gDBBasic, "SELECT ifnull(group_concat(Code || ':' || TradeKum || '/' || VatKum), '')"
+                                  " FROM CardTotal WHERE DealDate = ?", {stamp}).toString(),
+                  c.cardTotalsLeft)
+            << c.table;
+    }
+}
+
+// A card payment whose card total is not there is still deleted, and the user is told.
+TEST_F(Receipts, ACardTotalNotFoundIsSaid) {
+    const QString stamp = "2026-05-04-12-00-00";
+    addDeposit(stamp, 1, QVariant(19519.5), QVariant(500.5), 4);
+    addDeposit(stamp, 1, QVariant(9998.5), QVariant(201.5), 5);
+    addCardTotal(2, stamp, 9998, 202);  // table 4's card total is missing
+    CollectionListWindow w;
+    w.dateBar->setText(0, "2026-05-04");
+    w.dateBar->setText(1, "2026-05-04");
+    w.btnView->click();
+    ASSERT_TRUE(periodGridRows(*w.spList).value(0).startsWith("2026-05-04|12-00-00|4|카드"));
+    w.spList->SetActiveCell(1, 1);
+    prompts.answer(MsgAnswer::Yes);
+    w.DeleteSelected();
+    EXPECT_EQ(prompts.last().text, "수금자료는 삭제되었으나 카드사별 집계에서 이 카드 결제를 찾지 못했습니다.\r\n"
+                                   "카드사별 집계를 확인하세요.");
+    EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM Deposit WHERE DealDate = ?", {stamp}).toInt(), 1);
+    EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM CardTotal WHERE DealDate = ?", {stamp}).toInt(), 1);
+}
+
 class Sales : public StatementsDb {
 protected:
     void SetUp() override {
