@@ -27,6 +27,7 @@
 #include "common/Messages.h"
 #include "db/TableDefs.h"
 #include "platform/ModalRunner.h"
+#include "platform/TextLimit.h"
 
 namespace pel {
 
@@ -396,7 +397,7 @@ int ColumnTextWidth(const QString& table, const QString& column) {
 void LimitToColumn(QLineEdit* box, const QString& table, const QString& column) {
     if (!box) return;
     const int width = ColumnTextWidth(table, column);
-    box->setMaxLength(width > 0 ? width : 32767);
+    LimitChars(box, width);
 }
 
 namespace {

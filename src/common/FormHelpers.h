@@ -117,7 +117,8 @@ void OnLeave(QWidget* box, std::function<void()> fn);
 // The width in characters of a text column as its table layout gives it (what the column's
 // length check counts); 0 for a column without a limit or one that no layout names.
 int ColumnTextWidth(const QString& table, const QString& column);
-// box takes its column's width as its limit (typing stops there, a pasted text is cut there).
+// box takes its column's width as its limit, in characters as the column counts them (typing stops
+// there, a pasted text is cut there, never inside a character).
 void LimitToColumn(QLineEdit* box, const QString& table, const QString& column);
 
 // True (after telling the user) when ctl's text is empty, or "0" with bZeroIsEmpty; a text of

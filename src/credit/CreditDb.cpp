@@ -1,6 +1,7 @@
 #include "credit/CreditDb.h"
 
 #include "common/TextHelpers.h"
+#include "platform/TextLimit.h"
 
 namespace pel::credit {
 
@@ -45,7 +46,7 @@ QString AmountText(Currency c) {
 }
 
 std::optional<Refused> checkWidth(const QString& text, int width, const QString& caption) {
-    if (width > 0 && text.size() > width) return Refused(Refusal::TooLong, caption, width);
+    if (!FitsChars(text, width)) return Refused(Refusal::TooLong, caption, width);
     return std::nullopt;
 }
 

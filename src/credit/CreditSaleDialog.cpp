@@ -17,6 +17,7 @@
 #include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
+#include "platform/TextLimit.h"
 #include "products/CodeBox.h"
 #include "products/LookupDriver.h"
 #include "tables/Keypad.h"
@@ -29,15 +30,15 @@ CreditSaleDialog::CreditSaleDialog(sql::Database& db, QWidget* parent) : QDialog
     setProperty(kStartUpPositionProperty, static_cast<int>(StartUpPosition::CenterOwner));
 
     HCTxtName = new CodeBox(this);
-    HCTxtName->setMaxLength(40);
+    LimitChars(HCTxtName, 40);
     SetHangulIME(HCTxtName, true);
     cmdFindClient = new QPushButton(QStringLiteral("고객찾기"), this);
     HCTxtDetail = new QLineEdit(this);
-    HCTxtDetail->setMaxLength(CreditWidths::DetailBytes);
+    LimitChars(HCTxtDetail, CreditWidths::DetailBytes);
     HCTxtAmount = new QLineEdit(QStringLiteral("0"), this);
     HCTxtAmount->setAlignment(Qt::AlignRight);
     HCTxtMemo = new QLineEdit(this);
-    HCTxtMemo->setMaxLength(CreditWidths::Bigo);
+    LimitChars(HCTxtMemo, CreditWidths::Bigo);
     SetHangulIME(HCTxtMemo, true);
     btnSave = new QPushButton(QStringLiteral("저장(&S)"), this);
     btnClose = new QPushButton(QStringLiteral("닫기(&C)"), this);

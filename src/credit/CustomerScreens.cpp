@@ -19,6 +19,7 @@
 #include "common/InputChecks.h"
 #include "credit/CreditMessages.h"
 #include "platform/ModalRunner.h"
+#include "platform/TextLimit.h"
 #include "platform/Spread.h"
 
 namespace pel::credit {
@@ -73,12 +74,12 @@ CustomerDialog::CustomerDialog(sql::Database& db, QWidget* parent) : QDialog(par
     btnClose = button(QStringLiteral("닫기(&C)"), this);
 
     using W = ClientWidths;
-    HCTxtName->setMaxLength(W::Name);
-    for (auto* b : HCTxtTel) b->setMaxLength(W::Phone);
-    HCTxtPost->setMaxLength(W::Post);
-    HCTxtAddr[0]->setMaxLength(W::Addr1);
-    HCTxtAddr[1]->setMaxLength(W::Addr2);
-    HCTxtMemo->setMaxLength(W::Memo);
+    LimitChars(HCTxtName, W::Name);
+    for (auto* b : HCTxtTel) LimitChars(b, W::Phone);
+    LimitChars(HCTxtPost, W::Post);
+    LimitChars(HCTxtAddr[0], W::Addr1);
+    LimitChars(HCTxtAddr[1], W::Addr2);
+    LimitChars(HCTxtMemo, W::Memo);
     for (QWidget* w : {static_cast<QWidget*>(HCTxtName), static_cast<QWidget*>(HCTxtPost),
                        static_cast<QWidget*>(HCTxtAddr[0]), static_cast<QWidget*>(HCTxtAddr[1]),
                        static_cast<QWidget*>(HCTxtMemo)})

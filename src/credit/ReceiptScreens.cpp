@@ -20,6 +20,7 @@
 #include "credit/Customer.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
+#include "platform/TextLimit.h"
 #include "platform/Spread.h"
 #include "products/CodeBox.h"
 #include "products/LookupDriver.h"
@@ -68,7 +69,7 @@ ReceiptDialog::ReceiptDialog(sql::Database& db, QWidget* parent) : QDialog(paren
     HCTxtReceive = moneyBox(this);
     HCTxtDC = moneyBox(this);
     HCTxtMemo = new QLineEdit(this);
-    HCTxtMemo->setMaxLength(CReceive::kMemoWidth);
+    LimitChars(HCTxtMemo, CReceive::kMemoWidth);
     SetHangulIME(HCTxtMemo, true);
     ChkContinueAdd = new QCheckBox(QStringLiteral("입금 계속 등록하기"), this);
     btnSave = button(QStringLiteral("저장(F2)"), this);

@@ -1,6 +1,7 @@
 // Editing in the grid: the keys, the editor over the active cell, and moving between cells, with the
 // events each fires in their tested order.
 #include "platform/SpreadImpl.h"
+#include "platform/TextLimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,7 +52,7 @@ void Spread::Impl::openEditor(const QString* typed, bool caret) {
     Format f = format(editCol, editRow);
     QSignalBlocker block(editor);
     editor->setValidator(nullptr);
-    editor->setMaxLength(f.type == SpreadCellType::Edit && f.maxLen > 0 ? f.maxLen : 32767);
+    LimitChars(editor, f.type == SpreadCellType::Edit ? f.maxLen : 0);  // characters, as the columns count them
     if (f.isNumeric()) {
         // The point is taken even where no decimals are kept: refusing it would read "2.5" as 25.
         // The figure is rounded to the cell's places when the edit ends.

@@ -17,6 +17,7 @@
 #include "common/Messages.h"
 #include "common/InputChecks.h"
 #include "platform/Services.h"
+#include "platform/TextLimit.h"
 #include "products/CodeBox.h"
 #include "products/LookupDriver.h"
 #include "purchase/PurchaseMessages.h"
@@ -86,7 +87,7 @@ PaymentDialog::PaymentDialog(sql::Database& db, QWidget* parent) : QDialog(paren
         b->setStyleSheet(QStringLiteral("QLineEdit { background: #E0E0E0; }"));
     }
     HCTxtMemo = new QLineEdit(this);
-    HCTxtMemo->setMaxLength(50);
+    LimitChars(HCTxtMemo, 50);
     SetHangulIME(HCTxtMemo, true);
 
     btnList = new QPushButton(QStringLiteral("출금내역"), this);

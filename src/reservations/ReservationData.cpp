@@ -6,6 +6,7 @@
 #include "common/TextHelpers.h"
 #include "db/Dao.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextLimit.h"
 
 namespace pel::reservations {
 
@@ -100,7 +101,7 @@ Outcome<TableNames> ReadTableNames(sql::Database& db) {
 
 Outcome<QString> SaveTableName(sql::Database& db, int tableNo, const QString& typed) {
     const QString name = typed.trimmed();
-    if (name.size() > kTableNameWidth) return widthRefusal(QStringLiteral("이름"), kTableNameWidth);
+    if (!FitsChars(name, kTableNameWidth)) return widthRefusal(QStringLiteral("이름"), kTableNameWidth);
     sql::Transaction tx(db);
     if (!tx.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
     const QString find = QStringLiteral("SELECT rowid FROM TableName WHERE TableNo = ? ORDER BY rowid LIMIT 1");
@@ -156,7 +157,7 @@ std::optional<QString> CheckFieldText(Field f, const QString& text) {
     switch (r.kind) {
     case Kind::Text:
         if (text.isEmpty() && !r.takesEmpty) return QStringLiteral("[%1]을(를) 입력하세요.").arg(caption);
-        if (text.size() > r.width) return widthRefusal(caption, r.width);
+        if (!FitsChars(text, r.width)) return widthRefusal(caption, r.width);
         return std::nullopt;
     case Kind::Long:
         if (!CheckNumberText(caption, text, {.decimals = 0, .largest = 2147483647.0}, &message)) return message;

@@ -16,6 +16,7 @@
 #include "common/TextHelpers.h"
 #include "common/DbMessages.h"
 #include "platform/ModalRunner.h"
+#include "platform/TextLimit.h"
 #include "shell/Rights.h"
 #include "shell/Options.h"
 #include "shell/PasswordHash.h"
@@ -65,7 +66,7 @@ ShopRecordDialog::ShopRecordDialog(sql::Database& db, QWidget* parent) : QDialog
     for (const Box& b : shop) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(b.name));
-        e->setMaxLength(b.maxLen);
+        LimitChars(e, b.maxLen);
         SetHangulIME(e, true);
         *b.box = e;
         grid->addWidget(caption(QString::fromUtf8(b.caption)), row, 0);

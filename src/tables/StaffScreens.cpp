@@ -16,6 +16,7 @@
 #include "common/Messages.h"
 #include "db/DbHandles.h"
 #include "platform/Spread.h"
+#include "platform/TextLimit.h"
 #include "tables/TableService.h"
 
 namespace pel {
@@ -44,7 +45,7 @@ StaffRegisterWindow::StaffRegisterWindow(QWidget* parent) : QWidget(parent) {
     SSPanel2->setMinimumSize(TwipsToPixelsX(1335), TwipsToPixelsY(345));
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtinput_0"));
-    txtName->setMaxLength(tables::kStaffNameLength);
+    LimitChars(txtName, tables::kStaffNameLength);
     SetHangulIME(txtName, true);
     btnSave = new QPushButton(QStringLiteral("저장(&S)"), this);
     btnDelete = new QPushButton(QStringLiteral("삭제(&D)"), this);

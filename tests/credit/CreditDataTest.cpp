@@ -409,3 +409,17 @@ TEST_F(CreditData, PickerSearchRules) {
     EXPECT_TRUE(IsNumericText("-1,234.5"));
     EXPECT_FALSE(IsNumericText("12a"));
 }
+
+// Field widths count characters as the columns do: a name of 40 characters with emoji (79 UTF-16
+// units) is stored whole; one more character is refused.
+TEST_F(CreditData, WidthsCountCharactersNotUnits) {
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    CClient4Sale fits = newClient("a" + smile.repeated(39), 0);
+    ASSERT_TRUE(fits.Save(gDBCredit, true).ok());
+    EXPECT_EQ(value("SELECT Name FROM Client WHERE CODE = ?", {fits.fldCode}).toString(), "a" + smile.repeated(39));
+    CClient4Sale over = newClient("a" + smile.repeated(40), 0);
+    const auto r = over.Save(gDBCredit, true);
+    ASSERT_TRUE(r.refused());
+    EXPECT_EQ(r.refusal().reason, Refusal::TooLong);
+    EXPECT_EQ(r.refusal().limit, ClientWidths::Name);
+}

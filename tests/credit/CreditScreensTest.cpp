@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -501,4 +502,18 @@ TEST_F(CreditScreens, CustomerRegister) {
     EXPECT_EQ(prompts.last().text, "[김철수] 고객은 외상 또는 수금 자료에서 사용 중이므로 삭제할 수 없습니다.");
     EXPECT_EQ(f.spList->MaxRows(), 2);
     EXPECT_EQ(count("Client"), 2);
+}
+
+// The credit book's totals strip shows its one row whole, under the book's columns, with no header
+// of its own (which showed the grid's column letters and pushed half the row out of sight).
+TEST_F(CreditScreens, CreditBookTotalsStripShowsItsRowWhole) {
+    CreditBookWindow w(gDBCredit);
+    w.show();
+    SpreadDriver::flush();
+    auto* view = w.spTotal->findChild<QTableView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->horizontalHeader()->isVisible());
+    EXPECT_GE(view->rowViewportPosition(0), 0);
+    EXPECT_LE(view->rowViewportPosition(0) + view->rowHeight(0), view->viewport()->height());
+    EXPECT_EQ(w.spTotal->GetText(CreditBookWindow::cDate, 1), "[합 계]");
 }

@@ -1,0 +1,71 @@
+#include "platform/TextLimit.h"
+
+#include <algorithm>
+
+#include <QLineEdit>
+
+namespace pel {
+
+qsizetype CharCount(const QString& text) {
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())) ++n;
+    return n;
+}
+
+QString LeftChars(const QString& text, qsizetype n) {
+    if (n <= 0) return QString();
+    qsizetype i = 0;
+    for (qsizetype taken = 0; i < text.size() && taken < n; ++taken)
+        i += (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+    return text.left(i);
+}
+
+namespace {
+// Whether position i of s lies between the two halves of a pair.
+bool insidePair(const QString& s, qsizetype i) {
+    return i > 0 && i < s.size() && s.at(i).isLowSurrogate() && s.at(i - 1).isHighSurrogate();
+}
+}  // namespace
+
+QValidator::State CharLimitValidator::validate(QString& input, int& pos) const {
+    if (FitsChars(input, m_width)) {
+        m_held = input;
+        return Acceptable;
+    }
+    // The new part is what lies between the parts the text shares with what the box held.
+    const QString& before = m_held;
+    const qsizetype shortest = std::min(input.size(), before.size());
+    qsizetype head = 0;
+    while (head < shortest && input.at(head) == before.at(head)) ++head;
+    if (insidePair(input, head)) --head;
+    qsizetype tail = 0;
+    while (tail < shortest - head && input.at(input.size() - 1 - tail) == before.at(before.size() - 1 - tail)) ++tail;
+    if (insidePair(input, input.size() - tail)) --tail;
+    const QString left = input.left(head);
+    const QString right = input.right(tail);
+    const qsizetype room = m_width - CharCount(left) - CharCount(right);
+    const QString kept = LeftChars(input.mid(head, input.size() - head - tail), room);
+    input = left + kept + right;
+    if (!FitsChars(input, m_width)) input = LeftChars(input, m_width);  // the box held too much already
+    pos = static_cast<int>(std::min(left.size() + kept.size(), input.size()));
+    m_held = input;
+    return Acceptable;
+}
+
+void LimitChars(QLineEdit* box, int width) {
+    if (!box) return;
+    box->setMaxLength(32767);
+    auto* v = box->findChild<CharLimitValidator*>(QString(), Qt::FindDirectChildrenOnly);
+    if (width <= 0) {
+        if (v && box->validator() == v) box->setValidator(nullptr);
+        return;
+    }
+    if (!v) v = new CharLimitValidator(width, box);
+    v->setWidth(width);
+    v->setHeld(box->text());
+    box->setValidator(v);
+    if (!FitsChars(box->text(), width)) box->setText(LeftChars(box->text(), width));
+}
+
+}  // namespace pel

@@ -1,0 +1,40 @@
+#pragma once
+// Length limits of text boxes and grid cells. A limit is the column's width in characters, counted
+// as the database counts them (length() counts code points): an emoji is one character, although
+// it takes two UTF-16 units in a QString. Nothing here ever cuts a text inside a character.
+#include <QString>
+#include <QValidator>
+
+class QLineEdit;
+
+namespace pel {
+
+// The characters (code points) of text; a surrogate pair counts once.
+qsizetype CharCount(const QString& text);
+// The first n characters of text, never half of a pair.
+QString LeftChars(const QString& text, qsizetype n);
+// Whether text fits a column of width characters (0: no limit).
+inline bool FitsChars(const QString& text, int width) { return width <= 0 || CharCount(text) <= width; }
+
+// Holds a line edit to width characters: typing stops at the limit, and of a pasted or inserted
+// text only what fits is kept, whole characters only; what the box held stays as it was.
+class CharLimitValidator : public QValidator {
+    Q_OBJECT
+public:
+    CharLimitValidator(int width, QObject* parent) : QValidator(parent), m_width(width) {}
+    void setWidth(int width) { m_width = width; }
+    int width() const { return m_width; }
+    // The text the box holds now, against which the next change is measured.
+    void setHeld(const QString& text) const { m_held = text; }
+    State validate(QString& input, int& pos) const override;
+
+private:
+    int m_width;
+    mutable QString m_held;
+};
+
+// box takes width characters at most (0 or less: no limit). Used in place of setMaxLength, which
+// counts UTF-16 units and may cut an emoji in half.
+void LimitChars(QLineEdit* box, int width);
+
+}  // namespace pel
