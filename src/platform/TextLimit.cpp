@@ -68,4 +68,9 @@ void LimitChars(QLineEdit* box, int width) {
     if (!FitsChars(box->text(), width)) box->setText(LeftChars(box->text(), width));
 }
 
+int CharLimit(const QLineEdit* box) {
+    const auto* v = box ? qobject_cast<const CharLimitValidator*>(box->validator()) : nullptr;
+    return v ? v->width() : 0;
+}
+
 }  // namespace pel

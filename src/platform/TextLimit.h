@@ -36,5 +36,7 @@ private:
 // box takes width characters at most (0 or less: no limit). Used in place of setMaxLength, which
 // counts UTF-16 units and may cut an emoji in half.
 void LimitChars(QLineEdit* box, int width);
+// The width LimitChars gave box; 0 when it has none.
+int CharLimit(const QLineEdit* box);
 
 }  // namespace pel

@@ -17,6 +17,7 @@
 
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
+#include "platform/TextLimit.h"
 #include "support/ScriptedPrompter.h"
 
 using namespace pel;
@@ -395,9 +396,11 @@ TEST(TextLimits, ABoxTakesItsColumnsWidth) {
     }
     QLineEdit box;
     LimitToColumn(&box, formUtf8("Product"), formUtf8("Unit"));
-    EXPECT_EQ(box.maxLength(), 20);
+    EXPECT_EQ(CharLimit(&box), 20);
     box.setText(QString(30, u'가'));
     EXPECT_EQ(box.text().size(), 20) << "a pasted text is cut at the limit";
     LimitToColumn(&box, formUtf8("Product"), formUtf8("BuyPrice"));
-    EXPECT_EQ(box.maxLength(), 32767);
+    EXPECT_EQ(CharLimit(&box), 0);
+    box.setText(QString(30, u'가'));
+    EXPECT_EQ(box.text().size(), 30);
 }

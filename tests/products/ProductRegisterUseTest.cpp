@@ -13,6 +13,7 @@
 #include "ProductFixture.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
+#include "platform/TextLimit.h"
 #include "products/ProductScreens.h"
 #include "products/ProductSearchDialog.h"
 
@@ -81,7 +82,7 @@ TEST_F(RegisterUse, TextBoxesTakeTheirColumnsWidth) {
                  {ProductRegisterWindow::BoxBigo, 50},
                  {ProductRegisterWindow::BoxUnit, 20},
                  {ProductRegisterWindow::BoxBarcode, 50}};
-    for (const auto& c : cases) EXPECT_EQ(f->txtinput[c.box]->maxLength(), c.width) << c.box;
+    for (const auto& c : cases) EXPECT_EQ(CharLimit(f->txtinput[c.box]), c.width) << c.box;
 
     f->btnNew_Click();
     f->txtinput[ProductRegisterWindow::BoxBarcode]->setText("880");

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/TextLimit.h"
 #include "support/FakeServices.h"
 #include "support/FileFixtures.h"
 #include "common/AppState.h"
@@ -89,7 +90,7 @@ TEST(ShopRecordDialog, OpensWithPlaceholdersAndHiddenLatinPasswordBoxes) {
         EXPECT_FALSE(e->testAttribute(Qt::WA_InputMethodEnabled));
         EXPECT_TRUE(e->inputMethodHints() & Qt::ImhHiddenText);
     }
-    EXPECT_EQ(f.registrationNoBox->maxLength(), 12);
+    EXPECT_EQ(CharLimit(f.registrationNoBox), 12);
 }
 
 TEST(ShopRecordDialog, SaveMatrixOverBothPasswordPairs) {

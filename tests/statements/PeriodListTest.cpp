@@ -173,7 +173,7 @@ TEST_F(Receipts, ACardTotalNotFoundIsSaid) {
     addDeposit(stamp, 1, QVariant(19519.5), QVariant(500.5), 4);
     addDeposit(stamp, 1, QVariant(9998.5), QVariant(201.5), 5);
     addCardTotal(2, stamp, 9998, 202);  // table 4's card total is missing
-    CollectionListWindow w;
+    CollectionListWindow w(gDBBasic);
     w.dateBar->setText(0, "2026-05-04");
     w.dateBar->setText(1, "2026-05-04");
     w.btnView->click();

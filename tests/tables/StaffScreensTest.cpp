@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "platform/Spread.h"
+#include "platform/TextLimit.h"
 #include "support/SpreadDriver.h"
 #include "db/DbHandles.h"
 #include "tables/TableService.h"
@@ -62,7 +63,7 @@ TEST_F(Staff, NewCodesAreNeverGivenTwice) {
 TEST_F(Staff, NamesAreCheckedBeforeSaving) {
     StaffRegisterWindow w;
     w.InitForm();
-    EXPECT_EQ(w.txtName->maxLength(), 10);
+    EXPECT_EQ(CharLimit(w.txtName), 10);
     for (const char* name : {"", "   "}) {
         prompts.clear();
         w.txtName->setText(u8(name));
@@ -72,7 +73,7 @@ TEST_F(Staff, NamesAreCheckedBeforeSaving) {
     }
     // A name longer than the field is refused in Korean, also when it reached the box another way.
     prompts.clear();
-    w.txtName->setMaxLength(32767);
+    LimitChars(w.txtName, 0);
     w.txtName->setText(u8("가나다라마바사아자차카"));
     w.Save();
     ASSERT_EQ(prompts.count(), 1u);
