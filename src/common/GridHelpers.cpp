@@ -2,6 +2,7 @@
 
 #include "common/AppState.h"
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/Services.h"
 
@@ -35,18 +36,9 @@ void onColumn(Spread& grid, int col) {
     grid.setRow(-1);
 }
 
-QString plainSum(double v) {
-    if (v == 0) return QStringLiteral("0");
-    if (std::abs(v) < 1e15 && v == std::floor(v)) return QString::number(qint64(v));
-    QString s = QString::number(v, 'f', 6);
-    while (s.endsWith('0')) s.chop(1);
-    if (s.endsWith('.')) s.chop(1);
-    return s;
-}
-
-double cellNumber(const Spread& grid, int col, int row) {
-    double v = 0;
-    return Spread::ParseNumber(GetCellText(grid, col, row), v) ? v : 0;
+// A money or quantity cell read exactly; what is no number counts as 0.
+Currency cellMoney(const Spread& grid, int col, int row) {
+    return ParseMoney(GetCellText(grid, col, row)).value_or(Currency());
 }
 
 }  // namespace
@@ -345,11 +337,11 @@ void InsertSubTotal(Spread& grid, const SubTotalOptions& o) {
     // pass afterwards, so a year's list with thousands of groups stays fast.
     struct Planned {
         int before;  // the row (current numbering) the subtotal goes in front of
-        std::vector<double> sums;
+        std::vector<Currency> sums;
         QString key;
     };
     std::vector<Planned> plan;
-    std::vector<double> sums(size_t(nSums), 0.0);
+    std::vector<Currency> sums(static_cast<size_t>(nSums), Currency());
 
     int end = o.lastRow != 0 ? o.lastRow : grid.MaxRows();
     if (!o.hasTotal && o.lastRow == 0) {
@@ -371,14 +363,14 @@ void InsertSubTotal(Spread& grid, const SubTotalOptions& o) {
         }
         if (next != key) {
             if (groupRows > minRows) plan.push_back({cur, sums, key});
-            std::fill(sums.begin(), sums.end(), 0.0);
+            std::fill(sums.begin(), sums.end(), Currency());
             ++changes;
             key = next;
             groupRows = 0;
         }
         if (cur >= end) break;
         for (int n = 0; n < nSums; ++n) {
-            if (o.sumCols[size_t(n)] >= 1) sums[size_t(n)] += cellNumber(grid, o.sumCols[size_t(n)], cur);
+            if (o.sumCols[size_t(n)] >= 1) sums[size_t(n)] += cellMoney(grid, o.sumCols[size_t(n)], cur);
         }
         ++groupRows;
         ++cur;
@@ -409,7 +401,7 @@ void InsertSubTotal(Spread& grid, const SubTotalOptions& o) {
         grid.setRow(r);
         grid.setBackColor(kSubTotalRowColor);
         for (int n = 0; n < nSums; ++n) {
-            if (o.sumCols[size_t(n)] >= 1) grid.SetText(o.sumCols[size_t(n)], r, plainSum(p.sums[size_t(n)]));
+            if (o.sumCols[size_t(n)] >= 1) grid.SetText(o.sumCols[size_t(n)], r, p.sums[size_t(n)].toPlainString());
         }
         if (o.copyCol > 0) grid.SetText(o.copyCol, r, GetCellText(grid, o.copyCol, r - 1));
         if (o.copyCol2 > 0) grid.SetText(o.copyCol2, r, GetCellText(grid, o.copyCol2, r - 1));

@@ -99,13 +99,13 @@ void FormatNumberBox(QLineEdit* box) {
     // A text the box may hold while a figure is typed: a number, a lone '-', or a number with the
     // separator a person typed before the digits of its group (put back by the format when the
     // group is there).
-    auto typedFigure = [](QString& t) -> std::optional<double> {
-        std::optional<double> v = ParseAmount(t);
-        if (!v && t.endsWith(u',') && (v = ParseAmount(t.chopped(1)))) t.chop(1);
+    auto typedFigure = [](QString& t) -> std::optional<Currency> {
+        std::optional<Currency> v = ParseMoney(t);
+        if (!v && t.endsWith(u',') && (v = ParseMoney(t.chopped(1)))) t.chop(1);
         return v;
     };
     const bool loneMinus = t0 == QStringLiteral("-");
-    const std::optional<double> v = typedFigure(t0);
+    const std::optional<Currency> v = typedFigure(t0);
     if (!loneMinus && !v) {
         // Only what the user types is refused; a text put into the box by the program becomes "0".
         if (t0.isEmpty() || box->window()->focusWidget() != box) {
@@ -148,8 +148,8 @@ void FormatNumberBox(QLineEdit* box) {
         // Too wide with separators: the figure without them, decimals rounded away when needed.
         QString t2 = plain;
         if (t.contains(u'.')) {
-            const double whole = RoundNum(*v, 0);
-            t2 = whole == 0.0 ? QString() : QString::number(whole, 'f', 0);
+            const Currency whole = v->rounded({0, Rounding::HalfAwayFromZero});
+            t2 = whole == Currency() ? QString() : whole.toPlainString();
         }
         fill = fillFor(box, t2);
         if (fill > 0) box->setText(QString(fill, u' ') + t2);

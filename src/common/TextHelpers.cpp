@@ -68,15 +68,6 @@ QString WeekdayText(const QDate& d, bool bAbbreviate) {
 // ---------------------------------------------------------------------------------------------
 // numbers
 
-double RoundNum(double value, int digits) {
-    const double factor = std::pow(10.0, digits);
-    double scaled = value * factor;
-    scaled += value >= 0 ? 0.5 : -0.5;
-    // 15 significant digits, so that 12.4999999999999 after the addition counts as 12.5.
-    scaled = QString::number(scaled, 'g', 15).toDouble();
-    return std::trunc(scaled) / factor;
-}
-
 namespace {
 
 QString groupThousands(const QString& digits) {
@@ -90,54 +81,54 @@ QString groupThousands(const QString& digits) {
     return out;
 }
 
-// Rounded half away from zero and written with separators; intPart false drops a lone leading
-// "0" before the point (the '#' patterns). Negative zero shows without a sign.
-QString formatFixed(double value, int decimals, bool leadingZero) {
-    const double r = RoundNum(value, decimals);
-    QString s = QString::number(std::fabs(r), 'f', decimals);
-    const qsizetype dot = s.indexOf(u'.');
-    QString intPart = dot < 0 ? s : s.left(dot);
-    const QString frac = dot < 0 ? QString() : s.mid(dot);
-    if (!leadingZero && intPart == QStringLiteral("0")) intPart.clear();
-    QString out = groupThousands(intPart) + frac;
-    if (r < 0) out.prepend(u'-');
-    return out;
+enum class Reading { Number, NotANumber, OutOfRange };
+
+// The one reader of typed figures, exactly into ten-thousandths. The range is checked on the
+// digits before any arithmetic, so no figure can wrap: beyond the money range is OutOfRange.
+Reading readTenThousandths(const QString& text, int64_t& out) {
+    static const QRegularExpression grammar(
+        QStringLiteral("^(-?)([0-9]+(?:,[0-9]+)*)?(?:\\.([0-9]*))?$"));
+    const QString t = text.trimmed();
+    const QRegularExpressionMatch m = grammar.match(t);
+    if (!m.hasMatch()) return Reading::NotANumber;
+    QString whole = m.captured(2);
+    const QString frac = m.captured(3);
+    // "", "-", "." and "-." are no number; ".5" and "5." are.
+    if (whole.isEmpty() && frac.isEmpty()) return Reading::NotANumber;
+    whole.remove(u',');
+    while (whole.size() > 1 && whole.startsWith(u'0')) whole.remove(0, 1);
+    static const QString kLargest = QString::number(Currency::kLargestWhole);
+    if (whole.size() > kLargest.size() || (whole.size() == kLargest.size() && whole > kLargest)) return Reading::OutOfRange;
+    __int128 raw = static_cast<__int128>(whole.isEmpty() ? 0 : whole.toLongLong()) * 10000;
+    raw += (frac + QStringLiteral("0000")).left(4).toLongLong();
+    if (frac.size() > 4) {
+        // Half to even on the fifth decimal and what follows, as the stored columns round.
+        const QChar fifth = frac.at(4);
+        bool beyondHalf = fifth > u'5';
+        for (qsizetype i = 5; !beyondHalf && fifth == u'5' && i < frac.size(); ++i) beyondHalf = frac.at(i) != u'0';
+        const bool half = fifth == u'5' && !beyondHalf;
+        if (beyondHalf || (half && raw % 2 != 0)) ++raw;
+    }
+    if (raw > Currency::largest().raw()) return Reading::OutOfRange;
+    out = static_cast<int64_t>(m.captured(1).isEmpty() ? raw : -raw);
+    return Reading::Number;
 }
 
 }  // namespace
 
-QString FormatAmount(double value, int decimals) {
-    if (decimals < 0) decimals = 0;
-    return formatFixed(value, decimals, true);
-}
-
 QString FormatByDecimals(float value) {
-    const int d = appState().gDecimalPlaces;
-    if (d < 0 || d > 2) return {};
-    if (value == 0.0f) return d == 0 ? QStringLiteral("0") : d == 1 ? QStringLiteral("0.0") : QStringLiteral("0.00");
     // A single-precision value is taken at its seven significant digits (0.15f is 0.15), as the
-    // old formatter did, and then rounded half away from zero.
-    const double v = QString::number(static_cast<double>(value), 'g', 7).toDouble();
-    if (RoundNum(v, d) == 0.0) return d == 0 ? QString() : QStringLiteral(".") + QString(d, u'0');
-    return formatFixed(v, d, false);
+    // old formatter did, and then shown as every figure of these boxes is.
+    const std::optional<Decimal4> v = Decimal4::fromDouble(QString::number(static_cast<double>(value), 'g', 7).toDouble());
+    if (!v) return {};
+    return FormatMoneyByDecimals(Currency::fromRaw(v->raw()));
 }
 
-std::optional<double> ParseAmount(const QString& text) {
-    static const QRegularExpression grammar(
-        QStringLiteral("^-?(?:[0-9]+(?:,[0-9]+)*(?:\\.[0-9]*)?|\\.[0-9]+)$"));
-    const QString t = text.trimmed();
-    if (!grammar.match(t).hasMatch()) return std::nullopt;
-    QString plain = t;
-    plain.remove(u',');
-    bool ok = false;
-    const double v = plain.toDouble(&ok);  // QString::toDouble is locale-independent
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
+std::optional<Decimal4> ParseQuantity(const QString& text) {
+    int64_t raw = 0;
+    if (readTenThousandths(text, raw) != Reading::Number) return std::nullopt;
+    return Decimal4::fromRaw(raw);
 }
-
-bool IsAmountText(const QString& text) { return ParseAmount(text).has_value(); }
-
-double AmountValue(const QString& text) { return ParseAmount(text).value_or(0.0); }
 
 std::optional<double> CheckNumberText(const QString& caption, const QString& text, const NumberRule& rule,
                                       QString* message) {
@@ -148,11 +139,11 @@ std::optional<double> CheckNumberText(const QString& caption, const QString& tex
     };
     const QString t = text.trimmed();
     if (t.isEmpty()) return rule.emptyIsZero ? std::optional<double>(0.0) : refuse(name + QStringLiteral("에 숫자를 입력하세요."));
-    // Length first: a figure of many digits may not even survive as a double.
     QString digits = t;
     digits.remove(u',');
-    const std::optional<double> v = ParseAmount(t);
-    if (!v) return refuse(name + QStringLiteral("에 숫자를 입력하세요."));
+    int64_t raw = 0;
+    const Reading reading = readTenThousandths(t, raw);
+    if (reading == Reading::NotANumber) return refuse(name + QStringLiteral("에 숫자를 입력하세요."));
     const qsizetype point = digits.indexOf(u'.');
     if (point >= 0) {
         qsizetype decimals = digits.size() - point - 1;
@@ -166,12 +157,13 @@ std::optional<double> CheckNumberText(const QString& caption, const QString& tex
                               : name + QStringLiteral("에는 소수점 이하 %1자리까지 입력할 수 있습니다.").arg(rule.decimals));
         }
     }
-    if (std::fabs(*v) > rule.largest) {
-        const QString limit = FormatAmount(rule.largest, 0);
+    const double v = static_cast<double>(raw) / 10000.0;
+    if (reading == Reading::OutOfRange || std::fabs(v) > rule.largest) {
+        const QString limit = MoneyText(Currency::fromDouble(rule.largest), 0, true);
         return refuse(rule.negative ? name + QStringLiteral("에는 -%1부터 %1까지 입력할 수 있습니다.").arg(limit)
                                     : name + QStringLiteral("에는 0부터 %1까지 입력할 수 있습니다.").arg(limit));
     }
-    if (!rule.negative && *v < 0) return refuse(name + QStringLiteral("은(는) 0 이상이어야 합니다."));
+    if (!rule.negative && v < 0) return refuse(name + QStringLiteral("은(는) 0 이상이어야 합니다."));
     return v;
 }
 
@@ -348,31 +340,9 @@ QString FormatMoneyByDecimals(Currency value) {
 }
 
 std::optional<Currency> ParseMoney(const QString& text) {
-    static const QRegularExpression grammar(
-        QStringLiteral("^(-?)((?:[0-9]+(?:,[0-9]+)*)?)(?:\\.([0-9]*))?$"));
-    const QString t = text.trimmed();
-    const QRegularExpressionMatch m = grammar.match(t);
-    if (!m.hasMatch()) return std::nullopt;
-    QString whole = m.captured(2);
-    whole.remove(u',');
-    QString frac = m.captured(3);
-    if (whole.isEmpty() && frac.isEmpty()) return std::nullopt;  // "", "-", "."
-    if (whole.isEmpty() && !t.contains(u'.')) return std::nullopt;
-    if (!whole.isEmpty() && m.captured(2).startsWith(u',')) return std::nullopt;
-    while (whole.size() > 1 && whole.startsWith(u'0')) whole.remove(0, 1);
-    if (whole.size() > 15) return std::nullopt;  // beyond 9.2e14 units
-    int64_t raw = whole.isEmpty() ? 0 : whole.toLongLong() * 10000;
-    const QString first4 = (frac + QStringLiteral("0000")).left(4);
-    raw += first4.toLongLong();
-    if (frac.size() > 4) {
-        // Half to even on the fifth decimal and what follows.
-        const QChar fifth = frac.at(4);
-        const bool beyondHalf = fifth > u'5' || (fifth == u'5' && frac.mid(5).contains(QRegularExpression(QStringLiteral("[1-9]"))));
-        const bool half = fifth == u'5' && !beyondHalf;
-        if (beyondHalf || (half && raw % 2 != 0)) ++raw;
-    }
-    if (raw > Currency::fromWhole(922337203685477).raw()) return std::nullopt;
-    return Currency::fromRaw(m.captured(1).isEmpty() ? raw : -raw);
+    int64_t raw = 0;
+    if (readTenThousandths(text, raw) != Reading::Number) return std::nullopt;
+    return Currency::fromRaw(raw);
 }
 
 }  // namespace pel

@@ -27,26 +27,13 @@ QString WeekdayText(const QDate& d, bool bAbbreviate);
 
 // ---- numbers ----
 
-// Rounds half away from zero to digits decimals (2.5 -> 3, -2.5 -> -3).
-double RoundNum(double value, int digits);
-
-// "#,##0" with decimals digits after the point ("#,##0.00" for 2), halves away from zero.
-// Never depends on the system locale.
-QString FormatAmount(double value, int decimals = 0);
-
 // A quantity or unit price by gDecimalPlaces: "#,###,###" / "#,###,###.0" / "#,###,###.00"
 // (so 0.5 with one decimal is ".5" and a value that rounds to nothing is ""); exactly 0 gives
 // "0", "0.0" or "0.00"; gDecimalPlaces outside 0..2 gives "" for every value.
 QString FormatByDecimals(float value);
 
-// The one reader of money and number boxes. Accepts blanks around the number, a leading '-',
-// thousands separators between digits (in any grouping, as a box shows them while typing) and a
-// decimal point: "1,234", "-12.5", "5.", ".5". Everything else is not a number: "", "-", "1e5",
-// "(5)", "&H10", "+5", "1 000", "1,", ",1".
-std::optional<double> ParseAmount(const QString& text);
-bool IsAmountText(const QString& text);
-// ParseAmount, with 0 for a text that is not a number.
-double AmountValue(const QString& text);
+// A quantity typed into a box or cell, exactly to four decimals, by the grammar of ParseMoney.
+std::optional<Decimal4> ParseQuantity(const QString& text);
 
 // What a number box or number cell may hold.
 struct NumberRule {
@@ -102,9 +89,12 @@ QString MoneyText(Currency value, int decimals, bool separator);
 // A money box by gDecimalPlaces, the rules of FormatByDecimals but exact: "#,###,###" /
 // "#,###,###.0" / "#,###,###.00", exactly 0 gives "0", "0.0" or "0.00".
 QString FormatMoneyByDecimals(Currency value);
-// The grammar of ParseAmount read exactly into ten-thousandths; more than four decimals round half
-// to even, as the stored columns do. No value for a text that is not a number or beyond what
-// Currency holds.
+// The one reader of money and number boxes, exactly into ten-thousandths. Accepts blanks around
+// the number, a leading '-', thousands separators between digits (in any grouping, as a box shows
+// them while typing) and a decimal point: "1,234", "-12.5", "5.", ".5". Everything else is not a
+// number: "", "-", "1e5", "(5)", "&H10", "+5", "1 000", "1,", ",1". More than four decimals round
+// half to even, as the stored columns do. No value for a text that is not a number or beyond the
+// money range (Currency::kLargestWhole either sign), checked on the digits before any arithmetic.
 std::optional<Currency> ParseMoney(const QString& text);
 
 }  // namespace pel

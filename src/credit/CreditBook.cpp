@@ -14,11 +14,7 @@ const QString kDeleteFailed = QStringLiteral("자료를 삭제하는 중 오류�
 QVariant money(Currency c) { return QVariant::fromValue(c); }
 
 // A whole amount, halves away from zero, exactly.
-Currency roundWhole(Currency c) {
-    const int64_t raw = c.raw();
-    const int64_t units = raw >= 0 ? (raw + 5000) / 10000 : -((-raw + 5000) / 10000);
-    return Currency::fromWhole(units);
-}
+Currency roundWhole(Currency c) { return c.rounded({0, Rounding::HalfAwayFromZero}); }
 
 struct StoredCredit {
     QString clientCode;

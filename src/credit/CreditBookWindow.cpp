@@ -184,7 +184,7 @@ void CreditBookWindow::copySums() {
 long CreditBookWindow::GetRowCode(int row) const {
     if (spList->MaxRows() < 1) return 0;
     if (row == -2) row = spList->ActiveRow();
-    return static_cast<long>(AmountValue(spList->GetText(cCode, row)));
+    return static_cast<long>(ParseMoney(spList->GetText(cCode, row)).value_or(Currency()).wholeUnits());
 }
 
 QString CreditBookWindow::GetRowClientCode(int row) const {

@@ -192,7 +192,7 @@ Outcome<QString> CClient4Sale::GetClientName(sql::Database& db, const QString& s
     return sql::toText(rs.field(0));
 }
 
-bool IsNumericText(const QString& text) { return IsAmountText(text); }
+bool IsNumericText(const QString& text) { return ParseMoney(text).has_value(); }
 
 Outcome<std::vector<ClientRow>> LoadClientRows(sql::Database& db, const QString& text) {
     if (text.isEmpty()) return readClientRows(db, QString(), {});

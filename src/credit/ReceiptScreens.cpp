@@ -146,7 +146,7 @@ void ReceiptDialog::setClientID(const QString& code) {
 
 void ReceiptDialog::LoadPrevBalance(const QString& code) {
     HCTxtBalancePrev->setText(QStringLiteral("0"));
-    if (AmountValue(code) < 1) return;
+    if (ParseMoney(code).value_or(Currency()) < Currency::fromWhole(1)) return;
     CClient4Sale c;
     c.fldCode = code;
     const auto found = c.Find(m_db);

@@ -1,16 +1,55 @@
 #pragma once
-// Money as the old engine kept it: whole ten-thousandths in 64 bits. Conversions from double
-// round halves to even, as that engine did.
+// Money as the old engine kept it: whole ten-thousandths in 64 bits, and every reckoning with it.
+// Multiplication and rounding happen here, in integers, never through double: a product is exact
+// (128 bits) and then rounded once, the named way the figure asks for. Conversions from a stored
+// double round halves to even, as that engine did.
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 #include <QString>
 
 namespace pel {
 
+// The two ways a figure is rounded; each figure names its own (docs/architecture.md, "Money").
+enum class Rounding { HalfEven, HalfAwayFromZero };
+
+// Where a product of money is rounded to: decimals places (0..4) in the named way.
+struct RoundTo {
+    int decimals = 0;
+    Rounding mode = Rounding::HalfAwayFromZero;
+};
+
+// A quantity or a rate exactly to four decimals, as stock, purchase quantities and card fees are
+// kept: the factor money is multiplied by.
+class Decimal4 {
+public:
+    constexpr Decimal4() = default;
+    static constexpr Decimal4 fromRaw(int64_t tenThousandths) { Decimal4 d; d.m_raw = tenThousandths; return d; }
+    static constexpr Decimal4 fromWhole(int64_t units) { return fromRaw(units * 10000); }
+    // A stored or computed double at four decimals, halves away from zero (2.00004999 is 2.0000,
+    // 0.58 is 0.58 whatever its binary tail); no value when not finite or beyond what 64 bits hold.
+    static std::optional<Decimal4> fromDouble(double v);
+
+    constexpr int64_t raw() const { return m_raw; }
+    double toDouble() const { return static_cast<double>(m_raw) / 10000.0; }
+
+    constexpr Decimal4 operator+(Decimal4 o) const { return fromRaw(m_raw + o.m_raw); }
+    constexpr Decimal4 operator-(Decimal4 o) const { return fromRaw(m_raw - o.m_raw); }
+    Decimal4& operator+=(Decimal4 o) { m_raw += o.m_raw; return *this; }
+    Decimal4& operator-=(Decimal4 o) { m_raw -= o.m_raw; return *this; }
+    constexpr auto operator<=>(const Decimal4&) const = default;
+
+private:
+    int64_t m_raw = 0;
+};
+
 class Currency {
 public:
+    // The money range: what a box accepts and a column holds, either sign.
+    static constexpr int64_t kLargestWhole = 922'337'203'685'477;
+
     constexpr Currency() = default;
     static constexpr Currency fromRaw(int64_t tenThousandths) { Currency c; c.m_raw = tenThousandths; return c; }
     static constexpr Currency fromWhole(int64_t units) { return fromRaw(units * 10000); }
@@ -23,20 +62,33 @@ public:
         if (scaled <= -9.2e18) return fromRaw(INT64_MIN);
         return fromRaw(static_cast<int64_t>(scaled));
     }
+    static constexpr Currency largest() { return fromWhole(kLargestWhole); }
 
     constexpr int64_t raw() const { return m_raw; }
+    // For binding a fractional amount to a REAL column and for layout only; never reckon with it.
     double toDouble() const { return static_cast<double>(m_raw) / 10000.0; }
     constexpr bool isWhole() const { return m_raw % 10000 == 0; }
     constexpr int64_t wholeUnits() const { return m_raw / 10000; }  // truncates toward zero
-    // Rounded to whole units, halves to even.
-    int64_t roundedUnits() const { return static_cast<int64_t>(std::nearbyint(toDouble())); }
+    constexpr bool inRange() const { return m_raw >= -largest().m_raw && m_raw <= largest().m_raw; }
+
+    // Rounded to decimals places (0..4) the named way.
+    Currency rounded(RoundTo to) const;
+    // Rounded to whole units the named way.
+    int64_t roundedUnits(Rounding mode) const { return rounded({0, mode}).wholeUnits(); }
+    // this x factor - less, exact, then rounded once; no value beyond the money range.
+    std::optional<Currency> times(Decimal4 factor, RoundTo to, Currency less) const;
+    std::optional<Currency> times(Decimal4 factor, RoundTo to) const;
+    // this x numerator / denominator (denominator not 0), exact, then rounded once; no value
+    // beyond the money range: a unit price from a line amount, an amount for a new quantity.
+    std::optional<Currency> scaled(int64_t numerator, int64_t denominator, RoundTo to) const;
+    // percent % of this, exact, then rounded once; no value beyond the money range.
+    std::optional<Currency> percent(Decimal4 percent, RoundTo to) const;
 
     constexpr Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
     constexpr Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
     constexpr Currency operator-() const { return fromRaw(-m_raw); }
     Currency& operator+=(Currency o) { m_raw += o.m_raw; return *this; }
     Currency& operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
-    Currency operator*(double f) const { return fromDouble(toDouble() * f); }
     constexpr auto operator<=>(const Currency&) const = default;
 
     // "12345" or "12345.5" (no grouping): for storing and for editing boxes.
@@ -45,5 +97,15 @@ public:
 private:
     int64_t m_raw = 0;
 };
+
+// The whole numbers the card total keeps for one card part (Deposit's net and fee): the fee
+// rounded halves to even, the net the card amount (net + fee, rounded the same way) less that
+// fee, so the two always add up to the card amount. Written by the close of a sale and looked up
+// the same way by every correction or deletion of that payment.
+struct CardTotalAmounts {
+    int64_t net = 0;
+    int64_t fee = 0;
+};
+CardTotalAmounts CardTotalOf(Currency net, Currency fee);
 
 }  // namespace pel

@@ -538,14 +538,6 @@ QString escapeLike(const QString& text) {
 
 }  // namespace pel::sql
 
-namespace pel {
-QString Currency::toPlainString() const {
-    if (isWhole()) return QString::number(wholeUnits());
-    QString s = QString::number(toDouble(), 'f', 4);
-    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-    return s;
-}
-}  // namespace pel
 
 namespace pel::sql {
 

@@ -91,9 +91,9 @@ void CardFeeWindow::feeEdited(int row, const QString& before) {
         grdList->SetText(cFee, row, before);
         return;
     }
-    const std::optional<double> fee = ParseAmount(grdList->GetText(cFee, row));
+    const std::optional<Decimal4> fee = ParseQuantity(grdList->GetText(cFee, row));
     const long code = grdList->GetText(cCode, row).toLong();
-    const auto set = payment::SetCardFee(gDBBasic, code, fee.value_or(-1));
+    const auto set = payment::SetCardFee(gDBBasic, code, fee ? fee->toDouble() : -1.0);
     if (!set) {
         grdList->SetText(cFee, row, before);
         ShowDbFailure(set.failure());

@@ -30,6 +30,12 @@ Outcome<std::optional<CardRow>> ReadCard(sql::Database& db, long code) {
     return std::optional<CardRow>(cardOf(rs.row(0)));
 }
 
+Currency CardFee(Currency amount, double feePercent) {
+    const std::optional<Decimal4> pct = Decimal4::fromDouble(feePercent);
+    if (!pct) return {};
+    return amount.percent(*pct, {4, Rounding::HalfEven}).value_or(Currency());
+}
+
 QString FeeRefusalText(FeeRefusal r) {
     switch (r) {
     case FeeRefusal::None: return {};

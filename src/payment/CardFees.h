@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "db/Currency.h"
 #include "db/Outcome.h"
 #include "db/Sql.h"
 
@@ -36,5 +37,9 @@ QString FeeRefusalText(FeeRefusal r);
 // Sets the fee of the one card with that code. Refused: OutOfRange (below 0, above 100 or not a
 // number), CardGone (no card has the code any more).
 Outcome<FeeRefusal> SetCardFee(sql::Database& db, long code, double feePercent);
+
+// The fee of a card amount: feePercent % of it to four places, halves to even, as the fee was
+// always reckoned (exactly now: the percentage is taken at four decimals). The one reckoning of it.
+Currency CardFee(Currency amount, double feePercent);
 
 }  // namespace pel::payment

@@ -198,7 +198,7 @@ PayKind PaymentDialog::kind() const { return OptGubun[1]->isChecked() ? PayKind:
 // A box's amount as a whole number (halves to even); what is no number counts as 0.
 Currency PaymentDialog::boxMoney(int box) const {
     const std::optional<Currency> m = ParseMoney(txtInput[box]->text());
-    return m ? Currency::fromWhole(m->roundedUnits()) : Currency();
+    return m ? m->rounded({0, Rounding::HalfEven}) : Currency();
 }
 
 Currency PaymentDialog::creditTotal() const {

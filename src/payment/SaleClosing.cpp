@@ -20,9 +20,8 @@ using step::run;
 
 QVariant money(Currency c) { return QVariant::fromValue(c); }
 
-// An amount as a whole number, halves to even (CardTotal keeps whole numbers).
-qlonglong whole(Currency c) { return static_cast<qlonglong>(c.roundedUnits()); }
-Currency wholeMoney(const QVariant& v) { return Currency::fromWhole(sql::toCurrency(v).roundedUnits()); }
+// A stored amount as a whole number, halves to even, as the correction shows it.
+Currency wholeMoney(Currency c) { return c.rounded({0, Rounding::HalfEven}); }
 
 // The payment rows of one stamp and table.
 std::optional<DbFailure> writePaymentRows(sql::Database& db, const QString& stamp, int tableNo, const Tender& t,
@@ -38,7 +37,9 @@ std::optional<DbFailure> writePaymentRows(sql::Database& db, const QString& stam
     if (rows.cardRow) {
         const QString q =
             QStringLiteral("INSERT INTO CardTotal (Code, TradeKum, VatKum, DealDate) VALUES (?, ?, ?, ?)");
-        if (auto f = run(db, q, {static_cast<qlonglong>(t.cardCode), whole(rows.cardNet), whole(rows.fee), stamp}))
+        const CardTotalAmounts total = CardTotalOf(rows.cardNet, rows.fee);
+        if (auto f = run(db, q, {static_cast<qlonglong>(t.cardCode), static_cast<qlonglong>(total.net),
+                                 static_cast<qlonglong>(total.fee), stamp}))
             return f;
     }
     return std::nullopt;
@@ -102,11 +103,6 @@ QString PayRefusalText(PayRefusal r) {
     case PayRefusal::PaymentGone: return QStringLiteral("수정할 수금 자료가 다른 곳에서 변경되었습니다.");
     }
     return {};
-}
-
-Currency CardFee(Currency amount, double feePercent) {
-    // In floating point, then to four places with halves to even, as the fee was always reckoned.
-    return Currency::fromRaw(static_cast<int64_t>(std::nearbyint(static_cast<double>(amount.raw()) * feePercent / 100.0)));
 }
 
 PaymentRows SettlePayment(Currency due, Currency credit, const Tender& t) {
@@ -301,15 +297,20 @@ Outcome<StoredPayment> ReadStoredPayment(sql::Database& db, const QString& stamp
                                      " ORDER BY Gubun, rowid"),
                       {stamp, tableNo}))
         return *f;
+    CardTotalAmounts cardTotal, earlierCardTotal;
     for (const auto& r : rs.rows()) {
         p.found = true;
+        const Currency kum = sql::toCurrency(r[1]), dc = sql::toCurrency(r[2]);
         if (sql::toInt64(r[0]) == 0) {
-            p.cashKum = wholeMoney(r[1]);
-            p.cashDc = wholeMoney(r[2]);
+            p.cashKum = wholeMoney(kum);
+            p.cashDc = wholeMoney(dc);
         } else {
             p.byCard = true;
-            p.cardKum = wholeMoney(r[1]);
-            p.cardDc = wholeMoney(r[2]);
+            p.cardKum = wholeMoney(kum);
+            p.cardDc = wholeMoney(dc);
+            cardTotal = CardTotalOf(kum, dc);  // looked up as the payment wrote it
+            // Payments stored before the net was the amount less the rounded fee: each half rounded alone.
+            earlierCardTotal = {kum.roundedUnits(Rounding::HalfEven), dc.roundedUnits(Rounding::HalfEven)};
         }
     }
     if (!p.byCard) return p;
@@ -317,7 +318,10 @@ Outcome<StoredPayment> ReadStoredPayment(sql::Database& db, const QString& stamp
     const QString q = QStringLiteral(
         "SELECT t.Code, t.TradeKum, t.VatKum, c.NAME, c.VAT FROM CardTotal t LEFT JOIN Card c ON c.CODE = t.Code"
         " WHERE t.DealDate = ? AND t.TradeKum = ? AND t.VatKum = ? ORDER BY t.rowid LIMIT 1");
-    if (auto f = load(db, card, q, {stamp, whole(p.cardKum), whole(p.cardDc)})) return *f;
+    for (const CardTotalAmounts& key : {cardTotal, earlierCardTotal}) {
+        if (auto f = load(db, card, q, {stamp, static_cast<qlonglong>(key.net), static_cast<qlonglong>(key.fee)})) return *f;
+        if (card.RecordCount() > 0) break;
+    }
     if (card.RecordCount() == 0) return p;
     const auto& r = card.row(0);
     p.cardTotal = CardTotalKey{static_cast<long>(sql::toInt64(r[0])), sql::toInt64(r[1]), sql::toInt64(r[2])};

@@ -25,6 +25,7 @@
 #include "db/Currency.h"
 #include "db/Outcome.h"
 #include "db/Sql.h"
+#include "payment/CardFees.h"
 #include "payment/CounterSeams.h"
 
 namespace pel::payment {
@@ -72,8 +73,7 @@ struct PaymentRows {
     Currency fee;       // Deposit Gubun 1 DC
 };
 
-// The card fee: amount x percent / 100, to four places (halves to even).
-Currency CardFee(Currency amount, double feePercent);
+
 
 // A new payment of a sale with amount due `due` of which `credit` goes on credit. Change is what
 // the tender passes the due net of credit; the money kept is what was received less the change.

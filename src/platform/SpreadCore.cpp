@@ -660,7 +660,10 @@ double Core::eval(const Node& n, int c, int r) const {
         return number(cc, rr);
     }
     case Node::Sum: {
-        double s = 0;
+        // Money and quantities hold four decimals at most: they are added as whole ten-thousandths,
+        // so a column's total is exact (0.1 + 0.2 is 0.3); a figure finer than that is added as it is.
+        long long exact = 0;
+        double rest = 0;
         for (const auto& [a, b] : n.ranges) {
             int ra = a.rowRel ? r + a.row : a.row, rb = b.rowRel ? r + b.row : b.row;
             int ca = a.colRel ? c + a.col : a.col, cb = b.colRel ? c + b.col : b.col;
@@ -675,11 +678,16 @@ double Core::eval(const Node& n, int c, int r) const {
                 for (int rr = ra; rr <= rb; ++rr) {
                     if (rr == r && cc == c) continue;
                     double v;
-                    if (texts.number(ids[size_t(rr - 1)], v)) s += v;
+                    if (!texts.number(ids[size_t(rr - 1)], v)) continue;
+                    const double scaled = v * 10000.0, whole = std::nearbyint(scaled);
+                    if (std::fabs(whole) < 9e17 && std::fabs(scaled - whole) <= 1e-9 * std::max(1.0, std::fabs(whole)))
+                        exact += static_cast<long long>(whole);
+                    else
+                        rest += v;
                 }
             }
         }
-        return s;
+        return static_cast<double>(exact) / 10000.0 + rest;
     }
     case Node::Neg:
         return -eval(*n.l, c, r);

@@ -183,20 +183,9 @@ void layoutTicketPage(PageCanvas& c, const Ticket& t, int fontSize, bool bold) {
 
 // ------------------------------------------------------------------ bill and receipt
 
+// Whole units of amount / quant, halves to even.
 Currency unitPrice(Currency amount, long long quant) {
-    if (quant == 0) return {};
-    // Whole units of amount / quant, halves to even, in integers: raw is ten-thousandths.
-    const __int128 num = amount.raw();
-    const __int128 den = static_cast<__int128>(quant) * 10000;
-    __int128 q = num / den;
-    __int128 r = num % den;
-    if (r != 0) {
-        const bool negative = (num < 0) != (den < 0);
-        const __int128 twice = (r < 0 ? -r : r) * 2;
-        const __int128 absDen = den < 0 ? -den : den;
-        if (twice > absDen || (twice == absDen && (q % 2 != 0))) q += negative ? -1 : 1;
-    }
-    return Currency::fromWhole(static_cast<int64_t>(q));
+    return amount.scaled(1, quant, {0, Rounding::HalfEven}).value_or(Currency());
 }
 
 QString amountText(Currency value) { return MoneyText(value, 0, true); }

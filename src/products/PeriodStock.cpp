@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include "products/ProductStock.h"
 #include "products/ProductsDb.h"
 
 namespace pel::products {
@@ -16,15 +17,12 @@ namespace {
 
 const QString kTable = QStringLiteral("\"기간재고현황\"");
 
-struct Acc {
-    double before = 0, received = 0, issued = 0, corrected = 0;
-};
 
 // The rows of one movement table up to the later period bound, as (product code, dated before
 // the period, quantity), summed per product in C++: one pass over the rows, no sorting.
 // Movements of a product that no longer exists are skipped; an empty quantity counts as 0.
 VoidOutcome sumPass(sql::Database& basic, const QString& q, const QStringList& params,
-             std::unordered_map<std::string, Acc>& acc, bool periodIsEmpty, double Acc::*inPeriod, double beforeSign) {
+             std::unordered_map<std::string, StockMoves>& acc, bool periodIsEmpty, Decimal4 StockMoves::*inPeriod, bool beforeIssued) {
     // Straight on the engine: text is read without making a QString per row.
     sqlite3_stmt* st = nullptr;
     const QByteArray sqlText = q.toUtf8();
@@ -42,9 +40,9 @@ VoidOutcome sumPass(sql::Database& basic, const QString& q, const QStringList& p
             key.assign(text, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
             auto found = acc.find(key);
             if (found == acc.end()) continue;
-            const double qty = sqlite3_column_double(st, 2);
+            const Decimal4 qty = StockQuantity(sqlite3_column_double(st, 2));
             if (sqlite3_column_int(st, 1))
-                found->second.before += beforeSign * qty;
+                found->second.opening += beforeIssued ? Decimal4() - qty : qty;
             else if (!periodIsEmpty)
                 found->second.*inPeriod += qty;
         }
@@ -84,10 +82,10 @@ VoidOutcome CreateStockReport(sql::Database& basic, sql::Database& report, const
     const Outcome<sql::Snapshot> products = readRows(basic, pq);
     if (!products) return products.failure();
 
-    std::unordered_map<std::string, Acc> acc;
+    std::unordered_map<std::string, StockMoves> acc;
     acc.reserve(products->RecordCount() * 2);
     for (const auto& r : products->rows())
-        acc.emplace(sql::toText(r[cCode]).toStdString(), Acc{sql::toDouble(r[cBase]), 0, 0, 0});
+        acc.emplace(sql::toText(r[cCode]).toStdString(), StockMoves{StockQuantity(sql::toDouble(r[cBase])), {}, {}, {}});
 
     // A stamp "YYYY-MM-DD-HH-MM-SS" of the to-date sorts at or below to + "-99-99-99". Rows up to
     // the later of the two bounds matter: a from-date after the to-date still has an opening stock.
@@ -101,19 +99,19 @@ VoidOutcome CreateStockReport(sql::Database& basic, sql::Database& report, const
     const std::function<VoidOutcome()> passes[] = {
         [&] {
             return sumPass(basic, QStringLiteral("SELECT PCode, BuyDate < ?1, Quantity FROM Buy WHERE BuyDate <= ?2"),
-                           {from, upperDate}, acc, empty, &Acc::received, 1.0);
+                           {from, upperDate}, acc, empty, &StockMoves::received, false);
         },
         [&] {
             return sumPass(basic,
                            QStringLiteral("SELECT PCode, DealDate < ?1, Quant FROM SaleView NOT INDEXED WHERE DealDate <= ?2"),
-                           {from, upperStamp}, acc, empty, &Acc::issued, -1.0);
+                           {from, upperStamp}, acc, empty, &StockMoves::issued, true);
         },
         [&] {
             return sumPass(basic, QStringLiteral("SELECT PCODE, EDATE < ?1, QUANTITY FROM EditStock WHERE EDATE <= ?2"),
-                           {from, upperDate}, acc, empty, &Acc::corrected, 1.0);
+                           {from, upperDate}, acc, empty, &StockMoves::corrected, false);
         },
         // Open order lines have no date: all of them count as issued in any period.
-        [&] { return sumPass(basic, QStringLiteral("SELECT PCode, 0, Quant FROM Sale"), {}, acc, false, &Acc::issued, 1.0); },
+        [&] { return sumPass(basic, QStringLiteral("SELECT PCode, 0, Quant FROM Sale"), {}, acc, false, &StockMoves::issued, false); },
     };
     for (const auto& pass : passes)
         if (const VoidOutcome done = pass(); !done) return done.failure();
@@ -131,12 +129,15 @@ VoidOutcome CreateStockReport(sql::Database& basic, sql::Database& report, const
     if (!st.prepared()) return reportFailure(report);
     for (const auto& r : products->rows()) {
         const QString code = sql::toText(r[cCode]);
-        const Acc& a = acc.at(code.toStdString());
-        const double closing = a.before + a.received - a.issued + a.corrected;
+        const StockMoves& a = acc.at(code.toStdString());
+        const Decimal4 closing = a.closing();
         const Currency cost = sql::toCurrency(r[cBuyPrice]);
+        // The stock's value to four places, halves to even, as the report always kept it.
+        const Currency value = cost.times(closing, {4, Rounding::HalfEven}).value_or(Currency());
         st.reset();
-        st.bindAll({code, sql::toText(r[cName]), sql::toText(r[cNorm]), a.before, a.received, a.issued, a.corrected,
-                    closing, QVariant::fromValue(cost), QVariant::fromValue(cost * closing), sql::toBool(r[cNon]), sql::toText(r[cClassCode]),
+        st.bindAll({code, sql::toText(r[cName]), sql::toText(r[cNorm]), a.opening.toDouble(), a.received.toDouble(),
+                    a.issued.toDouble(), a.corrected.toDouble(), closing.toDouble(), QVariant::fromValue(cost),
+                    QVariant::fromValue(value), sql::toBool(r[cNon]), sql::toText(r[cClassCode]),
                     sql::toText(r[cClassName])});
         if (st.step() != SQLITE_DONE) return reportFailure(report);
     }

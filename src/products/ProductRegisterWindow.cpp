@@ -64,7 +64,7 @@ bool isNumberBox(int b) {
 }
 bool isDecimalBox(int b) { return b == ProductRegisterWindow::BoxBuy || b == ProductRegisterWindow::BoxSale || b == ProductRegisterWindow::BoxBase; }
 
-QString pieceText(double v) { return v == 0 ? QStringLiteral("0") : FormatAmount(v, 0); }
+QString pieceText(double v) { return v == 0 ? QStringLiteral("0") : MoneyText(Currency::fromDouble(v), 0, true); }
 
 // The largest figure each number box may hold: what its column stores (pieces are a 16-bit whole
 // number, the display order a 32-bit one) and, for money and stock, far beyond any restaurant's.

@@ -31,24 +31,38 @@ products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, do
 }
 
 Outcome<std::optional<double>> GetCalcProductQnt(sql::Database& db, const QString& code) {
-    // One read; each sum over no rows (or over empty quantities only) counts as 0.
-    enum Col { cBase, cBought, cOpen, cSold, cCorrected };
+    // One read: the opening stock, then every movement row, each summed exactly.
     const QString q = QStringLiteral(
-        "SELECT BaseStock,"
-        " (SELECT ifnull(SUM(Quantity), 0) FROM Buy WHERE PCode = ?1),"
-        " (SELECT ifnull(SUM(Quant), 0) FROM Sale WHERE PCode = ?1),"
-        " (SELECT ifnull(SUM(Quant), 0) FROM SaleView WHERE PCode = ?1),"
-        " (SELECT ifnull(SUM(QUANTITY), 0) FROM EditStock WHERE PCODE = ?1)"
-        " FROM Product WHERE Code = ?1");
-    const Outcome<sql::Snapshot> rs = products::readRows(db, q, {code});
-    if (!rs) return rs.failure();
-    if (rs->RecordCount() == 0) return std::optional<double>();
-    const auto& r = rs->row(0);
-    if (r[cBase].isNull())
+        "SELECT 0, BaseStock FROM Product WHERE Code = ?1"
+        " UNION ALL SELECT 1, Quantity FROM Buy WHERE PCode = ?1"
+        " UNION ALL SELECT 2, Quant FROM Sale WHERE PCode = ?1"
+        " UNION ALL SELECT 2, Quant FROM SaleView WHERE PCode = ?1"
+        " UNION ALL SELECT 3, QUANTITY FROM EditStock WHERE PCODE = ?1");
+    sql::Statement st(db, q);
+    if (!st.prepared() || !st.bindAll({code})) return DbFailure::fromDatabase(db, q);
+    StockMoves moves;
+    bool found = false, baseEmpty = false;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        const QVariant v = st.value(1);
+        const Decimal4 qty = StockQuantity(sql::toDouble(v));
+        switch (sql::toInt64(st.value(0))) {
+        case 0:
+            found = true;
+            baseEmpty = v.isNull();
+            moves.opening = qty;
+            break;
+        case 1: moves.received += qty; break;
+        case 2: moves.issued += qty; break;
+        default: moves.corrected += qty; break;
+        }
+    }
+    if (rc != SQLITE_DONE) return DbFailure::fromDatabase(db, q);
+    if (!found) return std::optional<double>();
+    if (baseEmpty)
         return DbFailure::procedureError(94, QStringLiteral("Invalid use of Null"),
                                          QStringLiteral(") in procedure GetCalcProductQnt of Module ModModule"));
-    return std::optional<double>(sql::toDouble(r[cBase]) + sql::toDouble(r[cBought]) - sql::toDouble(r[cOpen]) -
-                                 sql::toDouble(r[cSold]) + sql::toDouble(r[cCorrected]));
+    return std::optional<double>(moves.closing().toDouble());
 }
 
 namespace {

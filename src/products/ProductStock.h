@@ -20,8 +20,19 @@ namespace pel {
 // the transaction of the row that causes the move, and shows the box after that has ended.
 products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, double change);
 
-// BaseStock + purchases - open order lines - sales history + corrections; no value when the
-// product does not exist. Missing quantities count as 0; an empty BaseStock is a failure.
+// A product's stock from its movements, exactly at four decimals (each stored quantity is taken at
+// four decimals, halves away from zero, and summed in integers): opening + received - issued +
+// corrected. The one reckoning of it: the stock query below, the period stock report and the data
+// check all sum into this.
+struct StockMoves {
+    Decimal4 opening, received, issued, corrected;
+    Decimal4 closing() const { return opening + received - issued + corrected; }
+};
+// A stored quantity as stock reckons it; an empty one, or one beyond what stock holds, is 0.
+inline Decimal4 StockQuantity(double stored) { return Decimal4::fromDouble(stored).value_or(Decimal4()); }
+
+// BaseStock + purchases - open order lines - sales history + corrections (StockMoves); no value
+// when the product does not exist. Missing quantities count as 0; an empty BaseStock is a failure.
 Outcome<std::optional<double>> GetCalcProductQnt(sql::Database& db, const QString& code);
 
 // The name and prices of one product, as the other areas show and price it (purchase lines, the

@@ -21,13 +21,6 @@ const QString kSelectLines = QStringLiteral(
     " FROM (Buy LEFT JOIN Trader ON Buy.TCode = Trader.CODE) LEFT JOIN Product ON Buy.PCode = Product.Code");
 enum Col { cCode, cDate, cTCode, cTName, cPCode, cPName, cNorm, cQty, cPrice, cDC, cTotal, cBigo };
 
-// A price cell of the database as Currency: whole prices come back as integers, the rest as doubles.
-Currency priceOf(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return Currency::fromWhole(v.toLongLong());
-    return PriceOfReal(sql::toDouble(v));
-}
-
 PurchaseLine lineOf(const std::vector<QVariant>& r) {
     PurchaseLine l;
     l.code = static_cast<int>(sql::toInt64(r[cCode]));
@@ -38,7 +31,7 @@ PurchaseLine lineOf(const std::vector<QVariant>& r) {
     l.productName = sql::toText(r[cPName]);
     l.norm = sql::toText(r[cNorm]);
     l.quantity = sql::toDouble(r[cQty]);
-    l.price = priceOf(r[cPrice]);
+    l.price = PriceOf(r[cPrice]);
     l.dc = sql::toCurrency(r[cDC]);
     l.total = sql::toCurrency(r[cTotal]);
     l.memo = sql::toText(r[cBigo]);
@@ -53,20 +46,6 @@ Outcome<std::optional<PurchaseLine>> readLine(sql::Database& db, int code, const
     return std::optional<PurchaseLine>(lineOf(rs.row(0)));
 }
 
-// The amount a line's figures give, when it is one money can hold. Worked in integers: the
-// quantity in ten-thousandths (stock is kept to four decimals) times the price in ten-thousandths
-// gives the exact product in 10^-8 units, so 3 x 0.15 is 0.45 and never 0.44999...
-std::optional<Currency> totalOf(double quantity, Currency price, Currency dc) {
-    if (!products::isStockFigure(quantity)) return std::nullopt;
-    constexpr __int128 kUnit = 100000000;  // one whole unit in 10^-8
-    const __int128 exact = __int128(std::llround(quantity * 10000.0)) * price.raw() - __int128(dc.raw()) * 10000;
-    const __int128 size = exact < 0 ? -exact : exact;
-    __int128 whole = size / kUnit;
-    if ((size % kUnit) * 2 >= kUnit) ++whole;  // halves away from zero
-    if (whole > static_cast<__int128>(products::kMaxStockFigure)) return std::nullopt;
-    return Currency::fromWhole(static_cast<int64_t>(exact < 0 ? -whole : whole));
-}
-
 bool numericCodeAboveZero(const QString& code) {
     bool ok = false;
     const double v = code.toDouble(&ok);
@@ -79,8 +58,19 @@ Result<PurchaseLine> notDone(const DoneResult& r) {
 }
 }  // namespace
 
-Currency LineTotal(double quantity, Currency price, Currency dc) {
-    return totalOf(quantity, price, dc).value_or(Currency());
+std::optional<Currency> LineTotal(double quantity, Currency price, Currency dc) {
+    if (!products::isStockFigure(quantity)) return std::nullopt;
+    const std::optional<Decimal4> q = Decimal4::fromDouble(quantity);
+    if (!q) return std::nullopt;
+    const std::optional<Currency> total = price.times(*q, {0, Rounding::HalfAwayFromZero}, dc);
+    if (!total || std::abs(total->wholeUnits()) > static_cast<int64_t>(products::kMaxStockFigure)) return std::nullopt;
+    return total;
+}
+
+Currency PriceOf(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return Currency::fromWhole(v.toLongLong());
+    return PriceOfReal(sql::toDouble(v));
 }
 
 Currency PriceOfReal(double stored) {
@@ -119,7 +109,7 @@ Outcome<PurchaseLines> LoadPurchases(sql::Database& db, const QString& from, con
         l.productName = texts.text(st.textBytes(cPName));
         l.norm = texts.text(st.textBytes(cNorm));
         l.quantity = sql::toDouble(st.value(cQty));
-        l.price = priceOf(st.value(cPrice));
+        l.price = PriceOf(st.value(cPrice));
         l.dc = sql::toCurrency(st.value(cDC));
         l.total = sql::toCurrency(st.value(cTotal));
         l.memo = texts.text(st.textBytes(cBigo));
@@ -143,7 +133,7 @@ Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const Q
     if (!product) return errorBoxFailure(db, kAddError);
     if (!*product) return Refused{Refusal::ProductGone, pcode};
     const Currency price = (*product)->buyPrice;
-    const std::optional<Currency> total = totalOf(1, price, Currency());
+    const std::optional<Currency> total = LineTotal(1, price, Currency());
     if (!total) return Refused{Refusal::NotANumber, QStringLiteral("단가")};
 
     // A chosen product comes with quantity 1 and its purchase price.
@@ -238,7 +228,7 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, st
         break;
     }
     if (amountFollows) {
-        const std::optional<Currency> total = totalOf(now.quantity, now.price, now.dc);
+        const std::optional<Currency> total = LineTotal(now.quantity, now.price, now.dc);
         if (!total) return Refused{Refusal::NotANumber, QStringLiteral("매입금액")};
         now.total = *total;
         const Currency change = now.total - old.total;

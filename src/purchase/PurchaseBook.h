@@ -34,8 +34,13 @@ Outcome<PurchaseLines> LoadPurchases(sql::Database& db, const QString& from, con
                                                  const QString& supplierCode);
 
 // The line's amount: quantity x price - discount, to whole units, halves away from zero, worked
-// exactly on the quantity's four decimals and the price's ten-thousandths (no binary drift).
-Currency LineTotal(double quantity, Currency price, Currency dc);
+// exactly on the quantity's four decimals and the price's ten-thousandths (no binary drift). The
+// one reckoning of it: the book and the data check both call this. No value for a quantity or an
+// amount beyond what stock and money arithmetic hold.
+std::optional<Currency> LineTotal(double quantity, Currency price, Currency dc);
+
+// A unit price from its column: whole prices come back as integers, the rest as doubles.
+Currency PriceOf(const QVariant& v);
 
 // A unit price from its column, which keeps prices as binary doubles: the decimal that was
 // written (up to 15 significant digits), read back exactly.

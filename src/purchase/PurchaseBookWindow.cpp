@@ -430,9 +430,9 @@ std::optional<PurchaseLine> PurchaseBookWindow::writeCell(int key, int col, cons
     case cPName: return shown(SetPurchaseProduct(m_db, key, code));
     case cMemo: return shown(SetPurchaseMemo(m_db, key, text));
     case cQty: {
-        const std::optional<double> quantity = ParseAmount(text);
+        const std::optional<Decimal4> quantity = ParseQuantity(text);
         if (!quantity) return notANumber(QStringLiteral("수량"));
-        return shown(SetPurchaseQuantity(m_db, key, *quantity));
+        return shown(SetPurchaseQuantity(m_db, key, quantity->toDouble()));
     }
     case cPrice:
     case cDC: {

@@ -238,7 +238,7 @@ void ReservationBookWindow::AddEntryRow() {
 qint64 ReservationBookWindow::GetRowCode(int row) const {
     if (spList->MaxRows() < 1) return 0;
     if (row == -2) row = spList->ActiveRow();
-    return AmountValue(spList->GetText(cCode, row)) > 0 ? spList->GetText(cCode, row).toLongLong() : 0;
+    return ParseMoney(spList->GetText(cCode, row)).value_or(Currency()) > Currency() ? spList->GetText(cCode, row).toLongLong() : 0;
 }
 
 void ReservationBookWindow::ActionDelete() {

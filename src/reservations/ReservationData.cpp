@@ -64,7 +64,7 @@ QVariant boundValue(Field f, const QString& text) {
     const Rule& r = ruleOf(f);
     switch (r.kind) {
     case Kind::Text: return text;
-    case Kind::Long: return static_cast<qlonglong>(AmountValue(text));
+    case Kind::Long: return static_cast<qlonglong>(ParseMoney(text).value_or(Currency()).wholeUnits());
     case Kind::Amount: {
         const QString t = text.trimmed();
         if (t.isEmpty()) return QVariant::fromValue(Currency());

@@ -21,22 +21,8 @@ using step::load;
 using step::run;
 
 // Whole amounts, from exact ten-thousandths.
-Currency wholeHalfEven(Currency c) {
-    const int64_t r = c.raw();
-    int64_t q = r / 10000, rem = r % 10000;
-    if (rem < 0) {
-        rem += 10000;
-        --q;
-    }
-    if (rem > 5000 || (rem == 5000 && (q % 2 != 0))) ++q;
-    return Currency::fromWhole(q);
-}
-Currency wholeHalfAway(Currency c) {
-    const int64_t r = c.raw();
-    const int64_t a = r < 0 ? -r : r;
-    const int64_t q = (a + 5000) / 10000;
-    return Currency::fromWhole(r < 0 ? -q : q);
-}
+Currency wholeHalfEven(Currency c) { return c.rounded({0, Rounding::HalfEven}); }
+Currency wholeHalfAway(Currency c) { return c.rounded({0, Rounding::HalfAwayFromZero}); }
 
 // Money stored as whole amounts or ten-thousandths; read exactly.
 Currency money(const QVariant& v) { return sql::toCurrency(v); }
@@ -75,7 +61,9 @@ std::optional<DbFailure> readItems(sql::Database& db, const Period& p, bool sold
         row.name = sql::toText(r[2]);
         row.code = sql::toText(r[3]);
         row.quantity = qty4(sql::toDouble(r[5]));
-        const Currency value = money(r[4]) * row.quantity;
+        const Currency value = money(r[4])
+                                   .times(Decimal4::fromDouble(row.quantity).value_or(Decimal4()), {4, Rounding::HalfEven})
+                                   .value_or(Currency());
         if (sql::toInt64(r[0]) == 0) {
             row.amount = ItemAmount(money(r[4]), row.quantity);
             out.salesTotal += row.amount;
@@ -307,7 +295,10 @@ Outcome<std::vector<ItemRow>> LoadSoldItems(sql::Database& db, const Period& p) 
     return items.sold;
 }
 
-Currency ItemAmount(Currency price, double quantity) { return wholeHalfEven(price * quantity); }
+Currency ItemAmount(Currency price, double quantity) {
+    const std::optional<Decimal4> q = Decimal4::fromDouble(quantity);
+    return q ? price.times(*q, {0, Rounding::HalfEven}).value_or(Currency()) : Currency();
+}
 
 Outcome<std::optional<Currency>> WholeSalePrice(sql::Database& db, const QString& code) {
     const auto product = ReadProductFacts(db, code);

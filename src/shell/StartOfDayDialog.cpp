@@ -34,15 +34,13 @@ const QString kRegistration = QStringLiteral("Registration");
 const QString kCopiesKey = QStringLiteral("출력장수");
 const QString kAutoShowKey = QStringLiteral("AutoShowCliCnt");
 // Larger values are no table count, amount or copy count anybody means.
-constexpr double kLargest = 1e12;
+constexpr Currency kLargest = Currency::fromWhole(1000000000000);
 
 const QString kCaptions[3] = {QStringLiteral("테이블갯수"), QStringLiteral("시작  금액"), QStringLiteral("메뉴출력장수")};
 const char* const kBoxNames[3] = {"tableCountBox", "startingCashBox", "ticketCopiesBox"};
 const QString kKeypadCaptions[3] = {QStringLiteral("시작설정(테이블갯수)"), QStringLiteral("시작설정(시작금액)"),
                                     QStringLiteral("시작설정(메뉴출력장수)")};
 
-// Whole numbers: halves go to the even neighbour (0.5 -> 0, 2.5 -> 2).
-double wholeOf(double v) { return std::nearbyint(v); }
 }  // namespace
 
 void SetNumberKeypad(NumberKeypad keypad) { g_keypad = std::move(keypad); }
@@ -120,14 +118,14 @@ void StartOfDayDialog::LoadValues() {
         return;
     }
     if (init->has_value()) {
-        tableCountBox->setText(FormatAmount(wholeOf((*init)->tableNum)));
+        tableCountBox->setText(MoneyText(Currency::fromDouble((*init)->tableNum).rounded({0, Rounding::HalfEven}), 0, true));
         startingCashBox->setText(MoneyText((*init)->startKum, 0, true));
     }
     const QString copies = SettingsStore::get(kAppSettings, kRegistration, kCopiesKey, QStringLiteral("1"));
-    ticketCopiesBox->setText(FormatAmount(AmountValue(copies)));
+    ticketCopiesBox->setText(MoneyText(ParseMoney(copies).value_or(Currency()), 0, true));
     const QString autoShow =
         SettingsStore::get(appState().gAppTitle, kSectionEnv, kAutoShowKey, QStringLiteral("1"));
-    autoGuestCountBox->setChecked(AmountValue(autoShow) != 0);
+    autoGuestCountBox->setChecked(ParseMoney(autoShow).value_or(Currency()) != Currency());
 }
 
 bool StartOfDayDialog::eventFilter(QObject* o, QEvent* e) {
@@ -140,10 +138,10 @@ bool StartOfDayDialog::eventFilter(QObject* o, QEvent* e) {
 
 bool StartOfDayDialog::Save() {
     // Every box must hold a number before anything is written.
-    double value[3] = {0, 0, 0};
+    Currency value[3];
     for (int i = 0; i < 3; ++i) {
-        const auto v = ParseAmount(m_boxes[i]->text());
-        if (!v || std::fabs(*v) >= kLargest) {
+        const std::optional<Currency> v = ParseMoney(m_boxes[i]->text());
+        if (!v || *v >= kLargest || *v <= -kLargest) {
             MsgWarn(QStringLiteral("[") + kCaptions[i].simplified() + QStringLiteral("]에 숫자를 입력하세요."));
             m_boxes[i]->setFocus();
             m_boxes[i]->selectAll();
@@ -152,7 +150,7 @@ bool StartOfDayDialog::Save() {
         value[i] = *v;
     }
     for (int i = 0; i < 2; ++i) {
-        if (value[i] < 0) {
+        if (value[i] < Currency()) {
             MsgWarn(QStringLiteral("[") + kCaptions[i].simplified() + QStringLiteral("]은(는) 0 이상이어야 합니다."));
             m_boxes[i]->setFocus();
             m_boxes[i]->selectAll();
@@ -161,19 +159,19 @@ bool StartOfDayDialog::Save() {
     }
 
     // Whole numbers are taken only once they are known to fit an int.
-    int copies = static_cast<int>(std::clamp(wholeOf(value[2]), 0.0, 2147483647.0));
+    // Whole numbers: halves go to the even neighbour (0.5 -> 0, 2.5 -> 2).
+    int copies = static_cast<int>(std::clamp<int64_t>(value[2].roundedUnits(Rounding::HalfEven), 0, 2147483647));
     if (copies < 1) {
         MsgInfo(QStringLiteral("메뉴출력장수는 최소 1이상입니다."));
         ticketCopiesBox->setText(QStringLiteral("1"));
         copies = 1;
     }
-    int tables = static_cast<int>(std::min(wholeOf(value[0]), static_cast<double>(kMaxTables) + 1));
-    if (value[0] > kMaxTables) {
+    int tables = static_cast<int>(std::min<int64_t>(value[0].roundedUnits(Rounding::HalfEven), kMaxTables + 1));
+    if (value[0] > Currency::fromWhole(kMaxTables)) {
         MsgInfo(QStringLiteral("테이블은 160개까지 관리가능합니다."));
         tables = kMaxTables;
     }
-    // The amount is read exactly from its text; the figure above only served the checks.
-    const Currency startKum = ParseMoney(startingCashBox->text()).value_or(Currency::fromDouble(value[1]));
+    const Currency startKum = value[1];
 
     const auto saved = SaveStartOfDay(m_db, tables, startKum);
     if (!saved) return ShowDbFailure(saved.failure());

@@ -10,6 +10,8 @@
 
 #include "db/Dao.h"
 #include "db/ReportDb.h"
+#include "products/ProductStock.h"
+#include "purchase/PurchaseBook.h"
 
 namespace pel::statements {
 
@@ -23,17 +25,13 @@ QString tail(const char* procedure) {
     return QStringLiteral(") in procedure ") + QString::fromLatin1(procedure) + QStringLiteral(" of Form FrmVerify");
 }
 
-// Half away from zero to whole units, as the purchase book rounds.
-Currency roundWhole(double v) { return Currency::fromWhole(static_cast<int64_t>(std::trunc(v + (v >= 0 ? 0.5 : -0.5)))); }
-double round4(double v) { return std::round(v * 10000.0) / 10000.0; }
-bool sameAt4(double a, double b) { return std::llround(a * 10000.0) == std::llround(b * 10000.0); }
 
 QString moneyText(const std::optional<Currency>& v) { return v ? v->toPlainString() : QString(); }
 
 // Sums column 1 of q's rows per text key in column 0 into sums, straight on the engine so that
 // millions of rows cost no QString each. Keys not in sums are skipped; an empty value counts as 0.
-template <typename Map>
-bool sumByKey(sql::Database& db, const QString& q, Map& sums, double sign) {
+bool sumByKey(sql::Database& db, const QString& q, std::unordered_map<std::string, StockMoves>& sums,
+              Decimal4 StockMoves::*into) {
     sqlite3_stmt* st = nullptr;
     const QByteArray text = q.toUtf8();
     int rc = sqlite3_prepare_v2(db.raw(), text.constData(), -1, &st, nullptr);
@@ -46,7 +44,7 @@ bool sumByKey(sql::Database& db, const QString& q, Map& sums, double sign) {
             key.assign(k, size_t(sqlite3_column_bytes(st, 0)));
             auto it = sums.find(key);
             if (it == sums.end()) continue;
-            it->second += sign * sqlite3_column_double(st, 1);
+            it->second.*into += StockQuantity(sqlite3_column_double(st, 1));
         }
     }
     if (rc != SQLITE_DONE) {
@@ -105,18 +103,32 @@ VoidOutcome CheckPurchaseTotals(sql::Database& basic, QStringList& lines, const 
     sql::Statement upd(basic, QStringLiteral("UPDATE Buy SET Total = ? WHERE CODE = ?"));
     if (!upd.prepared()) return procedureFailure(basic, tail("Check_Total_Buy"));
     for (const auto& r : rs->rows()) {
-        const double qty = sql::toDouble(r[4]), price = sql::toDouble(r[5]);
-        const Currency dc = sql::toCurrency(r[6]);
-        const Currency total = roundWhole(qty * price - dc.toDouble());
+        const QString what = sql::toText(r[1]) + QLatin1Char(' ') + sql::toText(r[2]) + QLatin1Char(' ') + sql::toText(r[3]);
         const std::optional<Currency> stored = r[7].isNull() ? std::nullopt : std::optional(sql::toCurrency(r[7]));
+        const double qty = sql::toDouble(r[4]);
+        const Currency price = purchase::PriceOf(r[5]);
+        const Currency dc = sql::toCurrency(r[6]);
+        // An empty quantity or price is no figure to reckon from: the line keeps what it holds,
+        // and the report names the empty field instead of showing it as 0.
+        const bool emptyField = r[4].isNull() || r[5].isNull();
+        const std::optional<Currency> reckoned =
+            emptyField ? std::nullopt : purchase::LineTotal(qty, price, dc);
+        const QString figures = (r[4].isNull() ? QStringLiteral("(수량 없음)") : GeneralNumber(qty)) + QLatin1Char('x') +
+                                (r[5].isNull() ? QStringLiteral("(단가 없음)") : price.toPlainString()) +
+                                QStringLiteral("(할인금액:") + dc.toPlainString() + QStringLiteral(")   ");
+        if (!reckoned) {
+            made << QStringLiteral("[매입 합계금액 확인 필요] : ") + what + QLatin1Char(' ') + figures + moneyText(stored) +
+                        QStringLiteral(" 유지");
+            if (step) step();
+            continue;
+        }
+        const Currency total = *reckoned;
         if (!stored || *stored != total) {
             upd.reset();
             upd.bindAll({QVariant::fromValue(total), r[0]});
             if (upd.step() != SQLITE_DONE) return procedureFailure(basic, tail("Check_Total_Buy"));
-            made << QStringLiteral("[매입 합계금액 오류 수정] : ") + sql::toText(r[1]) + QLatin1Char(' ') +
-                        sql::toText(r[2]) + QLatin1Char(' ') + sql::toText(r[3]) + QLatin1Char(' ') + GeneralNumber(qty) +
-                        QLatin1Char('x') + GeneralNumber(price) + QStringLiteral("(할인금액:") + dc.toPlainString() +
-                        QStringLiteral(")   ") + moneyText(stored) + kArrow + total.toPlainString() + kFixed;
+            made << QStringLiteral("[매입 합계금액 오류 수정] : ") + what + QLatin1Char(' ') + figures + moneyText(stored) +
+                        kArrow + total.toPlainString() + kFixed;
         }
         if (step) step();
     }
@@ -195,7 +207,7 @@ VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList&
         std::optional<double> stored;
     };
     std::vector<Product> products;
-    std::unordered_map<std::string, double> stock;
+    std::unordered_map<std::string, StockMoves> stock;
     sql::Transaction tr(basic);
     if (!tr.active()) return procedureFailure(basic, tail("Check_Stock"));
     {
@@ -206,7 +218,7 @@ VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList&
             const QString norm = sql::toText(r[2]);
             const QString name = norm.isEmpty() ? sql::toText(r[1]) : sql::toText(r[1]) + QLatin1Char('(') + norm + QLatin1Char(')');
             products.push_back({sql::toText(r[0]), name, r[4].isNull() ? std::nullopt : std::optional(sql::toDouble(r[4]))});
-            stock.emplace(products.back().code.toStdString(), sql::toDouble(r[3]));
+            stock.emplace(products.back().code.toStdString(), StockMoves{StockQuantity(sql::toDouble(r[3])), {}, {}, {}});
             if (step) step();
         }
     }
@@ -214,13 +226,13 @@ VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList&
     // over the sales history would sort millions of rows.
     const struct {
         const char* sql;
-        double sign;
-    } passes[] = {{"SELECT PCode, Quantity FROM Buy NOT INDEXED", 1.0},
-                  {"SELECT PCode, Quant FROM SaleView NOT INDEXED", -1.0},
-                  {"SELECT PCode, Quant FROM Sale NOT INDEXED", -1.0},
-                  {"SELECT PCODE, QUANTITY FROM EditStock NOT INDEXED", 1.0}};
+        Decimal4 StockMoves::*into;
+    } passes[] = {{"SELECT PCode, Quantity FROM Buy NOT INDEXED", &StockMoves::received},
+                  {"SELECT PCode, Quant FROM SaleView NOT INDEXED", &StockMoves::issued},
+                  {"SELECT PCode, Quant FROM Sale NOT INDEXED", &StockMoves::issued},
+                  {"SELECT PCODE, QUANTITY FROM EditStock NOT INDEXED", &StockMoves::corrected}};
     for (const auto& p : passes) {
-        if (!sumByKey(basic, QString::fromLatin1(p.sql), stock, p.sign))
+        if (!sumByKey(basic, QString::fromLatin1(p.sql), stock, p.into))
             return DbFailure::fromDatabase(basic, QString::fromLatin1(p.sql));
         if (step)
             for (size_t i = 0; i < products.size(); ++i) step();
@@ -228,15 +240,17 @@ VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList&
     std::vector<std::array<QVariant, 4>> rows;
     rows.reserve(products.size());
     for (const Product& p : products)
-        rows.push_back({p.code, p.name, round4(stock.at(p.code.toStdString())), p.stored ? QVariant(*p.stored) : QVariant()});
+        rows.push_back({p.code, p.name, stock.at(p.code.toStdString()).closing().toDouble(),
+                        p.stored ? QVariant(*p.stored) : QVariant()});
     if (const VoidOutcome written = writeCheckRows(report, rows, "Check_Stock"); !written) return written.failure();
 
     QStringList made;
     sql::Statement upd(basic, QStringLiteral("UPDATE Product SET NowStock = ? WHERE Code = ?"));
     if (!upd.prepared()) return procedureFailure(basic, tail("Check_Stock"));
     for (const Product& p : products) {
-        const double recomputed = round4(stock.at(p.code.toStdString()));
-        if (p.stored && sameAt4(*p.stored, recomputed)) continue;
+        const Decimal4 closing = stock.at(p.code.toStdString()).closing();
+        if (p.stored && StockQuantity(*p.stored) == closing) continue;
+        const double recomputed = closing.toDouble();
         upd.reset();
         upd.bindAll({recomputed, p.code});
         if (upd.step() != SQLITE_DONE) return procedureFailure(basic, tail("Check_Stock"));

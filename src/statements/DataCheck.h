@@ -3,7 +3,8 @@
 // supplier's and customer's balance, each stock-managed product's stock) from the rows they
 // summarise, writes the recomputed value over every stored one that differs (an empty stored value
 // differs from any) and tells one line per repair. Money is compared exactly as kept (four
-// decimals), stock at four decimals; empty movement values count as 0. Each check reads and
+// decimals), stock at four decimals (products/ProductStock.h, StockMoves); empty movement values count
+// as 0. Each check reads and
 // repairs in one transaction on its database, so its repairs all land or none does.
 #include <functional>
 #include <vector>
@@ -23,7 +24,9 @@ using CheckProgress = std::function<void()>;
 // 5 per stock-managed product. A database that cannot be read counts nothing.
 long long CountCheckSteps(sql::Database& basic, sql::Database& credit);
 
-// Purchase totals: quantity x price - discount, rounded half away from zero to whole units.
+// Purchase totals: quantity x price - discount, reckoned by the purchase book's own LineTotal. A
+// line with an empty quantity or price (or figures no amount can hold) keeps its stored total and
+// is reported, naming the empty field; nothing moves because of it.
 VoidOutcome CheckPurchaseTotals(sql::Database& basic, QStringList& lines, const CheckProgress& step);
 // Balances of one side: opening balance + debits - (credits + their discounts), over every row.
 VoidOutcome CheckBalances(sql::Database& book, sql::Database& report, Side side, QStringList& lines,

@@ -378,7 +378,9 @@ void SalesListWindow::RefreshSheet() {
                     spList->SetText(keyColumn(ListKey::Fourth), r, names[p]);
                     spList->SetText(sPrice, r, prices[p]);
                     // Valued at the current sale price, as the list always was.
-                    spList->SetText(sAmount, r, shared((products[p].price * l.quantity).toPlainString()));
+                    const Currency amount = products[p].price.times(Decimal4::fromDouble(l.quantity).value_or(Decimal4()),
+                                                                    {4, Rounding::HalfEven}).value_or(Currency());
+                    spList->SetText(sAmount, r, shared(amount.toPlainString()));
                     spList->SetText(sCode, r, codes[p]);
                 } else {
                     spList->SetText(sCode, r, shared(l.code));

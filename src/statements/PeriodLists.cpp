@@ -86,9 +86,8 @@ Outcome<DeletedPayment> DeletePayment(sql::Database& basic, const QString& stamp
         const QString byValue = QStringLiteral(
             "DELETE FROM CardTotal WHERE rowid = (SELECT rowid FROM CardTotal WHERE DealDate = ? AND TradeKum = ?"
             " AND VatKum = ? LIMIT 1)");
-        const Currency net = sql::toCurrency(r[0]);
-        const Currency fee = sql::toCurrency(r[1]);
-        if (!basic.exec(byValue, {stamp, static_cast<qlonglong>(net.roundedUnits()), static_cast<qlonglong>(fee.roundedUnits())}))
+        const CardTotalAmounts total = CardTotalOf(sql::toCurrency(r[0]), sql::toCurrency(r[1]));
+        if (!basic.exec(byValue, {stamp, static_cast<qlonglong>(total.net), static_cast<qlonglong>(total.fee)}))
             return DbFailure::fromDatabase(basic, byValue);
         int removed = basic.changes();
         if (removed == 0) {

@@ -89,13 +89,13 @@ OnScreenKeypad::OnScreenKeypad(QWidget* parent) : QDialog(parent) {
     display(0);
 }
 
-QString OnScreenKeypad::FormatWhole(long long v) { return FormatAmount(static_cast<double>(v), 0); }
+QString OnScreenKeypad::FormatWhole(long long v) { return MoneyText(Currency::fromWhole(v), 0, true); }
 
 long long OnScreenKeypad::ReadWhole(const QString& text) {
-    const auto v = ParseAmount(text);
-    if (!v || *v < 0) return 0;
-    const double whole = std::nearbyint(*v);
-    return whole > static_cast<double>(kLargest) ? 0 : static_cast<long long>(whole);
+    const std::optional<Currency> v = ParseMoney(text);
+    if (!v || *v < Currency()) return 0;
+    const int64_t whole = v->roundedUnits(Rounding::HalfEven);
+    return whole > kLargest ? 0 : whole;
 }
 
 QString OnScreenKeypad::shownText() const { return pnl->text(); }

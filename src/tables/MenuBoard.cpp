@@ -420,7 +420,7 @@ void MenuBoardWindow::validateGuests() {
     while (i < plain.size() && plain[i].isDigit()) ++i;
     const long long v = plain.mid(start, i - start).left(10).toLongLong();
     if (v == m_storedGuests) return;
-    if (!IsAmountText(text)) {
+    if (!ParseMoney(text)) {
         MsgInfo(QStringLiteral("손님수자리에 숫자를 입력하세요."));
         txtCustNum->setFocus();
         return;

@@ -32,19 +32,6 @@ QString groupThousands(long long v) {
     return neg ? QLatin1Char('-') + digits : digits;
 }
 
-// num / den rounded to the nearest whole number, a half to the even neighbour (den > 0).
-long long divideHalfEven(__int128 num, __int128 den) {
-    __int128 q = num / den;
-    __int128 r = num % den;
-    if (r < 0) {  // floor division
-        r += den;
-        q -= 1;
-    }
-    const __int128 twice = 2 * r;
-    if (twice > den || (twice == den && (q % 2 != 0))) q += 1;
-    return static_cast<long long>(q);
-}
-
 std::optional<long long> optionalNumber(const QVariant& v) {
     if (v.isNull()) return std::nullopt;
     return sql::toInt64(v);
@@ -209,7 +196,7 @@ QString InUseCaption(const QString& label, std::optional<long long> guests, cons
                      .arg(QString::number(i + 1), products[i].name, QString::number(products[i].quant));
     }
     while (lines.size() < 9) lines << QString();
-    lines << QStringLiteral("합계: \\") + groupThousands(total.roundedUnits());
+    lines << QStringLiteral("합계: \\") + groupThousands(total.roundedUnits(Rounding::HalfEven));
     return lines.join(QStringLiteral("\r\n"));
 }
 
@@ -485,11 +472,11 @@ Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& 
     if (product.RecordCount() == 0) return LineResult{Refusal::NoProduct, 0};
     if (product.field(0).isNull()) return LineResult{Refusal::NoPrice, 0};
 
-    // The amount in ten-thousandths, exact, before it is made a whole number.
-    const __int128 raw = static_cast<__int128>(sql::toCurrency(product.field(0)).raw()) * quant;
-    const __int128 limit = static_cast<__int128>(kAmountLimit) * 10000;
-    if (raw > limit || raw < -limit) return LineResult{Refusal::TooMuch, 0};
-    const long long kum = service ? 0 : divideHalfEven(raw, 10000);
+    // The amount, exact, then made a whole number (halves to even).
+    const std::optional<Currency> amount = sql::toCurrency(product.field(0)).scaled(quant, 1, {4, Rounding::HalfEven});
+    if (!amount || *amount > Currency::fromWhole(kAmountLimit) || *amount < -Currency::fromWhole(kAmountLimit))
+        return LineResult{Refusal::TooMuch, 0};
+    const long long kum = service ? 0 : amount->roundedUnits(Rounding::HalfEven);
 
     const QString maxSeq = QStringLiteral("SELECT ifnull(MAX(Seq), 0) + 1 FROM Sale WHERE Code = ?");
     auto seq = db.scalar(maxSeq, {tableNo});
@@ -525,18 +512,19 @@ Outcome<Done> ChangeLineQuantity(sql::Database& db, int tableNo, int seq, long l
     const Currency oldKum = sql::toCurrency(line.field(3));
     if (oldQuant == newQuant) return Done{};
 
-    const __int128 limit = static_cast<__int128>(kAmountLimit) * 10000;
+    const Currency limit = Currency::fromWhole(kAmountLimit);
     // The limit is checked at today's price, or at the line's own unit amount when the product
     // row is gone or has no price.
     if (!line.field(4).isNull()) {
-        const __int128 atPrice = static_cast<__int128>(sql::toCurrency(line.field(4)).raw()) * newQuant;
-        if (atPrice > limit || atPrice < -limit) return Done{Refusal::TooMuch};
+        const std::optional<Currency> atPrice = sql::toCurrency(line.field(4)).scaled(newQuant, 1, {4, Rounding::HalfEven});
+        if (!atPrice || *atPrice > limit || *atPrice < -limit) return Done{Refusal::TooMuch};
     }
-    long long newKum = oldKum.roundedUnits();
+    long long newKum = oldKum.roundedUnits(Rounding::HalfEven);
     if (oldQuant != 0) {
-        const __int128 scaled = static_cast<__int128>(oldKum.raw()) * newQuant;
-        newKum = divideHalfEven(scaled, static_cast<__int128>(oldQuant) * 10000);
-        if (scaled / oldQuant > limit || scaled / oldQuant < -limit) return Done{Refusal::TooMuch};
+        // The line's own unit amount times the new quantity, exact, then whole (halves to even).
+        const std::optional<Currency> scaled = oldKum.scaled(newQuant, oldQuant, {0, Rounding::HalfEven});
+        if (!scaled || *scaled > limit || *scaled < -limit) return Done{Refusal::TooMuch};
+        newKum = scaled->wholeUnits();
     }
     if (auto f = run(db, QStringLiteral("UPDATE Sale SET Quant = ?, Kum = ? WHERE rowid = ?"),
                      {newQuant, newKum, line.field(0)}))

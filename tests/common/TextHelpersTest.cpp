@@ -174,43 +174,63 @@ TEST(WeekdayText, IsKoreanWhateverTheSystemLocale) {
 // ---------------------------------------------------------------------------------------------
 // numbers
 
-TEST(RoundNum, HalvesAwayFromZero) {
-    struct Case { double v; int digits; double expected; };
-    const Case cases[] = {
-        {2.5, 0, 3},     {-2.5, 0, -3},   {-0.5, 0, -1},   {2.4, 0, 2},     {-2.4, 0, -2},  {0, 0, 0},
-        {0.125, 2, 0.13}, {1.005, 2, 1.01}, {12345.5, 0, 12346}, {3.5, 0, 4}, {4.5, 0, 5}, {1234.5678, 1, 1234.6},
-    };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundNum(c.v, c.digits), c.expected) << c.v << " " << c.digits;
-}
-
-TEST(AmountParser, AcceptsSeparatorsAndRefusesLooseForms) {
-    struct Ok { const char* text; double value; };
+TEST(MoneyParser, AcceptsSeparatorsAndRefusesLooseForms) {
+    struct Ok { const char* text; int64_t raw; };
     const Ok ok[] = {
-        {"0", 0},           {"1234", 1234},       {"1,234", 1234},    {"1,234,567", 1234567},
-        {"1,2345", 12345},  // while typing, the separators are where the last format put them
-        {"-1,234.5", -1234.5}, {"   12 ", 12},    {"5.", 5},          {".5", 0.5},   {"-0.25", -0.25},
+        {"0", 0},           {"1234", 12340000},   {"1,234", 12340000}, {"1,234,567", 12345670000},
+        {"1,2345", 123450000},  // while typing, the separators are where the last format put them
+        {"-1,234.5", -12345000}, {"   12 ", 120000}, {"5.", 50000},   {".5", 5000},  {"-0.25", -2500},
+        {"0.00005", 0},     {"0.00015", 2},       {"0.000051", 1},     {"-.5", -5000},
     };
     for (const Ok& c : ok) {
-        const auto v = ParseAmount(textUtf8(c.text));
+        const auto v = ParseMoney(textUtf8(c.text));
         ASSERT_TRUE(v.has_value()) << c.text;
-        EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        EXPECT_EQ(v->raw(), c.raw) << c.text;
     }
     const char* bad[] = {"",    " ",    "-",    ".",    "1e5",  "(5)",  "&H10", "0x10", "+5",   "1 000",
-                         "1,",  ",1",   "1,,2", "1.2.3", "--1", "1-",   "１２", "5원",  "1.000,5", "inf"};
-    for (const char* b : bad) EXPECT_FALSE(ParseAmount(textUtf8(b)).has_value()) << b;
-    EXPECT_EQ(AmountValue(textUtf8("(5)")), 0.0);
-    EXPECT_EQ(AmountValue(textUtf8(" 12,000 ")), 12000.0);
+                         "1,",  ",1",   "1,,2", "1.2.3", "--1", "1-",   "１２", "5원",  "1.000,5", "inf", "-."};
+    for (const char* b : bad) EXPECT_FALSE(ParseMoney(textUtf8(b)).has_value()) << b;
+}
+
+// The range is checked on the digits before any arithmetic: nothing past it wraps to the other sign.
+TEST(MoneyParser, RefusesEveryFigureBeyondTheMoneyRange) {
+    struct Case { const char* text; std::optional<int64_t> raw; };
+    const Case cases[] = {
+        {"922337203685477", 9223372036854770000},
+        {"-922337203685477", -9223372036854770000},
+        {"922,337,203,685,477", 9223372036854770000},
+        {"922337203685476.9999", 9223372036854769999},
+        {"922337203685476.99995", 9223372036854770000},  // rounds up onto the limit
+        {"0000922337203685477", 9223372036854770000},
+        {"922337203685477.0000", 9223372036854770000},
+        {"922337203685477.0001", std::nullopt},
+        {"922337203685477.5", std::nullopt},
+        {"922337203685478", std::nullopt},
+        {"-922337203685478", std::nullopt},
+        {"999999999999999", std::nullopt},
+        {"-999999999999999", std::nullopt},
+        {"999999999999999.99", std::nullopt},
+        {"1000000000000000", std::nullopt},
+        {"12345678901234567890", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto v = ParseMoney(textUtf8(c.text));
+        EXPECT_EQ(v.has_value(), c.raw.has_value()) << c.text;
+        if (v && c.raw) {
+            EXPECT_EQ(v->raw(), *c.raw) << c.text;
+        }
+        EXPECT_EQ(ParseQuantity(textUtf8(c.text)).has_value(), c.raw.has_value()) << c.text;
+    }
 }
 
 TEST(NumberFormats, NeverFollowTheSystemLocale) {
     GermanLocale de;
-    EXPECT_EQ(FormatAmount(1234567), textUtf8("1,234,567"));
-    EXPECT_EQ(FormatAmount(-1234.5), textUtf8("-1,235"));
-    EXPECT_EQ(FormatAmount(0.5), textUtf8("1"));
-    EXPECT_EQ(FormatAmount(-0.4), textUtf8("0"));
-    EXPECT_EQ(FormatAmount(0), textUtf8("0"));
-    EXPECT_EQ(FormatAmount(1234.5, 2), textUtf8("1,234.50"));
-    EXPECT_EQ(FormatAmount(999.995, 2), textUtf8("1,000.00"));
+    EXPECT_EQ(MoneyText(Currency::fromWhole(1234567), 0, true), textUtf8("1,234,567"));
+    EXPECT_EQ(MoneyText(Currency::fromRaw(-12345000), 0, true), textUtf8("-1,235"));
+    EXPECT_EQ(MoneyText(Currency::fromRaw(5000), 0, true), textUtf8("1"));
+    EXPECT_EQ(MoneyText(Currency::fromRaw(-4000), 0, true), textUtf8("0"));
+    EXPECT_EQ(MoneyText(Currency::fromRaw(12345000), 2, true), textUtf8("1,234.50"));
+    EXPECT_EQ(MoneyText(Currency::fromRaw(9999950), 2, true), textUtf8("1,000.00"));
 
     struct Case { int places; float v; const char* expected; };
     const Case cases[] = {
@@ -269,7 +289,7 @@ TEST(FormatNumberBox, FollowsTypingFromTheBoxsOwnChangeSignal) {
     box.setFocus();
     QTest::keyClicks(&box, textUtf8("1234567"));
     EXPECT_EQ(box.text().trimmed(), textUtf8("1,234,567"));
-    EXPECT_EQ(AmountValue(box.text()), 1234567.0);  // the readers take the box as it shows
+    EXPECT_EQ(ParseMoney(box.text()), Currency::fromWhole(1234567));  // the readers take the box as it shows
 }
 
 // One stray key in a box being typed into keeps the figure and says why; the figure is never

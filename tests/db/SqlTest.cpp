@@ -69,14 +69,73 @@ TEST(Sql, TransactionRollsBackUnlessCommitted) {
 TEST(Currency, RoundsHalvesToEven) {
     EXPECT_EQ(Currency::fromDouble(0.00005).raw(), 0);
     EXPECT_EQ(Currency::fromDouble(-1.5).raw(), -15000);
-    EXPECT_EQ(Currency::fromDouble(2.5).roundedUnits(), 2);
-    EXPECT_EQ(Currency::fromDouble(3.5).roundedUnits(), 4);
+    EXPECT_EQ(Currency::fromDouble(2.5).roundedUnits(Rounding::HalfEven), 2);
+    EXPECT_EQ(Currency::fromDouble(3.5).roundedUnits(Rounding::HalfEven), 4);
     EXPECT_EQ(Currency::fromWhole(12).toPlainString(), "12");
     // Out of range saturates, never wraps to the other sign.
     EXPECT_GT(Currency::fromDouble(1e20).raw(), 0);
     EXPECT_LT(Currency::fromDouble(-1e20).raw(), 0);
     EXPECT_EQ(Currency::fromDouble(std::nan("")).raw(), 0);
     EXPECT_EQ(Currency::fromDouble(12.5).toPlainString(), "12.5");
+}
+
+// Rounding is named and exact: halves are never nudged by a binary tail.
+TEST(Currency, RoundsTheNamedWay) {
+    struct Case { int64_t raw; int decimals; int64_t even, away; };
+    const Case cases[] = {
+        {25000, 0, 20000, 30000},     {-25000, 0, -20000, -30000},  {35000, 0, 40000, 40000},
+        {10005000, 0, 10000000, 10010000},  // 1000.5
+        {5000, 0, 0, 10000},          {-5000, 0, 0, -10000},        {4999, 0, 0, 0},
+        {1250, 2, 1200, 1300},        {1350, 2, 1400, 1400},        {-1250, 2, -1200, -1300},
+        {12345, 4, 12345, 12345},     {0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Currency v = Currency::fromRaw(c.raw);
+        EXPECT_EQ(v.rounded({c.decimals, Rounding::HalfEven}).raw(), c.even) << c.raw << " " << c.decimals;
+        EXPECT_EQ(v.rounded({c.decimals, Rounding::HalfAwayFromZero}).raw(), c.away) << c.raw << " " << c.decimals;
+    }
+}
+
+TEST(Currency, MultipliesExactlyThenRoundsOnce) {
+    const auto q = [](double v) { return *Decimal4::fromDouble(v); };
+    const RoundTo away{0, Rounding::HalfAwayFromZero}, even{0, Rounding::HalfEven};
+    // 0.58 x 25 is 14.5 exactly, though 0.58 * 25 in double is 14.499999...
+    EXPECT_EQ(Currency::fromWhole(25).times(q(0.58), away), Currency::fromWhole(15));
+    EXPECT_EQ(Currency::fromWhole(25).times(q(0.58), even), Currency::fromWhole(14));
+    EXPECT_EQ(Currency::fromRaw(7000).times(q(5), away), Currency::fromWhole(4));   // 0.7 x 5 = 3.5
+    EXPECT_EQ(Currency::fromRaw(7000).times(q(5), even), Currency::fromWhole(4));
+    EXPECT_EQ(Currency::fromRaw(1500).times(q(3), {4, Rounding::HalfEven}), Currency::fromRaw(4500));
+    // Less a discount before the one rounding: 3 x 1000.5 - 0.5 = 3001.
+    EXPECT_EQ(Currency::fromRaw(10005000).times(q(3), away, Currency::fromRaw(5000)), Currency::fromWhole(3001));
+    // Percentages: 1.2 % of 1,125 is 13.5; 2.5 % of 25,000 is 625; 1.5 % of 12,345 is 185.175.
+    EXPECT_EQ(Currency::fromWhole(1125).percent(q(1.2), {4, Rounding::HalfEven}), Currency::fromRaw(135000));
+    EXPECT_EQ(Currency::fromWhole(25000).percent(q(2.5), {4, Rounding::HalfEven}), Currency::fromWhole(625));
+    EXPECT_EQ(Currency::fromWhole(12345).percent(q(1.5), {4, Rounding::HalfEven}), Currency::fromRaw(1851750));
+    // A unit price from a line amount, and the range.
+    EXPECT_EQ(Currency::fromWhole(25).scaled(1, 2, even), Currency::fromWhole(12));
+    EXPECT_EQ(Currency::fromWhole(-25).scaled(1, -2, even), Currency::fromWhole(12));
+    EXPECT_FALSE(Currency::fromWhole(1).scaled(1, 0, even).has_value());
+    EXPECT_FALSE(Currency::largest().times(q(2), even).has_value());
+    EXPECT_FALSE(Currency::fromWhole(-1).times(Decimal4::fromRaw(INT64_MAX), even).has_value());
+    EXPECT_EQ(Currency::largest().times(q(1), even), Currency::largest());
+    EXPECT_EQ(Currency::fromRaw(-12345).toPlainString(), "-1.2345");
+    EXPECT_EQ(Currency::fromRaw(-5000).toPlainString(), "-0.5");
+}
+
+// A card part's whole numbers add up to the card amount: the fee is rounded, the net is the rest.
+TEST(Currency, CardTotalNetAndFeeAddUpToTheAmount) {
+    struct Case { int64_t netRaw, feeRaw, net, fee; };
+    const Case cases[] = {
+        {11115000, 135000, 1111, 14},       // 1,125 at 1.2 %: not 1,112 + 14
+        {243750000, 6250000, 24375, 625},   // 25,000 at 2.5 %
+        {121598250, 1851750, 12160, 185},   // 12,345 at 1.5 %
+        {195195000, 5005000, 19520, 500},   // fractions on both
+    };
+    for (const Case& c : cases) {
+        const CardTotalAmounts t = CardTotalOf(Currency::fromRaw(c.netRaw), Currency::fromRaw(c.feeRaw));
+        EXPECT_EQ(t.net, c.net) << c.netRaw;
+        EXPECT_EQ(t.fee, c.fee) << c.netRaw;
+    }
 }
 
 TEST(Sql, EscapeLikeMakesWildcardsLiteral) {

@@ -363,3 +363,45 @@ TEST_F(CloseSaleTest, DueAndCreditDetailOfATable) {
     // Grouped by name, in name order; a product whose lines are all free is left out.
     EXPECT_EQ(*CreditDetail(gDBBasic, 3, QTime(9, 5)), "[03]09:05, 김치찌개x4, 소주x4");
 }
+
+// The card total's whole net and fee add up to the card amount (the fee is rounded, the net is the
+// rest), and a correction finds the row by the same figures, also a row stored before this rule.
+TEST_F(CloseSaleTest, CardTotalNetAndFeeAddUpAndAreFoundAgain) {
+    struct Case { long long due; double fee; const char* deposit; const char* total; const char* earlier; };
+    const Case cases[] = {
+        {1125, 1.2, "1111.5|13.5", "1111|14", "1112|14"},  // each half rounded alone gave 1,126
+        {25000, 2.5, "24375|625", "24375|625", nullptr},
+        {12345, 1.5, "12159.825|185.175", "12160|185", nullptr},
+        {20020, 2.5, "19519.5|500.5", "19520|500", nullptr},
+        {4500, 1.5, "4432.5|67.5", "4432|68", nullptr},
+    };
+    const QString stamp = "2026-03-14-18-30-05";
+    int table = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.due);
+        ++table;
+        addLine(table, "000003", 1, c.due, 1);
+        exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (?, 2, '18:00')", {table});
+        exec("DELETE FROM CardTotal");
+        SaleToClose s = sale({PayKind::Card, W(c.due), W(0), 2, c.fee});
+        s.tableNo = table;
+        s.shownDue = W(c.due);
+        s.printReceipt = s.openDrawer = false;
+        const auto closed = CloseSale(gDBBasic, s);
+        ASSERT_TRUE(closed.ok());
+        ASSERT_EQ(closed->refusal, PayRefusal::None);
+        const QByteArray deposit = QStringLiteral("SELECT Kum, DC FROM Deposit WHERE TableNo = %1").arg(table).toUtf8();
+        EXPECT_EQ(basic(deposit.constData()), QStringList{c.deposit});
+        EXPECT_EQ(basic("SELECT TradeKum, VatKum FROM CardTotal"), QStringList{c.total});
+        const auto found = ReadStoredPayment(gDBBasic, stamp, table);
+        ASSERT_TRUE(found.ok());
+        EXPECT_TRUE(found->cardTotal.has_value());
+        if (c.earlier) {
+            const QStringList parts = QString::fromLatin1(c.earlier).split('|');
+            exec("UPDATE CardTotal SET TradeKum = ?, VatKum = ?", {parts[0].toInt(), parts[1].toInt()});
+            const auto earlier = ReadStoredPayment(gDBBasic, stamp, table);
+            ASSERT_TRUE(earlier.ok());
+            EXPECT_TRUE(earlier->cardTotal.has_value());
+        }
+    }
+}

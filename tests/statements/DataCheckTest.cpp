@@ -7,6 +7,8 @@
 
 #include "StatementsFixture.h"
 #include "statements/DataCheck.h"
+#include "common/TextHelpers.h"
+#include "purchase/PurchaseBook.h"
 #include "statements/DataCheckWindow.h"
 
 using namespace pel;
@@ -29,7 +31,7 @@ protected:
         addBuy(3, "2024-03-07", "000002", "000002", -1, 2.5, money(0), money(-2));   // -2.5 rounds to -3
         addBuy(4, "2024-03-08", "000002", "000003", 0.2, 0, money(0), money(0));
         run(gDBBasic, "INSERT INTO Buy (CODE, BuyDate, TCode, PCode, Quantity, Price, DC, Total)"
-                      " VALUES (5, '2024-03-09', '000002', '000003', NULL, 100, NULL, 0)", {});  // empty counts as 0
+                      " VALUES (5, '2024-03-09', '000002', '000003', 0, 100, NULL, 0)", {});  // empty counts as 0
         addSold("000001", "2024-03-10-12-00-00", 3);
         addSold("999999", "2024-03-10-12-00-00", 5);  // a product no longer registered
         addOpenLine(1, "000001", 1);
@@ -92,3 +94,72 @@ TEST_F(DataCheck, WindowOffersTheReportThenClosesWhenAllIsRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// A supplier and a product with nothing stored yet: what the purchase book writes is all there is.
+class PurchaseReckoning : public StatementsDb {
+protected:
+    void SetUp() override {
+        StatementsDb::SetUp();
+        addSupplier("000001", "가나상사", 0, money(0));
+        addProduct("000001", "원두", "", 0, 0, 0.0);
+    }
+    // A line typed into the book: added, then quantity, price and discount typed into their cells.
+    Currency book(const char* qty, const char* price, const char* dc) {
+        const auto added = purchase::AddPurchase(gDBBasic, "2024-03-05", "000001", "000001");
+        EXPECT_TRUE(added.ok());
+        if (!added.ok()) return {};
+        const int code = added->code;
+        // Read as the book's screen reads its cells.
+        EXPECT_TRUE(purchase::SetPurchaseQuantity(gDBBasic, code, ParseQuantity(QString::fromUtf8(qty))->toDouble()).ok()) << qty;
+        EXPECT_TRUE(purchase::SetPurchaseAmount(gDBBasic, code, purchase::PurchaseAmount::Price, *ParseMoney(QString::fromUtf8(price))).ok());
+        EXPECT_TRUE(purchase::SetPurchaseAmount(gDBBasic, code, purchase::PurchaseAmount::DC, *ParseMoney(QString::fromUtf8(dc))).ok());
+        return sql::toCurrency(value(gDBBasic, QStringLiteral("SELECT Total FROM Buy WHERE CODE = %1").arg(code)));
+    }
+};
+
+}  // namespace
+
+// The book and the check reckon a line's amount by one function: at every .5 boundary the check
+// finds what the book stored right, and the payable and stock it moved right too.
+TEST_F(PurchaseReckoning, TheCheckFindsNothingInWhatTheBookStored) {
+    struct Case { const char* qty; const char* price; const char* dc; qint64 total; };
+    const Case cases[] = {
+        {"25", "0.58", "0", 15},      // 14.5 exactly; 14.4999... in binary
+        {"5", "0.7", "0", 4},         // 3.5
+        {"1", "2.5", "0", 3},
+        {"-1", "2.5", "0", -3},       // -2.5, away from zero
+        {"1", "1000.5", "0", 1001},
+        {"3", "1000.5", "0.5", 3001}, // the discount comes off before the one rounding
+        {"0.5", "5", "0", 3},
+        {"1.5", "0.3", "0", 0},       // 0.45
+        {"2.0001", "5000", "0", 10001},  // 10000.5
+    };
+    for (const Case& c : cases) EXPECT_EQ(book(c.qty, c.price, c.dc), Currency::fromWhole(c.total)) << c.qty << "x" << c.price;
+    const CheckRun run = RunDataCheck(gDBBasic, gDBCredit, gDBReport, {});
+    EXPECT_TRUE(run.failures.empty());
+    EXPECT_TRUE(run.lines.isEmpty()) << run.lines.join("\n").toStdString();
+}
+
+// A line whose quantity or price is empty keeps its stored total, is told with the empty field
+// named, and moves neither the payable nor the stock, on every run.
+TEST_F(PurchaseReckoning, AnEmptyQuantityOrPriceKeepsTheTotalAndIsNamed) {
+    run(gDBBasic, "UPDATE Trader SET NowBalance = 54000 WHERE CODE = '000001'", {});
+    run(gDBBasic, "UPDATE Product SET NowStock = 18 WHERE Code = '000001'", {});
+    run(gDBBasic, "INSERT INTO Buy (CODE, BuyDate, TCode, PCode, Quantity, Price, DC, Total)"
+                  " VALUES (1, '2024-03-05', '000001', '000001', NULL, 1500, 0, 27000),"
+                  " (2, '2024-03-06', '000001', '000001', 18, NULL, 0, 27000)", {});
+    const QStringList expected{
+        "[매입 합계금액 확인 필요] : 2024-03-05 가나상사 원두 (수량 없음)x1500(할인금액:0)   27000 유지",
+        "[매입 합계금액 확인 필요] : 2024-03-06 가나상사 원두 18x(단가 없음)(할인금액:0)   27000 유지",
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const CheckRun run = RunDataCheck(gDBBasic, gDBCredit, gDBReport, {});
+        EXPECT_TRUE(run.failures.empty());
+        EXPECT_EQ(run.lines, expected) << pass;
+        EXPECT_EQ(value(gDBBasic, "SELECT group_concat(Total) FROM Buy").toString(), "27000,27000");
+        EXPECT_EQ(value(gDBBasic, "SELECT NowBalance FROM Trader").toInt(), 54000);
+        EXPECT_DOUBLE_EQ(value(gDBBasic, "SELECT NowStock FROM Product").toDouble(), 18);
+    }
+}

@@ -1,0 +1,82 @@
+#include "db/Currency.h"
+
+namespace pel {
+
+namespace {
+
+using Wide = __int128;
+
+constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000};
+
+// num / den (den > 0) rounded to a whole number the named way.
+Wide divideRounded(Wide num, Wide den, Rounding mode) {
+    const bool negative = num < 0;
+    const Wide size = negative ? -num : num;
+    Wide q = size / den;
+    const Wide twice = (size % den) * 2;
+    if (twice > den || (twice == den && (mode == Rounding::HalfAwayFromZero || q % 2 != 0))) ++q;
+    return negative ? -q : q;
+}
+
+int clampDecimals(int decimals) { return decimals < 0 ? 0 : decimals > 4 ? 4 : decimals; }
+
+// num / den ten-thousandths (den > 0) rounded once to the target places, as Currency when in range.
+std::optional<Currency> roundedMoney(Wide num, Wide den, RoundTo to) {
+    const int d = clampDecimals(to.decimals);
+    const Wide rounded = divideRounded(num, den * kPow10[4 - d], to.mode) * kPow10[4 - d];
+    if (rounded > Currency::largest().raw() || rounded < -Currency::largest().raw()) return std::nullopt;
+    return Currency::fromRaw(static_cast<int64_t>(rounded));
+}
+
+}  // namespace
+
+std::optional<Decimal4> Decimal4::fromDouble(double v) {
+    const double scaled = v * 10000.0;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) return std::nullopt;
+    return fromRaw(static_cast<int64_t>(std::llround(scaled)));
+}
+
+Currency Currency::rounded(RoundTo to) const {
+    const int d = clampDecimals(to.decimals);
+    return fromRaw(static_cast<int64_t>(divideRounded(m_raw, kPow10[4 - d], to.mode) * kPow10[4 - d]));
+}
+
+std::optional<Currency> Currency::times(Decimal4 factor, RoundTo to, Currency less) const {
+    // Both sides in ten-thousandths: the product is in 10^-8 units, exactly.
+    const Wide exact = Wide(m_raw) * factor.raw() - Wide(less.m_raw) * 10000;
+    return roundedMoney(exact, 10000, to);
+}
+
+std::optional<Currency> Currency::times(Decimal4 factor, RoundTo to) const { return times(factor, to, Currency()); }
+
+std::optional<Currency> Currency::scaled(int64_t numerator, int64_t denominator, RoundTo to) const {
+    if (denominator == 0) return std::nullopt;
+    Wide num = Wide(m_raw) * numerator;
+    Wide den = denominator;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    return roundedMoney(num, den, to);
+}
+
+std::optional<Currency> Currency::percent(Decimal4 pct, RoundTo to) const {
+    // this x pct is in 10^-8 units of a percent: a hundredth of it, rounded once.
+    return roundedMoney(Wide(m_raw) * pct.raw(), Wide(10000) * 100, to);
+}
+
+QString Currency::toPlainString() const {
+    if (isWhole()) return QString::number(wholeUnits());
+    const uint64_t size = m_raw < 0 ? uint64_t(0) - static_cast<uint64_t>(m_raw) : static_cast<uint64_t>(m_raw);
+    QString frac = QStringLiteral("%1").arg(size % 10000, 4, 10, QLatin1Char('0'));
+    while (frac.endsWith(QLatin1Char('0'))) frac.chop(1);
+    return (m_raw < 0 ? QStringLiteral("-") : QString()) + QString::number(size / 10000) + QLatin1Char('.') + frac;
+}
+
+CardTotalAmounts CardTotalOf(Currency net, Currency fee) {
+    const int64_t wholeFee = fee.roundedUnits(Rounding::HalfEven);
+    const int64_t wholeAmount = (net + fee).roundedUnits(Rounding::HalfEven);
+    return {wholeAmount - wholeFee, wholeFee};
+}
+
+}  // namespace pel
