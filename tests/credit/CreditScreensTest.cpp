@@ -403,6 +403,29 @@ TEST_F(CreditScreens, CreditBookEditsOfARowDeletedElsewhere) {
     EXPECT_EQ(probe.boxesUnderLock(), "");
     EXPECT_EQ(count("CREDIT"), 0);
     EXPECT_EQ(now("000001"), 0);
+// A receipt past the money range is refused with the box's message and stores nothing; it once
+// went in with its sign flipped and raised what the customer owes.
+TEST_F(CreditScreens, AReceiptPastTheMoneyRangeIsRefused) {
+    addClient("000001", "김철수", 10000, 10000);
+    ReceiptListWindow list(gDBCredit);
+    list.show();
+    SpreadDriver::flush();
+    QStringList told;
+    setModalHandler([&](QDialog& d) {
+        auto& dlg = dynamic_cast<ReceiptDialog&>(d);
+        typeAndEnter(dlg.txtClient, "김철수");
+        for (const char* typed : {"999999999999999", "922337203685478", "-922337203685478"}) {
+            prompts.clear();
+            dlg.HCTxtReceive->setText(typed);
+            dlg.btnSave->click();
+            told << texts().join('|');
+        }
+        dlg.btnClose->click();
+    });
+    list.btnAdd->click();
+    EXPECT_EQ(told, QStringList(3, "수금액이 입력되지 않았습니다."));
+    EXPECT_EQ(count("Receive"), 0);
+    EXPECT_EQ(now("000001"), 10000);
 }
 
 // Receipts added from the list keep the dialog open for the next one and land above the totals
