@@ -403,6 +403,8 @@ TEST_F(CreditScreens, CreditBookEditsOfARowDeletedElsewhere) {
     EXPECT_EQ(probe.boxesUnderLock(), "");
     EXPECT_EQ(count("CREDIT"), 0);
     EXPECT_EQ(now("000001"), 0);
+}
+
 // A receipt past the money range is refused with the box's message and stores nothing; it once
 // went in with its sign flipped and raised what the customer owes.
 TEST_F(CreditScreens, AReceiptPastTheMoneyRangeIsRefused) {
