@@ -1,6 +1,7 @@
 #include "reservations/ReservationData.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "common/AppState.h"
 #include "common/TextHelpers.h"
@@ -276,6 +277,16 @@ Outcome<MemoOpened> OpenMemo(const QString& path, int seq) {
         out.text = sql::toText(rs.field(0));
     }
     return out;
+}
+
+std::optional<bool> MemoHasText(const QString& path, int seq) {
+    // Opening read-only would not create the file, but a missing one has nothing to tell.
+    if (!QFileInfo::exists(path)) return std::nullopt;
+    sql::Database memo;
+    if (!memo.open(path, sql::Database::Mode::ReadOnly)) return std::nullopt;
+    Snapshot rs;
+    if (!rs.load(memo, QStringLiteral("SELECT CONTENTS FROM MEMO WHERE SEQ = ?"), {seq})) return std::nullopt;
+    return rs.RecordCount() > 0 && !sql::toText(rs.field(0)).isEmpty();
 }
 
 VoidOutcome SaveMemo(const QString& path, int seq, const QString& text) {

@@ -97,6 +97,9 @@ struct MemoOpened {
 };
 // The text of note seq, its row added (empty title and contents) when missing.
 Outcome<MemoOpened> OpenMemo(const QString& path, int seq);
+// Whether note seq holds any text, read without writing anything; nullopt when the memo database
+// is missing or cannot be read.
+std::optional<bool> MemoHasText(const QString& path, int seq);
 // Stores text verbatim as the contents of note seq.
 VoidOutcome SaveMemo(const QString& path, int seq, const QString& text);
 

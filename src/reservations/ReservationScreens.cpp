@@ -6,9 +6,11 @@
 #include "db/DbHandles.h"
 #include "products/LookupDriver.h"
 #include "reservations/MemoPadWindow.h"
+#include "reservations/ReservationData.h"
 #include "reservations/ReservationBookWindow.h"
 #include "reservations/TableNameScreens.h"
 #include "shell/ScreenRegistry.h"
+#include "tables/TableMap.h"
 
 namespace pel {
 
@@ -34,8 +36,9 @@ void RegisterReservationScreens() {
         if (fresh) CenterForm(book.data(), true);
     });
 
-    // The table map's memo button.
+    // The table map's memo button, and its mark of whether the note holds text.
     registerScreen(QString::fromLatin1(MemoPadWindow::kFormName), [] { OpenMemoPad(); });
+    SetMemoTextReader([] { return reservations::MemoHasText(reservations::MemoDatabasePath(), 0); });
 }
 
 }  // namespace pel

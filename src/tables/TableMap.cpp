@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +30,7 @@ namespace pel {
 
 namespace {
 MenuBoardOpener g_boardOpener;
+MemoTextReader g_memoReader;
 
 // Captions are stored with the old line breaks; Qt draws "\n".
 QString shown(const QString& caption) {
@@ -53,6 +53,7 @@ void okBox(const QString& text) {
 }  // namespace
 
 void SetMenuBoardOpener(MenuBoardOpener opener) { g_boardOpener = std::move(opener); }
+void SetMemoTextReader(MemoTextReader reader) { g_memoReader = std::move(reader); }
 
 // ---------------------------------------------------------------- button
 
@@ -324,14 +325,8 @@ void TableMapWindow::DispExistMemo(bool bExist) {
 }
 
 void TableMapWindow::UpdateMemoIndicator() {
-    QString path = SettingsStore::get(kAppSettings, kSectionEnv, QStringLiteral("dbMemo"));
-    if (path.isEmpty()) path = appState().gDBPath + QStringLiteral("/dbMemo.db");
-    if (!QFileInfo::exists(path)) return;  // the button keeps its plain caption
-    sql::Database memo;
-    if (!memo.open(path, sql::Database::Mode::ReadOnly)) return;
-    sql::Snapshot rs;
-    if (!rs.load(memo, QStringLiteral("SELECT CONTENTS FROM MEMO WHERE SEQ = 0"))) return;
-    DispExistMemo(rs.RecordCount() > 0 && !sql::toText(rs.field(0)).isEmpty());
+    if (!g_memoReader) return;
+    if (const auto hasText = g_memoReader()) DispExistMemo(*hasText);
 }
 
 // ---------------------------------------------------------------- clicks

@@ -4,6 +4,7 @@
 // table's state as the button's colour, and the buttons of seating, joining, refreshing, the cash
 // drawer, current takings and the memo pad.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QColor>
@@ -59,6 +60,11 @@ private:
 // (existing = the board shown before, or null) and keeps the board it returns, which closes with it.
 using MenuBoardOpener = std::function<QWidget*(class TableMapWindow& map, QWidget* existing, int tableNo)>;
 void SetMenuBoardOpener(MenuBoardOpener opener);
+
+// The memo pad comes with its own subsystem; the map asks this reader whether the note holds text
+// (nullopt: nothing known, the button keeps its caption). Without a reader the caption stays plain.
+using MemoTextReader = std::function<std::optional<bool>()>;
+void SetMemoTextReader(MemoTextReader reader);
 
 class TableMapWindow : public QWidget, public TableMapView {
     Q_OBJECT

@@ -12,6 +12,8 @@
 #include "common/FormHelpers.h"
 #include "platform/SettingsStore.h"
 #include "reservations/MemoPadWindow.h"
+#include "reservations/ReservationData.h"
+#include "reservations/ReservationScreens.h"
 #include "reservations/ReservationsFixture.h"
 #include "tables/TableMap.h"
 
@@ -81,6 +83,41 @@ TEST_F(Memo, TheNoteIsStoredVerbatimAndTheMapButtonFollowsIt) {
     EXPECT_EQ(again.Text1->toPlainText(), u8("내일 10시 배달"));
     EXPECT_EQ(rows(), 1);
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u8(" | ")).toStdString();
+}
+
+TEST_F(Memo, TheMapsMarkReadsTheNoteWithoutWritingIt) {
+    EXPECT_EQ(reservations::MemoHasText(memoPath(), 0), false);
+    EXPECT_EQ(rows(), 0);  // reading adds no row
+    struct Case {
+        const char* contents;
+        bool hasText;
+    } cases[] = {{"", false}, {"오늘 예약 3건", true}, {"  ", true}};
+    for (const Case& c : cases) {
+        {
+            sql::Database memo;
+            ASSERT_TRUE(memo.open(memoPath(), sql::Database::Mode::ReadWrite));
+            ASSERT_TRUE(memo.exec(u8("DELETE FROM MEMO")));
+            ASSERT_TRUE(memo.exec(u8("INSERT INTO MEMO (SEQ, TITLE, CONTENTS) VALUES (0, '', ?)"), {u8(c.contents)}));
+        }
+        EXPECT_EQ(reservations::MemoHasText(memoPath(), 0), c.hasText) << c.contents;
+    }
+    EXPECT_EQ(reservations::MemoHasText(memoPath(), 1), false);
+
+    // Registered, the map shows the stored note as it loads; without the file nothing is known
+    // and nothing is created.
+    RegisterReservationScreens();
+    {
+        TableMapWindow map(gDBBasic);
+        EXPECT_EQ(map.btnMemo->text(), u8("● 메모장"));
+    }
+    ASSERT_TRUE(QFile::remove(memoPath()));
+    EXPECT_EQ(reservations::MemoHasText(memoPath(), 0), std::nullopt);
+    {
+        TableMapWindow map(gDBBasic);
+        EXPECT_EQ(map.btnMemo->text(), u8("메모장"));
+    }
+    EXPECT_FALSE(QFile::exists(memoPath()));
+    SetMemoTextReader({});
 }
 
 TEST_F(Memo, AFailedSaveIsToldAndClosingWaitsForTheNote) {

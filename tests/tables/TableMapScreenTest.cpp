@@ -244,21 +244,35 @@ TEST_F(Map, JoinModeSelectsConfirmsAndCancels) {
     EXPECT_EQ(value(u8("SELECT count(*) FROM Hap WHERE CCode = 7")).toInt(), 0);
 }
 
-TEST_F(Map, LaterScreensButtonsWaitForTheirScreensAndTheMemoIndicatorReadsTheMemo) {
+TEST_F(Map, LaterScreensButtonsWaitForTheirScreensAndTheMemoMarkFollowsItsReader) {
     TableMapWindow w(gDBBasic);
     EXPECT_FALSE(w.btnSale->isEnabled());
     EXPECT_FALSE(w.cmdOpenCashDrawer->isEnabled());
-    sql::Database memo;
-    const QString path = env.file(u8("memo.db"));
-    ASSERT_TRUE(memo.open(path, sql::Database::Mode::ReadWriteCreate));
-    ASSERT_TRUE(memo.exec(u8("CREATE TABLE MEMO (SEQ INTEGER, CONTENTS TEXT)")));
-    ASSERT_TRUE(memo.exec(u8("INSERT INTO MEMO VALUES (0, '')")));
-    SettingsStore::set(kAppSettings, kSectionEnv, u8("dbMemo"), path);
+    // Without a reader the caption stays plain.
     w.UpdateMemoIndicator();
-    EXPECT_EQ(w.btnMemo->text(), u8("○ 메모장"));
-    ASSERT_TRUE(memo.exec(u8("UPDATE MEMO SET CONTENTS = '오늘 예약 3건'")));
-    w.UpdateMemoIndicator();
-    EXPECT_EQ(w.btnMemo->text(), u8("● 메모장"));
+    EXPECT_EQ(w.btnMemo->text(), u8("메모장"));
+
+    std::optional<bool> answer;
+    SetMemoTextReader([&answer] { return answer; });
+    struct Case {
+        std::optional<bool> hasText;
+        const char* caption;
+    } cases[] = {
+        {std::nullopt, "메모장"},  // nothing known: the caption is left as it was
+        {false, "○ 메모장"},
+        {true, "● 메모장"},
+        {std::nullopt, "● 메모장"},
+    };
+    for (const Case& c : cases) {
+        answer = c.hasText;
+        w.UpdateMemoIndicator();
+        EXPECT_EQ(w.btnMemo->text(), u8(c.caption));
+    }
+    // A map opened later reads the mark as it loads.
+    answer = true;
+    TableMapWindow again(gDBBasic);
+    EXPECT_EQ(again.btnMemo->text(), u8("● 메모장"));
+    SetMemoTextReader({});
 }
 
 }  // namespace
