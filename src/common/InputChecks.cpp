@@ -106,7 +106,12 @@ void FormatNumberBox(QLineEdit* box) {
     };
     const bool loneMinus = t0 == QStringLiteral("-");
     const std::optional<Currency> v = typedFigure(t0);
-    if (!loneMinus && !v) {
+    // A figure past the money range is still a number: it is refused with the limit when the box
+    // is left, not as letters key by key.
+    auto numberShaped = [&](const QString& t) {
+        return IsNumberText(t) || (t.endsWith(u',') && IsNumberText(t.chopped(1)));
+    };
+    if (!loneMinus && !v && !numberShaped(t0)) {
         // Only what the user types is refused; a text put into the box by the program becomes "0".
         if (t0.isEmpty() || box->window()->focusWidget() != box) {
             box->setText(QStringLiteral("0"));
@@ -117,7 +122,7 @@ void FormatNumberBox(QLineEdit* box) {
         // figure the box showed for this record, never one remembered from another.
         auto holdsFigure = [&] {
             QString t = box->text().trimmed();
-            return t.isEmpty() || t == QStringLiteral("-") || typedFigure(t).has_value();
+            return t.isEmpty() || t == QStringLiteral("-") || typedFigure(t).has_value() || numberShaped(t);
         };
         while (!holdsFigure() && box->isUndoAvailable()) box->undo();
         if (!holdsFigure()) box->setText(QStringLiteral("0"));

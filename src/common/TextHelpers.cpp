@@ -345,4 +345,9 @@ std::optional<Currency> ParseMoney(const QString& text) {
     return Currency::fromRaw(raw);
 }
 
+bool IsNumberText(const QString& text) {
+    int64_t raw = 0;
+    return readTenThousandths(text, raw) != Reading::NotANumber;
+}
+
 }  // namespace pel

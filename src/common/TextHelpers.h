@@ -96,5 +96,8 @@ QString FormatMoneyByDecimals(Currency value);
 // half to even, as the stored columns do. No value for a text that is not a number or beyond the
 // money range (Currency::kLargestWhole either sign), checked on the digits before any arithmetic.
 std::optional<Currency> ParseMoney(const QString& text);
+// Whether text is written as a number by ParseMoney's grammar, whatever its size: a box lets a
+// figure past the range stand while it is typed, and its check names the limit when it is left.
+bool IsNumberText(const QString& text);
 
 }  // namespace pel
