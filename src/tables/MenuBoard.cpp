@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,52 @@ Layout layoutFor(int k) {
 
 void okBox(const QString& text) {
     prompter().ask({appState().gAppTitle, text, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
+}
+
+// Lines of text no wider than width: words go whole onto a line where they fit, a word wider than
+// the line is broken between characters (never inside a surrogate pair).
+QStringList wrapLines(const QFontMetrics& fm, const QString& text, int width) {
+    QStringList lines;
+    QString line;
+    auto put = [&](const QString& piece, const QString& gap) {
+        if (line.isEmpty()) line = piece;
+        else if (fm.horizontalAdvance(line + gap + piece) <= width) line += gap + piece;
+        else {
+            lines << line;
+            line = piece;
+        }
+    };
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (fm.horizontalAdvance(word) <= width) {
+            put(word, QStringLiteral(" "));
+            continue;
+        }
+        QString gap = QStringLiteral(" ");
+        for (int i = 0; i < word.size(); ++i) {
+            const int n = word[i].isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
+            put(word.mid(i, n), gap);
+            gap.clear();
+            i += n - 1;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+// A product's name on its button, wrapped to the button's width; a name too long for the button's
+// height at the board's size is set smaller, down to a size still read at arm's length.
+void fitName(QPushButton* b, const QString& name) {
+    const QSize room = b->size() - QSize(10, 6);
+    QFont f = tables::CounterFont(11.25);
+    QStringList lines;
+    for (double pt = 11.25; pt >= 7; pt -= 0.75) {
+        f.setPointSizeF(pt);
+        const QFontMetrics fm(f);
+        lines = wrapLines(fm, name, room.width());
+        if (static_cast<int>(lines.size()) * fm.height() <= room.height()) break;
+    }
+    b->setFont(f);
+    b->setText(lines.join(QLatin1Char('\n')));
 }
 
 QLabel* panel(QWidget* parent, const QString& name, const QString& text, const QRect& r) {
@@ -113,12 +160,13 @@ MenuBoardWindow::MenuBoardWindow(sql::Database& db, TableMapView* map, QWidget* 
     panel(this, QStringLiteral("SSPanel15_1"), QStringLiteral("손님수"), tables::TwipsRect(11835, 720, 900, 480));
     txtCustNum = new QLineEdit(this);
     txtCustNum->setObjectName(QStringLiteral("txtCustNum"));
-    txtCustNum->setGeometry(tables::TwipsRect(12735, 720, 885, 480));
+    // Narrower than the old box (a guest count is two or three digits) to give the check box its text.
+    txtCustNum->setGeometry(tables::TwipsRect(12735, 720, 735, 480));
     txtCustNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtCustNum->setFont(tables::CounterFont(15.75));
     txtCustNum->installEventFilter(this);
     chkGroup = new QCheckBox(QStringLiteral("상품별  집계 보기"), this);
-    chkGroup->setGeometry(tables::TwipsRect(13680, 765, 1455, 450));
+    chkGroup->setGeometry(tables::TwipsRect(13530, 765, 1605, 450));
     QFont small = chkGroup->font();
     small.setPointSizeF(8);
     chkGroup->setFont(small);
@@ -272,6 +320,7 @@ void MenuBoardWindow::classClicked(int index) {
         b->setText(QString());
     }
     m_productCodes.clear();
+    m_productNames.clear();
     if (index < 0 || index >= static_cast<int>(m_classCodes.size())) return;
     const auto products = tables::ReadMenuProducts(m_db, m_classCodes[static_cast<size_t>(index)]);
     if (!products) {
@@ -285,9 +334,10 @@ void MenuBoardWindow::classClicked(int index) {
     const int w = clng(7695.0 / l.cols - 20), h = clng(7575.0 / l.rows - 20);
     for (int j = 0; j < k; ++j) {
         QPushButton* b = table[static_cast<size_t>(j)];
-        b->setText((*products)[static_cast<size_t>(j)].name);
         m_productCodes.push_back((*products)[static_cast<size_t>(j)].code);
+        m_productNames.push_back((*products)[static_cast<size_t>(j)].name);
         b->setGeometry(tables::TwipsRect((j % l.cols) * (w + 20) + 1680, (j / l.cols) * (h + 20) + 960, w, h));
+        fitName(b, m_productNames.back());
         b->show();
     }
 }
@@ -345,7 +395,7 @@ void MenuBoardWindow::RefreshOrderGrid() {
 void MenuBoardWindow::productClicked(int index) {
     if (index < 0 || index >= static_cast<int>(m_productCodes.size())) return;
     Text1->clear();
-    const QString name = table[static_cast<size_t>(index)]->text();
+    const QString name = m_productNames[static_cast<size_t>(index)];
     SSPanel2->setText(name + QStringLiteral(" × "));
     m_pcode = m_productCodes[static_cast<size_t>(index)];
     OnScreenKeypad pad(this);

@@ -102,6 +102,7 @@ private:
     QString m_pcode;
     std::vector<QString> m_classCodes;
     std::vector<QString> m_productCodes;
+    std::vector<QString> m_productNames;  // the buttons show them wrapped
 };
 
 }  // namespace pel

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
+#include <QPushButton>
 
 #include "common/AppState.h"
 #include "credit/CreditScreens.h"
@@ -34,6 +35,9 @@
 #include "suppliers/SupplierScreens.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include "tables/Keypad.h"
+#include "tables/MenuBoard.h"
+#include "tables/TableMap.h"
 #include "tables/TableScreens.h"
 
 namespace pel::test {
@@ -139,6 +143,63 @@ TEST_F(EveryWindow, FitsTheCounterScreen) {
         checked << name;
     }
     EXPECT_GE(checked.size(), 25) << checked.join(QLatin1Char(' ')).toStdString();
+    prompter.clear();
+}
+
+// The menu board is opened from the map, not from a menu. A long product name is wrapped onto its
+// button, in a class of few products (wide buttons) and of many (narrow ones).
+TEST_F(EveryWindow, MenuBoardShowsWholeProductNames) {
+    const QString longName = QStringLiteral("스페셜 모둠 해물 누룽지 탕 대");
+    auto exec = [](const QString& q, const sql::Params& p = {}) {
+        ASSERT_TRUE(gDBBasic.exec(q, p)) << gDBBasic.lastError().message.toStdString();
+    };
+    const struct {
+        const char* cls;
+        int products;
+    } cases[] = {{"00001", 3}, {"00002", 42}, {"00003", 80}};
+    for (const auto& c : cases) {
+        exec(QStringLiteral("INSERT INTO PClass (Code, ClassName, Used) VALUES (?, ?, 1)"),
+             {QString::fromLatin1(c.cls), QStringLiteral("분류%1").arg(c.products)});
+        for (int i = 0; i < c.products; ++i)
+            exec(QStringLiteral("INSERT INTO Product (Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock,"
+                                " FairStock, Bigo, Unit, ClassCode, NowStock, NonStock, SortOrd)"
+                                " VALUES (?,?,'',1,0,0,1000,0,0,'','',?,0,0,?)"),
+                 {QStringLiteral("%1%2").arg(QString::fromLatin1(c.cls).right(2)).arg(i, 4, 10, QLatin1Char('0')),
+                  i == 0 ? longName : QStringLiteral("공기밥%1").arg(i), QString::fromLatin1(c.cls), i + 1});
+    }
+
+    ScriptedPrompter prompter;
+    MainWindow main;
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.showMaximized();
+    ASSERT_TRUE(openScreen(QString::fromLatin1(TableMapWindow::kFormName)));
+    QCoreApplication::processEvents();
+    TableMapWindow* map = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* m = qobject_cast<TableMapWindow*>(w)) map = m;
+    ASSERT_TRUE(map);
+    // The guest count on the keypad seats the table; the next click opens its board.
+    const ModalHandler prev = setModalHandler([](QDialog& d) {
+        auto& pad = dynamic_cast<OnScreenKeypad&>(d);
+        pad.pressDigit(2);
+        pad.comit->click();
+    });
+    map->button(1)->click();
+    setModalHandler(prev);
+    map->button(1)->click();
+    auto* board = qobject_cast<MenuBoardWindow*>(map->board());
+    ASSERT_TRUE(board);
+    const bool child = qobject_cast<QMdiSubWindow*>(board->parentWidget());
+    const QRect area = child ? main.mdiArea()->viewport()->rect() : QGuiApplication::primaryScreen()->availableGeometry();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        board->classClicked(static_cast<int>(i));
+        const QStringList faults = check(board, area, QStringLiteral("frmmenu_%1").arg(cases[i].products));
+        EXPECT_TRUE(faults.isEmpty()) << cases[i].products << " products:\n  "
+                                      << faults.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_EQ(board->table[0]->text().simplified().remove(QLatin1Char(' ')), QString(longName).remove(QLatin1Char(' ')))
+            << board->table[0]->text().toStdString();
+    }
+    board->closeBoard();
     prompter.clear();
 }
 
