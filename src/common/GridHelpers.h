@@ -5,6 +5,7 @@
 #include "platform/Spread.h"
 
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 namespace pel {
@@ -47,6 +48,11 @@ void SpreadIntegerCol(Spread& grid, int col);
 // Column col (a name or memo) takes the width the window leaves over: the other columns keep
 // theirs, so none is left behind a scroll bar at 1024×768, and a wider window widens col.
 void StretchColumn(Spread& grid, int col);
+// Widens each of cols, where needed, so every figure it holds shows whole (a figure wider than its
+// cell is drawn as "#"). Called after a fill: the widest figure and the decimals set decide.
+void FitFigureColumns(Spread& grid, std::initializer_list<int> cols);
+// The pixels a cell needs to show its text whole, in bold as a totals row may draw it.
+int FigureWidthPx(const Spread& grid, const QString& shown);
 // The report grids' column set-up: dataType is the stored field's type code (1 Boolean, 3 Integer,
 // 4 Long, 5 Currency, 6 Single, 7 Double, 10 Text). Tags the column with dataField in every case.
 void SpreadDataColConfig(Spread& grid, int col, const QString& dataField, int dataType);

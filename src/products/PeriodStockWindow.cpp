@@ -102,6 +102,7 @@ void PeriodStockWindow::RefreshSheet() {
                              .hasTotal = true,
                              .bold = true});
     spList->setReDraw(true);
+    FitFigureColumns(*spList, {cOpening, cIn, cOut, cEdit, cClosing, cCost, cValue});
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
 }
 

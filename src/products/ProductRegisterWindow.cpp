@@ -543,6 +543,7 @@ void ProductRegisterWindow::LoadProductList(const QString& classCode) {
                              Spread::FormatNumber(p.nowStock, dp, false), p.bigo});
             });
             m_productCount = static_cast<int>(rows->size());
+            FitFigureColumns(*grdList, {lBuy, lSale, lStock});
         }
     }
     ShowProductCount();
@@ -940,6 +941,7 @@ void ProductRegisterWindow::btnModify_Click() {
         grdList->SetText(lFair, row, Spread::FormatNumber(f.fairStock, dp, false));
         grdList->SetText(lBase, row, Spread::FormatNumber(f.baseStock, dp, false));
         grdList->SetText(lStock, row, Spread::FormatNumber(out->nowStock, dp, false));
+        FitFigureColumns(*grdList, {lBuy, lSale, lStock});
     }
     ShowFloatMsg(QStringLiteral("상품정보를 수정하였습니다."), 500, 1, 0xFFFF00);
 }

@@ -90,6 +90,7 @@ bool ProductSearchDialog::fillList(const QString& text) {
                     {p.code, p.className, p.name, p.norm, MoneyText(p.buyPrice, dp, false),
                      MoneyText(p.salePrice, dp, false), Spread::FormatNumber(p.nowStock, dp, false)});
     });
+    FitFigureColumns(*spList, {cBuy, cSale, cStock});
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,6 +166,47 @@ TEST_F(Screens, ProductSearchTakesOneMatchAndListsSeveral) {
     EXPECT_EQ(text, "000002 된장찌개");
     setModalHandler({});
     EXPECT_EQ(takeModalLeftOpen(), 0);
+}
+
+// A price of 12,345,678 at two decimals shows whole (not as "#") in every list that carries it.
+TEST_F(Screens, LargestPricesShowWholeInEveryList) {
+    appState().gDecimalPlaces = 2;
+    addClass("00001", "찌개류");
+    addProduct("000001", "한우세트", "00001", 1, 1, false, 1, 12345678);
+    ASSERT_TRUE(gDBBasic.exec("UPDATE Product SET SalePrice = 12345678"));
+
+    ProductRegisterWindow reg(gDBBasic);
+    openOnFirstClass(reg);
+    ASSERT_EQ(reg.grdList->MaxRows(), 1);
+    const QAbstractItemModel* m = reg.grdList->view()->model();
+    EXPECT_EQ(m->data(m->index(0, ProductRegisterWindow::lSale - 1), Qt::DisplayRole).toString(), "12,345,678.00");
+    EXPECT_EQ(test::unfitCells(*reg.grdList, {ProductRegisterWindow::lBuy, ProductRegisterWindow::lSale}), QStringList{});
+
+    RegisterProductScreens();
+    int shown = 0;
+    setModalHandler([&](QDialog& d) {
+        auto& dlg = dynamic_cast<ProductSearchDialog&>(d);
+        ++shown;
+        dlg.show();
+        SpreadDriver::flush();
+        EXPECT_EQ(test::unfitCells(*dlg.spList, {5, 6}), QStringList{});
+        dlg.btnClose->click();
+    });
+    addProduct("000002", "한우세트2", "00001", 0, 0);
+    QString text = "한우";
+    QString code;
+    SearchProduct(text, false, &code);
+    EXPECT_EQ(shown, 1);
+    setModalHandler({});
+    EXPECT_EQ(takeModalLeftOpen(), 0);
+
+    PeriodStockWindow stock(gDBBasic, gDBReport);
+    stock.show();
+    stock.dateBar->setText(0, "2026-05-01");
+    stock.dateBar->setText(1, "2026-05-31");
+    stock.btnView->click();
+    ASSERT_GE(stock.spList->MaxRows(), 1);
+    EXPECT_EQ(test::unfitCells(*stock.spList, {11, 12}), QStringList{});
 }
 
 TEST_F(Screens, StockCorrectionCellWritesStockAndRestoresNonNumbers) {

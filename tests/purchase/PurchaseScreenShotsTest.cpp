@@ -69,17 +69,7 @@ protected:
     }
     // Every cell of the given columns shows its whole text, in bold as a totals row may draw it.
     static void expectFits(const Spread& grid, std::initializer_list<int> cols, const char* what) {
-        QTableView* v = grid.view();
-        QFont bold = v->font();
-        bold.setBold(true);
-        const QFontMetrics fm(bold);
-        for (int c : cols)
-            for (int r = 1; r <= grid.MaxRows(); ++r) {
-                const QString shown = v->model()->data(v->model()->index(r - 1, c - 1), Qt::DisplayRole).toString();
-                // The cell draws its text 3 pixels in from either side.
-                EXPECT_LE(fm.horizontalAdvance(shown) + 6, v->columnWidth(c - 1))
-                    << what << ": column " << c << " row " << r << " \"" << shown.toStdString() << "\"";
-            }
+        EXPECT_EQ(test::unfitCells(grid, cols), QStringList{}) << what;
     }
     QFont shotsOldFont;
     static void shoot(QWidget& w, const char* name) {

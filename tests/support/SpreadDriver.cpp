@@ -3,6 +3,7 @@
 #include "platform/Spread.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeySequence>
@@ -25,6 +26,22 @@ Qt::Key keyFor(QChar ch) {
 }
 
 }  // namespace
+
+QStringList unfitCells(const Spread& grid, std::initializer_list<int> cols) {
+    QTableView* v = grid.view();
+    QFont bold = v->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    QStringList out;
+    for (int c : cols)
+        for (int r = 1; r <= grid.MaxRows(); ++r) {
+            const QString shown = v->model()->data(v->model()->index(r - 1, c - 1), Qt::DisplayRole).toString();
+            // The cell draws its text 3 pixels in from either side.
+            if (fm.horizontalAdvance(shown) + 6 > v->columnWidth(c - 1))
+                out << QStringLiteral("column %1 row %2 \"%3\"").arg(c).arg(r).arg(shown);
+        }
+    return out;
+}
 
 SpreadDriver::SpreadDriver(Spread& grid) : g_(grid) {
     QWidget* w = g_.window();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <initializer_list>
 
 namespace pel {
 class Spread;
@@ -33,6 +34,10 @@ public:
 private:
     Spread& g_;
 };
+
+// The cells of the given columns whose text does not show whole (drawn in bold, as a totals row
+// may draw it), one "column c row r \"text\"" line each; empty when every figure fits.
+QStringList unfitCells(const Spread& grid, std::initializer_list<int> cols);
 
 // Records the grid's events, one line each, for tests that pin the order down:
 // "keyDown Return 0" (the Qt key's name, the modifiers), "keyPress 13" (the character), "editMode 2 3 0 1", "leaveCell 2 3 2 4", "click 2 3",
