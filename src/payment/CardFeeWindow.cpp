@@ -9,14 +9,13 @@
 #include "common/ListWindow.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
-#include "db/DbHandles.h"
 #include "payment/CardFees.h"
 #include "platform/Prompter.h"
 #include "platform/Spread.h"
 
 namespace pel {
 
-CardFeeWindow::CardFeeWindow(QWidget* parent) : QWidget(parent) {
+CardFeeWindow::CardFeeWindow(sql::Database& db, QWidget* parent) : QWidget(parent), m_db(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("카드 수수료 설정"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,7 +65,7 @@ CardFeeWindow::CardFeeWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void CardFeeWindow::InitForm() {
-    const auto cards = payment::ReadCards(gDBBasic);
+    const auto cards = payment::ReadCards(m_db);
     if (!cards) {
         ShowDbFailure(cards.failure());
         return;
@@ -93,7 +92,7 @@ void CardFeeWindow::feeEdited(int row, const QString& before) {
     }
     const std::optional<Decimal4> fee = ParseQuantity(grdList->GetText(cFee, row));
     const long code = grdList->GetText(cCode, row).toLong();
-    const auto set = payment::SetCardFee(gDBBasic, code, fee ? fee->toDouble() : -1.0);
+    const auto set = payment::SetCardFee(m_db, code, fee ? fee->toDouble() : -1.0);
     if (!set) {
         grdList->SetText(cFee, row, before);
         ShowDbFailure(set.failure());

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QWidget>
 
+namespace pel::sql {
+class Database;
+}
+
 namespace pel {
 
 class Spread;
@@ -15,13 +19,15 @@ public:
     static constexpr auto kFormName = "FrmCard";
     enum Col { cName = 1, cFee, cCode };
 
-    explicit CardFeeWindow(QWidget* parent = nullptr);
+    // db: the main database the cards are kept in.
+    explicit CardFeeWindow(sql::Database& db, QWidget* parent = nullptr);
 
     void InitForm();  // fills the grid
 
     Spread* grdList;
 
 private:
+    sql::Database& m_db;
     void feeEdited(int row, const QString& before);
 
     QString m_before;  // the fee cell's text when its editing began

@@ -16,7 +16,7 @@ void RegisterPaymentScreens() {
     // One register window: opening it again brings the loaded one forward with its list read again.
     registerScreen(QString::fromLatin1(CardFeeWindow::kFormName), [] {
         static QPointer<CardFeeWindow> cards;
-        if (!cards) cards = new CardFeeWindow();
+        if (!cards) cards = new CardFeeWindow(gDBBasic);
         cards->InitForm();
         showChild(cards.data());
     });

@@ -492,7 +492,7 @@ void MenuBoardWindow::validateGuests() {
 
 void MenuBoardWindow::staffEntered() {
     Text3->clear();
-    StaffPicker picker(this);
+    StaffPicker picker(m_db, this);
     picker.SetObject(TextTarget::of(Text3));
     const int r = picker.InitForm(txtStaff->text());
     if (r == 0) {

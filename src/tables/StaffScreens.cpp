@@ -14,7 +14,6 @@
 #include "common/GridHelpers.h"
 #include "common/ListWindow.h"
 #include "common/Messages.h"
-#include "db/DbHandles.h"
 #include "platform/Spread.h"
 #include "platform/TextLimit.h"
 #include "tables/TableService.h"
@@ -33,7 +32,7 @@ QFont buttonFont() {
 
 // ---------------------------------------------------------------- register
 
-StaffRegisterWindow::StaffRegisterWindow(QWidget* parent) : QWidget(parent) {
+StaffRegisterWindow::StaffRegisterWindow(sql::Database& db, QWidget* parent) : QWidget(parent), m_db(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("주문담당자 관리"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -89,7 +88,7 @@ void StaffRegisterWindow::InitForm() { RefreshStaffList(); }
 
 void StaffRegisterWindow::RefreshStaffList() {
     SpreadClearBlock(*grdList, 1, 1, grdList->MaxCols(), grdList->MaxRows());
-    const auto rows = tables::ReadStaffList(gDBBasic);
+    const auto rows = tables::ReadStaffList(m_db);
     if (!rows) {
         ShowDbFailure(rows.failure());
         return;
@@ -105,7 +104,7 @@ void StaffRegisterWindow::RefreshStaffList() {
 
 void StaffRegisterWindow::Save() {
     // Blanks around a name are no part of it; blanks alone are no name.
-    const auto added = tables::AddStaff(gDBBasic, txtName->text().trimmed());
+    const auto added = tables::AddStaff(m_db, txtName->text().trimmed());
     if (!added) {
         ShowDbFailure(added.failure());
     } else if (added->refusal != tables::Refusal::None) {
@@ -122,7 +121,7 @@ void StaffRegisterWindow::Delete() {
     const QString code = GetCellText(*grdList, 2, grdList->ActiveRow());
     if (code.isEmpty()) return;
     if (MsgYesNo(QStringLiteral("선택하신 담당자를 삭제하시겠습니까?"), QStringLiteral("주문담당자 삭제"), true) == vbYes) {
-        const auto done = tables::DeleteStaff(gDBBasic, code.toLongLong());
+        const auto done = tables::DeleteStaff(m_db, code.toLongLong());
         if (!done)
             ShowDbFailure(done.failure());
         else
@@ -133,7 +132,7 @@ void StaffRegisterWindow::Delete() {
 
 // ---------------------------------------------------------------- picker
 
-StaffPicker::StaffPicker(QWidget* parent) : QDialog(parent) {
+StaffPicker::StaffPicker(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("주문담당자 리스트"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -171,7 +170,7 @@ void StaffPicker::SetObject(TextTarget target) {
 int StaffPicker::InitForm(const QString& sData) {
     m_search = sData;
     m_search.remove(QLatin1Char('\''));
-    const auto rows = tables::SearchStaff(gDBBasic, m_search);
+    const auto rows = tables::SearchStaff(m_db, m_search);
     if (!rows) {
         ShowDbFailure(rows.failure());
         return 0;

@@ -7,6 +7,10 @@
 
 #include "tables/Keypad.h"
 
+namespace pel::sql {
+class Database;
+}
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +23,8 @@ class StaffRegisterWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmCharge";
-    explicit StaffRegisterWindow(QWidget* parent = nullptr);
+    // db: the main database the staff list is kept in.
+    explicit StaffRegisterWindow(sql::Database& db, QWidget* parent = nullptr);
 
     void InitForm();  // fills the list
     void RefreshStaffList();
@@ -32,13 +37,16 @@ public:
     QPushButton* btnDelete;
     QPushButton* btnExit;
     Spread* grdList;
+
+private:
+    sql::Database& m_db;
 };
 
 class StaffPicker : public QDialog {
     Q_OBJECT
 public:
     static constexpr auto kFormName = "FrmChargeList";
-    explicit StaffPicker(QWidget* parent = nullptr);
+    explicit StaffPicker(sql::Database& db, QWidget* parent = nullptr);
 
     // The box that receives the picked code; the first one set stays.
     void SetObject(TextTarget target);
@@ -59,6 +67,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    sql::Database& m_db;
     TextTarget m_target;
     QString m_search;
 };

@@ -38,7 +38,7 @@ void RegisterTableScreens() {
     registerScreen(QString::fromLatin1(StaffRegisterWindow::kFormName), [] {
         static QPointer<StaffRegisterWindow> staff;
         const bool fresh = !staff;
-        if (fresh) staff = new StaffRegisterWindow();
+        if (fresh) staff = new StaffRegisterWindow(gDBBasic);
         staff->InitForm();
         showChild(staff.data());
         if (fresh) CenterForm(staff.data(), true);

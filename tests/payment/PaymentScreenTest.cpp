@@ -324,7 +324,7 @@ TEST_F(Counter, BoardPayButtonAndRegisterAreLive) {
 
 TEST_F(Counter, CardFeeRegisterChangesOnlyTheFeeOfThatCard) {
     exec("UPDATE Card SET NAME = '비씨카드' WHERE CODE = 9");  // two cards of one name
-    CardFeeWindow w;
+    CardFeeWindow w(gDBBasic);
     w.show();
     w.InitForm();
     Spread& g = *w.grdList;

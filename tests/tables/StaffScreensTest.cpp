@@ -27,7 +27,7 @@ struct Staff : TableDb {
 };
 
 TEST_F(Staff, NewCodesAreNeverGivenTwice) {
-    StaffRegisterWindow w;
+    StaffRegisterWindow w(gDBBasic);
     w.InitForm();
     w.txtName->setText(u8("김민수"));
     w.Save();
@@ -61,7 +61,7 @@ TEST_F(Staff, NewCodesAreNeverGivenTwice) {
 }
 
 TEST_F(Staff, NamesAreCheckedBeforeSaving) {
-    StaffRegisterWindow w;
+    StaffRegisterWindow w(gDBBasic);
     w.InitForm();
     EXPECT_EQ(CharLimit(w.txtName), 10);
     for (const char* name : {"", "   "}) {
@@ -83,7 +83,7 @@ TEST_F(Staff, NamesAreCheckedBeforeSaving) {
 
 TEST_F(Staff, DeleteWithoutARowAsksNothingAndNoKeepsTheRow) {
     addStaff(1, "김민수");
-    StaffRegisterWindow w;
+    StaffRegisterWindow w(gDBBasic);
     w.InitForm();
     w.grdList->SetActiveCell(1, 3);
     w.Delete();
@@ -117,7 +117,7 @@ TEST_F(Staff, PickerResultsAndSearch) {
     };
     for (const auto& c : cases) {
         QLineEdit target;
-        StaffPicker p;
+        StaffPicker p(gDBBasic);
         p.SetObject(TextTarget::of(&target));
         EXPECT_EQ(p.InitForm(u8(c.typed)), c.result) << c.typed;
         EXPECT_EQ(target.text(), u8(c.target)) << c.typed;
@@ -137,7 +137,7 @@ TEST_F(Staff, PickingFromTheList) {
     addStaff(12, "박지영");
     QLineEdit target, later;
     {
-        StaffPicker p;
+        StaffPicker p(gDBBasic);
         p.SetObject(TextTarget::of(&target));
         p.SetObject(TextTarget::of(&later));
         ASSERT_EQ(p.InitForm(u8("")), 2);
@@ -149,7 +149,7 @@ TEST_F(Staff, PickingFromTheList) {
     }
     for (const char* how : {"empty row", "quit", "esc", "enter"}) {
         target.clear();
-        StaffPicker p;
+        StaffPicker p(gDBBasic);
         p.SetObject(TextTarget::of(&target));
         ASSERT_EQ(p.InitForm(u8("")), 2);
         p.show();
