@@ -1,8 +1,13 @@
 #pragma once
 // The one way the program shows a message box, asks a question or shows the floating message.
 // The program installs the Qt prompter; tests install a scripted one that records every box.
+#include <memory>
+
 #include <QColor>
 #include <QString>
+
+class QMessageBox;
+class QWidget;
 
 namespace pel {
 
@@ -36,6 +41,10 @@ public:
 Prompter& prompter();
 // Installs p (nullptr restores the Qt prompter). The caller keeps ownership.
 void setPrompter(Prompter* p);
+
+// The Qt prompter's box for req, owned by owner, ready to exec(): Korean buttons, the default and
+// Esc answers, and wide enough for its whole caption in the title bar.
+std::unique_ptr<QMessageBox> BuildMessageBox(const MsgRequest& req, QWidget* owner);
 
 // Qt presentation: line breaks normalised ("\r\n" and lone "\r" become "\n").
 QString toDisplayText(const QString& text);
