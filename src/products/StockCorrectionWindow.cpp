@@ -5,6 +5,7 @@
 #include "common/AppState.h"
 #include "common/GridHelpers.h"
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 #include "db/DbHandles.h"
 #include "platform/Services.h"
 #include "platform/Spread.h"
@@ -61,10 +62,18 @@ void StockCorrectionWindow::onEditMode(int col, int row, int mode, bool changed)
     if (mode == 1) {
         m_oldText = spList->GetText(col, row);
         // The count is typed over the book figure, as a box selects its text on focus.
-        if (auto* ed = qobject_cast<QLineEdit*>(spList->editor())) ed->selectAll();
+        m_editor = qobject_cast<QLineEdit*>(spList->editor());
+        if (m_editor) m_editor->selectAll();
         return;
     }
-    if (!changed) return;
+    if (!changed) {
+        // The grid keeps the old figure for a count beyond its range without a word: say why.
+        const QString typed = m_editor ? m_editor->text().trimmed() : QString();
+        QString why;
+        if (!typed.isEmpty() && !CheckNumberText(QStringLiteral("현재고"), typed, {.decimals = 99}, &why))
+            spList->runAfterEdit([why] { MsgWarn(why, QStringLiteral("재고수정 오류")); });
+        return;
+    }
     const QString oldText = m_oldText;
     const QString newText = spList->GetText(col, row);
     const QString code = spList->GetText(cCode, row);

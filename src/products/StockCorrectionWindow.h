@@ -7,6 +7,8 @@ namespace pel::sql {
 class Database;
 }
 
+class QLineEdit;
+
 namespace pel {
 
 class StockCorrectionWindow : public ListWindow {
@@ -28,6 +30,7 @@ private:
 
     bool m_toRead = true;
     QString m_oldText;
+    QLineEdit* m_editor = nullptr;  // the grid's editor, still holding the typed text as the edit ends
 };
 
 }  // namespace pel

@@ -242,6 +242,44 @@ TEST_F(Screens, StockCorrectionCellWritesStockAndRestoresNonNumbers) {
     EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = '000001'").toDouble(), 12);
 }
 
+// A count the grid cannot hold is refused with the limit named, and a refused cell shows the book
+// figure at the decimals set.
+TEST_F(Screens, StockCorrectionRefusesTooLongACountAndRevertsAtTheDecimalsSet) {
+    appState().gDecimalPlaces = 2;
+    addClass("00001", "찌개류");
+    addProduct("000001", "두부", "00001", 0, 0);
+    addProduct("000003", "콩나물", "00001", 4, 4);
+    test::FixedClock day(QDate(2026, 4, 1));
+    StockCorrectionWindow f(gDBBasic);
+    f.show();
+    SpreadDriver::flush();
+    const int row = column(*f.spList, 2).indexOf("000001") + 1;
+    ASSERT_GT(row, 0);
+    const QAbstractItemModel* m = f.spList->view()->model();
+    auto shown = [&] { return m->data(m->index(row - 1, 5), Qt::DisplayRole).toString(); };
+    SpreadDriver d(*f.spList);
+    // Sixteen digits, then an emptied cell.
+    for (const QString& typed : {QStringLiteral("1234567890123456"), QString()}) {
+        prompts.clear();
+        d.clickCell(6, row);
+        d.press(Qt::Key_A, Qt::ControlModifier);
+        if (typed.isEmpty())
+            d.press(Qt::Key_Backspace);
+        else
+            d.type(typed);
+        d.press(Qt::Key_Return);
+        SpreadDriver::flush();
+        EXPECT_EQ(prompts.count(), 1u) << typed.toStdString();
+        if (!typed.isEmpty() && prompts.count() == 1) {
+            EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("까지 입력할 수 있습니다")))
+                << prompts.last().text.toStdString();
+        }
+        EXPECT_EQ(shown(), "0.00") << typed.toStdString();
+        EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = '000001'").toDouble(), 0);
+        EXPECT_EQ(value("SELECT count(*) FROM EditStock").toInt(), 0);
+    }
+}
+
 TEST_F(Screens, PeriodReportGridHasSubtotalsAndTotal) {
     addClass("00001", "찌개류");
     addClass("00002", "주류");
