@@ -20,8 +20,8 @@
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 #include "platform/Spread.h"
-#include "products/CodeBox.h"
-#include "products/LookupDriver.h"
+#include "common/CodeBox.h"
+#include "common/LookupDriver.h"
 
 namespace pel::credit {
 
@@ -197,7 +197,7 @@ void CreditBookWindow::DispClientBalance(const QString& code) {
     if (code.isEmpty()) return;
     spTotal->SetText(cName, 1, QString());
     spTotal->SetText(cDetail, 1, QString());
-    CClient4Sale c;
+    Customer c;
     c.fldCode = code;
     const auto found = c.Find(m_db);
     if (!found.ok() || !found.value()) return;

@@ -18,8 +18,8 @@
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 #include "platform/TextLimit.h"
-#include "products/CodeBox.h"
-#include "products/LookupDriver.h"
+#include "common/CodeBox.h"
+#include "common/LookupDriver.h"
 #include "tables/Keypad.h"
 
 namespace pel::credit {

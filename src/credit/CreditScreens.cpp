@@ -12,7 +12,7 @@
 #include "db/DbHandles.h"
 #include "payment/CounterSeams.h"
 #include "platform/ModalRunner.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 #include "shell/ScreenRegistry.h"
 
 namespace pel {

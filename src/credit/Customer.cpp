@@ -14,7 +14,7 @@ const QString kDeleteFailed = QStringLiteral("자료를 삭제하는 중 오류�
 
 QVariant money(Currency c) { return QVariant::fromValue(c); }
 
-std::optional<Refused> checkClientWidths(const CClient4Sale& c) {
+std::optional<Refused> checkClientWidths(const Customer& c) {
     using W = ClientWidths;
     const std::pair<const QString*, std::pair<int, const char*>> fields[] = {
         {&c.fldName, {W::Name, "고객명"}},     {&c.fldTel1, {W::Phone, "전화번호"}},
@@ -55,7 +55,7 @@ Outcome<std::vector<ClientRow>> readClientRows(sql::Database& db, const QString&
 }
 }  // namespace
 
-QString CClient4Sale::dayText(const QString& s) {
+QString Customer::dayText(const QString& s) {
     bool anyDigit = false;
     for (QChar ch : s) anyDigit = anyDigit || ch.isDigit();
     if (!anyDigit) return QString();
@@ -65,17 +65,17 @@ QString CClient4Sale::dayText(const QString& s) {
     return s;
 }
 
-bool CClient4Sale::isDayText(const QString& s) {
+bool Customer::isDayText(const QString& s) {
     const QString t = dayText(s);
     return t.isEmpty() || QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
-void CClient4Sale::setFldBaseBalance(Currency v) {
+void Customer::setFldBaseBalance(Currency v) {
     m_now += v - m_base;
     m_base = v;
 }
 
-void CClient4Sale::ClearField() {
+void Customer::ClearField() {
     fldCode.clear();
     fldName.clear();
     fldTel1.clear();
@@ -90,7 +90,7 @@ void CClient4Sale::ClearField() {
     m_now = Currency();
 }
 
-Outcome<bool> CClient4Sale::Find(sql::Database& db) {
+Outcome<bool> Customer::Find(sql::Database& db) {
     static const QString q = QStringLiteral(
         "SELECT Name, BaseBalance, NowBalance, Phone1, Phone2, Post, Addr1, Addr2, BirthDay, MemoDay, Bigo"
         " FROM Client WHERE CODE = ?");
@@ -119,7 +119,7 @@ Outcome<QString> NextClientCode(sql::Database& db) {
     return NextUnusedCode(db, space);
 }
 
-DoneResult CClient4Sale::Save(sql::Database& db, bool bNew) {
+DoneResult Customer::Save(sql::Database& db, bool bNew) {
     for (const QString* day : {&m_birthDay, &m_memoDay})
         if (!isDayText(*day)) return Refused(Refusal::BadDate, *day);
     if (auto r = checkClientWidths(*this)) return *r;
@@ -157,7 +157,7 @@ DoneResult CClient4Sale::Save(sql::Database& db, bool bNew) {
     return Done{};
 }
 
-DoneResult CClient4Sale::Delete(sql::Database& db) {
+DoneResult Customer::Delete(sql::Database& db) {
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kDeleteFailed);
     static const QString used = QStringLiteral(
@@ -174,7 +174,7 @@ DoneResult CClient4Sale::Delete(sql::Database& db) {
     return Done{};
 }
 
-DoneResult CClient4Sale::UpdateBalance(sql::Database& db, const QString& sCode, Currency cValue) {
+DoneResult Customer::UpdateBalance(sql::Database& db, const QString& sCode, Currency cValue) {
     if (sCode.isEmpty()) return Refused(Refusal::NoClient);
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
@@ -184,7 +184,7 @@ DoneResult CClient4Sale::UpdateBalance(sql::Database& db, const QString& sCode, 
     return Done{};
 }
 
-Outcome<QString> CClient4Sale::GetClientName(sql::Database& db, const QString& sCode) {
+Outcome<QString> Customer::GetClientName(sql::Database& db, const QString& sCode) {
     static const QString q = QStringLiteral("SELECT Name FROM Client WHERE CODE = ?");
     sql::Snapshot rs;
     if (!rs.load(db, q, {sCode})) return DbFailure::fromDatabase(db, q);

@@ -1,5 +1,5 @@
 #pragma once
-// The credit customer (record class CClient4Sale, one row of Client in the credit database) and the
+// The credit customer (record class Customer, one row of Client in the credit database) and the
 // customer lists. Nothing here shows a box: each operation gives back its value, the reason it was
 // refused or the database failure, and the screen tells the user after the transaction has ended.
 #include <optional>
@@ -17,7 +17,7 @@ struct ClientWidths {
 };
 
 // One customer held in memory. A new object starts cleared.
-class CClient4Sale {
+class Customer {
 public:
     QString fldCode, fldName, fldTel1, fldTel2, fldZipCode, fldAddr1, fldAddr2, fldMemo;
 

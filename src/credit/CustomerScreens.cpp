@@ -45,7 +45,7 @@ bool deleteCustomerRow(sql::Database& db, Spread& grid, int codeCol, int nameCol
     const QString name = grid.GetText(nameCol, row);
     if (MsgYesNo(QStringLiteral("[%1] 고객을 정말로 삭제 하시겠습니까?").arg(name), QStringLiteral("고객삭제"), true) == vbNo)
         return false;
-    CClient4Sale c;
+    Customer c;
     c.fldCode = grid.GetText(codeCol, row);
     return ShowResult(c.Delete(db));
 }
@@ -132,7 +132,7 @@ CustomerDialog::CustomerDialog(sql::Database& db, QWidget* parent) : QDialog(par
 }
 
 bool CustomerDialog::checkDay(QLineEdit* box) {
-    if (CClient4Sale::isDayText(box->text().trimmed())) return true;
+    if (Customer::isDayText(box->text().trimmed())) return true;
     MsgInfo(RefusalText(Refused(Refusal::BadDate)), QString());
     box->setFocus();
     box->selectAll();
@@ -255,7 +255,7 @@ bool CustomerDialog::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     // An empty birthday passes the memorial day too.
-    if (o == mbBirthDay && enter && CClient4Sale::dayText(mbBirthDay->text().trimmed()).isEmpty()) {
+    if (o == mbBirthDay && enter && Customer::dayText(mbBirthDay->text().trimmed()).isEmpty()) {
         HCTxtMemo->setFocus();
         return true;
     }
@@ -355,7 +355,7 @@ void CustomerRegisterWindow::RefreshSheet() {
     updateCount();
 }
 
-void CustomerRegisterWindow::LinkUpdateClient(const CClient4Sale& c, bool bAdd) {
+void CustomerRegisterWindow::LinkUpdateClient(const Customer& c, bool bAdd) {
     int row = spList->ActiveRow();
     if (bAdd) {
         spList->setMaxRows(spList->MaxRows() + 1);
@@ -455,7 +455,7 @@ bool CustomerPicker::fillList(const QString& text) {
 
 void CustomerPicker::showModal() { runModal(*this); }
 
-void CustomerPicker::LinkUpdateClient(const CClient4Sale& c, bool bAdd) {
+void CustomerPicker::LinkUpdateClient(const Customer& c, bool bAdd) {
     int row = spList->ActiveRow();
     if (bAdd) {
         spList->setMaxRows(spList->MaxRows() + 1);

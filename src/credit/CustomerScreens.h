@@ -7,7 +7,7 @@
 
 #include "common/PickListDialog.h"
 #include "credit/Customer.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,7 +25,7 @@ namespace credit {
 class ClientListSink {
 public:
     virtual ~ClientListSink() = default;
-    virtual void LinkUpdateClient(const CClient4Sale& client, bool bAdd) = 0;
+    virtual void LinkUpdateClient(const Customer& client, bool bAdd) = 0;
 };
 
 class CustomerDialog : public QDialog {
@@ -72,7 +72,7 @@ private:
     bool checkDay(QLineEdit* box);
 
     sql::Database& m_db;
-    CClient4Sale m_rec;
+    Customer m_rec;
     int m_mode = 0;
     QString m_savedCode, m_savedName;
     ClientListSink* m_sink = nullptr;
@@ -90,7 +90,7 @@ public:
     explicit CustomerRegisterWindow(sql::Database& db, QWidget* parent = nullptr);
 
     void RefreshSheet();
-    void LinkUpdateClient(const CClient4Sale& client, bool bAdd) override;
+    void LinkUpdateClient(const Customer& client, bool bAdd) override;
     void actionAdd();
     void actionEdit();
     void actionDelete();
@@ -127,7 +127,7 @@ public:
     QString ResultName() const override { return pickedName(); }
     void showModal() override;
 
-    void LinkUpdateClient(const CClient4Sale& client, bool bAdd) override;
+    void LinkUpdateClient(const Customer& client, bool bAdd) override;
     void ProcAdd();
     void ProcEdit();
     void ProcDelete();

@@ -26,7 +26,7 @@ Result<StoredReceipt> readReceipt(sql::Database& db, long code, const QString& s
 }
 }  // namespace
 
-void CReceive::ClearField() {
+void Receipt::ClearField() {
     fldCode = -1;
     fldReceiveDate.clear();
     fldClientCode.clear();
@@ -35,7 +35,7 @@ void CReceive::ClearField() {
     fldMemo.clear();
 }
 
-DoneResult CReceive::Save(sql::Database& db, bool bNew) {
+DoneResult Receipt::Save(sql::Database& db, bool bNew) {
     if (fldClientCode.trimmed().isEmpty()) return Refused(Refusal::NoClient);
     if (!QDate::fromString(fldReceiveDate, QStringLiteral("yyyy-MM-dd")).isValid())
         return Refused(Refusal::BadDate, fldReceiveDate);
@@ -78,7 +78,7 @@ DoneResult CReceive::Save(sql::Database& db, bool bNew) {
     return Done{};
 }
 
-DoneResult CReceive::Delete(sql::Database& db) {
+DoneResult Receipt::Delete(sql::Database& db) {
     if (fldCode < 1) return Refused(Refusal::NoReceiptKey);
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kDeleteFailed);
@@ -91,7 +91,7 @@ DoneResult CReceive::Delete(sql::Database& db) {
     return Done{};
 }
 
-Outcome<bool> CReceive::Find(sql::Database& db) {
+Outcome<bool> Receipt::Find(sql::Database& db) {
     static const QString q = QStringLiteral("SELECT ReceiveDate, TCODE, Amount, DC, BIGO FROM Receive WHERE CODE = ?");
     sql::Snapshot rs;
     if (!rs.load(db, q, {static_cast<qlonglong>(fldCode)})) return DbFailure::fromDatabase(db, q);

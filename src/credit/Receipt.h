@@ -1,5 +1,5 @@
 #pragma once
-// A receipt from a credit customer (record class CReceive, one row of Receive in the credit
+// A receipt from a credit customer (record class Receipt, one row of Receive in the credit
 // database) and the receipts list. Saving or deleting a receipt moves the customer's receivable by
 // amount + discount in the same transaction as the row. Nothing here shows a box.
 #include <vector>
@@ -10,7 +10,7 @@
 
 namespace pel::credit {
 
-class CReceive {
+class Receipt {
 public:
     Currency fldDC;
     Currency fldAmount;

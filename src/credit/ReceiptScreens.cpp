@@ -22,8 +22,8 @@
 #include "platform/Services.h"
 #include "platform/TextLimit.h"
 #include "platform/Spread.h"
-#include "products/CodeBox.h"
-#include "products/LookupDriver.h"
+#include "common/CodeBox.h"
+#include "common/LookupDriver.h"
 
 namespace pel::credit {
 
@@ -69,7 +69,7 @@ ReceiptDialog::ReceiptDialog(sql::Database& db, QWidget* parent) : QDialog(paren
     HCTxtReceive = moneyBox(this);
     HCTxtDC = moneyBox(this);
     HCTxtMemo = new QLineEdit(this);
-    LimitChars(HCTxtMemo, CReceive::kMemoWidth);
+    LimitChars(HCTxtMemo, Receipt::kMemoWidth);
     SetHangulIME(HCTxtMemo, true);
     ChkContinueAdd = new QCheckBox(QStringLiteral("입금 계속 등록하기"), this);
     btnSave = button(QStringLiteral("저장(F2)"), this);
@@ -139,7 +139,7 @@ void ReceiptDialog::setMode(int eMode) {
 
 void ReceiptDialog::setClientID(const QString& code) {
     if (code.isEmpty()) return;
-    const auto name = CClient4Sale::GetClientName(m_db, code);
+    const auto name = Customer::GetClientName(m_db, code);
     txtClient->setResolved(code, name.ok() ? *name : QString());
     LoadPrevBalance(code);
 }
@@ -147,7 +147,7 @@ void ReceiptDialog::setClientID(const QString& code) {
 void ReceiptDialog::LoadPrevBalance(const QString& code) {
     HCTxtBalancePrev->setText(QStringLiteral("0"));
     if (ParseMoney(code).value_or(Currency()) < Currency::fromWhole(1)) return;
-    CClient4Sale c;
+    Customer c;
     c.fldCode = code;
     const auto found = c.Find(m_db);
     if (!found.ok() || !found.value()) return;
@@ -289,7 +289,7 @@ std::optional<std::vector<EntryListWindow::Entry>> ReceiptListWindow::loadEntrie
     return out;
 }
 
-void ReceiptListWindow::LinkUpdateReceive(const CReceive& r, const QString& clientName, bool bAdd) {
+void ReceiptListWindow::LinkUpdateReceive(const Receipt& r, const QString& clientName, bool bAdd) {
     putEntry({r.fldCode, r.fldReceiveDate, clientName, r.fldAmount, r.fldDC, r.fldMemo}, bAdd);
 }
 
@@ -311,7 +311,7 @@ void ReceiptListWindow::editEntry(long code) {
 }
 
 bool ReceiptListWindow::deleteEntry(long code) {
-    CReceive r;
+    Receipt r;
     r.fldCode = code;
     return ShowResult(r.Delete(m_db));
 }

@@ -24,7 +24,7 @@ namespace credit {
 class ReceiveListSink {
 public:
     virtual ~ReceiveListSink() = default;
-    virtual void LinkUpdateReceive(const CReceive& receive, const QString& clientName, bool bAdd) = 0;
+    virtual void LinkUpdateReceive(const Receipt& receive, const QString& clientName, bool bAdd) = 0;
 };
 
 class ReceiptDialog : public QDialog {
@@ -74,7 +74,7 @@ private:
     bool checkDate();
 
     sql::Database& m_db;
-    CReceive m_rec;
+    Receipt m_rec;
     int m_mode = 0;
     ReceiveListSink* m_sink = nullptr;
 };
@@ -87,7 +87,7 @@ public:
     explicit ReceiptListWindow(sql::Database& db, QWidget* parent = nullptr);
 
     void ActionAdd() override;
-    void LinkUpdateReceive(const CReceive& receive, const QString& clientName, bool bAdd) override;
+    void LinkUpdateReceive(const Receipt& receive, const QString& clientName, bool bAdd) override;
 
     CodeBox* txtClient;
 

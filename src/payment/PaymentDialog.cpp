@@ -189,7 +189,7 @@ PaymentDialog::PaymentDialog(sql::Database& db, sql::Database& credit, TableMapV
         if (on && !m_quiet) chooseKind(PayKind::Card);
     });
     connect(cmdCredit, &QPushButton::clicked, this, [this] { creditClicked(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { Proc_Save(false); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { Proc_Save(); });
     connect(Command1, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -339,10 +339,10 @@ void PaymentDialog::creditClicked() {
     const Currency rest = remaining - booked->amount;
     setBox(boxReceived, rest);
     recompute(boxReceived);
-    if (TrimBlanks(txtInput[boxReceived]->text()) == QStringLiteral("0")) Proc_Save(true);
+    if (TrimBlanks(txtInput[boxReceived]->text()) == QStringLiteral("0")) Proc_Save();
 }
 
-bool PaymentDialog::Proc_Save(bool creditFlag) {
+bool PaymentDialog::Proc_Save() {
     const payment::Tender tender{kind(), boxMoney(boxReceived), boxMoney(boxSecond), m_cardCode, m_feePercent};
     if (m_editMode) {
         const auto done = payment::CorrectPayment(m_db, {m_stamp, m_table, m_oldCard, tender});
@@ -354,8 +354,7 @@ bool PaymentDialog::Proc_Save(bool creditFlag) {
         accept();
         return true;
     }
-    // The credit flag only says the credit covered everything; what was booked is in m_credits.
-    Q_UNUSED(creditFlag);
+    // What a credit booked is in m_credits.
     payment::SaleToClose sale;
     sale.tableNo = m_table;
     sale.shownDue = m_due;

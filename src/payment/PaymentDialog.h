@@ -71,9 +71,9 @@ public:
     // 현금 / 카드. From the user (and once the screen shows) 카드 opens the card picker.
     void chooseKind(payment::PayKind kind);
     void creditClicked();  // 외상
-    // 확인 (creditFlag false) or a credit covering the rest: closes the sale or saves the correction.
-    // True when it was saved and the screen closed.
-    bool Proc_Save(bool creditFlag);
+    // 확인, or a credit covering the rest: closes the sale or saves the correction. True when it was
+    // saved and the screen closed.
+    bool Proc_Save();
 
     // Change and the card's cash part from the boxes, as focus moves through the two amount boxes.
     void recompute(int box);

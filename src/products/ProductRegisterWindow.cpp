@@ -24,7 +24,7 @@
 #include "common/InputChecks.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 #include "platform/Spread.h"
 #include "products/ProductMessages.h"
 #include "products/ProductRegister.h"

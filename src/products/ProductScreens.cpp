@@ -14,7 +14,7 @@
 #include "products/PeriodStockWindow.h"
 #include "products/ProductRegisterWindow.h"
 #include "products/ProductSearchDialog.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 #include "shell/ScreenRegistry.h"
 
 namespace pel {

@@ -1,7 +1,7 @@
 #pragma once
 // "상품 검색" (form FrmProductSearch): the pick list of products behind every product code box.
 #include "common/PickListDialog.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 
 class QLabel;
 class QRadioButton;

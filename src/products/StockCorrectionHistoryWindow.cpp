@@ -11,8 +11,8 @@
 #include "db/DbHandles.h"
 #include "platform/Spread.h"
 #include "products/ProductMessages.h"
-#include "products/CodeBox.h"
-#include "products/LookupDriver.h"
+#include "common/CodeBox.h"
+#include "common/LookupDriver.h"
 #include "products/StockCorrection.h"
 
 namespace pel {

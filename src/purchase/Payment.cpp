@@ -24,7 +24,7 @@ Outcome<std::optional<StoredPayment>> readStored(sql::Database& db, int code, co
 }
 }  // namespace
 
-void CPayment::ClearField() {
+void SupplierPayment::ClearField() {
     fldCode = -1;
     fldPaymentDate.clear();
     fldClientCode.clear();
@@ -33,7 +33,7 @@ void CPayment::ClearField() {
     fldMemo.clear();
 }
 
-DoneResult CPayment::Save(sql::Database& db, bool bNew) {
+DoneResult SupplierPayment::Save(sql::Database& db, bool bNew) {
     if (!bNew && fldCode == -1) return Refused{Refusal::NoPaymentCode};
     sql::Transaction tr(db);
     if (!tr.active()) return errorBoxFailure(db, kSaveError);
@@ -77,7 +77,7 @@ DoneResult CPayment::Save(sql::Database& db, bool bNew) {
     return Done{};
 }
 
-DoneResult CPayment::Delete(sql::Database& db) {
+DoneResult SupplierPayment::Delete(sql::Database& db) {
     if (fldCode < 1) return Refused{Refusal::BadPaymentCode};
     sql::Transaction tr(db);
     if (!tr.active()) return errorBoxFailure(db, kDeleteError);
@@ -93,7 +93,7 @@ DoneResult CPayment::Delete(sql::Database& db) {
     return Done{};
 }
 
-Outcome<bool> CPayment::Find(sql::Database& db) {
+Outcome<bool> SupplierPayment::Find(sql::Database& db) {
     sql::Snapshot rs;
     if (!rs.load(db, QStringLiteral("SELECT PayDate, TCode, Amount, DC, Bigo FROM Pay WHERE CODE = ?"), {fldCode}))
         return errorBoxFailure(db, kFindError);

@@ -13,7 +13,7 @@
 
 namespace pel::purchase {
 
-class CPayment {
+class SupplierPayment {
 public:
     // A new object holds code 0 (no payment yet); ClearField sets -1, which stands for none.
     int fldCode = 0;

@@ -18,8 +18,8 @@
 #include "common/InputChecks.h"
 #include "platform/Services.h"
 #include "platform/TextLimit.h"
-#include "products/CodeBox.h"
-#include "products/LookupDriver.h"
+#include "common/CodeBox.h"
+#include "common/LookupDriver.h"
 #include "purchase/PurchaseMessages.h"
 
 namespace pel::purchase {

@@ -1,7 +1,7 @@
 #pragma once
 // The payment dialog (form FrmPaySub): one payment to a supplier entered or corrected, with the
 // supplier's payable before and after it. The dialog writes nothing itself: the payable move and
-// the row are CPayment's, in one transaction. Each opening is its own instance: the history button
+// the row are SupplierPayment's, in one transaction. Each opening is its own instance: the history button
 // keeps this one hidden while the payments list opens another.
 #include <functional>
 
@@ -25,7 +25,7 @@ namespace pel::purchase {
 class PaymentListSink {
 public:
     virtual ~PaymentListSink() = default;
-    virtual void LinkUpdatePayment(const CPayment& payment, const QString& clientName, bool bAdd) = 0;
+    virtual void LinkUpdatePayment(const SupplierPayment& payment, const QString& clientName, bool bAdd) = 0;
 };
 
 class PaymentDialog : public QDialog {
@@ -81,7 +81,7 @@ private:
     void openHistory();
 
     sql::Database& m_db;
-    CPayment m_payment;
+    SupplierPayment m_payment;
     int m_mode = 0;
     PaymentListSink* m_callForm = nullptr;
     std::function<void(QWidget*)> m_historyOpener;

@@ -8,8 +8,8 @@
 #include "common/DateWidgets.h"
 #include "common/FormHelpers.h"
 #include "platform/ModalRunner.h"
-#include "products/CodeBox.h"
-#include "products/LookupDriver.h"
+#include "common/CodeBox.h"
+#include "common/LookupDriver.h"
 #include "purchase/PurchaseMessages.h"
 
 namespace pel::purchase {
@@ -88,12 +88,12 @@ void PaymentListWindow::editEntry(long code) {
 }
 
 bool PaymentListWindow::deleteEntry(long code) {
-    CPayment payment;
+    SupplierPayment payment;
     payment.fldCode = static_cast<int>(code);
     return ShowResult(PurchaseAction::DeletePayment, payment.Delete(m_db));
 }
 
-void PaymentListWindow::LinkUpdatePayment(const CPayment& p, const QString& clientName, bool bAdd) {
+void PaymentListWindow::LinkUpdatePayment(const SupplierPayment& p, const QString& clientName, bool bAdd) {
     putEntry({p.fldCode, p.fldPaymentDate, clientName, p.fldAmount, p.fldDC, p.fldMemo}, bAdd);
 }
 

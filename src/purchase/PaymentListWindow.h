@@ -2,7 +2,7 @@
 // The payments list (form FrmPayList, "지불현황"): the payments to suppliers of a period, of one
 // supplier when the filter holds one, with a totals row that always stands last. Payments are
 // added and corrected through the payment dialog, which reports each save back here, and deleted
-// through CPayment. A window of its own; the payment dialog's 출금내역 opens another instance modally.
+// through SupplierPayment. A window of its own; the payment dialog's 출금내역 opens another instance modally.
 #include "common/ListWindow.h"
 #include "db/Sql.h"
 #include "purchase/PaymentDialog.h"
@@ -22,7 +22,7 @@ public:
     explicit PaymentListWindow(sql::Database& db, QWidget* parent = nullptr);
 
     void ActionAdd() override;
-    void LinkUpdatePayment(const CPayment& payment, const QString& clientName, bool bAdd) override;
+    void LinkUpdatePayment(const SupplierPayment& payment, const QString& clientName, bool bAdd) override;
 
     CodeBox* txtClient;
 

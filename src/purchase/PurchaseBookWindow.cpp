@@ -23,7 +23,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 #include "platform/Spread.h"
-#include "products/CodeBox.h"
+#include "common/CodeBox.h"
 #include "products/ProductStock.h"
 #include "purchase/PaymentDialog.h"
 #include "purchase/PaymentListWindow.h"

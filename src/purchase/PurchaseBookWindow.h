@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "db/Sql.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 #include "purchase/PurchaseBook.h"
 
 class QPushButton;

@@ -6,7 +6,7 @@
 namespace pel::purchase {
 
 DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency delta) {
-    const suppliers::DoneResult r = suppliers::CClient4Buy::UpdateBalance(db, supplierCode, delta);
+    const suppliers::DoneResult r = suppliers::Supplier::UpdateBalance(db, supplierCode, delta);
     if (r.ok()) return Done{};
     if (r.failed()) return r.failure();
     if (r.refusal().reason == suppliers::Refusal::NoCode) return Refused{Refusal::NoSupplierCode};
@@ -31,7 +31,7 @@ DbFailure errorBoxFailure(const sql::Database& db, const QString& firstLine) {
 }
 
 Outcome<std::optional<SupplierBalance>> ReadSupplierBalance(sql::Database& db, const QString& code) {
-    suppliers::CClient4Buy supplier(db);
+    suppliers::Supplier supplier(db);
     supplier.setCode(code);
     const Outcome<bool> found = supplier.Find();
     if (!found.ok()) return found.failure();

@@ -42,7 +42,7 @@ using Result = Refusable<T, Refused>;
 struct Done {};
 using DoneResult = Result<Done>;
 
-// Moves the supplier's payable by delta through CClient4Buy::UpdateBalance, inside the caller's
+// Moves the supplier's payable by delta through Supplier::UpdateBalance, inside the caller's
 // transaction; its refusals mapped onto NoSupplierCode and SupplierGone.
 DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency delta);
 

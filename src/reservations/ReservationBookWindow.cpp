@@ -21,7 +21,7 @@
 #include "platform/Prompter.h"
 #include "platform/Services.h"
 #include "platform/Spread.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 #include "reservations/ReservationData.h"
 
 namespace pel {

@@ -4,7 +4,7 @@
 
 #include "common/FormHelpers.h"
 #include "db/DbHandles.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 #include "reservations/MemoPadWindow.h"
 #include "reservations/ReservationData.h"
 #include "reservations/ReservationBookWindow.h"

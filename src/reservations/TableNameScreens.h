@@ -7,7 +7,7 @@
 
 #include "common/PickListDialog.h"
 #include "db/Sql.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 
 class QLabel;
 class QLineEdit;

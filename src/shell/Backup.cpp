@@ -123,7 +123,7 @@ bool ExecBackUpAuto(const QString& keepForm) {
     if (IsBackupStarted() || g_mustEnd) return true;
     int choice = 3;
     {
-        frmMsgBackUp dlg(MainWindow::current());
+        BackupChoiceDialog dlg(MainWindow::current());
         runModal(dlg);
         choice = dlg.choice();
     }
@@ -135,9 +135,9 @@ bool ExecBackUpAuto(const QString& keepForm) {
     }
 }
 
-// ---- frmMsgBackUp ------------------------------------------------------------------------------
+// ---- BackupChoiceDialog ------------------------------------------------------------------------------
 
-frmMsgBackUp::frmMsgBackUp(QWidget* parent) : QDialog(parent) {
+BackupChoiceDialog::BackupChoiceDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("데이터 백업"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     Text1 = new QPlainTextEdit(this);

@@ -31,10 +31,10 @@ bool ExecRestore(int mode, const QString& keepForm);
 // The exit-time prompt; false only when the user cancels it.
 bool ExecBackUpAuto(const QString& keepForm);
 
-class frmMsgBackUp : public QDialog {
+class BackupChoiceDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmMsgBackUp(QWidget* parent = nullptr);
+    explicit BackupChoiceDialog(QWidget* parent = nullptr);
     // The window's result: index of the pressed button: 0 server, 1 disk, 2 end, 3 cancel (also
     // the close box and Esc).
     int choice() const { return m_result; }

@@ -112,8 +112,8 @@ void GoRemoteSupport() {
     urlOpener().open(QUrl(RemoteSupportUrl()));
 }
 
-frm메모장::frm메모장(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frm메모장"));
+HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::fromUtf8(kFormName));
     setWindowTitle(QStringLiteral("Pelmora 도움말"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* lay = new QVBoxLayout(this);
@@ -131,8 +131,8 @@ frm메모장::frm메모장(QWidget* parent) : QDialog(parent) {
 }
 
 void ShowHelpWindow(QWidget* parent) {
-    static QPointer<frm메모장> s_win;
-    if (!s_win) s_win = new frm메모장(parent);
+    static QPointer<HelpWindow> s_win;
+    if (!s_win) s_win = new HelpWindow(parent);
     s_win->show();
     s_win->raise();
     s_win->activateWindow();

@@ -33,9 +33,11 @@ void GoHomePage();
 void GoRemoteSupport();
 
 // Help window: an empty text box and "닫기(&X)"; shown without being modal.
-class frm메모장 : public QDialog {
+class HelpWindow : public QDialog {
 public:
-    explicit frm메모장(QWidget* parent = nullptr);
+    static constexpr auto kFormName = "frm메모장";
+
+    explicit HelpWindow(QWidget* parent = nullptr);
     QPlainTextEdit* txt_Memo;
 };
 

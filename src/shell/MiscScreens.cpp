@@ -12,7 +12,7 @@ namespace pel {
 void RegisterMiscScreens() {
     registerScreen(QString::fromLatin1(ShopRecordDialog::kFormName), [] { ShowShopRecordDialog(gDBBasic, MainWindow::current()); });
     registerScreen(QString::fromLatin1(DataFolderWindow::kFormName), [] { ShowDbFolderWindow(); });
-    registerScreen(QStringLiteral("frm메모장"), [] { ShowHelpWindow(); });
+    registerScreen(QString::fromUtf8(HelpWindow::kFormName), [] { ShowHelpWindow(); });
 }
 
 }  // namespace pel

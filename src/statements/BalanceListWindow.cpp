@@ -12,7 +12,7 @@
 #include "common/GridHelpers.h"
 #include "platform/SettingsStore.h"
 #include "platform/Spread.h"
-#include "products/CodeBox.h"
+#include "common/CodeBox.h"
 #include "statements/BalanceList.h"
 #include "statements/ClientBox.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "common/TextHelpers.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 #include "products/ProductStock.h"
 
 namespace pel::statements {

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "products/CodeBox.h"
+#include "common/CodeBox.h"
 #include "statements/StatementsDb.h"
 
 namespace pel::sql {

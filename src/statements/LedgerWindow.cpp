@@ -13,7 +13,7 @@
 #include "common/GridPrinter.h"
 #include "common/TextHelpers.h"
 #include "platform/Spread.h"
-#include "products/CodeBox.h"
+#include "common/CodeBox.h"
 #include "statements/ClientBox.h"
 
 namespace pel {

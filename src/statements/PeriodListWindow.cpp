@@ -27,7 +27,7 @@
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
 #include "platform/Spread.h"
-#include "products/CodeBox.h"
+#include "common/CodeBox.h"
 #include "statements/ClientBox.h"
 #include "statements/StatementsDb.h"
 

@@ -19,7 +19,7 @@ namespace pel {
 class SupplierListSink {
 public:
     virtual ~SupplierListSink() = default;
-    virtual void LinkUpdateClient(const suppliers::CClient4Buy& client, bool bAdd) = 0;
+    virtual void LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) = 0;
 };
 
 class SupplierEntryDialog : public QDialog {
@@ -71,7 +71,7 @@ private:
     bool isPhoneBox(const QLineEdit* box) const;
 
     sql::Database& m_db;
-    suppliers::CClient4Buy m_client;
+    suppliers::Supplier m_client;
     int m_mode = 0;
     QString m_ccode;
     QString m_cname;

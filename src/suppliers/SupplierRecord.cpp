@@ -73,19 +73,19 @@ std::optional<Refused> tooLong(const SupplierFields& f, const QString& code) {
 
 }  // namespace
 
-void CClient4Buy::setBaseBalance(Currency base) {
+void Supplier::setBaseBalance(Currency base) {
     m_now += base - m_base;
     m_base = base;
 }
 
-void CClient4Buy::ClearField() {
+void Supplier::ClearField() {
     m_code.clear();
     fields = SupplierFields{};
     m_base = Currency{};
     m_now = Currency{};
 }
 
-Outcome<bool> CClient4Buy::Find() {
+Outcome<bool> Supplier::Find() {
     QStringList cols{QStringLiteral("BaseBalance"), QStringLiteral("NowBalance")};
     for (size_t i = 0; i < kHeldTexts; ++i) cols << QString::fromLatin1(kTexts[i].column);
     const QString q = QStringLiteral("SELECT %1 FROM Trader WHERE CODE = ?").arg(cols.join(QStringLiteral(", ")));
@@ -101,7 +101,7 @@ Outcome<bool> CClient4Buy::Find() {
     return true;
 }
 
-DoneResult CClient4Buy::Save(bool isNew) {
+DoneResult Supplier::Save(bool isNew) {
     if (!isNew && m_code.isEmpty()) return Refused{Refusal::NoCode, m_code};
     if (auto r = tooLong(fields, isNew ? QString() : m_code)) return *r;
 
@@ -153,7 +153,7 @@ DoneResult CClient4Buy::Save(bool isNew) {
     return Done{};
 }
 
-DoneResult CClient4Buy::Delete() {
+DoneResult Supplier::Delete() {
     if (m_code.isEmpty()) return Refused{Refusal::NotFound, m_code};
     if (!m_db->exec(QStringLiteral("DELETE FROM Trader WHERE CODE = ?"), {m_code})) {
         if (m_db->lastError().extended == SQLITE_CONSTRAINT_FOREIGNKEY) return Refused{Refusal::InUse, m_code};
@@ -163,7 +163,7 @@ DoneResult CClient4Buy::Delete() {
     return Done{};
 }
 
-DoneResult CClient4Buy::UpdateBalance(sql::Database& db, const QString& code, Currency amount) {
+DoneResult Supplier::UpdateBalance(sql::Database& db, const QString& code, Currency amount) {
     if (code.isEmpty()) return Refused{Refusal::NoCode, code};
     if (!db.exec(QStringLiteral("UPDATE Trader SET NowBalance = ifnull(NowBalance, 0) + ? WHERE CODE = ?"),
                  {QVariant::fromValue(amount), code}))
@@ -172,7 +172,7 @@ DoneResult CClient4Buy::UpdateBalance(sql::Database& db, const QString& code, Cu
     return Done{};
 }
 
-Outcome<QString> CClient4Buy::GetClientName(sql::Database& db, const QString& code) {
+Outcome<QString> Supplier::GetClientName(sql::Database& db, const QString& code) {
     const QString q = QStringLiteral("SELECT C_Name FROM Trader WHERE CODE = ?");
     sql::Snapshot rs;
     if (!rs.load(db, q, {code})) return DbFailure::fromDatabase(db, q);

@@ -1,5 +1,5 @@
 #pragma once
-// The supplier record (record class CClient4Buy): one row of Trader, the suppliers the restaurant
+// The supplier record (record class Supplier): one row of Trader, the suppliers the restaurant
 // buys from, with each supplier's opening payable (BaseBalance) and running payable (NowBalance).
 //
 // Nothing here shows a box: each operation gives back its value, the reason it refused, or the
@@ -67,9 +67,9 @@ struct SupplierFields {
 // - edit: setCode, Find, fields changed, Save(false);
 // - show a name and payable: setCode, Find, then fields.name and nowBalance();
 // - delete: setCode, Delete.
-class CClient4Buy {
+class Supplier {
 public:
-    explicit CClient4Buy(sql::Database& db) : m_db(&db) {}
+    explicit Supplier(sql::Database& db) : m_db(&db) {}
 
     const QString& code() const { return m_code; }
     void setCode(const QString& code) { m_code = code; }

@@ -170,7 +170,7 @@ void SupplierRegisterWindow::deleteSupplier() {
     spList->setFocus();
 }
 
-void SupplierRegisterWindow::LinkUpdateClient(const suppliers::CClient4Buy& client, bool bAdd) {
+void SupplierRegisterWindow::LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) {
     int row = spList->ActiveRow();
     if (bAdd) {
         spList->setMaxRows(spList->MaxRows() + 1);

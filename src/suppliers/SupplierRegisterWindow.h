@@ -24,7 +24,7 @@ public:
     explicit SupplierRegisterWindow(sql::Database& db, QWidget* parent = nullptr);
 
     void RefreshSheet();
-    void LinkUpdateClient(const suppliers::CClient4Buy& client, bool bAdd) override;
+    void LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) override;
     void addSupplier();
     void editSupplier();
     void deleteSupplier();
@@ -46,7 +46,7 @@ private:
     void ShowRecordCount();
 
     sql::Database& m_db;
-    suppliers::CClient4Buy m_client;
+    suppliers::Supplier m_client;
     bool m_loaded = false;
 };
 

@@ -5,7 +5,7 @@
 
 #include "common/FormHelpers.h"
 #include "db/DbHandles.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 #include "shell/ScreenRegistry.h"
 #include "suppliers/SupplierEntryDialog.h"
 #include "suppliers/SupplierRegisterWindow.h"

@@ -131,7 +131,7 @@ void SupplierSearchDialog::ProcDelete() {
     spList->setFocus();
 }
 
-void SupplierSearchDialog::LinkUpdateClient(const suppliers::CClient4Buy& client, bool bAdd) {
+void SupplierSearchDialog::LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) {
     int row = spList->ActiveRow();
     if (bAdd) {
         spList->setMaxRows(spList->MaxRows() + 1);

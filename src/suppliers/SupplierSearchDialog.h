@@ -3,7 +3,7 @@
 // box. Suppliers can be added (F2), edited (F3) and deleted (F4) on the spot.
 #include "common/PickListDialog.h"
 #include "db/Sql.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 #include "suppliers/SupplierEntryDialog.h"
 #include "suppliers/SupplierRecord.h"
 
@@ -26,7 +26,7 @@ public:
     QString ResultName() const override { return pickedName(); }
     void showModal() override;
 
-    void LinkUpdateClient(const suppliers::CClient4Buy& client, bool bAdd) override;
+    void LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) override;
     void ProcAdd();
     void ProcEdit();
     void ProcDelete();
@@ -42,7 +42,7 @@ private:
     QString GetSelectedName() const;
 
     sql::Database& m_db;
-    suppliers::CClient4Buy m_client;
+    suppliers::Supplier m_client;
 };
 
 }  // namespace pel

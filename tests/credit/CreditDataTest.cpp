@@ -14,8 +14,8 @@ using namespace pel::credit;
 namespace {
 class CreditData : public test::CreditDb {};
 
-CClient4Sale newClient(const QString& name, long long base) {
-    CClient4Sale c;
+Customer newClient(const QString& name, long long base) {
+    Customer c;
     c.fldName = name;
     c.setFldBaseBalance(Currency::fromWhole(base));
     return c;
@@ -35,16 +35,16 @@ CreditRecord creditOf(const QString& client, double price = 0, const QString& de
 // Every path that moves a receivable, walked on two customers; after each step both balances are
 // what the step should leave and the balance rule holds for every customer.
 TEST_F(CreditData, BalancesFollowEveryPath) {
-    CClient4Sale a = newClient("김철수", 10000);
+    Customer a = newClient("김철수", 10000);
     ASSERT_TRUE(a.Save(gDBCredit, true).ok());
-    CClient4Sale b = newClient("박영희", 0);
+    Customer b = newClient("박영희", 0);
     ASSERT_TRUE(b.Save(gDBCredit, true).ok());
     ASSERT_EQ(a.fldCode, "000001");
     ASSERT_EQ(b.fldCode, "000002");
     EXPECT_EQ(value("SELECT EnterDate FROM Client WHERE CODE = '000001'").toString(), "2026-03-14");
 
     CreditRecord cr = creditOf(a.fldCode, 42000, "불고기 x 2");
-    CReceive rc;
+    Receipt rc;
     long credit = 0;
     struct Step {
         const char* what;
@@ -76,14 +76,14 @@ TEST_F(CreditData, BalancesFollowEveryPath) {
         {"credit moved to b", [&] { return SetCreditClient(gDBCredit, credit, b.fldCode).ok(); }, 10000, 49000},
         {"memo only", [&] { return SetCreditText(gDBCredit, credit, CreditText::Memo, "메모").ok(); }, 10000, 49000},
         {"opening balance of a 10000 -> 15000", [&] {
-             CClient4Sale c;
+             Customer c;
              c.fldCode = a.fldCode;
              if (!c.Find(gDBCredit).value()) return false;
              c.setFldBaseBalance(Currency::fromWhole(15000));
              return c.Save(gDBCredit, false).ok();
          }, 15000, 49000},
         {"credit deleted", [&] { return DeleteCredit(gDBCredit, credit).ok(); }, 15000, 0},
-        {"UpdateBalance by 0 changes nothing", [&] { return CClient4Sale::UpdateBalance(gDBCredit, a.fldCode, {}).ok(); },
+        {"UpdateBalance by 0 changes nothing", [&] { return Customer::UpdateBalance(gDBCredit, a.fldCode, {}).ok(); },
          15000, 0},
     };
     for (const Step& s : steps) {
@@ -99,13 +99,13 @@ TEST_F(CreditData, BalancesFollowEveryPath) {
 // stored balance by the change of the opening balance only, so that credit stays counted.
 TEST_F(CreditData, SavingAnOpeningBalanceKeepsAMoveMadeMeanwhile) {
     addClient("000001", "김철수", 10000, 42000);
-    CClient4Sale c;
+    Customer c;
     c.fldCode = "000001";
     ASSERT_TRUE(c.Find(gDBCredit).value());
     c.setFldBaseBalance(Currency::fromWhole(15000));
     EXPECT_EQ(c.fldNowBalance(), Currency::fromWhole(47000));  // the held balance follows at once
 
-    ASSERT_TRUE(CClient4Sale::UpdateBalance(gDBCredit, "000001", Currency::fromWhole(3000)).ok());  // the other station
+    ASSERT_TRUE(Customer::UpdateBalance(gDBCredit, "000001", Currency::fromWhole(3000)).ok());  // the other station
     ASSERT_TRUE(c.Save(gDBCredit, false).ok());
     EXPECT_EQ(now("000001"), 50000);
     EXPECT_EQ(c.fldNowBalance(), Currency::fromWhole(50000));
@@ -144,45 +144,45 @@ TEST_F(CreditData, RefusedWritesStoreNothing) {
         {"credit without a customer", [&] { return refusal(AddCredit(gDBCredit, unresolved)); }, Refusal::NoClient},
         {"credit detail too long", [&] { return refusal(AddCredit(gDBCredit, longDetail)); }, Refusal::TooLong},
         {"receipt of a name never looked up", [&] {
-             CReceive r;
+             Receipt r;
              r.fldReceiveDate = "2026-03-14";
              r.fldAmount = Currency::fromWhole(1000);
              return refusal(r.Save(gDBCredit, true));
          }, Refusal::NoClient},
         {"receipt of an unknown customer", [&] {
-             CReceive r;
+             Receipt r;
              r.fldClientCode = "000777";
              r.fldReceiveDate = "2026-03-14";
              r.fldAmount = Currency::fromWhole(1000);
              return refusal(r.Save(gDBCredit, true));
          }, Refusal::ClientUnknown},
         {"receipt dated '--'", [&] {
-             CReceive r;
+             Receipt r;
              r.fldClientCode = "000001";
              r.fldReceiveDate = "--";
              r.fldAmount = Currency::fromWhole(1000);
              return refusal(r.Save(gDBCredit, true));
          }, Refusal::BadDate},
-        {"receipt key 0 deleted", [&] { CReceive r; return refusal(r.Delete(gDBCredit)); }, Refusal::NoReceiptKey},
-        {"receipt that is not stored deleted", [&] { CReceive r; r.fldCode = 7; return refusal(r.Delete(gDBCredit)); },
+        {"receipt key 0 deleted", [&] { Receipt r; return refusal(r.Delete(gDBCredit)); }, Refusal::NoReceiptKey},
+        {"receipt that is not stored deleted", [&] { Receipt r; r.fldCode = 7; return refusal(r.Delete(gDBCredit)); },
          Refusal::ReceiptGone},
         {"credit that is not stored deleted", [&] { return refusal(DeleteCredit(gDBCredit, 7)); }, Refusal::CreditGone},
-        {"balance of an empty code", [&] { return refusal(CClient4Sale::UpdateBalance(gDBCredit, "", Currency::fromWhole(5))); },
+        {"balance of an empty code", [&] { return refusal(Customer::UpdateBalance(gDBCredit, "", Currency::fromWhole(5))); },
          Refusal::NoClient},
         {"balance of an unknown code", [&] {
-             return refusal(CClient4Sale::UpdateBalance(gDBCredit, "000777", Currency::fromWhole(5)));
+             return refusal(Customer::UpdateBalance(gDBCredit, "000777", Currency::fromWhole(5)));
          }, Refusal::ClientUnknown},
         {"customer name of 41 characters", [&] {
-             CClient4Sale c = newClient(QString(41, QChar(u'가')), 0);
+             Customer c = newClient(QString(41, QChar(u'가')), 0);
              return refusal(c.Save(gDBCredit, true));
          }, Refusal::TooLong},
         {"customer born on a day that does not exist", [&] {
-             CClient4Sale c = newClient("박영희", 0);
+             Customer c = newClient("박영희", 0);
              c.setFldBirthDay("20241345");
              return refusal(c.Save(gDBCredit, true));
          }, Refusal::BadDate},
         {"customer's memorial day that does not exist", [&] {
-             CClient4Sale c = newClient("박영희", 0);
+             Customer c = newClient("박영희", 0);
              c.setFldMemoDay("2023-02-29");
              return refusal(c.Save(gDBCredit, true));
          }, Refusal::BadDate},
@@ -205,20 +205,20 @@ TEST_F(CreditData, CustomerInUseCannotBeDeleted) {
     addClient("000003", "이민수");
     CreditRecord cr = creditOf("000001");
     ASSERT_TRUE(AddCredit(gDBCredit, cr).ok());
-    CReceive r;
+    Receipt r;
     r.fldClientCode = "000002";
     r.fldReceiveDate = "2026-03-14";
     r.fldDC = Currency::fromWhole(100);
     ASSERT_TRUE(r.Save(gDBCredit, true).ok());
 
     for (const char* code : {"000001", "000002"}) {
-        CClient4Sale c;
+        Customer c;
         c.fldCode = code;
         const auto d = c.Delete(gDBCredit);
         ASSERT_TRUE(d.refused()) << code;
         EXPECT_EQ(static_cast<int>(d.refusal().reason), static_cast<int>(Refusal::ClientInUse));
     }
-    CClient4Sale free;
+    Customer free;
     free.fldCode = "000003";
     EXPECT_TRUE(free.Delete(gDBCredit).ok());
     const auto again = free.Delete(gDBCredit);
@@ -353,14 +353,14 @@ TEST(CreditRules, CustomerFieldSetters) {
                          {"2024-13-45", "2024-13-45", false}, {"2023-02-29", "2023-02-29", false},
                          {"2024-02-29", "2024-02-29", true},  {"2024-03-", "2024-03-", false}};
     for (const Case& c : days) {
-        CClient4Sale r;
+        Customer r;
         r.setFldBirthDay(c.typed);
         r.setFldMemoDay(c.typed);
         EXPECT_EQ(r.fldBirthDay(), c.held) << c.typed;
         EXPECT_EQ(r.fldMemoDay(), c.held) << c.typed;
-        EXPECT_EQ(CClient4Sale::isDayText(c.typed), c.storable) << c.typed;
+        EXPECT_EQ(Customer::isDayText(c.typed), c.storable) << c.typed;
     }
-    CReceive fresh, cleared;
+    Receipt fresh, cleared;
     cleared.ClearField();
     EXPECT_EQ(fresh.fldCode, 0);
     EXPECT_EQ(cleared.fldCode, -1);
@@ -414,10 +414,10 @@ TEST_F(CreditData, PickerSearchRules) {
 // units) is stored whole; one more character is refused.
 TEST_F(CreditData, WidthsCountCharactersNotUnits) {
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
-    CClient4Sale fits = newClient("a" + smile.repeated(39), 0);
+    Customer fits = newClient("a" + smile.repeated(39), 0);
     ASSERT_TRUE(fits.Save(gDBCredit, true).ok());
     EXPECT_EQ(value("SELECT Name FROM Client WHERE CODE = ?", {fits.fldCode}).toString(), "a" + smile.repeated(39));
-    CClient4Sale over = newClient("a" + smile.repeated(40), 0);
+    Customer over = newClient("a" + smile.repeated(40), 0);
     const auto r = over.Save(gDBCredit, true);
     ASSERT_TRUE(r.refused());
     EXPECT_EQ(r.refusal().reason, Refusal::TooLong);

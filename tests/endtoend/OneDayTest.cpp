@@ -164,7 +164,7 @@ protected:
         }
         const std::pair<const char*, long long> supplierRows[] = {{"한빛식자재", 150000}, {"동해주류", 80000}};
         for (const auto& [name, opening] : supplierRows) {
-            suppliers::CClient4Buy s(office);
+            suppliers::Supplier s(office);
             s.ClearField();
             s.fields.name = QString::fromUtf8(name);
             s.setBaseBalance(dayW(opening));
@@ -174,7 +174,7 @@ protected:
         }
         const std::pair<const char*, long long> customerRows[] = {{"홍길동", 20000}, {"최영", 0}, {"강감찬", 55000}};
         for (const auto& [name, opening] : customerRows) {
-            credit::CClient4Sale c;
+            credit::Customer c;
             c.ClearField();
             c.fldName = QString::fromUtf8(name);
             c.setFldBaseBalance(dayW(opening));
@@ -216,7 +216,7 @@ protected:
             }
         }
         // The month is paid off in part, with a discount granted by the supplier.
-        purchase::CPayment pay;
+        purchase::SupplierPayment pay;
         pay.ClearField();
         pay.fldPaymentDate = QStringLiteral("2026-03-13");
         pay.fldClientCode = supplierCodes[0];
@@ -613,7 +613,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
 
     // ------------------------------------------------ a customer pays part of the account
     clock.pass(600);
-    credit::CReceive receipt;
+    credit::Receipt receipt;
     receipt.ClearField();
     receipt.fldClientCode = customerCodes[2];
     receipt.fldReceiveDate = today.toString(QStringLiteral("yyyy-MM-dd"));

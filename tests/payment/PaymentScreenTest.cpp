@@ -83,7 +83,7 @@ TEST_F(Counter, CashPaymentWithChangeClosesTheTable) {
     d->txtInput[1]->setText("30,000");
     d->recompute(1);
     EXPECT_EQ(d->txtInput[3]->text(), "0");
-    EXPECT_FALSE(d->Proc_Save(false));
+    EXPECT_FALSE(d->Proc_Save());
     EXPECT_EQ(prompts.last().text, payment::PayRefusalText(payment::PayRefusal::Underpaid));
     EXPECT_EQ(basic("SELECT COUNT(*) FROM Deposit"), QStringList{"0"});
 
@@ -146,7 +146,7 @@ TEST_F(Counter, CardPickedOnThisScreenWithFeeAndCashPart) {
     d->OptGubun[1]->click();
     EXPECT_TRUE(d->OptGubun[1]->isChecked());
     EXPECT_EQ(d->Dep->text(), "카드수금");
-    EXPECT_FALSE(d->Proc_Save(false));
+    EXPECT_FALSE(d->Proc_Save());
     EXPECT_EQ(prompts.last().text, "결제할 카드를 선택하여 주십시오.");
 
     d->OptGubun[0]->click();
@@ -158,7 +158,7 @@ TEST_F(Counter, CardPickedOnThisScreenWithFeeAndCashPart) {
     d->txtInput[1]->setText("50,000");
     d->recompute(1);
     EXPECT_EQ(d->txtInput[2]->text(), "-8,000");
-    EXPECT_FALSE(d->Proc_Save(false));
+    EXPECT_FALSE(d->Proc_Save());
     EXPECT_EQ(prompts.last().text, "카드수금액이 판매금액보다 많습니다.");
     d->txtInput[1]->setText("30,000");
     d->recompute(1);
@@ -166,7 +166,7 @@ TEST_F(Counter, CardPickedOnThisScreenWithFeeAndCashPart) {
     d->txtInput[2]->setText("15,000");  // the guest hands over more cash than needed
     d->recompute(2);
     EXPECT_EQ(d->txtInput[3]->text(), "3,000");
-    ASSERT_TRUE(d->Proc_Save(false));
+    ASSERT_TRUE(d->Proc_Save());
     EXPECT_EQ(basic("SELECT Gubun, Kum, DC FROM Deposit ORDER BY Gubun"), (QStringList{"0|12000|0", "1|29250|750"}));
     EXPECT_EQ(basic("SELECT Code, TradeKum, VatKum FROM CardTotal"), QStringList{"4|29250|750"});
     EXPECT_TRUE(receipts.empty());
@@ -208,7 +208,7 @@ TEST_F(Counter, CreditIsBookedOnlyWithTheSale) {
         d->txtInput[1]->setText("20,000");
         d->recompute(1);
         EXPECT_EQ(d->txtInput[3]->text(), "8,000");
-        ASSERT_TRUE(d->Proc_Save(false));
+        ASSERT_TRUE(d->Proc_Save());
     }
     EXPECT_EQ(basic("SELECT Gubun, Kum, DC FROM Deposit"), QStringList{"0|12000|0"});
     EXPECT_EQ(creditRows("SELECT TCODE, TOTAL FROM CREDIT"), QStringList{"000001|30000"});
@@ -233,7 +233,7 @@ TEST_F(Counter, CorrectionRewritesOnlyThePayment) {
         steps.then([](QDialog& p) { dynamic_cast<CardPickerDialog&>(p).Card[2]->click(); });
         first->OptGubun[1]->click();
     }
-    ASSERT_TRUE(first->Proc_Save(false));
+    ASSERT_TRUE(first->Proc_Save());
     const QString stamp = "2026-03-14-18-30-05";
     const QStringList history = basic("SELECT * FROM SaleView");
 
@@ -249,7 +249,7 @@ TEST_F(Counter, CorrectionRewritesOnlyThePayment) {
     d.OptGubun[0]->click();
     d.txtInput[1]->setText("40,000");
     d.txtInput[2]->setText("2,000");
-    ASSERT_TRUE(d.Proc_Save(false));
+    ASSERT_TRUE(d.Proc_Save());
     EXPECT_EQ(basic("SELECT DealDate, Gubun, Kum, DC, TableNo FROM Deposit"), QStringList{stamp + "|0|40000|2000|3"});
     EXPECT_EQ(basic("SELECT COUNT(*) FROM CardTotal"), QStringList{"0"});
     EXPECT_EQ(basic("SELECT * FROM SaleView"), history);
@@ -266,7 +266,7 @@ TEST_F(Counter, CorrectionRewritesOnlyThePayment) {
 // The collection list's double click opens this screen in correction mode on that payment.
 TEST_F(Counter, CollectionListCorrectsItsPaymentHere) {
     auto first = screen();
-    ASSERT_TRUE(first->Proc_Save(false));
+    ASSERT_TRUE(first->Proc_Save());
     const QString stamp = "2026-03-14-18-30-05";
     RegisterPaymentScreens();
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 #include "support/ScriptedPrompter.h"
 
 using namespace pel;

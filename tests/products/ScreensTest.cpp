@@ -26,7 +26,7 @@
 #include "products/ProductRegisterWindow.h"
 #include "products/ProductSearchDialog.h"
 #include "products/ProductScreens.h"
-#include "products/CodeBox.h"
+#include "common/CodeBox.h"
 #include "shell/ScreenRegistry.h"
 #include <QApplication>
 #include "support/SpreadDriver.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "products/CodeBox.h"
+#include "common/CodeBox.h"
 #include "purchase/PaymentDialog.h"
 
 using namespace pel;
@@ -20,7 +20,7 @@ struct RecordingList : PaymentListSink {
         bool added;
         qint64 amount;
     };
-    void LinkUpdatePayment(const CPayment& p, const QString& clientName, bool bAdd) override {
+    void LinkUpdatePayment(const SupplierPayment& p, const QString& clientName, bool bAdd) override {
         calls.push_back({p.fldCode, clientName, bAdd, p.fldAmount.wholeUnits()});
     }
     std::vector<Call> calls;

@@ -9,7 +9,7 @@
 #include "common/GridHelpers.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
-#include "products/CodeBox.h"
+#include "common/CodeBox.h"
 #include "purchase/PaymentListWindow.h"
 #include "support/SpreadDriver.h"
 
@@ -173,7 +173,7 @@ TEST_F(PaymentList, PaymentsSavedInTheDialogArriveAboveTheTotalsRow) {
 TEST_F(PaymentList, AListWithoutATotalsRowGetsOneWithTheFirstAddedPayment) {
     list = std::make_unique<L>(gDBBasic);
     grid = list->spList;
-    CPayment p;
+    SupplierPayment p;
     p.fldCode = 9;
     p.fldPaymentDate = "2026-03-02";
     p.fldAmount = Currency::fromWhole(500);

@@ -11,7 +11,7 @@ class PaymentRecord : public test::PurchaseDb {
 protected:
     // Stores a payment of 50,000 with discount 1,000 to supplier 1 directly (payable then 149,000).
     int storeFirst() {
-        CPayment p;
+        SupplierPayment p;
         p.fldPaymentDate = "2026-03-01";
         p.fldClientCode = "000001";
         p.fldAmount = Currency::fromWhole(50000);
@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(PaymentRecord, KeysAreHighestPlusOneAndEachAddDrawsAFreshOne) {
-    CPayment p;
+    SupplierPayment p;
     p.fldPaymentDate = "2026-03-01";
     p.fldClientCode = "000002";
     p.fldAmount = Currency::fromWhole(10);
@@ -57,7 +57,7 @@ TEST_F(PaymentRecord, SavesMovePayablesByTheChange) {
         gDBBasic.exec("UPDATE Trader SET NowBalance = BaseBalance");
         const int key = storeFirst();
         ASSERT_EQ(payable("000001"), 149000) << c.what;
-        CPayment p;
+        SupplierPayment p;
         p.fldCode = key;
         ASSERT_TRUE(p.Find(gDBBasic).value()) << c.what;
         p.fldClientCode = c.supplier;
@@ -77,7 +77,7 @@ TEST_F(PaymentRecord, SavesMovePayablesByTheChange) {
 }
 
 TEST_F(PaymentRecord, ZeroPaymentIsStoredWithoutAMove) {
-    CPayment p;
+    SupplierPayment p;
     p.fldPaymentDate = "2026-03-01";
     p.fldClientCode = "000001";
     ASSERT_TRUE(p.Save(gDBBasic, true).ok());
@@ -87,7 +87,7 @@ TEST_F(PaymentRecord, ZeroPaymentIsStoredWithoutAMove) {
 
 TEST_F(PaymentRecord, DeleteGivesThePaymentBack) {
     const int key = storeFirst();
-    CPayment p;
+    SupplierPayment p;
     p.fldCode = key;
     ASSERT_TRUE(p.Delete(gDBBasic).ok());
     EXPECT_EQ(payable("000001"), 200000);
@@ -118,7 +118,7 @@ TEST_F(PaymentRecord, RefusalsMoveNothingAndStoreNothing) {
     };
     for (const auto& c : cases) {
         const int before = count("Pay");
-        CPayment p;
+        SupplierPayment p;
         if (c.clear) p.ClearField();
         else p.fldCode = c.code;
         p.fldPaymentDate = "2026-03-01";
@@ -143,7 +143,7 @@ TEST_F(PaymentRecord, RefusalsMoveNothingAndStoreNothing) {
 
 TEST_F(PaymentRecord, FindReadsEmptyFieldsAndLeavesValuesOnAMiss) {
     ASSERT_TRUE(gDBBasic.exec("INSERT INTO Pay (CODE, PayDate, TCode, Amount, DC, Bigo) VALUES (3, '2026-03-02', '000002', 5000, NULL, NULL)"));
-    CPayment p;
+    SupplierPayment p;
     p.fldCode = 3;
     ASSERT_TRUE(p.Find(gDBBasic).value());
     EXPECT_EQ(p.fldClientCode, "000002");

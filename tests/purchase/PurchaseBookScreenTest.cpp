@@ -8,7 +8,7 @@
 #include "common/DateWidgets.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
-#include "products/CodeBox.h"
+#include "common/CodeBox.h"
 #include "purchase/PaymentDialog.h"
 #include "purchase/PaymentListWindow.h"
 #include "purchase/PurchaseBook.h"

@@ -10,7 +10,7 @@
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/CurrentDbs.h"

@@ -160,7 +160,7 @@ TEST_F(BackupFixture, ExitPromptChoices) {
         ScriptedPrompter prompter;
         ModalScript windows;
         windows.then([&](QDialog& d) {
-            auto& w = static_cast<frmMsgBackUp&>(d);
+            auto& w = static_cast<BackupChoiceDialog&>(d);
             EXPECT_EQ(w.windowTitle(), u("데이터 백업"));
             w.btnResult[c.button]->click();
         });
@@ -189,7 +189,7 @@ TEST_F(BackupFixture, ExitPromptChoices) {
     launcher.succeed = false;
     ScriptedPrompter prompter;
     ModalScript windows;
-    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[1]->click(); });
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[1]->click(); });
     EXPECT_TRUE(ExecBackUpAuto(QString()));
     EXPECT_EQ(prompter.count(), 1u);
 }
@@ -205,7 +205,7 @@ TEST_F(BackupFixture, ExitWithDiskBackupFromTheMainWindow) {
     showChild(child);
     ScriptedPrompter prompter;
     ModalScript windows;
-    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[1]->click(); });
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[1]->click(); });
     EXPECT_TRUE(main.close());
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].args, QStringList{});
@@ -243,7 +243,7 @@ TEST_F(BackupFixture, NothingReadsAfterTheDatabasesCloseForTheBackup) {
     loose.show();
     ScriptedPrompter prompter;
     ModalScript windows;
-    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[1]->click(); });
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[1]->click(); });
     EXPECT_TRUE(main.close());
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_FALSE(launcher.calls[0].dbsOpenAtStart);
@@ -289,7 +289,7 @@ TEST_F(ShutdownFixture, CancelKeepsEverythingAndEndClosesEverything) {
     loose.show();
 
     ModalScript windows;
-    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[3]->click(); });
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[3]->click(); });
     EXPECT_FALSE(main.close());
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(gDBBasic.isOpen() && gDBCredit.isOpen() && gDBReport.isOpen());
@@ -297,7 +297,7 @@ TEST_F(ShutdownFixture, CancelKeepsEverythingAndEndClosesEverything) {
     EXPECT_TRUE(loose.isVisible());
     EXPECT_EQ(child->closes + loose.closes, 0) << "a cancelled prompt closes no window";
 
-    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[2]->click(); });
     EXPECT_TRUE(main.close());
     EXPECT_FALSE(gDBBasic.isOpen() || gDBCredit.isOpen() || gDBReport.isOpen());
     EXPECT_FALSE(QFileInfo::exists(scratch));

@@ -281,7 +281,7 @@ TEST(MainWindow, SchedulerButtonSeparatorsAndStartOfDay) {
     EXPECT_FALSE(open[0]->isModal());
     open[0]->close();
     AppPaths::setProgramDir({});
-    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[2]->click(); });
     w.close();
 }
 
@@ -291,16 +291,16 @@ TEST(MainWindow, ExitButtonsReachTheBackupPromptAndCancelKeepsTheWindow) {
     w.show();
     ModalScript windows;
     for (int button : {12, 13}) {
-        windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[3]->click(); });
+        windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[3]->click(); });
         w.toolbarButton(button)->trigger();
         EXPECT_TRUE(w.isVisible());
     }
-    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[3]->click(); });
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[3]->click(); });
     w.action(u("mnuExit"))->trigger();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(windows.shown(), 3);
     EXPECT_TRUE(gDBBasic.isOpen());
-    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[2]->click(); });
     w.close();
 }
 
@@ -316,7 +316,7 @@ TEST(MainWindow, DataTransferRecreatesTheScratchDatabaseWhenDeclined) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(gDBReport.isOpen()) << "made again after the declined backup";
     ModalScript windows;
-    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[2]->click(); });
     w.close();
 }
 
@@ -376,7 +376,7 @@ TEST(MainWindow, ChildWindowsGoIntoTheWorkArea) {
     EXPECT_EQ(w.datePane->text(), pane);
     setClock(nullptr);
     ModalScript windows;
-    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[2]->click(); });
     w.close();
 }
 

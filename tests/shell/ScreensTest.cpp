@@ -105,7 +105,7 @@ TEST(Screens, EachWindowBuildsAndPaints) {
         grab(f, ProgressWindow::kFormName, "자료를 처리하고 있습니다");
     }
     {
-        frm메모장 f;
+        HelpWindow f;
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         grab(f, "frm_memo", "Pelmora 도움말");
     }

@@ -67,7 +67,7 @@ TEST_F(ShellRun, FreshInstallationStartsAndEndsCleanly) {
     EXPECT_EQ(w.storeName(), u("Quenwick소프트"));
     EXPECT_EQ(count(gDBBasic, u("SELECT TableNum FROM Init")), 24);
 
-    windows.then([](QDialog& d) { static_cast<frmMsgBackUp&>(d).btnResult[2]->click(); });
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[2]->click(); });
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(gDBBasic.isOpen() || gDBCredit.isOpen() || gDBReport.isOpen());
 }

@@ -8,7 +8,7 @@
 #include "StatementsFixture.h"
 #include "common/DateWidgets.h"
 #include "platform/Spread.h"
-#include "products/CodeBox.h"
+#include "common/CodeBox.h"
 #include "statements/PeriodListWindow.h"
 #include "statements/PeriodLists.h"
 

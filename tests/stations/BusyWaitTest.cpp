@@ -153,7 +153,7 @@ protected:
              }},
             {"supplier payment", false,
              [this] {
-                 purchase::CPayment pay;
+                 purchase::SupplierPayment pay;
                  pay.fldPaymentDate = QStringLiteral("2026-03-14");
                  pay.fldClientCode = QStringLiteral("000001");
                  pay.fldAmount = Currency::fromWhole(20000);
@@ -161,7 +161,7 @@ protected:
              }},
             {"customer receipt", true,
              [this] {
-                 credit::CReceive rec;
+                 credit::Receipt rec;
                  rec.fldReceiveDate = QStringLiteral("2026-03-14");
                  rec.fldClientCode = QStringLiteral("000001");
                  rec.fldAmount = Currency::fromWhole(3000);

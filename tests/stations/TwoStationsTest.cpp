@@ -168,7 +168,7 @@ void StRunOffice(sql::Database& basic, sql::Database& credit, StReport& report) 
                     StMoney(edited->total)});
     }
     for (int i = 0; i < kStPayments; ++i) {
-        purchase::CPayment pay;
+        purchase::SupplierPayment pay;
         pay.fldPaymentDate = day;
         pay.fldClientCode = QString::fromLatin1(kStSuppliers[i % 2].code);
         pay.fldAmount = Currency::fromWhole(10000 + 1000 * i);
@@ -178,7 +178,7 @@ void StRunOffice(sql::Database& basic, sql::Database& credit, StReport& report) 
         report.add({"Y", StN(pay.fldCode), pay.fldClientCode, StMoney(pay.fldAmount), StMoney(pay.fldDC)});
     }
     for (int i = 0; i < kStReceipts; ++i) {
-        credit::CReceive rec;
+        credit::Receipt rec;
         rec.fldReceiveDate = day;
         rec.fldClientCode = QString::fromLatin1(kStCustomers[i % 2].code);
         rec.fldAmount = Currency::fromWhole(3000 + 100 * i);

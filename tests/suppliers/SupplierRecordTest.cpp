@@ -9,7 +9,7 @@
 namespace pel::test {
 namespace {
 
-using suppliers::CClient4Buy;
+using suppliers::Supplier;
 using suppliers::Refusal;
 
 TEST_F(SupplierDb, NewSupplierTakesTheNextCodeAndStartsOwingItsOpeningPayable) {
@@ -25,7 +25,7 @@ TEST_F(SupplierDb, NewSupplierTakesTheNextCodeAndStartsOwingItsOpeningPayable) {
     for (const Case& c : cases) {
         exec(QStringLiteral("DELETE FROM Trader"));
         for (const QString& code : c.existing) addSupplier(code, QStringLiteral("기존"));
-        CClient4Buy s(gDBBasic);
+        Supplier s(gDBBasic);
         s.fields.name = QStringLiteral("한솔식자재");
         s.setBaseBalance(won(100000));
         ASSERT_TRUE(s.Save(true).ok());
@@ -42,7 +42,7 @@ TEST_F(SupplierDb, NewSupplierTakesTheNextCodeAndStartsOwingItsOpeningPayable) {
 
 TEST_F(SupplierDb, NoCodeBeyondSixDigitsIsGiven) {
     addSupplier(QStringLiteral("999999"), QStringLiteral("끝"));
-    CClient4Buy s(gDBBasic);
+    Supplier s(gDBBasic);
     s.fields.name = QStringLiteral("새 매입처");
     const auto r = s.Save(true);
     ASSERT_TRUE(r.failed());
@@ -53,7 +53,7 @@ TEST_F(SupplierDb, NoCodeBeyondSixDigitsIsGiven) {
 
 TEST_F(SupplierDb, OpeningPayableChangeMovesThePayableByTheDifference) {
     addSupplier(QStringLiteral("000001"), QStringLiteral("가"), 100000, 250000);
-    CClient4Buy s(gDBBasic);
+    Supplier s(gDBBasic);
     s.setCode(QStringLiteral("000001"));
     ASSERT_TRUE(s.Find().value());
     s.setBaseBalance(won(80000));
@@ -69,11 +69,11 @@ TEST_F(SupplierDb, OpeningPayableChangeMovesThePayableByTheDifference) {
 
 TEST_F(SupplierDb, SaveKeepsAPayableMoveMadeSinceTheSupplierWasRead) {
     addSupplier(QStringLiteral("000001"), QStringLiteral("가"), 100000, 250000);
-    CClient4Buy s(gDBBasic);
+    Supplier s(gDBBasic);
     s.setCode(QStringLiteral("000001"));
     ASSERT_TRUE(s.Find().value());
     // Another station books a purchase of 5,000 while the dialog is open.
-    ASSERT_TRUE(CClient4Buy::UpdateBalance(gDBBasic, QStringLiteral("000001"), won(5000)).ok());
+    ASSERT_TRUE(Supplier::UpdateBalance(gDBBasic, QStringLiteral("000001"), won(5000)).ok());
     s.fields.name = QStringLiteral("가나상사");
     s.setBaseBalance(won(80000));
     ASSERT_TRUE(s.Save(false).ok());
@@ -104,7 +104,7 @@ TEST_F(SupplierDb, UpdateBalanceMovesOnlyTheStoredPayableOfThatCode) {
         {QStringLiteral("000001' OR '1'='1"), 5000, Refusal::NotFound, 225000},
     };
     for (const Case& c : cases) {
-        const auto r = CClient4Buy::UpdateBalance(gDBBasic, c.code, won(c.amount));
+        const auto r = Supplier::UpdateBalance(gDBBasic, c.code, won(c.amount));
         if (c.refusal) {
             ASSERT_TRUE(r.refused()) << c.code.toStdString();
             EXPECT_EQ(r.refusal().reason, *c.refusal);
@@ -115,10 +115,10 @@ TEST_F(SupplierDb, UpdateBalanceMovesOnlyTheStoredPayableOfThatCode) {
         EXPECT_EQ(payable("000002"), won(70000)) << c.code.toStdString();
     }
     // A held record is not touched by a move.
-    CClient4Buy s(gDBBasic);
+    Supplier s(gDBBasic);
     s.setCode(QStringLiteral("000002"));
     ASSERT_TRUE(s.Find().value());
-    ASSERT_TRUE(CClient4Buy::UpdateBalance(gDBBasic, QStringLiteral("000002"), won(1000)).ok());
+    ASSERT_TRUE(Supplier::UpdateBalance(gDBBasic, QStringLiteral("000002"), won(1000)).ok());
     EXPECT_EQ(s.nowBalance(), won(70000));
 }
 
@@ -126,13 +126,13 @@ TEST_F(SupplierDb, UpdateBalanceLandsOrNotWithTheCallersTransaction) {
     addSupplier(QStringLiteral("000001"), QStringLiteral("가"), 0, 200000);
     {
         sql::Transaction tx(gDBBasic);
-        ASSERT_TRUE(CClient4Buy::UpdateBalance(gDBBasic, QStringLiteral("000001"), won(30000)).ok());
+        ASSERT_TRUE(Supplier::UpdateBalance(gDBBasic, QStringLiteral("000001"), won(30000)).ok());
         // The row that caused the move is refused: nothing of it may remain.
     }
     EXPECT_EQ(payable("000001"), won(200000));
     {
         sql::Transaction tx(gDBBasic);
-        ASSERT_TRUE(CClient4Buy::UpdateBalance(gDBBasic, QStringLiteral("000001"), won(30000)).ok());
+        ASSERT_TRUE(Supplier::UpdateBalance(gDBBasic, QStringLiteral("000001"), won(30000)).ok());
         ASSERT_TRUE(tx.commit());
     }
     EXPECT_EQ(payable("000001"), won(230000));
@@ -156,7 +156,7 @@ TEST_F(SupplierDb, ASupplierNamedByPurchasesOrPaymentsIsNotDeleted) {
         {QStringLiteral("000003"), std::nullopt},
     };
     for (const Case& c : cases) {
-        CClient4Buy s(gDBBasic);
+        Supplier s(gDBBasic);
         s.setCode(c.code);
         const auto r = s.Delete();
         if (c.refusal) {
@@ -175,7 +175,7 @@ TEST_F(SupplierDb, FindOfAMissingCodeKeepsWhatIsHeldAndEmptyFieldsReadAsEmpty) {
     exec(QStringLiteral("INSERT INTO Trader (CODE) VALUES ('000005')"));
     addSupplier(QStringLiteral("000006"), QStringLiteral("가나상사"), 1000, 3000);
 
-    CClient4Buy s(gDBBasic);
+    Supplier s(gDBBasic);
     s.setCode(QStringLiteral("000006"));
     ASSERT_TRUE(s.Find().value());
     s.setCode(QStringLiteral("000099"));
@@ -198,7 +198,7 @@ TEST_F(SupplierDb, FindOfAMissingCodeKeepsWhatIsHeldAndEmptyFieldsReadAsEmpty) {
 }
 
 TEST_F(SupplierDb, EveryFieldIsStoredAndReadBack) {
-    CClient4Buy s(gDBBasic);
+    Supplier s(gDBBasic);
     suppliers::SupplierFields f;
     f.name = QStringLiteral("상호");
     f.ceoName = QStringLiteral("대표");
@@ -215,7 +215,7 @@ TEST_F(SupplierDb, EveryFieldIsStoredAndReadBack) {
     f.memo = QStringLiteral("메모 'quoted'");
     s.fields = f;
     ASSERT_TRUE(s.Save(true).ok());
-    CClient4Buy back(gDBBasic);
+    Supplier back(gDBBasic);
     back.setCode(s.code());
     ASSERT_TRUE(back.Find().value());
     EXPECT_EQ(back.fields, f);
@@ -223,7 +223,7 @@ TEST_F(SupplierDb, EveryFieldIsStoredAndReadBack) {
 
 TEST_F(SupplierDb, SaveRefusesWhatWouldBeLostAndWritesNothing) {
     addSupplier(QStringLiteral("000001"), QStringLiteral("가"), 0, 1000);
-    CClient4Buy s(gDBBasic);
+    Supplier s(gDBBasic);
     s.setCode(QStringLiteral("000001"));
     ASSERT_TRUE(s.Find().value());
 
@@ -244,7 +244,7 @@ TEST_F(SupplierDb, SaveRefusesWhatWouldBeLostAndWritesNothing) {
     EXPECT_EQ(r.refusal().reason, Refusal::NotFound);
     EXPECT_EQ(suppliers(), 0);
 
-    CClient4Buy cleared(gDBBasic);
+    Supplier cleared(gDBBasic);
     r = cleared.Save(false);
     ASSERT_TRUE(r.refused());
     EXPECT_EQ(r.refusal().reason, Refusal::NoCode);
@@ -253,9 +253,9 @@ TEST_F(SupplierDb, SaveRefusesWhatWouldBeLostAndWritesNothing) {
 TEST_F(SupplierDb, ClientNameOfACode) {
     addSupplier(QStringLiteral("000001"), QStringLiteral("가나상사"));
     exec(QStringLiteral("INSERT INTO Trader (CODE) VALUES ('000002')"));
-    EXPECT_EQ(CClient4Buy::GetClientName(gDBBasic, QStringLiteral("000001")).value(), QStringLiteral("가나상사"));
-    EXPECT_EQ(CClient4Buy::GetClientName(gDBBasic, QStringLiteral("000002")).value(), QString());
-    EXPECT_EQ(CClient4Buy::GetClientName(gDBBasic, QStringLiteral("000009")).value(), QString());
+    EXPECT_EQ(Supplier::GetClientName(gDBBasic, QStringLiteral("000001")).value(), QStringLiteral("가나상사"));
+    EXPECT_EQ(Supplier::GetClientName(gDBBasic, QStringLiteral("000002")).value(), QString());
+    EXPECT_EQ(Supplier::GetClientName(gDBBasic, QStringLiteral("000009")).value(), QString());
 }
 
 TEST_F(SupplierDb, RefusalsAreToldInTheirBoxes) {

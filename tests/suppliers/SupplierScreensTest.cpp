@@ -15,7 +15,7 @@
 #include "support/FileFixtures.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 #include "suppliers/SupplierEntryDialog.h"
 #include "suppliers/SupplierRegisterWindow.h"
 #include "suppliers/SupplierScreens.h"
@@ -43,7 +43,7 @@ protected:
     }
     // Records the list call-backs of the entry dialog.
     struct Sink : SupplierListSink {
-        void LinkUpdateClient(const suppliers::CClient4Buy& client, bool bAdd) override {
+        void LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) override {
             calls << QStringLiteral("%1 %2 %3").arg(client.code(), client.fields.name, bAdd ? "add" : "edit");
         }
         QStringList calls;

@@ -1,4 +1,4 @@
-#include "products/CodeBox.h"
+#include "common/CodeBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

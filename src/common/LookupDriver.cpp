@@ -1,4 +1,4 @@
-#include "products/LookupDriver.h"
+#include "common/LookupDriver.h"
 
 #include <map>
 
