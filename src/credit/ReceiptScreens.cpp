@@ -255,20 +255,12 @@ bool ReceiptDialog::eventFilter(QObject* o, QEvent* e) {
 
 // ------------------------------------------------------------------ list
 
-namespace {
-ListWindow::Layout receiptListLayout() {
-    ListWindow::Layout l;
-    l.objectName = QString::fromLatin1(ReceiptListWindow::kFormName);
-    l.title = QStringLiteral("수금현황");
-    l.size = QSize(TwipsToPixelsX(15210), TwipsToPixelsY(8820));
-    l.framedPanel = false;
-    l.viewCaption = QStringLiteral("검색(&S)");
-    return l;
-}
-}  // namespace
-
 ReceiptListWindow::ReceiptListWindow(sql::Database& db, QWidget* parent)
-    : EntryListWindow(receiptListLayout(),
+    : EntryListWindow(ListWindow::Layout{.objectName = QString::fromLatin1(kFormName),
+                                         .title = QStringLiteral("수금현황"),
+                                         .size = QSize(TwipsToPixelsX(15210), TwipsToPixelsY(8820)),
+                                         .framedPanel = false,
+                                         .viewCaption = QStringLiteral("검색(&S)")},
                       {{"", "입금일자", "고객명", "입금액", "할인금액", "메모"}, QStringLiteral("수금자료"),
                        QStringLiteral("수금삭제")},
                       parent),

@@ -14,21 +14,13 @@
 
 namespace pel::purchase {
 
-namespace {
-ListWindow::Layout paymentListLayout() {
-    ListWindow::Layout l;
-    l.objectName = QString::fromLatin1(PaymentListWindow::kFormName);
-    l.title = QStringLiteral("지불현황");
-    l.size = QSize(1010, 600);  // within a 1024-pixel screen
-    l.framedPanel = false;
-    l.fixed = true;
-    l.viewCaption = QStringLiteral("검색(&S)");
-    return l;
-}
-}  // namespace
-
 PaymentListWindow::PaymentListWindow(sql::Database& db, QWidget* parent)
-    : EntryListWindow(paymentListLayout(),
+    : EntryListWindow(ListWindow::Layout{.objectName = QString::fromLatin1(kFormName),
+                                         .title = QStringLiteral("지불현황"),
+                                         .size = QSize(1010, 600),  // within a 1024-pixel screen
+                                         .framedPanel = false,
+                                         .fixed = true,
+                                         .viewCaption = QStringLiteral("검색(&S)")},
                       {{"지불코드", "출금일자", "매입처명", "출금액", "할인금액", "메모"},
                        QStringLiteral("지불자료"),
                        QStringLiteral("지불삭제")},
