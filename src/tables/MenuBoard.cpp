@@ -121,7 +121,17 @@ MenuBoardWindow::MenuBoardWindow(sql::Database& db, TableMapView* map, QWidget* 
     : QWidget(parent), m_db(db), m_map(map) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("메뉴판"));
+    // Built in this order, which is also the order of the tab key.
+    buildMenuButtons();
+    buildOrderHead();
+    buildOrderGrid();
+    buildBottomButtons();
+    setFixedSize(TwipsToPixelsX(15135), TwipsToPixelsY(8640));
+    connectActions();
+}
 
+// The title and the empty places of the class and product buttons; InitForm and classClicked fill them.
+void MenuBoardWindow::buildMenuButtons() {
     pnlGubun = panel(this, QStringLiteral("pnlGubun"), QStringLiteral("메   뉴   판"), tables::TwipsRect(1920, 150, 5040, 480));
     pnlGubun->setFont(tables::CounterFont(14));
     auto* label1 = new QLabel(QStringLiteral("[상품 정렬순서 변경가능]"), this);
@@ -146,7 +156,11 @@ MenuBoardWindow::MenuBoardWindow(sql::Database& db, TableMapView* map, QWidget* 
         connect(b, &QPushButton::clicked, this, [this, j] { productClicked(j); });
         table.push_back(b);
     }
+}
 
+// Above the order grid: the table's caption, close, order staff, guest count, the grouped view,
+// the chosen product and the print button.
+void MenuBoardWindow::buildOrderHead() {
     SSPanel1 = panel(this, QStringLiteral("SSPanel1"), QStringLiteral("주문내역"), tables::TwipsRect(9480, 150, 4125, 480));
     btnClose = new QPushButton(QStringLiteral("닫기(&C)"), this);
     btnClose->setGeometry(tables::TwipsRect(13665, 150, 1455, 480));
@@ -180,7 +194,10 @@ MenuBoardWindow::MenuBoardWindow(sql::Database& db, TableMapView* map, QWidget* 
     SSPanel2->setStyleSheet(QStringLiteral("QLabel { background: white; color: rgb(0,0,160); }"));
     cmdPrint = new QPushButton(QStringLiteral("출력"), this);
     cmdPrint->setGeometry(tables::TwipsRect(13665, 1320, 1455, 615));
+    for (QPushButton* b : {btnClose, cmdPrint}) b->setFont(tables::CounterFont(11.25));
+}
 
+void MenuBoardWindow::buildOrderGrid() {
     grdList = new Spread(this);
     grdList->setObjectName(QStringLiteral("grdList"));
     grdList->setGeometry(tables::TwipsRect(9480, 1920, 5625, 4860));
@@ -207,7 +224,11 @@ MenuBoardWindow::MenuBoardWindow(sql::Database& db, TableMapView* map, QWidget* 
         grdList->setRow(-1);
         grdList->setTypeHAlign(HAlignRight);
     }
+}
 
+// Below the grid: the total and the buttons that move, merge, clear, pay and close; the hidden
+// boxes the keypad and the staff picker write into.
+void MenuBoardWindow::buildBottomButtons() {
     pnlCaption = new QLabel(this);
     pnlCaption->setObjectName(QStringLiteral("pnlCaption"));
     pnlCaption->setGeometry(tables::TwipsRect(9480, 6840, 5580, 390));
@@ -227,14 +248,13 @@ MenuBoardWindow::MenuBoardWindow(sql::Database& db, TableMapView* map, QWidget* 
     TClear = bottom(QStringLiteral("TClear"), QStringLiteral("전체취소(&Q)"), tables::TwipsRect(13185, 7300, 1860, 615));
     trade = bottom(QStringLiteral("trade"), QStringLiteral("계산(&P)"), tables::TwipsRect(9465, 7920, 2775, 615));
     comit = bottom(QStringLiteral("comit"), QStringLiteral("확인(&O)"), tables::TwipsRect(12270, 7920, 2775, 615));
-    for (QPushButton* b : {btnClose, cmdPrint}) b->setFont(tables::CounterFont(11.25));
     Text1 = new QLineEdit(this);
     Text1->hide();
     Text3 = new QLineEdit(this);
     Text3->hide();
+}
 
-    setFixedSize(TwipsToPixelsX(15135), TwipsToPixelsY(8640));
-
+void MenuBoardWindow::connectActions() {
     connect(btnClose, &QPushButton::clicked, this, [this] { closeBoard(); });
     connect(comit, &QPushButton::clicked, this, [this] { closeBoard(); });
     connect(chkGroup, &QCheckBox::toggled, this, [this](bool on) {

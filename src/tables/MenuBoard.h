@@ -91,6 +91,12 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void buildMenuButtons();
+    void buildOrderHead();
+    void buildOrderGrid();
+    void buildBottomButtons();
+    void connectActions();
+
     sql::Database& m_db;
     std::optional<int> askTableNumber(const QString& caption, int& tableCount);
     void refusal(const QString& text);
