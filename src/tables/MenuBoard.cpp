@@ -112,6 +112,49 @@ QLabel* panel(QWidget* parent, const QString& name, const QString& text, const Q
     l->setFont(tables::CounterFont(11.25));
     return l;
 }
+// The texts of one grid row: a line of the detail view, or a group of the grouped view (which
+// has no line number, code or print mark to change).
+struct GridRow {
+    QString name;
+    long long quant = 0;
+    Currency kum;
+    QString time, print, seq, pcode;
+};
+GridRow gridRow(const tables::OrderLine& l) {
+    const QString print = l.printed ? QStringLiteral("0") : QStringLiteral("1");  // 1: ticked, not yet printed
+    return {l.name, l.quant, l.kum, l.ordTime, print, QString::number(l.seq), l.pcode};
+}
+GridRow gridRow(const tables::GroupedLine& l) {
+    const QString zero = QStringLiteral("0");
+    return {l.name, l.quant, l.kum, l.lastTime, zero, zero, zero};
+}
+
+struct Filled {
+    int rows = 0;
+    Currency total;
+};
+// Writes the listed lines into the cleared grid from row 1; no value (after the box) when the read failed.
+template <class Line>
+std::optional<Filled> fillOrderGrid(Spread& g, const Outcome<tables::OrderList<Line>>& list) {
+    if (!list) {
+        ShowDbFailure(list.failure());
+        return std::nullopt;
+    }
+    if (static_cast<int>(list->lines.size()) > g.MaxRows()) g.setMaxRows(static_cast<int>(list->lines.size()));
+    int r = 0;
+    for (const Line& line : list->lines) {
+        const GridRow row = gridRow(line);
+        ++r;
+        g.SetText(cName, r, row.name);
+        g.SetText(cQuant, r, QString::number(row.quant));
+        g.SetText(cKum, r, MoneyText(row.kum, 0, true));
+        g.SetText(cTime, r, row.time);
+        g.SetText(cPrint, r, row.print);
+        g.SetText(cSeq, r, row.seq);
+        g.SetText(cPCode, r, row.pcode);
+    }
+    return Filled{r, list->total};
+}
 }  // namespace
 
 void MenuBoardWindow::SetPrintHook(std::function<void(MenuBoardWindow&, int)> hook) { g_print = std::move(hook); }
@@ -364,52 +407,14 @@ void MenuBoardWindow::classClicked(int index) {
 
 void MenuBoardWindow::RefreshOrderGrid() {
     SpreadClearBlock(*grdList, 1, 1, grdList->MaxCols(), grdList->MaxRows());
-    Currency total;
-    int r = 0;
-    if (!chkGroup->isChecked()) {
-        const auto list = tables::ReadOrderLines(m_db, m_table);
-        if (!list) {
-            ShowDbFailure(list.failure());
-            return;
-        }
-        if (static_cast<int>(list->lines.size()) > grdList->MaxRows())
-            grdList->setMaxRows(static_cast<int>(list->lines.size()));
-        for (const auto& line : list->lines) {
-            ++r;
-            grdList->SetText(cName, r, line.name);
-            grdList->SetText(cQuant, r, QString::number(line.quant));
-            grdList->SetText(cKum, r, MoneyText(line.kum, 0, true));
-            grdList->SetText(cTime, r, line.ordTime);
-            grdList->SetText(cPrint, r, line.printed ? QStringLiteral("0") : QStringLiteral("1"));
-            grdList->SetText(cSeq, r, QString::number(line.seq));
-            grdList->SetText(cPCode, r, line.pcode);
-        }
-        total = list->total;
-    } else {
-        const auto list = tables::ReadGroupedLines(m_db, m_table);
-        if (!list) {
-            ShowDbFailure(list.failure());
-            return;
-        }
-        if (static_cast<int>(list->lines.size()) > grdList->MaxRows())
-            grdList->setMaxRows(static_cast<int>(list->lines.size()));
-        for (const auto& line : list->lines) {
-            ++r;
-            grdList->SetText(cName, r, line.name);
-            grdList->SetText(cQuant, r, QString::number(line.quant));
-            grdList->SetText(cKum, r, MoneyText(line.kum, 0, true));
-            grdList->SetText(cTime, r, line.lastTime);
-            grdList->SetText(cPrint, r, QStringLiteral("0"));
-            grdList->SetText(cSeq, r, QStringLiteral("0"));
-            grdList->SetText(cPCode, r, QStringLiteral("0"));
-        }
-        total = list->total;
-    }
+    const auto filled = chkGroup->isChecked() ? fillOrderGrid(*grdList, tables::ReadGroupedLines(m_db, m_table))
+                                              : fillOrderGrid(*grdList, tables::ReadOrderLines(m_db, m_table));
+    if (!filled) return;
     // The grid brings its active row to the top: while every line fits, the first one stays active
     // so no line is scrolled out of view; a longer list shows its latest line.
-    grdList->SetActiveCell(1, r > kLinesInView ? r : 1);
+    grdList->SetActiveCell(1, filled->rows > kLinesInView ? filled->rows : 1);
     trade->setEnabled(static_cast<bool>(g_pay) && !grdList->GetText(cName, 1).isEmpty());
-    pnlCaption->setText(QStringLiteral("총합계 : ") + MoneyText(total, 0, true) + QStringLiteral("원 "));
+    pnlCaption->setText(QStringLiteral("총합계 : ") + MoneyText(filled->total, 0, true) + QStringLiteral("원 "));
 }
 
 void MenuBoardWindow::productClicked(int index) {

@@ -213,6 +213,37 @@ TEST_F(Board, GridChangesCancelsAndPrintFlags) {
     EXPECT_EQ(board->grdList->GetText(1, 1), u8("된장찌개"));
 }
 
+TEST_F(Board, DetailAndGroupedViewsFillEveryColumn) {
+    // Two orders of one product at different times and a printed line of another.
+    exec(u8("INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint) VALUES"
+            " (3, '000001', 2, 9000, 1, '19:10', 0), (3, '000002', 1, 1000, 2, '19:20', 1),"
+            " (3, '000001', 1, 4500, 3, '19:40', 0)"));
+    struct Case {
+        bool grouped;
+        QStringList rows;  // the seven columns of each row, then the first empty row
+    } cases[] = {
+        {false,
+         {u8("된장찌개|2|9,000|19:10|1|1|000001"), u8("공기밥|1|1,000|19:20|0|2|000002"),
+          u8("된장찌개|1|4,500|19:40|1|3|000001"), u8("||||||")}},
+        {true, {u8("공기밥|1|1,000|19:20|0|0|0"), u8("된장찌개|3|13,500|19:40|0|0|0"), u8("||||||")}},
+        {false,  // back from the grouped view: nothing of it stays behind
+         {u8("된장찌개|2|9,000|19:10|1|1|000001"), u8("공기밥|1|1,000|19:20|0|2|000002"),
+          u8("된장찌개|1|4,500|19:40|1|3|000001"), u8("||||||")}},
+    };
+    board->InitForm(3);
+    for (const Case& c : cases) {
+        board->chkGroup->setChecked(c.grouped);
+        QStringList shown;
+        for (int r = 1; r <= static_cast<int>(c.rows.size()); ++r) {
+            QStringList cells;
+            for (int col = 1; col <= 7; ++col) cells << board->grdList->GetText(col, r);
+            shown << cells.join(QLatin1Char('|'));
+        }
+        EXPECT_EQ(shown, c.rows) << c.grouped;
+        EXPECT_EQ(board->pnlCaption->text(), u8("총합계 : 14,500원 ")) << c.grouped;
+    }
+}
+
 TEST_F(Board, GuestCountAndOrderStaff) {
     board->InitForm(4);
     // No seating row: the count cannot be stored, and the box shows the stored one again.
