@@ -24,7 +24,8 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(6, 6, 6, 6);
     lay->addWidget(progressBar);
-    setFixedWidth(TwipsToPixelsX(7680));
+    // Fixed both ways: a resizable window shows a resize handle along its bottom edge.
+    setFixedSize(sizeHint().expandedTo(QSize(TwipsToPixelsX(7680), 0)));
 }
 
 void ProgressWindow::SetFormMode(const QString& sTitle, long lMaxValue) {

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,6 +46,8 @@ QString askClosingTime(QWidget* parent) {
     dlg.setTextValue(StampOf(clock().now()));
     dlg.setOkButtonText(QStringLiteral("확인"));
     dlg.setCancelButtonText(QStringLiteral("취소"));
+    // Fixed size: a resizable window shows a resize handle along its bottom edge.
+    if (dlg.layout()) dlg.layout()->setSizeConstraint(QLayout::SetFixedSize);
     return runModal(dlg) == QDialog::Accepted ? dlg.textValue() : QString();
 }
 

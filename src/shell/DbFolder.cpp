@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -250,6 +251,8 @@ void DataFolderWindow::NewFolder() {
     dlg.setTextValue(QString());
     dlg.setOkButtonText(QStringLiteral("확인"));
     dlg.setCancelButtonText(QStringLiteral("취소"));
+    // Fixed size: a window that can be resized gets a resize handle along its bottom edge.
+    if (dlg.layout()) dlg.layout()->setSizeConstraint(QLayout::SetFixedSize);
     const QString name = runModal(dlg) == QDialog::Accepted ? dlg.textValue() : QString();
     if (name.isEmpty()) return;
     if (const auto refusal = NewFolderNameRefusal(name)) {

@@ -63,7 +63,8 @@ NetworkDriveDialog::NetworkDriveDialog(QWidget* parent) : QDialog(parent) {
     lay->addWidget(lblNote);
     lay->addLayout(grid);
     lay->addLayout(buttons);
-    setFixedWidth(460);
+    // Fixed both ways: a resizable window shows a resize handle along its bottom edge.
+    setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
 
     connect(btnPath, &QPushButton::clicked, this, [this] {
         QFileDialog dlg(this, QStringLiteral("경로 설정"), txtPath->text());

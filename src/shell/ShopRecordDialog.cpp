@@ -136,7 +136,8 @@ ShopRecordDialog::ShopRecordDialog(sql::Database& db, QWidget* parent) : QDialog
     lay->addLayout(pwdGrid);
     lay->addSpacing(6);
     lay->addLayout(buttons);
-    setFixedWidth(420);
+    // Fixed both ways: a window that can be resized gets a resize handle along its bottom edge.
+    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
 
     for (QLineEdit* e : {storeNameBox, phoneBox, registrationNoBox, representativeBox, businessTypeBox, businessItemBox, loginPasswordBox,
                          loginRepeatBox, adminPasswordBox, adminRepeatBox}) {

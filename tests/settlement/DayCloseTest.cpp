@@ -1,6 +1,7 @@
 // The daily closing and the current takings: the closing time as typed, the refusals, the row it
 // records, and the figures of the takings window.
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 
 #include <QApplication>
@@ -94,6 +95,9 @@ TEST_F(DayClose, AsksAgainUntilTheTimeIsAcceptedThenStoresItNormalised) {
     auto answer = [&](const char* typed) {
         return [&offered, typed](QDialog& d) {
             auto& in = static_cast<QInputDialog&>(d);
+            // Fixed size: a resizable window shows a resize handle along its bottom edge.
+            in.layout()->activate();
+            EXPECT_EQ(in.minimumSize(), in.maximumSize());
             offered << in.textValue();
             in.setTextValue(u8(typed));
             in.accept();

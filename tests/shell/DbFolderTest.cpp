@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,6 +104,9 @@ TEST(DbFolder, WindowRefusesAndWarnsAndKeepsTheRunningPaths) {
     // New folder "../x" is refused with a message; nothing made.
     {
         ModalGuard g([](QDialog& d) {
+            // Fixed size: a resizable window shows a resize handle along its bottom edge.
+            d.layout()->activate();
+            EXPECT_EQ(d.minimumSize(), d.maximumSize());
             static_cast<QInputDialog&>(d).setTextValue("../x");
             d.accept();
         });

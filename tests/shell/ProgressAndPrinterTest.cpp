@@ -14,6 +14,7 @@ using namespace pel;
 
 TEST(ProgressWindow, MaximumClampsKeepsAndWraps) {
     ProgressWindow f;
+    EXPECT_EQ(f.minimumSize(), f.maximumSize()) << "a resizable window shows a resize handle";
     f.SetFormMode("자료 처리중", 50000);
     EXPECT_EQ(f.progressBar->maximum(), 32767);
     EXPECT_EQ(f.windowTitle(), "자료 처리중");

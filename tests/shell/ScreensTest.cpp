@@ -81,6 +81,8 @@ TEST(Screens, EachWindowBuildsAndPaints) {
     {
         NetworkDriveDialog f;
         grab(f, "FrmNetDrive", "네트워크 드라이브 연결");
+        // Fixed both ways: a resizable window shows a resize handle along its bottom edge.
+        EXPECT_EQ(f.minimumSize(), f.maximumSize());
     }
     appState().gDBPath.clear();
 

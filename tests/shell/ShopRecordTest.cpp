@@ -91,6 +91,9 @@ TEST(ShopRecordDialog, OpensWithPlaceholdersAndHiddenLatinPasswordBoxes) {
         EXPECT_TRUE(e->inputMethodHints() & Qt::ImhHiddenText);
     }
     EXPECT_EQ(CharLimit(f.registrationNoBox), 12);
+    // Fixed both ways: a resizable window shows a resize handle along its bottom edge.
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_GE(f.width(), f.sizeHint().width());
 }
 
 TEST(ShopRecordDialog, SaveMatrixOverBothPasswordPairs) {
