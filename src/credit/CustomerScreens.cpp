@@ -435,6 +435,7 @@ CustomerPicker::CustomerPicker(sql::Database& db, QWidget* parent)
     SpreadListMode(*spList);
     spList->setMaxRows(0);
     SetListColumns(*spList, {"코드", "고객명", "전화번호", "주소"}, {0, 19.87, 14.37, 28.12});
+    StretchColumn(*spList, 4);  // the address takes what the dialog leaves
 
     AddKey(this, Qt::Key_F2, [this] { ProcAdd(); });
     AddKey(this, Qt::Key_F3, [this] { ProcEdit(); });

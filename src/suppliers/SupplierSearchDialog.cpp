@@ -55,6 +55,7 @@ SupplierSearchDialog::SupplierSearchDialog(sql::Database& db, QWidget* parent)
     spList->setRowHeadersShow(false);
     spList->setMaxRows(0);
     SetListColumns(*spList, {"코드", "상호명", "성 명", "전화번호", "사업/주민번호"}, {0, 23.87, 11.5, 12.75, 14.12});
+    StretchColumn(*spList, cName);
 
     // The function keys belong to the whole dialog, whichever control has the focus.
     auto* keys = new suppliers::FormKeys(this);

@@ -6,15 +6,19 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QPushButton>
+#include <QTest>
 
 #include "common/AppState.h"
 #include "credit/CreditScreens.h"
+#include "credit/CustomerScreens.h"
+#include "credit/ReceiptScreens.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
@@ -24,7 +28,10 @@
 #include "payment/PaymentScreens.h"
 #include "platform/ModalRunner.h"
 #include "printing/PrintingScreens.h"
+#include "products/ProductRegisterWindow.h"
 #include "products/ProductScreens.h"
+#include "products/ProductSearchDialog.h"
+#include "purchase/PaymentDialog.h"
 #include "purchase/PurchaseScreens.h"
 #include "reservations/ReservationScreens.h"
 #include "settlement/SettlementScreens.h"
@@ -32,7 +39,9 @@
 #include "shell/MiscScreens.h"
 #include "shell/ScreenRegistry.h"
 #include "statements/StatementScreens.h"
+#include "suppliers/SupplierEntryDialog.h"
 #include "suppliers/SupplierScreens.h"
+#include "suppliers/SupplierSearchDialog.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "tables/Keypad.h"
@@ -85,7 +94,7 @@ protected:
     QString folder;
 };
 
-// With PELMORA_SHOTS=<folder>, each window's picture is saved there for a look.
+// With PELMORA_SHOTS=<folder>, each window's picture is saved there for a look (scripts/shots).
 QStringList check(QWidget* w, const QRect& area, const QString& name) {
     QCoreApplication::processEvents();
     if (const QString dir = qEnvironmentVariable("PELMORA_SHOTS"); !dir.isEmpty()) {
@@ -200,6 +209,88 @@ TEST_F(EveryWindow, MenuBoardShowsWholeProductNames) {
             << board->table[0]->text().toStdString();
     }
     board->closeBoard();
+    prompter.clear();
+}
+
+// The dialogs the register and book windows open, and the product register in its entry state,
+// filled with a few suppliers and products as a shop has them.
+TEST_F(EveryWindow, DialogsOfTheScreensFitTheCounterScreen) {
+    auto exec = [](const QString& q, const sql::Params& p = {}) {
+        ASSERT_TRUE(gDBBasic.exec(q, p)) << gDBBasic.lastError().message.toStdString();
+    };
+    exec(QStringLiteral("INSERT INTO PClass (Code, ClassName, Used) VALUES ('00001', '찌개류', 1)"));
+    const char* products[][3] = {{"000001", "김치찌개", "1인분"}, {"000002", "국내산 돼지삼겹살 냉장", "200g"},
+                                 {"000003", "참이슬 후레쉬 360ml", "360ml"}};
+    for (const auto& p : products)
+        exec(QStringLiteral("INSERT INTO Product (Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock,"
+                            " FairStock, Bigo, Unit, ClassCode, NowStock, NonStock, SortOrd)"
+                            " VALUES (?,?,?,1,0,15800,18000,40,0,'','개','00001',40,0,1)"),
+             {QString::fromLatin1(p[0]), QString::fromUtf8(p[1]), QString::fromUtf8(p[2])});
+    const char* suppliers[][5] = {{"000001", "새벽농장영농조합법인", "박새벽", "031-222-3333", "경기도 이천시 농장길 5"},
+                                  {"000002", "주류도매상사", "최주류", "02-888-0000", "서울시 성동구"}};
+    for (const auto& r : suppliers)
+        exec(QStringLiteral("INSERT INTO Trader (CODE, C_Name, U_Name, Phone1, Addr1, Serial, BaseBalance, NowBalance)"
+                            " VALUES (?,?,?,?,?,'123-45-67890',0,1250000)"),
+             {QString::fromLatin1(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3]),
+              QString::fromUtf8(r[4])});
+
+    ScriptedPrompter prompter;
+    MainWindow main;
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.showMaximized();
+    QCoreApplication::processEvents();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto expectFits = [&](QWidget& w, const QRect& area, const QString& name) {
+        w.show();
+        const QStringList faults = check(&w, area, name);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    };
+
+    ASSERT_TRUE(openScreen(QString::fromLatin1(ProductRegisterWindow::kFormName)));
+    QCoreApplication::processEvents();
+    ProductRegisterWindow* product = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<ProductRegisterWindow*>(w)) product = p;
+    ASSERT_TRUE(product);
+    product->btnNew_Click();
+    expectFits(*product, main.mdiArea()->viewport()->rect(), QStringLiteral("FrmProduct_New"));
+    product->close();
+    {
+        ProductSearchDialog d(gDBBasic, &main);
+        d.FindRecords(QString());
+        expectFits(d, screen, QString::fromLatin1(ProductSearchDialog::kFormName));
+    }
+    {
+        SupplierSearchDialog d(gDBBasic, &main);
+        d.FindRecords(QString());
+        expectFits(d, screen, QString::fromLatin1(SupplierSearchDialog::kFormName));
+    }
+    {
+        SupplierEntryDialog d(gDBBasic, &main);
+        d.setMode(SupplierEntryDialog::kEdit);
+        d.setCCode(QStringLiteral("000001"));
+        expectFits(d, screen, QString::fromLatin1(SupplierEntryDialog::kFormName));
+    }
+    {
+        purchase::PaymentDialog d(gDBBasic, &main);
+        d.setClientID(QStringLiteral("000002"));
+        d.setMode(1);
+        d.btnList->show();
+        d.HCTxtPayment->selectAll();
+        QTest::keyClicks(d.HCTxtPayment, "1000000");
+        expectFits(d, screen, QString::fromLatin1(purchase::PaymentDialog::kFormName));
+    }
+    // The same two dialogs of the credit book.
+    {
+        credit::CustomerPicker d(gDBCredit, &main);
+        d.FindRecords(QString());
+        expectFits(d, screen, QString::fromLatin1(credit::CustomerPicker::kFormName));
+    }
+    {
+        credit::ReceiptDialog d(gDBCredit, &main);
+        d.setMode(1);
+        expectFits(d, screen, QString::fromLatin1(credit::ReceiptDialog::kFormName));
+    }
     prompter.clear();
 }
 

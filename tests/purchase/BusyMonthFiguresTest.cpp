@@ -1,20 +1,12 @@
-// Pictures of the purchase screens with a small restaurant's month of purchases, for looking at
-// them: PELMORA_SHOTS=<folder> test_purchase --gtest_filter=PurchaseScreenShots.*
-// Without the variable only the layout check runs: every text the book and the payment list show
-// for realistic figures fits its column.
+// A busy month of purchases as a small restaurant has it: every text the book and the payment list
+// show for realistic figures fits its column.
 #include <QApplication>
-#include <QDir>
-#include <QFontMetrics>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTest>
 
 #include "PurchaseFixture.h"
 #include "common/DateWidgets.h"
 #include "platform/Spread.h"
-#include "purchase/PaymentDialog.h"
 #include "purchase/PaymentListWindow.h"
 #include "purchase/PurchaseBookWindow.h"
 #include "support/SpreadDriver.h"
@@ -24,11 +16,11 @@ using namespace pel::purchase;
 
 namespace {
 
-class PurchaseScreenShots : public test::PurchaseDb {
+class BusyPurchaseMonth : public test::PurchaseDb {
 protected:
     void SetUp() override {
         PurchaseDb::SetUp();
-        shotsOldFont = QApplication::font();
+        oldFont = QApplication::font();
         QApplication::setFont(QFont(QStringLiteral("NanumGothic"), 9));
         addSupplier("000003", "새벽농장영농조합법인", 0);
         addSupplier("000004", "주류도매상사", 1250000);
@@ -50,7 +42,7 @@ protected:
         for (const auto& p : pays) addPayment(p.day, p.tcode, p.amount, p.dc, p.memo);
     }
     void TearDown() override {
-        QApplication::setFont(shotsOldFont);
+        QApplication::setFont(oldFont);
         PurchaseDb::TearDown();
     }
     void addLine(int day, const char* tcode, const char* pcode, double qty, qint64 price, qint64 dc, const char* memo) {
@@ -71,51 +63,19 @@ protected:
     static void expectFits(const Spread& grid, std::initializer_list<int> cols, const char* what) {
         EXPECT_EQ(test::unfitCells(grid, cols), QStringList{}) << what;
     }
-    QFont shotsOldFont;
-    static void shoot(QWidget& w, const char* name) {
+    QFont oldFont;
+    static void show(QWidget& w) {
         w.show();
         test::SpreadDriver::flush();
         QApplication::processEvents();
-        const QString dir = qEnvironmentVariable("PELMORA_SHOTS");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        ASSERT_TRUE(w.grab().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png")));
     }
 };
 
 }  // namespace
 
-TEST_F(PurchaseScreenShots, Pictures) {
-    if (qEnvironmentVariableIsEmpty("PELMORA_SHOTS")) GTEST_SKIP() << "PELMORA_SHOTS not set";
-    {
-        PurchaseBookWindow w(gDBBasic);
-        w.dateBar->setText(0, "2026-03-01");
-        w.dateBar->setText(1, "2026-03-31");
-        shoot(w, "FrmPurchase");
-        w.RefreshSheet();
-        test::SpreadDriver(*w.spList).clickCell(PurchaseBookWindow::cQty, 3);
-        shoot(w, "FrmPurchase");
-    }
-    {
-        PaymentDialog d(gDBBasic);
-        d.setClientID("000004");
-        d.setMode(1);
-        d.btnList->show();
-        d.HCTxtPayment->selectAll();
-        QTest::keyClicks(d.HCTxtPayment, "1000000");
-        shoot(d, "FrmPaySub");
-    }
-    {
-        PaymentListWindow w(gDBBasic);
-        w.dateBar->setText(0, "2026-03-01");
-        w.dateBar->setText(1, "2026-03-31");
-        shoot(w, "FrmPayList");
-    }
-}
-
 // The widest figures of a busy month (8-digit line amounts and prices, a 9-digit month) show whole
 // in their columns, and every column of the book fits inside its window.
-TEST_F(PurchaseScreenShots, EveryFigureFitsItsColumn) {
+TEST_F(BusyPurchaseMonth, EveryFigureFitsItsColumn) {
     addLine(20, "000003", "000004", 1200, 65000, 1234567, "");
     addLine(21, "000004", "000005", 1, 12345678, 0, "");
     addPayment(28, "000003", 99000000, 0, "");
@@ -123,7 +83,7 @@ TEST_F(PurchaseScreenShots, EveryFigureFitsItsColumn) {
     PurchaseBookWindow book(gDBBasic);
     book.dateBar->setText(0, "2026-03-01");
     book.dateBar->setText(1, "2026-03-31");
-    shoot(book, "FrmPurchase_Widest");
+    show(book);
     book.RefreshSheet();
     test::SpreadDriver::flush();
     ASSERT_EQ(book.spTotal->GetText(B::cTotal, 1), "106393961");
@@ -134,7 +94,7 @@ TEST_F(PurchaseScreenShots, EveryFigureFitsItsColumn) {
     PaymentListWindow list(gDBBasic);
     list.dateBar->setText(0, "2026-03-01");
     list.dateBar->setText(1, "2026-03-31");
-    shoot(list, "FrmPayList_Widest");
+    show(list);
     list.RefreshSheet();
     ASSERT_EQ(list.spList->GetText(PaymentListWindow::cAmount, list.spList->MaxRows()), "110275000");
     expectFits(*list.spList, {PaymentListWindow::cDate, PaymentListWindow::cAmount, PaymentListWindow::cDC}, "payments");
