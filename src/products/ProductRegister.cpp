@@ -337,10 +337,11 @@ Outcome<std::vector<SearchRow>> SearchProducts(sql::Database& db, const QString&
     return out;
 }
 
-Outcome<std::vector<ClassRow>> LoadClassList(sql::Database& db) {
+Outcome<std::vector<ClassRow>> LoadClassList(sql::Database& db, ClassSet which) {
     enum Col { cCode, cName };
     const Outcome<sql::Snapshot> rs =
-        readRows(db, QStringLiteral("SELECT Code, ClassName FROM PClass WHERE Used = 1 ORDER BY Code"));
+        readRows(db, which == ClassSet::Used ? QStringLiteral("SELECT Code, ClassName FROM PClass WHERE Used = 1 ORDER BY Code")
+                                             : QStringLiteral("SELECT Code, ClassName FROM PClass ORDER BY Code"));
     if (!rs) return rs.failure();
     std::vector<ClassRow> rows;
     for (const auto& r : rs->rows()) rows.push_back({sql::toText(r[cCode]), sql::toText(r[cName])});

@@ -59,7 +59,8 @@ struct ProductRow {  // one line of the register's product list
     QString classCode;
 };
 
-// The products of one class, by display order, name and size (규격).
+// The products of one class, by display order, name and size (규격): the register's list and the
+// menu board's product buttons.
 Outcome<std::vector<ProductRow>> LoadProductRows(sql::Database& db, const QString& classCode);
 Outcome<int> CountProducts(sql::Database& db);
 // The product, or no value when no product has the code.
@@ -101,7 +102,9 @@ Outcome<std::vector<SearchRow>> SearchProducts(sql::Database& db, const QString&
 struct ClassRow {
     QString code, name;
 };
-Outcome<std::vector<ClassRow>> LoadClassList(sql::Database& db);  // Used classes by code
+// Which classes a list shows: those marked in use (the register), or every one (the menu board).
+enum class ClassSet { Used, Every };
+Outcome<std::vector<ClassRow>> LoadClassList(sql::Database& db, ClassSet which = ClassSet::Used);  // by code
 Outcome<bool> ClassNameExists(sql::Database& db, const QString& name);  // any Used value; case ignored
 // Refused: ClassNameTaken (checked inside the transaction), FieldRefused.
 Result<QString> InsertClass(sql::Database& db, const QString& name);

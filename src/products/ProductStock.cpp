@@ -85,8 +85,8 @@ Outcome<std::optional<ProductFacts>> ReadProductFacts(sql::Database& db, const Q
     if (!rs) return rs.failure();
     if (rs->RecordCount() == 0) return std::optional<ProductFacts>();
     const auto& r = rs->row(0);
-    return std::optional<ProductFacts>(
-        ProductFacts{sql::toText(r[cName]), sql::toCurrency(r[cBuy]), sql::toCurrency(r[cSale])});
+    return std::optional<ProductFacts>(ProductFacts{sql::toText(r[cName]), sql::toCurrency(r[cBuy]),
+                                                    sql::toCurrency(r[cSale]), r[cSale].isNull()});
 }
 
 Outcome<QString> GetProductName(sql::Database& db, const QString& code) {

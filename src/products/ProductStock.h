@@ -36,10 +36,12 @@ inline Decimal4 StockQuantity(double stored) { return Decimal4::fromDouble(store
 Outcome<std::optional<double>> GetCalcProductQnt(sql::Database& db, const QString& code);
 
 // The name and prices of one product, as the other areas show and price it (purchase lines, the
-// statements' boxes, the settlement, the table board); no value when no product has the code.
+// statements' boxes, the settlement, the table board); no value when no product has the code. It
+// reads on db as it stands, so inside the caller's transaction when one is open.
 struct ProductFacts {
     QString name;
     Currency buyPrice, salePrice;
+    bool salePriceEmpty = false;  // no sale price stored (salePrice reads 0): nothing to order it at
 };
 Outcome<std::optional<ProductFacts>> ReadProductFacts(sql::Database& db, const QString& code);
 

@@ -22,7 +22,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/Prompter.h"
 #include "platform/Spread.h"
-#include "tables/MenuBoardData.h"
+#include "products/ProductRegister.h"
 #include "tables/StaffScreens.h"
 #include "tables/TableMap.h"
 #include "tables/TableService.h"
@@ -342,7 +342,7 @@ void MenuBoardWindow::InitForm(int tableNo) {
     m_autoClose = false;
     cmdPrint->setEnabled(static_cast<bool>(g_print));
 
-    const auto classes = tables::ReadMenuClasses(m_db);
+    const auto classes = products::LoadClassList(m_db, products::ClassSet::Every);
     if (!classes) {
         ShowDbFailure(classes.failure());
         return;
@@ -385,7 +385,7 @@ void MenuBoardWindow::classClicked(int index) {
     m_productCodes.clear();
     m_productNames.clear();
     if (index < 0 || index >= static_cast<int>(m_classCodes.size())) return;
-    const auto products = tables::ReadMenuProducts(m_db, m_classCodes[static_cast<size_t>(index)]);
+    const auto products = products::LoadProductRows(m_db, m_classCodes[static_cast<size_t>(index)]);
     if (!products) {
         ShowDbFailure(products.failure());
         return;

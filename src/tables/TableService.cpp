@@ -37,14 +37,10 @@ std::optional<long long> optionalNumber(const QVariant& v) {
     return sql::toInt64(v);
 }
 
-// Moves a product's stock through the one stock helper, inside the caller's transaction. A product
-// whose row is gone has no stock to move.
+// Moves a product's stock through the one stock helper, inside the caller's transaction. A line
+// whose product row is gone (deleted on another station) or that has no code has no stock to move.
 std::optional<DbFailure> moveStock(sql::Database& db, const QString& pcode, long long change) {
     if (change == 0) return std::nullopt;
-    const QString q = QStringLiteral("SELECT count(*) FROM Product WHERE Code = ?");
-    auto exists = db.scalar(q, {pcode});
-    if (!exists) return failure(db, q);
-    if (sql::toInt64(*exists) == 0) return std::nullopt;
     const products::DoneResult moved = UpdateProductQnt(db, pcode, static_cast<double>(change));
     if (moved.failed()) {
         DbFailure f = moved.failure();
@@ -52,9 +48,13 @@ std::optional<DbFailure> moveStock(sql::Database& db, const QString& pcode, long
             f.asProcedure(QStringLiteral(") in procedure UpdateProductQnt of Module ModModule"));
         return f;
     }
-    if (moved.refused())  // a figure stock arithmetic cannot hold
+    if (moved.refused()) {
+        const products::Refusal why = moved.refusal().reason;
+        if (why == products::Refusal::ProductGone || why == products::Refusal::NoCode) return std::nullopt;
+        // A figure stock arithmetic cannot hold.
         return DbFailure::procedureError(6, QStringLiteral("Overflow"),
                                          QStringLiteral(") in procedure UpdateProductQnt of Module ModModule"));
+    }
     return std::nullopt;
 }
 
@@ -467,13 +467,13 @@ Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& 
     const auto within = withinCount(db, tableNo);
     if (!within.ok()) return within.failure();
     if (!within.value()) return LineResult{Refusal::NoSuchTable, 0};
-    Snapshot product;
-    if (auto f = load(db, product, QStringLiteral("SELECT SalePrice FROM Product WHERE Code = ?"), {pcode})) return *f;
-    if (product.RecordCount() == 0) return LineResult{Refusal::NoProduct, 0};
-    if (product.field(0).isNull()) return LineResult{Refusal::NoPrice, 0};
+    const auto product = ReadProductFacts(db, pcode);  // inside this transaction
+    if (!product) return product.failure();
+    if (!*product) return LineResult{Refusal::NoProduct, 0};
+    if ((*product)->salePriceEmpty) return LineResult{Refusal::NoPrice, 0};
 
     // The amount, exact, then made a whole number (halves to even).
-    const std::optional<Currency> amount = sql::toCurrency(product.field(0)).scaled(quant, 1, {4, Rounding::HalfEven});
+    const std::optional<Currency> amount = (*product)->salePrice.scaled(quant, 1, {4, Rounding::HalfEven});
     if (!amount || *amount > Currency::fromWhole(kAmountLimit) || *amount < -Currency::fromWhole(kAmountLimit))
         return LineResult{Refusal::TooMuch, 0};
     const long long kum = service ? 0 : amount->roundedUnits(Rounding::HalfEven);
@@ -501,9 +501,8 @@ Outcome<Done> ChangeLineQuantity(sql::Database& db, int tableNo, int seq, long l
     if (!tr.active()) return beginFailure(db);
     Snapshot line;
     if (auto f = load(db, line,
-                      QStringLiteral("SELECT s.rowid, s.PCode, s.Quant, s.Kum, p.SalePrice FROM Sale s"
-                                     " LEFT JOIN Product p ON p.Code = s.PCode"
-                                     " WHERE s.Code = ? AND s.Seq = ? ORDER BY s.rowid LIMIT 1"),
+                      QStringLiteral("SELECT rowid, PCode, Quant, Kum FROM Sale"
+                                     " WHERE Code = ? AND Seq = ? ORDER BY rowid LIMIT 1"),
                       {tableNo, seq}))
         return *f;
     if (line.RecordCount() == 0) return Done{Refusal::LineGone};
@@ -515,8 +514,10 @@ Outcome<Done> ChangeLineQuantity(sql::Database& db, int tableNo, int seq, long l
     const Currency limit = Currency::fromWhole(kAmountLimit);
     // The limit is checked at today's price, or at the line's own unit amount when the product
     // row is gone or has no price.
-    if (!line.field(4).isNull()) {
-        const std::optional<Currency> atPrice = sql::toCurrency(line.field(4)).scaled(newQuant, 1, {4, Rounding::HalfEven});
+    const auto product = ReadProductFacts(db, pcode);  // inside this transaction
+    if (!product) return product.failure();
+    if (*product && !(*product)->salePriceEmpty) {
+        const std::optional<Currency> atPrice = (*product)->salePrice.scaled(newQuant, 1, {4, Rounding::HalfEven});
         if (!atPrice || *atPrice > limit || *atPrice < -limit) return Done{Refusal::TooMuch};
     }
     long long newKum = oldKum.roundedUnits(Rounding::HalfEven);

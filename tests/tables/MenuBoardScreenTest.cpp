@@ -130,6 +130,42 @@ TEST_F(Board, ProductButtonLayoutsAndClassLimits) {
     EXPECT_EQ(prompts.count(), 0u);
 }
 
+// The buttons follow the display order, then the name; every class has a button, also one the
+// register no longer lists. A product deleted on another station after the board showed it is
+// refused when ordered, and nothing is written.
+TEST_F(Board, ProductButtonsInDisplayOrderAndAProductDeletedMeanwhile) {
+    exec(u8("DELETE FROM Product"));
+    exec(u8("INSERT INTO PClass (Code, ClassName, Used) VALUES ('00002', '주류', 0)"));
+    struct Item {
+        const char* code;
+        const char* name;
+        int sortOrd;
+    } items[] = {{"000001", "칼국수", 2}, {"000002", "김밥", 2}, {"000003", "만두", 1}, {"000004", "떡볶이", 3},
+                    {"000005", "김밥", 0}};
+    for (const Item& p : items) addProduct(p.code, p.name, 3000, "00001", p.sortOrd);
+    addProduct("000006", "소주", 4000, "00002", 1);
+    board->InitForm(3);
+    const auto shown = [this](size_t places) {
+        QStringList texts;
+        for (size_t j = 0; j < places; ++j)
+            texts << (board->table[j]->isVisibleTo(board.get()) ? board->table[j]->text() : QStringLiteral("-"));
+        return texts;
+    };
+    EXPECT_EQ(shown(6), (QStringList{u8("김밥"), u8("만두"), u8("김밥"), u8("칼국수"), u8("떡볶이"), u8("-")}));
+    ASSERT_TRUE(board->PCls[1]->isVisibleTo(board.get()));
+    EXPECT_EQ(board->PCls[1]->text(), u8("주류"));
+    board->classClicked(1);
+    EXPECT_EQ(shown(2), (QStringList{u8("소주"), u8("-")}));
+
+    board->classClicked(0);
+    exec(u8("DELETE FROM Product WHERE Code = '000003'"));
+    prompts.clear();
+    order(1, "2", "jumun");
+    EXPECT_EQ(prompts.last().text, u8("상품코드[000003]에 해당하는 자료를 찾을 수 없습니다."));
+    EXPECT_EQ(value(u8("SELECT count(*) FROM Sale")).toInt(), 0);
+    EXPECT_EQ(board->pnlCaption->text(), u8("총합계 : 0원 "));
+}
+
 TEST_F(Board, OrdersThroughTheKeypadMoveStockAtOnce) {
     exec(u8("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (3, 2, '19:00')"));
     board->InitForm(3);

@@ -279,6 +279,35 @@ TEST_F(TableData, OrderLineRefusalsWriteNothing) {
     EXPECT_EQ(value("SELECT count(*) FROM Sale WHERE Code = 3").toInt(), 3);
 }
 
+// A product deleted on another station leaves its lines on the table: they are still changed,
+// cancelled and cleared, and only the products that remain get their stock back.
+TEST_F(TableData, LinesOfADeletedProductChangeWithoutAStockMove) {
+    struct Case {
+        const char* what;
+        std::function<bool()> act;  // went through without a refusal
+        QStringList sale;
+        double stock;  // of 000001, which still exists
+    } cases[] = {
+        {"change", [] { auto r = ChangeLineQuantity(gDBBasic, 3, 1, 3); return r.ok() && r->refusal == Refusal::None; },
+         {"3:000007:3:27000:1", "3:000001:1:8000:2"}, 50},
+        {"cancel", [] { auto r = CancelOrderLine(gDBBasic, 3, 1); return r.ok() && r->refusal == Refusal::None; },
+         {"3:000001:1:8000:2"}, 50},
+        {"clear", [] { auto r = ClearTable(gDBBasic, 3); return r.ok() && r->refusal == Refusal::None; }, {}, 51},
+    };
+    for (const Case& c : cases) {
+        exec("DELETE FROM Sale");
+        exec("UPDATE Product SET NowStock = 50 WHERE Code = '000001'");
+        addProduct("000007", "계절메뉴", 9000, 10);
+        addLine(3, "000007", 2, 18000, 1);
+        addLine(3, "000001", 1, 8000, 2);
+        exec("DELETE FROM Product WHERE Code = '000007'");
+        EXPECT_TRUE(c.act()) << c.what;
+        EXPECT_EQ(sale(), c.sale) << c.what;
+        EXPECT_EQ(nowStock("000001"), c.stock) << c.what;
+        EXPECT_EQ(value("SELECT count(*) FROM Product WHERE Code = '000007'").toInt(), 0) << c.what;
+    }
+}
+
 // Seating, an order line and a join past the start of day's table count would put a party where
 // the map shows no table: refused as merge and move refuse it.
 TEST_F(TableData, TablesPastTheCountAreRefused) {
