@@ -1,7 +1,5 @@
 #include "products/ProductsDb.h"
 
-#include <cmath>
-
 #include "db/TableDefs.h"
 
 namespace pel::products {
@@ -40,7 +38,26 @@ std::optional<Refused> fieldRefusal(const sql::Database& db, const QString& tabl
     return std::nullopt;
 }
 
-bool sameQty(double a, double b) { return std::llround(a * 10000.0) == std::llround(b * 10000.0); }
-double qty4(double a) { return static_cast<double>(std::llround(a * 10000.0)) / 10000.0; }
+namespace {
+constexpr int64_t kMaxStockRaw = static_cast<int64_t>(kMaxStockFigure) * 10000;
+}  // namespace
+
+std::optional<Decimal4> StockFigure(double v) {
+    if (!isStockFigure(v)) return std::nullopt;
+    return Decimal4::fromDouble(v);
+}
+
+std::optional<Decimal4> StockSum(Decimal4 a, Decimal4 b) {
+    // Two stock figures may add up beyond 64 bits.
+    const __int128 sum = static_cast<__int128>(a.raw()) + b.raw();
+    if (sum > kMaxStockRaw || sum < -kMaxStockRaw) return std::nullopt;
+    return Decimal4::fromRaw(static_cast<int64_t>(sum));
+}
+
+std::optional<Decimal4> StockChange(double from, double to) {
+    const std::optional<Decimal4> a = StockFigure(from), b = StockFigure(to);
+    if (!a || !b) return std::nullopt;
+    return StockSum(*b, Decimal4() - *a);
+}
 
 }  // namespace pel::products

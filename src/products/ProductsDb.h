@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include "db/Currency.h"
 #include "db/Outcome.h"
 #include "db/Sql.h"
 
@@ -62,13 +63,16 @@ DbFailure writeFailure(const sql::Database& db);
 // non-empty, required): the field named for the person, or nothing when it was another error.
 std::optional<Refused> fieldRefusal(const sql::Database& db, const QString& table);
 
-// Stock and money compare at four decimals.
-bool sameQty(double a, double b);
-// A quantity at the four decimals stock is kept and compared at (drops binary noise such as 0.30000000000000004).
-double qty4(double a);
 // The largest stock figure whose four-decimal arithmetic stays exact in 64 bits (about 9e14).
 constexpr double kMaxStockFigure = 9.0e14;
 // A quantity stock arithmetic can take: finite and within kMaxStockFigure.
 inline bool isStockFigure(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxStockFigure; }
+// A stored or typed quantity at the four decimals stock is kept at (0.30000000000000004 is 0.3),
+// so that quantities compare and subtract exactly; no value when it is not a stock figure.
+std::optional<Decimal4> StockFigure(double v);
+// to - from, exactly at four decimals; no value when either, or the change, is not a stock figure.
+std::optional<Decimal4> StockChange(double from, double to);
+// a + b, exactly; no value when the sum is not a stock figure.
+std::optional<Decimal4> StockSum(Decimal4 a, Decimal4 b);
 
 }  // namespace pel::products

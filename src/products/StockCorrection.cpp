@@ -24,8 +24,8 @@ DoneResult SetCountedStock(sql::Database& db, const QString& code, double counte
     if (!prod) return prod.failure();
     if (prod->RecordCount() == 0) return Refused{Refusal::ProductGone, code};
     // Against the stock stored now, not the figure the list showed: orders may have moved it since.
-    const double difference = qty4(counted - sql::toDouble(prod->field(0)));
-    if (!isStockFigure(difference)) return Refused{Refusal::BadFigure, code};
+    const std::optional<Decimal4> difference = StockChange(sql::toDouble(prod->field(0)), counted);
+    if (!difference) return Refused{Refusal::BadFigure, code};
     if (!db.exec(QStringLiteral("UPDATE Product SET NowStock = ? WHERE Code = ?"), {counted, code}))
         return correctionFailure(db);
 
@@ -39,15 +39,17 @@ DoneResult SetCountedStock(sql::Database& db, const QString& code, double counte
         const std::optional<QVariant> top = db.scalar(QStringLiteral("SELECT ifnull(MAX(SEQ), 0) + 1 FROM EditStock"));
         if (!top || sql::toInt64(*top) < 1) return correctionFailure(db);
         if (!db.exec(QStringLiteral("INSERT INTO EditStock (SEQ, EDATE, PCODE, QUANTITY, MEMO) VALUES (?, ?, ?, ?, '')"),
-                     {*top, day, code, difference}))
+                     {*top, day, code, difference->toDouble()}))
             return correctionFailure(db);
     } else {
         const auto& r = row->row(0);
-        const double sum = qty4(sql::toDouble(r[cQty]) + difference);
-        if (!isStockFigure(sum)) return Refused{Refusal::BadFigure, code};
-        const bool ok = sameQty(sum, 0)
+        const std::optional<Decimal4> earlier = StockFigure(sql::toDouble(r[cQty]));
+        const std::optional<Decimal4> sum = earlier ? StockSum(*earlier, *difference) : std::nullopt;
+        if (!sum) return Refused{Refusal::BadFigure, code};
+        const bool ok = *sum == Decimal4()
                             ? db.exec(QStringLiteral("DELETE FROM EditStock WHERE SEQ = ?"), {r[cSeq]})
-                            : db.exec(QStringLiteral("UPDATE EditStock SET QUANTITY = ? WHERE SEQ = ?"), {sum, r[cSeq]});
+                            : db.exec(QStringLiteral("UPDATE EditStock SET QUANTITY = ? WHERE SEQ = ?"),
+                                      {sum->toDouble(), r[cSeq]});
         if (!ok) return correctionFailure(db);
     }
     if (!tr.commit()) return correctionFailure(db);

@@ -212,9 +212,12 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, st
     }
     case PurchaseField::Quantity: {
         now.quantity = e.quantity;
-        const double change = products::qty4(now.quantity - old.quantity);
-        if (!now.pcode.isEmpty() && change != 0)
-            if (auto r = MoveStock(db, now.pcode, change); !r) return notDone(r);
+        if (!now.pcode.isEmpty()) {
+            const std::optional<Decimal4> change = products::StockChange(old.quantity, now.quantity);
+            if (!change) return Refused{Refusal::BadFigure, now.pcode};
+            if (*change != Decimal4())
+                if (auto r = MoveStock(db, now.pcode, change->toDouble()); !r) return notDone(r);
+        }
         amountFollows = true;
         break;
     }

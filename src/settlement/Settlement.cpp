@@ -27,9 +27,6 @@ Currency wholeHalfAway(Currency c) { return c.rounded({0, Rounding::HalfAwayFrom
 // Money stored as whole amounts or ten-thousandths; read exactly.
 Currency money(const QVariant& v) { return sql::toCurrency(v); }
 
-bool sameQty(double a, double b) { return std::llround(a * 10000.0) == std::llround(b * 10000.0); }
-double qty4(double a) { return static_cast<double>(std::llround(a * 10000.0)) / 10000.0; }
-
 // The period condition on a stored stamp column.
 QString inPeriod(const QString& column) { return column + QStringLiteral(" > ? AND ") + column + QStringLiteral(" <= ?"); }
 
@@ -60,10 +57,9 @@ std::optional<DbFailure> readItems(sql::Database& db, const Period& p, bool sold
         ItemRow row;
         row.name = sql::toText(r[2]);
         row.code = sql::toText(r[3]);
-        row.quantity = qty4(sql::toDouble(r[5]));
-        const Currency value = money(r[4])
-                                   .times(Decimal4::fromDouble(row.quantity).value_or(Decimal4()), {4, Rounding::HalfEven})
-                                   .value_or(Currency());
+        const Decimal4 quantity = StockQuantity(sql::toDouble(r[5]));
+        row.quantity = quantity.toDouble();
+        const Currency value = money(r[4]).times(quantity, {4, Rounding::HalfEven}).value_or(Currency());
         if (sql::toInt64(r[0]) == 0) {
             row.amount = ItemAmount(money(r[4]), row.quantity);
             out.salesTotal += row.amount;
@@ -336,9 +332,12 @@ Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::
                                           " AND PCode = ? AND Gubun = ?");
     for (const QuantityLine& l : lines) {
         if ((fail = load(db, rs, sumSql, {p.start, p.end, l.code, l.gubun}))) return *fail;
-        const double stored = sql::toDouble(rs.row(0)[0]);
-        if (sameQty(stored, l.quantity)) continue;
-        const double diff = qty4(l.quantity - stored);
+        // Compared and subtracted at four decimals, exactly: a sum beyond what stock holds is
+        // refused rather than taken for unchanged.
+        const std::optional<Decimal4> change = products::StockChange(sql::toDouble(rs.row(0)[0]), l.quantity);
+        if (!change) return Refused{Refusal::BadFigure, l.code};
+        if (*change == Decimal4()) continue;
+        const double diff = change->toDouble();
         if ((fail = run(db,
                         QStringLiteral("INSERT INTO SaleView (PCode, DealDate, Quant, Gubun, TableNo)"
                                        " VALUES (?, ?, ?, ?, 0)"),

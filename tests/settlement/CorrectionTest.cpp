@@ -96,5 +96,34 @@ TEST_F(Corrections, ACorrectionNeedsTheClosingAndAllOfItLandsOrNone) {
     EXPECT_DOUBLE_EQ(nowStock("000002"), 50);
 }
 
+// The stored sum is compared with the grid at four decimals, exactly: binary noise of fractional
+// sales is no change, and a sum beyond what stock holds is refused, never taken for unchanged.
+TEST_F(Corrections, TheStoredSumIsComparedExactly) {
+    const struct {
+        double sales[2];
+        double typed;
+        bool refused;
+        int rows;
+    } cases[] = {
+        {{0.1, 0.2}, 2.3, false, 0},      // 2 + 0.1 + 0.2 is 2.3000000000000003 as a double
+        {{0.1, 0.2}, 2.3001, false, 1},
+        {{9e14, 9e14}, 1e15, true, 0},  // both figures beyond 64-bit ten-thousandths
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(gDBBasic.exec(QStringLiteral("DELETE FROM SaleView WHERE PCode = '000001' AND Quant <> 2")));
+        for (double q : c.sales) saleView("000001", "2026-03-14-13-00-00", q, 0, 3);
+        const auto r = settlement::SaveCorrection(gDBBasic, day, {{"000001", c.typed, 0}}, Currency());
+        if (c.refused) {
+            ASSERT_TRUE(r.refused());
+            EXPECT_EQ(r.refusal().reason, settlement::Refusal::BadFigure);
+            EXPECT_EQ(r.refusal().detail, "000001");
+        } else {
+            ASSERT_TRUE(r.ok());
+            EXPECT_EQ(r->rows, c.rows);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pel::test
