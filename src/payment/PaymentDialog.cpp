@@ -17,7 +17,6 @@
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "common/InputChecks.h"
-#include "db/DbHandles.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
@@ -413,9 +412,10 @@ void PaymentDialog::done(int r) {
     QDialog::done(r);
 }
 
-bool OpenPaymentCorrection(const QString& dealDate, int tableNo, QWidget* anchor) {
+bool OpenPaymentCorrection(sql::Database& db, sql::Database& credit, const QString& dealDate, int tableNo,
+                           QWidget* anchor) {
     if (dealDate.isEmpty()) return false;
-    PaymentDialog dlg(gDBBasic, gDBCredit, nullptr, anchor ? anchor->window() : nullptr);
+    PaymentDialog dlg(db, credit, nullptr, anchor ? anchor->window() : nullptr);
     dlg.EditMode(dealDate, tableNo);
     if (anchor) PlacePopup(&dlg, anchor, 0);
     return runModal(dlg) == QDialog::Accepted;

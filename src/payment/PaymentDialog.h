@@ -127,8 +127,10 @@ private:
     bool m_unloaded = false;  // the pole display was given back
 };
 
-// The correction of a stored payment, for the collection list: the screen in correction mode,
-// placed below anchor; true when the payment was saved.
-bool OpenPaymentCorrection(const QString& dealDate, int tableNo, QWidget* anchor);
+// The correction of a stored payment, for the collection list: the screen in correction mode on
+// the main database db and the credit database credit, placed below anchor; true when the payment
+// was saved.
+bool OpenPaymentCorrection(sql::Database& db, sql::Database& credit, const QString& dealDate, int tableNo,
+                           QWidget* anchor);
 
 }  // namespace pel

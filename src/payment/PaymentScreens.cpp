@@ -30,7 +30,7 @@ void RegisterPaymentScreens() {
 
     // A double click in the period collection list corrects that payment here.
     CollectionListWindow::SetCorrectionHook([](QWidget* below, const QString& stamp, qint64 table) {
-        OpenPaymentCorrection(stamp, int(table), below);
+        OpenPaymentCorrection(gDBBasic, gDBCredit, stamp, int(table), below);
     });
 }
 

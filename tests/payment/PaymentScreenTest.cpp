@@ -295,6 +295,42 @@ TEST_F(Counter, CollectionListCorrectsItsPaymentHere) {
     CollectionListWindow::SetCorrectionHook({});
 }
 
+// The correction works on the connections its opener gives it, not on the program's handles: here
+// a copy of the files, which alone changes.
+TEST_F(Counter, CorrectionWorksOnTheConnectionsItIsGiven) {
+    auto first = screen();
+    ASSERT_TRUE(first->Proc_Save());
+    const QString stamp = "2026-03-14-18-30-05";
+    const QStringList paid = basic("SELECT DealDate, Gubun, Kum, DC, TableNo FROM Deposit");
+    ASSERT_EQ(paid, QStringList{stamp + "|0|42000|0|3"});
+
+    ASSERT_TRUE(QDir().mkpath(env.file("Office")));
+    const QString officeBasic = env.file("Office/" + QString::fromLatin1(initdb::kBasicFile));
+    const QString officeCredit = env.file("Office/" + QString::fromLatin1(initdb::kCreditFile));
+    ASSERT_TRUE(QFile::copy(appState().gDBBasicFile, officeBasic));
+    ASSERT_TRUE(QFile::copy(appState().gDBCreditFile, officeCredit));
+    sql::Database office, officeBook;
+    ASSERT_TRUE(OpenDB(office, officeBasic));
+    ASSERT_TRUE(OpenDB(officeBook, officeCredit));
+
+    bool saved = false;
+    {
+        ModalSteps steps;
+        steps.then([](QDialog& p) {
+            auto& d = dynamic_cast<PaymentDialog&>(p);
+            EXPECT_EQ(d.txtInput[1]->text(), "42,000");
+            d.txtInput[1]->setText("40,000");
+            d.txtInput[2]->setText("2,000");
+            d.btnSave->click();
+        });
+        saved = OpenPaymentCorrection(office, officeBook, stamp, 3, nullptr);
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Rows(office, "SELECT DealDate, Gubun, Kum, DC, TableNo FROM Deposit"),
+              QStringList{stamp + "|0|40000|2000|3"});
+    EXPECT_EQ(basic("SELECT DealDate, Gubun, Kum, DC, TableNo FROM Deposit"), paid);
+}
+
 TEST_F(Counter, BoardPayButtonAndRegisterAreLive) {
     clearScreens();
     RegisterPaymentScreens();
