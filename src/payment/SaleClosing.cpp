@@ -180,11 +180,23 @@ PaymentRows SettleCorrection(const Tender& t) {
 
 QString PaymentStamp(const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")); }
 
-Outcome<Currency> ReadDue(sql::Database& db, int tableNo) {
-    const QString q = QStringLiteral("SELECT SUM(Kum) FROM Sale WHERE Code = ?");
+Outcome<std::vector<ReceiptLine>> ReadReceiptLines(sql::Database& db, int tableNo) {
     Snapshot rs;
+    const QString q = QStringLiteral(
+        "SELECT s.PCode, p.PName, SUM(s.Quant), SUM(s.Kum) FROM Sale s LEFT JOIN Product p ON p.Code = s.PCode"
+        " WHERE s.Code = ? AND s.Kum <> 0 GROUP BY s.PCode, p.PName ORDER BY p.PName, s.PCode");
     if (auto f = load(db, rs, q, {tableNo})) return *f;
-    return rs.RecordCount() ? sql::toCurrency(rs.field(0)) : Currency();
+    std::vector<ReceiptLine> out;
+    for (const auto& r : rs.rows())
+        out.push_back({static_cast<long>(sql::toText(r[0]).toLong()), sql::toText(r[1]), sql::toDouble(r[2]),
+                       sql::toCurrency(r[3])});
+    return out;
+}
+
+Outcome<Currency> ReadDue(sql::Database& db, int tableNo) {
+    const auto open = tables::ReadOpenLines(db, tableNo);
+    if (!open) return open.failure();
+    return open->total;
 }
 
 Outcome<QString> CreditDetail(sql::Database& db, int tableNo, const QTime& at) {
@@ -217,14 +229,13 @@ Outcome<ClosedSale> CloseSale(sql::Database& db, const SaleToClose& sale) {
         sql::Transaction tr(db);
         if (!tr.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
 
-        Snapshot due;
-        const QString dueSql = QStringLiteral("SELECT COUNT(*), SUM(Kum) FROM Sale WHERE Code = ?");
-        if (auto f = load(db, due, dueSql, {table})) return *f;
-        if (sql::toInt64(due.field(0)) == 0) {
+        const auto open = tables::ReadOpenLines(db, table);
+        if (!open) return open.failure();
+        if (open->count == 0) {
             out.refusal = PayRefusal::NoLines;
             return out;
         }
-        const Currency stored = sql::toCurrency(due.field(1));
+        const Currency stored = open->total;
         if (stored != sale.shownDue) {
             out.refusal = PayRefusal::DueChanged;
             return out;
@@ -237,7 +248,6 @@ Outcome<ClosedSale> CloseSale(sql::Database& db, const SaleToClose& sale) {
 
         const QDateTime at = clock().now();
         out.stamp = PaymentStamp(at);
-        if (auto f = run(db, QStringLiteral("DELETE FROM ServMan WHERE TCode = ?"), {table})) return *f;
         // One history row per product and kind: free lines never count as sold.
         const QString history = QStringLiteral(
             "INSERT INTO SaleView (PCode, DealDate, Quant, Gubun, TableNo)"
@@ -251,18 +261,12 @@ Outcome<ClosedSale> CloseSale(sql::Database& db, const SaleToClose& sale) {
         out.releasedChildren = std::move(*released);
 
         if (sale.printReceipt) {
-            Snapshot lines;
-            const QString q = QStringLiteral(
-                "SELECT s.PCode, p.PName, SUM(s.Quant), SUM(s.Kum) FROM Sale s LEFT JOIN Product p ON p.Code = s.PCode"
-                " WHERE s.Code = ? AND s.Kum <> 0 GROUP BY s.PCode, p.PName ORDER BY p.PName, s.PCode");
-            if (auto f = load(db, lines, q, {table})) return *f;
-            for (const auto& r : lines.rows())
-                receipt.push_back({static_cast<long>(sql::toText(r[0]).toLong()), sql::toText(r[1]),
-                                   sql::toDouble(r[2]), sql::toCurrency(r[3])});
+            auto lines = ReadReceiptLines(db, table);
+            if (!lines) return lines.failure();
+            receipt = std::move(*lines);
         }
 
-        if (auto f = run(db, QStringLiteral("DELETE FROM Sale WHERE Code = ?"), {table})) return *f;
-        if (auto f = run(db, QStringLiteral("DELETE FROM TableInfo WHERE TableNo = ?"), {table})) return *f;
+        if (auto ended = tables::EndTableSale(db, table); !ended) return ended.failure();
         if (auto f = writePaymentRows(db, out.stamp, table, sale.tender, out.rows)) return *f;
         for (const auto& c : sale.credits) {
             const VoidOutcome booked = creditBooker()(db, c, at);

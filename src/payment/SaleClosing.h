@@ -2,11 +2,11 @@
 // Closing a table's sale into history and payment rows, and correcting a stored payment.
 //
 // A sale is closed entirely or not at all: one transaction on the main database (with the credit
-// database attached when a credit is booked for the sale) removes the table's order staff, writes
-// the sales history under one stamp, releases the joined tables, reads the receipt's lines, deletes
-// the order lines and the seating, writes the payment rows and books the credit. Only after the
-// commit does the receipt print and the drawer open; their failures are reported and never reopen
-// or double the sale. Stock is not moved here: each order line took its quantity off stock when it
+// database attached when a credit is booked for the sale) writes the sales history under one
+// stamp, releases the joined tables, reads the receipt's lines, has table service remove the
+// table's order staff, order lines and seating, writes the payment rows and books the credit.
+// Only after the commit does the receipt print and the drawer open; their failures are reported
+// and never reopen or double the sale. Stock is not moved here: each order line took its quantity off stock when it
 // was entered, and the line only passes from the open lines to the history.
 //
 // Rows written (one stamp "YYYY-MM-DD-HH-MM-SS" for all of a payment):
@@ -92,6 +92,10 @@ QString PaymentStamp(const QDateTime& at);
 
 // The amount due of a table: the sum of its order lines' amounts (0 without lines).
 Outcome<Currency> ReadDue(sql::Database& db, int tableNo);
+
+// The receipt's lines of a table: the priced lines (amount not 0) summed per product, by name then
+// code. The close reads them inside its transaction, before the lines go.
+Outcome<std::vector<ReceiptLine>> ReadReceiptLines(sql::Database& db, int tableNo);
 
 // The credit detail text: "[NN]HH:MM" then ", <name>x<quantity>" per product name with an
 // amount above 0, in name order.

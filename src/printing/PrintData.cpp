@@ -30,26 +30,6 @@ Outcome<std::vector<PricedLine>> ReadBillLines(sql::Database& db, int tableNo) {
     return out;
 }
 
-Outcome<std::vector<payment::ReceiptLine>> ReadReceiptLines(sql::Database& db, int tableNo) {
-    auto rs = OpenSnapshot(db,
-                           QStringLiteral("SELECT s.PCode, p.PName, SUM(s.Quant) AS Quant, SUM(s.Kum) AS Kum FROM Sale s"
-                                          " LEFT JOIN Product p ON p.Code = s.PCode"
-                                          " WHERE s.Code = ? AND s.Kum <> 0"
-                                          " GROUP BY s.PCode, p.PName ORDER BY p.PName, s.PCode"),
-                           {tableNo});
-    if (!rs) return rs.failure();
-    std::vector<payment::ReceiptLine> out;
-    for (const auto& row : rs->rows()) {
-        payment::ReceiptLine l;
-        l.productCode = static_cast<long>(sql::toText(row[0]).toLongLong());
-        l.productName = sql::toText(row[1]);
-        l.quantity = static_cast<double>(sql::toInt64(row[2]));
-        l.amount = sql::toCurrency(row[3]);
-        out.push_back(std::move(l));
-    }
-    return out;
-}
-
 ShopFields ReadShopForPrint(sql::Database& db) {
     auto shop = ReadShopRecord(db);
     if (!shop || !shop->has_value()) return {};

@@ -5,7 +5,6 @@
 
 #include "db/Outcome.h"
 #include "db/Sql.h"
-#include "payment/CounterSeams.h"
 #include "printing/CounterDocuments.h"
 #include "shell/ShopRecord.h"
 
@@ -20,9 +19,6 @@ Outcome<std::vector<UnprintedLine>> ReadUnprintedLines(sql::Database& db, int ta
 
 // The bill: every priced line (amount not 0) of the table, by Seq then product code.
 Outcome<std::vector<PricedLine>> ReadBillLines(sql::Database& db, int tableNo);
-
-// The receipt: the priced lines summed per product, by name then code.
-Outcome<std::vector<payment::ReceiptLine>> ReadReceiptLines(sql::Database& db, int tableNo);
 
 // The shop record for a document; every field empty without a row or when the read fails.
 ShopFields ReadShopForPrint(sql::Database& db);

@@ -321,4 +321,10 @@ DoneResult DeletePurchase(sql::Database& db, int code) {
     return Done{};
 }
 
+VoidOutcome RepairPurchaseTotal(sql::Database& db, int code, Currency total) {
+    const QString q = QStringLiteral("UPDATE Buy SET Total = ? WHERE CODE = ?");
+    if (!db.exec(q, {QVariant::fromValue(total), code})) return DbFailure::fromDatabase(db, q);
+    return {};
+}
+
 }  // namespace pel::purchase

@@ -79,4 +79,9 @@ Result<PurchaseLine> SetPurchaseMemo(sql::Database& db, int code, const QString&
 // supplier's payable, in one transaction. Refused: NoPurchaseCode (code <= 0), PurchaseGone.
 DoneResult DeletePurchase(sql::Database& db, int code);
 
+// The data check's repair of a stored amount: writes total as line code's Total and moves nothing
+// (the data check sets the payables right in a check of its own). Runs inside the caller's
+// transaction, which reads the lines and repairs them as one.
+VoidOutcome RepairPurchaseTotal(sql::Database& db, int code, Currency total);
+
 }  // namespace pel::purchase

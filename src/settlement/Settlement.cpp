@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include "products/ProductStock.h"
+#include "tables/TableService.h"
 
 namespace pel::settlement {
 
@@ -115,9 +116,10 @@ Outcome<CloseStart> ReadCloseStart(sql::Database& db) {
     sql::ReadTransaction reading(db);
     if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
     CloseStart s;
+    const auto open = tables::ReadOpenLines(db);
+    if (!open) return open.failure();
+    s.openLines = static_cast<int>(open->count);
     Snapshot rs;
-    if (auto f = load(db, rs, QStringLiteral("SELECT COUNT(*) FROM Sale"))) return *f;
-    s.openLines = static_cast<int>(sql::toInt64(rs.row(0)[0]));
     if (auto f = load(db, rs, QStringLiteral("SELECT MAX(DealDate) FROM Magam"))) return *f;
     const QVariant last = rs.row(0)[0];
     s.lastStamp = last.isNull() ? kNoStamp : sql::toText(last);
@@ -130,9 +132,10 @@ Result<Closed> RecordClosing(sql::Database& db, const QString& stamp) {
     {
         sql::Transaction tr(db);
         if (!tr.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
+        const auto open = tables::ReadOpenLines(db);
+        if (!open) return open.failure();
+        if (open->count > 0) return Refused{Refusal::OpenLines, QString()};
         Snapshot rs;
-        if ((fail = load(db, rs, QStringLiteral("SELECT COUNT(*) FROM Sale")))) return *fail;
-        if (sql::toInt64(rs.row(0)[0]) > 0) return Refused{Refusal::OpenLines, QString()};
         if ((fail = load(db, rs, QStringLiteral("SELECT MAX(DealDate) FROM Magam")))) return *fail;
         if (!rs.row(0)[0].isNull()) {
             const QString last = sql::toText(rs.row(0)[0]);
@@ -143,7 +146,7 @@ Result<Closed> RecordClosing(sql::Database& db, const QString& stamp) {
         if ((fail = run(db, QStringLiteral("INSERT INTO Magam (DealDate, StartKum) VALUES (?, ?)"),
                         {stamp, QVariant::fromValue(done.startKum)})))
             return *fail;
-        if ((fail = run(db, QStringLiteral("DELETE FROM TableInfo")))) return *fail;
+        if (auto cleared = tables::ClearAllSeating(db); !cleared) return cleared.failure();
         if (!tr.commit()) return failure(db, QStringLiteral("COMMIT"));
     }
     return done;
@@ -166,8 +169,9 @@ Outcome<Takings> ReadTakings(sql::Database& db) {
     }
     t.received = money(rs.row(0)[0]);
     t.dc = money(rs.row(0)[1]);
-    if (auto f = load(db, rs, QStringLiteral("SELECT SUM(Kum) FROM Sale"))) return *f;
-    t.open = money(rs.row(0)[0]);
+    const auto open = tables::ReadOpenLines(db);
+    if (!open) return open.failure();
+    t.open = open->total;
     return t;
 }
 

@@ -100,8 +100,6 @@ VoidOutcome CheckPurchaseTotals(sql::Database& basic, QStringList& lines, const 
     const auto rs = OpenSnapshot(basic, q);
     if (!rs) return rs.failure();
     QStringList made;
-    sql::Statement upd(basic, QStringLiteral("UPDATE Buy SET Total = ? WHERE CODE = ?"));
-    if (!upd.prepared()) return procedureFailure(basic, tail("Check_Total_Buy"));
     for (const auto& r : rs->rows()) {
         const QString what = sql::toText(r[1]) + QLatin1Char(' ') + sql::toText(r[2]) + QLatin1Char(' ') + sql::toText(r[3]);
         const std::optional<Currency> stored = r[7].isNull() ? std::nullopt : std::optional(sql::toCurrency(r[7]));
@@ -124,9 +122,8 @@ VoidOutcome CheckPurchaseTotals(sql::Database& basic, QStringList& lines, const 
         }
         const Currency total = *reckoned;
         if (!stored || *stored != total) {
-            upd.reset();
-            upd.bindAll({QVariant::fromValue(total), r[0]});
-            if (upd.step() != SQLITE_DONE) return procedureFailure(basic, tail("Check_Total_Buy"));
+            if (!purchase::RepairPurchaseTotal(basic, static_cast<int>(sql::toInt64(r[0])), total))
+                return procedureFailure(basic, tail("Check_Total_Buy"));
             made << QStringLiteral("[매입 합계금액 오류 수정] : ") + what + QLatin1Char(' ') + figures + moneyText(stored) +
                         kArrow + total.toPlainString() + kFixed;
         }

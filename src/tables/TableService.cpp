@@ -744,4 +744,35 @@ Outcome<Done> DeleteStaff(sql::Database& db, long long code) {
     return Done{};
 }
 
+// ------------------------------------------------------------------ for the areas that end a sale or a day
+
+namespace {
+Outcome<OpenLines> openLines(sql::Database& db, const QString& q, const Params& p) {
+    Snapshot rs;
+    if (auto f = load(db, rs, q, p)) return *f;
+    return OpenLines{sql::toInt64(rs.row(0)[0]), sql::toCurrency(rs.row(0)[1])};
+}
+}  // namespace
+
+Outcome<OpenLines> ReadOpenLines(sql::Database& db) {
+    return openLines(db, QStringLiteral("SELECT COUNT(*), SUM(Kum) FROM Sale"), {});
+}
+
+Outcome<OpenLines> ReadOpenLines(sql::Database& db, int tableNo) {
+    return openLines(db, QStringLiteral("SELECT COUNT(*), SUM(Kum) FROM Sale WHERE Code = ?"), {tableNo});
+}
+
+VoidOutcome EndTableSale(sql::Database& db, int tableNo) {
+    for (const char* q : {"DELETE FROM ServMan WHERE TCode = ?", "DELETE FROM Sale WHERE Code = ?",
+                          "DELETE FROM TableInfo WHERE TableNo = ?"}) {
+        if (auto f = run(db, QString::fromLatin1(q), {tableNo})) return *f;
+    }
+    return {};
+}
+
+VoidOutcome ClearAllSeating(sql::Database& db) {
+    if (auto f = run(db, QStringLiteral("DELETE FROM TableInfo"))) return *f;
+    return {};
+}
+
 }  // namespace pel::tables

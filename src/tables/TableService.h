@@ -285,4 +285,25 @@ Outcome<Done> DeleteStaff(sql::Database& db, long long code);
 // Maneage.Name holds at most this many characters.
 constexpr int kStaffNameLength = 10;
 
+// ------------------------------------------------------------------ for the areas that end a sale or a day
+
+// The open order lines and the sum of their amounts (free lines counted, adding 0). Neither opens a
+// transaction: a caller whose facts must agree reads them inside its own.
+struct OpenLines {
+    long long count = 0;
+    Currency total;
+};
+// Of every table: the day close refuses while any is left, the current takings show their sum.
+Outcome<OpenLines> ReadOpenLines(sql::Database& db);
+// Of one table: its due at the payment.
+Outcome<OpenLines> ReadOpenLines(sql::Database& db, int tableNo);
+
+// The table's sale was closed: its order staff, order lines and seating go. Stock does not move
+// (each line moved it when ordered). Runs inside the caller's transaction, so the close of the
+// sale lands or is undone as a whole.
+VoidOutcome EndTableSale(sql::Database& db, int tableNo);
+
+// The day was closed: every table's seating goes. Runs inside the caller's transaction.
+VoidOutcome ClearAllSeating(sql::Database& db);
+
 }  // namespace pel::tables

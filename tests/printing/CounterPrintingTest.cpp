@@ -9,6 +9,7 @@
 
 #include "PrintingFixture.h"
 #include "payment/CounterSeams.h"
+#include "payment/SaleClosing.h"
 #include "printing/CounterDocuments.h"
 #include "printing/CounterPrinting.h"
 #include "printing/PrintData.h"
@@ -245,7 +246,7 @@ TEST_F(CounterPrinting, PageReceiptGroupsByProductAndReadsBack) {
     addLine(5, "000001", 1, 8000, 5);
     exec("INSERT INTO User (Company, phone, Serial, Delegate, Status, Item) VALUES "
          "('우리식당', '02-123-4567', '123-45-67890', '홍길동', '음식점', '한식')");
-    auto lines = ReadReceiptLines(gDBBasic, 5);
+    auto lines = payment::ReadReceiptLines(gDBBasic, 5);
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 3u);
     // By name: 김치찌개, 된장찌개, 소주; the two 김치찌개 lines summed; the service line left out.

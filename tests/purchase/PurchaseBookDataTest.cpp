@@ -232,4 +232,26 @@ TEST_F(PurchaseBookData, LoadsAPeriodAndOneSupplier) {
     EXPECT_EQ(odd->size(), 0u);
 }
 
+// The data check repairs a stored amount inside its own transaction: its rollback takes the
+// repair back, and the repair moves neither payable nor stock.
+TEST_F(PurchaseBookData, ARepairedTotalLandsWithTheCallersTransaction) {
+    const PurchaseLine l = stored();
+    const auto total = [&] { return value("SELECT Total FROM Buy WHERE CODE = ?", {l.code}).toLongLong(); };
+    {
+        sql::Transaction tr(gDBBasic);
+        ASSERT_TRUE(tr.active());
+        ASSERT_TRUE(RepairPurchaseTotal(gDBBasic, l.code, Currency::fromWhole(999)));
+        EXPECT_EQ(total(), 999);
+    }  // rolled back
+    EXPECT_EQ(total(), 1200);
+    {
+        sql::Transaction tr(gDBBasic);
+        ASSERT_TRUE(RepairPurchaseTotal(gDBBasic, l.code, Currency::fromWhole(999)));
+        ASSERT_TRUE(tr.commit());
+    }
+    EXPECT_EQ(total(), 999);
+    EXPECT_EQ(payable("000001"), 201200);
+    EXPECT_EQ(stock("000001"), 11);
+}
+
 }  // namespace

@@ -507,3 +507,46 @@ TEST_F(TableData, FailedStockMoveTakesTheLineBack) {
     EXPECT_EQ(sale(), before);
     EXPECT_EQ(nowStock("000001"), 50);
 }
+
+// The close of a sale and the day close call these inside their own transaction: a rollback there
+// must take the rows back, a commit removes exactly what each names.
+TEST_F(TableData, EndingASaleOrADayLandsWithTheCallersTransaction) {
+    struct Case {
+        const char* what;
+        std::function<VoidOutcome()> call;
+        QStringList sale, tableInfo, servMan;  // after the commit
+    } cases[] = {
+        {"EndTableSale", [] { return EndTableSale(gDBBasic, 3); }, {"4:000002:1:7000:1"}, {"4:2"}, {"4:2"}},
+        {"ClearAllSeating", [] { return ClearAllSeating(gDBBasic); },
+         {"3:000001:2:16000:1", "3:000003:1:0:2", "4:000002:1:7000:1"}, {}, {"3:1", "4:2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Sale");
+        exec("DELETE FROM TableInfo");
+        exec("DELETE FROM ServMan");
+        addLine(3, "000001", 2, 16000, 1);
+        addLine(3, "000003", 1, 0, 2);  // a free line goes with the others
+        addLine(4, "000002", 1, 7000, 1);
+        exec("INSERT INTO TableInfo (TableNo, CustomerNum) VALUES (3, 4), (4, 2)");
+        exec("INSERT INTO ServMan (TCode, MCode) VALUES (3, 1), (4, 2)");
+        const QStringList sale0 = sale(), info0 = tableInfo(), staff0 = servMan();
+        {
+            sql::Transaction tr(gDBBasic);
+            ASSERT_TRUE(tr.active());
+            ASSERT_TRUE(c.call());
+        }  // rolled back
+        EXPECT_EQ(sale(), sale0);
+        EXPECT_EQ(tableInfo(), info0);
+        EXPECT_EQ(servMan(), staff0);
+        {
+            sql::Transaction tr(gDBBasic);
+            ASSERT_TRUE(c.call());
+            ASSERT_TRUE(tr.commit());
+        }
+        EXPECT_EQ(sale(), c.sale);
+        EXPECT_EQ(tableInfo(), c.tableInfo);
+        EXPECT_EQ(servMan(), c.servMan);
+        EXPECT_EQ(nowStock("000001"), 50);  // stock moved when the lines were ordered, not here
+    }
+}
