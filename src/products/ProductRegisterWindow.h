@@ -2,11 +2,13 @@
 // "상품 등록관리" (form FrmProduct): the product classes (the categories of the menu board) and the products of each
 // class with their prices, opening stock, stock-managed flag, display order and barcode.
 #include <array>
+#include <optional>
 
 #include <QWidget>
 
 #include "db/Sql.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -16,6 +18,9 @@ class QPushButton;
 namespace pel {
 
 class Spread;
+namespace products {
+struct ProductFields;
+}
 
 class ProductRegisterWindow : public QWidget {
     Q_OBJECT
@@ -104,9 +109,35 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window is built part by part: the class frame, the product boxes and their grid, the
+    // prompt line and the list, the button column, the whole (ProductRegisterLayout.cpp); then each
+    // part's signals, the focus prompts and the keys.
     void buildUi();
+    void buildClassFrame();
+    void buildProductBoxes();
+    void layOutProductBoxes();
+    void buildPromptAndList();
+    QBoxLayout* buildButtons();
+    void layOutWindow(QBoxLayout* buttons);
+    void setBoxTabOrder();
+    void connectButtons();
+    void connectClassGrid();
+    void connectProductList();
+    void followFocus();
+    void addKeys();
     void InitClassGrid();
     void InitProductGrid();
+    // The next class code into the entry row at row, when it can be read.
+    void proposeClassCode(int row);
+    // A class is chosen; else says so and gives the class grid the focus.
+    bool classChosen();
+    // A product of the list into the boxes, ready to be changed or deleted.
+    void loadProduct(const QString& code);
+    // The boxes emptied and no product loaded to delete.
+    void forgetProduct();
+    // The barcode, tax and figure checks 저장 and 수정 share, then the boxes read; nullopt when
+    // refused. recheckEmpty: the barcode is checked also when none has been checked yet.
+    std::optional<products::ProductFields> checkedFields(bool recheckEmpty);
     QString activeClassCode() const;
     QString activeClassName() const;
     void setFrameCaption(const QString& className);

@@ -288,6 +288,42 @@ TEST_F(RegisterUse, TheProductToDeleteIsMarkedWhileAsked) {
     EXPECT_NE(f->grdList->CellBackColor(2, 1), VbColor(0xC0C0FF)) << "the mark goes when the answer is No";
 }
 
+// Answered No, a product or class keeps its row and loses the mark; answered Yes, the row goes.
+TEST_F(RegisterUse, AProductOrClassDeletedOnYesLeavesItsGridUnmarked) {
+    constexpr VbColor mark = 0xC0C0FF;
+    addClass("00001", "찌개류");
+    addClass("00002", "주류");
+    addProduct("000001", "김치찌개", "00001", 0, 0);
+    addProduct("000002", "된장찌개", "00001", 0, 0);
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    SpreadDriver(*f->grdList).clickCell(1, 1);
+    SpreadDriver::flush();
+    prompts.answer(MsgAnswer::Yes);
+    f->btnDelete_Click();
+    EXPECT_EQ(value("SELECT count(*) FROM Product WHERE Code = '000001'").toInt(), 0);
+    EXPECT_EQ(f->productCount(), 1);
+    EXPECT_EQ(f->grdList->GetText(ProductRegisterWindow::lName, 1), "된장찌개");
+    EXPECT_NE(f->grdList->CellBackColor(2, 1), mark);
+    EXPECT_TRUE(f->txtinput[Box::BoxName]->text().isEmpty());
+    EXPECT_FALSE(f->btnDelete->isEnabled());
+
+    SpreadDriver(*f->grdClassList).clickCell(2, 2);
+    SpreadDriver::flush();
+    ASSERT_EQ(f->grdClassList->ActiveRow(), 2);
+    prompts.answer(MsgAnswer::No);
+    f->deleteClass_Click();
+    EXPECT_EQ(f->classCount(), 2);
+    EXPECT_NE(f->grdClassList->CellBackColor(2, 2), mark);
+    prompts.answer(MsgAnswer::Yes);
+    f->deleteClass_Click();
+    EXPECT_EQ(f->classCount(), 1);
+    EXPECT_EQ(value("SELECT count(*) FROM PClass WHERE Code = '00002'").toInt(), 0);
+    EXPECT_NE(f->grdClassList->CellBackColor(2, 2), mark);
+    EXPECT_EQ(prompts.texts(), (QStringList{"선택하신 상품을 삭제하시면 상품에 관계된 \r\n모든 사항을 삭제합니다.\r\n\r\n삭제하시겠습니까?",
+                                            "선택하신 대분류를 삭제하시겠습니까?", "선택하신 대분류를 삭제하시겠습니까?"}));
+}
+
 // Typing a thousands separator oneself, key by key, must not throw away the digits before it.
 TEST_F(RegisterUse, PriceTypedWithItsOwnSeparatorsIsStoredWhole) {
     addClass("00001", "찌개류");

@@ -1,0 +1,115 @@
+// The buttons of the product register window: a new product, saved, changed or deleted, and the
+// display order started again.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/AppState.h"
+#include "common/FormHelpers.h"
+#include "common/GridHelpers.h"
+#include "common/Messages.h"
+#include "common/TextHelpers.h"
+#include "platform/Spread.h"
+#include "products/ProductMessages.h"
+#include "products/ProductRegister.h"
+#include "products/ProductRegisterParts.h"
+#include "products/ProductRegisterWindow.h"
+
+namespace pel {
+
+using namespace products;
+using namespace product_register;
+
+void ProductRegisterWindow::btnNew_Click() {
+    if (!classChosen()) return;
+    ClearProductBoxes();
+    txtCode->clear();
+    m_state = StateNew;
+    btnSave->setEnabled(true);
+    btnModify->setEnabled(false);
+    btnDelete->setEnabled(false);
+    txtinput[BoxBarcode]->setFocus();
+    const Outcome<long> proposal = ProposeSortOrd(m_db);
+    if (ShowResult(ProductAction::SaveProduct, proposal)) txtinput[BoxSort]->setText(QString::number(*proposal));
+}
+
+void ProductRegisterWindow::btnSave_Click() {
+    if (!checkName()) return;
+    if (txtinput[BoxBarcode]->text().isEmpty()) {
+        MsgWarn(QStringLiteral("바코드를 입력하여 주십시요."), QStringLiteral("상품저장 오류"));
+        txtinput[BoxBarcode]->setFocus();
+        return;
+    }
+    if (!classChosen()) return;
+    const QString classCode = activeClassCode();
+    // 저장 checks the barcode whenever none has been checked yet.
+    const std::optional<ProductFields> f = checkedFields(true);
+    if (!f) return;
+    const Result<QString> saved = InsertProduct(m_db, *f, classCode, m_barcode);
+    if (!ShowResult(ProductAction::SaveProduct, saved)) {
+        // Another station deleted the class: the class list is read again, without it.
+        if (saved.refused() && saved.refusal().reason == Refusal::ClassGone) InitForm();
+        return;
+    }
+    LoadProductList(classCode);
+    ShowFloatMsg(QStringLiteral("상품을 저장하였습니다."), 500, 1, 0xFFFF00);
+    txtCode->clear();
+    btnNew_Click();
+}
+
+void ProductRegisterWindow::btnModify_Click() {
+    // The product loaded in the boxes, never whatever row the list cursor is on.
+    const QString code = txtCode->text();
+    if (code.isEmpty()) return;
+    if (!checkName()) return;
+    const std::optional<ProductFields> f = checkedFields(false);
+    if (!f) return;
+    const Result<Modified> out = ModifyProduct(m_db, code, *f, m_barcode, m_sortOrd);
+    if (!ShowResult(ProductAction::ModifyProduct, out)) return;
+    if (m_sortOrd != -1) m_sortOrd = f->sortOrd;
+    if (const int row = listRowOf(code)) {
+        const int dp = appState().gDecimalPlaces;
+        grdList->SetText(lName, row, txtinput[BoxName]->text());
+        grdList->SetText(lNorm, row, txtinput[BoxNorm]->text());
+        grdList->SetText(lBuy, row, MoneyText(f->buyPrice, dp, false));
+        grdList->SetText(lSale, row, MoneyText(f->salePrice, dp, false));
+        grdList->SetText(lFair, row, Spread::FormatNumber(f->fairStock, dp, false));
+        grdList->SetText(lBase, row, Spread::FormatNumber(f->baseStock, dp, false));
+        grdList->SetText(lStock, row, Spread::FormatNumber(out->nowStock, dp, false));
+        FitFigureColumns(*grdList, {lBuy, lSale, lStock});
+    }
+    ShowFloatMsg(QStringLiteral("상품정보를 수정하였습니다."), 500, 1, 0xFFFF00);
+}
+
+void ProductRegisterWindow::btnDelete_Click() {
+    const QString code = txtCode->text();
+    if (code.isEmpty()) return;
+    const int row = listRowOf(code);
+    const std::optional<DoneResult> r = DeleteMarkedRow(
+        *grdList, 1, row, true,
+        QStringLiteral("선택하신 상품을 삭제하시면 상품에 관계된 \r\n모든 사항을 삭제합니다.\r\n\r\n삭제하시겠습니까?"),
+        QStringLiteral("상품 삭제"), [&] { return DeleteProduct(m_db, code); });
+    if (!r) return;
+    if (!ShowResult(ProductAction::DeleteProduct, *r)) {
+        if (r->refused() && r->refusal().reason == Refusal::ProductGone) {
+            // Another station deleted it: the list is read again, without it.
+            LoadProductList(activeClassCode());
+            forgetProduct();
+        }
+        return;
+    }
+    if (row) SpreadDeleteRows(*grdList, row, 1);
+    forgetProduct();
+    ShowFloatMsg(QStringLiteral("상품을 삭제하였습니다."), 500, 1, 0xFFFF00);
+    m_productCount = std::max(0, m_productCount - 1);
+    ShowProductCount();
+    grdList->setFocus();
+}
+
+void ProductRegisterWindow::btnSortInit_Click() {
+    if (MsgYesNo(QStringLiteral("모든상품의 정렬순서를 초기화 하시겠습니까?"), QString(), false) != vbYes) return;
+    const Outcome<int> n = ResetSortOrd(m_db);
+    if (!ShowResult(ProductAction::ResetOrder, n)) return;
+    MsgInfo(QStringLiteral("정렬순서를 초기화 하였습니다.(변경된 자료수:%1건)").arg(*n), QString());
+}
+
+}  // namespace pel

@@ -1,0 +1,145 @@
+// The product list of the product register window, and the search that finds a product in it by
+// name.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/AppState.h"
+#include "common/FormHelpers.h"
+#include "common/GridHelpers.h"
+#include "common/ListWindow.h"
+#include "common/LookupDriver.h"
+#include "common/TextHelpers.h"
+#include "platform/Spread.h"
+#include "products/ProductMessages.h"
+#include "products/ProductRegister.h"
+#include "products/ProductRegisterParts.h"
+#include "products/ProductRegisterWindow.h"
+
+namespace pel {
+
+using namespace products;
+using namespace product_register;
+
+void ProductRegisterWindow::InitProductGrid() {
+    CommonSpreadDesign(*grdList, {.listMode = true, .clearRows = true, .rowMode = true, .oddEven = true});
+    SetListColumns(*grdList, {"상품명", "규 격", "매입가", "판매가", "적정보유량", "기초재고", "코드", "재고량", "비고"},
+                   {17.25, 11.12, 9, 9.37, 0, 0, 0, 7.0, 12.5});
+    StretchColumn(*grdList, 9);
+    for (int c : {lBuy, lSale, lBase, lStock}) SpreadDecimalCol(*grdList, c, appState().gDecimalPlaces, false);
+}
+
+void ProductRegisterWindow::connectProductList() {
+    connect(grdList, &Spread::click, this, &ProductRegisterWindow::onListClick);
+    connect(grdList, &Spread::keyUp, this, [this](int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Up || key == Qt::Key_Down) onListClick(grdList->ActiveCol(), grdList->ActiveRow());
+    });
+    connect(grdList, &Spread::keyDown, this, [this](int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F4) {
+            key = 0;
+            btnDelete_Click();
+        }
+    });
+}
+
+void ProductRegisterWindow::LoadProductList(const QString& classCode) {
+    const BusyCursor busy;
+    grdList->setMaxRows(0);
+    m_productCount = 0;
+    if (!classCode.isEmpty()) {
+        const auto rows = LoadProductRows(m_db, classCode);
+        if (ShowResult(ProductAction::ModifyProduct, rows)) {
+            const int dp = appState().gDecimalPlaces;
+            FillListRows(*grdList, *rows, [&](int r, const products::ProductRow& p) {
+                SetRowTexts(*grdList, r, lName,
+                            {p.name, p.norm, MoneyText(p.buyPrice, dp, false), MoneyText(p.salePrice, dp, false),
+                             Spread::FormatNumber(p.fairStock, dp, false),
+                             Spread::FormatNumber(p.baseStock, dp, false), p.code,
+                             Spread::FormatNumber(p.nowStock, dp, false), p.bigo});
+            });
+            m_productCount = static_cast<int>(rows->size());
+            FitFigureColumns(*grdList, {lBuy, lSale, lStock});
+        }
+    }
+    ShowProductCount();
+}
+
+void ProductRegisterWindow::ShowProductCount() {
+    const Outcome<int> total = CountProducts(m_db);
+    if (!ShowResult(ProductAction::ModifyProduct, total)) return;
+    lblRecCnt->setText(QStringLiteral("등록수:%1/%2").arg(m_productCount, 5).arg(*total, 5));
+}
+
+int ProductRegisterWindow::listRowOf(const QString& code) const {
+    if (code.isEmpty()) return 0;
+    for (int r = 1; r <= grdList->MaxRows(); ++r)
+        if (grdList->GetText(lCode, r) == code) return r;
+    return 0;
+}
+
+void ProductRegisterWindow::onListClick(int, int row) {
+    if (row < 1) return;
+    const QString code = GetCellText(*grdList, lCode, row);
+    if (!code.isEmpty()) {
+        loadProduct(code);
+    } else {
+        m_state = StateNew;
+        forgetProduct();
+    }
+    btnSave->setEnabled(false);
+    btnModify->setEnabled(false);
+}
+
+void ProductRegisterWindow::loadProduct(const QString& code) {
+    m_state = StateLoaded;
+    txtCode->setText(code);
+    ShowProduct(code);
+    btnDelete->setEnabled(true);
+}
+
+void ProductRegisterWindow::leaveSearchMode() {
+    m_search = false;
+    txtinput[BoxName]->clear();
+    setPrompt(txtinput[BoxName]->hasFocus() ? QString::fromUtf8(kPrompts[BoxName]) : QString());
+}
+
+void ProductRegisterWindow::searchByName() {
+    QString text = TrimBlanks(txtinput[BoxName]->text());
+    QString code;
+    // One match is taken at once, several are offered in the product search window.
+    if (!SearchProduct(text, false, &code, TypedText::SearchAsTyped) || code.isEmpty()) return;
+    m_search = false;
+    showFoundProduct(code);
+}
+
+void ProductRegisterWindow::showFoundProduct(const QString& code) {
+    // The product's class is chosen as a click would choose it, then its row of the list.
+    for (int r = 1; r <= m_classCount; ++r) {
+        const QString classCode = GetCellText(*grdClassList, 1, r);
+        LoadProductList(classCode);
+        if (const int row = listRowOf(code)) {
+            m_addingClass = false;
+            grdClassList->SetActiveCell(2, r);
+            onClassClick(2, r);
+            const int at = listRowOf(code);
+            grdList->SetActiveCell(1, at);
+            onListClick(1, at);
+            grdList->setFocus();
+            return;
+        }
+    }
+    // A product no listed class holds: shown in the boxes alone.
+    LoadProductList(activeClassCode());
+    loadProduct(code);
+}
+
+void ProductRegisterWindow::enterSearchMode() {
+    m_search = true;
+    ClearProductBoxes();
+    txtinput[BoxName]->setFocus();
+    btnSave->setEnabled(false);
+    btnModify->setEnabled(false);
+    btnDelete->setEnabled(false);
+}
+
+}  // namespace pel
