@@ -14,13 +14,25 @@
 #include "common/Messages.h"
 #include "platform/Spread.h"
 #include "suppliers/FormKeys.h"
+#include "suppliers/SupplierListActions.h"
 #include "suppliers/SupplierList.h"
 #include "suppliers/SupplierMessages.h"
 
 namespace pel {
 
+namespace {
+const suppliers::SupplierListSpec kList{.codeCol = SupplierRegisterWindow::cCode,
+                                        .nameCol = SupplierRegisterWindow::cName,
+                                        .continueAdding = true,
+                                        .refocusAfterBox = true,
+                                        .pickToEdit = QStringLiteral("수정할 매입처를 선택하세요."),
+                                        .pickToDelete = QStringLiteral("삭제할 매입처를 선택하세요."),
+                                        .deleteQuestion = QStringLiteral("[%1] 매입처를 정말로 삭제 하시겠습니까?"),
+                                        .deleteCaption = QStringLiteral("매입처삭제")};
+}  // namespace
+
 SupplierRegisterWindow::SupplierRegisterWindow(sql::Database& db, QWidget* parent)
-    : QWidget(parent), m_db(db), m_client(db) {
+    : QWidget(parent), m_db(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("매입처 관리"));
     UseFixedFrame(this);
@@ -116,73 +128,23 @@ void SupplierRegisterWindow::ShowRecordCount() {
     lblRecCnt->setText(QStringLiteral("등록수:%1").arg(spList->MaxRows(), 5));
 }
 
-QString SupplierRegisterWindow::GetSelectedCode() const {
-    const int row = spList->ActiveRow();
-    if (spList->MaxRows() < 1 || row < 1) return QStringLiteral("-1");
-    return spList->GetText(cCode, row);
-}
+void SupplierRegisterWindow::addSupplier() { suppliers::AddFromList(m_db, *spList, this, this, kList); }
 
-QString SupplierRegisterWindow::GetSelectedName() const {
-    const int row = spList->ActiveRow();
-    if (spList->MaxRows() < 1 || row < 1) return QString();
-    return spList->GetText(cName, row);
-}
-
-void SupplierRegisterWindow::addSupplier() {
-    SupplierEntryDialog d(m_db, this);
-    d.setMode(SupplierEntryDialog::kAdd);
-    d.ChkContinueAdd->setChecked(true);
-    d.setCallForm(this);
-    d.showModal();
-    spList->setFocus();
-}
-
-void SupplierRegisterWindow::editSupplier() {
-    const QString code = GetSelectedCode();
-    if (code == QLatin1String("-1")) {
-        MsgInfo(QStringLiteral("수정할 매입처를 선택하세요."));
-        spList->setFocus();
-        return;
-    }
-    SupplierEntryDialog d(m_db, this);
-    d.setMode(SupplierEntryDialog::kEdit);
-    d.setCCode(code);
-    d.setCallForm(this);
-    d.showModal();
-    spList->setFocus();
-}
+void SupplierRegisterWindow::editSupplier() { suppliers::EditFromList(m_db, *spList, this, this, kList); }
 
 void SupplierRegisterWindow::deleteSupplier() {
-    const QString code = GetSelectedCode();
-    if (code == QLatin1String("-1")) {
-        MsgInfo(QStringLiteral("삭제할 매입처를 선택하세요."));
-        spList->setFocus();
-        return;
-    }
-    const QString question = QStringLiteral("[%1] 매입처를 정말로 삭제 하시겠습니까?").arg(GetSelectedName());
-    if (MsgYesNo(question, QStringLiteral("매입처삭제"), true) == vbYes) {
-        m_client.setCode(code);
-        if (suppliers::ShowResult(suppliers::SupplierAction::Delete, m_client.Delete())) {
-            SpreadDeleteRows(*spList, -1, 1);
-            ShowRecordCount();
-        }
-    }
-    spList->setFocus();
+    suppliers::DeleteFromList(m_db, *spList, kList, [this] {
+        SpreadDeleteRows(*spList, -1, 1);
+        ShowRecordCount();
+    });
 }
 
 void SupplierRegisterWindow::LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) {
-    int row = spList->ActiveRow();
-    if (bAdd) {
-        spList->setMaxRows(spList->MaxRows() + 1);
-        row = spList->MaxRows();
-        ShowRecordCount();
-    }
-    if (row < 1) return;
     const suppliers::SupplierFields& f = client.fields;
-    SetRowTexts(*spList, row, cName,
-                {f.name, f.ceoName, f.tel1, f.serialNum, suppliers::JoinedAddress(f.addr1, f.addr2), f.memo,
-                 client.code()});
-    SpreadGotoCell(*spList, std::max(spList->ActiveCol(), static_cast<int>(cName)), row);
+    suppliers::PutSupplierRow(*spList, bAdd, cName, cName,
+                              {f.name, f.ceoName, f.tel1, f.serialNum, suppliers::JoinedAddress(f.addr1, f.addr2),
+                               f.memo, client.code()});
+    if (bAdd) ShowRecordCount();
 }
 
 }  // namespace pel

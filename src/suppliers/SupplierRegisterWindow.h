@@ -41,12 +41,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    QString GetSelectedCode() const;
-    QString GetSelectedName() const;
     void ShowRecordCount();
 
     sql::Database& m_db;
-    suppliers::Supplier m_client;
     bool m_loaded = false;
 };
 

@@ -13,10 +13,20 @@
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
 #include "suppliers/FormKeys.h"
+#include "suppliers/SupplierListActions.h"
 #include "suppliers/SupplierList.h"
 #include "suppliers/SupplierMessages.h"
 
 namespace pel {
+
+namespace {
+const suppliers::SupplierListSpec kPickList{.codeCol = SupplierSearchDialog::cCode,
+                                            .nameCol = SupplierSearchDialog::cName,
+                                            .pickToEdit = QStringLiteral("수정할 거래처을 선택하세요."),
+                                            .pickToDelete = QStringLiteral("삭제할 거래처을 선택하세요."),
+                                            .deleteQuestion = QStringLiteral("[%1] 거래처을 정말로 삭제 하시겠습니까?"),
+                                            .deleteCaption = QStringLiteral("거래처삭제")};
+}  // namespace
 
 SupplierSearchDialog::SupplierSearchDialog(sql::Database& db, QWidget* parent)
     : PickListDialog({.codeCol = cCode,
@@ -24,8 +34,7 @@ SupplierSearchDialog::SupplierSearchDialog(sql::Database& db, QWidget* parent)
                       .startCol = cName,
                       .noRowText = QStringLiteral("리스트에서 거래처을 선택하세요.")},
                      parent),
-      m_db(db),
-      m_client(db) {
+      m_db(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("거래처 검색"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -83,65 +92,17 @@ bool SupplierSearchDialog::fillList(const QString& text) {
 
 void SupplierSearchDialog::showModal() { runModal(*this); }
 
-QString SupplierSearchDialog::GetSelectedCode() const {
-    const int row = spList->ActiveRow();
-    if (spList->MaxRows() < 1 || row < 1) return QStringLiteral("-1");
-    return spList->GetText(cCode, row);
-}
+void SupplierSearchDialog::ProcAdd() { suppliers::AddFromList(m_db, *spList, this, this, kPickList); }
 
-QString SupplierSearchDialog::GetSelectedName() const {
-    const int row = spList->ActiveRow();
-    if (spList->MaxRows() < 1 || row < 1) return QString();
-    return spList->GetText(cName, row);
-}
-
-void SupplierSearchDialog::ProcAdd() {
-    SupplierEntryDialog d(m_db, this);
-    d.setMode(SupplierEntryDialog::kAdd);
-    d.setCallForm(this);
-    d.showModal();
-    spList->setFocus();
-}
-
-void SupplierSearchDialog::ProcEdit() {
-    const QString code = GetSelectedCode();
-    if (code == QLatin1String("-1")) {
-        MsgInfo(QStringLiteral("수정할 거래처을 선택하세요."));
-        return;
-    }
-    SupplierEntryDialog d(m_db, this);
-    d.setMode(SupplierEntryDialog::kEdit);
-    d.setCCode(code);
-    d.setCallForm(this);
-    d.showModal();
-    spList->setFocus();
-}
+void SupplierSearchDialog::ProcEdit() { suppliers::EditFromList(m_db, *spList, this, this, kPickList); }
 
 void SupplierSearchDialog::ProcDelete() {
-    const QString code = GetSelectedCode();
-    if (code == QLatin1String("-1")) {
-        MsgInfo(QStringLiteral("삭제할 거래처을 선택하세요."));
-        return;
-    }
-    const QString question = QStringLiteral("[%1] 거래처을 정말로 삭제 하시겠습니까?").arg(GetSelectedName());
-    if (MsgYesNo(question, QStringLiteral("거래처삭제"), true) == vbYes) {
-        m_client.setCode(code);
-        if (suppliers::ShowResult(suppliers::SupplierAction::Delete, m_client.Delete()))
-            SpreadDeleteRow(*spList, -2, true, true);
-    }
-    spList->setFocus();
+    suppliers::DeleteFromList(m_db, *spList, kPickList, [this] { SpreadDeleteRow(*spList, -2, true, true); });
 }
 
 void SupplierSearchDialog::LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) {
-    int row = spList->ActiveRow();
-    if (bAdd) {
-        spList->setMaxRows(spList->MaxRows() + 1);
-        row = spList->MaxRows();
-    }
-    if (row < 1) return;
     const suppliers::SupplierFields& f = client.fields;
-    SetRowTexts(*spList, row, cCode, {client.code(), f.name, f.ceoName, f.tel1, f.serialNum});
-    SpreadGotoCell(*spList, std::max(spList->ActiveCol(), static_cast<int>(cName)), row);
+    suppliers::PutSupplierRow(*spList, bAdd, cCode, cName, {client.code(), f.name, f.ceoName, f.tel1, f.serialNum});
 }
 
 }  // namespace pel

@@ -38,11 +38,7 @@ protected:
     bool fillList(const QString& text) override;
 
 private:
-    QString GetSelectedCode() const;
-    QString GetSelectedName() const;
-
     sql::Database& m_db;
-    suppliers::Supplier m_client;
 };
 
 }  // namespace pel

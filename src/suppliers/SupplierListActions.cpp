@@ -1,0 +1,79 @@
+#include "suppliers/SupplierListActions.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QCheckBox>
+
+#include "common/GridHelpers.h"
+#include "common/ListWindow.h"
+#include "common/Messages.h"
+#include "platform/Spread.h"
+#include "suppliers/SupplierEntryDialog.h"
+#include "suppliers/SupplierMessages.h"
+
+namespace pel::suppliers {
+
+namespace {
+// The active row's cell of col; none when no row is active.
+std::optional<QString> activeCell(const Spread& list, int col) {
+    const int row = list.ActiveRow();
+    if (list.MaxRows() < 1 || row < 1) return std::nullopt;
+    return list.GetText(col, row);
+}
+
+// The active row's code, or none after the "pick a row" box.
+std::optional<QString> pickedCode(Spread& list, const SupplierListSpec& spec, const QString& pickText) {
+    const std::optional<QString> code = activeCell(list, spec.codeCol);
+    if (!code) {
+        MsgInfo(pickText);
+        if (spec.refocusAfterBox) list.setFocus();
+    }
+    return code;
+}
+}  // namespace
+
+void AddFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSpec& spec) {
+    SupplierEntryDialog d(db, owner);
+    d.setMode(SupplierEntryDialog::kAdd);
+    if (spec.continueAdding) d.ChkContinueAdd->setChecked(true);
+    d.setCallForm(sink);
+    d.showModal();
+    list.setFocus();
+}
+
+void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSpec& spec) {
+    const std::optional<QString> code = pickedCode(list, spec, spec.pickToEdit);
+    if (!code) return;
+    SupplierEntryDialog d(db, owner);
+    d.setMode(SupplierEntryDialog::kEdit);
+    d.setCCode(*code);
+    d.setCallForm(sink);
+    d.showModal();
+    list.setFocus();
+}
+
+void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSpec& spec, const std::function<void()>& dropRow) {
+    const std::optional<QString> code = pickedCode(list, spec, spec.pickToDelete);
+    if (!code) return;
+    const QString question = spec.deleteQuestion.arg(activeCell(list, spec.nameCol).value_or(QString()));
+    if (MsgYesNo(question, spec.deleteCaption, true) == vbYes) {
+        Supplier supplier(db);
+        supplier.setCode(*code);
+        if (ShowResult(SupplierAction::Delete, supplier.Delete())) dropRow();
+    }
+    list.setFocus();
+}
+
+void PutSupplierRow(Spread& list, bool added, int firstCol, int nameCol, std::initializer_list<QString> texts) {
+    int row = list.ActiveRow();
+    if (added) {
+        list.setMaxRows(list.MaxRows() + 1);
+        row = list.MaxRows();
+    }
+    if (row < 1) return;
+    SetRowTexts(list, row, firstCol, texts);
+    SpreadGotoCell(list, std::max(list.ActiveCol(), nameCol), row);
+}
+
+}  // namespace pel::suppliers

@@ -1,0 +1,43 @@
+#pragma once
+// What the supplier register and the supplier pick list do alike with their list: add a supplier,
+// edit or delete the one on the active row through the entry dialog, and show a saved supplier on
+// its row. The two word their boxes apart (매입처, 거래처), so each gives its own sentences.
+#include <functional>
+#include <initializer_list>
+
+#include <QString>
+
+#include "db/Sql.h"
+
+class QWidget;
+
+namespace pel {
+
+class Spread;
+class SupplierListSink;
+
+namespace suppliers {
+
+struct SupplierListSpec {
+    int codeCol = 1;
+    int nameCol = 2;
+    bool continueAdding = false;  // the entry dialog starts with "add the next one" ticked
+    bool refocusAfterBox = false; // the list takes the focus back after "pick a row"
+    QString pickToEdit;           // no row to edit
+    QString pickToDelete;         // no row to delete
+    QString deleteQuestion;       // %1: the supplier's name
+    QString deleteCaption;
+};
+
+// The entry dialog opened over owner, telling sink of each supplier saved.
+void AddFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSpec& spec);
+void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSpec& spec);
+// Asks, then deletes the active row's supplier; dropRow takes its row off the list once deleted.
+void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSpec& spec, const std::function<void()>& dropRow);
+
+// A saved supplier's texts from firstCol on: a new row at the end when added, else the active row;
+// that row becomes active, on the name column or right of it.
+void PutSupplierRow(Spread& list, bool added, int firstCol, int nameCol, std::initializer_list<QString> texts);
+
+}  // namespace suppliers
+}  // namespace pel
