@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "db/BusyTimeout.h"
 
@@ -109,14 +110,17 @@ void Database::dropIdle() {
 }
 
 namespace {
-// The counter staff read the Korean sentence alone; the engine's own text stays in Error::engine
-// for whoever diagnoses. Only the conditions of daily operation get one: a busy or locked file, no
-// write permission (the data folder too: the engine makes its journal there, and a folder that
-// became unwritable fails the open of that journal), a full disk, a file that cannot be read or
-// is damaged.
-QString withKoreanReason(int primary, const QString& engineText) {
+// A person reads only a Korean sentence; the engine's own text stays in Error::engine for whoever
+// diagnoses, and the boxes that show a statement show it after the sentence. The conditions of daily
+// operation get their own: a busy or locked file, no write permission (the data folder too: the
+// engine makes its journal there, and a folder that became unwritable fails the open of that
+// journal), a full disk, a file that cannot be read or is damaged; a refused value says which kind.
+QString withKoreanReason(int primary, int extended, const QString& engineText) {
     const char* korean = nullptr;
     switch (primary) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return engineText;
     case SQLITE_BUSY:
     case SQLITE_LOCKED: korean = "다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다."; break;
     case SQLITE_CANTOPEN:
@@ -126,13 +130,35 @@ QString withKoreanReason(int primary, const QString& engineText) {
     case SQLITE_IOERR: korean = "데이터베이스 파일을 읽거나 쓰지 못했습니다."; break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: korean = "데이터베이스 파일이 손상되었습니다."; break;
-    default: return engineText;
+    case SQLITE_CONSTRAINT:
+        switch (extended) {
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_UNIQUE: korean = "같은 코드나 번호의 자료가 이미 있습니다."; break;
+        case SQLITE_CONSTRAINT_FOREIGNKEY: korean = "다른 자료와 연결되어 있어 저장하거나 삭제할 수 없습니다."; break;
+        default: korean = "저장할 수 없는 값이 있습니다. 입력한 내용을 확인하십시오."; break;
+        }
+        break;
+    case SQLITE_TOOBIG: korean = "자료가 너무 커서 저장할 수 없습니다."; break;
+    case SQLITE_MISMATCH: korean = "저장할 수 없는 형식의 값입니다."; break;
+    case SQLITE_NOMEM: korean = "메모리가 부족합니다."; break;
+    case SQLITE_ERROR: {
+        // A layout that differs from the program's: the name tells whoever looks into it where.
+        static const QRegularExpression missing(QStringLiteral("^no such (table|column): (.+)$"));
+        static const QRegularExpression taken(QStringLiteral("^(?:table|index|trigger|view) (\\S+) already exists$"));
+        if (const auto m = missing.match(engineText); m.hasMatch())
+            return m.captured(2) + (m.captured(1) == QLatin1String("table") ? QStringLiteral(" 테이블이 없습니다.")
+                                                                             : QStringLiteral(" 항목이 없습니다."));
+        if (const auto m = taken.match(engineText); m.hasMatch()) return m.captured(1) + QStringLiteral(" 이름이 이미 있습니다.");
+        korean = "데이터베이스 명령을 처리하지 못했습니다.";
+        break;
+    }
+    default: korean = "데이터베이스 명령을 처리하지 못했습니다."; break;
     }
     return QString::fromUtf8(korean);
 }
 
 Error engineError(int primary, int extended, const QString& engineText) {
-    return {primary, extended, withKoreanReason(primary, engineText), engineText};
+    return {primary, extended, withKoreanReason(primary, extended, engineText), engineText};
 }
 }  // namespace
 
@@ -140,7 +166,7 @@ void Database::setErrorFromHandle(int rc) {
     m_error.code = rc & 0xff;
     m_error.extended = m_db ? sqlite3_extended_errcode(m_db) : rc;
     m_error.engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    m_error.message = withKoreanReason(m_error.code, m_error.engine);
+    m_error.message = withKoreanReason(m_error.code, m_error.extended, m_error.engine);
 }
 
 bool Database::open(const QString& path, Mode mode, bool fastScratch) {

@@ -24,7 +24,7 @@ namespace pel::sql {
 struct Error {
     int code = SQLITE_OK;      // primary result code (SQLITE_BUSY, SQLITE_CONSTRAINT, ...)
     int extended = SQLITE_OK;  // extended code (787 foreign key, 275 check, 1299 not null, ...)
-    QString message;  // for the boxes: a Korean sentence first where daily operation meets the error
+    QString message;  // for the boxes: a Korean sentence, never the engine's text
     QString engine{};  // the engine's own text, when it came from the engine
     bool ok() const { return code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE; }
 };

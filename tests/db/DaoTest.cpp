@@ -41,8 +41,8 @@ TEST(OpenFailureBox, MapsEngineErrorsOntoTheFourCases) {
         QString caption;
     } cases[] = {
         {&d.db, "SELECT * FROM NoSuchTable", "Jet Data Base Engine의 식을 확인하세요.", "Query"},
-        {&d.db, "SELEC Code FROM Product", "near \"SELEC\": syntax error", "ERROR"},
-        {&d.db, "SELECT NoSuchField FROM Product", "no such column: NoSuchField", "ERROR"},
+        {&d.db, "SELEC Code FROM Product", "데이터베이스 명령을 처리하지 못했습니다.", "ERROR"},
+        {&d.db, "SELECT NoSuchField FROM Product", "NoSuchField 항목이 없습니다.", "ERROR"},
         {&unset, "SELECT * FROM Product", "Data Base MDB가 선언되지 않았습니다.", "MDB 오류"},
     };
     for (const Case& c : cases) {
@@ -443,7 +443,7 @@ TEST(AddField, AddsOnceFillsOldRowsAndStopsAtTheFirstFailure) {
     EXPECT_EQ(p.count(), 0u);
     ShowDbFailure(failed.failure());
     ASSERT_EQ(p.count(), 1u);
-    EXPECT_EQ(p.last().text, "Error 1 (no such column: NoSuch) in procedure DAO_AddField of Module mdlCommonQW\r\n"
+    EXPECT_EQ(p.last().text, "Error 1 (NoSuch 항목이 없습니다.) in procedure DAO_AddField of Module mdlCommonQW\r\n"
                              "[TABLE]: Product,    [FIELD]: SortOrd");
 
     // A missing table: one box, false.

@@ -123,7 +123,7 @@ TEST(ReportDb, ClearTableEmptiesItAndReportsAMissingTableOrDatabase) {
     };
     EXPECT_FALSE(clear("없는표"));
     ASSERT_EQ(p.count(), 1u);
-    EXPECT_EQ(p.last().text, "Error 1 (no such table: 없는표) in procedure RPTClearTblDao of Module modReportDB");
+    EXPECT_EQ(p.last().text, "Error 1 (없는표 테이블이 없습니다.) in procedure RPTClearTblDao of Module modReportDB");
     CloseRPTFile();
     EXPECT_FALSE(clear("고객별미수금"));
     EXPECT_EQ(p.count(), 2u);

@@ -317,7 +317,7 @@ TEST(SchemaSteps, AnEngineErrorEndsTheStepsWithABoxAndLeavesNoHalfTable) {
     EXPECT_FALSE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.last().caption, "오류");
-    EXPECT_TRUE(p.last().text.contains("index Buy_BuyDate already exists"));
+    EXPECT_TRUE(p.last().text.contains("Buy_BuyDate 이름이 이미 있습니다.")) << p.last().text.toStdString();
     EXPECT_TRUE(HasTable(d.basic, "Trader").value());  // earlier work stays
     EXPECT_FALSE(HasTable(d.basic, "Buy").value());
     EXPECT_FALSE(HasTable(d.basic, "Options").value());  // later steps did not run
@@ -333,7 +333,7 @@ TEST(SchemaSteps, AFailedFieldAdditionInTheLastStepEndsStartUp) {
     const SchemaResult r = RunSchemaSteps(d.basic, d.credit);
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.notices.empty());
-    EXPECT_TRUE(r.failure->description.contains("refused by the test")) << r.failure->description.toStdString();
+    EXPECT_TRUE(r.failure->engine.contains("refused by the test")) << r.failure->engine.toStdString();
     EXPECT_FALSE(HasField(d.basic, "Product", "SortOrd").value());
     EXPECT_TRUE(HasField(d.basic, "Deposit", "TableNo").value());  // earlier work stays
     test::ScriptedPrompter p;

@@ -295,3 +295,40 @@ TEST(Sql, ReadTransactionReadsInsideTheCallersTransactionAndLeavesItOpen) {
     ASSERT_TRUE(tr.commit());
     EXPECT_EQ(toInt64(*db.scalar("SELECT count(*) FROM t")), 1);
 }
+
+// Whatever the engine refuses, the text a box shows is a Korean sentence; the engine's English stays
+// in `engine` for whoever diagnoses.
+TEST(Sql, EveryEngineRefusalReadsAsAKoreanSentence) {
+    test::TempEnv env;
+    Database db;
+    ASSERT_TRUE(db.open(env.file("t.db"), Database::Mode::ReadWriteCreate));
+    ASSERT_TRUE(db.execScript("PRAGMA foreign_keys=ON;"
+                              "CREATE TABLE P(Code TEXT PRIMARY KEY, Name TEXT NOT NULL, Amt INTEGER CHECK (Amt < 10));"
+                              "CREATE TABLE C(Id INTEGER PRIMARY KEY, PCode TEXT REFERENCES P(Code));"
+                              "INSERT INTO P VALUES('1', 'a', 1);"
+                              "CREATE INDEX P_Name ON P (Name);"));
+    const struct {
+        const char* sql;
+        int code;
+        const char* korean;
+        const char* engineStart;
+    } cases[] = {
+        {"INSERT INTO P VALUES('1', 'b', 2)", SQLITE_CONSTRAINT, "같은 코드나 번호의 자료가 이미 있습니다.", "UNIQUE"},
+        {"INSERT INTO P VALUES('2', NULL, 2)", SQLITE_CONSTRAINT, "저장할 수 없는 값이 있습니다. 입력한 내용을 확인하십시오.", "NOT NULL"},
+        {"INSERT INTO P VALUES('3', 'c', 99)", SQLITE_CONSTRAINT, "저장할 수 없는 값이 있습니다. 입력한 내용을 확인하십시오.", "CHECK"},
+        {"INSERT INTO C VALUES(1, '9')", SQLITE_CONSTRAINT, "다른 자료와 연결되어 있어 저장하거나 삭제할 수 없습니다.", "FOREIGN KEY"},
+        {"SELECT NoSuchField FROM P", SQLITE_ERROR, "NoSuchField 항목이 없습니다.", "no such column"},
+        {"SELECT * FROM 없는표", SQLITE_ERROR, "없는표 테이블이 없습니다.", "no such table"},
+        {"CREATE INDEX P_Name ON C (PCode)", SQLITE_ERROR, "P_Name 이름이 이미 있습니다.", "index P_Name already exists"},
+        {"SELEC Code FROM P", SQLITE_ERROR, "데이터베이스 명령을 처리하지 못했습니다.", "near \"SELEC\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(db.exec(QString::fromUtf8(c.sql))) << c.sql;
+        EXPECT_EQ(db.lastError().code, c.code) << c.sql;
+        EXPECT_EQ(db.lastError().message, QString::fromUtf8(c.korean)) << c.sql;
+        EXPECT_TRUE(db.lastError().engine.startsWith(QString::fromUtf8(c.engineStart))) << c.sql;
+    }
+    Snapshot rows;
+    ASSERT_TRUE(rows.load(db, "SELECT Code FROM P"));
+    EXPECT_EQ(rows.RecordCount(), 1) << "nothing refused was stored";
+}

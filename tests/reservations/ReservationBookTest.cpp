@@ -282,7 +282,7 @@ TEST_F(Book, DeleteRemovesTheActiveReservationAndTellsWhatStoppedIt) {
     w->spList->SetActiveCell(B::cName, 1);
     w->ActionDelete();
     ASSERT_EQ(prompts.count(), 2u);
-    EXPECT_TRUE(prompts.last().text.contains(u8("kept"))) << prompts.last().text.toStdString();
+    EXPECT_TRUE(prompts.last().text.contains(u8("오류번호 : 1811"))) << prompts.last().text.toStdString();
     EXPECT_EQ(w->spList->MaxRows(), 2);
 
     // Gone meanwhile: said so, the row stays.
