@@ -108,4 +108,10 @@ Outcome<QString> GetPClassName(sql::Database& db, const QString& classCode) {
     return textOf(db, QStringLiteral("SELECT ClassName FROM PClass WHERE Code = ?"), classCode);
 }
 
+VoidOutcome RepairStoredStock(sql::Database& db, const QString& code, Decimal4 stock) {
+    const QString q = QStringLiteral("UPDATE Product SET NowStock = ? WHERE Code = ?");
+    if (!db.exec(q, {stock.toDouble(), code})) return DbFailure::fromDatabase(db, q);
+    return {};
+}
+
 }  // namespace pel

@@ -35,6 +35,10 @@ inline Decimal4 StockQuantity(double stored) { return Decimal4::fromDouble(store
 // when the product does not exist. Missing quantities count as 0; an empty BaseStock is a failure.
 Outcome<std::optional<double>> GetCalcProductQnt(sql::Database& db, const QString& code);
 
+// Sets a stock-managed product's stored NowStock to what its movements give (the data check's
+// repair). Runs inside the caller's transaction.
+VoidOutcome RepairStoredStock(sql::Database& db, const QString& code, Decimal4 stock);
+
 // The name and prices of one product, as the other areas show and price it (purchase lines, the
 // statements' boxes, the settlement, the table board); no value when no product has the code. It
 // reads on db as it stands, so inside the caller's transaction when one is open.

@@ -242,15 +242,11 @@ VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList&
     if (const VoidOutcome written = writeCheckRows(report, rows, "Check_Stock"); !written) return written.failure();
 
     QStringList made;
-    sql::Statement upd(basic, QStringLiteral("UPDATE Product SET NowStock = ? WHERE Code = ?"));
-    if (!upd.prepared()) return procedureFailure(basic, tail("Check_Stock"));
     for (const Product& p : products) {
         const Decimal4 closing = stock.at(p.code.toStdString()).closing();
         if (p.stored && StockQuantity(*p.stored) == closing) continue;
         const double recomputed = closing.toDouble();
-        upd.reset();
-        upd.bindAll({recomputed, p.code});
-        if (upd.step() != SQLITE_DONE) return procedureFailure(basic, tail("Check_Stock"));
+        if (!RepairStoredStock(basic, p.code, closing)) return procedureFailure(basic, tail("Check_Stock"));
         made << QStringLiteral("[재고계산 오류 수정] : ") + p.name + QLatin1Char(' ') +
                     (p.stored ? GeneralNumber(*p.stored) : QString()) + kArrow + GeneralNumber(recomputed) + kFixed;
     }
