@@ -309,6 +309,13 @@ void SetSumFormula(Spread& grid, int col) {
     grid.setFormula(QStringLiteral("SUM(R1C%1:R%2C%1)").arg(col).arg(m - 1));
 }
 
+void FollowListGrid(Spread& totalGrid, Spread& listGrid) {
+    QObject::connect(&listGrid, &Spread::colWidthChange, &totalGrid, [&totalGrid, &listGrid](int c1, int c2) {
+        for (int c = c1; c <= c2; ++c) totalGrid.setColWidth(c, listGrid.ColWidth(c));
+    });
+    QObject::connect(&totalGrid, &Spread::lostFocus, &totalGrid, [&totalGrid] { totalGrid.SetActiveCell(0, 0); });
+}
+
 void MakeTotalSheet(Spread& totalGrid, Spread& listGrid, int labelCol) {
     totalGrid.setMaxRows(1);  // a totals strip is one row, whatever the grid was made with
     totalGrid.setMaxCols(listGrid.MaxCols());

@@ -80,6 +80,9 @@ void InitDateCell(Spread& grid, bool bFirstOfMonth);
 void AddTotalRow(Spread& grid, int labelCol, bool bBold);
 void SetSumFormula(Spread& grid, int col);
 void MakeTotalSheet(Spread& totalGrid, Spread& listGrid, int labelCol);
+// The totals strip under a list keeps the list's column widths as they are dragged, and shows no
+// active cell once it has lost the focus. Connect once, when the two grids are made.
+void FollowListGrid(Spread& totalGrid, Spread& listGrid);
 // Subtotal rows (locked, pinned, "[소 계]" in labelCol) after each group of rows with equal keys.
 struct SubTotalOptions {
     int keyCol = 1;             // rows with equal texts here form a group

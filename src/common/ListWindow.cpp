@@ -52,6 +52,12 @@ QLabel* MakeBoxCaption(const QString& text, QWidget* parent, int minWidth) {
     return label;
 }
 
+QPushButton* MakeButton(const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
 QButtonGroup* MakeSortOptions(QWidget* owner, QWidget* parent, QRadioButton* (&opt)[2], const QString& key,
                               const QString& caption0, const QString& caption1, std::function<void()> refresh) {
     opt[0] = new QRadioButton(caption0, parent);

@@ -48,6 +48,8 @@ void SetRowTexts(Spread& grid, int row, int firstCol, std::initializer_list<QStr
 
 // The sunken caption in front of a search box ("상품", "검  색").
 QLabel* MakeBoxCaption(const QString& text, QWidget* parent, int minWidth = 48);
+// A push button that Enter presses only when it has the focus, never as the dialog's default.
+QPushButton* MakeButton(const QString& text, QWidget* parent);
 
 // Creates the two order options in parent, selects the one stored under key (식당관리/환경설정)
 // and groups them. A click while owner is visible stores the new index under key and calls

@@ -97,6 +97,15 @@ bool SearchDataText(const LookupFactory& factory, LookupKind kind, const QString
     return true;
 }
 
+bool OfferToRegisterTrader(const QString& text, const QString& caption) {
+    const QString word = QStringLiteral("거래처");
+    const QString ask = text.isEmpty()
+                            ? QStringLiteral("등록된 %1이(가) 없습니다. \r\n%1을 등록하시겠습니까?").arg(word)
+                            : QStringLiteral("[%1]에 해당되는 자료를 찾을 수 없습니다.\r\n[%1] %2을 등록하시겠습니까?")
+                                  .arg(text, word);
+    return MsgYesNo(ask, caption, true) == vbYes;
+}
+
 bool SearchTrader(QString& text, bool offer, bool supplier, QString* pickedCode, TypedText typed) {
     const LookupKind kind = supplier ? LookupKind::Supplier : LookupKind::Customer;
     return SearchDataText(lookupFactory(kind), kind, supplier ? QStringLiteral("매입처") : QStringLiteral("고객"), text,

@@ -68,6 +68,11 @@ bool SearchDataText(const LookupFactory& factory, LookupKind kind, const QString
 
 bool SearchTrader(QString& text, bool offer, bool supplier, QString* pickedCode = nullptr,
                   TypedText typed = TypedText::MayBeResolved);
+
+// The book grids' offer to register the customer or supplier typed into a name cell that no
+// record matched (text empty: the table has none); true when the person says yes. caption is the
+// box's title.
+bool OfferToRegisterTrader(const QString& text, const QString& caption);
 bool SearchProduct(QString& text, bool offer, QString* pickedCode = nullptr,
                    TypedText typed = TypedText::MayBeResolved);
 

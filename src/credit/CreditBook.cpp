@@ -7,12 +7,6 @@
 namespace pel::credit {
 
 namespace {
-const QString kSaveFailed = QStringLiteral("자료를 저장하는 중 오류가 발생했습니다.");
-const QString kEditFailed = QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.");
-const QString kDeleteFailed = QStringLiteral("자료를 삭제하는 중 오류가 발생했습니다.");
-
-QVariant money(Currency c) { return QVariant::fromValue(c); }
-
 // A whole amount, halves away from zero, exactly.
 Currency roundWhole(Currency c) { return c.rounded({0, Rounding::HalfAwayFromZero}); }
 

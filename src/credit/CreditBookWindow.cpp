@@ -91,10 +91,7 @@ CreditBookWindow::CreditBookWindow(sql::Database& db, QWidget* parent) : QWidget
     connect(spList, &Spread::change, this, [this](int col, int row) {
         if (row == 1 && col >= cSumPrice && col <= cSumTotal) spTotal->SetText(col - 4, 1, spList->GetText(col, 1));
     });
-    connect(spList, &Spread::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c) spTotal->setColWidth(c, spList->ColWidth(c));
-    });
-    connect(spTotal, &Spread::lostFocus, this, [this] { spTotal->SetActiveCell(0, 0); });
+    FollowListGrid(*spTotal, *spList);
 }
 
 void CreditBookWindow::InitSheet() {
@@ -308,12 +305,7 @@ bool CreditBookWindow::EditOffCol(const QString& text, int row) {
         return false;
     }
     if (count > 0) return true;
-    const QString word = QStringLiteral("거래처");
-    const QString ask = text.isEmpty()
-                            ? QStringLiteral("등록된 %1이(가) 없습니다. \r\n%1을 등록하시겠습니까?").arg(word)
-                            : QStringLiteral("[%1]에 해당되는 자료를 찾을 수 없습니다.\r\n[%1] %2을 등록하시겠습니까?")
-                                  .arg(text, word);
-    if (MsgYesNo(ask, QStringLiteral("외상등록"), true) != vbYes) return true;
+    if (!OfferToRegisterTrader(text, QStringLiteral("외상등록"))) return true;
     if (!ActionAddTrader4Sale(text, code, name)) return true;
     spList->SetText(cClient, row, code);
     spList->SetText(cName, row, name);

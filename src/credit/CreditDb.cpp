@@ -26,7 +26,7 @@ DoneResult MoveBalance(sql::Database& db, const QString& code, Currency delta) {
     if (delta == Currency()) return Done{};
     const Currency now = sql::toCurrency(rs.field(0)) + delta;
     if (!db.exec(QStringLiteral("UPDATE Client SET NowBalance = ? WHERE CODE = ?"), {QVariant::fromValue(now), code}))
-        return creditFailure(db, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
+        return creditFailure(db, kEditFailed);
     return Done{};
 }
 

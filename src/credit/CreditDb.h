@@ -62,6 +62,13 @@ Outcome<bool> ClientExists(sql::Database& db, const QString& code);
 
 // The failure of db's last statement (engine code and text), shown in the error box led by sentence.
 DbFailure creditFailure(const sql::Database& db, const QString& sentence, const QString& statement = QString());
+// The sentences that lead the error box of a failed save, edit or delete.
+inline const QString kSaveFailed = QStringLiteral("자료를 저장하는 중 오류가 발생했습니다.");
+inline const QString kEditFailed = QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.");
+inline const QString kDeleteFailed = QStringLiteral("자료를 삭제하는 중 오류가 발생했습니다.");
+
+// An amount bound to a CURRENCY column, exactly.
+inline QVariant money(Currency c) { return QVariant::fromValue(c); }
 
 // An amount for a box: "#,##0", with its decimals only when it has any ("1,234.5").
 QString AmountText(Currency c);

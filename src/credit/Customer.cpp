@@ -9,11 +9,6 @@
 namespace pel::credit {
 
 namespace {
-const QString kSaveFailed = QStringLiteral("자료를 저장하는 중 오류가 발생했습니다.");
-const QString kDeleteFailed = QStringLiteral("자료를 삭제하는 중 오류가 발생했습니다.");
-
-QVariant money(Currency c) { return QVariant::fromValue(c); }
-
 std::optional<Refused> checkClientWidths(const Customer& c) {
     using W = ClientWidths;
     const std::pair<const QString*, std::pair<int, const char*>> fields[] = {

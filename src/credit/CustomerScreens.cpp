@@ -29,11 +29,6 @@ const QString kSaved = QStringLiteral("자료가 저장되었습니다.");
 
 QLabel* caption(const QString& text, QWidget* parent) { return MakeBoxCaption(text, parent, 72); }
 
-QPushButton* button(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // Asks and deletes the customer of row (code in codeCol, name in nameCol); true when deleted.
 bool deleteCustomerRow(sql::Database& db, Spread& grid, int codeCol, int nameCol) {
@@ -61,7 +56,7 @@ CustomerDialog::CustomerDialog(sql::Database& db, QWidget* parent) : QDialog(par
     HCTxtName = new QLineEdit(this);
     for (auto*& b : HCTxtTel) b = new QLineEdit(this);
     HCTxtPost = new QLineEdit(this);
-    btnPost = button(QStringLiteral("우편번호"), this);
+    btnPost = MakeButton(QStringLiteral("우편번호"), this);
     for (auto*& b : HCTxtAddr) b = new QLineEdit(this);
     HCTxtBaseBalance = new QLineEdit(QStringLiteral("0"), this);
     HCTxtBaseBalance->setAlignment(Qt::AlignRight);
@@ -70,8 +65,8 @@ CustomerDialog::CustomerDialog(sql::Database& db, QWidget* parent) : QDialog(par
     for (QLineEdit* m : {mbBirthDay, mbMemoDay}) m->setInputMask(QStringLiteral("0000-00-00;_"));
     HCTxtMemo = new QLineEdit(this);
     ChkContinueAdd = new QCheckBox(QStringLiteral("신규 고객 계속 등록하기(&N)"), this);
-    btnSave = button(QStringLiteral("저장(&S)"), this);
-    btnClose = button(QStringLiteral("닫기(&C)"), this);
+    btnSave = MakeButton(QStringLiteral("저장(&S)"), this);
+    btnClose = MakeButton(QStringLiteral("닫기(&C)"), this);
 
     using W = ClientWidths;
     LimitChars(HCTxtName, W::Name);
@@ -290,10 +285,10 @@ CustomerRegisterWindow::CustomerRegisterWindow(sql::Database& db, QWidget* paren
     txtinput = new QLineEdit(this);
     SetHangulIME(txtinput, true);
     lblRecCnt = new QLabel(countText(0), this);
-    btnAdd = button(QStringLiteral("추가(F2)"), this);
-    btnEdit = button(QStringLiteral("수정(F3)"), this);
-    btnDelete = button(QStringLiteral("삭제(F4)"), this);
-    btnClose = button(QStringLiteral("닫기(&C)"), this);
+    btnAdd = MakeButton(QStringLiteral("추가(F2)"), this);
+    btnEdit = MakeButton(QStringLiteral("수정(F3)"), this);
+    btnDelete = MakeButton(QStringLiteral("삭제(F4)"), this);
+    btnClose = MakeButton(QStringLiteral("닫기(&C)"), this);
     spList = new Spread(this);
 
     auto* top = new QHBoxLayout;
@@ -419,9 +414,9 @@ CustomerPicker::CustomerPicker(sql::Database& db, QWidget* parent)
     setProperty(kStartUpPositionProperty, static_cast<int>(StartUpPosition::CenterOwner));
     TxtFind = new QLineEdit(this);
     SetHangulIME(TxtFind, true);
-    btnSelect = button(QStringLiteral("선택(&S)"), this);
-    btnAdd = button(QStringLiteral("추가(F2)"), this);
-    btnClose = button(QStringLiteral("닫기(&C)"), this);
+    btnSelect = MakeButton(QStringLiteral("선택(&S)"), this);
+    btnAdd = MakeButton(QStringLiteral("추가(F2)"), this);
+    btnClose = MakeButton(QStringLiteral("닫기(&C)"), this);
     spList = new Spread(this);
     auto* top = new QHBoxLayout;
     top->addWidget(MakeBoxCaption(QStringLiteral("검  색"), this));

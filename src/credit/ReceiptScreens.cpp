@@ -28,11 +28,6 @@
 namespace pel::credit {
 
 namespace {
-QPushButton* button(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
 QLineEdit* moneyBox(QWidget* parent) {
     auto* b = new QLineEdit(QStringLiteral("0"), parent);
     b->setAlignment(Qt::AlignRight);
@@ -55,7 +50,7 @@ ReceiptDialog::ReceiptDialog(sql::Database& db, QWidget* parent) : QDialog(paren
 
     txtDate = new QLineEdit(this);
     txtDate->setInputMask(QStringLiteral("0000-00-00;_"));
-    btnDate = button(QStringLiteral("..."), this);
+    btnDate = MakeButton(QStringLiteral("..."), this);
     btnDate->setFocusPolicy(Qt::NoFocus);  // the calendar replaces the date; leaving the box is no check
     txtClient = new CodeBox(this);
     SetHangulIME(txtClient, true);
@@ -73,9 +68,9 @@ ReceiptDialog::ReceiptDialog(sql::Database& db, QWidget* parent) : QDialog(paren
     LimitChars(HCTxtMemo, Receipt::kMemoWidth);
     SetHangulIME(HCTxtMemo, true);
     ChkContinueAdd = new QCheckBox(QStringLiteral("입금 계속 등록하기"), this);
-    btnSave = button(QStringLiteral("저장(F2)"), this);
-    btnClose = button(QStringLiteral("닫기(&C)"), this);
-    btnList = button(QStringLiteral("입금내역"), this);
+    btnSave = MakeButton(QStringLiteral("저장(F2)"), this);
+    btnClose = MakeButton(QStringLiteral("닫기(&C)"), this);
+    btnList = MakeButton(QStringLiteral("입금내역"), this);
     btnList->hide();
 
     auto* g = new QGridLayout;

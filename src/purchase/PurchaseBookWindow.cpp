@@ -124,10 +124,7 @@ PurchaseBookWindow::PurchaseBookWindow(sql::Database& db, QWidget* parent) : QWi
     connect(spList, &Spread::change, this, [this](int col, int row) {
         if (row == 1 && col >= cSumQty) showSums();
     });
-    connect(spList, &Spread::colWidthChange, this, [this](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c) spTotal->setColWidth(c, spList->ColWidth(c));
-    });
-    connect(spTotal, &Spread::lostFocus, this, [this] { spTotal->SetActiveCell(0, 0); });
+    FollowListGrid(*spTotal, *spList);
 }
 
 void PurchaseBookWindow::InitSheet() {
@@ -343,12 +340,7 @@ bool PurchaseBookWindow::EditOffCol(const QString& text, LookupKind kind, QStrin
                                : QStringLiteral("[%1]에 해당되는 자료를 찾을 수 없습니다.").arg(text));
         return false;
     }
-    const QString word = QStringLiteral("거래처");
-    const QString ask = text.isEmpty()
-                            ? QStringLiteral("등록된 %1이(가) 없습니다. \r\n%1을 등록하시겠습니까?").arg(word)
-                            : QStringLiteral("[%1]에 해당되는 자료를 찾을 수 없습니다.\r\n[%1] %2을 등록하시겠습니까?")
-                                  .arg(text, word);
-    if (MsgYesNo(ask, QStringLiteral("매입등록"), true) != vbYes) return false;
+    if (!OfferToRegisterTrader(text, QStringLiteral("매입등록"))) return false;
     const bool saved = ActionAddTrader4Buy(text, code, name);
     spList->setFocus();
     return saved;

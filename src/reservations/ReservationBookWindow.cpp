@@ -380,12 +380,7 @@ bool ReservationBookWindow::EditOffCol(const QString& text, int row) {
         return false;
     }
     if (count > 0) return true;  // the list was closed without a choice
-    const QString word = QStringLiteral("거래처");
-    const QString ask =
-        text.isEmpty()
-            ? QStringLiteral("등록된 %1이(가) 없습니다. \r\n%1을 등록하시겠습니까?").arg(word)
-            : QStringLiteral("[%1]에 해당되는 자료를 찾을 수 없습니다.\r\n[%1] %2을 등록하시겠습니까?").arg(text, word);
-    if (MsgYesNo(ask, kTitle, true) != vbYes) return true;
+    if (!OfferToRegisterTrader(text, kTitle)) return true;
     if (!ActionAddTrader4Sale(text, code, name)) return true;
     putCell(cName, row, name);
     putCell(cTelNum, row, clientPhone(code));
