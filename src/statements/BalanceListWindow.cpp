@@ -1,5 +1,7 @@
 #include "statements/BalanceListWindow.h"
 
+#include <tuple>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,18 +26,11 @@ BalanceListWindow::BalanceListWindow(const statements::Connections& books, state
                   .size = QSize(TwipsToPixelsX(12195), TwipsToPixelsY(9195)), .dateBar = true},
                  parent),
       m_books(books), m_side(side), m_formName(QString::fromLatin1(formName)) {
-    pnlTitle = MakeBoxCaption(side == statements::Side::Customer ? QStringLiteral("고객명") : QStringLiteral("상호명"),
-                              pnlSearch);
-    txtClient = statements::MakeClientBox(side, books.of(side), pnlSearch);
-    txtClient->setFixedWidth(200);
-    txtClient->addNoValidate(btnClose);
+    std::tie(pnlTitle, txtClient) = statements::AddClientSearch(*searchRow(), pnlSearch, btnClose, side, books.of(side));
     chkAll = new QCheckBox(QStringLiteral("잔액 0포함"), pnlSearch);
     // Loading the setting stores nothing: only a click does.
     chkAll->setChecked(SettingsStore::get(appState().gAppTitle, kSectionEnv, kZeroBalanceKey, QStringLiteral("1")) !=
                        QStringLiteral("0"));
-    searchRow()->addWidget(pnlTitle);
-    searchRow()->addWidget(txtClient);
-    searchRow()->addSpacing(12);
     searchRow()->addWidget(chkAll);
     connect(chkAll, &QCheckBox::clicked, this, &BalanceListWindow::onAllClicked);
     InitSheet();

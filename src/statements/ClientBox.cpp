@@ -2,6 +2,10 @@
 
 #include <optional>
 
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "common/ListWindow.h"
 #include "common/TextHelpers.h"
 #include "common/LookupDriver.h"
 #include "products/ProductStock.h"
@@ -38,6 +42,18 @@ CodeBox* MakeClientBox(Side side, sql::Database& book, QWidget* parent) {
         return SearchTrader(text, false, side == Side::Supplier, code, TypedText::SearchAsTyped);
     });
     return box;
+}
+
+std::pair<QLabel*, CodeBox*> AddClientSearch(QHBoxLayout& row, QWidget* parent, QWidget* noCheck, Side side,
+                                             sql::Database& book) {
+    QLabel* caption = MakeBoxCaption(side == Side::Customer ? QStringLiteral("고객명") : QStringLiteral("상호명"), parent);
+    CodeBox* box = MakeClientBox(side, book, parent);
+    box->setFixedWidth(200);
+    box->addNoValidate(noCheck);
+    row.addWidget(caption);
+    row.addWidget(box);
+    row.addSpacing(12);
+    return {caption, box};
 }
 
 CodeBox* MakeProductBox(sql::Database& basic, QWidget* parent) {

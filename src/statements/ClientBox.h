@@ -3,11 +3,15 @@
 // typed (a name with a blank in it is a search, not a code) unless the text starts with the code
 // of an existing record.
 #include <optional>
+#include <utility>
 
 #include <QString>
 
 #include "common/CodeBox.h"
 #include "statements/StatementsDb.h"
+
+class QHBoxLayout;
+class QLabel;
 
 namespace pel::sql {
 class Database;
@@ -18,6 +22,10 @@ namespace pel::statements {
 // Makes a client box of side over book (the side's database): its lookup is the side's search
 // dialog without an offer to register.
 CodeBox* MakeClientBox(Side side, sql::Database& book, QWidget* parent);
+// The caption ("고객명" or "상호명") and the client box of side, 200 pixels wide, added to row of a
+// list window's search panel (parent), with a little room after them; pressing noCheck (닫기)
+// leaves the box unchecked.
+std::pair<QLabel*, CodeBox*> AddClientSearch(QHBoxLayout& row, QWidget* parent, QWidget* noCheck, Side side, sql::Database& book);
 // Makes a product box over the product search dialog; typed codes are checked on basic.
 CodeBox* MakeProductBox(sql::Database& basic, QWidget* parent);
 

@@ -1,5 +1,7 @@
 #include "statements/LedgerWindow.h"
 
+#include <tuple>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -40,14 +42,7 @@ ClientLedgerWindow::ClientLedgerWindow(const statements::Connections& books, sta
                   .size = QSize(TwipsToPixelsX(15300), TwipsToPixelsY(9195)), .dateBar = true},
                  parent),
       m_books(books), m_side(side), m_formName(QString::fromLatin1(formName)) {
-    pnlTitle = MakeBoxCaption(side == statements::Side::Customer ? QStringLiteral("고객명") : QStringLiteral("상호명"),
-                              pnlSearch);
-    txtClient = statements::MakeClientBox(side, books.of(side), pnlSearch);
-    txtClient->setFixedWidth(200);
-    txtClient->addNoValidate(btnClose);
-    searchRow()->addWidget(pnlTitle);
-    searchRow()->addWidget(txtClient);
-    searchRow()->addSpacing(12);
+    std::tie(pnlTitle, txtClient) = statements::AddClientSearch(*searchRow(), pnlSearch, btnClose, side, books.of(side));
     InitSheet();
 }
 
