@@ -32,6 +32,11 @@ bool ShowDbFailure(const DbFailure& f) {
     return false;
 }
 
+bool ShowFound(const Outcome<bool>& found) {
+    if (!found.ok()) return ShowDbFailure(found.failure());
+    return found.value();
+}
+
 bool ReadRows(sql::Database& db, sql::Snapshot& rs, const QString& sql, const sql::Params& params) {
     auto read = OpenSnapshot(db, sql, params);
     if (!read) {

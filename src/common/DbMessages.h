@@ -9,6 +9,9 @@ namespace pel {
 // Shows f in the box its DbFailure::Box names. Always returns false, so a failing action can end
 // with its result.
 bool ShowDbFailure(const DbFailure& f);
+// Whether a record was found: true when it was; false when it was not there, or after the failure
+// box when it could not be read.
+bool ShowFound(const Outcome<bool>& found);
 
 // Reads the rows of sql on db into rs; on failure shows the open-failure box, leaves rs closed and
 // returns false. For reads outside any transaction: a write path reads with OpenSnapshot and shows

@@ -86,24 +86,17 @@ Outcome<std::vector<CreditRow>> LoadCreditRows(sql::Database& db, const QString&
         p.push_back(clientCode);
     }
     q += QStringLiteral(" ORDER BY CREDITDATE, CREDIT.CODE");
-    sql::Snapshot rs;
-    if (!rs.load(db, q, p)) return DbFailure::fromDatabase(db, q);
-    std::vector<CreditRow> out;
-    out.reserve(rs.rows().size());
-    for (const auto& r : rs.rows()) {
-        CreditRow c;
-        c.code = static_cast<long>(sql::toInt64(r[0]));
-        c.date = sql::toText(r[1]);
-        c.clientCode = sql::toText(r[2]);
-        c.clientName = sql::toText(r[3]);
-        c.detail = sql::toText(r[4]);
-        c.price = sql::toCurrency(r[5]);
-        c.dc = sql::toCurrency(r[6]);
-        c.total = sql::toCurrency(r[7]);
-        c.memo = sql::toText(r[8]);
-        out.push_back(std::move(c));
-    }
-    return out;
+    return step::loadRows<CreditRow>(db, q, p, [](const auto& r) {
+        return CreditRow{.code = static_cast<long>(sql::toInt64(r[0])),
+                         .date = sql::toText(r[1]),
+                         .clientCode = sql::toText(r[2]),
+                         .clientName = sql::toText(r[3]),
+                         .detail = sql::toText(r[4]),
+                         .price = sql::toCurrency(r[5]),
+                         .dc = sql::toCurrency(r[6]),
+                         .total = sql::toCurrency(r[7]),
+                         .memo = sql::toText(r[8])};
+    });
 }
 
 namespace {

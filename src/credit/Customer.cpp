@@ -30,23 +30,16 @@ Outcome<std::vector<ClientRow>> readClientRows(sql::Database& db, const QString&
                           "SELECT CODE, Name, Phone1, Phone2, ifnull(Addr1,'') || ' ' || ifnull(Addr2,'') AS Addr,"
                           " Bigo, BirthDay, MemoDay FROM Client") +
                       where + QStringLiteral(" ORDER BY Name, CODE");
-    sql::Snapshot rs;
-    if (!rs.load(db, q, params)) return DbFailure::fromDatabase(db, q);
-    std::vector<ClientRow> out;
-    out.reserve(rs.rows().size());
-    for (const auto& r : rs.rows()) {
-        ClientRow c;
-        c.code = sql::toText(r[0]);
-        c.name = sql::toText(r[1]);
-        c.phone1 = sql::toText(r[2]);
-        c.phone2 = sql::toText(r[3]);
-        c.address = sql::toText(r[4]);
-        c.memo = sql::toText(r[5]);
-        c.birthDay = sql::toText(r[6]);
-        c.memoDay = sql::toText(r[7]);
-        out.push_back(std::move(c));
-    }
-    return out;
+    return step::loadRows<ClientRow>(db, q, params, [](const auto& r) {
+        return ClientRow{.code = sql::toText(r[0]),
+                         .name = sql::toText(r[1]),
+                         .phone1 = sql::toText(r[2]),
+                         .phone2 = sql::toText(r[3]),
+                         .address = sql::toText(r[4]),
+                         .memo = sql::toText(r[5]),
+                         .birthDay = sql::toText(r[6]),
+                         .memoDay = sql::toText(r[7])};
+    });
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/DateWidgets.h"
+#include "common/DbMessages.h"
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
 #include "common/ListWindow.h"
@@ -150,12 +151,7 @@ void CustomerDialog::setCCode(const QString& code) {
     ChkContinueAdd->setChecked(false);
     ChkContinueAdd->hide();
     m_rec.fldCode = code;
-    const auto found = m_rec.Find(m_db);
-    if (!found.ok()) {
-        ShowFailure(found.failure());
-        return;
-    }
-    if (!found.value()) return;
+    if (!ShowFound(m_rec.Find(m_db))) return;
     HCTxtName->setText(m_rec.fldName);
     HCTxtBaseBalance->setText(AmountText(m_rec.fldBaseBalance()));
     HCTxtTel[0]->setText(m_rec.fldTel1);

@@ -110,14 +110,10 @@ Outcome<std::vector<ReceiptRow>> LoadReceiptRows(sql::Database& db, const QStrin
         p.push_back(clientCode);
     }
     q += QStringLiteral(" ORDER BY ReceiveDate, Receive.CODE");
-    sql::Snapshot rs;
-    if (!rs.load(db, q, p)) return DbFailure::fromDatabase(db, q);
-    std::vector<ReceiptRow> out;
-    out.reserve(rs.rows().size());
-    for (const auto& r : rs.rows())
-        out.push_back({static_cast<long>(sql::toInt64(r[0])), sql::toText(r[1]), sql::toText(r[2]),
-                       sql::toCurrency(r[3]), sql::toCurrency(r[4]), sql::toText(r[5])});
-    return out;
+    return step::loadRows<ReceiptRow>(db, q, p, [](const auto& r) {
+        return ReceiptRow{static_cast<long>(sql::toInt64(r[0])), sql::toText(r[1]), sql::toText(r[2]),
+                          sql::toCurrency(r[3]), sql::toCurrency(r[4]), sql::toText(r[5])};
+    });
 }
 
 }  // namespace pel::credit

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/DateWidgets.h"
+#include "common/DbMessages.h"
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
 #include "common/ListWindow.h"
@@ -170,12 +171,7 @@ void ReceiptDialog::setCCode(long code) {
                        static_cast<QWidget*>(lblPrev), static_cast<QWidget*>(lblNow)})
         w->hide();
     m_rec.fldCode = code;
-    const auto found = m_rec.Find(m_db);
-    if (!found.ok()) {
-        ShowFailure(found.failure());
-        return;
-    }
-    if (!found.value()) return;
+    if (!ShowFound(m_rec.Find(m_db))) return;
     txtDate->setText(m_rec.fldReceiveDate);
     setClientID(m_rec.fldClientCode);
     HCTxtReceive->setText(AmountText(m_rec.fldAmount));

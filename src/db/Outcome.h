@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include <QString>
 
@@ -126,6 +127,16 @@ inline std::optional<DbFailure> load(sql::Database& db, sql::Snapshot& rs, const
 inline std::optional<DbFailure> run(sql::Database& db, const QString& q, const sql::Params& p = {}) {
     if (!db.exec(q, p)) return failure(db, q);
     return std::nullopt;
+}
+// Every row of q, each made into a Row by make (given the row's values); a failure names q.
+template <class Row, class Make>
+Outcome<std::vector<Row>> loadRows(sql::Database& db, const QString& q, const sql::Params& p, Make make) {
+    sql::Snapshot rs;
+    if (!rs.load(db, q, p)) return failure(db, q);
+    std::vector<Row> out;
+    out.reserve(rs.rows().size());
+    for (const auto& r : rs.rows()) out.push_back(make(r));
+    return out;
 }
 }  // namespace step
 

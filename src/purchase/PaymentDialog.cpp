@@ -191,12 +191,7 @@ void PaymentDialog::setCCode(int code) {
                        static_cast<QWidget*>(m_prevLabel), static_cast<QWidget*>(m_nowLabel)})
         w->hide();
     m_payment.fldCode = code;
-    const Outcome<bool> found = m_payment.Find(m_db);
-    if (!found.ok()) {
-        ShowDbFailure(found.failure());
-        return;
-    }
-    if (!found.value()) return;
+    if (!ShowFound(m_payment.Find(m_db))) return;
     txtDate->setText(m_payment.fldPaymentDate);
     setClientID(m_payment.fldClientCode);
     HCTxtPayment->setText(moneyText(m_payment.fldAmount));

@@ -181,27 +181,20 @@ Outcome<std::vector<Reservation>> ListReservations(sql::Database& db, const QStr
         p.push_back(name);
     }
     q += QStringLiteral(" ORDER BY \"Date\", \"Time\"");
-    Snapshot rs;
-    if (auto f = load(db, rs, q, p)) return *f;
-    std::vector<Reservation> out;
-    out.reserve(rs.rows().size());
-    for (const auto& row : rs.rows()) {
-        Reservation r;
-        r.rDate = sql::toText(row[0]);
-        r.rTime = sql::toText(row[1]);
-        r.date = sql::toText(row[2]);
-        r.time = sql::toText(row[3]);
-        r.name = sql::toText(row[4]);
-        r.telNum = sql::toText(row[5]);
-        r.memo = sql::toText(row[6]);
-        if (!row[7].isNull()) r.memNum = sql::toInt64(row[7]);
-        r.tableNum = sql::toText(row[8]);
-        r.earnest = optionalAmount(row[9]);
-        r.moneyLeft = optionalAmount(row[10]);
-        r.code = sql::toInt64(row[11]);
-        out.push_back(std::move(r));
-    }
-    return out;
+    return step::loadRows<Reservation>(db, q, p, [](const auto& row) {
+        return Reservation{.rDate = sql::toText(row[0]),
+                           .rTime = sql::toText(row[1]),
+                           .date = sql::toText(row[2]),
+                           .time = sql::toText(row[3]),
+                           .name = sql::toText(row[4]),
+                           .telNum = sql::toText(row[5]),
+                           .memo = sql::toText(row[6]),
+                           .memNum = row[7].isNull() ? std::nullopt : std::optional<qint64>(sql::toInt64(row[7])),
+                           .tableNum = sql::toText(row[8]),
+                           .earnest = optionalAmount(row[9]),
+                           .moneyLeft = optionalAmount(row[10]),
+                           .code = sql::toInt64(row[11])};
+    });
 }
 
 Outcome<Added> AddReservation(sql::Database& db, const NewReservation& r) {
