@@ -61,15 +61,16 @@ VoidOutcome OpenDB(Database& db, const QString& path) {
     if (!fresh.open(path, Database::Mode::ReadWrite)) return openFailure(path, fresh.lastError());
     // The engine quietly opens a write-protected file for reading only; every save would then fail.
     if (sqlite3_db_readonly(fresh.raw(), "main") == 1)
-        return openFailure(path, {SQLITE_READONLY, SQLITE_READONLY, QStringLiteral("attempt to write a readonly database")});
+        return openFailure(path, {SQLITE_READONLY, SQLITE_READONLY,
+                                  QStringLiteral("데이터베이스에 쓸 수 없습니다. 파일과 폴더의 쓰기 권한을 확인하십시오."),
+                                  QStringLiteral("attempt to write a readonly database")});
     // The engine creates its journal beside the file at every write: a folder that takes no new
     // file would let the open succeed and then fail every save.
     if (const QString folder = QFileInfo(path).absolutePath();
         ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
         const QString engine = QStringLiteral("attempt to write a readonly directory: ") + folder;
         return openFailure(path, {SQLITE_READONLY, SQLITE_READONLY_DIRECTORY,
-                                  QStringLiteral("데이터베이스 폴더에 쓸 수 없습니다. 폴더의 쓰기 권한을 확인하십시오. (") +
-                                      engine + QLatin1Char(')'),
+                                  QStringLiteral("데이터베이스 폴더에 쓸 수 없습니다. 폴더의 쓰기 권한을 확인하십시오."),
                                   engine});
     }
     db = std::move(fresh);

@@ -135,7 +135,7 @@ QString withKoreanReason(int primary, int extended, const QString& engineText) {
         case SQLITE_CONSTRAINT_PRIMARYKEY:
         case SQLITE_CONSTRAINT_UNIQUE: korean = "같은 코드나 번호의 자료가 이미 있습니다."; break;
         case SQLITE_CONSTRAINT_FOREIGNKEY: korean = "다른 자료와 연결되어 있어 저장하거나 삭제할 수 없습니다."; break;
-        default: korean = "저장할 수 없는 값이 있습니다. 입력한 내용을 확인하십시오."; break;
+        default: korean = "저장할 수 없는 값이 있어 저장하지 못했습니다."; break;
         }
         break;
     case SQLITE_TOOBIG: korean = "자료가 너무 커서 저장할 수 없습니다."; break;

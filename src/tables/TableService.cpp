@@ -637,10 +637,7 @@ Outcome<ClearResult> ClearTable(sql::Database& db, int n) {
     for (const auto& row : lines.rows()) {
         if (auto f = moveStock(db, sql::toText(row[0]), sql::toInt64(row[1]))) return *f;
     }
-    for (const char* q : {"DELETE FROM Sale WHERE Code = ?", "DELETE FROM TableInfo WHERE TableNo = ?",
-                          "DELETE FROM ServMan WHERE TCode = ?"}) {
-        if (auto f = run(db, QString::fromLatin1(q), {n})) return *f;
-    }
+    if (const VoidOutcome ended = EndTableSale(db, n); !ended) return ended.failure();
     ClearResult r;
     Snapshot children;
     if (auto f = load(db, children, QStringLiteral("SELECT CCode FROM Hap WHERE PCode = ? ORDER BY CCode"), {n}))

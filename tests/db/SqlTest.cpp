@@ -314,8 +314,8 @@ TEST(Sql, EveryEngineRefusalReadsAsAKoreanSentence) {
         const char* engineStart;
     } cases[] = {
         {"INSERT INTO P VALUES('1', 'b', 2)", SQLITE_CONSTRAINT, "같은 코드나 번호의 자료가 이미 있습니다.", "UNIQUE"},
-        {"INSERT INTO P VALUES('2', NULL, 2)", SQLITE_CONSTRAINT, "저장할 수 없는 값이 있습니다. 입력한 내용을 확인하십시오.", "NOT NULL"},
-        {"INSERT INTO P VALUES('3', 'c', 99)", SQLITE_CONSTRAINT, "저장할 수 없는 값이 있습니다. 입력한 내용을 확인하십시오.", "CHECK"},
+        {"INSERT INTO P VALUES('2', NULL, 2)", SQLITE_CONSTRAINT, "저장할 수 없는 값이 있어 저장하지 못했습니다.", "NOT NULL"},
+        {"INSERT INTO P VALUES('3', 'c', 99)", SQLITE_CONSTRAINT, "저장할 수 없는 값이 있어 저장하지 못했습니다.", "CHECK"},
         {"INSERT INTO C VALUES(1, '9')", SQLITE_CONSTRAINT, "다른 자료와 연결되어 있어 저장하거나 삭제할 수 없습니다.", "FOREIGN KEY"},
         {"SELECT NoSuchField FROM P", SQLITE_ERROR, "NoSuchField 항목이 없습니다.", "no such column"},
         {"SELECT * FROM 없는표", SQLITE_ERROR, "없는표 테이블이 없습니다.", "no such table"},

@@ -133,7 +133,7 @@ TEST_F(Register, ABarcodeTheDatabaseRefusesIsReportedAsAnErrorNotAsTaken) {
     EXPECT_TRUE(failed.failed());
     ShowResult(ProductAction::ModifyProduct, failed);
     ASSERT_EQ(prompts.count(), 1u);
-    EXPECT_TRUE(prompts.last().text.contains("Error 1811 (저장할 수 없는 값이 있습니다.")) << prompts.last().text.toStdString();
+    EXPECT_TRUE(prompts.last().text.contains("Error 1811 (저장할 수 없는 값이 있어 저장하지 못했습니다.")) << prompts.last().text.toStdString();
     EXPECT_FALSE(prompts.last().text.contains("존재하는 바코드"));
     EXPECT_EQ(value("SELECT PName FROM Product WHERE Code = '000001'").toString(), "김치찌개");
     EXPECT_EQ(*BarcodeOfProduct(gDBBasic, "000001"), "111");

@@ -104,7 +104,7 @@ TEST(CashBookMigration, AFailureMidwayLeavesTheTargetUntouchedAndARetryCopiesOnc
 
     EXPECT_FALSE(ConvFundlog(folder, kOldCashBookFile));
     ASSERT_EQ(p.count(), 2u);  // the notice, then the error box
-    EXPECT_TRUE(p.last().text.startsWith("Error 1811 (저장할 수 없는 값이 있습니다.")) << p.last().text.toStdString();
+    EXPECT_TRUE(p.last().text.startsWith("Error 1811 (저장할 수 없는 값이 있어 저장하지 못했습니다.")) << p.last().text.toStdString();
     EXPECT_TRUE(p.last().text.endsWith(") in procedure ConvFundlog of Module modFundlogLink"));
     EXPECT_EQ(rows(fx.f(kNewFundlogFile), "SELECT count(*) FROM accounts")[0][0], "0");
     EXPECT_EQ(rows(fx.f(kNewFundlogFile), "SELECT count(*) FROM fundlog")[0][0], "0");
