@@ -384,26 +384,3 @@ TEST(CalendarPopup, TextIgnoresInvalidDates) {
     EXPECT_EQ(cal.Text(), u("2005-06-07"));
 }
 
-// Pictures for a person to look at: PELMORA_SHOTS=<folder> saves them.
-TEST(DateRangeBar, Look) {
-    const QString dir = qEnvironmentVariable("PELMORA_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP() << "set PELMORA_SHOTS to a folder to save the pictures";
-    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
-    QWidget w;
-    auto* lay = new QVBoxLayout(&w);
-    auto* bar = new DateRangeBar(&w);
-    bar->setText(0, u("2026-12-01"));
-    lay->addWidget(bar);
-    auto* bar2 = new DateRangeBar(&w);
-    bar2->setChained(true);
-    lay->addWidget(bar2);
-    w.resize(420, 80);
-    w.show();
-    QTest::qWait(20);
-    EXPECT_TRUE(w.grab().save(dir + u("/daterangebar.png")));
-    CalendarPopup cal;
-    cal.setText(u("2026-12-14"));
-    cal.show();
-    QTest::qWait(20);
-    EXPECT_TRUE(cal.grab().save(dir + u("/calendar.png")));
-}

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "common/AppState.h"
+#include "common/DateWidgets.h"
 #include "credit/CreditScreens.h"
 #include "credit/CustomerScreens.h"
 #include "credit/ReceiptScreens.h"
@@ -290,6 +291,12 @@ TEST_F(EveryWindow, DialogsOfTheScreensFitTheCounterScreen) {
         credit::ReceiptDialog d(gDBCredit, &main);
         d.setMode(1);
         expectFits(d, screen, QString::fromLatin1(credit::ReceiptDialog::kFormName));
+    }
+    // The calendar every date box opens.
+    {
+        CalendarPopup d(&main);
+        d.setText(QStringLiteral("2026-12-14"));
+        expectFits(d, screen, QString::fromLatin1(CalendarPopup::kFormName));
     }
     prompter.clear();
 }
