@@ -57,7 +57,7 @@ Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& a
 
     if (!db.exec(QStringLiteral("INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO, CreditTime)"
                                 " VALUES (?,?,?,?,?,?,?,?,?)"),
-                 {*next, rec.creditDate, rec.clientCode, rec.detail, rec.price.toDouble(), money(rec.dc), money(rec.total),
+                 {*next, rec.creditDate, rec.clientCode, rec.detail, money(rec.price), money(rec.dc), money(rec.total),
                   rec.memo, at.time().toString(QStringLiteral("HH-mm-ss"))}))
         return creditFailure(db, kSaveFailed);
     auto moved = MoveBalance(db, rec.clientCode, rec.total);
@@ -131,7 +131,7 @@ Result<CreditWrite> SetCreditAmount(sql::Database& db, long code, CreditAmount f
         w.total = roundWhole(field == CreditAmount::Total ? value : w.price - w.dc);
         if (auto m = MoveBalanceIfStored(db, s.clientCode, w.total - s.total); !m) return m;
         if (!db.exec(QStringLiteral("UPDATE CREDIT SET PRICE = ?, DC = ?, TOTAL = ? WHERE CODE = ?"),
-                     {w.price.toDouble(), money(w.dc), money(w.total), keyOf(code)}))
+                     {money(w.price), money(w.dc), money(w.total), keyOf(code)}))
             return creditFailure(db, kEditFailed);
         return Done{};
     });

@@ -143,7 +143,7 @@ void CreditBookWindow::RefreshSheet() {
     FillListRows(*spList, *rows, [&](int r, const CreditRow& c) {
         SetRowTexts(*spList, r, cCode,
                     {QString::number(c.code), c.date, c.clientCode, c.clientName, c.detail,
-                     Spread::FormatNumber(c.price.toDouble(), dp, false), c.dc.toPlainString(), c.total.toPlainString(), c.memo});
+                     MoneyText(c.price, dp, false), c.dc.toPlainString(), c.total.toPlainString(), c.memo});
     });
     spList->setCol(cTotal);
     spList->setRow(-1);

@@ -108,7 +108,7 @@ void ClientLedgerWindow::RefreshSheet() {
         SetRowTexts(*spList, r, 1, {x.code, x.name, x.date, x.item});
         if (c.qty) {
             spList->SetText(c.qty, r, x.kind == K::Debit || x.quantity != 0 ? Spread::FormatNumber(x.quantity, dp, false) : QString());
-            spList->SetText(c.price, r, x.kind == K::Debit || x.price != Currency() ? Spread::FormatNumber(x.price.toDouble(), dp, false) : QString());
+            spList->SetText(c.price, r, x.kind == K::Debit || x.price != Currency() ? MoneyText(x.price, dp, false) : QString());
         }
         spList->SetText(c.gross, r, money(x.gross));
         spList->SetText(c.dc, r, money(x.discount));

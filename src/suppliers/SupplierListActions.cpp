@@ -23,27 +23,27 @@ std::optional<QString> activeCell(const Spread& list, int col) {
 }
 
 // The active row's code, or none after the "pick a row" box.
-std::optional<QString> pickedCode(Spread& list, const SupplierListSpec& spec, const QString& pickText) {
-    const std::optional<QString> code = activeCell(list, spec.codeCol);
+std::optional<QString> pickedCode(Spread& list, const SupplierListSetup& setup, const QString& pickText) {
+    const std::optional<QString> code = activeCell(list, setup.codeCol);
     if (!code) {
         MsgInfo(pickText);
-        if (spec.refocusAfterBox) list.setFocus();
+        if (setup.refocusAfterBox) list.setFocus();
     }
     return code;
 }
 }  // namespace
 
-void AddFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSpec& spec) {
+void AddFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSetup& setup) {
     SupplierEntryDialog d(db, owner);
     d.setMode(SupplierEntryDialog::kAdd);
-    if (spec.continueAdding) d.ChkContinueAdd->setChecked(true);
+    if (setup.continueAdding) d.ChkContinueAdd->setChecked(true);
     d.setCallForm(sink);
     d.showModal();
     list.setFocus();
 }
 
-void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSpec& spec) {
-    const std::optional<QString> code = pickedCode(list, spec, spec.pickToEdit);
+void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSetup& setup) {
+    const std::optional<QString> code = pickedCode(list, setup, setup.pickToEdit);
     if (!code) return;
     SupplierEntryDialog d(db, owner);
     d.setMode(SupplierEntryDialog::kEdit);
@@ -53,11 +53,11 @@ void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListS
     list.setFocus();
 }
 
-void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSpec& spec, const std::function<void()>& dropRow) {
-    const std::optional<QString> code = pickedCode(list, spec, spec.pickToDelete);
+void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSetup& setup, const std::function<void()>& dropRow) {
+    const std::optional<QString> code = pickedCode(list, setup, setup.pickToDelete);
     if (!code) return;
-    const QString question = spec.deleteQuestion.arg(activeCell(list, spec.nameCol).value_or(QString()));
-    if (MsgYesNo(question, spec.deleteCaption, true) == vbYes) {
+    const QString question = setup.deleteQuestion.arg(activeCell(list, setup.nameCol).value_or(QString()));
+    if (MsgYesNo(question, setup.deleteCaption, true) == vbYes) {
         Supplier supplier(db);
         supplier.setCode(*code);
         if (ShowResult(SupplierAction::Delete, supplier.Delete())) dropRow();

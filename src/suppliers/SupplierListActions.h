@@ -18,7 +18,7 @@ class SupplierListSink;
 
 namespace suppliers {
 
-struct SupplierListSpec {
+struct SupplierListSetup {
     int codeCol = 1;
     int nameCol = 2;
     bool continueAdding = false;  // the entry dialog starts with "add the next one" ticked
@@ -30,10 +30,10 @@ struct SupplierListSpec {
 };
 
 // The entry dialog opened over owner, telling sink of each supplier saved.
-void AddFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSpec& spec);
-void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSpec& spec);
+void AddFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSetup& setup);
+void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSetup& setup);
 // Asks, then deletes the active row's supplier; dropRow takes its row off the list once deleted.
-void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSpec& spec, const std::function<void()>& dropRow);
+void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSetup& setup, const std::function<void()>& dropRow);
 
 // A saved supplier's texts from firstCol on: a new row at the end when added, else the active row;
 // that row becomes active, on the name column or right of it.

@@ -21,7 +21,7 @@
 namespace pel {
 
 namespace {
-const suppliers::SupplierListSpec kList{.codeCol = SupplierRegisterWindow::cCode,
+const suppliers::SupplierListSetup kList{.codeCol = SupplierRegisterWindow::cCode,
                                         .nameCol = SupplierRegisterWindow::cName,
                                         .continueAdding = true,
                                         .refocusAfterBox = true,

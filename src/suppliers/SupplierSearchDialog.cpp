@@ -20,7 +20,7 @@
 namespace pel {
 
 namespace {
-const suppliers::SupplierListSpec kPickList{.codeCol = SupplierSearchDialog::cCode,
+const suppliers::SupplierListSetup kPickList{.codeCol = SupplierSearchDialog::cCode,
                                             .nameCol = SupplierSearchDialog::cName,
                                             .pickToEdit = QStringLiteral("수정할 거래처을 선택하세요."),
                                             .pickToDelete = QStringLiteral("삭제할 거래처을 선택하세요."),

@@ -108,12 +108,17 @@ QStringList check(QWidget* w, const QRect& area, const QString& name) {
     return LayoutFaults(w, area);
 }
 
-TEST_F(EveryWindow, FitsTheCounterScreen) {
-    ScriptedPrompter prompter;
-    MainWindow main;
+// The main window maximised on the counter screen, as the program opens it.
+void showAsAtTheCounter(MainWindow& main) {
     main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     main.showMaximized();
     QCoreApplication::processEvents();
+}
+
+TEST_F(EveryWindow, FitsTheCounterScreen) {
+    ScriptedPrompter prompter;
+    MainWindow main;
+    showAsAtTheCounter(main);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect mdiArea = main.mdiArea()->viewport()->rect();
 
@@ -180,8 +185,7 @@ TEST_F(EveryWindow, MenuBoardShowsWholeProductNames) {
 
     ScriptedPrompter prompter;
     MainWindow main;
-    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    main.showMaximized();
+    showAsAtTheCounter(main);
     ASSERT_TRUE(openScreen(QString::fromLatin1(TableMapWindow::kFormName)));
     QCoreApplication::processEvents();
     TableMapWindow* map = nullptr;
@@ -237,9 +241,7 @@ TEST_F(EveryWindow, DialogsOfTheScreensFitTheCounterScreen) {
 
     ScriptedPrompter prompter;
     MainWindow main;
-    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    main.showMaximized();
-    QCoreApplication::processEvents();
+    showAsAtTheCounter(main);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     auto expectFits = [&](QWidget& w, const QRect& area, const QString& name) {
         w.show();

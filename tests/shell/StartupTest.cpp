@@ -199,6 +199,16 @@ TEST_F(StartupTest, DecimalPlaces) {
 // ---------------------------------------------------------------- StartApplication
 
 // Hooks that record the order in which the steps run; the databases and schema are real.
+// The folder window, when it opens, sets the data folder to folder.
+void setFolderInTheWindow(const QString& folder) {
+    setModalHandler([folder](QDialog& d) {
+        auto* w = d.findChild<DataFolderWindow*>();
+        ASSERT_NE(w, nullptr);
+        w->showFolder(folder);
+        w->btnSet->click();
+    });
+}
+
 struct Recorder {
     QStringList steps;
     bool loginPasses = true;
@@ -294,12 +304,7 @@ TEST_F(StartupTest, MissingShareWithoutLocalFilesLeadsToTheFolderWindow) {
     prompter.clear();
     Recorder r;
     prompter.answer(MsgAnswer::Yes);
-    setModalHandler([&](QDialog& d) {
-        auto* w = d.findChild<DataFolderWindow*>();
-        ASSERT_NE(w, nullptr);
-        w->showFolder(other);
-        w->btnSet->click();
-    });
+    setFolderInTheWindow(other);
     EXPECT_EQ(StartApplication(r.hooks()), StartResult::DatabasesFailed);
     EXPECT_EQ(env(QStringLiteral("db경로")), other);
     EXPECT_EQ(env(QStringLiteral("db기초")), other + QStringLiteral("/dbBasic.db"));
@@ -320,17 +325,12 @@ TEST_F(StartupTest, UnwritableDataFolderOffersTheFolderWindow) {
         DbFailure f;
         f.number = SQLITE_READONLY_DIRECTORY;
         f.engine = QStringLiteral("attempt to write a readonly directory");
-        f.description = f.engine;
+        f.description = QStringLiteral("데이터베이스 폴더에 쓸 수 없습니다. 폴더의 쓰기 권한을 확인하십시오.");
         f.file = appState().gDBBasicFile;
         return VoidOutcome{f};
     };
     prompter.answer(MsgAnswer::Yes);
-    setModalHandler([&](QDialog& d) {
-        auto* w = d.findChild<DataFolderWindow*>();
-        ASSERT_NE(w, nullptr);
-        w->showFolder(other);
-        w->btnSet->click();
-    });
+    setFolderInTheWindow(other);
     EXPECT_EQ(StartApplication(h), StartResult::DatabasesFailed);
     ASSERT_EQ(prompter.count(), 2u);
     EXPECT_TRUE(prompter.shown()[0].req.text.endsWith(QStringLiteral("다른 데이터 폴더를 지금 선택하시겠습니까?")));
