@@ -1,6 +1,7 @@
 #include "common/GridHelpers.h"
 
 #include "common/AppState.h"
+#include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
 #include "platform/Prompter.h"
@@ -344,6 +345,11 @@ void MakeTotalSheet(Spread& totalGrid, Spread& listGrid, int labelCol) {
         totalGrid.setCellType(SpreadCellType::StaticText);
         totalGrid.SetText(0, 1, QStringLiteral(" "));
     }
+    // One row of figures under the list's own columns: the strip needs no header of its own (it
+    // would show the grid's column letters) and no scroll bar, which would hide half the row.
+    totalGrid.setColHeadersShow(false);
+    totalGrid.setScrollBars(0);
+    totalGrid.setFixedHeight(TwipsToPixelsY(375) + 4);
 }
 
 void InsertSubTotal(Spread& grid, const SubTotalOptions& o) {

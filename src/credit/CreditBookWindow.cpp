@@ -119,11 +119,6 @@ void CreditBookWindow::InitSheet() {
     MakeTotalSheet(*spTotal, *spList, cDate);
     spTotal->AddCellSpan(cName, 1, 2, 1);
     for (int c : {cPrice, cDc, cTotal}) SpreadIntegerCol(*spTotal, c);
-    // One row of figures under the book's own columns: the strip needs no header of its own (it
-    // would show the grid's column letters) and no scroll bar, which would hide half the row.
-    spTotal->setColHeadersShow(false);
-    spTotal->setScrollBars(0);
-    spTotal->setFixedHeight(TwipsToPixelsY(375) + 4);
 }
 
 void CreditBookWindow::showEvent(QShowEvent* e) {

@@ -81,7 +81,6 @@ PurchaseBookWindow::PurchaseBookWindow(sql::Database& db, QWidget* parent) : QWi
 
     spList = new Spread(this);
     spTotal = new Spread(this);
-    spTotal->setFixedHeight(TwipsToPixelsY(375) + 4);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(spList, 1);
@@ -164,8 +163,6 @@ void PurchaseBookWindow::InitSheet() {
     SpreadDecimalCol(*spTotal, cQty, dp);
     SpreadIntegerCol(*spTotal, cDC);
     SpreadIntegerCol(*spTotal, cTotal);
-    spTotal->setColHeadersShow(false);
-    spTotal->setScrollBars(0);
 }
 
 void PurchaseBookWindow::showEvent(QShowEvent* e) {
