@@ -17,12 +17,18 @@ namespace {
 
 const QString kTable = QStringLiteral("\"기간재고현황\"");
 
+// A failed statement on the report scratch database, told in the procedure box (its tail is the screen's).
+DbFailure reportFailure(const sql::Database& report) {
+    DbFailure f = DbFailure::fromDatabase(report);
+    f.box = DbFailure::Box::Procedure;
+    return f;
+}
 
-// The rows of one movement table up to the later period bound, as (product code, dated before
-// the period, quantity), summed per product in C++: one pass over the rows, no sorting.
-// Movements of a product that no longer exists are skipped; an empty quantity counts as 0.
-VoidOutcome sumPass(sql::Database& basic, const QString& q, const QStringList& params,
-             std::unordered_map<std::string, StockMoves>& acc, bool periodIsEmpty, Decimal4 StockMoves::*inPeriod, bool beforeIssued) {
+}  // namespace
+
+VoidOutcome SumStockMoves(sql::Database& basic, const QString& q, const QStringList& params,
+                          std::unordered_map<std::string, StockMoves>& acc, bool periodIsEmpty,
+                          Decimal4 StockMoves::*inPeriod, bool beforeIssued) {
     // Straight on the engine: text is read without making a QString per row.
     sqlite3_stmt* st = nullptr;
     const QByteArray sqlText = q.toUtf8();
@@ -53,15 +59,6 @@ VoidOutcome sumPass(sql::Database& basic, const QString& q, const QStringList& p
     }
     return {};
 }
-
-// A failed statement on the report scratch database, told in the procedure box (its tail is the screen's).
-DbFailure reportFailure(const sql::Database& report) {
-    DbFailure f = DbFailure::fromDatabase(report);
-    f.box = DbFailure::Box::Procedure;
-    return f;
-}
-
-}  // namespace
 
 VoidOutcome ClearStockReport(sql::Database& report) {
     if (!report.exec(QStringLiteral("DELETE FROM ") + kTable)) {
@@ -98,20 +95,20 @@ VoidOutcome CreateStockReport(sql::Database& basic, sql::Database& report, const
     // take about twice as long (docs/performance.md).
     const std::function<VoidOutcome()> passes[] = {
         [&] {
-            return sumPass(basic, QStringLiteral("SELECT PCode, BuyDate < ?1, Quantity FROM Buy WHERE BuyDate <= ?2"),
+            return SumStockMoves(basic, QStringLiteral("SELECT PCode, BuyDate < ?1, Quantity FROM Buy WHERE BuyDate <= ?2"),
                            {from, upperDate}, acc, empty, &StockMoves::received, false);
         },
         [&] {
-            return sumPass(basic,
+            return SumStockMoves(basic,
                            QStringLiteral("SELECT PCode, DealDate < ?1, Quant FROM SaleView NOT INDEXED WHERE DealDate <= ?2"),
                            {from, upperStamp}, acc, empty, &StockMoves::issued, true);
         },
         [&] {
-            return sumPass(basic, QStringLiteral("SELECT PCODE, EDATE < ?1, QUANTITY FROM EditStock WHERE EDATE <= ?2"),
+            return SumStockMoves(basic, QStringLiteral("SELECT PCODE, EDATE < ?1, QUANTITY FROM EditStock WHERE EDATE <= ?2"),
                            {from, upperDate}, acc, empty, &StockMoves::corrected, false);
         },
         // Open order lines have no date: all of them count as issued in any period.
-        [&] { return sumPass(basic, QStringLiteral("SELECT PCode, 0, Quant FROM Sale"), {}, acc, false, &StockMoves::issued, false); },
+        [&] { return SumStockMoves(basic, QStringLiteral("SELECT PCode, 0, Quant FROM Sale"), {}, acc, false, &StockMoves::issued, false); },
     };
     for (const auto& pass : passes)
         if (const VoidOutcome done = pass(); !done) return done.failure();

@@ -3,12 +3,16 @@
 // out and was corrected within it, the closing stock and its value, built into the work table
 // 기간재고현황 of the report scratch database.
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "db/Outcome.h"
 #include "db/Sql.h"
+#include "products/ProductStock.h"
 
 namespace pel::products {
 
@@ -17,6 +21,14 @@ namespace pel::products {
 // main database read in one read transaction, so rows another station writes or deletes between
 // two passes cannot make one report disagree with itself; one transaction on the scratch database.
 VoidOutcome CreateStockReport(sql::Database& basic, sql::Database& report, const QString& from, const QString& to);
+
+// Adds the rows of one movement query to acc in one pass, straight on the engine (no sorting, no
+// QString per row). Each row of q is (product code, dated before the period, quantity); params are
+// bound in order. A row dated before goes to the opening stock (taken off it when beforeIssued), any
+// other to inPeriod unless periodIsEmpty. Codes not in acc are skipped; an empty quantity counts as 0.
+VoidOutcome SumStockMoves(sql::Database& basic, const QString& q, const QStringList& params,
+                          std::unordered_map<std::string, StockMoves>& acc, bool periodIsEmpty,
+                          Decimal4 StockMoves::*inPeriod, bool beforeIssued);
 
 // Empties the work table.
 VoidOutcome ClearStockReport(sql::Database& report);

@@ -3,13 +3,13 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "db/Dao.h"
 #include "db/ReportDb.h"
+#include "products/PeriodStock.h"
 #include "products/ProductStock.h"
 #include "purchase/PurchaseBook.h"
 
@@ -27,32 +27,6 @@ QString tail(const char* procedure) {
 
 
 QString moneyText(const std::optional<Currency>& v) { return v ? v->toPlainString() : QString(); }
-
-// Sums column 1 of q's rows per text key in column 0 into sums, straight on the engine so that
-// millions of rows cost no QString each. Keys not in sums are skipped; an empty value counts as 0.
-bool sumByKey(sql::Database& db, const QString& q, std::unordered_map<std::string, StockMoves>& sums,
-              Decimal4 StockMoves::*into) {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = q.toUtf8();
-    int rc = sqlite3_prepare_v2(db.raw(), text.constData(), -1, &st, nullptr);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
-    std::string key;
-    if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (!k) continue;
-            key.assign(k, size_t(sqlite3_column_bytes(st, 0)));
-            auto it = sums.find(key);
-            if (it == sums.end()) continue;
-            it->second.*into += StockQuantity(sqlite3_column_double(st, 1));
-        }
-    }
-    if (rc != SQLITE_DONE) {
-        db.setErrorFromHandle(rc);
-        return false;
-    }
-    return true;
-}
 
 // The rows a check compares, kept in the shared work table: code, name, recomputed (이월) and
 // stored (판매금액).
@@ -224,13 +198,16 @@ VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList&
     const struct {
         const char* sql;
         Decimal4 StockMoves::*into;
-    } passes[] = {{"SELECT PCode, Quantity FROM Buy NOT INDEXED", &StockMoves::received},
-                  {"SELECT PCode, Quant FROM SaleView NOT INDEXED", &StockMoves::issued},
-                  {"SELECT PCode, Quant FROM Sale NOT INDEXED", &StockMoves::issued},
-                  {"SELECT PCODE, QUANTITY FROM EditStock NOT INDEXED", &StockMoves::corrected}};
+    } passes[] = {{"SELECT PCode, 0, Quantity FROM Buy NOT INDEXED", &StockMoves::received},
+                  {"SELECT PCode, 0, Quant FROM SaleView NOT INDEXED", &StockMoves::issued},
+                  {"SELECT PCode, 0, Quant FROM Sale NOT INDEXED", &StockMoves::issued},
+                  {"SELECT PCODE, 0, QUANTITY FROM EditStock NOT INDEXED", &StockMoves::corrected}};
     for (const auto& p : passes) {
-        if (!sumByKey(basic, QString::fromLatin1(p.sql), stock, p.into))
-            return DbFailure::fromDatabase(basic, QString::fromLatin1(p.sql));
+        // No row is dated before: every movement counts into its own sum.
+        if (const VoidOutcome summed =
+                products::SumStockMoves(basic, QString::fromLatin1(p.sql), {}, stock, false, p.into, false);
+            !summed)
+            return summed.failure();
         if (step)
             for (size_t i = 0; i < products.size(); ++i) step();
     }
