@@ -75,7 +75,6 @@ VoidOutcome CheckPurchaseTotals(sql::Database& basic, QStringList& lines, const 
     if (!rs) return rs.failure();
     QStringList made;
     for (const auto& r : rs->rows()) {
-        const QString what = sql::toText(r[1]) + QLatin1Char(' ') + sql::toText(r[2]) + QLatin1Char(' ') + sql::toText(r[3]);
         const std::optional<Currency> stored = r[7].isNull() ? std::nullopt : std::optional(sql::toCurrency(r[7]));
         const double qty = sql::toDouble(r[4]);
         const Currency price = purchase::PriceOf(r[5]);
@@ -85,12 +84,15 @@ VoidOutcome CheckPurchaseTotals(sql::Database& basic, QStringList& lines, const 
         const bool emptyField = r[4].isNull() || r[5].isNull();
         const std::optional<Currency> reckoned =
             emptyField ? std::nullopt : purchase::LineTotal(qty, price, dc);
-        const QString figures = (r[4].isNull() ? QStringLiteral("(수량 없음)") : GeneralNumber(qty)) + QLatin1Char('x') +
-                                (r[5].isNull() ? QStringLiteral("(단가 없음)") : price.toPlainString()) +
-                                QStringLiteral("(할인금액:") + dc.toPlainString() + QStringLiteral(")   ");
+        // The line as the report names it: date, supplier, product and the figures it was reckoned from.
+        const auto described = [&] {
+            return sql::toText(r[1]) + QLatin1Char(' ') + sql::toText(r[2]) + QLatin1Char(' ') + sql::toText(r[3]) +
+                   QLatin1Char(' ') + (r[4].isNull() ? QStringLiteral("(수량 없음)") : GeneralNumber(qty)) +
+                   QLatin1Char('x') + (r[5].isNull() ? QStringLiteral("(단가 없음)") : price.toPlainString()) +
+                   QStringLiteral("(할인금액:") + dc.toPlainString() + QStringLiteral(")   ");
+        };
         if (!reckoned) {
-            made << QStringLiteral("[매입 합계금액 확인 필요] : ") + what + QLatin1Char(' ') + figures + moneyText(stored) +
-                        QStringLiteral(" 유지");
+            made << QStringLiteral("[매입 합계금액 확인 필요] : ") + described() + moneyText(stored) + QStringLiteral(" 유지");
             if (step) step();
             continue;
         }
@@ -98,8 +100,8 @@ VoidOutcome CheckPurchaseTotals(sql::Database& basic, QStringList& lines, const 
         if (!stored || *stored != total) {
             if (!purchase::RepairPurchaseTotal(basic, static_cast<int>(sql::toInt64(r[0])), total))
                 return procedureFailure(basic, tail("Check_Total_Buy"));
-            made << QStringLiteral("[매입 합계금액 오류 수정] : ") + what + QLatin1Char(' ') + figures + moneyText(stored) +
-                        kArrow + total.toPlainString() + kFixed;
+            made << QStringLiteral("[매입 합계금액 오류 수정] : ") + described() + moneyText(stored) + kArrow +
+                        total.toPlainString() + kFixed;
         }
         if (step) step();
     }
@@ -176,6 +178,7 @@ VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList&
     struct Product {
         QString code, name;
         std::optional<double> stored;
+        Decimal4 closing;  // from the movements, once they are summed
     };
     std::vector<Product> products;
     std::unordered_map<std::string, StockMoves> stock;
@@ -188,7 +191,7 @@ VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList&
         for (const auto& r : rs->rows()) {
             const QString norm = sql::toText(r[2]);
             const QString name = norm.isEmpty() ? sql::toText(r[1]) : sql::toText(r[1]) + QLatin1Char('(') + norm + QLatin1Char(')');
-            products.push_back({sql::toText(r[0]), name, r[4].isNull() ? std::nullopt : std::optional(sql::toDouble(r[4]))});
+            products.push_back({sql::toText(r[0]), name, r[4].isNull() ? std::nullopt : std::optional(sql::toDouble(r[4])), {}});
             stock.emplace(products.back().code.toStdString(), StockMoves{StockQuantity(sql::toDouble(r[3])), {}, {}, {}});
             if (step) step();
         }
@@ -213,19 +216,18 @@ VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList&
     }
     std::vector<std::array<QVariant, 4>> rows;
     rows.reserve(products.size());
-    for (const Product& p : products)
-        rows.push_back({p.code, p.name, stock.at(p.code.toStdString()).closing().toDouble(),
-                        p.stored ? QVariant(*p.stored) : QVariant()});
+    for (Product& p : products) {
+        p.closing = stock.at(p.code.toStdString()).closing();
+        rows.push_back({p.code, p.name, p.closing.toDouble(), p.stored ? QVariant(*p.stored) : QVariant()});
+    }
     if (const VoidOutcome written = writeCheckRows(report, rows, "Check_Stock"); !written) return written.failure();
 
     QStringList made;
     for (const Product& p : products) {
-        const Decimal4 closing = stock.at(p.code.toStdString()).closing();
-        if (p.stored && StockQuantity(*p.stored) == closing) continue;
-        const double recomputed = closing.toDouble();
-        if (!RepairStoredStock(basic, p.code, closing)) return procedureFailure(basic, tail("Check_Stock"));
+        if (p.stored && StockQuantity(*p.stored) == p.closing) continue;
+        if (!RepairStoredStock(basic, p.code, p.closing)) return procedureFailure(basic, tail("Check_Stock"));
         made << QStringLiteral("[재고계산 오류 수정] : ") + p.name + QLatin1Char(' ') +
-                    (p.stored ? GeneralNumber(*p.stored) : QString()) + kArrow + GeneralNumber(recomputed) + kFixed;
+                    (p.stored ? GeneralNumber(*p.stored) : QString()) + kArrow + GeneralNumber(p.closing.toDouble()) + kFixed;
     }
     if (!tr.commit()) return procedureFailure(basic, tail("Check_Stock"));
     lines << made;
