@@ -163,6 +163,11 @@ ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) 
 }
 
 namespace {
+// The stretch that pushes a row's buttons to its right end.
+bool isRowStretch(QLayoutItem* item) {
+    return item->spacerItem() && item->spacerItem()->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding;
+}
+
 // The focusable controls of a layout, left to right, looking into nested layouts and into
 // composite widgets such as the date bar.
 void collectFocusable(QLayout* lay, QList<QWidget*>& out) {
@@ -192,8 +197,7 @@ QHBoxLayout* ListWindow::secondRow() {
     for (int i = m_row->count() - 1; i >= 0; --i) {
         QLayoutItem* item = m_row->itemAt(i);
         if (item->layout() == m_buttons || item->widget() == btnView || item->widget() == btnClose ||
-            (item->spacerItem() && item->spacerItem()->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding))
-        {
+            isRowStretch(item)) {
             QLayoutItem* taken = m_row->takeAt(i);
             if (!taken->layout()) delete taken;  // the widgets stay; the button layout moves whole
         }
@@ -232,18 +236,18 @@ int ListWindow::sortIndex() const { return optSort[1] && optSort[1]->isChecked()
 
 EntryListWindow::EntryListWindow(const Layout& layout, const Texts& texts, QWidget* parent)
     : ListWindow(layout, parent), m_texts(texts) {
-    searchRow()->addWidget(MakeBoxCaption(QStringLiteral("검색일자"), pnlSearch, 64));
+    // The caption as wide as its text: the row holds five buttons and must fit a 1010-pixel window.
+    searchRow()->addWidget(MakeBoxCaption(QStringLiteral("검색일자"), pnlSearch));
     dateBar = new DateRangeBar(pnlSearch);
     dateBar->setOwnF5(false);
     searchRow()->addWidget(dateBar);
-    btnAdd = new QPushButton(QStringLiteral("추가(F2)"), pnlSearch);
-    btnEdit = new QPushButton(QStringLiteral("수정(F3)"), pnlSearch);
-    btnDelete = new QPushButton(QStringLiteral("삭제(F4)"), pnlSearch);
-    // After the search button, before 닫기.
-    auto* row = static_cast<QBoxLayout*>(pnlSearch->layout());
-    int at = row->indexOf(btnClose);
-    for (QPushButton* b : {btnAdd, btnEdit, btnDelete}) row->insertWidget(at++, b);
-    for (QPushButton* b : {btnView, btnAdd, btnEdit, btnDelete, btnClose}) b->setAutoDefault(false);
+    btnAdd = MakeButton(QStringLiteral("추가(F2)"), pnlSearch);
+    btnEdit = MakeButton(QStringLiteral("수정(F3)"), pnlSearch);
+    btnDelete = MakeButton(QStringLiteral("삭제(F4)"), pnlSearch);
+    // After the search button, before 닫기, in the row that holds them.
+    int at = firstRow()->indexOf(btnClose);
+    for (QPushButton* b : {btnAdd, btnEdit, btnDelete}) firstRow()->insertWidget(at++, b);
+    for (QPushButton* b : {btnView, btnClose}) b->setAutoDefault(false);
 
     InitDateCell(*dateBar->spDate(0), false);
     InitDateCell(*dateBar->spDate(1), false);
@@ -277,7 +281,13 @@ EntryListWindow::EntryListWindow(const Layout& layout, const Texts& texts, QWidg
 void EntryListWindow::setPartyBox(QWidget* caption, QWidget* box, int stretch) {
     searchRow()->insertWidget(0, caption);
     searchRow()->insertWidget(1, box, stretch);
-    if (stretch > 0) static_cast<QBoxLayout*>(pnlSearch->layout())->setStretchFactor(searchRow(), stretch);
+    if (stretch <= 0) return;
+    // The box takes the room a wider window gains: the row's spacer, which would share it and
+    // squeeze the box below its width, gives up its claim.
+    QHBoxLayout* row = firstRow();
+    row->setStretchFactor(searchRow(), stretch);
+    for (int i = 0; i < row->count(); ++i)
+        if (isRowStretch(row->itemAt(i))) row->setStretch(i, 0);
 }
 
 void EntryListWindow::showEvent(QShowEvent* e) {

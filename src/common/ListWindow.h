@@ -103,6 +103,8 @@ protected:
     QHBoxLayout* searchRow() const { return m_extra; }
     // The place for further buttons (print, export): right-aligned, before 조회(F5).
     QHBoxLayout* buttonRow() const { return m_buttons; }
+    // The panel's first row, which holds searchRow() and, until secondRow() is made, the buttons.
+    QHBoxLayout* firstRow() const { return m_row; }
     // A second row of the panel for a screen with more controls than one row holds at 1024×768;
     // the buttons move to its right end. Made on the first call.
     QHBoxLayout* secondRow();
@@ -173,7 +175,6 @@ private:
     void writeRow(int row, const Entry& entry);
 
     Texts m_texts;
-    QHBoxLayout* m_party = nullptr;
     bool m_loaded = false;
 };
 
