@@ -420,21 +420,31 @@ QAction* MainWindow::toolbarButton(int index) const {
     return it == m_toolButtons.end() ? nullptr : it->second;
 }
 
-void MainWindow::refreshCommands() {
+bool MainWindow::Command::enabled() const {
+    return (opener.isEmpty() || hasScreen(opener)) && (!available || available());
+}
+
+void MainWindow::refreshCommands() { setCommandStates({}); }
+
+void MainWindow::setCommandStates(std::map<QString, bool> known) {
+    // Each command's state is worked out once per refresh: a condition may query the database, and
+    // one command may sit on a menu and on the toolbar.
     for (const auto& [a, name] : m_commandOf) {
-        const auto it = m_commands.find(name);
-        if (it == m_commands.end()) continue;
-        a->setEnabled((it->second.opener.isEmpty() || hasScreen(it->second.opener)) &&
-                      (!it->second.available || it->second.available()));
+        auto state = known.find(name);
+        if (state == known.end()) {
+            const auto it = m_commands.find(name);
+            if (it == m_commands.end()) continue;
+            state = known.emplace(name, it->second.enabled()).first;
+        }
+        a->setEnabled(state->second);
     }
 }
 
 void MainWindow::runCommand(const QString& name) {
     const auto it = m_commands.find(name);
     if (it == m_commands.end()) return;
-    if ((!it->second.opener.isEmpty() && !hasScreen(it->second.opener)) ||
-        (it->second.available && !it->second.available())) {
-        refreshCommands();
+    if (!it->second.enabled()) {
+        setCommandStates({{name, false}});
         return;
     }
     it->second.run();

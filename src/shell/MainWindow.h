@@ -82,7 +82,10 @@ private:
         std::function<void()> run;
         QString opener;  // registry name that must exist; empty = always available
         std::function<bool()> available = {};  // a further condition, when set
+        bool enabled() const;                   // both hold now
     };
+    // Sets every item's state; a command named in known keeps the state given there.
+    void setCommandStates(std::map<QString, bool> known);
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, Command cmd, bool hidden = false);
     void addRights(QMenu* menu, const QString& name, const QString& caption, const QString& form,
                    const QString& desc, int level, const QString& opener = QString());
