@@ -2,6 +2,7 @@
 
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
+#include "common/ListWindow.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
 #include "platform/Prompter.h"
@@ -221,6 +222,17 @@ void SpreadGotoCell(Spread& grid, int col, int row) {
     grid.setCol(col);
     grid.setRow(row);
     grid.setAction(ActionActiveCell);  // a cell outside the grid (an empty grid) is left alone
+}
+
+void PutSavedRow(Spread& grid, bool added, int firstCol, int nameCol, std::initializer_list<QString> texts) {
+    int row = grid.ActiveRow();
+    if (added) {
+        grid.setMaxRows(grid.MaxRows() + 1);
+        row = grid.MaxRows();
+    }
+    if (row < 1) return;
+    SetRowTexts(grid, row, firstCol, texts);
+    SpreadGotoCell(grid, std::max(grid.ActiveCol(), nameCol), row);
 }
 
 void SpreadClearBlock(Spread& grid, int col, int row, int col2, int row2) {

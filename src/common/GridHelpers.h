@@ -64,6 +64,9 @@ void SpreadLockRow(Spread& grid, int row);
 // Cells and blocks. -2 as col or row of GetCellText = the active column or row.
 QString GetCellText(const Spread& grid, int col, int row);
 void SpreadGotoCell(Spread& grid, int col, int row);
+// A saved record's texts from firstCol on: a new row at the end when added, else the active row
+// (nothing without one); that row becomes active, on nameCol or right of it.
+void PutSavedRow(Spread& grid, bool added, int firstCol, int nameCol, std::initializer_list<QString> texts);
 void SpreadClearBlock(Spread& grid, int col, int row, int col2, int row2);
 void SpreadClearSheet(Spread& grid);
 void SpreadMoveBlock(Spread& grid, int col, int row, int col2, int row2, int destCol, int destRow);

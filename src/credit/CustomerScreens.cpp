@@ -347,17 +347,10 @@ void CustomerRegisterWindow::RefreshSheet() {
 }
 
 void CustomerRegisterWindow::LinkUpdateClient(const Customer& c, bool bAdd) {
-    int row = spList->ActiveRow();
-    if (bAdd) {
-        spList->setMaxRows(spList->MaxRows() + 1);
-        row = spList->MaxRows();
-        updateCount();
-    }
-    if (row < 1) return;
-    SetRowTexts(*spList, row, rName,
+    PutSavedRow(*spList, bAdd, rName, rName,
                 {c.fldName, c.fldTel1, c.fldAddr1 + QLatin1Char(' ') + c.fldAddr2, c.fldMemo, c.fldBirthDay(),
                  c.fldMemoDay(), c.fldCode});
-    SpreadGotoCell(*spList, std::max<int>(1, spList->ActiveCol()), row);
+    if (bAdd) updateCount();
 }
 
 void CustomerRegisterWindow::actionAdd() {
@@ -448,14 +441,7 @@ bool CustomerPicker::fillList(const QString& text) {
 void CustomerPicker::showModal() { runModal(*this); }
 
 void CustomerPicker::LinkUpdateClient(const Customer& c, bool bAdd) {
-    int row = spList->ActiveRow();
-    if (bAdd) {
-        spList->setMaxRows(spList->MaxRows() + 1);
-        row = spList->MaxRows();
-    }
-    if (row < 1) return;
-    SetRowTexts(*spList, row, pCode, {c.fldCode, c.fldName, c.fldTel1, c.fldAddr1 + QLatin1Char(' ') + c.fldAddr2});
-    SpreadGotoCell(*spList, std::max<int>(pName, spList->ActiveCol()), row);
+    PutSavedRow(*spList, bAdd, pCode, pName, {c.fldCode, c.fldName, c.fldTel1, c.fldAddr1 + QLatin1Char(' ') + c.fldAddr2});
 }
 
 void CustomerPicker::ProcAdd() {

@@ -1,12 +1,10 @@
 #include "suppliers/SupplierListActions.h"
 
-#include <algorithm>
 #include <optional>
 
 #include <QCheckBox>
 
 #include "common/GridHelpers.h"
-#include "common/ListWindow.h"
 #include "common/Messages.h"
 #include "platform/Spread.h"
 #include "suppliers/SupplierEntryDialog.h"
@@ -63,17 +61,6 @@ void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSetup& se
         if (ShowResult(SupplierAction::Delete, supplier.Delete())) dropRow();
     }
     list.setFocus();
-}
-
-void PutSupplierRow(Spread& list, bool added, int firstCol, int nameCol, std::initializer_list<QString> texts) {
-    int row = list.ActiveRow();
-    if (added) {
-        list.setMaxRows(list.MaxRows() + 1);
-        row = list.MaxRows();
-    }
-    if (row < 1) return;
-    SetRowTexts(list, row, firstCol, texts);
-    SpreadGotoCell(list, std::max(list.ActiveCol(), nameCol), row);
 }
 
 }  // namespace pel::suppliers

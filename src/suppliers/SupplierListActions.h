@@ -3,7 +3,6 @@
 // edit or delete the one on the active row through the entry dialog, and show a saved supplier on
 // its row. The two word their boxes apart (매입처, 거래처), so each gives its own sentences.
 #include <functional>
-#include <initializer_list>
 
 #include <QString>
 
@@ -34,10 +33,6 @@ void AddFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSi
 void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSetup& setup);
 // Asks, then deletes the active row's supplier; dropRow takes its row off the list once deleted.
 void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSetup& setup, const std::function<void()>& dropRow);
-
-// A saved supplier's texts from firstCol on: a new row at the end when added, else the active row;
-// that row becomes active, on the name column or right of it.
-void PutSupplierRow(Spread& list, bool added, int firstCol, int nameCol, std::initializer_list<QString> texts);
 
 }  // namespace suppliers
 }  // namespace pel

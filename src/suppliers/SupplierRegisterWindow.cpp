@@ -141,9 +141,9 @@ void SupplierRegisterWindow::deleteSupplier() {
 
 void SupplierRegisterWindow::LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) {
     const suppliers::SupplierFields& f = client.fields;
-    suppliers::PutSupplierRow(*spList, bAdd, cName, cName,
-                              {f.name, f.ceoName, f.tel1, f.serialNum, suppliers::JoinedAddress(f.addr1, f.addr2),
-                               f.memo, client.code()});
+    PutSavedRow(*spList, bAdd, cName, cName,
+                {f.name, f.ceoName, f.tel1, f.serialNum, suppliers::JoinedAddress(f.addr1, f.addr2), f.memo,
+                 client.code()});
     if (bAdd) ShowRecordCount();
 }
 

@@ -102,7 +102,7 @@ void SupplierSearchDialog::ProcDelete() {
 
 void SupplierSearchDialog::LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) {
     const suppliers::SupplierFields& f = client.fields;
-    suppliers::PutSupplierRow(*spList, bAdd, cCode, cName, {client.code(), f.name, f.ceoName, f.tel1, f.serialNum});
+    PutSavedRow(*spList, bAdd, cCode, cName, {client.code(), f.name, f.ceoName, f.tel1, f.serialNum});
 }
 
 }  // namespace pel
