@@ -176,7 +176,7 @@ void CreditBookWindow::copySums() {
 long CreditBookWindow::GetRowCode(int row) const {
     if (spList->MaxRows() < 1) return 0;
     if (row == -2) row = spList->ActiveRow();
-    return static_cast<long>(ParseMoney(spList->GetText(cCode, row)).value_or(Currency()).wholeUnits());
+    return spList->GetText(cCode, row).toLong();
 }
 
 QString CreditBookWindow::GetRowClientCode(int row) const {

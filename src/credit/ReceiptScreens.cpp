@@ -143,7 +143,7 @@ void ReceiptDialog::setClientID(const QString& code) {
 
 void ReceiptDialog::LoadPrevBalance(const QString& code) {
     HCTxtBalancePrev->setText(QStringLiteral("0"));
-    if (ParseMoney(code).value_or(Currency()) < Currency::fromWhole(1)) return;
+    if (code.toLong() < 1) return;
     Customer c;
     c.fldCode = code;
     const auto found = c.Find(m_db);

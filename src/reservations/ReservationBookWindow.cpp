@@ -238,7 +238,8 @@ void ReservationBookWindow::AddEntryRow() {
 qint64 ReservationBookWindow::GetRowCode(int row) const {
     if (spList->MaxRows() < 1) return 0;
     if (row == -2) row = spList->ActiveRow();
-    return ParseMoney(spList->GetText(cCode, row)).value_or(Currency()) > Currency() ? spList->GetText(cCode, row).toLongLong() : 0;
+    const qint64 code = spList->GetText(cCode, row).toLongLong();
+    return code > 0 ? code : 0;
 }
 
 void ReservationBookWindow::ActionDelete() {
