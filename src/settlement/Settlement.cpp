@@ -60,13 +60,13 @@ std::optional<DbFailure> readItems(sql::Database& db, const Period& p, bool sold
         row.code = sql::toText(r[3]);
         const Decimal4 quantity = StockQuantity(sql::toDouble(r[5]));
         row.quantity = quantity.toDouble();
-        const Currency value = money(r[4]).times(quantity, {4, Rounding::HalfEven}).value_or(Currency());
+        const Currency price = money(r[4]);
         if (sql::toInt64(r[0]) == 0) {
-            row.amount = ItemAmount(money(r[4]), row.quantity);
+            row.amount = ItemAmount(price, quantity);
             out.salesTotal += row.amount;
             out.sold.push_back(row);
         } else {
-            row.amount = value;
+            row.amount = price.times(quantity, {4, Rounding::HalfEven}).value_or(Currency());
             out.service.push_back(row);
         }
     }
@@ -295,9 +295,13 @@ Outcome<std::vector<ItemRow>> LoadSoldItems(sql::Database& db, const Period& p) 
     return items.sold;
 }
 
+Currency ItemAmount(Currency price, Decimal4 quantity) {
+    return price.times(quantity, {0, Rounding::HalfEven}).value_or(Currency());
+}
+
 Currency ItemAmount(Currency price, double quantity) {
     const std::optional<Decimal4> q = Decimal4::fromDouble(quantity);
-    return q ? price.times(*q, {0, Rounding::HalfEven}).value_or(Currency()) : Currency();
+    return q ? ItemAmount(price, *q) : Currency();
 }
 
 Outcome<std::optional<Currency>> WholeSalePrice(sql::Database& db, const QString& code) {

@@ -147,7 +147,9 @@ void DeriveBoxes(Boxes& b);
 // The sold items of the period (what the printed report lists).
 Outcome<std::vector<ItemRow>> LoadSoldItems(sql::Database& db, const Period& p);
 
-// A sold item's value: price times quantity, to the nearest whole amount (halves to even).
+// A sold item's value: price times quantity, to the nearest whole amount (halves to even). A typed
+// quantity is taken at four decimals; 0 for one that is not finite.
+Currency ItemAmount(Currency price, Decimal4 quantity);
 Currency ItemAmount(Currency price, double quantity);
 
 // The current sale price of a product as a whole amount; no value when the product is gone.

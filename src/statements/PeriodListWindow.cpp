@@ -28,6 +28,7 @@
 #include "common/TextHelpers.h"
 #include "platform/Spread.h"
 #include "common/CodeBox.h"
+#include "products/ProductStock.h"
 #include "statements/ClientBox.h"
 #include "statements/StatementsDb.h"
 
@@ -378,8 +379,8 @@ void SalesListWindow::RefreshSheet() {
                     spList->SetText(keyColumn(ListKey::Fourth), r, names[p]);
                     spList->SetText(sPrice, r, prices[p]);
                     // Valued at the current sale price, as the list always was.
-                    const Currency amount = products[p].price.times(Decimal4::fromDouble(l.quantity).value_or(Decimal4()),
-                                                                    {4, Rounding::HalfEven}).value_or(Currency());
+                    const Currency amount =
+                        products[p].price.times(StockQuantity(l.quantity), {4, Rounding::HalfEven}).value_or(Currency());
                     spList->SetText(sAmount, r, shared(amount.toPlainString()));
                     spList->SetText(sCode, r, codes[p]);
                 } else {
