@@ -68,8 +68,8 @@ std::optional<Currency> LineTotal(double quantity, Currency price, Currency dc) 
 }
 
 Currency PriceOf(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return Currency::fromWhole(v.toLongLong());
+    // Only a REAL needs the care below; an empty or whole price reads as any money column does.
+    if (v.isNull() || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return sql::toCurrency(v);
     return PriceOfReal(sql::toDouble(v));
 }
 
