@@ -507,6 +507,11 @@ void UnloadFormsExcept(const QString& formName) {
     }
 }
 
+void MakeFigureOnly(QLineEdit* box) {
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+}
+
 void StyleCaptionPanel(QWidget* panel) {
     if (!panel) return;
     panel->setAutoFillBackground(true);

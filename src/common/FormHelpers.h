@@ -121,6 +121,10 @@ int ColumnTextWidth(const QString& table, const QString& column);
 // there, a pasted text is cut there, never inside a character).
 void LimitToColumn(QLineEdit* box, const QString& table, const QString& column);
 
+// box shows a figure to read, not to type: read-only, so the figure stays dark where a disabled box
+// draws it pale grey, and passed over by Tab and clicks.
+void MakeFigureOnly(QLineEdit* box);
+
 // True (after telling the user) when ctl's text is empty, or "0" with bZeroIsEmpty; a text of
 // blanks counts as filled. Box "[" + caption + "]은(는) 필수 입력 사항입니다." captioned "필수입력";
 // the control gets the focus when enabled and visible.

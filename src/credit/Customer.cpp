@@ -47,9 +47,7 @@ QString Customer::dayText(const QString& s) {
     bool anyDigit = false;
     for (QChar ch : s) anyDigit = anyDigit || ch.isDigit();
     if (!anyDigit) return QString();
-    bool allDigits = true;
-    for (QChar ch : s) allDigits = allDigits && ch.isDigit();
-    if (s.size() == 8 && allDigits) return s.left(4) + QLatin1Char('-') + s.mid(4, 2) + QLatin1Char('-') + s.mid(6, 2);
+    if (s.size() == 8 && IsAllDigits(s)) return s.left(4) + QLatin1Char('-') + s.mid(4, 2) + QLatin1Char('-') + s.mid(6, 2);
     return s;
 }
 
@@ -165,10 +163,10 @@ DoneResult Customer::Delete(sql::Database& db) {
 DoneResult Customer::UpdateBalance(sql::Database& db, const QString& sCode, Currency cValue) {
     if (sCode.isEmpty()) return Refused(Refusal::NoClient);
     sql::Transaction tx(db);
-    if (!tx.active()) return creditFailure(db, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
+    if (!tx.active()) return creditFailure(db, kEditFailed);
     auto moved = MoveBalance(db, sCode, cValue);
     if (!moved) return moved;
-    if (!tx.commit()) return creditFailure(db, QStringLiteral("자료를 수정하는 중 오류가 발생했습니다."));
+    if (!tx.commit()) return creditFailure(db, kEditFailed);
     return Done{};
 }
 

@@ -58,9 +58,7 @@ ReceiptDialog::ReceiptDialog(sql::Database& db, QWidget* parent) : QDialog(paren
     HCTxtBalancePrev = moneyBox(this);
     HCTxtBalanceNow = moneyBox(this);
     for (QLineEdit* b : {HCTxtBalancePrev, HCTxtBalanceNow}) {
-        // Read-only rather than disabled: a disabled box draws the figure pale grey.
-        b->setReadOnly(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        MakeFigureOnly(b);
         b->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
     }
     HCTxtReceive = moneyBox(this);

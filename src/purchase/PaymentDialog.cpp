@@ -82,9 +82,7 @@ PaymentDialog::PaymentDialog(sql::Database& db, QWidget* parent) : QDialog(paren
     HCTxtPayment = numberBox();
     HCTxtDC = numberBox();
     for (QLineEdit* b : {HCTxtBalancePrev, HCTxtBalanceNow}) {
-        // Read-only rather than disabled: a disabled box draws the figure pale grey.
-        b->setReadOnly(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        MakeFigureOnly(b);
         b->setStyleSheet(QStringLiteral("QLineEdit { background: #E0E0E0; }"));
     }
     HCTxtMemo = new QLineEdit(this);

@@ -1,5 +1,4 @@
 #include "settlement/DayClose.h"
-#include "common/GridHelpers.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -12,6 +11,7 @@
 
 #include "common/AppState.h"
 #include "common/DbMessages.h"
+#include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
 #include "platform/ModalRunner.h"
@@ -117,9 +117,7 @@ CurrentTakingsDialog::CurrentTakingsDialog(sql::Database& basic, QWidget* parent
         txtInput[i]->setObjectName(QStringLiteral("txtInput%1").arg(i));
         txtInput[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         txtInput[i]->setFont(big);
-        // Figures to read, not to type: read-only keeps them dark, where a disabled box greys them.
-        txtInput[i]->setReadOnly(true);
-        txtInput[i]->setFocusPolicy(Qt::NoFocus);
+        MakeFigureOnly(txtInput[i]);
         txtInput[i]->setMinimumWidth(220);
         grid->addWidget(label, i, 0);
         grid->addWidget(txtInput[i], i, 1);

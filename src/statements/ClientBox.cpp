@@ -25,6 +25,17 @@ bool takeExistingCode(QString& text, QString* code, const std::function<std::opt
     return true;
 }
 
+// A client box of side over book (the side's database): its lookup is the side's search dialog
+// without an offer to register.
+CodeBox* makeClientBox(Side side, sql::Database& book, QWidget* parent) {
+    auto* box = new CodeBox(parent);
+    box->setResolver([side, &book](QString& text, QString* code) {
+        if (takeExistingCode(text, code, [&](const QString& c) { return ClientName(book, side, c); })) return true;
+        return SearchTrader(text, false, side == Side::Supplier, code, TypedText::SearchAsTyped);
+    });
+    return box;
+}
+
 }  // namespace
 
 std::optional<QString> ClientName(sql::Database& book, Side side, const QString& code) {
@@ -35,19 +46,10 @@ std::optional<QString> ClientName(sql::Database& book, Side side, const QString&
     return v->toString();
 }
 
-CodeBox* MakeClientBox(Side side, sql::Database& book, QWidget* parent) {
-    auto* box = new CodeBox(parent);
-    box->setResolver([side, &book](QString& text, QString* code) {
-        if (takeExistingCode(text, code, [&](const QString& c) { return ClientName(book, side, c); })) return true;
-        return SearchTrader(text, false, side == Side::Supplier, code, TypedText::SearchAsTyped);
-    });
-    return box;
-}
-
 std::pair<QLabel*, CodeBox*> AddClientSearch(QHBoxLayout& row, QWidget* parent, QWidget* noCheck, Side side,
                                              sql::Database& book) {
     QLabel* caption = MakeBoxCaption(side == Side::Customer ? QStringLiteral("고객명") : QStringLiteral("상호명"), parent);
-    CodeBox* box = MakeClientBox(side, book, parent);
+    CodeBox* box = makeClientBox(side, book, parent);
     box->setFixedWidth(200);
     box->addNoValidate(noCheck);
     row.addWidget(caption);

@@ -19,9 +19,6 @@ class Database;
 
 namespace pel::statements {
 
-// Makes a client box of side over book (the side's database): its lookup is the side's search
-// dialog without an offer to register.
-CodeBox* MakeClientBox(Side side, sql::Database& book, QWidget* parent);
 // The caption ("고객명" or "상호명") and the client box of side, 200 pixels wide, added to row of a
 // list window's search panel (parent), with a little room after them; pressing noCheck (닫기)
 // leaves the box unchecked.
