@@ -127,21 +127,23 @@ void StretchColumn(Spread& grid, int col) {
     grid.view()->horizontalHeader()->setSectionResizeMode(col - 1, QHeaderView::Stretch);
 }
 
-int FigureWidthPx(const Spread& grid, const QString& shown) {
-    QFont bold = grid.view()->font();
-    bold.setBold(true);
-    // The cell draws its text 3 pixels in from either side, beside a 1-pixel grid line.
-    return QFontMetrics(bold).horizontalAdvance(shown) + 8;
-}
+namespace {
+// The pixels a cell needs to show its text whole; bold measures it as a totals row may draw it.
+// The cell draws its text 3 pixels in from either side, beside a 1-pixel grid line.
+int figureWidthPx(const QFontMetrics& bold, const QString& shown) { return bold.horizontalAdvance(shown) + 8; }
+}  // namespace
 
 void FitFigureColumns(Spread& grid, std::initializer_list<int> cols) {
     QTableView* v = grid.view();
     const QAbstractItemModel* m = v->model();
+    QFont boldFont = v->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
     for (int c : cols) {
         if (c < 1 || c > m->columnCount() || grid.IsColHidden(c)) continue;
         int need = 0;
         for (int r = 0; r < m->rowCount(); ++r)
-            need = std::max(need, FigureWidthPx(grid, m->data(m->index(r, c - 1), Qt::DisplayRole).toString()));
+            need = std::max(need, figureWidthPx(bold, m->data(m->index(r, c - 1), Qt::DisplayRole).toString()));
         // Widths are kept in characters; a quarter character at a time, bounded, until it fits.
         for (int step = 0; step < 200 && v->columnWidth(c - 1) < need; ++step)
             grid.setColWidth(c, grid.ColWidth(c) + 0.25);

@@ -51,8 +51,6 @@ void StretchColumn(Spread& grid, int col);
 // Widens each of cols, where needed, so every figure it holds shows whole (a figure wider than its
 // cell is drawn as "#"). Called after a fill: the widest figure and the decimals set decide.
 void FitFigureColumns(Spread& grid, std::initializer_list<int> cols);
-// The pixels a cell needs to show its text whole, in bold as a totals row may draw it.
-int FigureWidthPx(const Spread& grid, const QString& shown);
 // The report grids' column set-up: dataType is the stored field's type code (1 Boolean, 3 Integer,
 // 4 Long, 5 Currency, 6 Single, 7 Double, 10 Text). Tags the column with dataField in every case.
 void SpreadDataColConfig(Spread& grid, int col, const QString& dataField, int dataType);
