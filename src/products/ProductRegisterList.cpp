@@ -112,21 +112,35 @@ void ProductRegisterWindow::searchByName() {
     showFoundProduct(code);
 }
 
+// The row of the class grid that lists the product's stored class; 0 when none does or the read fails.
+int ProductRegisterWindow::storedClassRowOf(const QString& code) const {
+    const auto product = ReadProduct(m_db, code);
+    if (!product.ok() || !*product) return 0;
+    for (int r = 1; r <= m_classCount; ++r)
+        if (GetCellText(*grdClassList, 1, r).compare((*product)->classCode, Qt::CaseInsensitive) == 0) return r;
+    return 0;
+}
+
+// Chooses the class as a click would, then the product's row of its list; false when the list
+// does not hold the product.
+bool ProductRegisterWindow::chooseFoundIn(int classRow, const QString& code) {
+    m_addingClass = false;
+    grdClassList->SetActiveCell(2, classRow);
+    onClassClick(2, classRow);
+    const int at = listRowOf(code);
+    if (!at) return false;
+    grdList->SetActiveCell(1, at);
+    onListClick(1, at);
+    grdList->setFocus();
+    return true;
+}
+
 void ProductRegisterWindow::showFoundProduct(const QString& code) {
-    // The product's class is chosen as a click would choose it, then its row of the list.
+    if (const int r = storedClassRowOf(code); r && chooseFoundIn(r, code)) return;
+    // Its class was not found listed: each listed class is looked through.
     for (int r = 1; r <= m_classCount; ++r) {
-        const QString classCode = GetCellText(*grdClassList, 1, r);
-        LoadProductList(classCode);
-        if (const int row = listRowOf(code)) {
-            m_addingClass = false;
-            grdClassList->SetActiveCell(2, r);
-            onClassClick(2, r);
-            const int at = listRowOf(code);
-            grdList->SetActiveCell(1, at);
-            onListClick(1, at);
-            grdList->setFocus();
-            return;
-        }
+        LoadProductList(GetCellText(*grdClassList, 1, r));
+        if (listRowOf(code) && chooseFoundIn(r, code)) return;
     }
     // A product no listed class holds: shown in the boxes alone.
     LoadProductList(activeClassCode());

@@ -151,6 +151,8 @@ private:
     int listRowOf(const QString& code) const;
     void searchByName();
     void showFoundProduct(const QString& code);
+    int storedClassRowOf(const QString& code) const;
+    bool chooseFoundIn(int classRow, const QString& code);
 
     void onClassClick(int col, int row);
     void onClassLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
