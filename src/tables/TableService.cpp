@@ -430,11 +430,11 @@ Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected) {
 
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
-    for (int n : selected) {
-        const auto within = withinCount(db, n);
-        if (!within.ok()) return within.failure();
-        if (!within.value()) return JoinResult{Refusal::NoSuchTable, 0, {}};
-    }
+    // The count is read inside the transaction: another station may have changed it.
+    const auto count = ReadTableCount(db);
+    if (!count) return count.failure();
+    for (int n : selected)
+        if (!validTable(n, *count)) return JoinResult{Refusal::NoSuchTable, 0, {}};
     for (int n : selected) {
         auto parent = parentOf(db, n);
         if (!parent) return parent.failure();
