@@ -141,8 +141,7 @@ void FormatNumberBox(QLineEdit* box) {
         while (digits.size() > 1 && digits.startsWith(u'0')) digits.remove(0, 1);
         if (minus && digits != QStringLiteral("0")) plain = QStringLiteral("-") + digits;
         else plain = digits;
-        t = digits;
-        for (qsizetype at = t.size() - 3; at > 0; at -= 3) t.insert(at, u',');
+        t = groupThousands(digits);
         if (plain.startsWith(u'-')) t.prepend(u'-');
     }
 

@@ -68,8 +68,6 @@ QString WeekdayText(const QDate& d, bool bAbbreviate) {
 // ---------------------------------------------------------------------------------------------
 // numbers
 
-namespace {
-
 QString groupThousands(const QString& digits) {
     QString out;
     const int n = digits.size();
@@ -80,6 +78,8 @@ QString groupThousands(const QString& digits) {
     }
     return out;
 }
+
+namespace {
 
 enum class Reading { Number, NotANumber, OutOfRange };
 

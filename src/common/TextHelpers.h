@@ -27,6 +27,9 @@ QString WeekdayText(const QDate& d, bool bAbbreviate);
 
 // ---- numbers ----
 
+// digits with a comma before every third from the right: "1234567" gives "1,234,567".
+QString groupThousands(const QString& digits);
+
 // A quantity or unit price by gDecimalPlaces: "#,###,###" / "#,###,###.0" / "#,###,###.00"
 // (so 0.5 with one decimal is ".5" and a value that rounds to nothing is ""); exactly 0 gives
 // "0", "0.0" or "0.00"; gDecimalPlaces outside 0..2 gives "" for every value.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "common/TextHelpers.h"
 #include "platform/Services.h"
 #include "products/ProductStock.h"
 
@@ -23,14 +24,6 @@ DbFailure beginFailure(const sql::Database& db) { return failure(db, QStringLite
 DbFailure commitFailure(const sql::Database& db) { return failure(db, QStringLiteral("COMMIT")); }
 
 QString nowHHMM() { return clock().now().toString(QStringLiteral("HH:mm")); }
-
-// "#,##0" of a whole amount.
-QString groupThousands(long long v) {
-    const bool neg = v < 0;
-    QString digits = QString::number(neg ? -static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v));
-    for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
-    return neg ? QLatin1Char('-') + digits : digits;
-}
 
 std::optional<long long> optionalNumber(const QVariant& v) {
     if (v.isNull()) return std::nullopt;
@@ -196,7 +189,7 @@ QString InUseCaption(const QString& label, std::optional<long long> guests, cons
                      .arg(QString::number(i + 1), products[i].name, QString::number(products[i].quant));
     }
     while (lines.size() < 9) lines << QString();
-    lines << QStringLiteral("합계: \\") + groupThousands(total.roundedUnits(Rounding::HalfEven));
+    lines << QStringLiteral("합계: \\") + MoneyText(total.rounded({0, Rounding::HalfEven}), 0, true);
     return lines.join(QStringLiteral("\r\n"));
 }
 
