@@ -1,5 +1,7 @@
 #include "products/StockCorrection.h"
 
+#include "products/ProductStock.h"
+
 namespace pel::products {
 
 namespace {
@@ -26,8 +28,8 @@ DoneResult SetCountedStock(sql::Database& db, const QString& code, double counte
     // Against the stock stored now, not the figure the list showed: orders may have moved it since.
     const std::optional<Decimal4> difference = StockChange(sql::toDouble(prod->field(0)), counted);
     if (!difference) return Refused{Refusal::BadFigure, code};
-    if (!db.exec(QStringLiteral("UPDATE Product SET NowStock = ? WHERE Code = ?"), {counted, code}))
-        return correctionFailure(db);
+    // The count at the four decimals stock is kept at (a stock figure: checked above).
+    if (!RepairStoredStock(db, code, *StockFigure(counted))) return correctionFailure(db);
 
     enum Col { cSeq, cQty };
     const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
