@@ -27,7 +27,6 @@ class Decimal4 {
 public:
     constexpr Decimal4() = default;
     static constexpr Decimal4 fromRaw(int64_t tenThousandths) { Decimal4 d; d.m_raw = tenThousandths; return d; }
-    static constexpr Decimal4 fromWhole(int64_t units) { return fromRaw(units * 10000); }
     // A stored or computed double at four decimals, halves away from zero (2.00004999 is 2.0000,
     // 0.58 is 0.58 whatever its binary tail); no value when not finite or beyond what 64 bits hold.
     static std::optional<Decimal4> fromDouble(double v);
@@ -69,7 +68,6 @@ public:
     double toDouble() const { return static_cast<double>(m_raw) / 10000.0; }
     constexpr bool isWhole() const { return m_raw % 10000 == 0; }
     constexpr int64_t wholeUnits() const { return m_raw / 10000; }  // truncates toward zero
-    constexpr bool inRange() const { return m_raw >= -largest().m_raw && m_raw <= largest().m_raw; }
 
     // Rounded to decimals places (0..4) the named way.
     Currency rounded(RoundTo to) const;
@@ -105,6 +103,7 @@ private:
 struct CardTotalAmounts {
     int64_t net = 0;
     int64_t fee = 0;
+    bool operator==(const CardTotalAmounts&) const = default;
 };
 CardTotalAmounts CardTotalOf(Currency net, Currency fee);
 

@@ -324,7 +324,8 @@ Outcome<StoredPayment> ReadStoredPayment(sql::Database& db, const QString& stamp
         " WHERE t.DealDate = ? AND t.TradeKum = ? AND t.VatKum = ? ORDER BY t.rowid LIMIT 1");
     for (const CardTotalAmounts& key : {cardTotal, earlierCardTotal}) {
         if (auto f = load(db, card, q, {stamp, static_cast<qlonglong>(key.net), static_cast<qlonglong>(key.fee)})) return *f;
-        if (card.RecordCount() > 0) break;
+        // Found, or the earlier rounding gives the same key (as it does for most amounts): no second look.
+        if (card.RecordCount() > 0 || earlierCardTotal == cardTotal) break;
     }
     if (card.RecordCount() == 0) return p;
     const auto& r = card.row(0);
