@@ -160,6 +160,12 @@ QString withKoreanReason(int primary, int extended, const QString& engineText) {
 Error engineError(int primary, int extended, const QString& engineText) {
     return {primary, extended, withKoreanReason(primary, extended, engineText), engineText};
 }
+
+// A statement asked of a handle with no open file.
+Error notOpenError() {
+    return {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("데이터베이스가 열려 있지 않습니다."),
+            QStringLiteral("database is not open")};
+}
 }  // namespace
 
 void Database::setErrorFromHandle(int rc) {
@@ -235,7 +241,7 @@ void Database::close() {
 
 bool Database::exec(const QString& sql, const Params& params) {
     if (!m_db) {
-        m_error = {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("데이터베이스가 열려 있지 않습니다."), QStringLiteral("database is not open")};
+        m_error = notOpenError();
         return false;
     }
     Statement st(*this, sql);
@@ -248,7 +254,7 @@ bool Database::exec(const QString& sql, const Params& params) {
 
 bool Database::execScript(const QString& sql) {
     if (!m_db) {
-        m_error = {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("데이터베이스가 열려 있지 않습니다."), QStringLiteral("database is not open")};
+        m_error = notOpenError();
         return false;
     }
     char* err = nullptr;
@@ -264,7 +270,7 @@ bool Database::execScript(const QString& sql) {
 
 std::optional<QVariant> Database::scalar(const QString& sql, const Params& params) {
     if (!m_db) {
-        m_error = {SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("데이터베이스가 열려 있지 않습니다."), QStringLiteral("database is not open")};
+        m_error = notOpenError();
         return std::nullopt;
     }
     Statement st(*this, sql);
@@ -297,7 +303,7 @@ bool onlyBlanksAfter(sqlite3* db, const char* tail, const char* end) {
 
 Statement::Statement(Database& db, const QString& sql) : m_dbo(&db), m_openId(db.m_openId), m_sql(sql) {
     if (!db.isOpen()) {
-        db.setError({SQLITE_MISUSE, SQLITE_MISUSE, QStringLiteral("데이터베이스가 열려 있지 않습니다."), QStringLiteral("database is not open")});
+        db.setError(notOpenError());
         return;
     }
     if ((m_stmt = db.takeIdle(sql))) {

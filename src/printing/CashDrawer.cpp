@@ -42,15 +42,13 @@ QString DrawerFailureText(const QString& device, const DrawerKick& k) {
     return QStringLiteral("금전함 장치(%1)를 %2 환경설정의 %3 설정을 확인하여 주십시오.").arg(device, what, kDrawerKey);
 }
 
-void OpenCashDrawer() {
-    const QString device = drawerDevice();
-    const QString text = DrawerFailureText(device, KickDrawer(device));
-    if (!text.isEmpty()) MsgWarn(text);
-}
-
 QString OpenCashDrawerQuietly() {
     const QString device = drawerDevice();
     return DrawerFailureText(device, KickDrawer(device));
+}
+
+void OpenCashDrawer() {
+    if (const QString text = OpenCashDrawerQuietly(); !text.isEmpty()) MsgWarn(text);
 }
 
 }  // namespace pel::printing

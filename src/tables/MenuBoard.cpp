@@ -382,8 +382,7 @@ void MenuBoardWindow::classClicked(int index) {
         b->hide();
         b->setText(QString());
     }
-    m_productCodes.clear();
-    m_productNames.clear();
+    m_products.clear();
     if (index < 0 || index >= static_cast<int>(m_classCodes.size())) return;
     const auto products = products::LoadProductRows(m_db, m_classCodes[static_cast<size_t>(index)]);
     if (!products) {
@@ -393,14 +392,13 @@ void MenuBoardWindow::classClicked(int index) {
     const int k = static_cast<int>(std::min(products->size(), static_cast<size_t>(kProductSlots)));
     if (products->size() > static_cast<size_t>(kProductSlots))
         okBox(QStringLiteral("한 분류의 상품은 %1개까지 표시됩니다.").arg(kProductSlots));
+    m_products.assign(products->begin(), products->begin() + k);
     const Layout l = layoutFor(k);
     const int w = clng(7695.0 / l.cols - 20), h = clng(7575.0 / l.rows - 20);
     for (int j = 0; j < k; ++j) {
         QPushButton* b = table[static_cast<size_t>(j)];
-        m_productCodes.push_back((*products)[static_cast<size_t>(j)].code);
-        m_productNames.push_back((*products)[static_cast<size_t>(j)].name);
         b->setGeometry(tables::TwipsRect((j % l.cols) * (w + 20) + 1680, (j / l.cols) * (h + 20) + 960, w, h));
-        fitName(b, m_productNames.back());
+        fitName(b, m_products[static_cast<size_t>(j)].name);
         b->show();
     }
 }
@@ -418,11 +416,11 @@ void MenuBoardWindow::RefreshOrderGrid() {
 }
 
 void MenuBoardWindow::productClicked(int index) {
-    if (index < 0 || index >= static_cast<int>(m_productCodes.size())) return;
+    if (index < 0 || index >= static_cast<int>(m_products.size())) return;
     Text1->clear();
-    const QString name = m_productNames[static_cast<size_t>(index)];
+    const QString name = m_products[static_cast<size_t>(index)].name;
     SSPanel2->setText(name + QStringLiteral(" × "));
-    m_pcode = m_productCodes[static_cast<size_t>(index)];
+    m_pcode = m_products[static_cast<size_t>(index)].code;
     OnScreenKeypad pad(this);
     pad.setOrderSink(this);
     MoveFormToControl(&pad, table[0]);

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include "products/ProductRegister.h"
 #include "tables/Keypad.h"
 
 class QCheckBox;
@@ -107,8 +108,7 @@ private:
     bool m_autoClose = false;
     QString m_pcode;
     std::vector<QString> m_classCodes;
-    std::vector<QString> m_productCodes;
-    std::vector<QString> m_productNames;  // the buttons show them wrapped
+    std::vector<products::ProductRow> m_products;  // those of the product buttons, which show the names wrapped
 };
 
 }  // namespace pel
