@@ -118,6 +118,40 @@ bool CreateDeliveredDatabases(const QString& folder, QString* error) {
     return ok;
 }
 
+bool LayDownMissingDatabases(const QString& folder, QStringList* made, QString* error) {
+    const QDir dir(folder);
+    const QString basic = dir.filePath(QString::fromLatin1(kBasicFile));
+    const QStringList all = {basic, dir.filePath(QString::fromLatin1(kCreditFile)),
+                             dir.filePath(QString::fromLatin1(kPostFile)), dir.filePath(QString::fromLatin1(kMemoFile))};
+    if (!QFileInfo::exists(basic)) {
+        if (!CreateDeliveredDatabases(folder, error)) return false;
+        if (made) *made = all;
+        return true;
+    }
+    // Checked one by one just before each is made: createFile refuses a path that appeared meanwhile.
+    const struct {
+        const char* file;
+        bool (*create)(const QString&, QString*);
+    } optional[] = {{kMemoFile, &CreateDeliveredMemo}, {kPostFile, &CreateDeliveredPost}};
+    QStringList done;
+    for (const auto& o : optional) {
+        const QString path = dir.filePath(QString::fromLatin1(o.file));
+        if (QFileInfo::exists(path)) continue;
+        if (!o.create(path, error)) {
+            for (const QString& f : done) QFile::remove(f);
+            return false;
+        }
+        done << path;
+    }
+    if (done.isEmpty()) {
+        setError(error, QStringLiteral("메모와 우편번호 데이터베이스가 이미 있습니다. 이미 있는 파일은 덮어쓰지 않습니다: %1")
+                            .arg(folder));
+        return false;
+    }
+    if (made) *made = done;
+    return true;
+}
+
 bool CreateCurrentDatabases(const QString& folder, QString* error) {
     if (!CreateDeliveredDatabases(folder, error)) return false;
     const QDir dir(folder);

@@ -3,6 +3,7 @@
 // start-up steps do not create, with their seed rows). Used by the pelmora-initdb tool and by
 // test fixtures; the program itself never creates dbBasic or dbCredit.
 #include <QString>
+#include <QStringList>
 
 #include "db/Sql.h"
 
@@ -17,6 +18,14 @@ inline constexpr auto kMemoFile = "dbMemo.db";
 // Refuses to overwrite: when any of them exists nothing is written. On failure *error tells why
 // (Korean) and files this call created are removed.
 bool CreateDeliveredDatabases(const QString& folder, QString* error = nullptr);
+
+// The pelmora-initdb run on folder. A folder without dbBasic.db gets the four databases
+// (CreateDeliveredDatabases). A folder with dbBasic.db is an installation in use: only its missing
+// memo and postal databases are laid down, and no file that is there is opened or changed (the main
+// and credit databases hold the restaurant's records, so a missing one is never replaced by an
+// empty one). made lists the files laid down. False with *error (Korean) when there was nothing to
+// lay down or a file could not be made; files this call made are then removed.
+bool LayDownMissingDatabases(const QString& folder, QStringList* made, QString* error = nullptr);
 
 // Single files (refuse an existing path). withSeed false leaves the tables empty (fixtures that
 // want their own rows).

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <map>
+
 #include "db/Dao.h"
 #include "db/InitDb.h"
 #include "DbFixture.h"
@@ -64,6 +66,77 @@ TEST(InitDb, RefusesToOverwriteAndLeavesEverythingAsItWas) {
     EXPECT_EQ(credit.readAll(), "precious");
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A folder in use that lost its memo or postal database gets only what is missing; the files that
+// are there keep every byte (the main one here is not even a database: it is never opened).
+TEST(InitDb, AFolderInUseGetsOnlyItsMissingMemoAndPostalDatabases) {
+    const struct {
+        bool memoThere, postThere;
+        QStringList made;
+    } cases[] = {
+        {false, true, {"dbMemo.db"}},
+        {true, false, {"dbPost.db"}},
+        {false, false, {"dbMemo.db", "dbPost.db"}},
+        {false, false, {"dbMemo.db", "dbPost.db"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        test::TempEnv env;
+        const QString folder = env.path();
+        std::map<QString, QByteArray> before;
+        QStringList there = {"dbBasic.db"};
+        if (n != 3) there << "dbCredit.db";  // a lost credit database is not made again either
+        if (c.memoThere) there << "dbMemo.db";
+        if (c.postThere) there << "dbPost.db";
+        for (const QString& name : there) {
+            QFile f(folder + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kept " + name.toUtf8());
+            before[name] = "kept " + name.toUtf8();
+        }
+        QStringList made;
+        QString err;
+        ASSERT_TRUE(initdb::LayDownMissingDatabases(folder, &made, &err)) << err.toStdString();
+        QStringList madeNames;
+        for (const QString& f : made) madeNames << QFileInfo(f).fileName();
+        EXPECT_EQ(madeNames, c.made);
+        for (const auto& [name, bytes] : before) EXPECT_EQ(fileBytes(folder + "/" + name), bytes) << name.toStdString();
+        EXPECT_EQ(QFile::exists(folder + "/dbCredit.db"), n != 3);
+        Database memo, post;
+        if (!c.memoThere) {
+            ASSERT_TRUE(memo.open(folder + "/dbMemo.db"));
+            EXPECT_EQ(test::columnsOf(memo, "MEMO"), "SEQ:I TITLE:T CONTENTS:T");
+        }
+        if (!c.postThere) {
+            ASSERT_TRUE(post.open(folder + "/dbPost.db"));
+            EXPECT_EQ(test::columnsOf(post, "Post"), "ZIPCODE:T SIDO:T GUGUN:T DONG:T BUNJI:T");
+        }
+        ++n;
+    }
+}
+
+// Nothing missing: refused, nothing changed. A folder without a main database gets all four.
+TEST(InitDb, LayingDownMissingFilesRefusesAWholeFolderAndFillsAnEmptyOne) {
+    test::TempEnv env;
+    QStringList made;
+    QString err;
+    ASSERT_TRUE(initdb::LayDownMissingDatabases(env.file("Dbs"), &made, &err)) << err.toStdString();
+    EXPECT_EQ(made.size(), 4);
+    for (const char* name : {"dbBasic.db", "dbCredit.db", "dbPost.db", "dbMemo.db"})
+        EXPECT_TRUE(QFile::exists(env.file("Dbs/") + name)) << name;
+    const QByteArray memo = fileBytes(env.file("Dbs/dbMemo.db"));
+    made.clear();
+    EXPECT_FALSE(initdb::LayDownMissingDatabases(env.file("Dbs"), &made, &err));
+    EXPECT_TRUE(made.isEmpty());
+    EXPECT_TRUE(err.contains("덮어쓰지 않습니다")) << err.toStdString();
+    EXPECT_EQ(fileBytes(env.file("Dbs/dbMemo.db")), memo);
+}
+
 TEST(InitDb, CurrentFixtureHasTheFullSchema) {
     test::TempEnv env;
     test::ScriptedPrompter p;
@@ -88,6 +161,15 @@ TEST(InitDbTool, ExitsNonZeroWithAMessageWhenItCannotLayDown) {
     ASSERT_TRUE(run.waitForFinished(30000));
     EXPECT_NE(run.exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(run.readAllStandardError()).contains("덮어쓰지 않습니다"));
+    // A lost memo database is laid down again beside the main one, which keeps its bytes.
+    const QByteArray basic = fileBytes(env.file("Dbs/dbBasic.db"));
+    ASSERT_TRUE(QFile::remove(env.file("Dbs/dbMemo.db")));
+    run.start(tool, {env.file("Dbs")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run.readAllStandardOutput()).contains("dbMemo.db"));
+    EXPECT_TRUE(QFile::exists(env.file("Dbs/dbMemo.db")));
+    EXPECT_EQ(fileBytes(env.file("Dbs/dbBasic.db")), basic);
     run.start(tool, {});
     ASSERT_TRUE(run.waitForFinished(30000));
     EXPECT_NE(run.exitCode(), 0);
