@@ -15,6 +15,7 @@
 #include "platform/AppPaths.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
+#include "shell/BackupTool.h"
 #include "shell/MainWindow.h"
 #include "shell/Shutdown.h"
 
@@ -128,7 +129,14 @@ bool ExecBackUpAuto(const QString& keepForm) {
         choice = dlg.choice();
     }
     switch (choice) {
-    case 0: ExecBackUp(1, true, keepForm); return true;
+    case 0:
+        // Told before anything closes: with no server the program stays open for a disk backup.
+        if (!backup::HasBackupServer()) {
+            MsgInfo(backup::ServerMissingText(false), backup::kBackupCaption);
+            return false;
+        }
+        ExecBackUp(1, true, keepForm);
+        return true;
     case 1: ExecBackUp(0, true, keepForm); return true;
     case 2: return true;
     default: return false;

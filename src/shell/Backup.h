@@ -28,7 +28,8 @@ QString FindCompressionTool();
 // window is closed before the start (empty keeps only the main window).
 bool ExecBackUp(int mode, bool skipQuestion, const QString& keepForm);
 bool ExecRestore(int mode, const QString& keepForm);
-// The exit-time prompt; false only when the user cancels it.
+// The exit-time prompt; false when the user cancels it, or asks for a server backup while no
+// server is set up (the program stays open).
 bool ExecBackUpAuto(const QString& keepForm);
 
 class BackupChoiceDialog : public QDialog {

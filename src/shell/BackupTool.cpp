@@ -15,7 +15,6 @@ namespace pel::backup {
 
 namespace {
 
-const QString kBackupCaption = QStringLiteral("데이터 백업");
 const QString kRestoreCaption = QStringLiteral("데이터 내려받기");
 const QString kNl = QStringLiteral("\r\n");
 
@@ -124,16 +123,20 @@ bool RunRestore() {
     return true;
 }
 
+bool HasBackupServer() { return false; }
+
+QString ServerMissingText(bool asData) {
+    return QStringLiteral("서버가 설정되어 있지 않습니다.") + kNl +
+           (asData ? QStringLiteral("A/S 자료를 전송할 수 없습니다.") : QStringLiteral("서버로 백업할 수 없습니다.")) + kNl +
+           QStringLiteral("하드백업을 이용하십시오.");
+}
+
 int RunTool(const QStringList& args) {
     const QString job = args.isEmpty() ? QString() : args.constFirst().trimmed().toUpper();
     if (job.isEmpty()) return RunDiskBackup() ? 0 : 1;
     if (job == QLatin1String("UNZIP")) return RunRestore() ? 0 : 1;
-    if (job == QLatin1String("SERVERUP") || job == QLatin1String("AS")) {
-        MsgInfo(QStringLiteral("서버가 설정되어 있지 않습니다.") + kNl +
-                    (job == QLatin1String("AS") ? QStringLiteral("A/S 자료를 전송할 수 없습니다.")
-                                                : QStringLiteral("서버로 백업할 수 없습니다.")) +
-                    kNl + QStringLiteral("하드백업을 이용하십시오."),
-                kBackupCaption);
+    if ((job == QLatin1String("SERVERUP") || job == QLatin1String("AS")) && !HasBackupServer()) {
+        MsgInfo(ServerMissingText(job == QLatin1String("AS")), kBackupCaption);
         return 1;
     }
     MsgWarn(QStringLiteral("알 수 없는 작업입니다: ") + args.constFirst(), kBackupCaption);

@@ -16,6 +16,14 @@ inline const QString kPathKey = QStringLiteral("경로");
 // The tool's run for its command-line arguments (without the program name); the exit status.
 int RunTool(const QStringList& args);
 
+// Whether backups can go to a server: no server destination can be set up, so never; the program
+// asks before it closes for a server backup, and the tool answers "SERVERUP" and "AS" with
+// ServerMissingText.
+bool HasBackupServer();
+// "서버가 설정되어 있지 않습니다. …" for a server backup, or for the A/S transfer (asData).
+QString ServerMissingText(bool asData);
+inline const QString kBackupCaption = QStringLiteral("데이터 백업");
+
 // The two jobs; true when they were done.
 bool RunDiskBackup();
 bool RunRestore();

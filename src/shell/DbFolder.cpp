@@ -310,7 +310,7 @@ void DataFolderWindow::SetFolder() {
                                         QStringLiteral("Pelmora의 데이터베이스 파일의 경로를 변경하였습니다.\r\n"
                                                        "변경된 파일을 사용하기 위해서는\r\n"
                                                        "프로그램을 다시 실행하여야 합니다.\r\n\r\n"
-                                                       "프로그램을 종료하시겠습니까?."),
+                                                       "프로그램을 종료하시겠습니까?"),
                                         MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::Yes});
     if (a != MsgAnswer::Yes) return;
     CloseAll();

@@ -152,7 +152,8 @@ TEST_F(BackupFixture, ExitPromptChoices) {
         bool result;
         QStringList launched;  // "-" = nothing
     };
-    const Case cases[] = {{0, true, {u("SERVERUP")}}, {1, true, {}}, {2, true, {u("-")}}, {3, true, {u("-")}}};
+    // 서버백업 with no server set up: said before anything closes, and the program stays open.
+    const Case cases[] = {{0, false, {u("-")}}, {1, true, {}}, {2, true, {u("-")}}, {3, false, {u("-")}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ShellDbs::resetState();
@@ -165,14 +166,23 @@ TEST_F(BackupFixture, ExitPromptChoices) {
             w.btnResult[c.button]->click();
         });
         const bool r = ExecBackUpAuto(QString());
-        EXPECT_EQ(r, c.button != 3);
+        EXPECT_EQ(r, c.result);
         if (c.launched == QStringList{u("-")}) {
             EXPECT_TRUE(launcher.calls.empty());
         } else {
             ASSERT_EQ(launcher.calls.size(), 1u);
             EXPECT_EQ(launcher.calls[0].args, c.launched);
         }
-        EXPECT_EQ(prompter.count(), 0u) << "no further question at exit";
+        if (c.button == 0) {
+            ASSERT_EQ(prompter.count(), 1u);
+            EXPECT_TRUE(prompter.last().text.startsWith(u("서버가 설정되어 있지 않습니다.")));
+            EXPECT_TRUE(prompter.last().text.contains(u("하드백업을 이용하십시오.")));
+            EXPECT_EQ(prompter.last().buttons, MsgButtons::Ok);
+            EXPECT_FALSE(IsBackupStarted());
+            EXPECT_TRUE(gDBBasic.isOpen() && gDBCredit.isOpen()) << "nothing was closed";
+        } else {
+            EXPECT_EQ(prompter.count(), 0u) << "no further question at exit";
+        }
     }
     // The close box counts as cancel; after a started tool no prompt comes at all.
     ShellDbs::resetState();
@@ -214,6 +224,32 @@ TEST_F(BackupFixture, ExitWithDiskBackupFromTheMainWindow) {
     EXPECT_FALSE(gDBBasic.isOpen() || gDBCredit.isOpen() || gDBReport.isOpen());
     EXPECT_EQ(windows.shown(), 1);
     EXPECT_EQ(prompter.count(), 0u);
+}
+
+// The main window's exit with "서버백업" while no server is set up: the program says so and stays
+// open with its windows and databases, so a disk backup can follow.
+TEST_F(BackupFixture, ExitWithServerBackupAndNoServerKeepsTheProgramOpen) {
+    ASSERT_TRUE(CreateRPTFile());
+    MainWindow main;
+    main.show();
+    auto* child = new QWidget;
+    child->setObjectName(u("FrmSomething"));
+    showChild(child);
+    ScriptedPrompter prompter;
+    ModalScript windows;
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[0]->click(); });
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_TRUE(gDBBasic.isOpen() && gDBCredit.isOpen() && gDBReport.isOpen());
+    ASSERT_EQ(prompter.count(), 1u);
+    EXPECT_TRUE(prompter.last().text.startsWith(u("서버가 설정되어 있지 않습니다.")));
+    // The disk backup then runs as usual.
+    windows.then([](QDialog& d) { static_cast<BackupChoiceDialog&>(d).btnResult[1]->click(); });
+    EXPECT_TRUE(main.close());
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].args, QStringList{});
 }
 
 // A window that only hides when closed and repaints from the database as it goes, as the menu

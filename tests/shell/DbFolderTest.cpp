@@ -163,7 +163,7 @@ TEST(DbFolder, WindowRefusesAndWarnsAndKeepsTheRunningPaths) {
     w.SetFolder();
     ASSERT_EQ(p.count(), 2u);
     EXPECT_EQ(p.last().caption, "경로 설정");
-    EXPECT_TRUE(p.last().text.endsWith("프로그램을 종료하시겠습니까?."));
+    EXPECT_TRUE(p.last().text.endsWith("프로그램을 종료하시겠습니까?"));
     EXPECT_EQ(env("db경로"), other);
     EXPECT_EQ(env("db기초"), other + "/dbBasic.db");
     EXPECT_EQ(appState().gDBPath, data);
