@@ -128,6 +128,9 @@ void CheckDateOnLeave(QLineEdit* box, std::function<bool()> check, std::initiali
             *pending = false;
             QWidget* win = box->window();
             if (!win->isVisible()) return;
+            // A box stands over the window (a save that checked the date itself is telling it): the
+            // date is being answered already.
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != win) return;
             // The window's focus still on the box: it came back, or the whole window lost the focus.
             QWidget* now = win->focusWidget();
             if (now == box) return;

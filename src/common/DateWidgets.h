@@ -61,7 +61,7 @@ QString PopupCalendar(const QString& sText, QWidget* ctl);
 // check runs once the focus has settled elsewhere in the box's window (a box must not open inside
 // a focus change); it shows its own message and puts the focus back on refusal. No check when the
 // focus came back to the box, when the window lost the focus as a whole (a message box, another
-// program), when the window closed, or when the focus went to one of noCheck (a 닫기 button that
+// program), while another modal window stands over it (a save telling the date itself), when the window closed, or when the focus went to one of noCheck (a 닫기 button that
 // leaves without checking).
 void CheckDateOnLeave(QLineEdit* box, std::function<bool()> check, std::initializer_list<QWidget*> noCheck = {});
 

@@ -23,6 +23,13 @@ bool IsAllDigits(const QString& s) {
     return true;
 }
 
+PartySearch ReadPartySearch(const QString& text) {
+    if (text.isEmpty()) return {};
+    if (!IsAllDigits(text)) return {PartySearch::By::Name, {}};
+    if (text.size() > 3) return {PartySearch::By::LongNumber, {text}};
+    return {PartySearch::By::ShortNumber, {text, text.rightJustified(6, u'0')}};
+}
+
 namespace {
 
 // Year 100 and later, as dates were always limited; month and day must exist.

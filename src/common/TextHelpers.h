@@ -56,6 +56,15 @@ std::optional<double> CheckNumberText(const QString& caption, const QString& tex
 // Only the digits 0-9, at least one.
 bool IsAllDigits(const QString& s);
 
+// How the customer and supplier pick lists read a typed search text: up to three digits name a code
+// (as typed, or zero-padded to the six places codes are given with) or a part of the second address
+// line; more digits a code as typed or the ending of a phone number; anything else a part of the name.
+struct PartySearch {
+    enum class By { Everyone, ShortNumber, LongNumber, Name } by = By::Everyone;
+    QStringList codes;  // the codes the text may name
+};
+PartySearch ReadPartySearch(const QString& text);
+
 // "" for a database null, otherwise the value as text.
 QString NullToStr(const QVariant& v);
 // The old Trim: strips blanks only (tabs and wide spaces stay).

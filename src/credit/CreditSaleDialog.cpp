@@ -14,7 +14,7 @@
 #include "common/InputChecks.h"
 #include "credit/CreditDb.h"
 #include "credit/CreditMessages.h"
-#include "db/DbHandles.h"
+#include "credit/CustomerScreens.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 #include "platform/TextLimit.h"
@@ -65,8 +65,9 @@ CreditSaleDialog::CreditSaleDialog(sql::Database& db, QWidget* parent) : QDialog
 
     // Enter searches the typed name (offering to register a new customer); the box keeps the
     // picked code apart from the name it shows, and typing again forgets it.
-    HCTxtName->setResolver([](QString& text, QString* code) {
-        const bool ok = SearchTrader(text, true, false, code, TypedText::SearchAsTyped);
+    HCTxtName->setResolver([this](QString& text, QString* code) {
+        const bool ok = SearchDataText(pickerOverBook(), LookupKind::Customer, QStringLiteral("고객"), text, true, code,
+                                       TypedText::SearchAsTyped);
         if (ok && code && !code->isEmpty()) text = NamePart(text);
         return ok;
     });
@@ -84,6 +85,11 @@ CreditSaleDialog::CreditSaleDialog(sql::Database& db, QWidget* parent) : QDialog
 
 QString CreditSaleDialog::pickedCode() const { return HCTxtName->code(); }
 
+// Customers are looked up in the book this dialog books in, not the program's.
+LookupFactory CreditSaleDialog::pickerOverBook() {
+    return [this] { return std::unique_ptr<LookupDialog>(std::make_unique<CustomerPicker>(m_db, this)); };
+}
+
 // With thousands separators, as the box shows what is typed into it.
 void CreditSaleDialog::setFieldAmount(Currency wAmount) { HCTxtAmount->setText(credit::AmountText(wAmount)); }
 
@@ -94,7 +100,8 @@ void CreditSaleDialog::setFieldDetail(const QString& sDetail) {
 void CreditSaleDialog::findClient() {
     QString text;
     QString code;
-    if (SearchTrader(text, false, false, &code) && !code.isEmpty()) {
+    if (SearchDataText(pickerOverBook(), LookupKind::Customer, QStringLiteral("고객"), text, false, &code) &&
+        !code.isEmpty()) {
         HCTxtName->setResolved(code, NamePart(text));
         HCTxtName->setText(NamePart(text));
     }
@@ -156,9 +163,9 @@ bool CreditSaleDialog::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-std::optional<payment::PendingCredit> OpenCreditForPayment(QWidget* paymentScreen, Currency remaining,
-                                                           const QString& detail) {
-    CreditSaleDialog dlg(gDBCredit, paymentScreen);
+std::optional<payment::PendingCredit> OpenCreditForPayment(QWidget* paymentScreen, sql::Database& credit,
+                                                           Currency remaining, const QString& detail) {
+    CreditSaleDialog dlg(credit, paymentScreen);
     dlg.setRemaining(remaining);
     dlg.setFieldAmount(remaining);
     dlg.setFieldDetail(detail);

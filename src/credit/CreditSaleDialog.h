@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include "common/LookupDriver.h"
 #include "credit/CreditBook.h"
 #include "payment/CounterSeams.h"
 
@@ -56,6 +57,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    LookupFactory pickerOverBook();
+
     sql::Database& m_db;
     Currency m_booked;
     std::optional<Currency> m_remaining;
@@ -64,8 +67,8 @@ private:
 };
 
 // The credit dialog over the payment screen (payment::SetCreditDialog).
-std::optional<payment::PendingCredit> OpenCreditForPayment(QWidget* paymentScreen, Currency remaining,
-                                                           const QString& detail);
+std::optional<payment::PendingCredit> OpenCreditForPayment(QWidget* paymentScreen, sql::Database& credit,
+                                                           Currency remaining, const QString& detail);
 
 }  // namespace credit
 }  // namespace pel

@@ -178,24 +178,23 @@ Outcome<QString> Customer::GetClientName(sql::Database& db, const QString& sCode
     return sql::toText(rs.field(0));
 }
 
-bool IsNumericText(const QString& text) { return ParseMoney(text).has_value(); }
-
 Outcome<std::vector<ClientRow>> LoadClientRows(sql::Database& db, const QString& text) {
     if (text.isEmpty()) return readClientRows(db, QString(), {});
     return readClientRows(db, QStringLiteral(" WHERE Name LIKE ? ESCAPE '\\'"), {likeContains(text)});
 }
 
 Outcome<std::vector<ClientRow>> SearchClientRows(sql::Database& db, const QString& text) {
-    if (text.isEmpty()) return readClientRows(db, QString(), {});
-    const QString esc = sql::escapeLike(text);
-    if (IsNumericText(text)) {
-        if (text.size() < 4)
-            return readClientRows(db, QStringLiteral(" WHERE Addr2 LIKE ? ESCAPE '\\' OR CODE = ?"),
-                                  {likeContains(text), text});
-        const QString ending = QLatin1Char('%') + esc;
+    const PartySearch search = ReadPartySearch(text);
+    switch (search.by) {
+    case PartySearch::By::Everyone: return readClientRows(db, QString(), {});
+    case PartySearch::By::ShortNumber:
+        return readClientRows(db, QStringLiteral(" WHERE Addr2 LIKE ?1 ESCAPE '\\' OR CODE = ?2 OR CODE = ?3"),
+                              {likeContains(text), search.codes[0], search.codes[1]});
+    case PartySearch::By::LongNumber:
         return readClientRows(
             db, QStringLiteral(" WHERE Phone1 LIKE ?1 ESCAPE '\\' OR Phone2 LIKE ?1 ESCAPE '\\' OR CODE = ?2"),
-            {ending, text});
+            {QLatin1Char('%') + sql::escapeLike(text), search.codes[0]});
+    case PartySearch::By::Name: break;
     }
     return readClientRows(db, QStringLiteral(" WHERE Name LIKE ? ESCAPE '\\'"), {likeContains(text)});
 }

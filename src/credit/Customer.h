@@ -79,13 +79,10 @@ struct ClientRow {
 // = all), by name, then code.
 Outcome<std::vector<ClientRow>> LoadClientRows(sql::Database& db, const QString& text);
 
-// The picker's list (by name, then code): an empty text lists everyone; a number shorter than four
-// characters finds the house number in Addr2 or the code; a number of four or more characters the
-// ending of either phone number or the code; any other text a part of the name.
+// The picker's list (by name, then code), the text read as ReadPartySearch reads it: an empty text
+// lists everyone; up to three digits find the house number in Addr2 or the code, as typed or
+// zero-padded; more digits the ending of either phone number or the code; any other text a part of
+// the name.
 Outcome<std::vector<ClientRow>> SearchClientRows(sql::Database& db, const QString& text);
-
-// Whether the picker reads text as a number: digits with an optional leading '-', thousands
-// separators and a decimal point.
-bool IsNumericText(const QString& text);
 
 }  // namespace pel::credit

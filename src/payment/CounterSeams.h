@@ -64,10 +64,10 @@ using CreditBooker = std::function<VoidOutcome(sql::Database&, const PendingCred
 void SetCreditBooker(CreditBooker booker);
 const CreditBooker& creditBooker();
 
-// The credit dialog, opened over the payment screen with what is left to pay and the detail text;
-// nothing when the user closed it without a customer and an amount.
-using CreditDialog =
-    std::function<std::optional<PendingCredit>(QWidget* paymentScreen, Currency remaining, const QString& detail)>;
+// The credit dialog, opened over the payment screen on the screen's credit database with what is
+// left to pay and the detail text; nothing when the user closed it without a customer and an amount.
+using CreditDialog = std::function<std::optional<PendingCredit>(QWidget* paymentScreen, sql::Database& credit,
+                                                                Currency remaining, const QString& detail)>;
 void SetCreditDialog(CreditDialog dialog);  // an empty function: the credit button stays disabled
 const CreditDialog& creditDialog();
 

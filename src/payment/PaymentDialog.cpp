@@ -327,7 +327,7 @@ void PaymentDialog::creditClicked() {
         ShowDbFailure(detail.failure());
         return;
     }
-    const std::optional<payment::PendingCredit> booked = payment::creditDialog()(this, remaining, *detail);
+    const std::optional<payment::PendingCredit> booked = payment::creditDialog()(this, m_credit, remaining, *detail);
     if (!booked || booked->amount == Currency()) return;
     if (booked->amount < Currency() || booked->amount > remaining) {
         MsgInfo(payment::PayRefusalText(booked->amount < Currency() ? PayRefusal::NegativeAmount
@@ -375,6 +375,8 @@ bool PaymentDialog::Proc_Save() {
         }
         return false;
     }
+    // The credit part was booked in the sale's own commit: only now is it in the credit book.
+    if (!m_credits.empty()) ShowFloatMsg(QStringLiteral("외상장부에 자료가 저장되었습니다."), 500, 1, kFloatCyan);
     SettingsStore::set(kAppSettings, kRegistration, kReceiptKey,
                        sale.printReceipt ? QStringLiteral("1") : QStringLiteral("0"));
     setBox(boxChange, closed->rows.change);

@@ -158,9 +158,23 @@ void PeriodListWindow::putKeys(int row, const QString& stamp, const QString& tab
 }
 
 void PeriodListWindow::addTotals(const std::vector<int>& sumCols) {
+    m_sumCols = sumCols;
     AddTotalRow(*spList, 1, true);
     for (int c : sumCols) SetSumFormula(*spList, c);
     InsertSubTotal(*spList, {.keyCol = 1, .sumCols = sumCols, .labelCol = 1, .startRow = 1, .hasTotal = true, .bold = true});
+}
+
+void PeriodListWindow::retotal() {
+    const bool redraw = spList->ReDraw();
+    spList->setReDraw(false);
+    // The subtotal and total rows are the pinned ones; they hold figures, not formulas.
+    for (int r = spList->MaxRows(); r >= 1; --r) {
+        if (!spList->RowPinned(r)) continue;
+        spList->DeleteRows(r, 1);
+        spList->setMaxRows(spList->MaxRows() - 1);
+    }
+    addTotals(m_sumCols);
+    spList->setReDraw(redraw);
 }
 
 void PeriodListWindow::chooseKey(int option) {
@@ -280,6 +294,7 @@ void CollectionListWindow::DeleteSelected() {
         spList->DeleteRows(r, 1);
         spList->setMaxRows(spList->MaxRows() - 1);
     }
+    retotal();
     // The payment is gone either way; a card total left behind would still count in the card
     // company totals, so the user is told rather than shown a plain success.
     if (done->missingCards > 0)
@@ -434,6 +449,7 @@ void SalesListWindow::DeleteSelected() {
         return;
     }
     SpreadDeleteRow(*spList, row, true, true);
+    retotal();
     spList->setFocus();
 }
 

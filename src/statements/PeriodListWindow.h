@@ -46,6 +46,8 @@ protected:
     void putKeys(int row, const QString& stamp, const QString& table, const QString& fourth);
     // Totals line, its sums and the subtotals per first key.
     void addTotals(const std::vector<int>& sumCols);
+    // After lines left the list: its subtotals and totals made again from the lines that stay.
+    void retotal();
     void chooseKey(int option);
     bool checkTime(int i);
     int kind() const;  // -1 every kind
@@ -53,6 +55,7 @@ protected:
     sql::Database& m_basic;  // the main book the lists read and delete on
     statements::KeyOrder m_order;
     Columns m_keyCols;
+    std::vector<int> m_sumCols;  // the columns the totals line sums
     bool m_filling = false;  // a list still coming in: nothing else may touch the grid
 
 protected:

@@ -1,18 +1,13 @@
 #include "suppliers/SupplierList.h"
 
+#include "common/TextHelpers.h"
+
 namespace pel::suppliers {
 
 namespace {
 
 const QString kSelect = QStringLiteral(
     "SELECT CODE, C_Name, U_Name, Phone1, Serial, Addr1, Addr2, Bigo FROM Trader");
-
-bool allDigits(const QString& t) {
-    if (t.isEmpty()) return false;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
 
 Outcome<std::vector<SupplierRow>> read(sql::Database& db, const QString& q, const sql::Params& p) {
     sql::Snapshot rs;
@@ -37,15 +32,16 @@ Outcome<std::vector<SupplierRow>> LoadSupplierRegister(sql::Database& db, const 
 
 Outcome<std::vector<SupplierRow>> SearchSuppliers(sql::Database& db, const QString& text) {
     const QString order = QStringLiteral(" ORDER BY C_Name, CODE");
-    if (text.isEmpty()) return read(db, kSelect + order, {});
+    const PartySearch search = ReadPartySearch(text);
+    if (search.by == PartySearch::By::Everyone) return read(db, kSelect + order, {});
     const QString like = sql::escapeLike(text);
-    if (allDigits(text) && text.size() < 4) {
+    if (search.by == PartySearch::By::ShortNumber) {
         return read(db,
                     kSelect + QStringLiteral(" WHERE Addr2 LIKE '%' || ?1 || '%' ESCAPE '\\' OR CODE = ?2 OR CODE = ?3") +
                         order,
-                    {like, text, text.rightJustified(6, QLatin1Char('0'))});
+                    {like, search.codes[0], search.codes[1]});
     }
-    if (allDigits(text)) {
+    if (search.by == PartySearch::By::LongNumber) {
         return read(db,
                     kSelect + QStringLiteral(" WHERE Phone1 LIKE '%' || ?1 ESCAPE '\\' OR Phone2 LIKE '%' || ?1 ESCAPE '\\'"
                                              " OR Phone3 LIKE '%' || ?1 ESCAPE '\\' OR Phone4 LIKE '%' || ?1 ESCAPE '\\'"

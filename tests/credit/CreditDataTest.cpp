@@ -391,7 +391,8 @@ TEST_F(CreditData, PickerSearchRules) {
     };
     const Case cases[] = {
         {"", "000003 000002 000001 000012"},  // by name
-        {"12", "000001"},                      // Addr2 contains 12 (code 000012 needs all six digits)
+        {"12", "000001 000012"},               // Addr2 contains 12; the code zero-padded, as suppliers are found
+        {"012", "000012"},
         {"000012", "000012"},
         {"4567", "000003 000001"},             // the end of either phone
         {"김", "000002 000001"},
@@ -406,8 +407,6 @@ TEST_F(CreditData, PickerSearchRules) {
         for (const auto& r : *rows) codes << r.code;
         EXPECT_EQ(codes.join(' '), c.codes) << c.text;
     }
-    EXPECT_TRUE(IsNumericText("-1,234.5"));
-    EXPECT_FALSE(IsNumericText("12a"));
 }
 
 // Field widths count characters as the columns do: a name of 40 characters with emoji (79 UTF-16

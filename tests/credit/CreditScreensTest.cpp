@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include <QApplication>
+#include <QFile>
+#include <QDir>
 #include <QCheckBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,11 +21,14 @@
 #include "credit/CreditScreens.h"
 #include "credit/CustomerScreens.h"
 #include "credit/ReceiptScreens.h"
+#include "db/Dao.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
 #include "common/CodeBox.h"
 #include "common/LookupDriver.h"
 #include "support/LockProbe.h"
+#include "support/TableDump.h"
+#include "support/ScriptedPrompter.h"
 #include "support/SpreadDriver.h"
 #include "CreditFixture.h"
 
@@ -127,6 +136,72 @@ TEST_F(DateBoxesOfTheCreditDialogs, BirthdayAndMemorialDay) {
     EXPECT_EQ(count("Client"), 0);
 }
 
+// A box that stands open as a real one does: while it waits for its answer, the events queued
+// behind it run (a check scheduled when the date box was left among them).
+class WaitingPrompter : public test::ScriptedPrompter {
+public:
+    MsgAnswer ask(const MsgRequest& req) override {
+        QDialog box;
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QCoreApplication::processEvents();
+        box.hide();
+        return ScriptedPrompter::ask(req);
+    }
+};
+
+// A wrong date typed and 저장 clicked at once: the date's message is shown once, not by the leave
+// check and by the save both.
+TEST_F(DateBoxesOfTheCreditDialogs, ClickingSaveTellsTheWrongDateOnce) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>(QLineEdit*&, QPushButton*&)> make;
+    };
+    const Case cases[] = {
+        {"입금 등록", [this](QLineEdit*& box, QPushButton*& save) {
+             auto d = std::make_unique<ReceiptDialog>(gDBCredit);
+             d->setMode(1);
+             d->setClientID("000001");
+             box = d->txtDate;
+             save = d->btnSave;
+             return std::unique_ptr<QDialog>(std::move(d));
+         }},
+        {"기념일", [this](QLineEdit*& box, QPushButton*& save) {
+             auto d = std::make_unique<CustomerDialog>(gDBCredit);
+             d->setMode(1);
+             d->HCTxtName->setText("박영희");
+             box = d->mbMemoDay;
+             save = d->btnSave;
+             return std::unique_ptr<QDialog>(std::move(d));
+         }},
+        {"생일", [this](QLineEdit*& box, QPushButton*& save) {
+             auto d = std::make_unique<CustomerDialog>(gDBCredit);
+             d->setMode(1);
+             d->HCTxtName->setText("박영희");
+             box = d->mbBirthDay;
+             save = d->btnSave;
+             return std::unique_ptr<QDialog>(std::move(d));
+         }},
+    };
+    addClient("000001", "김철수", 0, 500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit* box = nullptr;
+        QPushButton* save = nullptr;
+        const auto d = c.make(box, save);
+        showActive(*d);
+        WaitingPrompter waiting;
+        box->setFocus();
+        box->setText("20241345");
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(waiting.texts().join('|'), kBadDate);
+        d->reject();
+    }
+    EXPECT_EQ(count("Client"), 1);
+    EXPECT_EQ(count("Receive"), 0);
+}
+
 // 잔액 follows each amount as it is left, though the amount box rewrites what is typed with
 // thousands separators.
 TEST_F(CreditScreens, ReceiptBalanceFollowsTheTypedAmounts) {
@@ -194,9 +269,16 @@ TEST_F(CreditScreens, CustomerBoxLookups) {
 }
 
 // The payment screen's credit button: the dialog hands the credit back unbooked (the sale books it),
-// proposes what remains and refuses more than that; closing it hands nothing back.
+// proposes what remains and refuses more than that; closing it hands nothing back. It looks the
+// customer up in the credit book the payment screen gives it: here a copy, while the program's own
+// book has no customer at all.
 TEST_F(CreditScreens, CreditHandOffFromThePaymentScreen) {
     addClient("000001", "김철수", 0, 500);
+    const QString copy = QDir(folder).filePath("Counter.db");
+    ASSERT_TRUE(QFile::copy(creditFile(), copy));
+    sql::Database screenBook;
+    ASSERT_TRUE(OpenDB(screenBook, copy));
+    ASSERT_TRUE(gDBCredit.exec("DELETE FROM Client"));
     struct Case {
         const char* amount;  // typed over the proposal; "" keeps it
         bool save;           // 저장 pressed (otherwise only 닫기)
@@ -224,7 +306,8 @@ TEST_F(CreditScreens, CreditHandOffFromThePaymentScreen) {
             if (c.save) dlg.btnSave->click();
             if (!c.handed) dlg.btnClose->click();
         });
-        const auto p = credit::OpenCreditForPayment(nullptr, Currency::fromWhole(15000), "[03]12:00, 불고기 x 2");
+        const auto p =
+            credit::OpenCreditForPayment(nullptr, screenBook, Currency::fromWhole(15000), "[03]12:00, 불고기 x 2");
         EXPECT_EQ(p.has_value(), c.handed) << c.amount;
         if (p) {
             EXPECT_EQ(p->clientCode, "000001");
@@ -233,7 +316,9 @@ TEST_F(CreditScreens, CreditHandOffFromThePaymentScreen) {
         EXPECT_EQ(texts().join('|'), c.box) << c.amount;
     }
     EXPECT_EQ(count("CREDIT"), 0);  // nothing booked before the sale closes
-    EXPECT_EQ(now("000001"), 500);
+    EXPECT_EQ(test::Rows(screenBook, "SELECT COUNT(*) FROM CREDIT"), QStringList{"0"});
+    EXPECT_EQ(test::Rows(screenBook, "SELECT NowBalance FROM Client"), QStringList{"500"});
+    addClient("000001", "김철수", 0, 500);
 
     // Opened from elsewhere it books at once; a name typed but not looked up books nothing.
     setModalHandler([&](QDialog& d) {

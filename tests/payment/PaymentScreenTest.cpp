@@ -176,11 +176,19 @@ TEST_F(Counter, CardPickedOnThisScreenWithFeeAndCashPart) {
 TEST_F(Counter, CreditIsBookedOnlyWithTheSale) {
     PlugCreditBook();
     std::vector<std::pair<Currency, QString>> proposed;
+    std::vector<const sql::Database*> books;
     Currency answer = Currency::fromWhole(30000);
-    payment::SetCreditDialog([&](QWidget*, Currency remaining, const QString& detail) -> std::optional<PendingCredit> {
+    payment::SetCreditDialog([&](QWidget*, sql::Database& book, Currency remaining,
+                                 const QString& detail) -> std::optional<PendingCredit> {
         proposed.push_back({remaining, detail});
+        books.push_back(&book);
         return PendingCredit{"000001", answer, detail, ""};
     });
+    const auto creditSaved = [this] {
+        int n = 0;
+        for (const auto& f : prompts.floats()) n += f.text == "외상장부에 자료가 저장되었습니다.";
+        return n;
+    };
 
     // Part on credit, then the screen is cancelled: no credit stays booked.
     {
@@ -198,7 +206,9 @@ TEST_F(Counter, CreditIsBookedOnlyWithTheSale) {
     EXPECT_EQ(proposed[0].first, Currency::fromWhole(42000));
     EXPECT_EQ(proposed[0].second, "[03]18:30, 김치찌개x3, 소주x4");
     EXPECT_EQ(proposed[1].first, Currency::fromWhole(12000));
+    EXPECT_EQ(books, (std::vector<const sql::Database*>{&gDBCredit, &gDBCredit}));  // the screen's own book
     EXPECT_EQ(creditRows("SELECT COUNT(*) FROM CREDIT"), QStringList{"0"});
+    EXPECT_EQ(creditSaved(), 0);  // nothing was saved
     EXPECT_EQ(creditRows("SELECT NowBalance FROM Client"), QStringList{"10000"});
 
     // Partly on credit, the rest in cash with change from the rest only.
@@ -208,7 +218,9 @@ TEST_F(Counter, CreditIsBookedOnlyWithTheSale) {
         d->txtInput[1]->setText("20,000");
         d->recompute(1);
         EXPECT_EQ(d->txtInput[3]->text(), "8,000");
+        EXPECT_EQ(creditSaved(), 0);  // taken, not yet stored
         ASSERT_TRUE(d->Proc_Save());
+        EXPECT_EQ(creditSaved(), 1);
     }
     EXPECT_EQ(basic("SELECT Gubun, Kum, DC FROM Deposit"), QStringList{"0|12000|0"});
     EXPECT_EQ(creditRows("SELECT TCODE, TOTAL FROM CREDIT"), QStringList{"000001|30000"});
@@ -223,6 +235,23 @@ TEST_F(Counter, CreditIsBookedOnlyWithTheSale) {
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(basic("SELECT Kum, DC FROM Deposit WHERE TableNo = 5"), QStringList{"0|0"});
     EXPECT_EQ(creditRows("SELECT NowBalance FROM Client"), QStringList{"48000"});
+    EXPECT_EQ(creditSaved(), 2);
+}
+
+// The credit dialog is opened on the credit book the payment screen was given, not the program's.
+TEST_F(Counter, CreditDialogGetsTheScreensOwnBook) {
+    PlugCreditBook();
+    sql::Database screenBook;
+    ASSERT_TRUE(OpenDB(screenBook, appState().gDBCreditFile));
+    const sql::Database* given = nullptr;
+    payment::SetCreditDialog([&](QWidget*, sql::Database& book, Currency, const QString&) -> std::optional<PendingCredit> {
+        given = &book;
+        return std::nullopt;
+    });
+    PaymentDialog d(gDBBasic, screenBook, &map);
+    d.InitForm(3);
+    d.cmdCredit->click();
+    EXPECT_EQ(given, &screenBook);
 }
 
 TEST_F(Counter, CorrectionRewritesOnlyThePayment) {

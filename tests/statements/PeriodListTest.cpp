@@ -132,6 +132,31 @@ TEST_F(Receipts, DeletingTheCashLineOfACardPaymentTakesTheWholePayment) {
     EXPECT_EQ(prompts.last().text, "삭제할 자료를 선택하세요.");
 }
 
+// The subtotals and the totals follow each F4, without 조회.
+TEST_F(Receipts, TheTotalsFollowEachDelete) {
+    CollectionListWindow w(gDBBasic);
+    open(w);
+    const struct {
+        int row;
+        QStringList after;
+    } steps[] = {
+        {1,
+         {"2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00", "2026-05-01|12-30-00|1|카드|9500|500|2026-05-01-12-30-00",
+          "2026-05-01|18-00-00|2|현금|5000|100|2026-05-01-18-00-00", "[소 계]||||16500|600|",
+          "2026-05-02|12-00-00|1|현금|3000|0|2026-05-02-12-00-00", "[합 계]||||19500|600|"}},
+        {2,  // the card payment, both its lines; each day keeps one line and no subtotal
+         {"2026-05-01|18-00-00|2|현금|5000|100|2026-05-01-18-00-00",
+          "2026-05-02|12-00-00|1|현금|3000|0|2026-05-02-12-00-00", "[합 계]||||8000|100|"}},
+        {2, {"2026-05-01|18-00-00|2|현금|5000|100|2026-05-01-18-00-00", "[합 계]||||5000|100|"}},
+    };
+    for (const auto& s : steps) {
+        w.spList->SetActiveCell(1, s.row);
+        prompts.answer(MsgAnswer::Yes);
+        w.DeleteSelected();
+        EXPECT_EQ(periodGridRows(*w.spList), s.after) << s.row;
+    }
+}
+
 TEST_F(Receipts, ACardTotalStoredRoundedIsFoundByItsStamp) {
     addDeposit("2026-05-04-12-00-00", 1, QVariant(9500.5), QVariant(499.5), 4);
     addCardTotal(1, "2026-05-04-12-00-00", 9501, 500);
@@ -251,6 +276,28 @@ TEST_F(Sales, DeleteTakesOnlyTheKindShownAndPutsStockBack) {
     EXPECT_EQ(sold->rows, 1);
     EXPECT_DOUBLE_EQ(value(gDBBasic, "SELECT NowStock FROM Product WHERE Code = '000002'").toDouble(), 0);
     EXPECT_EQ(DeleteSaleLine(gDBBasic, "2026-05-02-12-00-00", 1, "999999", 0)->rows, 1);
+}
+
+TEST_F(Sales, TheTotalsFollowEachDelete) {
+    SalesListWindow w(gDBBasic);
+    open(w);
+    const struct {
+        int row;
+        QStringList after;
+    } steps[] = {
+        {1,
+         {"2026-05-01|12-00-00|1|소주(360ml)|3|4000|12000|000002", "2026-05-01|19-00-00|2|김치찌개|1|8000|8000|000001",
+          "[소 계]||||4||20000|", "2026-05-02|12-00-00|1||1|||999999", "[합 계]||||5||20000|"}},
+        {4,  // one day left: no subtotal
+         {"2026-05-01|12-00-00|1|소주(360ml)|3|4000|12000|000002", "2026-05-01|19-00-00|2|김치찌개|1|8000|8000|000001",
+          "[합 계]||||4||20000|"}},
+    };
+    for (const auto& s : steps) {
+        w.spList->SetActiveCell(1, s.row);
+        prompts.answer(MsgAnswer::Yes);
+        w.DeleteSelected();
+        EXPECT_EQ(periodGridRows(*w.spList), s.after) << s.row;
+    }
 }
 
 TEST_F(Sales, StreamingInSmallChunksGivesTheSameLines) {
