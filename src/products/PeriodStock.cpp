@@ -1,7 +1,6 @@
 #include "products/PeriodStock.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,9 +25,27 @@ DbFailure reportFailure(const sql::Database& report) {
 
 }  // namespace
 
-VoidOutcome SumStockMoves(sql::Database& basic, const QString& q, const QStringList& params,
-                          std::unordered_map<std::string, StockMoves>& acc, bool periodIsEmpty,
-                          Decimal4 StockMoves::*inPeriod, bool beforeIssued) {
+VoidOutcome SumStockMovement(sql::Database& basic, const StockMovement& m, const std::optional<StockPeriod>& period,
+                             std::unordered_map<std::string, StockMoves>& acc,
+                             std::unordered_set<std::string>* emptyQuantity) {
+    // Each row: (product code, dated before the period, quantity).
+    QString q = QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                    .arg(QLatin1String(m.product),
+                         period && m.date ? QLatin1String(m.date) + QStringLiteral(" < ?1") : QStringLiteral("0"),
+                         QLatin1String(m.quantity), QLatin1String(m.table));
+    // Without a period every row is read, in stored order.
+    if (!period || m.history) q += QStringLiteral(" NOT INDEXED");
+    QStringList params;
+    bool periodIsEmpty = false;
+    if (period && m.date) {
+        // A stamp of the to-date sorts at or below to + "-99-99-99". Rows up to the later of the two
+        // bounds matter: a from-date after the to-date still has an opening stock.
+        const QString to = m.stamped ? period->to + QStringLiteral("-99-99-99") : period->to;
+        q += QStringLiteral(" WHERE %1 <= ?2").arg(QLatin1String(m.date));
+        params = {period->from, std::max(period->from, to)};
+        periodIsEmpty = period->from > period->to;
+    }
+    const bool beforeTaken = m.takes();
     // Straight on the engine: text is read without making a QString per row.
     sqlite3_stmt* st = nullptr;
     const QByteArray sqlText = q.toUtf8();
@@ -46,11 +63,12 @@ VoidOutcome SumStockMoves(sql::Database& basic, const QString& q, const QStringL
             key.assign(text, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
             auto found = acc.find(key);
             if (found == acc.end()) continue;
+            if (emptyQuantity && sqlite3_column_type(st, 2) == SQLITE_NULL) emptyQuantity->insert(key);
             const Decimal4 qty = StockQuantity(sqlite3_column_double(st, 2));
             if (sqlite3_column_int(st, 1))
-                found->second.opening += beforeIssued ? Decimal4() - qty : qty;
+                found->second.opening += beforeTaken ? Decimal4() - qty : qty;
             else if (!periodIsEmpty)
-                found->second.*inPeriod += qty;
+                found->second.*(m.into) += qty;
         }
     }
     if (rc != SQLITE_DONE) {
@@ -84,34 +102,11 @@ VoidOutcome CreateStockReport(sql::Database& basic, sql::Database& report, const
     for (const auto& r : products->rows())
         acc.emplace(sql::toText(r[cCode]).toStdString(), StockMoves{StockQuantity(sql::toDouble(r[cBase])), {}, {}, {}});
 
-    // A stamp "YYYY-MM-DD-HH-MM-SS" of the to-date sorts at or below to + "-99-99-99". Rows up to
-    // the later of the two bounds matter: a from-date after the to-date still has an opening stock.
-    const QString toStamp = to + QStringLiteral("-99-99-99");
-    const QString upperDate = std::max(from, to);
-    const QString upperStamp = std::max(from, toStamp);
-    const bool empty = from > to;
     // The opening stock needs every sale before the period, so the sales history is read in one
     // pass in stored order; through the date index each row is a random lookup and the same rows
     // take about twice as long (docs/performance.md).
-    const std::function<VoidOutcome()> passes[] = {
-        [&] {
-            return SumStockMoves(basic, QStringLiteral("SELECT PCode, BuyDate < ?1, Quantity FROM Buy WHERE BuyDate <= ?2"),
-                           {from, upperDate}, acc, empty, &StockMoves::received, false);
-        },
-        [&] {
-            return SumStockMoves(basic,
-                           QStringLiteral("SELECT PCode, DealDate < ?1, Quant FROM SaleView NOT INDEXED WHERE DealDate <= ?2"),
-                           {from, upperStamp}, acc, empty, &StockMoves::issued, true);
-        },
-        [&] {
-            return SumStockMoves(basic, QStringLiteral("SELECT PCODE, EDATE < ?1, QUANTITY FROM EditStock WHERE EDATE <= ?2"),
-                           {from, upperDate}, acc, empty, &StockMoves::corrected, false);
-        },
-        // Open order lines have no date: all of them count as issued in any period.
-        [&] { return SumStockMoves(basic, QStringLiteral("SELECT PCode, 0, Quant FROM Sale"), {}, acc, false, &StockMoves::issued, false); },
-    };
-    for (const auto& pass : passes)
-        if (const VoidOutcome done = pass(); !done) return done.failure();
+    for (const StockMovement& m : StockMovements())
+        if (const VoidOutcome done = SumStockMovement(basic, m, StockPeriod{from, to}, acc); !done) return done.failure();
     if (!reading.end()) return DbFailure::fromDatabase(basic, pq);
 
     sql::Transaction tr(report);

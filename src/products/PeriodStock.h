@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <QString>
@@ -22,13 +23,20 @@ namespace pel::products {
 // two passes cannot make one report disagree with itself; one transaction on the scratch database.
 VoidOutcome CreateStockReport(sql::Database& basic, sql::Database& report, const QString& from, const QString& to);
 
-// Adds the rows of one movement query to acc in one pass, straight on the engine (no sorting, no
-// QString per row). Each row of q is (product code, dated before the period, quantity); params are
-// bound in order. A row dated before goes to the opening stock (taken off it when beforeIssued), any
-// other to inPeriod unless periodIsEmpty. Codes not in acc are skipped; an empty quantity counts as 0.
-VoidOutcome SumStockMoves(sql::Database& basic, const QString& q, const QStringList& params,
-                          std::unordered_map<std::string, StockMoves>& acc, bool periodIsEmpty,
-                          Decimal4 StockMoves::*inPeriod, bool beforeIssued);
+// The period a movement is summed over: rows dated before from go to the opening stock, rows up to
+// to ("YYYY-MM-DD", both included) into the period's sums; when from is after to the period holds
+// nothing but rows up to from still make the opening stock. Undated rows always count in the period.
+struct StockPeriod {
+    QString from, to;
+};
+
+// Adds the rows of one movement (products/ProductStock.h StockMovements) to acc in one pass,
+// straight on the engine (no sorting, no QString per row): over period, or every row into its sum
+// when there is none. Codes not in acc are skipped; an empty quantity counts as 0, and its product's
+// code goes into emptyQuantity when that is given.
+VoidOutcome SumStockMovement(sql::Database& basic, const StockMovement& movement, const std::optional<StockPeriod>& period,
+                             std::unordered_map<std::string, StockMoves>& acc,
+                             std::unordered_set<std::string>* emptyQuantity = nullptr);
 
 // Empties the work table.
 VoidOutcome ClearStockReport(sql::Database& report);

@@ -30,14 +30,28 @@ products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, do
     return products::Done{};
 }
 
+const std::array<StockMovement, 4>& StockMovements() {
+    static const std::array<StockMovement, 4> list{{
+        {"Buy", "PCode", "Quantity", "BuyDate", false, false, &StockMoves::received},
+        {"SaleView", "PCode", "Quant", "DealDate", true, true, &StockMoves::issued},
+        {"Sale", "PCode", "Quant", nullptr, false, false, &StockMoves::issued},
+        {"EditStock", "PCODE", "QUANTITY", "EDATE", false, false, &StockMoves::corrected},
+    }};
+    return list;
+}
+
 Outcome<std::optional<double>> GetCalcProductQnt(sql::Database& db, const QString& code) {
-    // One read: the opening stock, then every movement row, each summed exactly.
-    const QString q = QStringLiteral(
-        "SELECT 0, BaseStock FROM Product WHERE Code = ?1"
-        " UNION ALL SELECT 1, Quantity FROM Buy WHERE PCode = ?1"
-        " UNION ALL SELECT 2, Quant FROM Sale WHERE PCode = ?1"
-        " UNION ALL SELECT 2, Quant FROM SaleView WHERE PCode = ?1"
-        " UNION ALL SELECT 3, QUANTITY FROM EditStock WHERE PCODE = ?1");
+    // One read: the opening stock (kind 0), then every movement row (kind = its place in the list + 1),
+    // each summed exactly.
+    static const QString q = [] {
+        QString text = QStringLiteral("SELECT 0, BaseStock FROM Product WHERE Code = ?1");
+        int kind = 0;
+        for (const StockMovement& m : StockMovements())
+            text += QStringLiteral(" UNION ALL SELECT %1, %2 FROM %3 WHERE %4 = ?1")
+                        .arg(++kind)
+                        .arg(QLatin1String(m.quantity), QLatin1String(m.table), QLatin1String(m.product));
+        return text;
+    }();
     sql::Statement st(db, q);
     if (!st.prepared() || !st.bindAll({code})) return DbFailure::fromDatabase(db, q);
     StockMoves moves;
@@ -46,15 +60,13 @@ Outcome<std::optional<double>> GetCalcProductQnt(sql::Database& db, const QStrin
     while ((rc = st.step()) == SQLITE_ROW) {
         const QVariant v = st.value(1);
         const Decimal4 qty = StockQuantity(sql::toDouble(v));
-        switch (sql::toInt64(st.value(0))) {
-        case 0:
+        const auto kind = sql::toInt64(st.value(0));
+        if (kind == 0) {
             found = true;
             baseEmpty = v.isNull();
             moves.opening = qty;
-            break;
-        case 1: moves.received += qty; break;
-        case 2: moves.issued += qty; break;
-        default: moves.corrected += qty; break;
+        } else {
+            moves.*(StockMovements()[static_cast<size_t>(kind - 1)].into) += qty;
         }
     }
     if (rc != SQLITE_DONE) return DbFailure::fromDatabase(db, q);

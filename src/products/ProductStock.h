@@ -3,6 +3,7 @@
 // correction of the program moves stock through UpdateProductQnt. Nothing here shows a box: the
 // caller shows products/ProductMessages.h's box for a refusal or failure once its own transaction
 // has ended.
+#include <array>
 #include <optional>
 
 #include <QString>
@@ -30,6 +31,20 @@ struct StockMoves {
 };
 // A stored quantity as stock reckons it; an empty one, or one beyond what stock holds, is 0.
 inline Decimal4 StockQuantity(double stored) { return Decimal4::fromDouble(stored).value_or(Decimal4()); }
+
+// Every kind of row that moves stock, and which way it moves it: the one list the stock query
+// below, the period stock report and the data check read.
+struct StockMovement {
+    const char* table;
+    const char* product;   // the product code column
+    const char* quantity;  // the quantity column
+    const char* date;      // the date column; nullptr: no date (open order lines count in every period)
+    bool stamped;          // the date column holds a stamp "YYYY-MM-DD-HH-MM-SS", not a day
+    bool history;          // the sales history, by far the longest: read in stored order, not by its date index
+    Decimal4 StockMoves::*into;  // received and corrected add to the stock, issued takes from it
+    bool takes() const { return into == &StockMoves::issued; }
+};
+const std::array<StockMovement, 4>& StockMovements();
 
 // BaseStock + purchases - open order lines - sales history + corrections (StockMoves); no value
 // when the product does not exist. Missing quantities count as 0; an empty BaseStock is a failure.

@@ -9,6 +9,7 @@
 #include "common/TextHelpers.h"
 #include "common/LookupDriver.h"
 #include "products/ProductStock.h"
+#include "suppliers/SupplierRecord.h"
 
 namespace pel::statements {
 
@@ -39,6 +40,14 @@ CodeBox* makeClientBox(Side side, sql::Database& book, QWidget* parent) {
 }  // namespace
 
 std::optional<QString> ClientName(sql::Database& book, Side side, const QString& code) {
+    if (side == Side::Supplier) {
+        suppliers::Supplier s(book);
+        s.setCode(code);
+        const Outcome<bool> found = s.Find();
+        if (!found.ok() || !found.value()) return std::nullopt;
+        return s.fields.name;
+    }
+    // Customers: the credit book lies below this folder, so its one name read stays here.
     const SideTables& t = tablesOf(side);
     const auto v = book.scalar(QStringLiteral("SELECT ifnull(%1,'') FROM %2 WHERE CODE = ?").arg(t.nameField, t.clients),
                                {code});

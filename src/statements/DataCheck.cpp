@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "db/Dao.h"
 #include "db/ReportDb.h"
 #include "products/PeriodStock.h"
 #include "products/ProductStock.h"
 #include "purchase/PurchaseBook.h"
+#include "suppliers/SupplierRecord.h"
 
 namespace pel::statements {
 
@@ -20,6 +22,7 @@ namespace {
 const QString kTable = QStringLiteral("고객별미수금");
 const QString kArrow = QStringLiteral(" ▷ ");
 const QString kFixed = QStringLiteral(" 수정");
+const QString kKept = QStringLiteral(" 유지");
 
 QString tail(const char* procedure) {
     return QStringLiteral(") in procedure ") + QString::fromLatin1(procedure) + QStringLiteral(" of Form FrmVerify");
@@ -64,7 +67,7 @@ long long CountCheckSteps(sql::Database& basic, sql::Database& credit) {
            5 * count(basic, QStringLiteral("SELECT COUNT(*) FROM Product WHERE NonStock = 0"));
 }
 
-VoidOutcome CheckPurchaseTotals(sql::Database& basic, QStringList& lines, const CheckProgress& step) {
+VoidOutcome CheckPurchaseTotals(sql::Database& basic, Findings& found, const CheckProgress& step) {
     const QString q = QStringLiteral(
         "SELECT Buy.CODE, BuyDate, Trader.C_Name, Product.PName, Quantity, Price, DC, Total FROM Buy"
         " LEFT JOIN Trader ON Buy.TCode = Trader.CODE LEFT JOIN Product ON Buy.PCode = Product.Code"
@@ -73,15 +76,15 @@ VoidOutcome CheckPurchaseTotals(sql::Database& basic, QStringList& lines, const 
     if (!tr.active()) return procedureFailure(basic, tail("Check_Total_Buy"));
     const auto rs = OpenSnapshot(basic, q);
     if (!rs) return rs.failure();
-    QStringList made;
+    Findings made;
     for (const auto& r : rs->rows()) {
         const std::optional<Currency> stored = r[7].isNull() ? std::nullopt : std::optional(sql::toCurrency(r[7]));
         const double qty = sql::toDouble(r[4]);
         const Currency price = purchase::PriceOf(r[5]);
         const Currency dc = sql::toCurrency(r[6]);
-        // An empty quantity or price is no figure to reckon from: the line keeps what it holds,
-        // and the report names the empty field instead of showing it as 0.
-        const bool emptyField = r[4].isNull() || r[5].isNull();
+        // An empty quantity, price or discount is no figure to reckon from: the line keeps what it
+        // holds, and the report names the empty field instead of showing it as 0.
+        const bool emptyField = r[4].isNull() || r[5].isNull() || r[6].isNull();
         const std::optional<Currency> reckoned =
             emptyField ? std::nullopt : purchase::LineTotal(qty, price, dc);
         // The line as the report names it: date, supplier, product and the figures it was reckoned from.
@@ -89,10 +92,12 @@ VoidOutcome CheckPurchaseTotals(sql::Database& basic, QStringList& lines, const 
             return sql::toText(r[1]) + QLatin1Char(' ') + sql::toText(r[2]) + QLatin1Char(' ') + sql::toText(r[3]) +
                    QLatin1Char(' ') + (r[4].isNull() ? QStringLiteral("(수량 없음)") : GeneralNumber(qty)) +
                    QLatin1Char('x') + (r[5].isNull() ? QStringLiteral("(단가 없음)") : price.toPlainString()) +
-                   QStringLiteral("(할인금액:") + dc.toPlainString() + QStringLiteral(")   ");
+                   (r[6].isNull() ? QStringLiteral("(할인금액 없음)") : QStringLiteral("(할인금액:") + dc.toPlainString() + QLatin1Char(')')) +
+                   QStringLiteral("   ");
         };
         if (!reckoned) {
-            made << QStringLiteral("[매입 합계금액 확인 필요] : ") + described() + moneyText(stored) + QStringLiteral(" 유지");
+            made.lines << QStringLiteral("[매입 합계금액 확인 필요] : ") + described() + moneyText(stored) + kKept;
+            ++made.kept;
             if (step) step();
             continue;
         }
@@ -100,17 +105,18 @@ VoidOutcome CheckPurchaseTotals(sql::Database& basic, QStringList& lines, const 
         if (!stored || *stored != total) {
             if (!purchase::RepairPurchaseTotal(basic, static_cast<int>(sql::toInt64(r[0])), total))
                 return procedureFailure(basic, tail("Check_Total_Buy"));
-            made << QStringLiteral("[매입 합계금액 오류 수정] : ") + described() + moneyText(stored) + kArrow +
-                        total.toPlainString() + kFixed;
+            made.lines << QStringLiteral("[매입 합계금액 오류 수정] : ") + described() + moneyText(stored) + kArrow +
+                              total.toPlainString() + kFixed;
         }
         if (step) step();
     }
     if (!tr.commit()) return procedureFailure(basic, tail("Check_Total_Buy"));
-    lines << made;
+    found.lines << made.lines;
+    found.kept += made.kept;
     return {};
 }
 
-VoidOutcome CheckBalances(sql::Database& book, sql::Database& report, Side side, QStringList& lines,
+VoidOutcome CheckBalances(sql::Database& book, sql::Database& report, Side side, Findings& found,
                           const CheckProgress& step) {
     const SideTables& t = tablesOf(side);
     struct Client {
@@ -159,22 +165,25 @@ VoidOutcome CheckBalances(sql::Database& book, sql::Database& report, Side side,
     if (const VoidOutcome written = writeCheckRows(report, rows, "Check_Client"); !written) return written.failure();
 
     QStringList made;
-    sql::Statement upd(book, QStringLiteral("UPDATE %1 SET NowBalance = ? WHERE CODE = ?").arg(t.clients));
-    if (!upd.prepared()) return procedureFailure(book, tail("Check_Client"));
+    // Suppliers through their record; the credit book lies below this folder, so its one
+    // statement stays here.
+    const auto repair = [&](const Client& c) -> bool {
+        if (side == Side::Supplier) return suppliers::Supplier::RepairBalance(book, c.code, c.recomputed).ok();
+        return book.exec(QStringLiteral("UPDATE %1 SET NowBalance = ? WHERE CODE = ?").arg(t.clients),
+                         {QVariant::fromValue(c.recomputed), c.code});
+    };
     for (const Client& c : clients) {
         if (c.stored && *c.stored == c.recomputed) continue;
-        upd.reset();
-        upd.bindAll({QVariant::fromValue(c.recomputed), c.code});
-        if (upd.step() != SQLITE_DONE) return procedureFailure(book, tail("Check_Client"));
+        if (!repair(c)) return procedureFailure(book, tail("Check_Client"));
         made << QStringLiteral("[잔액계산 오류 수정] : ") + c.name + QLatin1Char(' ') + moneyText(c.stored) + kArrow +
                     c.recomputed.toPlainString() + kFixed;
     }
     if (!tr.commit()) return procedureFailure(book, tail("Check_Client"));
-    lines << made;
+    found.lines << made;
     return {};
 }
 
-VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList& lines, const CheckProgress& step) {
+VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, Findings& found, const CheckProgress& step) {
     struct Product {
         QString code, name;
         std::optional<double> stored;
@@ -197,19 +206,10 @@ VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList&
         }
     }
     // Each movement table read once in stored order and summed per product here: a grouped query
-    // over the sales history would sort millions of rows.
-    const struct {
-        const char* sql;
-        Decimal4 StockMoves::*into;
-    } passes[] = {{"SELECT PCode, 0, Quantity FROM Buy NOT INDEXED", &StockMoves::received},
-                  {"SELECT PCode, 0, Quant FROM SaleView NOT INDEXED", &StockMoves::issued},
-                  {"SELECT PCode, 0, Quant FROM Sale NOT INDEXED", &StockMoves::issued},
-                  {"SELECT PCODE, 0, QUANTITY FROM EditStock NOT INDEXED", &StockMoves::corrected}};
-    for (const auto& p : passes) {
-        // No row is dated before: every movement counts into its own sum.
-        if (const VoidOutcome summed =
-                products::SumStockMoves(basic, QString::fromLatin1(p.sql), {}, stock, false, p.into, false);
-            !summed)
+    // over the sales history would sort millions of rows. No period: every row counts into its sum.
+    std::unordered_set<std::string> emptyQuantity;
+    for (const StockMovement& m : StockMovements()) {
+        if (const VoidOutcome summed = products::SumStockMovement(basic, m, std::nullopt, stock, &emptyQuantity); !summed)
             return summed.failure();
         if (step)
             for (size_t i = 0; i < products.size(); ++i) step();
@@ -222,25 +222,33 @@ VoidOutcome CheckStock(sql::Database& basic, sql::Database& report, QStringList&
     }
     if (const VoidOutcome written = writeCheckRows(report, rows, "Check_Stock"); !written) return written.failure();
 
-    QStringList made;
+    Findings made;
     for (const Product& p : products) {
         if (p.stored && StockQuantity(*p.stored) == p.closing) continue;
+        if (emptyQuantity.count(p.code.toStdString())) {
+            // A row with no quantity is no figure to reckon from: the stock stays as it is.
+            made.lines << QStringLiteral("[재고계산 확인 필요] : ") + p.name + QStringLiteral(" (수량 없는 자료 있음) ") +
+                              (p.stored ? GeneralNumber(*p.stored) : QString()) + kKept;
+            ++made.kept;
+            continue;
+        }
         if (!RepairStoredStock(basic, p.code, p.closing)) return procedureFailure(basic, tail("Check_Stock"));
-        made << QStringLiteral("[재고계산 오류 수정] : ") + p.name + QLatin1Char(' ') +
+        made.lines << QStringLiteral("[재고계산 오류 수정] : ") + p.name + QLatin1Char(' ') +
                     (p.stored ? GeneralNumber(*p.stored) : QString()) + kArrow + GeneralNumber(p.closing.toDouble()) + kFixed;
     }
     if (!tr.commit()) return procedureFailure(basic, tail("Check_Stock"));
-    lines << made;
+    found.lines << made.lines;
+    found.kept += made.kept;
     return {};
 }
 
 CheckRun RunDataCheck(sql::Database& basic, sql::Database& credit, sql::Database& report, const CheckProgress& step) {
     CheckRun run;
     const std::function<VoidOutcome()> checks[] = {
-        [&] { return CheckPurchaseTotals(basic, run.lines, step); },
-        [&] { return CheckBalances(basic, report, Side::Supplier, run.lines, step); },
-        [&] { return CheckBalances(credit, report, Side::Customer, run.lines, step); },
-        [&] { return CheckStock(basic, report, run.lines, step); },
+        [&] { return CheckPurchaseTotals(basic, run, step); },
+        [&] { return CheckBalances(basic, report, Side::Supplier, run, step); },
+        [&] { return CheckBalances(credit, report, Side::Customer, run, step); },
+        [&] { return CheckStock(basic, report, run, step); },
     };
     for (const auto& check : checks)
         if (const VoidOutcome done = check(); !done) run.failures.push_back(done.failure());

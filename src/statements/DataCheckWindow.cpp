@@ -116,9 +116,19 @@ void DataCheckWindow::Run() {
         close();
         return;
     }
-    const QString question = QStringLiteral("문제가 있는 자료가 발견 되었습니다.    ") + QStringLiteral("\r\n") +
-                             QStringLiteral("이자료는 모두 자동 수정되었습니다.") + QStringLiteral("\r\n") +
-                             QStringLiteral("수정된 자료에 대한 보고서를 보시겠습니까?");
+    // Say what was done: a value kept for want of a figure was not repaired.
+    const int kept = run.kept;
+    const int repaired = int(run.lines.size()) - kept;
+    const QString question =
+        QStringLiteral("문제가 있는 자료가 발견 되었습니다.    ") + QStringLiteral("\r\n") +
+        (kept == 0       ? QStringLiteral("이자료는 모두 자동 수정되었습니다.")
+         : repaired == 0 ? QStringLiteral("빈 항목이 있어 계산할 수 없는 자료이므로 수정하지 않고 그대로 두었습니다.")
+                         : QStringLiteral("%1건은 자동 수정되었고, 빈 항목이 있어 계산할 수 없는 %2건은 그대로 두었습니다.")
+                               .arg(repaired)
+                               .arg(kept)) +
+        QStringLiteral("\r\n") +
+        (repaired == 0 ? QStringLiteral("확인할 자료에 대한 보고서를 보시겠습니까?")
+                       : QStringLiteral("수정된 자료에 대한 보고서를 보시겠습니까?"));
     if (MsgYesNo(question, QString(), true) == vbYes) {
         m_report->show();
         m_report->raise();

@@ -172,6 +172,12 @@ DoneResult Supplier::UpdateBalance(sql::Database& db, const QString& code, Curre
     return Done{};
 }
 
+VoidOutcome Supplier::RepairBalance(sql::Database& db, const QString& code, Currency balance) {
+    const QString q = QStringLiteral("UPDATE Trader SET NowBalance = ? WHERE CODE = ?");
+    if (!db.exec(q, {QVariant::fromValue(balance), code})) return DbFailure::fromDatabase(db, q);
+    return {};
+}
+
 Outcome<QString> Supplier::GetClientName(sql::Database& db, const QString& code) {
     const QString q = QStringLiteral("SELECT C_Name FROM Trader WHERE CODE = ?");
     sql::Snapshot rs;

@@ -104,6 +104,10 @@ public:
     // Reads and changes no held value.
     static DoneResult UpdateBalance(sql::Database& db, const QString& code, Currency amount);
 
+    // Sets the stored payable of supplier code to balance, as the rows that move it give it (the data
+    // check's repair). Opens no transaction: the caller runs it inside the one it read those rows in.
+    static VoidOutcome RepairBalance(sql::Database& db, const QString& code, Currency balance);
+
     // The name of supplier code; "" when there is none or its name is empty.
     static Outcome<QString> GetClientName(sql::Database& db, const QString& code);
 

@@ -31,7 +31,7 @@ protected:
         addBuy(3, "2024-03-07", "000002", "000002", -1, 2.5, money(0), money(-2));   // -2.5 rounds to -3
         addBuy(4, "2024-03-08", "000002", "000003", 0.2, 0, money(0), money(0));
         run(gDBBasic, "INSERT INTO Buy (CODE, BuyDate, TCode, PCode, Quantity, Price, DC, Total)"
-                      " VALUES (5, '2024-03-09', '000002', '000003', 0, 100, NULL, 0)", {});  // empty counts as 0
+                      " VALUES (5, '2024-03-09', '000002', '000003', 0, 100, 0, 0)", {});
         addSold("000001", "2024-03-10-12-00-00", 3);
         addSold("999999", "2024-03-10-12-00-00", 5);  // a product no longer registered
         addOpenLine(1, "000001", 1);
@@ -163,3 +163,59 @@ TEST_F(PurchaseReckoning, AnEmptyQuantityOrPriceKeepsTheTotalAndIsNamed) {
         EXPECT_DOUBLE_EQ(value(gDBBasic, "SELECT NowStock FROM Product").toDouble(), 18);
     }
 }
+
+// An empty discount is kept and named as an empty quantity or price is, and a product that a row
+// without a quantity names keeps its stock: that row moves nothing in the check, on every run.
+TEST_F(PurchaseReckoning, AnEmptyDiscountOrQuantityMovesNothing) {
+    addProduct("000002", "생수", "", 0, 0, 79.5);
+    run(gDBBasic, "INSERT INTO Buy (CODE, BuyDate, TCode, PCode, Quantity, Price, DC, Total)"
+                  " VALUES (1, '2024-03-05', '000001', '000001', 5, 0.7, NULL, 3),"
+                  " (2, '2024-03-06', '000001', '000002', 74.5, 100, 0, 7450),"
+                  " (3, '2024-03-07', '000001', '000002', NULL, 100, 0, 500)", {});
+    run(gDBBasic, "UPDATE Trader SET NowBalance = 7953", {});
+    run(gDBBasic, "UPDATE Product SET NowStock = 5 WHERE Code = '000001'", {});
+    const QStringList expected{
+        "[매입 합계금액 확인 필요] : 2024-03-05 가나상사 원두 5x0.7(할인금액 없음)   3 유지",
+        "[매입 합계금액 확인 필요] : 2024-03-07 가나상사 생수 (수량 없음)x100(할인금액:0)   500 유지",
+        "[재고계산 확인 필요] : 생수 (수량 없는 자료 있음) 79.5 유지",
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const CheckRun run = RunDataCheck(gDBBasic, gDBCredit, gDBReport, {});
+        EXPECT_TRUE(run.failures.empty());
+        EXPECT_EQ(run.lines, expected) << pass;
+        EXPECT_EQ(run.kept, 3) << pass;
+        EXPECT_EQ(value(gDBBasic, "SELECT group_concat(Total) FROM Buy").toString(), "3,7450,500");
+        EXPECT_EQ(value(gDBBasic, "SELECT NowBalance FROM Trader").toInt(), 7953);
+        EXPECT_DOUBLE_EQ(value(gDBBasic, "SELECT NowStock FROM Product WHERE Code = '000002'").toDouble(), 79.5);
+    }
+}
+
+// The window says what the run did: kept lines are not called repaired.
+TEST_F(PurchaseReckoning, TheWindowSaysWhatWasKeptAndWhatRepaired) {
+    run(gDBBasic, "INSERT INTO Buy (CODE, BuyDate, TCode, PCode, Quantity, Price, DC, Total)"
+                  " VALUES (1, '2024-03-05', '000001', '000001', NULL, 1500, 0, 27000)", {});
+    run(gDBBasic, "UPDATE Trader SET NowBalance = 27000", {});
+    const struct {
+        const char* change;  // made before the run
+        const char* said;
+    } cases[] = {
+        {"SELECT 1",
+         "문제가 있는 자료가 발견 되었습니다.    \r\n"
+         "빈 항목이 있어 계산할 수 없는 자료이므로 수정하지 않고 그대로 두었습니다.\r\n"
+         "확인할 자료에 대한 보고서를 보시겠습니까?"},
+        {"UPDATE Trader SET NowBalance = 1",
+         "문제가 있는 자료가 발견 되었습니다.    \r\n"
+         "1건은 자동 수정되었고, 빈 항목이 있어 계산할 수 없는 1건은 그대로 두었습니다.\r\n"
+         "수정된 자료에 대한 보고서를 보시겠습니까?"},
+    };
+    QPointer<DataCheckWindow> w = new DataCheckWindow({gDBBasic, gDBCredit, gDBReport});
+    for (const auto& c : cases) {
+        run(gDBBasic, c.change, {});
+        prompts.clear();
+        prompts.answer(MsgAnswer::No);
+        w->Run();
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.said)}) << c.change;
+    }
+    delete w.data();
+}
+
