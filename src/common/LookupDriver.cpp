@@ -60,7 +60,7 @@ bool SearchDataForm(const QString& text, const LookupFactory& factory, int& coun
 }
 
 bool SearchDataText(const LookupFactory& factory, LookupKind kind, const QString& word, QString& text, bool offer,
-                    QString* pickedCode, TypedText typed) {
+                    QString* pickedCode, TypedText typed, const EntryAction& entry) {
     // A text of blanks only is not a search; "code name" is a record already taken.
     if (!text.isEmpty() && text.trimmed().isEmpty()) return false;
     if (typed == TypedText::MayBeResolved && text.contains(QLatin1Char(' '))) return false;
@@ -89,8 +89,9 @@ bool SearchDataText(const LookupFactory& factory, LookupKind kind, const QString
     const int answer = MsgYesNo(miss + QStringLiteral("\r\n[%1] %2을 등록하시겠습니까?").arg(text, word),
                                 word + QStringLiteral("등록"), true);
     if (answer != vbYes) return false;
-    const bool saved = kind == LookupKind::Supplier ? ActionAddTrader4Buy(text, code, name)
-                                                    : ActionAddTrader4Sale(text, code, name);
+    const bool saved = entry                            ? entry(text, code, name) && !code.isEmpty()
+                       : kind == LookupKind::Supplier ? ActionAddTrader4Buy(text, code, name)
+                                                      : ActionAddTrader4Sale(text, code, name);
     if (!saved) return false;
     text = code + QLatin1Char(' ') + name;
     if (pickedCode) *pickedCode = code;

@@ -62,9 +62,11 @@ bool SearchDataForm(const QString& text, const LookupFactory& factory, int& coun
 enum class TypedText { MayBeResolved, SearchAsTyped };
 
 // The common core of the code boxes. text is in and out: on a take it becomes code + " " + name,
-// and *pickedCode (when given) receives the code.
+// and *pickedCode (when given) receives the code. entry, when given, registers a record offered
+// for instead of the kind's registered entry action (a box working on a book of its own).
 bool SearchDataText(const LookupFactory& factory, LookupKind kind, const QString& word, QString& text, bool offer,
-                    QString* pickedCode = nullptr, TypedText typed = TypedText::MayBeResolved);
+                    QString* pickedCode = nullptr, TypedText typed = TypedText::MayBeResolved,
+                    const EntryAction& entry = {});
 
 bool SearchTrader(QString& text, bool offer, bool supplier, QString* pickedCode = nullptr,
                   TypedText typed = TypedText::MayBeResolved);

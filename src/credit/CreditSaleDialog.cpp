@@ -67,7 +67,9 @@ CreditSaleDialog::CreditSaleDialog(sql::Database& db, QWidget* parent) : QDialog
     // picked code apart from the name it shows, and typing again forgets it.
     HCTxtName->setResolver([this](QString& text, QString* code) {
         const bool ok = SearchDataText(pickerOverBook(), LookupKind::Customer, QStringLiteral("고객"), text, true, code,
-                                       TypedText::SearchAsTyped);
+                                       TypedText::SearchAsTyped, [this](const QString& typed, QString& c, QString& n) {
+                                           return AddCustomerFromBox(m_db, typed, c, n);
+                                       });
         if (ok && code && !code->isEmpty()) text = NamePart(text);
         return ok;
     });
@@ -85,7 +87,7 @@ CreditSaleDialog::CreditSaleDialog(sql::Database& db, QWidget* parent) : QDialog
 
 QString CreditSaleDialog::pickedCode() const { return HCTxtName->code(); }
 
-// Customers are looked up in the book this dialog books in, not the program's.
+// Customers are looked up (and a new one registered) in the book this dialog books in, not the program's.
 LookupFactory CreditSaleDialog::pickerOverBook() {
     return [this] { return std::unique_ptr<LookupDialog>(std::make_unique<CustomerPicker>(m_db, this)); };
 }

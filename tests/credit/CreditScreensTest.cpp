@@ -338,6 +338,28 @@ TEST_F(CreditScreens, CreditHandOffFromThePaymentScreen) {
     EXPECT_EQ(now("000001"), 3500);
 }
 
+// A customer the payment screen's credit dialog registers goes into the credit book it was given.
+TEST_F(CreditScreens, ANewCustomerFromThePaymentScreenGoesIntoItsBook) {
+    const QString copy = QDir(folder).filePath("Counter.db");
+    ASSERT_TRUE(QFile::copy(creditFile(), copy));
+    sql::Database screenBook;
+    ASSERT_TRUE(OpenDB(screenBook, copy));
+    prompts.answer(MsgAnswer::Yes);
+    setModalHandler([&](QDialog& d) {
+        if (auto* add = dynamic_cast<CustomerDialog*>(&d)) {
+            add->btnSave->click();
+            return;
+        }
+        auto& dlg = dynamic_cast<CreditSaleDialog&>(d);
+        typeAndEnter(dlg.HCTxtName, "최민호");
+        dlg.btnSave->click();
+    });
+    const auto p = credit::OpenCreditForPayment(nullptr, screenBook, Currency::fromWhole(15000), "[03]12:00, 불고기 x 2");
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(test::Rows(screenBook, "SELECT CODE || '|' || Name FROM Client"), QStringList{p->clientCode + "|최민호"});
+    EXPECT_EQ(count("Client"), 0);
+}
+
 // Typing in the credit book: a customer on the entry row books a row at once, figures are written
 // with TOTAL and the balance, refused cells get their old text back, and the strip follows.
 TEST_F(CreditScreens, CreditBookGridEntry) {
