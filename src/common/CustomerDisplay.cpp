@@ -37,8 +37,9 @@ QByteArray fitBytes(const QString& text, int width) {
 QByteArray PoleDisplayLine(const QString& left, const QString& right, bool centred) {
     if (centred) {
         const QByteArray text = fitBytes(left, kPoleWidth);
-        const int k = (kPoleWidth - static_cast<int>(text.size())) / 2;
-        return QByteArray(k, ' ') + text + QByteArray(k, ' ');
+        // The display takes whole lines of 32 bytes: an odd leftover blank goes to the right.
+        const int room = kPoleWidth - static_cast<int>(text.size());
+        return QByteArray(room / 2, ' ') + text + QByteArray(room - room / 2, ' ');
     }
     const QByteArray r = fitBytes(right, kPoleWidth);
     const int room = kPoleWidth - static_cast<int>(r.size());

@@ -8,10 +8,10 @@ namespace pel {
 inline constexpr int kPoleWidth = 32;
 inline constexpr char kPoleClear = 0x0B;
 
-// The bytes of one line. Centred: k blanks, the left text and k blanks, with k = (32 - width) / 2
-// rounded down (a text of odd width gives 31 bytes); the right text is not used. Not centred: the
-// left text padded or cut to 32 - width(right), then the right text. A text wider than the line is
-// cut at a whole character.
+// The bytes of one line, always 32. Centred: k blanks, the left text and the rest in blanks, with
+// k = (32 - width) / 2 rounded down (an odd width has its extra blank on the right); the right text
+// is not used. Not centred: the left text padded or cut to 32 - width(right), then the right text.
+// A text wider than the line is cut at a whole character (and padded, when that leaves a byte).
 QByteArray PoleDisplayLine(const QString& left, const QString& right, bool centred);
 
 // Writes both lines to the pole display after the clear byte. Port setting "Disp_ComPort"

@@ -29,15 +29,19 @@ TEST(PoleDisplayLine, Layouts) {
         QByteArray expected;
     } cases[] = {
         {"even name centred", name20, {}, true, blanks(6) + toCp949(name20) + blanks(6)},
-        {"odd name centred: 31 bytes", name21, {}, true, blanks(5) + toCp949(name21) + blanks(5)},
-        {"thanks line", QStringLiteral("이용해 주셔서 감사합니다."), {}, true,
-         blanks(3) + cp("이용해 주셔서 감사합니다.") + blanks(3)},
+        {"odd name centred: the extra blank on the right", name21, {}, true, blanks(5) + toCp949(name21) + blanks(6)},
+        {"thanks line (25 bytes)", QStringLiteral("이용해 주셔서 감사합니다."), {}, true,
+         blanks(3) + cp("이용해 주셔서 감사합니다.") + blanks(4)},
+        {"one byte centred", QStringLiteral("A"), {}, true, blanks(15) + "A" + blanks(16)},
+        {"empty centred", {}, {}, true, blanks(32)},
         {"right text ignored when centred", QStringLiteral("AB"), QStringLiteral("zz"), true,
          blanks(15) + "AB" + blanks(15)},
         {"amount due", QStringLiteral("합계금액:"), QStringLiteral("42,000"), false,
          cp("합계금액:") + blanks(17) + "42,000"},
         {"empty line", {}, {}, false, blanks(32)},
         {"too wide, centred: cut at a whole character", wide, {}, true, toCp949(wide.left(16))},
+        {"too wide, centred, cut to 31 bytes: one blank after", QStringLiteral("A") + wide, {}, true,
+         "A" + toCp949(wide.left(15)) + blanks(1)},
         {"too wide on the left: cut, never half a syllable", QStringLiteral("A") + wide, QStringLiteral("12"), false,
          "A" + toCp949(wide.left(14)) + blanks(1) + "12"},
         {"too wide on the right", {}, QString(40, QLatin1Char('9')), false, QByteArray(32, '9')},
@@ -45,7 +49,7 @@ TEST(PoleDisplayLine, Layouts) {
     for (const auto& c : cases) {
         const QByteArray line = PoleDisplayLine(c.left, c.right, c.centred);
         EXPECT_EQ(line.toHex(' ').toStdString(), c.expected.toHex(' ').toStdString()) << c.what;
-        EXPECT_LE(line.size(), kPoleWidth) << c.what;
+        EXPECT_EQ(line.size(), kPoleWidth) << c.what;
     }
 }
 
@@ -78,14 +82,16 @@ TEST_F(CustomerDisplay, StoreNameReachesTheDevice) {
     ASSERT_TRUE(ShowCustomerDisplay(store, {}, {}, {}, true, false));
     const QByteArray name = toCp949(store);
     ASSERT_EQ(name.size(), 11);
-    const QByteArray expected = QByteArray(1, '\x0b') + blanks(10) + name + blanks(10) + blanks(32);
+    const QByteArray expected = QByteArray(1, '\x0b') + blanks(10) + name + blanks(11) + blanks(32);
     EXPECT_EQ(pty.readAll().toHex(' ').toStdString(), expected.toHex(' ').toStdString());
     EXPECT_EQ(prompter.count(), 0u);
 
     ASSERT_TRUE(ShowCustomerDisplay(QStringLiteral("합계금액:"), QStringLiteral("42,000"),
                                     QStringLiteral("이용해 주셔서 감사합니다."), {}, false, true));
-    EXPECT_EQ(pty.readAll(), QByteArray(1, '\x0b') + cp("합계금액:") + blanks(17) + "42,000" + blanks(3) +
-                                 cp("이용해 주셔서 감사합니다.") + blanks(3));
+    const QByteArray both = pty.readAll();
+    EXPECT_EQ(both, QByteArray(1, '\x0b') + cp("합계금액:") + blanks(17) + "42,000" + blanks(3) +
+                        cp("이용해 주셔서 감사합니다.") + blanks(4));
+    EXPECT_EQ(both.size(), 1 + 2 * kPoleWidth) << "two whole lines after the clear byte";
 }
 
 TEST_F(CustomerDisplay, MissingPortIsReportedOnceAndNeverHangs) {
