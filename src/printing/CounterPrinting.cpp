@@ -71,10 +71,23 @@ int TicketCopies() {
 
 PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
     PrintResult out;
-    auto lines = ReadUnprintedLines(db, req.tableNo);
-    if (!lines) {
-        out.failure = lines.failure();
-        return out;
+    Reprint batch;
+    if (req.reprint) {
+        batch = *req.reprint;
+    } else {
+        auto lines = ReadUnprintedLines(db, req.tableNo);
+        if (!lines) {
+            out.failure = lines.failure();
+            return out;
+        }
+        batch.ticket.tableNo = req.tableNo;
+        batch.ticket.guests = req.guests;
+        batch.ticket.staff = req.staff;
+        batch.ticket.at = clock().now();
+        for (const UnprintedLine& l : *lines) {
+            batch.ticket.lines.push_back(l.line);
+            batch.lines.push_back({l.rowId, l.line.quant});
+        }
     }
     const int copies = TicketCopies();
     if (copies < 1) {
@@ -84,7 +97,9 @@ PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
     }
 
     std::vector<Purpose> wanted;
-    auto asked = [&req](Purpose p) { return req.only.empty() || std::find(req.only.begin(), req.only.end(), p) != req.only.end(); };
+    auto asked = [&req](Purpose p) {
+        return !req.reprint || std::find(req.reprint->to.begin(), req.reprint->to.end(), p) != req.reprint->to.end();
+    };
     if (req.target != TicketTarget::Kitchen && asked(Purpose::Counter)) wanted.push_back(Purpose::Counter);
     if (req.target != TicketTarget::Counter) {
         bool anyKitchen = false;
@@ -110,16 +125,7 @@ PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
         stops.push_back(*s);
     }
 
-    Ticket t;
-    t.tableNo = req.tableNo;
-    t.guests = req.guests;
-    t.staff = req.staff;
-    t.at = clock().now();
-    std::vector<long long> ids;
-    for (const UnprintedLine& l : *lines) {
-        t.lines.push_back(l.line);
-        ids.push_back(l.rowId);
-    }
+    Ticket& t = batch.ticket;
     for (size_t i = 0; i < stops.size(); ++i) {
         const Stop& s = stops[i];
         t.kitchen = s.purpose != Purpose::Counter;
@@ -127,7 +133,9 @@ PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
             const QString why = s.direct ? sendSerialDocument(*s.serial, joined(ticketSends(t)))
                                          : printPage(s.page, [&](PageCanvas& c) { layoutTicketPage(c, t, req.fontSize, true); });
             if (!why.isEmpty()) {
-                for (size_t j = i; j < stops.size(); ++j) out.notPrintedTo.push_back(stops[j].purpose);
+                batch.to.clear();
+                for (size_t j = i; j < stops.size(); ++j) batch.to.push_back(stops[j].purpose);
+                out.reprint = batch;
                 out.message = notSent(QStringLiteral("주문서를"), s.purpose, why);
                 if (out.printedTo.empty())
                     out.message += QStringLiteral("\r\n주문은 출력하지 않은 것으로 남아 있으니 확인 후 다시 출력하십시오.");
@@ -139,7 +147,7 @@ PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
         }
         out.printedTo.push_back(s.purpose);
     }
-    auto marked = tables::MarkLinesPrinted(db, req.tableNo, ids);
+    auto marked = tables::MarkLinesPrinted(db, t.tableNo, batch.lines);
     if (!marked) out.failure = marked.failure();
     return out;
 }

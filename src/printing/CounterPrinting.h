@@ -11,17 +11,29 @@
 #include "db/Outcome.h"
 #include "db/Sql.h"
 #include "payment/CounterSeams.h"
+#include "printing/CounterDocuments.h"
 #include "printing/PrintRoute.h"
+#include "tables/TableService.h"
 
 namespace pel::printing {
+
+// What a press of order tickets left to print: the printer that failed with those not reached
+// after it, and the ticket exactly as it went out to the others (its lines, guest count, staff and
+// time, with the stored line and quantity behind each). A repeat prints this ticket, never the
+// table as it stands by then: a line ordered or changed meanwhile stays for the next ticket.
+struct Reprint {
+    std::vector<Purpose> to;
+    Ticket ticket;
+    std::vector<tables::PrintedLine> lines;
+};
 
 struct PrintResult {
     std::optional<DbFailure> failure;  // a read or the marking failed
     QString message;                   // the Korean sentence when it did not print
-    // Order tickets: the printers every copy went out on, and the one that failed with those not
-    // reached after it (empty when everything printed or nothing was tried).
+    // Order tickets: the printers every copy went out on (empty when nothing was tried), and what
+    // is left when a printer failed.
     std::vector<Purpose> printedTo;
-    std::vector<Purpose> notPrintedTo;
+    std::optional<Reprint> reprint;
     bool ok() const { return !failure && message.isEmpty(); }
 };
 
@@ -35,14 +47,15 @@ struct TicketRequest {
     QString guests;  // the board's guest-count text
     QString staff;   // the board's order-staff text
     int fontSize = 9;
-    std::vector<Purpose> only = {};  // not empty: print again only to these (after a partly failed press)
+    std::optional<Reprint> reprint = {};  // set: print this again only to its printers (after a partly failed press)
 };
 // Every unprinted line of the table on the counter ticket, both kitchen tickets or all three,
 // each in TicketCopies() copies, counter first, then kitchen 1, then kitchen 2 (a kitchen without
 // a printer is skipped). Every route is checked before anything prints: no kitchen printer at all
 // for a kitchen ticket, a direct route without a port, no printer or copies below 1 refuse the
-// whole press. The lines are marked printed only when every ticket went out; otherwise they stay
-// unprinted and the message says which printer failed (and, when others printed, names them).
+// whole press. The lines are marked printed only when every ticket went out, and only as they
+// were printed (MarkLinesPrinted); otherwise they stay unprinted, the message says which printer
+// failed (and, when others printed, names them) and `reprint` holds what a repeat prints.
 PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req);
 
 // The names of printers for a message: "카운터, 주방1".

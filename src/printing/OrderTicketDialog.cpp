@@ -113,7 +113,7 @@ void OrderTicketDialog::servicePressed(int index) {
         }
         if (r.message.isEmpty()) break;
         printed.insert(printed.end(), r.printedTo.begin(), r.printedTo.end());
-        if (printed.empty() || r.notPrintedTo.empty()) {
+        if (printed.empty() || !r.reprint) {
             MsgWarn(r.message, QString());
             return;
         }
@@ -121,9 +121,9 @@ void OrderTicketDialog::servicePressed(int index) {
         QString text = r.message;
         if (r.printedTo.empty())
             text = PrinterNames(printed) + QStringLiteral(" 프린터로는 주문서를 출력했습니다.\r\n") + text;
-        text += QStringLiteral("\r\n\r\n") + PrinterNames(r.notPrintedTo) + QStringLiteral(" 프린터로만 다시 출력하시겠습니까?");
+        text += QStringLiteral("\r\n\r\n") + PrinterNames(r.reprint->to) + QStringLiteral(" 프린터로만 다시 출력하시겠습니까?");
         if (MsgYesNo(text, QString(), true) != vbYes) return;
-        req.only = r.notPrintedTo;
+        req.reprint = r.reprint;
     }
     if (m_board) m_board->SSPanel2->clear();
     accept();

@@ -8,6 +8,7 @@
 #include "db/Dao.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextLimit.h"
+#include "shell/StartOfDay.h"
 
 namespace pel::reservations {
 
@@ -86,10 +87,9 @@ std::optional<Currency> optionalAmount(const QVariant& v) {
 
 Outcome<TableNames> ReadTableNames(sql::Database& db) {
     TableNames out;
-    Snapshot init;
-    const QString qInit = QStringLiteral("SELECT TableNum FROM Init");
-    if (auto f = load(db, init, qInit)) return *f;
-    if (init.RecordCount() > 0) out.tableCount = static_cast<int>(qRound64(sql::toDouble(init.field(0))));
+    const auto init = ReadStartOfDay(db);
+    if (!init) return init.failure();
+    if (*init) out.tableCount = (*init)->tableCount;
     Snapshot rs;
     const QString q = QStringLiteral("SELECT TableNo, NAME FROM TableName ORDER BY TableNo, rowid");
     if (auto f = load(db, rs, q)) return *f;

@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include "products/ProductStock.h"
+#include "shell/StartOfDay.h"
 #include "tables/TableService.h"
 
 namespace pel::settlement {
@@ -141,12 +142,13 @@ Result<Closed> RecordClosing(sql::Database& db, const QString& stamp) {
             const QString last = sql::toText(rs.row(0)[0]);
             if (NormaliseStamp(last).value_or(last) >= stamp) return Refused{Refusal::NotAfterLast, last};
         }
-        if ((fail = load(db, rs, QStringLiteral("SELECT StartKum FROM Init")))) return *fail;
-        done.startKum = rs.RecordCount() ? wholeHalfEven(money(rs.row(0)[0])) : Currency();
+        const auto init = ReadStartOfDay(db);
+        if (!init) return init.failure();
+        done.startKum = *init ? wholeHalfEven((*init)->startKum) : Currency();
         if ((fail = run(db, QStringLiteral("INSERT INTO Magam (DealDate, StartKum) VALUES (?, ?)"),
                         {stamp, QVariant::fromValue(done.startKum)})))
             return *fail;
-        if (auto cleared = tables::ClearAllSeating(db); !cleared) return cleared.failure();
+        if (auto ended = tables::EndAllParties(db); !ended) return ended.failure();
         if (!tr.commit()) return failure(db, QStringLiteral("COMMIT"));
     }
     return done;

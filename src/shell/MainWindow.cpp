@@ -117,6 +117,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* s) {
+        if (s && s->widget() && s->widget()->objectName() != QStringLiteral("FrmTrade")) m_mapInFront = false;
+    });
     LoadMainBG(*this);
     buildMenus();
     buildToolbar();
@@ -452,6 +455,8 @@ void MainWindow::runCommand(const QString& name) {
 
 void MainWindow::presentChild(QWidget* w) {
     if (!w) return;
+    const bool isMap = w->objectName() == QStringLiteral("FrmTrade");
+    m_mapInFront = isMap;
     QMdiSubWindow* sub = nullptr;
     for (QMdiSubWindow* s : m_mdi->subWindowList())
         if (s->widget() == w) sub = s;
@@ -485,11 +490,16 @@ void MainWindow::presentChild(QWidget* w) {
     w->show();
     m_mdi->setActiveSubWindow(sub);
     w->setFocus();
+    if (isMap) {
+        sub->raise();
+        return;
+    }
     for (QMdiSubWindow* s : m_mdi->subWindowList())
         if (s->widget() && s->widget()->objectName() == QStringLiteral("FrmTrade")) keepMapBelow(s);
 }
 
 void MainWindow::keepMapBelow(QMdiSubWindow* mapFrame) {
+    if (m_mapInFront) return;
     // Lowered whenever anything raises it (its activation, a click on it): lower() changes the
     // stacking once more, and then it is already the lowest.
     for (QObject* o : m_mdi->viewport()->children()) {

@@ -14,7 +14,8 @@
 //   FrmVerify, FrmTrade (the table map, once the day has started: DayHasStarted).
 // The rights check (PassAuthority) runs before the opener.
 // The table map is the desk the other child windows lie on: it stays below every other child
-// window, so a window opened over it is never hidden behind it by a click on the map.
+// window, so a window opened over it is never hidden behind it by a click on the map. Only showing
+// the map itself (테이블관리) brings it to the front, until another window is shown or made active.
 #include <functional>
 #include <map>
 
@@ -107,6 +108,9 @@ private:
     std::map<QAction*, QString> m_commandOf;  // menu and toolbar actions -> command name
     QPointer<StartOfDayDialog> m_startOfDay;
     QString m_storeName;  // whole; the panel may show it shortened
+    // The map was shown on purpose (테이블관리) and stays in front until another window is shown
+    // or made active; otherwise it lies below every other child window.
+    bool m_mapInFront = false;
 };
 
 // The status line of the main window (other screens write it); nothing without a main window.

@@ -1,5 +1,7 @@
 #include "shell/StartOfDay.h"
 
+#include <cmath>
+
 #include "db/Dao.h"
 
 namespace pel {
@@ -26,8 +28,13 @@ Outcome<std::optional<StartOfDayRecord>> ReadStartOfDay(sql::Database& db) {
     auto rs = OpenSnapshot(db, QStringLiteral("SELECT TableNum, StartKum FROM Init"));
     if (!rs) return rs.failure();
     if (rs->RecordCount() == 0) return std::optional<StartOfDayRecord>{};
-    return std::optional<StartOfDayRecord>{StartOfDayRecord{sql::toDouble(rs->field(QStringLiteral("TableNum"))),
-                                                            sql::toCurrency(rs->field(QStringLiteral("StartKum")))}};
+    // A count stored by another program may be a fraction, negative or past the map.
+    const double stored = sql::toDouble(rs->field(QStringLiteral("TableNum")));
+    int count = 0;
+    if (stored >= kMaxTables) count = kMaxTables;
+    else if (stored > 0) count = static_cast<int>(std::nearbyint(stored));  // halves to even
+    return std::optional<StartOfDayRecord>{
+        StartOfDayRecord{count, sql::toCurrency(rs->field(QStringLiteral("StartKum")))}};
 }
 
 Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, Currency startKum) {

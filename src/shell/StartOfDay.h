@@ -11,12 +11,16 @@
 
 namespace pel {
 
+// The map holds at most this many tables.
+inline constexpr int kMaxTables = 160;
+
 struct StartOfDayRecord {
-    double tableNum = 0;  // as stored; the window shows it whole
-    Currency startKum;
+    int tableCount = 0;  // the number of tables: whole (halves to even), held to 0..kMaxTables
+    Currency startKum;   // the starting cash as stored
 };
 
-// The Init row; nullopt when the table has no row.
+// The Init row, read here for every area (the map, the table names, the day close); nullopt when
+// the table has no row. Opens no transaction: inside a caller's it reads there.
 Outcome<std::optional<StartOfDayRecord>> ReadStartOfDay(sql::Database& db);
 
 enum class StartOfDaySave { Saved, NoInitRow, TableInUse };

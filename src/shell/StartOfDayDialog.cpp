@@ -118,7 +118,7 @@ void StartOfDayDialog::LoadValues() {
         return;
     }
     if (init->has_value()) {
-        tableCountBox->setText(MoneyText(Currency::fromDouble((*init)->tableNum).rounded({0, Rounding::HalfEven}), 0, true));
+        tableCountBox->setText(QString::number((*init)->tableCount));
         startingCashBox->setText(MoneyText((*init)->startKum, 0, true));
     }
     const QString copies = SettingsStore::get(kAppSettings, kRegistration, kCopiesKey, QStringLiteral("1"));

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include "db/Sql.h"
+#include "shell/StartOfDay.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -19,8 +20,6 @@ namespace pel {
 // just below anchor, left edges aligned. Without one the boxes take typed numbers.
 using NumberKeypad = std::function<void(QLineEdit* target, const QString& caption, QWidget* anchor)>;
 void SetNumberKeypad(NumberKeypad keypad);
-
-inline constexpr int kMaxTables = 160;
 
 class StartOfDayDialog : public QDialog {
     Q_OBJECT

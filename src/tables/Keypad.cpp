@@ -158,11 +158,8 @@ void OnScreenKeypad::order(bool service, bool complete) {
     const QString shown = shownText();
     if (m_target) m_target.set(shown);
     if (complete && m_sink) m_sink->setAutoClose(true);
-    if (m_sink)
-        m_sink->setProductPanelText(m_sink->productPanelText() + shown +
-                                    (service ? QStringLiteral("  (서비스)") : QStringLiteral("  (주문)")));
     accept();
-    if (m_sink) m_sink->enterOrder(service);
+    if (m_sink) m_sink->enterOrder(service, shown + (service ? QStringLiteral("  (서비스)") : QStringLiteral("  (주문)")));
 }
 
 void OnScreenKeypad::keyPressEvent(QKeyEvent* e) {

@@ -28,12 +28,12 @@ struct TextTarget {
 class OrderEntrySink {
 public:
     virtual ~OrderEntrySink() = default;
-    virtual QString productPanelText() const = 0;
-    virtual void setProductPanelText(const QString& text) = 0;
     virtual void setAutoClose(bool on) = 0;
-    // Enters one order line from the panel and the target; service says which keypad button was
-    // pressed, so a product whose name holds "서비스" is never free by accident.
-    virtual void enterOrder(bool service) = 0;
+    // Enters one order line from the chosen product and the target; service says which keypad
+    // button was pressed, so a product whose name holds "서비스" is never free by accident.
+    // announcement (the quantity shown and "  (주문)" or "  (서비스)") follows the product on the
+    // board's status line once the line is stored, and only then.
+    virtual void enterOrder(bool service, const QString& announcement) = 0;
 };
 
 class OnScreenKeypad : public QDialog {

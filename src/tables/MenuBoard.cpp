@@ -332,9 +332,6 @@ void MenuBoardWindow::connectActions() {
     connect(txtStaff, &QLineEdit::returnPressed, this, [this] { staffEntered(); });
 }
 
-QString MenuBoardWindow::productPanelText() const { return SSPanel2->text(); }
-void MenuBoardWindow::setProductPanelText(const QString& text) { SSPanel2->setText(text); }
-
 void MenuBoardWindow::refusal(const QString& text) { okBox(text); }
 
 void MenuBoardWindow::InitForm(int tableNo) {
@@ -430,7 +427,7 @@ void MenuBoardWindow::productClicked(int index) {
     if (m_autoClose) closeBoard();
 }
 
-void MenuBoardWindow::enterOrder(bool service) {
+void MenuBoardWindow::enterOrder(bool service, const QString& announcement) {
     if (SSPanel2->text().isEmpty()) {
         okBox(QStringLiteral("메뉴를 먼저 선택하여 주세요"));
         return;
@@ -445,6 +442,7 @@ void MenuBoardWindow::enterOrder(bool service) {
         MsgInfo(tables::RefusalText(added->refusal, m_pcode));
         return;
     }
+    SSPanel2->setText(SSPanel2->text() + announcement);
     RefreshOrderGrid();
 }
 

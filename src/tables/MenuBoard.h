@@ -56,10 +56,8 @@ public:
     TableMapView* mapView() const { return m_map; }  // the map whose buttons a payment resets
 
     // OrderEntrySink: the keypad's order buttons.
-    QString productPanelText() const override;
-    void setProductPanelText(const QString& text) override;
     void setAutoClose(bool on) override { m_autoClose = on; }
-    void enterOrder(bool service) override;  // jumun_Click
+    void enterOrder(bool service, const QString& announcement) override;  // jumun_Click
 
     // The print and pay buttons open the order-ticket window and the payment screen of later
     // work; until these hooks are set the buttons stay disabled.

@@ -201,10 +201,9 @@ QString JoinedChildCaption(const QString& label, int parentNo) {
 // ------------------------------------------------------------------ map reads
 
 Outcome<int> ReadTableCount(sql::Database& db) {
-    const QString q = QStringLiteral("SELECT TableNum FROM Init");
-    Snapshot rs;
-    if (auto f = load(db, rs, q)) return *f;
-    return static_cast<int>(std::clamp<long long>(rs.RecordCount() ? sql::toInt64(rs.field(0)) : 0, 0, kMaxTables));
+    const auto init = ReadStartOfDay(db);
+    if (!init) return init.failure();
+    return *init ? (*init)->tableCount : 0;
 }
 
 Outcome<QString> GetTableLabel(sql::Database& db, int tableNo) {
@@ -384,6 +383,7 @@ QString RefusalText(Refusal r, const QString& subject) {
         return QStringLiteral("다른 자리에서 주문내역이 변경되었습니다. 주문내역을 다시 확인하세요.");
     case Refusal::OldLine: return QStringLiteral("이전 주문내역은 변경할 수 없습니다.");
     case Refusal::NotSeated: return QStringLiteral("자료 갱신중 오류가 발생했습니다.");
+    case Refusal::SourceJoined: return QStringLiteral("다른 테이블과 합석중인 테이블은 자리를 옮길 수 없습니다.");
     case Refusal::AlreadyJoined: return QStringLiteral("이미 다른 테이블과 합석중인 테이블입니다.");
     case Refusal::EmptyName: return QStringLiteral("주문담당자의 이름을 입력하여 주세요");
     case Refusal::NameTooLong:
@@ -408,9 +408,24 @@ Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests) 
 }
 
 Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests) {
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
     if (auto f = run(db, QStringLiteral("UPDATE TableInfo SET CustomerNum = ? WHERE TableNo = ?"), {guests, tableNo}))
         return *f;
-    return Done{db.changes() > 0 ? Refusal::None : Refusal::NotSeated};
+    if (db.changes() == 0) {
+        // A joined group or a party moved here has lines or joined tables but no seating row yet.
+        auto party = countOf(db,
+                             QStringLiteral("SELECT EXISTS (SELECT 1 FROM Sale WHERE Code = ?)"
+                                            " OR EXISTS (SELECT 1 FROM Hap WHERE PCode = ?)"),
+                             {tableNo, tableNo});
+        if (!party) return party.failure();
+        if (*party == 0) return Done{Refusal::NotSeated};
+        if (auto f = run(db, QStringLiteral("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (?, ?, ?)"),
+                         {tableNo, guests, nowHHMM()}))
+            return *f;
+    }
+    if (!tr.commit()) return commitFailure(db);
+    return Done{};
 }
 
 Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected) {
@@ -552,13 +567,14 @@ Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool print
     return Done{db.changes() > 0 ? Refusal::None : Refusal::LineGone};
 }
 
-Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<long long>& rowIds) {
-    if (rowIds.empty()) return 0;
+Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<PrintedLine>& lines) {
+    if (lines.empty()) return 0;
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
     int marked = 0;
-    for (long long id : rowIds) {
-        if (auto f = run(db, QStringLiteral("UPDATE Sale SET bPrint = ? WHERE rowid = ? AND Code = ?"), {true, id, tableNo}))
+    for (const PrintedLine& l : lines) {
+        if (auto f = run(db, QStringLiteral("UPDATE Sale SET bPrint = ? WHERE rowid = ? AND Code = ? AND Quant = ?"),
+                         {true, l.rowId, tableNo, l.quant}))
             return *f;
         marked += db.changes();
     }
@@ -601,6 +617,11 @@ Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount) {
     auto parent = parentOf(db, t);
     if (!parent) return parent.failure();
     if (parent->has_value()) return Done{Refusal::TargetJoined};
+    // A joined child's party pays with its parent's: moved alone, its seating and staff would
+    // outlive that payment at the new table.
+    auto own = parentOf(db, n);
+    if (!own) return own.failure();
+    if (own->has_value()) return Done{Refusal::SourceJoined};
 
     if (auto f = run(db, QStringLiteral("UPDATE Sale SET Code = ? WHERE Code = ?"), {t, n})) return *f;
     // The party takes its seating and its staff along; the target's own rows give way to them.
@@ -760,8 +781,10 @@ VoidOutcome EndTableSale(sql::Database& db, int tableNo) {
     return {};
 }
 
-VoidOutcome ClearAllSeating(sql::Database& db) {
-    if (auto f = run(db, QStringLiteral("DELETE FROM TableInfo"))) return *f;
+VoidOutcome EndAllParties(sql::Database& db) {
+    for (const char* q : {"DELETE FROM TableInfo", "DELETE FROM ServMan", "DELETE FROM Hap"}) {
+        if (auto f = run(db, QString::fromLatin1(q))) return *f;
+    }
     return {};
 }
 

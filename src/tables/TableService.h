@@ -20,13 +20,14 @@
 #include "db/Currency.h"
 #include "db/Outcome.h"
 #include "db/Sql.h"
+#include "shell/StartOfDay.h"
 
 namespace pel::tables {
 
 // Highest amount and quantity a line may carry (a whole-number field).
 constexpr long long kAmountLimit = 2147483647LL;
-// The map holds flags for at most this many tables.
-constexpr int kMaxTables = 160;
+// The map holds flags for at most this many tables (the start of day stores no more).
+constexpr int kMaxTables = pel::kMaxTables;
 // Product lines shown in a table button's caption before " ...".
 constexpr int kCaptionProductLines = 6;
 
@@ -72,7 +73,7 @@ QString JoinedChildCaption(const QString& label, int parentNo);
 
 // ------------------------------------------------------------------ reads for the map
 
-// Init.TableNum (1..160): the number of tables.
+// The number of tables (ReadStartOfDay: 0..160, 0 without an Init row).
 Outcome<int> ReadTableCount(sql::Database& db);
 
 // The label of one table from TableName (the first row of that number with a non-empty NAME).
@@ -150,7 +151,8 @@ enum class Refusal {
     TooMuch,           // "입력된 수량이 너무 많습니다." (price x quantity above the limit)
     LineGone,          // the line was changed or removed at another station
     OldLine,           // a line of Seq 0 is never changed
-    NotSeated,         // "자료 갱신중 오류가 발생했습니다." (guest count of a table without a row)
+    NotSeated,         // "자료 갱신중 오류가 발생했습니다." (guest count of a table with no party)
+    SourceJoined,      // a move of a joined child (its party pays with the parent's)
     AlreadyJoined,     // a table already joined to another one
     EmptyName,         // "주문담당자의 이름을 입력하여 주세요"
     NameTooLong,       // staff name longer than 10 characters
@@ -168,7 +170,9 @@ struct SeatResult {
 };
 Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests);
 
-// The guest-count box of the board: updates CustomerNum; NotSeated when the table has no row.
+// The guest-count box of the board: updates CustomerNum. A table without a TableInfo row that
+// still holds a party (order lines, or tables joined to it) gets its row, seated now; any other
+// table without a row is NotSeated (its party has ended, perhaps paid at another station).
 struct Done {
     Refusal refusal = Refusal::None;
 };
@@ -216,10 +220,15 @@ Outcome<Done> CancelOrderLine(sql::Database& db, int tableNo, int seq);
 // The print flag of one line (bPrint).
 Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool printed);
 
-// After an order ticket was sent: marks exactly the lines it carried (Sale row ids) printed, in one
-// transaction. A line moved to another table or removed meanwhile is left alone. Gives the number
-// of lines marked.
-Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<long long>& rowIds);
+// A line as an order ticket carried it: its Sale row id and the quantity printed.
+struct PrintedLine {
+    long long rowId = 0;
+    long long quant = 0;
+};
+// After an order ticket was sent: marks exactly the lines it carried printed, in one transaction.
+// A line moved to another table, removed or given another quantity meanwhile is left unprinted,
+// so the next ticket carries it as it stands. Gives the number of lines marked.
+Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<PrintedLine>& lines);
 
 // ------------------------------------------------------------------ merge, move, clear
 
@@ -239,7 +248,8 @@ Outcome<MergeResult> MergeTable(sql::Database& db, int n, int t, int tableCount)
 
 // Moves every line of n to t (1..tableCount) and carries n's TableInfo, ServMan and parent Hap
 // rows along (replacing t's own TableInfo/ServMan rows when n has them). Stock does not move.
-// Refused: NoSuchTable, SameTable, TableInUse (t has any line), TargetJoined (t is a joined child).
+// Refused: NoSuchTable, SameTable, TableInUse (t has any line), TargetJoined (t is a joined child),
+// SourceJoined (n is a joined child: its party pays with the parent's, as merge refuses it too).
 Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount);
 
 // Clears n: stock back for every line of non-zero quantity, deletes its lines, its TableInfo and
@@ -303,7 +313,8 @@ Outcome<OpenLines> ReadOpenLines(sql::Database& db, int tableNo);
 // sale lands or is undone as a whole.
 VoidOutcome EndTableSale(sql::Database& db, int tableNo);
 
-// The day was closed: every table's seating goes. Runs inside the caller's transaction.
-VoidOutcome ClearAllSeating(sql::Database& db);
+// The day was closed: every party ends, its seating, order staff and joins go (the close refuses
+// while any order line is open). Runs inside the caller's transaction.
+VoidOutcome EndAllParties(sql::Database& db);
 
 }  // namespace pel::tables

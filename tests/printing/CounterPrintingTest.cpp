@@ -173,52 +173,89 @@ TEST_F(CounterPrinting, CounterAndKitchenTicketsGoToTheirPrintersInOrder) {
 
 // Counter and kitchen 1 print, kitchen 2 is unreachable: the message names both sides, the lines
 // stay unprinted, and printing again goes only to kitchen 2, after which the lines are marked.
-TEST_F(CounterPrinting, APartlyFailedPressIsRepeatedOnlyWhereItFailed) {
+// Before the answer to the repeat offer another station may add a line or change one: the repeat
+// carries the failed ticket's lines as they were, and the new or changed line stays unprinted for
+// every printer, so the next press brings it to the counter and both kitchens.
+TEST_F(CounterPrinting, APartlyFailedPressIsRepeatedOnlyWhereItFailedAsItWas) {
+    const struct {
+        const char* what;
+        const char* meanwhile;  // nullptr: nothing
+        QStringList unprintedAfter;
+    } cases[] = {
+        {"nothing changed", nullptr, {QStringLiteral("6:1")}},
+        {"a line added", "INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint) VALUES (5, '000002', 2, 14000, 5, '18:40', 0)",
+         {QStringLiteral("5:5"), QStringLiteral("6:1")}},
+        {"a quantity changed", "UPDATE Sale SET Quant = 5, Kum = 40000 WHERE Code = 5 AND Seq = 1",
+         {QStringLiteral("5:1"), QStringLiteral("6:1")}},
+        {"a line cancelled", "DELETE FROM Sale WHERE Code = 5 AND Seq = 2", {QStringLiteral("6:1")}},
+    };
     test::FakePrinters printers({QStringLiteral("Counter"), QStringLiteral("kitchen")}, QStringLiteral("Counter"));
     test::setDrive(QStringLiteral("주문내역"), QString());
     test::setDrive(QStringLiteral("주방내역"), QStringLiteral("kitchen"));
     test::setDrive(QStringLiteral("주방2내역"), QStringLiteral("주방DirectControl"));
-    test::setEnv(QStringLiteral("주방2CommPort"), QStringLiteral("/dev/pelmora-no-such-port"));
+    const QByteArray asPrinted = L(QStringLiteral("김치찌개 x 2")) + L(QStringLiteral("소주 x 1")) + L(QStringLiteral("된장찌개 x 1"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("UPDATE Sale SET bPrint = 0 WHERE NOT (Code = 5 AND Seq = 3)");
+        exec("DELETE FROM Sale WHERE Code = 5 AND Seq IN (1, 2, 5)");
+        addLine(5, "000001", 2, 16000, 1);
+        addLine(5, "000003", 1, 4500, 2);
+        test::setEnv(QStringLiteral("주방2CommPort"), QStringLiteral("/dev/pelmora-no-such-port"));
+        const qsizetype pages = pdfs().size();
+        TicketRequest req{5, TicketTarget::Both, QStringLiteral("3"), QStringLiteral("박 민"), 12};
+        const PrintResult r = PrintOrderTickets(gDBBasic, req);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.printedTo, (std::vector<Purpose>{Purpose::Counter, Purpose::Kitchen1}));
+        ASSERT_TRUE(r.reprint.has_value());
+        EXPECT_EQ(r.reprint->to, std::vector<Purpose>{Purpose::Kitchen2});
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("카운터, 주방1 프린터로는 주문서를 출력했습니다.\r\n주방2 프린터로 주문서를 보내지 못했습니다.")))
+            << r.message.toStdString();
+        EXPECT_EQ(unprinted(), kAllUnprinted);
+        EXPECT_EQ(pdfs().size(), pages + 2);
 
-    TicketRequest req{5, TicketTarget::Both, QStringLiteral("3"), {}, 12};
-    const PrintResult r = PrintOrderTickets(gDBBasic, req);
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.printedTo, (std::vector<Purpose>{Purpose::Counter, Purpose::Kitchen1}));
-    EXPECT_EQ(r.notPrintedTo, std::vector<Purpose>{Purpose::Kitchen2});
-    EXPECT_TRUE(r.message.startsWith(QStringLiteral("카운터, 주방1 프린터로는 주문서를 출력했습니다.\r\n주방2 프린터로 주문서를 보내지 못했습니다.")))
-        << r.message.toStdString();
-    EXPECT_EQ(unprinted(), kAllUnprinted);
-    EXPECT_EQ(pdfs().size(), 2);
-
-    test::Pty kitchen2;
-    test::setEnv(QStringLiteral("주방2CommPort"), kitchen2.device());
-    req.only = r.notPrintedTo;
-    const PrintResult again = PrintOrderTickets(gDBBasic, req);
-    ASSERT_TRUE(again.ok()) << again.message.toStdString();
-    EXPECT_EQ(again.printedTo, std::vector<Purpose>{Purpose::Kitchen2});
-    EXPECT_EQ(pdfs().size(), 2) << "no ticket repeated on the printers that had printed";
-    EXPECT_EQ(kitchen2.readAll().count(test::kEnding), 1);
-    EXPECT_EQ(unprinted(), QStringList{QStringLiteral("6:1")});
+        if (c.meanwhile) exec(c.meanwhile);
+        test::Pty kitchen2;
+        test::setEnv(QStringLiteral("주방2CommPort"), kitchen2.device());
+        req.reprint = r.reprint;
+        const PrintResult again = PrintOrderTickets(gDBBasic, req);
+        ASSERT_TRUE(again.ok()) << again.message.toStdString();
+        EXPECT_EQ(again.printedTo, std::vector<Purpose>{Purpose::Kitchen2});
+        EXPECT_EQ(pdfs().size(), pages + 2) << "no ticket repeated on the printers that had printed";
+        const QByteArray got = kitchen2.readAll();
+        EXPECT_EQ(got.count(test::kEnding), 1);
+        EXPECT_TRUE(got.contains(asPrinted)) << got.toHex(' ').toStdString();
+        EXPECT_TRUE(got.contains(L(QStringLiteral("*손님수:3인"))));
+        EXPECT_FALSE(got.contains(test::cp(QStringLiteral("x 5"))));
+        EXPECT_FALSE(got.contains(test::cp(QStringLiteral("된장찌개 x 2"))));
+        EXPECT_EQ(unprinted(), c.unprintedAfter);
+    }
 }
 
 TEST_F(CounterPrinting, OnlyTheLinesATicketCarriedAreMarked) {
     auto lines = ReadUnprintedLines(gDBBasic, 5);
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 3u);
-    std::vector<long long> ids;
-    for (const auto& l : *lines) ids.push_back(l.rowId);
+    std::vector<tables::PrintedLine> printed;
+    for (const auto& l : *lines) printed.push_back({l.rowId, l.line.quant});
     // Meanwhile another station orders one more line and moves nothing else.
     addLine(5, "000003", 1, 4500, 5);
-    auto marked = tables::MarkLinesPrinted(gDBBasic, 5, ids);
+    auto marked = tables::MarkLinesPrinted(gDBBasic, 5, printed);
     ASSERT_TRUE(marked);
     EXPECT_EQ(*marked, 3);
     EXPECT_EQ(unprinted(), (QStringList{QStringLiteral("5:5"), QStringLiteral("6:1")}));
-    // A row id of another table is left alone.
+    // A row id of another table is left alone, and so is a line whose quantity is not the one printed.
     auto other = ReadUnprintedLines(gDBBasic, 6);
     ASSERT_TRUE(other);
-    auto none = tables::MarkLinesPrinted(gDBBasic, 5, {other->front().rowId});
+    auto none = tables::MarkLinesPrinted(gDBBasic, 5, {{other->front().rowId, 1}});
     ASSERT_TRUE(none);
     EXPECT_EQ(*none, 0);
+    auto added = ReadUnprintedLines(gDBBasic, 5);
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->size(), 1u);
+    auto changed = tables::MarkLinesPrinted(gDBBasic, 5, {{added->front().rowId, 2}});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(*changed, 0);
+    EXPECT_EQ(unprinted(), (QStringList{QStringLiteral("5:5"), QStringLiteral("6:1")}));
 }
 
 TEST_F(CounterPrinting, SerialBillListsPricedLinesOneByOne) {

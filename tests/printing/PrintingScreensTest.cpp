@@ -22,6 +22,7 @@
 #include "support/Pty.h"
 #include "tables/MenuBoard.h"
 #include "tables/TablesFixture.h"
+#include "tables/TableService.h"
 
 namespace pel::printing {
 namespace {
@@ -215,6 +216,26 @@ TEST_F(TicketDialog, APartlyFailedPressOffersOnlyTheFailedPrinterAgain) {
     EXPECT_EQ(kitchen1.readAll().count(test::kEnding), 1);
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(value("SELECT bPrint FROM Sale WHERE Code = 4").toInt(), 0);
+}
+
+// A joined group's guest count, typed on its board, reaches the kitchen ticket.
+TEST_F(TicketDialog, TheKitchenTicketOfAJoinCarriesItsGuestCount) {
+    ASSERT_EQ(tables::JoinTables(gDBBasic, {9, 10})->refusal, tables::Refusal::None);
+    addLine(9, "000001", 1, 8000, 1);
+    test::Pty kitchen;
+    test::setDrive(QStringLiteral("주방내역"), QStringLiteral("주방DirectControl"));
+    test::setEnv(QStringLiteral("주방CommPort"), kitchen.device());
+    MenuBoardWindow board(gDBBasic, nullptr);
+    board.InitForm(9);
+    board.txtCustNum->setText(QStringLiteral("4"));
+    board.validateGuests();
+    ASSERT_EQ(prompts.count(), 0u);
+    OrderTicketDialog dlg(gDBBasic, &board);
+    dlg.InitForm(9, 0);
+    dlg.Service[1]->click();
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_TRUE(kitchen.readAll().contains(test::L(QStringLiteral("*손님수:4인"))));
+    EXPECT_EQ(value("SELECT CustomerNum FROM TableInfo WHERE TableNo = 9").toInt(), 4);
 }
 
 TEST(PrintingRegistration, PlugsInTheScreensAndTheCounterSeams) {

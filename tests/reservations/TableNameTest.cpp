@@ -64,6 +64,14 @@ TEST_F(TableNames, RegisterShowsTheCurrentTablesAndStoresTrimmedNames) {
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u8(" | ")).toStdString();
 }
 
+// The register lists the tables the map shows: a stored count past them is held to the largest.
+TEST_F(TableNames, TheCountIsTheOneTheMapUses) {
+    exec(u8("UPDATE Init SET TableNum = 200"));
+    const auto names = reservations::ReadTableNames(gDBBasic);
+    ASSERT_TRUE(names.ok());
+    EXPECT_EQ(names->tableCount, 160);
+}
+
 TEST_F(TableNames, SaveWritesTheFirstRowOfANumberAndRefusesOverlongNames) {
     name(2, "old");
     name(2, "second");  // a duplicate left by another program: the first row is the one read

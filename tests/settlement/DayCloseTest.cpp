@@ -60,14 +60,20 @@ TEST(ClosingStamp, TypedTimesAreNormalisedAndMustLieAfterTheLastClosingAndNotAhe
 
 using DayClose = SettlementDb;
 
-TEST_F(DayClose, RecordsTheStampWithTheWholeStartingCashAndEmptiesTheSeats) {
+// Every party ends with the day: seating, order staff (a party whose only line was cancelled) and
+// joins (a join whose lines were cancelled), so none greets the next day's guests.
+TEST_F(DayClose, RecordsTheStampWithTheWholeStartingCashAndEndsEveryParty) {
     exec("UPDATE Init SET StartKum = 50000.5");
-    exec("INSERT INTO TableInfo (TableNo, CustomerNum) VALUES (3, 2)");
+    exec("INSERT INTO TableInfo (TableNo, CustomerNum) VALUES (3, 2), (5, 1)");
+    exec("INSERT INTO ServMan (TCode, MCode) VALUES (5, 1)");
+    exec("INSERT INTO Hap (PCode, CCode) VALUES (2, 3)");
     magam("2026-03-13-23-00-00", 100000);
     const auto r = settlement::RecordClosing(gDBBasic, "2026-03-14-22-00-00");
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(magamRows(), (QStringList{"2026-03-13-23-00-00:100000", "2026-03-14-22-00-00:50000"}));
     EXPECT_EQ(value("SELECT COUNT(*) FROM TableInfo").toInt(), 0);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ServMan").toInt(), 0);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Hap").toInt(), 0);
 }
 
 TEST_F(DayClose, RefusesWhileOrderLinesAreOpenOrALaterClosingExistsAndChangesNothing) {

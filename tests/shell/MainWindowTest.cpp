@@ -168,44 +168,84 @@ TEST(MainWindow, TableMapReachableWheneverTheDayHasStarted) {
     SetDayStarted(false);
 }
 
+// A map and one window over it in a main window of 1024x768: the map's frame at the corner, the
+// other's overlapping it at kOverlap; frontAt names the frame a click there reaches.
+struct MapUnderWindow {
+    static constexpr QPoint kOverlap{100, 100};
+    MainWindow w;
+    QWidget* map = new QWidget;
+    QMdiSubWindow* mapFrame = nullptr;
+    QMdiSubWindow* otherFrame = nullptr;
+    MapUnderWindow() {
+        w.resize(1024, 768);
+        w.show();
+        map->setObjectName(u("FrmTrade"));
+        map->resize(900, 560);
+    }
+    // Shows the other window (the map was shown by showMap) and places both frames.
+    void showOver(const QString& form, QSize size, const std::function<void()>& showMap) {
+        showMap();
+        auto* other = new QWidget;
+        other->setObjectName(form);
+        other->resize(size);
+        showChild(other);
+        for (QMdiSubWindow* s : w.mdiArea()->subWindowList()) (s->widget() == map ? mapFrame : otherFrame) = s;
+        ASSERT_TRUE(mapFrame && otherFrame);
+        mapFrame->move(0, 0);
+        otherFrame->move(40, 40);
+    }
+    QWidget* frontAt(QPoint p = kOverlap) const {
+        QWidget* hit = w.mdiArea()->viewport()->childAt(p);
+        while (hit && !qobject_cast<QMdiSubWindow*>(hit)) hit = hit->parentWidget();
+        return hit;
+    }
+};
+
 // The table map lies below every other child window: activating it or clicking it never covers a
 // window opened over it.
 TEST(MainWindow, WindowsStayInFrontOfTheTableMap) {
     ShellDbs dbs;
-    MainWindow w;
-    w.resize(1024, 768);
-    w.show();
-    auto* map = new QWidget;
-    map->setObjectName(u("FrmTrade"));
-    map->resize(900, 560);
-    showChild(map);
-    auto* cardFees = new QWidget;
-    cardFees->setObjectName(u("FrmCard"));
-    cardFees->resize(300, 200);
-    showChild(cardFees);
-    QMdiSubWindow* mapFrame = nullptr;
-    QMdiSubWindow* cardFrame = nullptr;
-    for (QMdiSubWindow* s : w.mdiArea()->subWindowList()) (s->widget() == map ? mapFrame : cardFrame) = s;
-    ASSERT_TRUE(mapFrame && cardFrame);
-    mapFrame->move(0, 0);
-    cardFrame->move(40, 40);
-    auto frontAt = [&](QPoint p) {
-        QWidget* hit = w.mdiArea()->viewport()->childAt(p);
-        while (hit && !qobject_cast<QMdiSubWindow*>(hit)) hit = hit->parentWidget();
-        return hit;
-    };
-    const QPoint overlap(100, 100);
-    EXPECT_EQ(frontAt(overlap), cardFrame);
+    MapUnderWindow m;
+    m.showOver(u("FrmCard"), QSize(300, 200), [&m] { showChild(m.map); });
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(m.frontAt(), m.otherFrame);
     // The map made active (as after a box closes), raised, clicked: the window stays in front.
-    w.mdiArea()->setActiveSubWindow(mapFrame);
-    EXPECT_EQ(frontAt(overlap), cardFrame);
-    mapFrame->raise();
-    EXPECT_EQ(frontAt(overlap), cardFrame);
-    QTest::mouseClick(mapFrame->widget(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(frontAt(overlap), cardFrame);
+    m.w.mdiArea()->setActiveSubWindow(m.mapFrame);
+    EXPECT_EQ(m.frontAt(), m.otherFrame);
+    m.mapFrame->raise();
+    EXPECT_EQ(m.frontAt(), m.otherFrame);
+    QTest::mouseClick(m.map, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(m.frontAt(), m.otherFrame);
     // Until it is closed.
-    cardFrame->close();
-    EXPECT_EQ(frontAt(overlap), mapFrame);
+    m.otherFrame->close();
+    EXPECT_EQ(m.frontAt(), m.mapFrame);
+}
+
+// 테이블관리 while the map is open but covered (by 외상관리) brings it to the front; the next window
+// made active lies over it again, and a click on the map then leaves that window in front.
+TEST(MainWindow, TableMapCommandBringsTheOpenMapToTheFront) {
+    ShellDbs dbs;
+    SetDayStarted(true);
+    MapUnderWindow m;
+    registerScreen(u("FrmTrade"), [&m] { showChild(m.map); });
+    QAction* tableMap = m.w.action(u("mnuTableMap"));
+    ASSERT_TRUE(tableMap);
+    m.w.refreshCommands();
+    m.showOver(u("FrmCredit"), QSize(500, 400), [tableMap] { tableMap->trigger(); });
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(m.frontAt(), m.otherFrame);
+    tableMap->trigger();
+    EXPECT_EQ(m.frontAt(), m.mapFrame);
+    EXPECT_EQ(m.w.mdiArea()->activeSubWindow(), m.mapFrame);
+    QTest::mouseClick(m.map, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(m.frontAt(), m.mapFrame);
+    // The covering window made active again: the map goes back below it and stays there.
+    m.w.mdiArea()->setActiveSubWindow(m.otherFrame);
+    EXPECT_EQ(m.frontAt(), m.otherFrame);
+    m.w.mdiArea()->setActiveSubWindow(m.mapFrame);
+    QTest::mouseClick(m.map, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(m.frontAt(), m.otherFrame);
+    SetDayStarted(false);
 }
 
 TEST(MainWindow, RightsCheckRunsBeforeTheScreenOpens) {

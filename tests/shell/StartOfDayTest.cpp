@@ -6,6 +6,7 @@
 
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "shell/StartOfDay.h"
 #include "shell/StartOfDayDialog.h"
 #include "shell/ShellFixture.h"
 #include <QDir>
@@ -42,6 +43,33 @@ TEST_F(StartOfDay, LoadShowsStoredValues) {
     EXPECT_EQ(w.startingCashBox->text(), u("150,000"));
     EXPECT_EQ(w.ticketCopiesBox->text(), u("2"));
     EXPECT_FALSE(w.autoGuestCountBox->isChecked());
+}
+
+// The one reader of the Init row: the count every area uses (map, table names) is held to the
+// tables the map can show, and a missing row reads as none.
+TEST_F(StartOfDay, TheStoredRowAsEveryAreaReadsIt) {
+    const struct {
+        const char* set;
+        std::optional<int> count;
+        Currency startKum;
+    } cases[] = {
+        {"UPDATE Init SET TableNum = 36, StartKum = 150000", 36, Currency::fromWhole(150000)},
+        {"UPDATE Init SET TableNum = 160, StartKum = 0.5", 160, Currency::fromRaw(5000)},
+        {"UPDATE Init SET TableNum = 200", kMaxTables, Currency::fromRaw(5000)},
+        {"UPDATE Init SET TableNum = -3", 0, Currency::fromRaw(5000)},
+        {"UPDATE Init SET TableNum = NULL, StartKum = NULL", 0, Currency()},
+        {"DELETE FROM Init", std::nullopt, Currency()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        ASSERT_TRUE(gDBBasic.exec(QString::fromUtf8(c.set)));
+        const auto init = ReadStartOfDay(gDBBasic);
+        ASSERT_TRUE(init.ok());
+        ASSERT_EQ(init->has_value(), c.count.has_value());
+        if (!c.count) continue;
+        EXPECT_EQ((*init)->tableCount, *c.count);
+        EXPECT_EQ((*init)->startKum, c.startKum);
+    }
 }
 
 TEST_F(StartOfDay, ValidationTable) {

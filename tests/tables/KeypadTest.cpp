@@ -177,13 +177,12 @@ struct OrderSinkBoard : OrderEntrySink {
     QStringList entered;  // "order"/"service", with whether the pad had closed by then
     QLineEdit text1;
     QDialog* padWindow = nullptr;
-    QString productPanelText() const override { return panel; }
-    void setProductPanelText(const QString& t) override { panel = t; }
     void setAutoClose(bool on) override { autoClose = on; }
-    void enterOrder(bool service) override {
+    void enterOrder(bool service, const QString& announcement) override {
         entered << QStringLiteral("%1 %2 %3")
                        .arg(service ? "service" : "order", text1.text())
                        .arg(padWindow && padWindow->result() == QDialog::Accepted ? "closed" : "open");
+        panel += announcement;  // as the board does once the line is stored
     }
 };
 

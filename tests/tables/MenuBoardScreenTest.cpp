@@ -16,6 +16,7 @@
 #include "tables/StaffScreens.h"
 #include "tables/TableMap.h"
 #include "tables/TableScreensFixture.h"
+#include "tables/TableService.h"
 
 namespace pel::test {
 namespace {
@@ -205,6 +206,54 @@ TEST_F(Board, OrdersThroughTheKeypadMoveStockAtOnce) {
     order(1, "2148", "jumun");
     EXPECT_EQ(prompts.last().text, u8("입력된 수량이 너무 많습니다."));
     EXPECT_EQ(value(u8("SELECT count(*) FROM Sale")).toInt(), 3);
+}
+
+// Only a stored line is announced after the product on the status line: a refused or failed
+// order says why and leaves the product there as chosen.
+TEST_F(Board, OnlyAStoredLineIsAnnounced) {
+    board->InitForm(3);
+    const struct {
+        const char* what;
+        const char* setup;
+        const char* digits;
+        const char* box;
+    } cases[] = {
+        {"refused", "UPDATE Product SET SalePrice = 1000000 WHERE Code = '000001'", "2148", "입력된 수량이 너무 많습니다."},
+        {"the write fails", "CREATE TRIGGER NoSale BEFORE INSERT ON Sale BEGIN SELECT RAISE(ABORT, 'read-only'); END",
+         "1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u8(c.setup));
+        prompts.clear();
+        order(0, c.digits, "jumun");
+        ASSERT_EQ(prompts.count(), 1u);
+        if (c.box) {
+            EXPECT_EQ(prompts.last().text, u8(c.box));
+        }
+        EXPECT_EQ(board->SSPanel2->text(), u8("된장찌개 × "));
+        EXPECT_EQ(value(u8("SELECT count(*) FROM Sale")).toInt(), 0);
+    }
+    exec(u8("DROP TRIGGER NoSale"));
+    exec(u8("UPDATE Product SET SalePrice = 4500 WHERE Code = '000001'"));
+    order(0, "1", "jumun");
+    EXPECT_EQ(board->SSPanel2->text(), u8("된장찌개 × 1  (주문)"));
+    EXPECT_EQ(lines(3), u8("000001 1 4500 1"));
+}
+
+// The order screen of a join shows and stores the group's guest count.
+TEST_F(Board, AJoinedGroupRecordsItsGuestCount) {
+    ASSERT_EQ(tables::JoinTables(gDBBasic, {9, 10})->refusal, tables::Refusal::None);
+    board->InitForm(9);
+    EXPECT_EQ(board->txtCustNum->text(), u8("0"));
+    board->txtCustNum->setText(u8("7"));
+    board->validateGuests();
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_EQ(board->txtCustNum->text(), u8("7"));
+    EXPECT_EQ(value(u8("SELECT CustomerNum FROM TableInfo WHERE TableNo = 9")).toInt(), 7);
+    board->InitForm(10);
+    board->InitForm(9);
+    EXPECT_EQ(board->txtCustNum->text(), u8("7"));
 }
 
 TEST_F(Board, GridChangesCancelsAndPrintFlags) {

@@ -358,6 +358,7 @@ TEST_F(TableData, MergeAndMoveRefusals) {
         {"move onto itself", false, 5, 5, Refusal::SameTable},
         {"move onto a used table", false, 5, 6, Refusal::TableInUse},
         {"move onto a joined child", false, 5, 4, Refusal::TargetJoined},
+        {"move a joined child", false, 4, 12, Refusal::SourceJoined},
     };
     const QStringList sales = sale(), haps = hap();
     for (const Case& c : cases) {
@@ -420,6 +421,59 @@ TEST_F(TableData, JoinMakesTheLowestTheParent) {
     EXPECT_EQ(hap(), QStringList({"3<-7", "3<-12"}));
     ASSERT_TRUE(CancelJoin(gDBBasic, 7).ok());
     EXPECT_EQ(hap(), QStringList({"3<-12"}));
+}
+
+// Join 4+5, staff on 5, 5 moved away from a board still open for it, then 4 paid: the move is
+// refused, and the payment leaves nothing of either table's party behind.
+TEST_F(TableData, AJoinedChildStaysWithItsPartyUntilThePartyPays) {
+    ASSERT_TRUE(SeatTable(gDBBasic, 5, 2).ok());
+    ASSERT_EQ(JoinTables(gDBBasic, {4, 5})->refusal, Refusal::None);
+    ASSERT_TRUE(AssignStaff(gDBBasic, 5, 7).ok());
+    EXPECT_EQ(MoveTable(gDBBasic, 5, 16, 20)->refusal, Refusal::SourceJoined);
+    EXPECT_EQ(RefusalText(Refusal::SourceJoined), "다른 테이블과 합석중인 테이블은 자리를 옮길 수 없습니다.");
+    EXPECT_EQ(tableInfo(), QStringList({"5:2"}));
+    EXPECT_EQ(servMan(), QStringList({"5:7"}));
+    {
+        sql::Transaction tr(gDBBasic);
+        ASSERT_TRUE(ReleaseJoinedTables(gDBBasic, 4).ok());
+        ASSERT_TRUE(EndTableSale(gDBBasic, 4));
+        ASSERT_TRUE(tr.commit());
+    }
+    EXPECT_TRUE(tableInfo().isEmpty());
+    EXPECT_TRUE(servMan().isEmpty());
+    EXPECT_TRUE(hap().isEmpty());
+}
+
+// The board's guest count is stored for any table that holds a party: seated, with order lines,
+// or the parent of a join; a table whose party has ended is refused and nothing is written.
+TEST_F(TableData, GuestCountOfEveryLiveParty) {
+    addLine(7, "000001", 1, 8000, 1);
+    ASSERT_EQ(JoinTables(gDBBasic, {9, 10})->refusal, Refusal::None);
+    ASSERT_TRUE(SeatTable(gDBBasic, 3, 2).ok());
+    const struct {
+        const char* what;
+        int table;
+        Refusal refusal;
+        const char* stored;  // the table's TableInfo row after, "" for none
+    } cases[] = {
+        {"seated", 3, Refusal::None, "3:6"},
+        {"order lines, no seating row", 7, Refusal::None, "7:6"},
+        {"the parent of a join", 9, Refusal::None, "9:6"},
+        {"a joined child", 10, Refusal::NotSeated, ""},
+        {"a free table", 12, Refusal::NotSeated, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto done = SetGuestCount(gDBBasic, c.table, 6);
+        ASSERT_TRUE(done.ok());
+        EXPECT_EQ(done->refusal, c.refusal);
+        EXPECT_EQ(value("SELECT TableNo||':'||CustomerNum FROM TableInfo WHERE TableNo = ?", {c.table}).toString(),
+                  QString::fromUtf8(c.stored));
+        auto facts = ReadBoardFacts(gDBBasic, c.table);
+        ASSERT_TRUE(facts.ok());
+        EXPECT_EQ(facts->guests, c.refusal == Refusal::None ? 6 : 0);
+    }
+    EXPECT_EQ(value("SELECT SeatTime FROM TableInfo WHERE TableNo = 9").toString(), "18:30");
 }
 
 TEST_F(TableData, GuestCountNeedsASeatedTable) {
@@ -514,23 +568,26 @@ TEST_F(TableData, EndingASaleOrADayLandsWithTheCallersTransaction) {
     struct Case {
         const char* what;
         std::function<VoidOutcome()> call;
-        QStringList sale, tableInfo, servMan;  // after the commit
+        QStringList sale, tableInfo, servMan, hap;  // after the commit
     } cases[] = {
-        {"EndTableSale", [] { return EndTableSale(gDBBasic, 3); }, {"4:000002:1:7000:1"}, {"4:2"}, {"4:2"}},
-        {"ClearAllSeating", [] { return ClearAllSeating(gDBBasic); },
-         {"3:000001:2:16000:1", "3:000003:1:0:2", "4:000002:1:7000:1"}, {}, {"3:1", "4:2"}},
+        {"EndTableSale", [] { return EndTableSale(gDBBasic, 3); }, {"4:000002:1:7000:1"}, {"4:2"}, {"4:2"}, {"8<-9"}},
+        // Every party ends with the day: seating, order staff and joins (lines block the close itself).
+        {"EndAllParties", [] { return EndAllParties(gDBBasic); },
+         {"3:000001:2:16000:1", "3:000003:1:0:2", "4:000002:1:7000:1"}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         exec("DELETE FROM Sale");
         exec("DELETE FROM TableInfo");
         exec("DELETE FROM ServMan");
+        exec("DELETE FROM Hap");
         addLine(3, "000001", 2, 16000, 1);
         addLine(3, "000003", 1, 0, 2);  // a free line goes with the others
         addLine(4, "000002", 1, 7000, 1);
         exec("INSERT INTO TableInfo (TableNo, CustomerNum) VALUES (3, 4), (4, 2)");
         exec("INSERT INTO ServMan (TCode, MCode) VALUES (3, 1), (4, 2)");
-        const QStringList sale0 = sale(), info0 = tableInfo(), staff0 = servMan();
+        exec("INSERT INTO Hap (PCode, CCode) VALUES (8, 9)");
+        const QStringList sale0 = sale(), info0 = tableInfo(), staff0 = servMan(), hap0 = hap();
         {
             sql::Transaction tr(gDBBasic);
             ASSERT_TRUE(tr.active());
@@ -539,6 +596,7 @@ TEST_F(TableData, EndingASaleOrADayLandsWithTheCallersTransaction) {
         EXPECT_EQ(sale(), sale0);
         EXPECT_EQ(tableInfo(), info0);
         EXPECT_EQ(servMan(), staff0);
+        EXPECT_EQ(hap(), hap0);
         {
             sql::Transaction tr(gDBBasic);
             ASSERT_TRUE(c.call());
@@ -547,6 +605,7 @@ TEST_F(TableData, EndingASaleOrADayLandsWithTheCallersTransaction) {
         EXPECT_EQ(sale(), c.sale);
         EXPECT_EQ(tableInfo(), c.tableInfo);
         EXPECT_EQ(servMan(), c.servMan);
+        EXPECT_EQ(hap(), c.hap);
         EXPECT_EQ(nowStock("000001"), 50);  // stock moved when the lines were ordered, not here
     }
 }
