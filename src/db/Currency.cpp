@@ -65,6 +65,12 @@ std::optional<Currency> Currency::percent(Decimal4 pct, RoundTo to) const {
     return roundedMoney(Wide(m_raw) * pct.raw(), Wide(10000) * 100, to);
 }
 
+std::optional<Currency> Currency::plus(Currency o) const {
+    const Wide sum = Wide(m_raw) + o.m_raw;
+    if (sum > largest().raw() || sum < -largest().raw()) return std::nullopt;
+    return fromRaw(static_cast<int64_t>(sum));
+}
+
 QString Currency::toPlainString() const {
     if (isWhole()) return QString::number(wholeUnits());
     const uint64_t size = m_raw < 0 ? uint64_t(0) - static_cast<uint64_t>(m_raw) : static_cast<uint64_t>(m_raw);
@@ -77,6 +83,10 @@ CardTotalAmounts CardTotalOf(Currency net, Currency fee) {
     const int64_t wholeFee = fee.roundedUnits(Rounding::HalfEven);
     const int64_t wholeAmount = (net + fee).roundedUnits(Rounding::HalfEven);
     return {wholeAmount - wholeFee, wholeFee};
+}
+
+CardTotalAmounts EarlierCardTotalOf(Currency net, Currency fee) {
+    return {net.roundedUnits(Rounding::HalfEven), fee.roundedUnits(Rounding::HalfEven)};
 }
 
 }  // namespace pel

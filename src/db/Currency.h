@@ -71,8 +71,11 @@ public:
 
     // Rounded to decimals places (0..4) the named way.
     Currency rounded(RoundTo to) const;
-    // Rounded to whole units the named way.
-    int64_t roundedUnits(Rounding mode) const { return rounded({0, mode}).wholeUnits(); }
+    // Rounded to whole units the named way, as money and as a count of units.
+    Currency whole(Rounding mode) const { return rounded({0, mode}); }
+    int64_t roundedUnits(Rounding mode) const { return whole(mode).wholeUnits(); }
+    // this + o; no value beyond the money range (a sum of two amounts in range may pass it).
+    std::optional<Currency> plus(Currency o) const;
     // this x factor - less, exact, then rounded once; no value beyond the money range.
     std::optional<Currency> times(Decimal4 factor, RoundTo to, Currency less) const;
     std::optional<Currency> times(Decimal4 factor, RoundTo to) const;
@@ -96,15 +99,22 @@ private:
     int64_t m_raw = 0;
 };
 
-// The whole numbers the card total keeps for one card part (Deposit's net and fee): the fee
-// rounded halves to even, the net the card amount (net + fee, rounded the same way) less that
-// fee, so the two always add up to the card amount. Written by the close of a sale and looked up
-// the same way by every correction or deletion of that payment.
+// The card takings of one card part as whole numbers: the fee rounded halves to even, the net the
+// card amount (net + fee, rounded the same way) less that fee, so the two always add up to the
+// card amount. The close of a sale stores these in Deposit's card row and in the card total, and
+// every figure of card takings reads a stored card row through this function, so a row stored
+// with fractions (1111.5 / 13.5) counts as the card total holds it (1111 / 14). A whole row is
+// its own figure.
 struct CardTotalAmounts {
     int64_t net = 0;
     int64_t fee = 0;
+    Currency netMoney() const { return Currency::fromWhole(net); }
+    Currency feeMoney() const { return Currency::fromWhole(fee); }
     bool operator==(const CardTotalAmounts&) const = default;
 };
 CardTotalAmounts CardTotalOf(Currency net, Currency fee);
+// The card total an earlier version wrote for a card row with fractions: each half rounded alone
+// (1111.5 / 13.5 became 1112 / 14). Only for finding such a row again.
+CardTotalAmounts EarlierCardTotalOf(Currency net, Currency fee);
 
 }  // namespace pel

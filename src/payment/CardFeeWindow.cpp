@@ -81,6 +81,13 @@ void CardFeeWindow::InitForm() {
 }
 
 void CardFeeWindow::feeEdited(int row, const QString& before) {
+    // A fee that is no number from 0 to 100 is refused here, before anything is asked or stored.
+    const std::optional<Decimal4> fee = ParseQuantity(grdList->GetText(cFee, row));
+    if (!fee || !payment::FeeInRange(fee->toDouble())) {
+        grdList->SetText(cFee, row, before);
+        MsgInfo(payment::FeeRefusalText(payment::FeeRefusal::OutOfRange));
+        return;
+    }
     MsgRequest q;
     q.caption = QStringLiteral("수수료(%) 변경");
     q.text = QStringLiteral("현재입력하신 수수료(%)로 변경하시겠습니까?");
@@ -90,9 +97,8 @@ void CardFeeWindow::feeEdited(int row, const QString& before) {
         grdList->SetText(cFee, row, before);
         return;
     }
-    const std::optional<Decimal4> fee = ParseQuantity(grdList->GetText(cFee, row));
     const long code = grdList->GetText(cCode, row).toLong();
-    const auto set = payment::SetCardFee(m_db, code, fee ? fee->toDouble() : -1.0);
+    const auto set = payment::SetCardFee(m_db, code, fee->toDouble());
     if (!set) {
         grdList->SetText(cFee, row, before);
         ShowDbFailure(set.failure());

@@ -30,6 +30,10 @@ Outcome<std::optional<CardRow>> ReadCard(sql::Database& db, long code) {
     return std::optional<CardRow>(cardOf(rs.row(0)));
 }
 
+bool FeeInRange(double feePercent) {
+    return std::isfinite(feePercent) && feePercent >= kLowestFee && feePercent <= kHighestFee;
+}
+
 Currency CardFee(Currency amount, double feePercent) {
     const std::optional<Decimal4> pct = Decimal4::fromDouble(feePercent);
     if (!pct) return {};
@@ -46,7 +50,7 @@ QString FeeRefusalText(FeeRefusal r) {
 }
 
 Outcome<FeeRefusal> SetCardFee(sql::Database& db, long code, double feePercent) {
-    if (!std::isfinite(feePercent) || feePercent < kLowestFee || feePercent > kHighestFee) return FeeRefusal::OutOfRange;
+    if (!FeeInRange(feePercent)) return FeeRefusal::OutOfRange;
     // One statement: the row is there or it is not, no transaction needed.
     const QString q = QStringLiteral("UPDATE Card SET VAT = ? WHERE CODE = ?");
     if (!db.exec(q, {feePercent, static_cast<qlonglong>(code)})) return DbFailure::fromDatabase(db, q);

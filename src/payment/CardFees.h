@@ -30,6 +30,10 @@ Outcome<std::vector<CardRow>> ReadCards(sql::Database& db);
 // The card of that code, or no value when there is none.
 Outcome<std::optional<CardRow>> ReadCard(sql::Database& db, long code);
 
+// Whether a fee percent is one a card may carry: a number from 0 to 100. The register refuses
+// any other, and so does the close of a card payment given one.
+bool FeeInRange(double feePercent);
+
 enum class FeeRefusal { None, OutOfRange, CardGone };
 // "수수료(%)는 0에서 100 사이로 입력하여 주십시오." / "카드 자료를 찾을 수 없습니다."
 QString FeeRefusalText(FeeRefusal r);

@@ -20,8 +20,17 @@ using step::run;
 
 QVariant money(Currency c) { return QVariant::fromValue(c); }
 
-// A stored amount as a whole number, halves to even, as the correction shows it.
-Currency wholeMoney(Currency c) { return c.rounded({0, Rounding::HalfEven}); }
+// The card part of a payment: the fee of its card, and the whole net and fee the card row and
+// the card total both keep. BadFee for a fee no card may carry.
+PayRefusal settleCard(PaymentRows& r, Currency amount, double feePercent) {
+    if (!FeeInRange(feePercent)) return PayRefusal::BadFee;
+    const Currency fee = CardFee(amount, feePercent);
+    const CardTotalAmounts whole = CardTotalOf(amount - fee, fee);
+    r.cardRow = true;
+    r.cardNet = whole.netMoney();
+    r.fee = whole.feeMoney();
+    return PayRefusal::None;
+}
 
 // The payment rows of one stamp and table.
 std::optional<DbFailure> writePaymentRows(sql::Database& db, const QString& stamp, int tableNo, const Tender& t,
@@ -101,6 +110,9 @@ QString PayRefusalText(PayRefusal r) {
     case PayRefusal::CardAmountTooLarge:
         return QStringLiteral("카드수금액은 2,147,483,647원을 넘을 수 없습니다.");
     case PayRefusal::PaymentGone: return QStringLiteral("수정할 수금 자료가 다른 곳에서 변경되었습니다.");
+    case PayRefusal::BadFee:
+        return QStringLiteral("선택한 카드의 수수료(%)가 올바르지 않습니다.\r\n"
+                              "카드 수수료 설정에서 0에서 100 사이로 입력하여 주십시오.");
     }
     return {};
 }
@@ -135,9 +147,7 @@ PaymentRows SettlePayment(Currency due, Currency credit, const Tender& t) {
     }
     if (t.cardCode == 0) return refuse(PayRefusal::NoCard);
     if (t.received > kCardAmountLimit) return refuse(PayRefusal::CardAmountTooLarge);
-    r.cardRow = true;
-    r.fee = CardFee(t.received, t.feePercent);
-    r.cardNet = t.received - r.fee;
+    if (const PayRefusal why = settleCard(r, t.received, t.feePercent); why != PayRefusal::None) return refuse(why);
     r.cashKept = t.second - r.change;  // the change comes out of the cash part
     r.cashRow = r.cashKept != zero;
     return r;
@@ -169,9 +179,10 @@ PaymentRows SettleCorrection(const Tender& t) {
             r.refusal = PayRefusal::CardAmountTooLarge;
             return r;
         }
-        r.cardRow = true;
-        r.fee = CardFee(t.received, t.feePercent);
-        r.cardNet = t.received - r.fee;
+        if (const PayRefusal why = settleCard(r, t.received, t.feePercent); why != PayRefusal::None) {
+            r.refusal = why;
+            return r;
+        }
     }
     r.cashKept = t.second;
     r.cashRow = t.second != zero;
@@ -306,15 +317,17 @@ Outcome<StoredPayment> ReadStoredPayment(sql::Database& db, const QString& stamp
         p.found = true;
         const Currency kum = sql::toCurrency(r[1]), dc = sql::toCurrency(r[2]);
         if (sql::toInt64(r[0]) == 0) {
-            p.cashKum = wholeMoney(kum);
-            p.cashDc = wholeMoney(dc);
+            p.cashKum = kum.whole(Rounding::HalfEven);
+            p.cashDc = dc.whole(Rounding::HalfEven);
         } else {
             p.byCard = true;
-            p.cardKum = wholeMoney(kum);
-            p.cardDc = wholeMoney(dc);
-            cardTotal = CardTotalOf(kum, dc);  // looked up as the payment wrote it
+            // The card takings every window shows, so the card amount is net + fee of the payment
+            // (1,125 for 1111.5 / 13.5, never 1,126), and the card total is looked up by them.
+            cardTotal = CardTotalOf(kum, dc);
+            p.cardKum = cardTotal.netMoney();
+            p.cardDc = cardTotal.feeMoney();
             // Payments stored before the net was the amount less the rounded fee: each half rounded alone.
-            earlierCardTotal = {kum.roundedUnits(Rounding::HalfEven), dc.roundedUnits(Rounding::HalfEven)};
+            earlierCardTotal = EarlierCardTotalOf(kum, dc);
         }
     }
     if (!p.byCard) return p;

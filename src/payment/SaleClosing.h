@@ -56,6 +56,7 @@ enum class PayRefusal {
     DueChanged,        // another station changed the order lines since the screen opened
     PaymentGone,       // the payment being corrected was changed at another station
     CardAmountTooLarge,  // a card amount above kCardAmountLimit (CardTotal keeps whole 32-bit figures)
+    BadFee,              // the card's fee is not a number from 0 to 100
 };
 // The largest card amount a card row can hold.
 inline constexpr Currency kCardAmountLimit = Currency::fromWhole(2147483647LL);
@@ -69,8 +70,8 @@ struct PaymentRows {
     Currency cashKept;  // Deposit Gubun 0 Kum
     Currency cashDc;    // Deposit Gubun 0 DC
     bool cardRow = false;
-    Currency cardNet;   // Deposit Gubun 1 Kum: card amount less fee
-    Currency fee;       // Deposit Gubun 1 DC
+    Currency cardNet;   // Deposit Gubun 1 Kum: card amount less fee, whole (CardTotalOf)
+    Currency fee;       // Deposit Gubun 1 DC: the fee, whole (CardTotalOf)
 };
 
 
@@ -79,12 +80,13 @@ struct PaymentRows {
 // the tender passes the due net of credit; the money kept is what was received less the change.
 // Refuses: NoAmount (nothing received, no D/C and no credit while something is due; a due of 0
 // stores a cash row of 0), NegativeAmount, CreditTooLarge, Underpaid, DiscountTooLarge,
-// CardTooLarge, NoCard, CardAmountTooLarge. A card mode payment with a card amount of 0
-// stores only its cash.
+// CardTooLarge, NoCard, CardAmountTooLarge, BadFee. A card mode payment with a card amount of 0
+// stores only its cash. The card row holds the whole net and fee CardTotalOf makes of the fee
+// (CardFee), the same figures the card total keeps.
 PaymentRows SettlePayment(Currency due, Currency credit, const Tender& t);
 
 // A stored payment rewritten: the amounts as entered, no change. Refuses: NoAmount,
-// NegativeAmount, NoCard, CardAmountTooLarge.
+// NegativeAmount, NoCard, CardAmountTooLarge, BadFee.
 PaymentRows SettleCorrection(const Tender& t);
 
 // "YYYY-MM-DD-HH-MM-SS".
@@ -137,7 +139,7 @@ struct StoredPayment {
     bool found = false;    // any Deposit row of that stamp and table
     bool byCard = false;
     Currency cashKum, cashDc;  // whole numbers; the last cash row read counts
-    Currency cardKum, cardDc;  // whole numbers; the last card row read counts
+    Currency cardKum, cardDc;  // the card takings (CardTotalOf); the last card row read counts
     std::optional<CardTotalKey> cardTotal;  // the card row found by stamp and the two amounts
     QString cardName;      // "" when the card row has no Card
     double feePercent = 0;

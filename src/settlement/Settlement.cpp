@@ -1,7 +1,10 @@
 #include "settlement/Settlement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+
+#include <QHash>
 
 #include <QDate>
 #include <QRegularExpression>
@@ -22,15 +25,36 @@ using step::failure;
 using step::load;
 using step::run;
 
-// Whole amounts, from exact ten-thousandths.
-Currency wholeHalfEven(Currency c) { return c.rounded({0, Rounding::HalfEven}); }
-Currency wholeHalfAway(Currency c) { return c.rounded({0, Rounding::HalfAwayFromZero}); }
-
 // Money stored as whole amounts or ten-thousandths; read exactly.
 Currency money(const QVariant& v) { return sql::toCurrency(v); }
 
 // The period condition on a stored stamp column.
 QString inPeriod(const QString& column) { return column + QStringLiteral(" > ? AND ") + column + QStringLiteral(" <= ?"); }
+
+// Payment parts (Deposit rows) summed exactly by kind: cash (Gubun 0), card (Gubun 1) as the card
+// total keeps it (CardTotalOf: a row stored with fractions counts as its whole net and fee), and
+// any other kind, which counts in the totals only.
+struct PaymentParts {
+    Currency cashKum, cashDc, cardNet, cardFee, otherKum, otherDc;
+
+    void add(const QVariant& gubun, const QVariant& kum, const QVariant& dc) {
+        const Currency k = money(kum), d = money(dc);
+        const int64_t kind = gubun.isNull() ? -1 : sql::toInt64(gubun);
+        if (kind == 0) {
+            cashKum += k;
+            cashDc += d;
+        } else if (kind == 1) {
+            const CardTotalAmounts card = CardTotalOf(k, d);
+            cardNet += card.netMoney();
+            cardFee += card.feeMoney();
+        } else {
+            otherKum += k;
+            otherDc += d;
+        }
+    }
+    Currency received() const { return cashKum + cardNet + otherKum; }
+    Currency dc() const { return cashDc + cardFee + otherDc; }
+};
 
 // Sold (Gubun 0) or all items of a period, by Gubun, name and code, valued at the current price.
 const QString kItemsSql = QStringLiteral(
@@ -71,6 +95,81 @@ std::optional<DbFailure> readItems(sql::Database& db, const Period& p, bool sold
             out.service.push_back(row);
         }
     }
+    return std::nullopt;
+}
+
+// The payment parts of a period and its card list. Each card row of Deposit counts as CardTotalOf
+// makes it, under the card of the card total written with it (same stamp and the same whole
+// figures, or the figures an earlier version wrote; else the stamp's card total left over), so the
+// list's sums are the card takings whatever rounding older rows were stored with. A card row
+// whose card total is missing is listed without a card; a card total without its payment row
+// (the payment was deleted) is no takings and is left out.
+std::optional<DbFailure> readPayments(sql::Database& db, const Period& p, std::vector<CardRow>& cards,
+                                      PaymentParts& parts) {
+    struct Total {
+        QString code, name;
+        CardTotalAmounts stored;
+        bool used = false;
+    };
+    Snapshot rs;
+    if (auto f = load(db, rs,
+                      QStringLiteral("SELECT t.DealDate, t.Code, c.NAME, t.TradeKum, t.VatKum FROM CardTotal t"
+                                     " LEFT JOIN Card c ON c.CODE = t.Code WHERE ") +
+                          inPeriod(QStringLiteral("t.DealDate")) + QStringLiteral(" ORDER BY t.DealDate, t.rowid"),
+                      {p.start, p.end}))
+        return f;
+    QHash<QString, std::vector<Total>> totals;
+    for (const auto& r : rs.rows())
+        totals[sql::toText(r[0])].push_back(
+            {sql::toText(r[1]), sql::toText(r[2]), {sql::toInt64(r[3]), sql::toInt64(r[4])}});
+
+    if (auto f = load(db, rs,
+                      QStringLiteral("SELECT DealDate, Gubun, Kum, DC FROM Deposit WHERE ") +
+                          inPeriod(QStringLiteral("DealDate")) + QStringLiteral(" ORDER BY DealDate, rowid"),
+                      {p.start, p.end}))
+        return f;
+    struct Part {
+        QString stamp;
+        CardTotalAmounts takings, earlier;
+        const Total* card = nullptr;
+    };
+    std::vector<Part> cardParts;
+    for (const auto& r : rs.rows()) {
+        parts.add(r[1], r[2], r[3]);
+        if (r[1].isNull() || sql::toInt64(r[1]) != 1) continue;
+        const Currency kum = money(r[2]), dc = money(r[3]);
+        cardParts.push_back({sql::toText(r[0]), CardTotalOf(kum, dc), EarlierCardTotalOf(kum, dc)});
+    }
+    auto take = [&totals](Part& part, auto matches) {
+        const auto it = totals.find(part.stamp);
+        if (it == totals.end()) return;
+        for (Total& t : *it) {
+            if (t.used || !matches(t)) continue;
+            t.used = true;
+            part.card = &t;
+            return;
+        }
+    };
+    // Exact figures first, so a leftover never takes the card total of another payment.
+    for (Part& part : cardParts) take(part, [&part](const Total& t) { return t.stored == part.takings; });
+    for (Part& part : cardParts)
+        if (!part.card) take(part, [&part](const Total& t) { return t.stored == part.earlier; });
+    for (Part& part : cardParts)
+        if (!part.card) take(part, [](const Total&) { return true; });
+
+    std::map<QString, size_t> byCode;
+    for (const Part& part : cardParts) {
+        const QString code = part.card ? part.card->code : QString();
+        auto [at, added] = byCode.try_emplace(code, cards.size());
+        if (added) cards.push_back({part.card ? part.card->name : QString(), {}, {}, code});
+        cards[at->second].trade += part.takings.netMoney();
+        cards[at->second].fee += part.takings.feeMoney();
+    }
+    // By name (a card no longer registered first), then code.
+    std::sort(cards.begin(), cards.end(), [](const CardRow& a, const CardRow& b) {
+        if (const int c = a.name.compare(b.name, Qt::CaseInsensitive)) return c < 0;
+        return a.code.toLongLong() < b.code.toLongLong();
+    });
     return std::nullopt;
 }
 
@@ -144,7 +243,7 @@ Result<Closed> RecordClosing(sql::Database& db, const QString& stamp) {
         }
         const auto init = ReadStartOfDay(db);
         if (!init) return init.failure();
-        done.startKum = *init ? wholeHalfEven((*init)->startKum) : Currency();
+        done.startKum = *init ? (*init)->startKum.whole(Rounding::HalfEven) : Currency();
         if ((fail = run(db, QStringLiteral("INSERT INTO Magam (DealDate, StartKum) VALUES (?, ?)"),
                         {stamp, QVariant::fromValue(done.startKum)})))
             return *fail;
@@ -163,14 +262,17 @@ Outcome<Takings> ReadTakings(sql::Database& db) {
     if (auto f = load(db, rs, QStringLiteral("SELECT MAX(DealDate) FROM Magam"))) return *f;
     const QVariant newest = rs.row(0)[0];
     Takings t;
+    // Summed here, exactly, with the card parts as the summary counts them.
     if (newest.isNull()) {
-        if (auto f = load(db, rs, QStringLiteral("SELECT SUM(Kum), SUM(DC) FROM Deposit"))) return *f;
-    } else if (auto f = load(db, rs, QStringLiteral("SELECT SUM(Kum), SUM(DC) FROM Deposit WHERE DealDate > ?"),
+        if (auto f = load(db, rs, QStringLiteral("SELECT Gubun, Kum, DC FROM Deposit"))) return *f;
+    } else if (auto f = load(db, rs, QStringLiteral("SELECT Gubun, Kum, DC FROM Deposit WHERE DealDate > ?"),
                               {newest})) {
         return *f;
     }
-    t.received = money(rs.row(0)[0]);
-    t.dc = money(rs.row(0)[1]);
+    PaymentParts parts;
+    for (const auto& r : rs.rows()) parts.add(r[0], r[1], r[2]);
+    t.received = parts.received();
+    t.dc = parts.dc();
     const auto open = tables::ReadOpenLines(db);
     if (!open) return open.failure();
     t.open = open->total;
@@ -205,8 +307,10 @@ Outcome<QStringList> ClosingTimes(sql::Database& db, const QString& date) {
 }
 
 void DeriveBoxes(Boxes& b) {
-    b[kReceived] = wholeHalfEven(b[kReceived]);
-    b[kCashTotal] = b[kStartCash] + wholeHalfAway(b[kCash]) + b[kCreditReceipts];
+    const Currency cashShown = b[kCash].whole(Rounding::HalfAwayFromZero);
+    b[kReceived] = cashShown + b[kCard] + b[kReceived].whole(Rounding::HalfEven);
+    b[kDcTotal] = b[kCashDc] + b[kCardFee] + b[kDcTotal];
+    b[kCashTotal] = b[kStartCash] + cashShown + b[kCreditReceipts];
     b[kTaken] = b[kReceived] + b[kCreditReceipts];
     b[kSalesTotal] = b[kReceived] + b[kDcTotal] + b[kCredit];
 }
@@ -234,56 +338,31 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
     s.salesTotal = items.salesTotal;
     s.deletedProducts = items.deleted;
 
-    if (auto f = load(main, rs,
-                      QStringLiteral("SELECT c.NAME AS NAME, t.Code AS Code, SUM(t.TradeKum) AS TradeKum,"
-                                     " SUM(t.VatKum) AS VatKum FROM CardTotal t LEFT JOIN Card c ON c.CODE = t.Code"
-                                     " WHERE t.DealDate > ? AND t.DealDate <= ?"
-                                     " GROUP BY c.NAME, t.Code ORDER BY c.NAME, t.Code"),
-                      {p.start, p.end}))
-        return *f;
-    for (const auto& r : rs.rows())
-        s.cards.push_back({sql::toText(r[0]), money(r[2]), money(r[3]), sql::toText(r[1])});
-
-    // Payment parts by kind: 0 cash, 1 card; other kinds count in the totals only.
-    if (auto f = load(main, rs,
-                      QStringLiteral("SELECT Gubun, SUM(Kum), SUM(DC) FROM Deposit WHERE ") +
-                          inPeriod(QStringLiteral("DealDate")) + QStringLiteral(" GROUP BY Gubun"),
-                      {p.start, p.end}))
-        return *f;
-    Currency kum, dc;
-    for (const auto& r : rs.rows()) {
-        const Currency k = money(r[1]), d = money(r[2]);
-        kum += k;
-        dc += d;
-        if (r[0].isNull()) continue;
-        if (sql::toInt64(r[0]) == 0) {
-            s.box[kCash] = k;
-            s.box[kCashDc] = d;
-        } else if (sql::toInt64(r[0]) == 1) {
-            s.box[kCard] = k;
-            s.box[kCardFee] = d;
-        }
-    }
-    s.box[kReceived] = kum;
-    s.box[kDcTotal] = dc;
+    PaymentParts parts;
+    if (auto f = readPayments(main, p, s.cards, parts)) return *f;
+    s.box[kCash] = parts.cashKum;
+    s.box[kCashDc] = parts.cashDc;
+    s.box[kCard] = parts.cardNet;
+    s.box[kCardFee] = parts.cardFee;
+    s.box[kReceived] = parts.otherKum;
+    s.box[kDcTotal] = parts.otherDc;
 
     // The credit book: credit sales by date and booking time joined like a stamp (the date range
-    // first, so its index serves), receipts by date only.
+    // first, so its index serves), receipts by date only. Summed here, exactly.
     sql::ReadTransaction creditReading(credit);
     if (!creditReading.active()) return failure(credit, QStringLiteral("BEGIN"));
     if (auto f = load(credit, rs,
-                      QStringLiteral("SELECT SUM(TOTAL) FROM CREDIT WHERE CREDITDATE BETWEEN ? AND ?"
+                      QStringLiteral("SELECT TOTAL FROM CREDIT WHERE CREDITDATE BETWEEN ? AND ?"
                                      " AND CREDITDATE || '-' || ifnull(CreditTime, '') > ?"
                                      " AND CREDITDATE || '-' || ifnull(CreditTime, '') <= ?"),
                       {p.start.left(10), p.end.left(10), p.start, p.end}))
         return *f;
-    s.box[kCredit] = money(rs.row(0)[0]);
+    for (const auto& r : rs.rows()) s.box[kCredit] += money(r[0]);
     if (auto f = load(credit, rs,
-                      QStringLiteral("SELECT SUM(ifnull(Amount, 0) + ifnull(DC, 0)) FROM Receive WHERE ") +
-                          inPeriod(QStringLiteral("ReceiveDate")),
+                      QStringLiteral("SELECT Amount, DC FROM Receive WHERE ") + inPeriod(QStringLiteral("ReceiveDate")),
                       {p.start.left(10), p.end.left(10)}))
         return *f;
-    s.box[kCreditReceipts] = money(rs.row(0)[0]);
+    for (const auto& r : rs.rows()) s.box[kCreditReceipts] += money(r[0]) + money(r[1]);
 
     DeriveBoxes(s.box);
     return s;
@@ -297,9 +376,11 @@ Outcome<std::vector<ItemRow>> LoadSoldItems(sql::Database& db, const Period& p) 
     return items.sold;
 }
 
-Currency ItemAmount(Currency price, Decimal4 quantity) {
-    return price.times(quantity, {0, Rounding::HalfEven}).value_or(Currency());
+std::optional<Currency> CheckedItemAmount(Currency price, Decimal4 quantity) {
+    return price.times(quantity, {0, Rounding::HalfEven});
 }
+
+Currency ItemAmount(Currency price, Decimal4 quantity) { return CheckedItemAmount(price, quantity).value_or(Currency()); }
 
 Currency ItemAmount(Currency price, double quantity) {
     const std::optional<Decimal4> q = Decimal4::fromDouble(quantity);
@@ -310,7 +391,7 @@ Outcome<std::optional<Currency>> WholeSalePrice(sql::Database& db, const QString
     const auto product = ReadProductFacts(db, code);
     if (!product) return product.failure();
     if (!*product) return std::optional<Currency>();
-    return std::optional<Currency>(wholeHalfEven((*product)->salePrice));
+    return std::optional<Currency>((*product)->salePrice.whole(Rounding::HalfEven));
 }
 
 // ------------------------------------------------------------------ correction and cancellation
@@ -347,6 +428,12 @@ Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::
         const std::optional<Decimal4> change = products::StockChange(sql::toDouble(rs.row(0)[0]), l.quantity);
         if (!change) return Refused{Refusal::BadFigure, l.code};
         if (*change == Decimal4()) continue;
+        // Every figure of the period values the quantity: one past the money range is refused.
+        const auto product = ReadProductFacts(db, l.code);
+        if (!product) return product.failure();
+        const std::optional<Decimal4> quantity = Decimal4::fromDouble(l.quantity);
+        if (!quantity) return Refused{Refusal::BadFigure, l.code};
+        if (*product && !CheckedItemAmount((*product)->salePrice, *quantity)) return Refused{Refusal::AmountTooLarge, l.code};
         const double diff = change->toDouble();
         if ((fail = run(db,
                         QStringLiteral("INSERT INTO SaleView (PCode, DealDate, Quant, Gubun, TableNo)"

@@ -34,6 +34,7 @@ enum class Refusal {
     ProductGone,    // a product of the correction no longer exists (detail: its code)
     BadFigure,      // a quantity stock arithmetic cannot take (detail: the product code)
     NegativeQuantity,  // a corrected quantity below 0 (detail: the product code)
+    AmountTooLarge,    // a corrected quantity whose value passes the money range (detail: the product code)
 };
 
 struct Refused {
@@ -83,6 +84,7 @@ Result<Closed> RecordClosing(sql::Database& db, const QString& stamp);
 
 // ------------------------------------------------------------------ current takings
 
+// Card parts count as the summary counts them (CardTotalOf), so these agree with its boxes.
 struct Takings {
     Currency received;  // Deposit.Kum since the latest closing (all rows when there is none)
     Currency dc;        // Deposit.DC over the same rows
@@ -112,10 +114,12 @@ struct ItemRow {
     Currency amount;  // the current sale price times the quantity
     QString code;
 };
+// The card takings of one card: the sums of its payments' card parts as CardTotalOf makes them,
+// so the list adds up to boxes 1 and 4.
 struct CardRow {
-    QString name;  // empty when the card is no longer registered
+    QString name;  // empty when the card is no longer registered (or its card total is missing)
     Currency trade, fee;
-    QString code;
+    QString code;  // empty for card parts whose card total is missing
 };
 
 // The twelve figures, numbered as the boxes of the summary.
@@ -141,14 +145,19 @@ struct Summary {
 // (main, credit). A period without a closing gives settlements 0 and nothing else.
 Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const Period& p);
 
-// The figures derived from the others: box 2 whole, box 7 from box 0 as shown ("#,##0"), 10 and 11.
+// The figures derived from the others. On entry boxes 2 and 5 hold the parts of kinds other than
+// cash and card (none are written; stored ones still count). Box 2 becomes box 0 as shown
+// ("#,##0") + box 1 (+ those parts, whole), so the takings are cash plus card as the boxes show
+// them; box 5 becomes box 3 + box 4 (+ those parts); box 7 takes box 0 as shown; then 10 and 11.
 void DeriveBoxes(Boxes& b);
 
 // The sold items of the period (what the printed report lists).
 Outcome<std::vector<ItemRow>> LoadSoldItems(sql::Database& db, const Period& p);
 
-// A sold item's value: price times quantity, to the nearest whole amount (halves to even). A typed
-// quantity is taken at four decimals; 0 for one that is not finite.
+// A sold item's value: price times quantity, to the nearest whole amount (halves to even); no
+// value when it passes the money range.
+std::optional<Currency> CheckedItemAmount(Currency price, Decimal4 quantity);
+// The same, 0 past the range. A typed quantity is taken at four decimals; 0 for one that is not finite.
 Currency ItemAmount(Currency price, Decimal4 quantity);
 Currency ItemAmount(Currency price, double quantity);
 
@@ -169,7 +178,7 @@ struct Corrected {
 // Stores, under the period's end stamp (which must be a closing), one correction row per product
 // whose quantity differs from the stored sum of the period, moves its stock, and books cashDiff as
 // a cash correction; all in one transaction. Refused: NoSettlement, ProductGone, BadFigure,
-// NegativeQuantity (nothing is written).
+// NegativeQuantity, AmountTooLarge (nothing is written).
 Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::vector<QuantityLine>& lines,
                                  Currency cashDiff);
 

@@ -47,6 +47,11 @@ bool isDate(const QString& text) { return QDate::fromString(text, QStringLiteral
 
 QString moneyText(Currency c) { return MoneyText(c, 0, true); }
 
+QString amountRangeText() {
+    return QStringLiteral("판매량이 너무 커서 금액을 계산할 수 없습니다.\n\n금액은 %1원을 넘을 수 없습니다.")
+        .arg(moneyText(Currency::largest()));
+}
+
 double cellNumber(const QString& text) {
     double v = 0;
     return Spread::ParseNumber(text, v) ? v : 0;
@@ -437,21 +442,35 @@ void SettlementSummaryWindow::quantityEdited(int row, const QString& before) {
         MsgInfo(QStringLiteral("삭제된 메뉴입니다. 판매량을 수정할 수 없습니다."));
         return;
     }
-    const double now = cellNumber(typed);
-    const double was = cellNumber(before);
-    grdList->SetText(3, row, ItemAmount(**price, now).toPlainString());
+    const std::optional<Decimal4> now = Decimal4::fromDouble(cellNumber(typed));
+    const std::optional<Decimal4> was = Decimal4::fromDouble(cellNumber(before));
     // Each edit books what it changed, so gaps the period already had (discounts, fees, credit)
-    // never turn into cash.
-    const Currency diff = ItemAmount(**price, now - was);
-    m_cashDiff += diff;
-    m_box[kCash] += diff;
-    m_box[kReceived] += diff;
+    // never turn into cash. A quantity whose amount, or a figure it moves, passes the money range
+    // is refused before anything changes.
+    std::optional<Currency> amount, diff, cashDiff, cash, received, total = Currency();
+    if (now && was) {
+        amount = CheckedItemAmount(**price, *now);
+        diff = CheckedItemAmount(**price, *now - *was);
+    }
+    if (diff) {
+        cashDiff = m_cashDiff.plus(*diff);
+        cash = m_box[kCash].plus(*diff);
+        received = m_box[kReceived].plus(*diff);
+    }
+    for (int r = 1, n = itemRows(*grdList); r <= n && total && amount; ++r)
+        total = total->plus(r == row ? *amount : ParseMoney(GetCellText(*grdList, 3, r)).value_or(Currency()));
+    if (!amount || !cashDiff || !cash || !received || !total) {
+        grdList->SetText(2, row, before);
+        MsgInfo(amountRangeText());
+        return;
+    }
+    grdList->SetText(3, row, amount->toPlainString());
+    m_cashDiff = *cashDiff;
+    m_box[kCash] = *cash;
+    m_box[kReceived] = *received;
     txtInput[kCash]->setText(moneyText(m_box[kCash]));
     txtInput[kReceived]->setText(moneyText(m_box[kReceived]));
-    Currency total;
-    for (int r = 1, n = itemRows(*grdList); r <= n; ++r)
-        total += ParseMoney(GetCellText(*grdList, 3, r)).value_or(Currency());
-    pnlCaption->setText(QStringLiteral("총합계 :  ") + moneyText(total) + QStringLiteral("원 "));
+    pnlCaption->setText(QStringLiteral("총합계 :  ") + moneyText(*total) + QStringLiteral("원 "));
 }
 
 void SettlementSummaryWindow::gridKey(int& key) {
@@ -491,6 +510,7 @@ void SettlementSummaryWindow::saveCorrection() {
         case Refusal::NegativeQuantity:
             MsgInfo(QStringLiteral("판매량은 0보다 작을 수 없습니다.\n\n메뉴코드: ") + r.refusal().detail);
             break;
+        case Refusal::AmountTooLarge: MsgInfo(amountRangeText() + QStringLiteral("\n\n메뉴코드: ") + r.refusal().detail); break;
         case Refusal::ProductGone:
             MsgInfo(QStringLiteral("삭제된 메뉴가 있어 결산내역을 수정할 수 없습니다.\n\n메뉴코드: ") + r.refusal().detail);
             break;

@@ -62,8 +62,15 @@ Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const Recei
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
         const QVariant kind = st.value(2);
-        out.push_back({sql::toText(st.value(0)), sql::toInt64(st.value(1)), kind.isNull() ? -1 : int(sql::toInt64(kind)),
-                       sql::toCurrency(st.value(3)), sql::toCurrency(st.value(4))});
+        ReceiptLine line{sql::toText(st.value(0)), sql::toInt64(st.value(1)), kind.isNull() ? -1 : int(sql::toInt64(kind)),
+                         sql::toCurrency(st.value(3)), sql::toCurrency(st.value(4))};
+        if (line.kind == 1) {
+            // The card takings as the card total and the settlement count them.
+            const CardTotalAmounts card = CardTotalOf(line.amount, line.discount);
+            line.amount = card.netMoney();
+            line.discount = card.feeMoney();
+        }
+        out.push_back(std::move(line));
     }
     if (rc != SQLITE_DONE) return DbFailure::fromDatabase(basic, q);
     return out;

@@ -37,6 +37,7 @@ struct ReceiptFilter {
     KeyOrder order{};
 };
 
+// A card part (kind 1) reads as its card takings (CardTotalOf), as the settlement counts it.
 struct ReceiptLine {
     QString stamp;
     qint64 table = 0;

@@ -424,4 +424,21 @@ TEST_F(Counter, CardFeeRegisterChangesOnlyTheFeeOfThatCard) {
     EXPECT_EQ(g.ActiveCol(), 2);
 }
 
+// A fee that is not a number is refused on the screen, before the question, and nothing is stored.
+TEST_F(Counter, CardFeeRegisterRefusesAFeeThatIsNotANumber) {
+    CardFeeWindow w(gDBBasic);
+    w.show();
+    w.InitForm();
+    Spread& g = *w.grdList;
+    SpreadDriver drive(g);
+    drive.clickCell(2, 1);
+    for (int i = 0; i < 4; ++i) drive.press(Qt::Key_Backspace);  // the fee rubbed out: no number at all
+    drive.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, "수수료(%)는 0에서 100 사이로 입력하여 주십시오.");
+    EXPECT_EQ(g.GetText(2, 1), "1.5");
+    EXPECT_EQ(basic("SELECT VAT FROM Card WHERE CODE = 2"), QStringList{"1.5"});
+}
+
 }  // namespace pel::test

@@ -3,6 +3,8 @@
 // correction replacing exactly the payment it found.
 #include "payment/SaleClosing.h"
 
+#include <limits>
+
 #include "PaymentFixture.h"
 #include "support/ReadDenial.h"
 
@@ -12,7 +14,6 @@ using namespace pel::payment;
 namespace {
 
 Currency W(long long v) { return Currency::fromWhole(v); }
-Currency R(long long raw) { return Currency::fromRaw(raw); }
 
 struct SettleCase {
     const char* what;
@@ -49,7 +50,13 @@ TEST(SettlePayment, EachTenderStoresWhatWasKept) {
         {"credit short of rest", 42000, 30000, C, 10000, 0, 0, 0, PayRefusal::Underpaid},
         // Card: fee to four places; the change comes out of the cash part.
         {"card 2.5%", 25000, 0, K, 25000, 0, 3, 2.5, ok, 0, false, {}, {}, true, W(24375), W(625)},
-        {"card 1.5% odd", 12345, 0, K, 12345, 0, 3, 1.5, ok, 0, false, {}, {}, true, R(121598250), R(1851750)},
+        // The fee of 185.175 and its net kept whole, as the card total keeps them.
+        {"card 1.5% odd", 12345, 0, K, 12345, 0, 3, 1.5, ok, 0, false, {}, {}, true, W(12160), W(185)},
+        {"card 1.2% half fee", 1125, 0, K, 1125, 0, 3, 1.2, ok, 0, false, {}, {}, true, W(1111), W(14)},
+        // A fee no card may carry is refused, as the card-fee setting refuses it.
+        {"fee not a number", 25000, 0, K, 25000, 0, 3, std::numeric_limits<double>::quiet_NaN(), PayRefusal::BadFee},
+        {"fee past 100", 25000, 0, K, 25000, 0, 3, 100.5, PayRefusal::BadFee},
+        {"fee below 0", 25000, 0, K, 25000, 0, 3, -1, PayRefusal::BadFee},
         {"card and cash part", 25000, 0, K, 20000, 5000, 3, 0, ok, 0, true, W(5000), W(0), true, W(20000), W(0)},
         {"cash part over", 25000, 0, K, 20000, 10000, 3, 0, ok, 5000, true, W(5000), W(0), true, W(20000), W(0)},
         {"card above due", 25000, 0, K, 30000, 0, 3, 0, PayRefusal::CardTooLarge},
@@ -339,7 +346,7 @@ TEST_F(CloseSaleTest, CorrectionReplacesExactlyThePaymentFound) {
     ASSERT_TRUE(done.ok());
     EXPECT_EQ(done->refusal, PayRefusal::None);
     EXPECT_EQ(basic("SELECT TableNo, Gubun, Kum, DC FROM Deposit WHERE DealDate = '2026-03-14-18-30-05' ORDER BY TableNo"),
-              (QStringList{"3|0|40000|2000", "7|1|4432.5|67.5"}));
+              (QStringList{"3|0|40000|2000", "7|1|4432|68"}));
     EXPECT_EQ(basic("SELECT Code, TradeKum, VatKum FROM CardTotal"), QStringList{"2|4432|68"});
     EXPECT_EQ(basic("SELECT * FROM SaleView ORDER BY rowid"), history);
 
@@ -364,19 +371,27 @@ TEST_F(CloseSaleTest, DueAndCreditDetailOfATable) {
     EXPECT_EQ(*CreditDetail(gDBBasic, 3, QTime(9, 5)), "[03]09:05, 김치찌개x4, 소주x4");
 }
 
-// The card total's whole net and fee add up to the card amount (the fee is rounded, the net is the
-// rest), and a correction finds the row by the same figures, also a row stored before this rule.
+// The card row's and the card total's whole net and fee add up to the card amount (the fee is
+// rounded, the net is the rest), and a correction finds the row by the same figures and shows the
+// card amount, also for a row an earlier version stored with fractions, with either card total.
 TEST_F(CloseSaleTest, CardTotalNetAndFeeAddUpAndAreFoundAgain) {
-    struct Case { long long due; double fee; const char* deposit; const char* total; const char* earlier; };
+    struct Case { long long due; double fee; const char* total; const char* fractions; const char* earlier; };
     const Case cases[] = {
-        {1125, 1.2, "1111.5|13.5", "1111|14", "1112|14"},  // each half rounded alone gave 1,126
-        {25000, 2.5, "24375|625", "24375|625", nullptr},
-        {12345, 1.5, "12159.825|185.175", "12160|185", nullptr},
-        {20020, 2.5, "19519.5|500.5", "19520|500", nullptr},
-        {4500, 1.5, "4432.5|67.5", "4432|68", nullptr},
+        {1125, 1.2, "1111|14", "1111.5|13.5", "1112|14"},  // each half rounded alone gave 1,126
+        {25000, 2.5, "24375|625", nullptr, nullptr},
+        {12345, 1.5, "12160|185", "12159.825|185.175", nullptr},
+        {20020, 2.5, "19520|500", "19519.5|500.5", nullptr},
+        {4500, 1.5, "4432|68", "4432.5|67.5", nullptr},
     };
     const QString stamp = "2026-03-14-18-30-05";
     int table = 10;
+    auto findsTheCardAmount = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const auto found = ReadStoredPayment(gDBBasic, stamp, table);
+        ASSERT_TRUE(found.ok());
+        EXPECT_TRUE(found->cardTotal.has_value());
+        EXPECT_EQ(found->cardKum + found->cardDc, W(cases[table - 11].due));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.due);
         ++table;
@@ -391,17 +406,18 @@ TEST_F(CloseSaleTest, CardTotalNetAndFeeAddUpAndAreFoundAgain) {
         ASSERT_TRUE(closed.ok());
         ASSERT_EQ(closed->refusal, PayRefusal::None);
         const QByteArray deposit = QStringLiteral("SELECT Kum, DC FROM Deposit WHERE TableNo = %1").arg(table).toUtf8();
-        EXPECT_EQ(basic(deposit.constData()), QStringList{c.deposit});
+        EXPECT_EQ(basic(deposit.constData()), QStringList{c.total});
         EXPECT_EQ(basic("SELECT TradeKum, VatKum FROM CardTotal"), QStringList{c.total});
-        const auto found = ReadStoredPayment(gDBBasic, stamp, table);
-        ASSERT_TRUE(found.ok());
-        EXPECT_TRUE(found->cardTotal.has_value());
+        findsTheCardAmount("stored now");
+        if (c.fractions) {
+            const QStringList parts = QString::fromLatin1(c.fractions).split('|');
+            exec("UPDATE Deposit SET Kum = ?, DC = ? WHERE TableNo = ?", {parts[0].toDouble(), parts[1].toDouble(), table});
+            findsTheCardAmount("stored with fractions");
+        }
         if (c.earlier) {
             const QStringList parts = QString::fromLatin1(c.earlier).split('|');
             exec("UPDATE CardTotal SET TradeKum = ?, VatKum = ?", {parts[0].toInt(), parts[1].toInt()});
-            const auto earlier = ReadStoredPayment(gDBBasic, stamp, table);
-            ASSERT_TRUE(earlier.ok());
-            EXPECT_TRUE(earlier->cardTotal.has_value());
+            findsTheCardAmount("with the earlier card total");
         }
     }
 }

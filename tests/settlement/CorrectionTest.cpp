@@ -98,6 +98,21 @@ TEST_F(Corrections, ACorrectionNeedsTheClosingAndAllOfItLandsOrNone) {
 
 // The stored sum is compared with the grid at four decimals, exactly: binary noise of fractional
 // sales is no change, and a sum beyond what stock holds is refused, never taken for unchanged.
+// A sold quantity whose amount passes the money range (99,999,999,999,999 stews at 8,000) is
+// refused with everything it would have written, also the lines before it.
+TEST_F(Corrections, AQuantityWhoseAmountPassesTheMoneyRangeIsRefusedAndNothingIsStored) {
+    const QStringList sales = saleViewRows(), deposits = depositRows();
+    const auto r = settlement::SaveCorrection(gDBBasic, day, {{"000003", 2, 1}, {"000001", 99999999999999.0, 0}},
+                                              Currency::fromWhole(5));
+    ASSERT_TRUE(r.refused());
+    EXPECT_EQ(r.refusal().reason, settlement::Refusal::AmountTooLarge);
+    EXPECT_EQ(r.refusal().detail, "000001");
+    EXPECT_EQ(saleViewRows(), sales);
+    EXPECT_EQ(depositRows(), deposits);
+    EXPECT_DOUBLE_EQ(nowStock("000001"), 50);
+    EXPECT_DOUBLE_EQ(nowStock("000003"), 100);
+}
+
 TEST_F(Corrections, TheStoredSumIsComparedExactly) {
     const struct {
         double sales[2];

@@ -133,6 +133,26 @@ TEST_F(SummaryScreen, NegativeOrLetteredQuantityIsRefused) {
     EXPECT_EQ(w.grdList->GetText(2, 1), "0");
 }
 
+// A quantity whose amount passes the money range is refused as the other number checks are: a
+// Korean sentence, the cell back to its figure, no figure moved.
+TEST_F(SummaryScreen, AQuantityWhoseAmountPassesTheMoneyRangeIsRefused) {
+    SettlementSummaryWindow w(gDBBasic, gDBCredit);
+    w.InitForm();
+    prompts.clear();
+    const QStringList before = gridRows(*w.grdList), shown = boxes(w);
+    const QString total = w.pnlCaption->text();
+    SpreadDriver d(*w.grdList);
+    d.editCell(2, 1, "99999999999999");
+    SpreadDriver::flush();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text,
+              u8("판매량이 너무 커서 금액을 계산할 수 없습니다.\n\n금액은 922,337,203,685,477원을 넘을 수 없습니다."));
+    EXPECT_EQ(gridRows(*w.grdList), before);
+    EXPECT_EQ(boxes(w), shown);
+    EXPECT_EQ(w.pnlCaption->text(), total);
+    EXPECT_EQ(w.cashDiff().toPlainString(), "0");
+}
+
 TEST_F(SummaryScreen, TheGateRefusedOrTheQuestionCancelledChangesNothing) {
     SettlementSummaryWindow w(gDBBasic, gDBCredit);
     w.InitForm();

@@ -68,28 +68,46 @@ TEST_F(SmallDay, ItemsAreValuedAtTodaysPrice) {
     EXPECT_EQ(s->salesTotal.toPlainString(), "55502");
 }
 
-TEST(SettlementBoxes, DerivedFiguresUseTheWholeTakingsAndTheCashAsShown) {
+TEST(SettlementBoxes, TheTakingsAreCashAsShownPlusCard) {
     struct Case {
-        int64_t cashRaw, receivedRaw;
+        int64_t cashRaw, card, fee;
         const char* received;
+        const char* dcTotal;
         const char* cashTotal;
     };
-    // Box 2 to the nearest whole (halves to even); box 7 adds box 0 as "#,##0" shows it.
+    // Box 2 is box 0 as "#,##0" shows it plus box 1, so 수금합계 is what 현금 and 카드 show added;
+    // box 7 adds box 0 as shown too.
     const Case cases[] = {
-        {123455000, 123455000, "12346", "112346"},
-        {123445000, 123445000, "12344", "112345"},
-        {-5000, -5000, "0", "99999"},
+        {123455000, 0, 0, "12346", "1000", "112346"},
+        {123445000, 0, 0, "12345", "1000", "112345"},
+        {-5000, 0, 0, "-1", "1000", "99999"},
+        {123445000, 3333, 42, "15678", "1042", "112345"},
+        {0, 3333, 42, "3333", "1042", "100000"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.received);
         settlement::Boxes b{};
         b[settlement::kCash] = Currency::fromRaw(c.cashRaw);
-        b[settlement::kReceived] = Currency::fromRaw(c.receivedRaw);
+        b[settlement::kCard] = Currency::fromWhole(c.card);
+        b[settlement::kCashDc] = Currency::fromWhole(1000);
+        b[settlement::kCardFee] = Currency::fromWhole(c.fee);
         b[settlement::kStartCash] = Currency::fromWhole(100000);
         settlement::DeriveBoxes(b);
         EXPECT_EQ(b[settlement::kReceived].toPlainString(), c.received);
+        EXPECT_EQ(b[settlement::kDcTotal].toPlainString(), c.dcTotal);
         EXPECT_EQ(b[settlement::kCashTotal].toPlainString(), c.cashTotal);
         EXPECT_EQ(b[settlement::kTaken], b[settlement::kReceived]);
     }
+}
+
+// Payment parts of a kind neither cash nor card still count in the totals.
+TEST_F(SmallDay, PartsOfAnotherKindCountInTheTotalsOnly) {
+    deposit("2026-03-14-16-00-00", 2, 700, 50, 11);
+    const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, day);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s->box[settlement::kCash].toPlainString(), "25000");
+    EXPECT_EQ(s->box[settlement::kReceived].toPlainString(), "45100");
+    EXPECT_EQ(s->box[settlement::kDcTotal].toPlainString(), "1650");
 }
 
 }  // namespace pel::test

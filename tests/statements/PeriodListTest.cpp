@@ -101,6 +101,21 @@ TEST_F(Receipts, SubtotalsPerFirstKeyAndTheTableOrder) {
                                                 "[합 계]||||9500|500|"}));
 }
 
+// A card row an earlier version stored with fractions reads as its card total, the figure the
+// settlement counts: 19,519.5 / 500.5 is 19,520 / 500 (not 19,520 / 501 as each half shown alone).
+TEST_F(Receipts, ACardRowStoredWithFractionsReadsAsItsCardTotal) {
+    addDeposit("2026-05-02-13-00-00", 1, QVariant(19519.5), QVariant(500.5), 4);
+    addCardTotal(3, "2026-05-02-13-00-00", 19520, 500);
+    CollectionListWindow w(gDBBasic);
+    open(w);
+    const QStringList shown = periodGridRows(*w.spList);
+    ASSERT_EQ(shown.size(), 9);
+    EXPECT_EQ(shown.mid(5, 3), (QStringList{"2026-05-02|12-00-00|1|현금|3000|0|2026-05-02-12-00-00",
+                                         "2026-05-02|13-00-00|4|카드|19520|500|2026-05-02-13-00-00",
+                                         "[소 계]||||22520|500|"}));
+    EXPECT_EQ(w.spList->GetText(5, w.spList->MaxRows()) + "|" + w.spList->GetText(6, w.spList->MaxRows()), "49020|1100");
+}
+
 TEST_F(Receipts, TimesInEitherFormAndNothingElse) {
     CollectionListWindow w(gDBBasic);
     w.txtTime[0]->setText("12:00:00");
