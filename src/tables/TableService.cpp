@@ -652,17 +652,11 @@ Outcome<ClearResult> ClearTable(sql::Database& db, int n) {
         if (auto f = moveStock(db, sql::toText(row[0]), sql::toInt64(row[1]))) return *f;
     }
     if (const VoidOutcome ended = EndTableSale(db, n); !ended) return ended.failure();
-    ClearResult r;
-    Snapshot children;
-    if (auto f = load(db, children, QStringLiteral("SELECT CCode FROM Hap WHERE PCode = ? ORDER BY CCode"), {n}))
-        return *f;
-    for (const auto& row : children.rows()) {
-        const int c = static_cast<int>(sql::toInt64(row[0]));
-        if (auto f = run(db, QStringLiteral("DELETE FROM Hap WHERE CCode = ?"), {c})) return *f;
-        r.releasedChildren.push_back(c);
-    }
+    // The joined tables' party left with this one: they are set free as a payment frees them.
+    auto released = ReleaseJoinedTables(db, n);
+    if (!released) return released.failure();
     if (!tr.commit()) return commitFailure(db);
-    return r;
+    return ClearResult{Refusal::None, *released};
 }
 
 Outcome<std::vector<int>> ReleaseJoinedTables(sql::Database& db, int parent) {

@@ -253,7 +253,8 @@ Outcome<MergeResult> MergeTable(sql::Database& db, int n, int t, int tableCount)
 Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount);
 
 // Clears n: stock back for every line of non-zero quantity, deletes its lines, its TableInfo and
-// ServMan rows, and releases its joined children (their Hap rows go). One transaction.
+// ServMan rows, and releases its joined children as a payment does (ReleaseJoinedTables: their
+// Hap, TableInfo and ServMan rows go). One transaction.
 struct ClearResult {
     Refusal refusal = Refusal::None;
     std::vector<int> releasedChildren;

@@ -214,13 +214,14 @@ TEST_F(TableData, RoadOfOneTable) {
     EXPECT_EQ(servMan(), QStringList({"3:2", "12:1"}));
     EXPECT_EQ(hap(), QStringList({"12<-3", "12<-4", "12<-7"}));
 
-    // Clear 12: stock back for every line, rows gone, children released.
+    // Clear 12: stock back for every line, rows gone, children released with their seating and
+    // staff (the merged party of 3 left with 12's).
     auto cleared = ClearTable(gDBBasic, 12);
     ASSERT_TRUE(cleared.ok());
     EXPECT_EQ(cleared->releasedChildren, std::vector<int>({3, 4, 7}));
     EXPECT_TRUE(sale().isEmpty());
-    EXPECT_EQ(tableInfo(), QStringList({"3:4"}));
-    EXPECT_EQ(servMan(), QStringList({"3:2"}));
+    EXPECT_TRUE(tableInfo().isEmpty());
+    EXPECT_TRUE(servMan().isEmpty());
     EXPECT_TRUE(hap().isEmpty());
     EXPECT_EQ(nowStock("000003"), 101);  // 97 + 4 (one came from a line entered before)
     EXPECT_EQ(nowStock("000001"), 51);
@@ -423,25 +424,34 @@ TEST_F(TableData, JoinMakesTheLowestTheParent) {
     EXPECT_EQ(hap(), QStringList({"3<-12"}));
 }
 
-// Join 4+5, staff on 5, 5 moved away from a board still open for it, then 4 paid: the move is
-// refused, and the payment leaves nothing of either table's party behind.
-TEST_F(TableData, AJoinedChildStaysWithItsPartyUntilThePartyPays) {
-    ASSERT_TRUE(SeatTable(gDBBasic, 5, 2).ok());
-    ASSERT_EQ(JoinTables(gDBBasic, {4, 5})->refusal, Refusal::None);
-    ASSERT_TRUE(AssignStaff(gDBBasic, 5, 7).ok());
-    EXPECT_EQ(MoveTable(gDBBasic, 5, 16, 20)->refusal, Refusal::SourceJoined);
-    EXPECT_EQ(RefusalText(Refusal::SourceJoined), "다른 테이블과 합석중인 테이블은 자리를 옮길 수 없습니다.");
-    EXPECT_EQ(tableInfo(), QStringList({"5:2"}));
-    EXPECT_EQ(servMan(), QStringList({"5:7"}));
-    {
-        sql::Transaction tr(gDBBasic);
-        ASSERT_TRUE(ReleaseJoinedTables(gDBBasic, 4).ok());
-        ASSERT_TRUE(EndTableSale(gDBBasic, 4));
-        ASSERT_TRUE(tr.commit());
+// Join 4+5, staff on 5, 5 moved away from a board still open for it, then 4 paid or cleared: the
+// move is refused, and the end of the party leaves nothing of either table's party behind.
+TEST_F(TableData, AJoinedChildStaysWithItsPartyUntilThePartyEnds) {
+    const struct {
+        const char* what;
+        std::function<bool()> end;
+    } cases[] = {
+        {"paid",
+         [] {
+             sql::Transaction tr(gDBBasic);
+             return ReleaseJoinedTables(gDBBasic, 4).ok() && EndTableSale(gDBBasic, 4) && tr.commit();
+         }},
+        {"cleared", [] { return ClearTable(gDBBasic, 4).ok(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SeatTable(gDBBasic, 5, 2).ok());
+        ASSERT_EQ(JoinTables(gDBBasic, {4, 5})->refusal, Refusal::None);
+        ASSERT_TRUE(AssignStaff(gDBBasic, 5, 7).ok());
+        EXPECT_EQ(MoveTable(gDBBasic, 5, 16, 20)->refusal, Refusal::SourceJoined);
+        EXPECT_EQ(RefusalText(Refusal::SourceJoined), "다른 테이블과 합석중인 테이블은 자리를 옮길 수 없습니다.");
+        EXPECT_EQ(tableInfo(), QStringList({"5:2"}));
+        EXPECT_EQ(servMan(), QStringList({"5:7"}));
+        ASSERT_TRUE(c.end());
+        EXPECT_TRUE(tableInfo().isEmpty());
+        EXPECT_TRUE(servMan().isEmpty());
+        EXPECT_TRUE(hap().isEmpty());
     }
-    EXPECT_TRUE(tableInfo().isEmpty());
-    EXPECT_TRUE(servMan().isEmpty());
-    EXPECT_TRUE(hap().isEmpty());
 }
 
 // The board's guest count is stored for any table that holds a party: seated, with order lines,
