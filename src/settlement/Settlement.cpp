@@ -111,34 +111,42 @@ std::optional<DbFailure> readPayments(sql::Database& db, const Period& p, std::v
         CardTotalAmounts stored;
         bool used = false;
     };
-    Snapshot rs;
-    if (auto f = load(db, rs,
-                      QStringLiteral("SELECT t.DealDate, t.Code, c.NAME, t.TradeKum, t.VatKum FROM CardTotal t"
-                                     " LEFT JOIN Card c ON c.CODE = t.Code WHERE ") +
-                          inPeriod(QStringLiteral("t.DealDate")) + QStringLiteral(" ORDER BY t.DealDate, t.rowid"),
-                      {p.start, p.end}))
-        return f;
+    // Both lists are streamed: a month holds tens of thousands of payment rows.
+    const QString totalsSql = QStringLiteral(
+                                  "SELECT t.DealDate, t.Code, c.NAME, t.TradeKum, t.VatKum FROM CardTotal t"
+                                  " LEFT JOIN Card c ON c.CODE = t.Code WHERE ") +
+                              inPeriod(QStringLiteral("t.DealDate")) + QStringLiteral(" ORDER BY t.DealDate, t.rowid");
     QHash<QString, std::vector<Total>> totals;
-    for (const auto& r : rs.rows())
-        totals[sql::toText(r[0])].push_back(
-            {sql::toText(r[1]), sql::toText(r[2]), {sql::toInt64(r[3]), sql::toInt64(r[4])}});
+    {
+        sql::Statement st(db, totalsSql);
+        if (!st.prepared() || !st.bindAll({p.start, p.end})) return failure(db, totalsSql);
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW)
+            totals[sql::toText(st.value(0))].push_back(
+                {sql::toText(st.value(1)), sql::toText(st.value(2)), {sql::toInt64(st.value(3)), sql::toInt64(st.value(4))}});
+        if (rc != SQLITE_DONE) return failure(db, totalsSql);
+    }
 
-    if (auto f = load(db, rs,
-                      QStringLiteral("SELECT DealDate, Gubun, Kum, DC FROM Deposit WHERE ") +
-                          inPeriod(QStringLiteral("DealDate")) + QStringLiteral(" ORDER BY DealDate, rowid"),
-                      {p.start, p.end}))
-        return f;
     struct Part {
         QString stamp;
         CardTotalAmounts takings, earlier;
         const Total* card = nullptr;
     };
     std::vector<Part> cardParts;
-    for (const auto& r : rs.rows()) {
-        parts.add(r[1], r[2], r[3]);
-        if (r[1].isNull() || sql::toInt64(r[1]) != 1) continue;
-        const Currency kum = money(r[2]), dc = money(r[3]);
-        cardParts.push_back({sql::toText(r[0]), CardTotalOf(kum, dc), EarlierCardTotalOf(kum, dc)});
+    const QString depositSql = QStringLiteral("SELECT DealDate, Gubun, Kum, DC FROM Deposit WHERE ") +
+                               inPeriod(QStringLiteral("DealDate")) + QStringLiteral(" ORDER BY DealDate, rowid");
+    {
+        sql::Statement st(db, depositSql);
+        if (!st.prepared() || !st.bindAll({p.start, p.end})) return failure(db, depositSql);
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) {
+            const QVariant gubun = st.value(1), kum = st.value(2), dc = st.value(3);
+            parts.add(gubun, kum, dc);
+            if (gubun.isNull() || sql::toInt64(gubun) != 1) continue;
+            const Currency k = money(kum), d = money(dc);
+            cardParts.push_back({sql::toText(st.value(0)), CardTotalOf(k, d), EarlierCardTotalOf(k, d)});
+        }
+        if (rc != SQLITE_DONE) return failure(db, depositSql);
     }
     auto take = [&totals](Part& part, auto matches) {
         const auto it = totals.find(part.stamp);
