@@ -45,6 +45,30 @@ Currency cellMoney(const Spread& grid, int col, int row) {
     return ParseMoney(GetCellText(grid, col, row)).value_or(Currency());
 }
 
+// Rows r1..r2 of a column in classes of cells that read the same (Spread::CellClasses): a year's
+// list repeats a few hundred dates and amounts over half a million rows, so each is read once.
+class ColumnCells {
+public:
+    ColumnCells() = default;
+    ColumnCells(const Spread& grid, int col, int r1, int r2) { read(grid, col, r1, r2); }
+    // Classes the rows of another column (or range), reusing the memory of the last.
+    void read(const Spread& grid, int col, int r1, int r2) {
+        r1_ = std::max(r1, 1);
+        rows_ = grid.CellClasses(col, r1, r2, classOf_);
+    }
+    // The class of row r; -1 for a row outside those classed.
+    int classOf(int r) const {
+        return r >= r1_ && size_t(r - r1_) < classOf_.size() ? classOf_[size_t(r - r1_)] : -1;
+    }
+    // One row of each class.
+    const std::vector<int>& rows() const { return rows_; }
+
+private:
+    int r1_ = 1;
+    std::vector<int> classOf_;
+    std::vector<int> rows_;
+};
+
 }  // namespace
 
 // ---- design and colours ----
@@ -135,15 +159,16 @@ int figureWidthPx(const QFontMetrics& bold, const QString& shown) { return bold.
 
 void FitFigureColumns(Spread& grid, std::initializer_list<int> cols) {
     QTableView* v = grid.view();
-    const QAbstractItemModel* m = v->model();
     QFont boldFont = v->font();
     boldFont.setBold(true);
     const QFontMetrics bold(boldFont);
     for (int c : cols) {
-        if (c < 1 || c > m->columnCount() || grid.IsColHidden(c)) continue;
+        if (c < 1 || c > grid.MaxCols() || grid.IsColHidden(c)) continue;
+        // Cells of one class show the same text: each distinct one is measured once.
         int need = 0;
-        for (int r = 0; r < m->rowCount(); ++r)
-            need = std::max(need, figureWidthPx(bold, m->data(m->index(r, c - 1), Qt::DisplayRole).toString()));
+        const ColumnCells cells(grid, c, 1, grid.MaxRows());
+        for (int r : cells.rows())
+            need = std::max(need, figureWidthPx(bold, grid.DisplayText(c, r)));
         // Widths are kept in characters; a quarter character at a time, bounded, until it fits.
         for (int step = 0; step < 200 && v->columnWidth(c - 1) < need; ++step)
             grid.setColWidth(c, grid.ColWidth(c) + 0.25);
@@ -386,12 +411,12 @@ void InsertSubTotal(Spread& grid, const SubTotalOptions& o) {
     // The walk runs over the rows as they are and plans the subtotal rows; they are inserted in one
     // pass afterwards, so a year's list with thousands of groups stays fast.
     struct Planned {
-        int before;  // the row (current numbering) the subtotal goes in front of
-        std::vector<Currency> sums;
+        int first;   // the group's first row
+        int before;  // the row after its last, which the subtotal goes in front of (current numbering)
         QString key;
+        std::vector<Currency> sums{};
     };
     std::vector<Planned> plan;
-    std::vector<Currency> sums(static_cast<size_t>(nSums), Currency());
 
     int end = o.lastRow != 0 ? o.lastRow : grid.MaxRows();
     if (!o.hasTotal && o.lastRow == 0) {
@@ -399,33 +424,64 @@ void InsertSubTotal(Spread& grid, const SubTotalOptions& o) {
         // last row (and its subtotal).
         end = grid.DataRowCnt() + 1;
     }
+    // A row whose key cells are of one class with those of the row the current key came from has
+    // that key: the walk reads each group's key once.
+    auto sameKeyCells = [&](int r, int s) {
+        return grid.SameCell(o.keyCol, r, s) && (!o.twoColKey || grid.SameCell(o.keyCol - 1, r, s));
+    };
+
     int cur = o.startRow;
     QString key = keyOf(cur);
+    int keyRow = cur;  // a row whose key is key
+    int groupFirst = cur;
     int changes = 0;
     int groupRows = 0;
     for (;;) {
         QString next;
+        bool newKey = false;
         if (cur < end) {
-            next = keyOf(cur);
+            if (!sameKeyCells(cur, keyRow)) {
+                next = keyOf(cur);
+                newKey = next != key;
+                keyRow = cur;
+            }
         } else {
             if ((o.hasTotal && changes == 0) || groupRows <= minRows) break;
             next = QLatin1Char(' ') + key;
+            newKey = true;
         }
-        if (next != key) {
-            if (groupRows > minRows) plan.push_back({cur, sums, key});
-            std::fill(sums.begin(), sums.end(), Currency());
+        if (newKey) {
+            if (groupRows > minRows) plan.push_back({groupFirst, cur, key});
             ++changes;
             key = next;
             groupRows = 0;
+            groupFirst = cur;
         }
         if (cur >= end) break;
-        for (int n = 0; n < nSums; ++n) {
-            if (o.sumCols[size_t(n)] >= 1) sums[size_t(n)] += cellMoney(grid, o.sumCols[size_t(n)], cur);
-        }
         ++groupRows;
         ++cur;
     }
     if (plan.empty()) return;
+
+    // The groups' sums, one column at a time: each distinct figure is read once.
+    ColumnCells cells;
+    std::vector<Currency> figures;
+    for (Planned& p : plan) p.sums.assign(size_t(nSums), Currency());
+    for (int n = 0; n < nSums; ++n) {
+        const int col = o.sumCols[size_t(n)];
+        if (col < 1) continue;
+        cells.read(grid, col, o.startRow, end - 1);
+        figures.clear();
+        for (int r : cells.rows()) figures.push_back(cellMoney(grid, col, r));
+        for (Planned& p : plan) {
+            Currency sum;
+            for (int r = p.first; r < p.before; ++r) {
+                const int k = cells.classOf(r);
+                sum += k >= 0 ? figures[size_t(k)] : cellMoney(grid, col, r);
+            }
+            p.sums[size_t(n)] = sum;
+        }
+    }
 
     const bool redraw = grid.ReDraw();
     grid.setReDraw(false);

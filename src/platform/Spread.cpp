@@ -300,6 +300,12 @@ void Spread::SetText(int col, int row, const QString& text) {
 
 QString Spread::DisplayText(int col, int row) const { return d->display(col, row); }
 
+std::vector<int> Spread::CellClasses(int col, int row, int row2, std::vector<int>& classOf) const {
+    return d->cellClasses(col, row, row2, classOf);
+}
+
+bool Spread::SameCell(int col, int row, int row2) const { return d->sameCell(col, row, row2); }
+
 // ---- formulas ----
 QString Spread::Formula() const {
     if (d->row == -1 && d->col >= 1 && d->col <= d->maxCols()) {

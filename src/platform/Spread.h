@@ -76,6 +76,13 @@ public:
     void SetText(int col, int row, const QString& text);
     // The text as displayed (separators, decimals), for printing and export.
     QString DisplayText(int col, int row) const;
+    // Rows row..row2 of column col (within the grid) in classes of cells that hold the same text in
+    // the same format, so their GetText and DisplayText are the same: classOf[i] is the class of
+    // row max(row, 1) + i, and the result one row of each class. Sums and width checks over a long
+    // list read one cell per class instead of one per row.
+    std::vector<int> CellClasses(int col, int row, int row2, std::vector<int>& classOf) const;
+    // Whether rows row and row2 of column col are of one class (false outside the grid).
+    bool SameCell(int col, int row, int row2) const;
 
     // Formula of the current cell, R1C1 only: SUM(RaCc:RbCc), RCn, R[k]Cn, numbers, + - * / and
     // brackets. "" removes the formula and keeps its last value as plain text.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 
 namespace pel::spread {
 
@@ -268,20 +269,25 @@ void releaseIds(TextTable& texts, const std::vector<TextTable::Id>& ids, size_t 
     for (size_t i = from; i < std::min(to, ids.size()); ++i) texts.release(ids[i]);
 }
 
-// Rebuilds a column of ids with an empty cell before each of the given (sorted) rows.
+// Puts an empty element before each of the given rows (sorted, 1 to size + 1) in one pass from
+// the end, in place: a long list's columns take no fresh memory when they have room.
 template <class T>
-std::vector<T> withBlanksBefore(std::vector<T>&& v, const std::vector<int>& pos) {
-    std::vector<T> out;
-    out.reserve(v.size() + pos.size());
-    size_t k = 0;
-    for (size_t i = 0; i <= v.size(); ++i) {
-        while (k < pos.size() && size_t(pos[k]) == i + 1) {
-            out.emplace_back();
-            ++k;
-        }
-        if (i < v.size()) out.push_back(std::move(v[i]));
+void insertBlanksBefore(std::vector<T>& v, const std::vector<int>& pos) {
+    size_t src = v.size();
+    v.resize(v.size() + pos.size());
+    size_t dst = v.size();
+    for (size_t k = pos.size(); k-- > 0;) {
+        const size_t at = size_t(pos[k] - 1);
+        while (src > at) v[--dst] = std::move(v[--src]);
+        v[--dst] = T();
     }
-    return out;
+}
+
+// Room for n elements. A vector filled in one go keeps some to spare, so the total and subtotal
+// rows added afterwards do not copy a long list; one grown row by row doubles.
+template <class T>
+void reserveRows(std::vector<T>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n + n / 8, v.capacity() * 2));
 }
 
 }  // namespace
@@ -314,7 +320,7 @@ void Core::setRowCount(int n, Changes* ch) {
         if (n == 0) texts.clear();
     } else {
         auto grow = [n](auto& v) {
-            if (v.capacity() < size_t(n)) v.reserve(std::max(size_t(n), v.capacity() * 2));
+            reserveRows(v, size_t(n));
             v.resize(size_t(n));
         };
         grow(rows);
@@ -472,6 +478,45 @@ QString Core::value(int c, int r) const {
         return plainNumber(roundHalfAway(v, dec));
     }
     return t;
+}
+
+namespace {
+// What of a format value() and display() depend on; decimals beyond 8 act as 8 in both.
+std::uint32_t formatKey(const Format& f) {
+    return std::uint32_t(f.type) << 8 | std::uint32_t(std::clamp(f.decimals, 0, 8)) << 1 | (f.separator ? 1u : 0u);
+}
+}  // namespace
+
+bool Core::sameCell(int c, int r1, int r2) const {
+    if (!inGrid(c, r1) || !inGrid(c, r2)) return false;
+    ensureCalc();
+    return cellId(c, r1) == cellId(c, r2) && formatKey(format(c, r1)) == formatKey(format(c, r2));
+}
+
+std::vector<int> Core::cellClasses(int c, int r1, int r2, std::vector<int>& classOf) const {
+    classOf.clear();
+    std::vector<int> first;
+    r1 = std::max(r1, 1);
+    r2 = std::min(r2, maxRows());
+    if (c < 1 || c > maxCols() || r2 < r1) return first;
+    ensureCalc();
+    classOf.resize(size_t(r2 - r1 + 1));
+    // A column mostly keeps one format: its cells are classed by text id alone, the others by id
+    // and format.
+    const std::uint32_t usual = formatKey(format(c, r1));
+    std::vector<int> byId(texts.size(), -1);
+    std::unordered_map<std::uint64_t, int> byIdAndFormat;
+    for (int r = r1; r <= r2; ++r) {
+        const TextTable::Id id = cellId(c, r);
+        const std::uint32_t fk = formatKey(format(c, r));
+        int& cls = fk == usual ? byId[id] : byIdAndFormat.try_emplace(std::uint64_t(id) << 32 | fk, -1).first->second;
+        if (cls < 0) {
+            cls = int(first.size());
+            first.push_back(r);
+        }
+        classOf[size_t(r - r1)] = cls;
+    }
+    return first;
 }
 
 QString Core::display(int c, int r) const {
@@ -923,9 +968,13 @@ std::vector<int> Core::insertRowsBefore(const std::vector<int>& rowsBefore, Chan
     std::vector<int> result;
     if (pos.empty()) return result;
     for (size_t k = 0; k < pos.size(); ++k) result.push_back(pos[k] + int(k));
-    rows = withBlanksBefore(std::move(rows), pos);
-    for (auto& ids : cellIds)
-        if (!ids.empty()) ids = withBlanksBefore(std::move(ids), pos);
+    reserveRows(rows, rows.size() + pos.size());
+    insertBlanksBefore(rows, pos);
+    for (auto& ids : cellIds) {
+        if (ids.empty()) continue;
+        reserveRows(ids, ids.size() + pos.size());
+        insertBlanksBefore(ids, pos);
+    }
     // Rows at or after an insertion point move down by the number of insertions before them.
     auto shift = [&pos](int x) { return x + int(std::upper_bound(pos.begin(), pos.end(), x) - pos.begin()); };
     for (auto& s : spans) s.row = shift(s.row);

@@ -174,6 +174,7 @@ public:
         std::vector<TextTable::Id>& ids = cellIds[size_t(c)];
         if (ids.empty()) {
             if (none) return;
+            ids.reserve(rows.capacity());  // the room the rows keep for rows added later
             ids.resize(rows.size(), TextTable::kNull);
         }
         TextTable::Id& id = ids[size_t(r - 1)];
@@ -191,6 +192,14 @@ public:
         double v = 0;
         return texts.number(cellId(c, r), v) ? v : 0;
     }
+    // Rows r1..r2 of column c (clamped to the grid) in classes of cells that hold the same text
+    // under the same number format, and so read and show the same: classOf[i] is the class of row
+    // max(r1, 1) + i, and the result one row of each class. A long list repeats a few hundred
+    // figures, so a caller summing or measuring a column reads one cell per class.
+    std::vector<int> cellClasses(int c, int r1, int r2, std::vector<int>& classOf) const;
+    // Whether rows r1 and r2 of column c hold the same text under the same number format (false
+    // outside the grid).
+    bool sameCell(int c, int r1, int r2) const;
     // Writes the value of a data cell (col, row >= 1) and recalculates what depends on it.
     // Returns false when the cell already held that text.
     bool setCellText(int c, int r, const QString& text, Changes* ch);

@@ -7,6 +7,7 @@
 #include "platform/Spread.h"
 #include "support/ScriptedPrompter.h"
 #include "support/FixedClock.h"
+#include "support/SpreadDriver.h"
 
 #include <QDate>
 #include <QImage>
@@ -220,6 +221,49 @@ TEST(InsertSubTotal, HeaderSortLeavesSubtotalsInPlace) {
 }
 
 // ---- total row, formulas, totals grid ----
+
+// Each figure and key counts as its own cell shows it: a figure shown with other decimals in one
+// row counts as shown there, and keys written differently that read the same make one group.
+TEST(InsertSubTotal, FiguresAndKeysCountAsTheirCellsShowThem) {
+    Spread g;
+    g.setMaxCols(3);
+    CommonSpreadDesign(g, {.listMode = true, .clearRows = true});
+    SpreadNumberCol(g, 1);        // the key, no decimals
+    SpreadDecimalCol(g, 3, 1);    // amounts with one decimal
+    const char* rows[][2] = {{"1,000", "2.5"}, {"1000", "2.5"}, {"1000", "2.5"}, {"2000", "1,000.25"}, {"2000", "1000.25"}};
+    g.setMaxRows(5);
+    for (int r = 1; r <= 5; ++r) {
+        g.SetText(1, r, QString::fromUtf8(rows[r - 1][0]));
+        g.SetText(3, r, QString::fromUtf8(rows[r - 1][1]));
+    }
+    g.setCol(3);
+    g.setRow(3);
+    g.setTypeFloatDecimalPlaces(0);  // this cell shows 2.5 as 3
+    AddTotalRow(g, 2, true);
+    SetSumFormula(g, 3);
+    InsertSubTotal(g, {.keyCol = 1, .sumCols = {3}, .labelCol = 2, .hasTotal = true});
+    QStringList out;
+    for (int r = 1; r < g.MaxRows(); ++r) out << GetCellText(g, 2, r) + '|' + GetCellText(g, 3, r);
+    EXPECT_EQ(out, QStringList({"|2.5", "|2.5", "|3", "[소 계]|8", "|1000.3", "|1000.3", "[소 계]|2000.6"}));
+}
+
+// A column widens to its widest figure as each cell shows it, however many rows repeat it.
+TEST(FitFigureColumns, WidestFigureAsEachCellShowsIt) {
+    Spread g;
+    g.setMaxCols(2);
+    SpreadDecimalCol(g, 1, 0);
+    g.setMaxRows(300);
+    for (int r = 1; r <= 300; ++r) g.SetText(1, r, QStringLiteral("12345678.5"));
+    g.setCol(1);
+    g.setRow(150);
+    g.setTypeFloatDecimalPlaces(4);  // the one wide figure
+    g.setColWidth(1, 4);
+    ASSERT_EQ(g.DisplayText(1, 1), "12,345,679");
+    ASSERT_EQ(g.DisplayText(1, 150), "12,345,678.5000");
+    ASSERT_FALSE(test::unfitCells(g, {1}).isEmpty());
+    FitFigureColumns(g, {1});
+    EXPECT_EQ(test::unfitCells(g, {1}), QStringList{});
+}
 
 TEST(TotalRow, AddedUnderTheDataAndSummed) {
     Spread g;
@@ -437,7 +481,8 @@ TEST(SpreadRows, DeleteRowsAndGotoCell) {
     EXPECT_EQ(g.ActiveRow(), 4);
     g.setMaxRows(0);
     SpreadGotoCell(g, 1, 1);  // an empty grid: the header row is never made active
-    EXPECT_GE(g.ActiveRow(), 0);
+    EXPECT_EQ(g.ActiveRow(), 1);
+    EXPECT_EQ(g.ActiveCol(), 3);
     SpreadDeleteRows(g, -1, 1);
     EXPECT_EQ(g.MaxRows(), 0);
 }

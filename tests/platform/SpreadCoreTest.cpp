@@ -281,6 +281,92 @@ TEST(SpreadFormulas, ReDrawOffStillAnswersAfterAWrite) {
     EXPECT_EQ(g.GetText(2, 5), "16");
 }
 
+// One empty row before each given row, in one pass: repeated and appended positions, each row
+// keeping its texts and settings, the total's range following the rows it summed.
+TEST(SpreadFormulas, InsertRowsBeforeManyPlacesKeepsEveryRowsSettings) {
+    Spread g;
+    fill(g, 3, 5);  // column 2: 1..5
+    g.SetText(3, 3, QStringLiteral("셋"));
+    g.setRowPinned(3, true);
+    g.setCol(-1);
+    g.setRow(4);
+    g.setBackColor(0x00FFFF);
+    sumRow(g, 2);  // row 6 sums rows 1..5
+    const std::vector<int> added = g.InsertRowsBefore({1, 3, 3, 6, 7});
+    EXPECT_EQ(added, std::vector<int>({1, 4, 5, 9, 11}));
+    ASSERT_EQ(g.MaxRows(), 11);
+    QStringList col2, col3, pinned;
+    for (int r = 1; r <= g.MaxRows(); ++r) {
+        col2 << g.GetText(2, r);
+        col3 << g.GetText(3, r);
+        if (g.RowPinned(r)) pinned << QString::number(r);
+    }
+    EXPECT_EQ(col2, QStringList({"", "1", "2", "", "", "3", "4", "5", "", "15", ""}));
+    EXPECT_EQ(col3, QStringList({"", "", "", "", "", "셋", "", "", "", "", ""}));
+    EXPECT_EQ(pinned, QStringList({"6", "10"}));
+    EXPECT_EQ(g.CellBackColor(1, 7), 0x00FFFFu);
+    g.setCol(2);
+    g.setRow(10);
+    EXPECT_EQ(g.Formula(), "SUM(R2C2:R8C2)");  // the rows it summed, wherever they went
+    g.SetText(2, 2, "100");                     // the 1
+    EXPECT_EQ(g.GetText(2, 10), "114");
+}
+
+// Cells of one class read and show the same: the class follows the stored text and the format
+// the cell shows it in, and a formula waiting to be computed is computed before it is classed.
+TEST(SpreadCellClasses, TextAndFormatMakeTheClass) {
+    Spread g;
+    g.setMaxCols(2);
+    g.setColType(1, SpreadCellType::Float);
+    g.setColDecimals(1, 0);
+    g.setMaxRows(7);
+    const char* texts[] = {"10", "1", "10", "2.5", "", "40"};
+    for (int r = 1; r <= 6; ++r) g.SetText(1, r, QString::fromUtf8(texts[r - 1]));
+    g.setCol(1);
+    g.setRow(4);
+    g.setTypeFloatDecimalPlaces(1);  // row 4 alone shows a decimal
+    g.setRow(7);
+    g.setFormula("R2C1*16");
+    g.setReDraw(false);            // formulas wait until read
+    g.SetText(1, 2, "2.5");        // row 7 becomes 40 when computed
+    std::vector<int> classOf;
+    const std::vector<int> first = g.CellClasses(1, -5, 99, classOf);
+    EXPECT_EQ(classOf, std::vector<int>({0, 1, 0, 2, 3, 4, 4}));
+    EXPECT_EQ(first, std::vector<int>({1, 2, 4, 5, 6}));
+    for (int a = 1; a <= 7; ++a)
+        for (int b = 1; b <= 7; ++b) {
+            if (classOf[size_t(a - 1)] != classOf[size_t(b - 1)]) continue;
+            EXPECT_EQ(g.GetText(1, a), g.GetText(1, b)) << a << " " << b;
+            EXPECT_EQ(g.DisplayText(1, a), g.DisplayText(1, b)) << a << " " << b;
+        }
+    EXPECT_EQ(g.GetText(1, 2), "3");  // 2.5 at no decimals
+    EXPECT_EQ(g.GetText(1, 4), "2.5");
+
+    struct Case {
+        int col, row, row2;
+        bool same;
+    };
+    const Case cases[] = {
+        {1, 1, 3, true},    // one text, one format
+        {1, 2, 4, false},   // one text shown with other decimals
+        {1, 6, 7, true},    // a computed formula and a typed figure
+        {1, 5, 5, true},    // an empty cell and itself
+        {1, 1, 2, false},   // other texts
+        {1, 0, 1, false},   // the header row is no cell
+        {1, 1, 8, false},   // below the grid
+        {3, 1, 1, false},   // right of the grid
+    };
+    for (const Case& c : cases) EXPECT_EQ(g.SameCell(c.col, c.row, c.row2), c.same) << c.col << " " << c.row << " " << c.row2;
+
+    // Outside the grid nothing is classed.
+    EXPECT_TRUE(g.CellClasses(0, 1, 7, classOf).empty());
+    EXPECT_TRUE(classOf.empty());
+    EXPECT_TRUE(g.CellClasses(3, 1, 7, classOf).empty());
+    EXPECT_TRUE(g.CellClasses(1, 5, 4, classOf).empty());
+    EXPECT_EQ(g.CellClasses(1, 6, 7, classOf), std::vector<int>({6}));
+    EXPECT_EQ(classOf, std::vector<int>({0, 0}));
+}
+
 // ---- sorting ----
 
 TEST(SpreadSort, HeaderSortKeepsPinnedRowsAndFormulasFollow) {
