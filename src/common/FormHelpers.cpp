@@ -442,6 +442,31 @@ void SetHangulIME(bool bHangul) { SetHangulIME(QApplication::focusWidget(), bHan
 // ---------------------------------------------------------------------------------------------
 // windows
 
+void KeepInWorkArea(QWidget* w) {
+    if (!w) return;
+    QMdiSubWindow* sub = subWindowOf(w);
+    if (!sub || !sub->mdiArea() || (sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
+    // The whole area: a window that runs past it brings up scroll bars, which go once it fits.
+    const QSize area = sub->mdiArea()->contentsRect().size();
+    const QSize size = sub->size().boundedTo(area).expandedTo(sub->minimumSize());
+    if (size != sub->size()) sub->resize(size);
+    const QPoint pos = KeepOnScreen(sub->pos(), sub->size(), QRect(QPoint(0, 0), area));
+    if (pos != sub->pos()) sub->move(pos);
+}
+
+void PlaceChildWindow(QWidget* w, const QRect& normal, Qt::WindowState state) {
+    if (!w) return;
+    QMdiSubWindow* sub = subWindowOf(w);
+    QWidget* frame = sub ? static_cast<QWidget*>(sub) : w;
+    // The work area may open it maximised (its last active window was): a place set then is only
+    // the maximised frame's size, and maximising again does nothing. Normal first.
+    if (frame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) frame->showNormal();
+    frame->setGeometry(normal);
+    KeepInWorkArea(frame);
+    if (state == Qt::WindowMaximized) frame->showMaximized();
+    else if (state == Qt::WindowMinimized) frame->showMinimized();
+}
+
 void ShowAndFocus(QWidget* frm) {
     if (!frm) return;
     if (QMdiSubWindow* sub = subWindowOf(frm); sub && sub != frm) {

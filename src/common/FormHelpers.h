@@ -137,6 +137,15 @@ void SetHangulIME(QWidget* w, bool bHangul);
 
 // ---- windows ----
 
+// A child window's frame in the main window's work area, in its normal state, is moved (and made
+// smaller when it is larger) so that it lies whole inside that area; a maximised or minimised one,
+// and a window of its own, are left as they are.
+void KeepInWorkArea(QWidget* w);
+// w's child frame (or w itself) takes the normal place normal, a frame kept inside the work area,
+// then the state: a frame is maximised or minimised the way its title-bar buttons do it, so its title bar,
+// its frame and the menu bar's buttons agree.
+void PlaceChildWindow(QWidget* w, const QRect& normal, Qt::WindowState state);
+
 // Shows frm modeless, restored when minimised, in front, with the focus.
 void ShowAndFocus(QWidget* frm);
 // The loaded window (top-level or MDI child) whose object name is exactly formName: restored,

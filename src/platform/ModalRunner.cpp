@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QWidget>
 
@@ -16,6 +18,14 @@ void useFixedFrame(QWidget* w) {
     w->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                       Qt::WindowCloseButtonHint);
     if (shown) w->show();
+}
+
+int TitleBarWidth(const QString& caption) {
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    const QFontMetrics fm(title);
+    // Icon and three buttons of about a line's height each, their gaps, and the frame's margins.
+    return fm.horizontalAdvance(caption) + 6 * fm.height() + 40;
 }
 
 QWidget* ownerWindow() {

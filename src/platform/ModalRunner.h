@@ -8,6 +8,7 @@
 #include <QSize>
 
 class QDialog;
+class QString;
 class QWidget;
 
 namespace pel {
@@ -17,6 +18,11 @@ using ModalHandler = std::function<void(QDialog&)>;
 // Title and close box only (no minimise or maximise button, which do nothing on a window of fixed
 // size). Keeps the window's type; a shown window is shown again.
 void useFixedFrame(QWidget* w);
+
+// The width a window of its own needs for its whole caption in the window manager's title bar: the
+// caption in a bold title font, the window icon on the left and the buttons on the right (a window
+// manager may show all three even on a window of fixed size), with the frame's margins.
+int TitleBarWidth(const QString& caption);
 
 // The window a box or dialog belongs to: the modal window in front, else the active window, else
 // the window holding the focus, else the front visible top-level window; nullptr when none shows.

@@ -17,13 +17,6 @@ namespace pel {
 
 namespace {
 
-// The title bar's room for caption: its text in the title font, the icon on the left and the
-// close button on the right, with the frame's margins.
-int CaptionWidth(const QString& caption) {
-    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
-    return fm.horizontalAdvance(caption) + 4 * fm.height() + 24;
-}
-
 QMessageBox::Icon qtIcon(MsgIcon i) {
     switch (i) {
     case MsgIcon::Information: return QMessageBox::Information;
@@ -70,7 +63,7 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MsgRequest& req, QWidget* own
     // A short message would leave the title bar too narrow for a long caption. The box sizes itself
     // from its layout (a minimum width is overridden), so the layout is given a strut that wide.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout()); grid && !req.caption.isEmpty())
-        grid->addItem(new QSpacerItem(CaptionWidth(req.caption), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+        grid->addItem(new QSpacerItem(TitleBarWidth(req.caption), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     box->adjustSize();
     return box;

@@ -93,15 +93,13 @@ bool MemoPadWindow::SaveMemo() {
 }
 
 void MemoPadWindow::applyPlacement() {
-    QWidget* frame = frameOf(this);
     const int left = settingInt(kLeft, 0), top = settingInt(kTop, 0);
     const int width = settingInt(kWidth, 5000), height = settingInt(kHeight, 5000);
-    frame->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-    switch (settingInt(kState, 0)) {
-    case 1: frame->setWindowState(frame->windowState() | Qt::WindowMinimized); break;
-    case 2: frame->setWindowState(frame->windowState() | Qt::WindowMaximized); break;
-    default: break;
-    }
+    const int state = settingInt(kState, 0);
+    PlaceChildWindow(this, QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height)),
+                     state == 1   ? Qt::WindowMinimized
+                     : state == 2 ? Qt::WindowMaximized
+                                  : Qt::WindowNoState);
 }
 
 void MemoPadWindow::storePlacement() {

@@ -1,9 +1,13 @@
 #include "shell/BackupTool.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "common/Messages.h"
 #include "platform/ModalRunner.h"
@@ -39,6 +43,17 @@ public:
     }
 };
 
+// The picker lists in detail view with each column as wide as its widest entry (sizes, the Korean
+// type and the dates show whole), in a window wide enough for them.
+void showWholeColumns(QFileDialog& pick) {
+    pick.setViewMode(QFileDialog::Detail);
+    if (auto* tree = pick.findChild<QTreeView*>()) {
+        tree->header()->setStretchLastSection(false);
+        tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    }
+    pick.resize(std::max(pick.width(), 820), std::max(pick.height(), 480));
+}
+
 QString rememberedFolder() {
     const QString dir = SettingsStore::get(kToolSettings, kArchiveFolderSection, kPathKey);
     return !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QDir::homePath();
@@ -64,6 +79,7 @@ bool RunDiskBackup() {
     pick.setFileMode(QFileDialog::Directory);
     pick.setOption(QFileDialog::ShowDirsOnly);
     pick.setDirectory(rememberedFolder());
+    showWholeColumns(pick);
     if (runModal(pick) != QDialog::Accepted || pick.selectedFiles().isEmpty()) return false;
     const QString dest = QDir::cleanPath(pick.selectedFiles().constFirst());
     SettingsStore::set(kToolSettings, kArchiveFolderSection, kPathKey, dest);
@@ -91,6 +107,7 @@ bool RunRestore() {
     pick.setFileMode(QFileDialog::ExistingFile);
     pick.setNameFilter(QStringLiteral("Pelmora 백업 파일 (*") + kArchiveSuffix + QLatin1Char(')'));
     pick.setDirectory(rememberedFolder());
+    showWholeColumns(pick);
     if (runModal(pick) != QDialog::Accepted || pick.selectedFiles().isEmpty()) return false;
     const QString archive = pick.selectedFiles().constFirst();
 
@@ -114,11 +131,12 @@ bool RunRestore() {
                 kRestoreCaption);
         return false;
     }
-    QStringList kept;
-    for (const QString& k : r.keptAside) kept << QFileInfo(k).fileName();
+    // One kept file a line: a list of long names would be broken inside a name.
+    QString kept;
+    for (const QString& k : r.keptAside) kept += kNl + QStringLiteral("    ") + QFileInfo(k).fileName();
     MsgInfo(QStringLiteral("복구를 마쳤습니다.") + kNl + kNl + QStringLiteral("복구한 데이터베이스 : ") +
                 r.restored.join(QStringLiteral(", ")) +
-                (kept.isEmpty() ? QString() : kNl + QStringLiteral("보관한 이전 파일 : ") + kept.join(QStringLiteral(", "))),
+                (kept.isEmpty() ? QString() : kNl + QStringLiteral("보관한 이전 파일 :") + kept),
             kRestoreCaption);
     return true;
 }

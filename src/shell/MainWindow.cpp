@@ -332,7 +332,7 @@ void MainWindow::buildToolbar() {
     mainToolbar->setStyleSheet(QStringLiteral(
         "QToolBar { spacing: 3px; padding: 3px; border-bottom: 1px solid rgb(170,170,170);"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(250,250,250), stop:1 rgb(222,226,230)); }"
-        "QToolButton { min-width: 60px; min-height: 34px; padding: 2px 6px; font-weight: bold;"
+        "QToolButton { min-width: 44px; min-height: 34px; padding: 2px 5px; font-weight: bold;"
         " border: 1px solid rgb(190,196,204); border-radius: 3px; background: rgb(246,248,250); }"
         "QToolButton:hover { background: rgb(222,238,240); border-color: rgb(5,126,128); }"
         "QToolButton:pressed { background: rgb(196,222,224); }"
@@ -484,9 +484,16 @@ void MainWindow::presentChild(QWidget* w) {
         // A screen that closes itself (its own close button, Esc) takes its frame with it.
         connect(w, &QObject::destroyed, sub, &QMdiSubWindow::close);
         if (w->objectName() == QStringLiteral("FrmTrade")) sub->installEventFilter(this);
+        // Restored from maximised or minimised, a frame takes the place it had before, which may
+        // lie partly outside the area (a window that opened maximised never had a place of its own).
+        connect(sub, &QMdiSubWindow::windowStateChanged, sub, [sub](Qt::WindowStates before, Qt::WindowStates now) {
+            const Qt::WindowStates special = Qt::WindowMaximized | Qt::WindowMinimized;
+            if ((before & special) && !(now & special)) KeepInWorkArea(sub);
+        });
     }
     if (sub->isMinimized()) sub->showNormal();
     else sub->show();
+    KeepInWorkArea(sub);
     w->show();
     m_mdi->setActiveSubWindow(sub);
     w->setFocus();

@@ -1,5 +1,7 @@
 #include "tables/StaffScreens.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include "common/GridHelpers.h"
 #include "common/ListWindow.h"
 #include "common/Messages.h"
+#include "platform/ModalRunner.h"
 #include "platform/Spread.h"
 #include "platform/TextLimit.h"
 #include "tables/TableService.h"
@@ -139,22 +142,25 @@ StaffPicker::StaffPicker(sql::Database& db, QWidget* parent) : QDialog(parent), 
 
     grdList = new Spread(this);
     grdList->setObjectName(QStringLiteral("grdList"));
-    grdList->setGeometry(TwipsToPixelsX(45), TwipsToPixelsY(105), TwipsToPixelsX(1395), TwipsToPixelsY(2520));
+    // Wide enough for a name of the column's ten characters beside the row numbers.
+    grdList->setGeometry(TwipsToPixelsX(45), TwipsToPixelsY(105), TwipsToPixelsX(2835), TwipsToPixelsY(2520));
     CommonSpreadDesign(*grdList, {.listMode = true, .clearRows = true, .rowMode = true, .oddEven = true});
     grdList->setMaxCols(2);
     SetListColumns(*grdList, {"성명", "담당자코드"}, {9.5, 0});
+    StretchColumn(*grdList, 1);
     grdList->setMaxRows(7);
     grdList->view()->installEventFilter(this);
 
     btnSelect = new QPushButton(QStringLiteral("선택(&S)"), this);
-    btnSelect->setGeometry(TwipsToPixelsX(1515), TwipsToPixelsY(1215), TwipsToPixelsX(1170), TwipsToPixelsY(705));
+    btnSelect->setGeometry(TwipsToPixelsX(2955), TwipsToPixelsY(1215), TwipsToPixelsX(1170), TwipsToPixelsY(705));
     btnQuit = new QPushButton(QStringLiteral("닫기(&Q)"), this);
-    btnQuit->setGeometry(TwipsToPixelsX(1515), TwipsToPixelsY(1920), TwipsToPixelsX(1170), TwipsToPixelsY(705));
+    btnQuit->setGeometry(TwipsToPixelsX(2955), TwipsToPixelsY(1920), TwipsToPixelsX(1170), TwipsToPixelsY(705));
     for (QPushButton* b : {btnSelect, btnQuit}) {
         b->setFont(buttonFont());
         b->setAutoDefault(true);
     }
-    setFixedSize(TwipsToPixelsX(2790), TwipsToPixelsY(2685));
+    // The whole title shows in the title bar as well.
+    setFixedSize(std::max(TwipsToPixelsX(4230), TitleBarWidth(windowTitle())), TwipsToPixelsY(2685));
 
     connect(grdList, &Spread::dblClick, this, [this](int, int row) {
         if (row >= 1) pick(row);

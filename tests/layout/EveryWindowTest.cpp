@@ -15,8 +15,17 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QTreeView>
+
 #include "common/AppState.h"
 #include "common/DateWidgets.h"
+#include "credit/CreditSaleDialog.h"
 #include "credit/CreditScreens.h"
 #include "credit/CustomerScreens.h"
 #include "credit/ReceiptScreens.h"
@@ -26,8 +35,10 @@
 #include "db/ReportDb.h"
 #include "db/Schema.h"
 #include "layout/LayoutCheck.h"
+#include "payment/PaymentDialog.h"
 #include "payment/PaymentScreens.h"
 #include "platform/ModalRunner.h"
+#include "platform/SettingsStore.h"
 #include "printing/PrintingScreens.h"
 #include "products/ProductRegisterWindow.h"
 #include "products/ProductScreens.h"
@@ -35,8 +46,15 @@
 #include "purchase/PaymentDialog.h"
 #include "purchase/PurchaseScreens.h"
 #include "reservations/ReservationScreens.h"
+#include "settlement/DayClose.h"
 #include "settlement/SettlementScreens.h"
+#include "shell/Backup.h"
+#include "shell/BackupArchive.h"
+#include "shell/BackupTool.h"
+#include "shell/LoginDialog.h"
 #include "shell/MainWindow.h"
+#include "shell/PasswordGate.h"
+#include "shell/StartOfDayDialog.h"
 #include "shell/MiscScreens.h"
 #include "shell/ScreenRegistry.h"
 #include "statements/StatementScreens.h"
@@ -47,6 +65,7 @@
 #include "support/TempDir.h"
 #include "tables/Keypad.h"
 #include "tables/MenuBoard.h"
+#include "tables/StaffScreens.h"
 #include "tables/TableMap.h"
 #include "tables/TableScreens.h"
 
@@ -299,6 +318,251 @@ TEST_F(EveryWindow, DialogsOfTheScreensFitTheCounterScreen) {
         CalendarPopup d(&main);
         d.setText(QStringLiteral("2026-12-14"));
         expectFits(d, screen, QString::fromLatin1(CalendarPopup::kFormName));
+    }
+    prompter.clear();
+}
+
+// The counter's own dialogs, as a table's party meets them: the staff picker of the order screen,
+// the keypad in both modes, the payment screen, the credit part and the day close's time.
+TEST_F(EveryWindow, CounterDialogsFitTheCounterScreen) {
+    auto exec = [](const QString& q, const sql::Params& p = {}) {
+        ASSERT_TRUE(gDBBasic.exec(q, p)) << gDBBasic.lastError().message.toStdString();
+    };
+    // The longest name the staff column takes, and an ordinary one.
+    exec(QStringLiteral("INSERT INTO Maneage (Code, Name) VALUES (1, '김 철 수'), (2, '남궁 민수 주방장님')"));
+    ScriptedPrompter prompter;
+    MainWindow main;
+    showAsAtTheCounter(main);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto expectFits = [&](QWidget& w, const QString& name) {
+        w.show();
+        const QStringList faults = check(&w, screen, name);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    };
+    {
+        StaffPicker d(gDBBasic, &main);
+        ASSERT_EQ(d.InitForm(QString()), 2);
+        expectFits(d, QString::fromLatin1(StaffPicker::kFormName));
+    }
+    {
+        OnScreenKeypad d(&main);
+        d.InitForm(QStringLiteral("고객수 입력"), OnScreenKeypad::NumberMode, 4);
+        expectFits(d, QStringLiteral("Frminputnum_number"));
+    }
+    {
+        OnScreenKeypad d(&main);
+        d.InitForm(QStringLiteral("김치찌개"), OnScreenKeypad::OrderMode, 1);
+        expectFits(d, QStringLiteral("Frminputnum_order"));
+    }
+    // The day close's time, behind its password gate (no open table yet).
+    {
+        int shown = 0;
+        const ModalHandler prev = setModalHandler([&](QDialog& d) {
+            ++shown;
+            expectFits(d, shown == 1 ? QStringLiteral("FrmPass") : QStringLiteral("마감일시"));
+            if (auto* gate = qobject_cast<PasswordGateDialog*>(&d)) gate->okButton->click();
+            else d.reject();
+        });
+        RunDayClose(gDBBasic, &main);
+        setModalHandler(prev);
+        EXPECT_EQ(shown, 2);
+    }
+    exec(QStringLiteral("INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint)"
+                        " SELECT 3, Code, 2, 16000, 1, '18:00', 1 FROM Product LIMIT 1"));
+    exec(QStringLiteral("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (3, 2, '17:50')"));
+    {
+        PaymentDialog d(gDBBasic, gDBCredit, nullptr, &main);
+        d.InitForm(3);
+        expectFits(d, QString::fromLatin1(PaymentDialog::kFormName));
+    }
+    {
+        credit::CreditSaleDialog d(gDBCredit, &main);
+        d.setFieldAmount(Currency::fromWhole(1234500));
+        d.setFieldDetail(QStringLiteral("테이블 3 식사"));
+        expectFits(d, QString::fromLatin1(credit::CreditSaleDialog::kFormName));
+    }
+    prompter.clear();
+}
+
+// The windows of the start: the login and the start-of-day settings, and the exit's backup choice.
+TEST_F(EveryWindow, StartAndExitWindowsFitTheCounterScreen) {
+    ScriptedPrompter prompter;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto expectFits = [&](QWidget& w, const QString& name) {
+        w.show();
+        const QStringList faults = check(&w, screen, name);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    };
+    {
+        LoginDialog d(gDBBasic);
+        expectFits(d, QStringLiteral("FrmLogin"));
+    }
+    MainWindow main;
+    showAsAtTheCounter(main);
+    {
+        StartOfDayDialog d(gDBBasic, gDBCredit, &main);
+        expectFits(d, QStringLiteral("FrmUser"));
+    }
+    {
+        BackupChoiceDialog d(&main);
+        expectFits(d, QStringLiteral("frmMsgBackUp"));
+    }
+    prompter.clear();
+}
+
+// The backup tool's pickers show their columns whole (a backup file's size and type), and the
+// restore's done box keeps each kept file's name on one line.
+TEST_F(EveryWindow, BackupToolWindowsShowWholeTexts) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString data = env.file(QStringLiteral("Data2"));
+    QString err;
+    ASSERT_TRUE(initdb::CreateCurrentDatabases(data, &err)) << err.toStdString();
+    const QString keep = env.file(QStringLiteral("backups"));
+    ASSERT_TRUE(QDir().mkpath(keep + QStringLiteral("/2025")));
+    const backup::BackupOutcome made = backup::CreateBackup(data, keep, QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+    ASSERT_TRUE(made.ok) << made.error.toStdString();
+    SettingsStore::set(backup::kToolSettings, backup::kDataFolderSection, backup::kPathKey, data);
+    SettingsStore::set(backup::kToolSettings, backup::kArchiveFolderSection, backup::kPathKey, keep);
+
+    auto pickerFaults = [&](QFileDialog& f, const QString& name) {
+        auto* tree = f.findChild<QTreeView*>();
+        EXPECT_TRUE(tree);
+        if (!tree) return;
+        f.show();
+        // The files' details come in after their names: wait until every row has its type and date.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QModelIndex root = tree->rootIndex();
+                const int rows = tree->model()->rowCount(root);
+                for (int r = 0; r < rows; ++r)
+                    if (tree->model()->index(r, 2, root).data().toString().isEmpty() ||
+                        tree->model()->index(r, 3, root).data().toString().isEmpty())
+                        return false;
+                return rows > 0;
+            },
+            5000));
+        QTest::qWait(50);
+        const QStringList faults = check(&f, screen, name);
+        for (int r = 0; r < tree->model()->rowCount(tree->rootIndex()); ++r) for (int c = 0; c < 4; ++c) qInfo() << r << c << tree->model()->index(r, c, tree->rootIndex()).data() << tree->columnWidth(c) << tree->isColumnHidden(c);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    };
+    ScriptedPrompter prompter;
+    {
+        int shown = 0;
+        const ModalHandler prev = setModalHandler([&](QDialog& d) {
+            ++shown;
+            pickerFaults(static_cast<QFileDialog&>(d), QStringLiteral("backup_folder_picker"));
+            d.reject();
+        });
+        EXPECT_FALSE(backup::RunDiskBackup());
+        setModalHandler(prev);
+        EXPECT_EQ(shown, 1);
+    }
+    {
+        const ModalHandler prev = setModalHandler([&](QDialog& d) {
+            pickerFaults(static_cast<QFileDialog&>(d), QStringLiteral("restore_file_picker"));
+            d.reject();
+        });
+        EXPECT_FALSE(backup::RunRestore());
+        setModalHandler(prev);
+    }
+    {
+        // Picked in a picker not shown: a shown one takes its choice from the view instead.
+        const ModalHandler prev = setModalHandler([&](QDialog& d) {
+            static_cast<QFileDialog&>(d).selectFile(made.archive);
+            d.accept();
+        });
+        prompter.answer(MsgAnswer::Yes);
+        EXPECT_TRUE(backup::RunRestore());
+        setModalHandler(prev);
+    }
+    ASSERT_EQ(prompter.count(), 2u);
+    const MsgRequest done = prompter.last();
+    const auto box = BuildMessageBox(done, nullptr);
+    box->show();
+    const QStringList faults = check(box.get(), screen, QStringLiteral("restore_done"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n  ")).toStdString();
+    // Each kept name is on a line the box shows without breaking it.
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_TRUE(label);
+    const QFontMetrics fm(label->font());
+    int kept = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+        if (!line.contains(QStringLiteral(".20261215")) && !line.contains(QStringLiteral(".db."))) continue;
+        ++kept;
+        EXPECT_LE(fm.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+    }
+    EXPECT_GE(kept, 2) << label->text().toStdString();
+    prompter.clear();
+}
+
+// The store name filled in at login shows whole on the toolbar, right of 종료, at 1024×768.
+TEST_F(EveryWindow, StoreNameShowsOnTheToolbar) {
+    ScriptedPrompter prompter;
+    MainWindow main;
+    const QString name = QStringLiteral("행복한 식당 본점");
+    main.setStoreName(name);
+    showAsAtTheCounter(main);
+    QLabel* panel = main.storeNamePanel;
+    ASSERT_TRUE(panel->isVisible());
+    const QRect shown(panel->mapTo(&main, QPoint(0, 0)), panel->size());
+    EXPECT_TRUE(main.rect().contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "×" << shown.height();
+    EXPECT_GE(panel->width(), panel->minimumWidth());
+    EXPECT_EQ(panel->text(), name);
+    QWidget* exitButton = main.mainToolbar->widgetForAction(main.toolbarButton(13));
+    ASSERT_TRUE(exitButton);
+    EXPECT_GE(shown.left(), exitButton->mapTo(&main, QPoint(exitButton->width(), 0)).x());
+    prompter.clear();
+}
+
+// A list window opened while another is maximised comes up maximised; restored, it lies whole in
+// the work area. The memo pad closed while maximised opens again maximised with its frame filling
+// the area, and restored it lies whole in it too.
+TEST_F(EveryWindow, ReopenedAndRestoredWindowsLieInsideTheWorkArea) {
+    ScriptedPrompter prompter;
+    MainWindow main;
+    showAsAtTheCounter(main);
+    QMdiArea* area = main.mdiArea();
+    auto active = [&]() { return area->activeSubWindow(); };
+    auto whole = [&](QMdiSubWindow* sub, const char* what) {
+        QCoreApplication::processEvents();
+        const QRect room(QPoint(0, 0), area->contentsRect().size());
+        EXPECT_TRUE(sub->isVisible() && sub->widget()->isVisible()) << what;
+        EXPECT_TRUE(room.contains(sub->geometry())) << what << ": " << sub->x() << "," << sub->y() << " "
+                                                    << sub->width() << "×" << sub->height() << " in " << room.width()
+                                                    << "×" << room.height();
+    };
+    ASSERT_TRUE(openScreen(QString::fromLatin1(TableMapWindow::kFormName)));
+    QCoreApplication::processEvents();
+
+    const struct {
+        const char* first;
+        const char* second;
+    } cases[] = {{"FrmListSale", "FrmListReceipts"}, {"FrmMiniNotePad", "FrmMiniNotePad"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        ASSERT_TRUE(openScreen(QString::fromLatin1(c.first)));
+        QCoreApplication::processEvents();
+        QMdiSubWindow* sub = active();
+        ASSERT_TRUE(sub && sub->widget()->objectName() == QString::fromLatin1(c.first));
+        sub->showMaximized();
+        QCoreApplication::processEvents();
+        sub->widget()->close();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(openScreen(QString::fromLatin1(c.second)));
+        QCoreApplication::processEvents();
+        sub = active();
+        ASSERT_TRUE(sub && sub->widget()->objectName() == QString::fromLatin1(c.second));
+        if (sub->isMaximized()) {
+            // Shown maximised: the frame fills the area (no bare box at an old place).
+            EXPECT_EQ(sub->geometry(), QRect(QPoint(0, 0), area->viewport()->size()));
+            whole(sub, "maximised");
+        }
+        sub->showNormal();
+        whole(sub, "restored");
+        sub->widget()->close();
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow* s : area->subWindowList()) s->showNormal();  // the map, for the next case
     }
     prompter.clear();
 }

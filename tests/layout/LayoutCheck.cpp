@@ -20,6 +20,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QTreeView>
+
+#include "platform/ModalRunner.h"
 
 namespace pel::test {
 
@@ -184,6 +187,24 @@ QString textFault(QWidget* w) {
             if (total > table->viewport()->width() + 1 && h->count() > 0)
                 cut << QStringLiteral("its columns need %1 px, it shows %2").arg(total).arg(table->viewport()->width());
         }
+        // A tree's rows (a file picker's names, sizes, types and dates) show their texts whole.
+        if (auto* tree = qobject_cast<QTreeView*>(table)) {
+            const QFontMetrics tfm(tree->font());
+            // The item delegate leaves the focus frame's margin and one pixel each side of a text.
+            const int margin = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+            const QModelIndex root = tree->rootIndex();
+            for (int r = 0; r < tree->model()->rowCount(root); ++r)
+                for (int c = 0; c < tree->model()->columnCount(root); ++c) {
+                    if (tree->isColumnHidden(c)) continue;
+                    const QModelIndex i = tree->model()->index(r, c, root);
+                    const QString text = i.data(Qt::DisplayRole).toString();
+                    if (text.isEmpty()) continue;
+                    int need = tfm.horizontalAdvance(text) + margin;
+                    if (c == 0) need += tree->iconSize().isValid() ? tree->iconSize().width() + 4 : tfm.height() + 4;
+                    if (need > tree->columnWidth(c))
+                        cut << QStringLiteral("\"%1\" needs %2 px, its column has %3").arg(text).arg(need).arg(tree->columnWidth(c));
+                }
+        }
         return cut.join(QStringLiteral("; "));
     }
     return {};
@@ -210,6 +231,10 @@ QStringList LayoutFaults(QWidget* window, const QRect& area) {
     if (sub && !sub->contentsRect().adjusted(-1, -1, 1, 1).contains(window->geometry()))
         faults << QStringLiteral("the window (%1×%2) is larger than its frame shows (%3×%4)")
                       .arg(window->width()).arg(window->height()).arg(sub->contentsRect().width()).arg(sub->contentsRect().height());
+    // A window of its own is wide enough for its caption in the window manager's title bar.
+    if (!sub && window->isWindow() && !window->windowTitle().isEmpty() && outer.width() < TitleBarWidth(window->windowTitle()))
+        faults << QStringLiteral("the caption \"%1\" needs a window %2 px wide, it is %3")
+                      .arg(window->windowTitle()).arg(TitleBarWidth(window->windowTitle())).arg(outer.width());
     // The caption fits the MDI frame's title bar.
     if (sub && !window->windowTitle().isEmpty()) {
         QStyleOptionTitleBar opt;
