@@ -145,7 +145,7 @@ static void BM_PurchaseEdit(benchmark::State& state) {
     if (!db) return;
     int i = 0;
     for (auto _ : state) {
-        const auto r = SetPurchaseQuantity(*db, 100, (i++ % 2) ? 3 : 4);
+        const auto r = SetPurchaseQuantity(*db, 100, Decimal4::fromRaw((i++ % 2) ? 30000 : 40000));
         if (!r.ok()) {
             state.SkipWithError("edit failed");
             break;

@@ -17,6 +17,10 @@ void MsgWarn(const QString& prompt, const QString& title) {
     prompter().ask({captionFor(title), prompt, MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok});
 }
 
+void MsgPlain(const QString& prompt) {
+    prompter().ask({appState().gAppTitle, prompt, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
+}
+
 int MsgYesNo(const QString& prompt, const QString& title, bool bDefaultYes) {
     const MsgAnswer a = prompter().ask({captionFor(title), prompt, MsgIcon::Question, MsgButtons::YesNo,
                                         bDefaultYes ? MsgAnswer::Yes : MsgAnswer::No});

@@ -18,6 +18,8 @@ constexpr int vbNo = 7;
 // Caption: title, or the program's title when title is exactly "" (a title of blanks is kept).
 void MsgInfo(const QString& prompt, const QString& title = QString());
 void MsgWarn(const QString& prompt, const QString& title = QString());
+// OK only, no icon, the program's title as caption: the counter's and the day close's plain notices.
+void MsgPlain(const QString& prompt);
 // Answers vbYes or vbNo; no Cancel. Esc answers No.
 int MsgYesNo(const QString& prompt, const QString& title, bool bDefaultYes);
 

@@ -26,26 +26,6 @@ QString ReportScratchPath();
 // procedure failure of RPTClearTblDao.
 VoidOutcome RPTClearTblDao(sql::Database& report, const QString& table);
 
-// What RPTUpdate adds where: for every row of the source query, the value of valueColumn (and
-// valueColumn2 into valueField2 when that is set) is added to the work-table row whose keyField
-// equals the row's keyColumn. Columns are named as the query names them.
-struct ReportSum {
-    QString table;
-    QString keyField;
-    QString keyColumn;
-    QString valueField;
-    QString valueColumn;
-    QString valueField2{};
-    QString valueColumn2{};
-};
-
-// Runs sql on source and adds its rows into report as sum says. Keys and values are bound; a key
-// keeps its type (a text code '000012' is compared as text). Runs in report's open transaction, or
-// in one of its own. A Null value, an unknown column or an engine error stops it with its failure;
-// rows already updated keep their update.
-VoidOutcome RPTUpdate(sql::Database& report, const ReportSum& sum, sql::Database& source, const QString& sql,
-                      const sql::Params& params = {});
-
 // Creates the work tables on an open database (used by CreateRPTFile and fixtures).
 bool CreateReportTables(sql::Database& db);
 

@@ -91,31 +91,9 @@ double LeadingNumber(const QString& text) {
     return ok ? v : 0.0;
 }
 
-double BoxNumber(const QString& text) {
-    QString t = text;
-    t.remove(QLatin1Char(','));
-    return LeadingNumber(t.trimmed());
-}
+double BoxNumber(const QString& text) { return ParseQuantity(text).value_or(Decimal4()).toDouble(); }
 
-Currency BoxMoney(const QString& text) {
-    QString t = text;
-    t.remove(QLatin1Char(','));
-    t = t.trimmed();
-    // The leading number, as BoxNumber takes it, read without passing through a double.
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
-    bool dot = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c == QLatin1Char('.') && !dot)
-            dot = true;
-        else if (!(c.isDigit() && c.unicode() < 128))
-            break;
-    }
-    QString lead = t.left(i);
-    if (lead.startsWith(QLatin1Char('+'))) lead.remove(0, 1);
-    return ParseMoney(lead).value_or(Currency());
-}
+Currency BoxMoney(const QString& text) { return ParseMoney(text).value_or(Currency()); }
 
 QString BarcodeDigits(const QString& text) {
     QString out;

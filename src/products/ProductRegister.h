@@ -22,9 +22,10 @@ Outcome<QString> NextClassCode(sql::Database& db);    // "00001"..
 // ------------------------------------------------------------------ input rules
 // The leading number of a text, as the order box reads it: "007" -> 7, "12abc" -> 12, "abc" -> 0.
 double LeadingNumber(const QString& text);
-// A number box: thousands separators dropped, empty -> 0.
+// A number or money box the screen has already checked (CheckNumberText), read by the boxes' one
+// reader (ParseQuantity, ParseMoney): "1,250" -> 1250, "" -> 0. BoxNumber is for the REAL columns
+// (opening and fair stock) and the piece count; BoxMoney reads a price exactly.
 double BoxNumber(const QString& text);
-// A money box read exactly, by the rule of BoxNumber: "1,250" -> 1250, "12abc" -> 12, "" -> 0.
 Currency BoxMoney(const QString& text);
 // The digits of a typed barcode, in order.
 QString BarcodeDigits(const QString& text);

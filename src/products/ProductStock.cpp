@@ -5,7 +5,7 @@ namespace pel {
 using products::Refusal;
 using products::Refused;
 
-products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, double change) {
+products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, Decimal4 change) {
     if (code.isEmpty()) return Refused{Refusal::NoCode, code};
     if (!products::isStockFigure(change)) return Refused{Refusal::BadFigure, code};
     enum Col { cNon, cNow };
@@ -17,11 +17,12 @@ products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, do
     const QVariant flag = rs->row(0)[cNon];
     if (flag.isNull() || sql::toBool(flag)) return products::Done{};
     // The figure the move would leave must stay where stock arithmetic is exact.
-    if (!products::isStockFigure(sql::toDouble(rs->row(0)[cNow]) + change)) return Refused{Refusal::BadFigure, code};
+    const std::optional<Decimal4> now = products::StockFigure(sql::toDouble(rs->row(0)[cNow]));
+    if (!now || !products::StockSum(*now, change)) return Refused{Refusal::BadFigure, code};
 
     // The addition happens inside the statement, on the value stored at that moment.
     if (!db.exec(QStringLiteral("UPDATE Product SET NowStock = ifnull(NowStock, 0) + ? WHERE Code = ? AND NonStock = 0"),
-                 {change, code}))
+                 {change.toDouble(), code}))
         return products::writeFailure(db);
     if (db.changes() != 1) {
         // The row vanished or changed its flag between the two statements: nothing was moved.

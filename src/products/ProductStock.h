@@ -16,10 +16,10 @@ namespace pel {
 
 // Adds change (signed) to the product's NowStock unless the product is not stock-managed. Done
 // when the stock moved or the product is not stock-managed. Refused: NoCode for an empty code,
-// ProductGone for an unknown one, BadFigure for a change that is not finite or would take the stock
-// beyond what four-decimal arithmetic holds. Runs no transaction of its own: a caller runs it inside
+// ProductGone for an unknown one, BadFigure for a change, or a stock it would leave, beyond what
+// four-decimal arithmetic holds. Runs no transaction of its own: a caller runs it inside
 // the transaction of the row that causes the move, and shows the box after that has ended.
-products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, double change);
+products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, Decimal4 change);
 
 // A product's stock from its movements, exactly at four decimals (each stored quantity is taken at
 // four decimals, halves away from zero, and summed in integers): opening + received - issued +

@@ -42,6 +42,14 @@ namespace {
 constexpr int64_t kMaxStockRaw = static_cast<int64_t>(kMaxStockFigure) * 10000;
 }  // namespace
 
+bool isStockFigure(Decimal4 v) { return v.raw() <= kMaxStockRaw && v.raw() >= -kMaxStockRaw; }
+
+std::optional<Decimal4> WholeStockFigure(long long units) {
+    if (units > static_cast<long long>(kMaxStockFigure) || units < -static_cast<long long>(kMaxStockFigure))
+        return std::nullopt;
+    return Decimal4::fromRaw(units * 10000);
+}
+
 std::optional<Decimal4> StockFigure(double v) {
     if (!isStockFigure(v)) return std::nullopt;
     return Decimal4::fromDouble(v);

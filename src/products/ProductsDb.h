@@ -67,6 +67,9 @@ std::optional<Refused> fieldRefusal(const sql::Database& db, const QString& tabl
 constexpr double kMaxStockFigure = 9.0e14;
 // A quantity stock arithmetic can take: finite and within kMaxStockFigure.
 inline bool isStockFigure(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxStockFigure; }
+bool isStockFigure(Decimal4 v);
+// A whole count (an order line's quantity) as a stock figure; no value beyond kMaxStockFigure.
+std::optional<Decimal4> WholeStockFigure(long long units);
 // A stored or typed quantity at the four decimals stock is kept at (0.30000000000000004 is 0.3),
 // so that quantities compare and subtract exactly; no value when it is not a stock figure.
 std::optional<Decimal4> StockFigure(double v);

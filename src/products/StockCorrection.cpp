@@ -15,7 +15,7 @@ DbFailure correctionFailure(const sql::Database& db) {
 
 // Every outcome is given back after the guard has rolled the transaction back, so that no write
 // lock is held while the screen's box waits.
-DoneResult SetCountedStock(sql::Database& db, const QString& code, double counted, const QDate& today) {
+DoneResult SetCountedStock(sql::Database& db, const QString& code, Decimal4 counted, const QDate& today) {
     if (code.isEmpty()) return Refused{Refusal::NoCode, code};
     if (!isStockFigure(counted)) return Refused{Refusal::BadFigure, code};
     sql::Transaction tr(db);
@@ -26,10 +26,10 @@ DoneResult SetCountedStock(sql::Database& db, const QString& code, double counte
     if (!prod) return prod.failure();
     if (prod->RecordCount() == 0) return Refused{Refusal::ProductGone, code};
     // Against the stock stored now, not the figure the list showed: orders may have moved it since.
-    const std::optional<Decimal4> difference = StockChange(sql::toDouble(prod->field(0)), counted);
+    const std::optional<Decimal4> stored = StockFigure(sql::toDouble(prod->field(0)));
+    const std::optional<Decimal4> difference = stored ? StockSum(counted, Decimal4() - *stored) : std::nullopt;
     if (!difference) return Refused{Refusal::BadFigure, code};
-    // The count at the four decimals stock is kept at (a stock figure: checked above).
-    if (!RepairStoredStock(db, code, *StockFigure(counted))) return correctionFailure(db);
+    if (!RepairStoredStock(db, code, counted)) return correctionFailure(db);
 
     enum Col { cSeq, cQty };
     const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));

@@ -14,8 +14,8 @@ namespace pel::products {
 
 // Sets the product's NowStock to counted and adds (counted - stored stock now) to today's
 // correction row of the product, in one transaction. Refused: NoCode, ProductGone, BadFigure (a
-// count that is not finite or beyond what four-decimal arithmetic holds).
-DoneResult SetCountedStock(sql::Database& db, const QString& code, double counted, const QDate& today);
+// count, or a difference, beyond what four-decimal arithmetic holds).
+DoneResult SetCountedStock(sql::Database& db, const QString& code, Decimal4 counted, const QDate& today);
 
 struct EditStockRow {  // one product of the correction list
     QString classCode, code, className, name, norm;

@@ -79,15 +79,15 @@ void StockCorrectionWindow::onEditMode(int col, int row, int mode, bool changed)
     const QString code = spList->GetText(cCode, row);
     // Boxes are shown once the editor has closed, never inside its commit.
     spList->runAfterEdit([this, col, row, oldText, newText, code] {
-        double counted = 0;
-        if (!Spread::ParseNumber(newText.trimmed(), counted)) {
+        const std::optional<Decimal4> counted = ParseQuantity(newText);
+        if (!counted) {
             ShowProcError({13, QStringLiteral("Type mismatch")},
                           QStringLiteral(") in procedure spList_EditMode of Form ") + QString::fromLatin1(kFormName));
             spList->SetText(col, row, oldText);
             return;
         }
         if (!products::ShowResult(products::ProductAction::CorrectStock,
-                                  products::SetCountedStock(m_db, code, counted, clock().today())))
+                                  products::SetCountedStock(m_db, code, *counted, clock().today())))
             spList->SetText(col, row, oldText);
     });
 }

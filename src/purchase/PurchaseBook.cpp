@@ -11,6 +11,7 @@
 namespace pel::purchase {
 
 namespace {
+constexpr Decimal4 kOne = Decimal4::fromRaw(10000);  // the quantity a chosen product comes with
 const QString kAddError = QStringLiteral("자료를 저장하는 중 오류가 발생했습니다.");
 const QString kEditError = QStringLiteral("자료를 수정하는 중 오류가 발생했습니다.");
 const QString kDeleteError = QStringLiteral("자료를 삭제하는 중 오류가 발생했습니다.");
@@ -137,7 +138,7 @@ Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const Q
     if (!total) return Refused{Refusal::NotANumber, QStringLiteral("단가")};
 
     // A chosen product comes with quantity 1 and its purchase price.
-    if (auto r = MoveStock(db, pcode, 1); !r) return notDone(r);
+    if (auto r = MoveStock(db, pcode, kOne); !r) return notDone(r);
     // Run even for a zero amount: it is also the check that the supplier exists.
     if (auto r = MovePayable(db, tcode, *total); !r) return notDone(r);
     // A plain INSERT: a key another station took meanwhile is refused, never overwritten.
@@ -155,12 +156,20 @@ Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const Q
 }
 
 namespace {
+// Moves a product's stock by a line's stored quantity (sign +1 or -1); a stored figure beyond what
+// stock holds is refused as the move itself would refuse it.
+DoneResult moveStored(sql::Database& db, const QString& pcode, double stored, int sign) {
+    const std::optional<Decimal4> q = products::StockFigure(stored);
+    if (!q) return Refused{Refusal::BadFigure, pcode};
+    return MoveStock(db, pcode, sign < 0 ? Decimal4() - *q : *q);
+}
+
 // The field an edit changes, and its new value in the member that field uses.
 enum class PurchaseField { BuyDate, TCode, PCode, Quantity, Price, DC, Bigo };
 struct LineEdit {
     PurchaseField field;
     QString text{};  // date, codes, memo
-    double quantity = 0;
+    Decimal4 quantity{};
     Currency money{};  // price, discount
 };
 
@@ -195,14 +204,14 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, st
         now.pcode = text;
         if (old.quantity != 0) {
             if (numericCodeAboveZero(old.pcode))
-                if (auto r = MoveStock(db, old.pcode, -old.quantity); !r) return notDone(r);
+                if (auto r = moveStored(db, old.pcode, old.quantity, -1); !r) return notDone(r);
             if (!now.pcode.isEmpty())
-                if (auto r = MoveStock(db, now.pcode, old.quantity); !r) return notDone(r);
+                if (auto r = moveStored(db, now.pcode, old.quantity, 1); !r) return notDone(r);
         }
         // A product chosen anew comes with quantity 1 when the line had none, and its purchase price.
         if (now.quantity == 0) {
             now.quantity = 1;
-            if (auto r = MoveStock(db, now.pcode, 1); !r) return notDone(r);
+            if (auto r = MoveStock(db, now.pcode, kOne); !r) return notDone(r);
         }
         const auto product = ReadProductFacts(db, now.pcode);
         if (!product) return errorBoxFailure(db, kEditError);
@@ -211,12 +220,12 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, st
         break;
     }
     case PurchaseField::Quantity: {
-        now.quantity = e.quantity;
+        now.quantity = e.quantity.toDouble();  // the column is REAL; read back it is the same four decimals
         if (!now.pcode.isEmpty()) {
             const std::optional<Decimal4> change = products::StockChange(old.quantity, now.quantity);
             if (!change) return Refused{Refusal::BadFigure, now.pcode};
             if (*change != Decimal4())
-                if (auto r = MoveStock(db, now.pcode, change->toDouble()); !r) return notDone(r);
+                if (auto r = MoveStock(db, now.pcode, *change); !r) return notDone(r);
         }
         amountFollows = true;
         break;
@@ -287,7 +296,7 @@ Result<PurchaseLine> SetPurchaseProduct(sql::Database& db, int code, const QStri
     return editLine(db, code, {.field = PurchaseField::PCode, .text = pcode});
 }
 
-Result<PurchaseLine> SetPurchaseQuantity(sql::Database& db, int code, double quantity) {
+Result<PurchaseLine> SetPurchaseQuantity(sql::Database& db, int code, Decimal4 quantity) {
     std::optional<Refused> bad;
     if (!products::isStockFigure(quantity)) bad = Refused{Refusal::NotANumber, QStringLiteral("수량")};
     return editLine(db, code, {.field = PurchaseField::Quantity, .quantity = quantity}, bad);
@@ -315,7 +324,7 @@ DoneResult DeletePurchase(sql::Database& db, int code) {
     if (old.total != Currency())
         if (auto r = MovePayable(db, old.tcode, -old.total); !r) return r;
     if (old.quantity != 0 && numericCodeAboveZero(old.pcode))
-        if (auto r = MoveStock(db, old.pcode, -old.quantity); !r) return r;
+        if (auto r = moveStored(db, old.pcode, old.quantity, -1); !r) return r;
     if (!db.exec(QStringLiteral("DELETE FROM Buy WHERE CODE = ?"), {code})) return errorBoxFailure(db, kDeleteError);
     if (!tr.commit()) return errorBoxFailure(db, kDeleteError);
     return Done{};

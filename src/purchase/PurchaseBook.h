@@ -67,7 +67,7 @@ Result<PurchaseLine> SetPurchaseSupplier(sql::Database& db, int code, const QStr
 Result<PurchaseLine> SetPurchaseProduct(sql::Database& db, int code, const QString& pcode);
 // The line's quantity: the product's stock moves by the difference. Refused NotANumber "수량" for
 // a figure beyond what stock arithmetic holds.
-Result<PurchaseLine> SetPurchaseQuantity(sql::Database& db, int code, double quantity);
+Result<PurchaseLine> SetPurchaseQuantity(sql::Database& db, int code, Decimal4 quantity);
 // The line's unit price or discount. Refused NotANumber "단가" for a price the price column
 // cannot give back exactly.
 enum class PurchaseAmount { Price, DC };

@@ -421,7 +421,7 @@ std::optional<PurchaseLine> PurchaseBookWindow::writeCell(int key, int col, cons
     case cQty: {
         const std::optional<Decimal4> quantity = ParseQuantity(text);
         if (!quantity) return notANumber(QStringLiteral("수량"));
-        return shown(SetPurchaseQuantity(m_db, key, quantity->toDouble()));
+        return shown(SetPurchaseQuantity(m_db, key, *quantity));
     }
     case cPrice:
     case cDC: {

@@ -13,7 +13,7 @@ DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency 
     return Refused{Refusal::SupplierGone, supplierCode};
 }
 
-DoneResult MoveStock(sql::Database& db, const QString& productCode, double change) {
+DoneResult MoveStock(sql::Database& db, const QString& productCode, Decimal4 change) {
     const products::DoneResult r = UpdateProductQnt(db, productCode, change);
     if (r.ok()) return Done{};
     if (r.failed()) return r.failure();

@@ -48,7 +48,7 @@ DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency 
 
 // Moves the product's running stock by change through UpdateProductQnt; its refusals mapped onto
 // NoProductCode, ProductGone and BadFigure.
-DoneResult MoveStock(sql::Database& db, const QString& productCode, double change);
+DoneResult MoveStock(sql::Database& db, const QString& productCode, Decimal4 change);
 
 // A failed statement told in the error box with firstLine above the engine's number and text.
 DbFailure errorBoxFailure(const sql::Database& db, const QString& firstLine);

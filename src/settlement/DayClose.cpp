@@ -9,13 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/AppState.h"
 #include "common/DbMessages.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
 #include "platform/ModalRunner.h"
-#include "platform/Prompter.h"
 #include "platform/Services.h"
 #include "settlement/Settlement.h"
 #include "settlement/SettlementScreens.h"
@@ -26,10 +24,6 @@ namespace pel {
 namespace {
 
 using namespace settlement;
-
-void plainBox(const QString& text) {
-    prompter().ask({appState().gAppTitle, text, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
-}
 
 const QString kOpenLinesText = QStringLiteral("계산되지 않은 테이블이 존재합니다.\n\n계산처리 후 결산하여 주세요.");
 
@@ -61,7 +55,7 @@ void RunDayClose(sql::Database& basic, QWidget* parent) {
         return;
     }
     if (start->openLines > 0) {
-        plainBox(kOpenLinesText);
+        MsgPlain(kOpenLinesText);
         return;
     }
     QString stamp;
@@ -93,11 +87,11 @@ void RunDayClose(sql::Database& basic, QWidget* parent) {
         return;
     }
     if (closed.refused()) {
-        if (closed.refusal().reason == Refusal::OpenLines) plainBox(kOpenLinesText);
+        if (closed.refusal().reason == Refusal::OpenLines) MsgPlain(kOpenLinesText);
         else MsgInfo(notAfterLastText(closed.refusal().detail));
         return;
     }
-    plainBox(QStringLiteral("결산작업이 완료되었습니다.\n\n결산보기 화면으로 넘어갑니다."));
+    MsgPlain(QStringLiteral("결산작업이 완료되었습니다.\n\n결산보기 화면으로 넘어갑니다."));
     OpenSettlementSummary(false);
 }
 

@@ -390,11 +390,6 @@ std::optional<Currency> CheckedItemAmount(Currency price, Decimal4 quantity) {
 
 Currency ItemAmount(Currency price, Decimal4 quantity) { return CheckedItemAmount(price, quantity).value_or(Currency()); }
 
-Currency ItemAmount(Currency price, double quantity) {
-    const std::optional<Decimal4> q = Decimal4::fromDouble(quantity);
-    return q ? ItemAmount(price, *q) : Currency();
-}
-
 Outcome<std::optional<Currency>> WholeSalePrice(sql::Database& db, const QString& code) {
     const auto product = ReadProductFacts(db, code);
     if (!product) return product.failure();
@@ -448,7 +443,7 @@ Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::
                                        " VALUES (?, ?, ?, ?, 0)"),
                         {l.code, p.end, diff, l.gubun})))
             return *fail;
-        const auto moved = UpdateProductQnt(db, l.code, -diff);
+        const auto moved = UpdateProductQnt(db, l.code, Decimal4() - *change);
         if (moved.failed()) return moved.failure();
         if (auto r = stockRefusal(moved, l.code)) return *r;
         ++done.rows;
@@ -478,7 +473,9 @@ Result<Cancelled> CancelSettlement(sql::Database& db, const QString& stamp) {
         return *fail;
     for (const auto& r : rs.rows()) {
         const QString code = sql::toText(r[0]);
-        const auto moved = UpdateProductQnt(db, code, sql::toDouble(r[1]));
+        const std::optional<Decimal4> sold = products::StockFigure(sql::toDouble(r[1]));
+        if (!sold) return Refused{Refusal::BadFigure, code};
+        const auto moved = UpdateProductQnt(db, code, *sold);
         if (moved.failed()) return moved.failure();
         // A product deleted since has no stock to give back to.
         if (moved.refused() && moved.refusal().reason == products::Refusal::BadFigure)

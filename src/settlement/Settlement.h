@@ -157,9 +157,8 @@ Outcome<std::vector<ItemRow>> LoadSoldItems(sql::Database& db, const Period& p);
 // A sold item's value: price times quantity, to the nearest whole amount (halves to even); no
 // value when it passes the money range.
 std::optional<Currency> CheckedItemAmount(Currency price, Decimal4 quantity);
-// The same, 0 past the range. A typed quantity is taken at four decimals; 0 for one that is not finite.
+// The same, 0 past the range.
 Currency ItemAmount(Currency price, Decimal4 quantity);
-Currency ItemAmount(Currency price, double quantity);
 
 // The current sale price of a product as a whole amount; no value when the product is gone.
 Outcome<std::optional<Currency>> WholeSalePrice(sql::Database& db, const QString& code);

@@ -35,10 +35,6 @@ using namespace settlement;
 const QString kStartOfDay = QStringLiteral("00-00-00");
 const QString kEndOfDay = QStringLiteral("23-59-59");
 
-void plainBox(const QString& text) {
-    prompter().ask({appState().gAppTitle, text, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
-}
-
 bool okCancel(const QString& text, const QString& caption) {
     return prompter().ask({caption, text, MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Ok}) == MsgAnswer::Ok;
 }
@@ -380,13 +376,13 @@ void SettlementSummaryWindow::Search() {
         CanCle->setEnabled(false);
         for (Spread* g : {grdList, grdList2, grdList3}) g->setMaxRows(0);
         pnlCaption->clear();
-        plainBox(QStringLiteral("결산정보가 존재하지 않습니다."));
+        MsgPlain(QStringLiteral("결산정보가 존재하지 않습니다."));
         return;
     }
     Modify->setEnabled(s->correctable());
     CanCle->setEnabled(s->correctable());
     if (s->deletedProducts)
-        plainBox(QStringLiteral("삭제된 메뉴가 존재합니다.\n\n수금액과 판매액이 다소 다를 수 있습니다"));
+        MsgPlain(QStringLiteral("삭제된 메뉴가 존재합니다.\n\n수금액과 판매액이 다소 다를 수 있습니다"));
 
     auto fillItems = [](Spread& g, const std::vector<ItemRow>& items) {
         g.setReDraw(false);

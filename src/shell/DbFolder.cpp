@@ -256,12 +256,12 @@ void DataFolderWindow::NewFolder() {
     const QString name = runModal(dlg) == QDialog::Accepted ? dlg.textValue() : QString();
     if (name.isEmpty()) return;
     if (const auto refusal = NewFolderNameRefusal(name)) {
-        shellui::plainBox(*refusal);
+        MsgPlain(*refusal);
         return;
     }
     // The new folder only joins the list (the model watches the folders): choosing it here would
     // leave 설정 pointing the data at an empty folder.
-    if (MakeNewFolder(chosenFolder(), name)) shellui::plainBox(QStringLiteral("디렉토리를 생성하였습니다."));
+    if (MakeNewFolder(chosenFolder(), name)) MsgPlain(QStringLiteral("디렉토리를 생성하였습니다."));
 }
 
 void DataFolderWindow::DeleteFolder() {
@@ -274,7 +274,7 @@ void DataFolderWindow::DeleteFolder() {
     if (RemoveEmptyFolder(path)) {
         showFolder(NearestExistingFolder(path));
     } else {
-        shellui::plainBox(QStringLiteral("삭제하는 중 오류가 발생했습니다."));
+        MsgPlain(QStringLiteral("삭제하는 중 오류가 발생했습니다."));
     }
 }
 

@@ -176,13 +176,13 @@ void LoginDialog::enter() {
         accept();
         return;
     }
-    shellui::plainBox(QStringLiteral("암호를 잘못 입력하였습니다.") + QStringLiteral("\r\n") +
+    MsgPlain(QStringLiteral("암호를 잘못 입력하였습니다.") + QStringLiteral("\r\n") +
                       QStringLiteral("암호를 확인하여 주십시요."));
     if (++m_wrong < 3) {
         passwordBox->setFocus();
         return;
     }
-    shellui::plainBox(QStringLiteral("암호 설정이 잘못되었습니다.") + QStringLiteral("\r\n") +
+    MsgPlain(QStringLiteral("암호 설정이 잘못되었습니다.") + QStringLiteral("\r\n") +
                       QStringLiteral("구입처에 문의하십시요."));
     appState().gPassOK = false;
     QDialog::reject();

@@ -172,7 +172,7 @@ void PasswordGateDialog::confirm() {
         return;
     }
     appState().gPassOK = false;
-    shellui::plainBox(QStringLiteral("암호가 맞지 않습니다."));
+    MsgPlain(QStringLiteral("암호가 맞지 않습니다."));
     if (++m_failures < 3) {
         passwordBox->setFocus();
         passwordBox->selectAll();
@@ -180,7 +180,7 @@ void PasswordGateDialog::confirm() {
     }
     const QString first = m_byGubun == 0 ? QStringLiteral("암호가 맞지 않습니다. 이 암호는 등록하신 암호와 다릅니다.")
                                          : QStringLiteral("암호가 맞지 않습니다. ");
-    shellui::plainBox(first + QStringLiteral("\r\n") + QStringLiteral("구매처로 문의하시기 바랍니다."));
+    MsgPlain(first + QStringLiteral("\r\n") + QStringLiteral("구매처로 문의하시기 바랍니다."));
     reject();
 }
 
@@ -237,7 +237,7 @@ SalesViewPasswordDialog::SalesViewPasswordDialog(QWidget* parent) : QDialog(pare
 void SalesViewPasswordDialog::confirm() {
     const QString stored = SettingsStore::get(kAppSettings, kSectionRegistration, kSalesViewPasswordKey, QString());
     if (!stored.isEmpty() && !pwd::checkSingle(stored, passwordBox->text()).pass) {
-        shellui::plainBox(QStringLiteral("기존암호가 올바르지 않습니다.") + QStringLiteral("\r\n\r\n") +
+        MsgPlain(QStringLiteral("기존암호가 올바르지 않습니다.") + QStringLiteral("\r\n\r\n") +
                           QStringLiteral("다시입력하여 주세요."));
         passwordBox->setFocus();
         passwordBox->selectAll();

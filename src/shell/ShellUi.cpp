@@ -3,9 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "common/AppState.h"
-#include "platform/Prompter.h"
-
 namespace pel::shellui {
 
 QLabel* captionPanel(const QString& text, QWidget* parent) {
@@ -24,10 +21,6 @@ void makePasswordBox(QLineEdit* box) {
     box->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                              Qt::ImhNoAutoUppercase | Qt::ImhLatinOnly);
     box->setContextMenuPolicy(Qt::NoContextMenu);
-}
-
-void plainBox(const QString& text) {
-    prompter().ask({appState().gAppTitle, text, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
 }
 
 }  // namespace pel::shellui

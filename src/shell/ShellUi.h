@@ -13,7 +13,5 @@ namespace pel::shellui {
 QLabel* captionPanel(const QString& text, QWidget* parent = nullptr);
 // Hidden entry, Latin input, no prediction, never copied out.
 void makePasswordBox(QLineEdit* box);
-// OK-only box without an icon, captioned with the program's title.
-void plainBox(const QString& text);
 
 }  // namespace pel::shellui

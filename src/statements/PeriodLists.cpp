@@ -281,7 +281,10 @@ Outcome<DeletedSale> DeleteSaleLine(sql::Database& basic, const QString& stamp, 
     // The stock rule counts the sales history: a deleted sale goes back into stock. A product
     // deleted since has no stock to give back to.
     if (done.quantity != 0) {
-        const products::DoneResult moved = UpdateProductQnt(basic, code, done.quantity);
+        const std::optional<Decimal4> sold = products::StockFigure(done.quantity);
+        const products::DoneResult moved =
+            sold ? UpdateProductQnt(basic, code, *sold)
+                 : products::DoneResult(products::Refused{products::Refusal::BadFigure, code});
         if (moved.failed()) return moved.failure();
         if (moved.refused() && moved.refusal().reason == products::Refusal::BadFigure)
             return DbFailure::procedureError(SQLITE_RANGE, QStringLiteral("재고가 변경되지 않았습니다."), QString());

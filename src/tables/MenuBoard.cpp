@@ -52,10 +52,6 @@ Layout layoutFor(int k) {
     return {10, 8};
 }
 
-void okBox(const QString& text) {
-    prompter().ask({appState().gAppTitle, text, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
-}
-
 // Lines of text no wider than width: words go whole onto a line where they fit, a word wider than
 // the line is broken between characters (never inside a surrogate pair).
 QStringList wrapLines(const QFontMetrics& fm, const QString& text, int width) {
@@ -332,7 +328,7 @@ void MenuBoardWindow::connectActions() {
     connect(txtStaff, &QLineEdit::returnPressed, this, [this] { staffEntered(); });
 }
 
-void MenuBoardWindow::refusal(const QString& text) { okBox(text); }
+void MenuBoardWindow::refusal(const QString& text) { MsgPlain(text); }
 
 void MenuBoardWindow::InitForm(int tableNo) {
     SSPanel2->clear();
@@ -345,7 +341,7 @@ void MenuBoardWindow::InitForm(int tableNo) {
         return;
     }
     // Sixteen places: more classes than fit are left out, with a word to the owner.
-    if (classes->size() > static_cast<size_t>(kClassSlots)) okBox(QStringLiteral("대분류명은 15개까지 가능합니다."));
+    if (classes->size() > static_cast<size_t>(kClassSlots)) MsgPlain(QStringLiteral("대분류명은 15개까지 가능합니다."));
     const int n = static_cast<int>(std::min(classes->size(), static_cast<size_t>(kClassSlots)));
     m_classCodes.assign(static_cast<size_t>(n), QString());
     for (QPushButton* b : PCls) b->hide();
@@ -388,7 +384,7 @@ void MenuBoardWindow::classClicked(int index) {
     }
     const int k = static_cast<int>(std::min(products->size(), static_cast<size_t>(kProductSlots)));
     if (products->size() > static_cast<size_t>(kProductSlots))
-        okBox(QStringLiteral("한 분류의 상품은 %1개까지 표시됩니다.").arg(kProductSlots));
+        MsgPlain(QStringLiteral("한 분류의 상품은 %1개까지 표시됩니다.").arg(kProductSlots));
     m_products.assign(products->begin(), products->begin() + k);
     const Layout l = layoutFor(k);
     const int w = clng(7695.0 / l.cols - 20), h = clng(7575.0 / l.rows - 20);
@@ -429,7 +425,7 @@ void MenuBoardWindow::productClicked(int index) {
 
 void MenuBoardWindow::enterOrder(bool service, const QString& announcement) {
     if (SSPanel2->text().isEmpty()) {
-        okBox(QStringLiteral("메뉴를 먼저 선택하여 주세요"));
+        MsgPlain(QStringLiteral("메뉴를 먼저 선택하여 주세요"));
         return;
     }
     const long long q = OnScreenKeypad::ReadWhole(Text1->text());
@@ -517,7 +513,7 @@ void MenuBoardWindow::staffEntered() {
     picker.SetObject(TextTarget::of(Text3));
     const int r = picker.InitForm(txtStaff->text());
     if (r == 0) {
-        okBox(txtStaff->text().isEmpty()
+        MsgPlain(txtStaff->text().isEmpty()
                   ? QStringLiteral("주문담당자가 없습니다.\r\n\r\n담당자를 등록하여 주세요")
                   : QStringLiteral("검색한 주문담당자가 없습니다."));
         return;
@@ -552,7 +548,7 @@ std::optional<int> MenuBoardWindow::askTableNumber(const QString& caption, int& 
     const long long t = OnScreenKeypad::ReadWhole(Text1->text());
     if (Text1->text().isEmpty() || t == 0) return std::nullopt;
     if (t > tableCount) {
-        okBox(QStringLiteral("해당테이블이 존재하지 않습니다"));
+        MsgPlain(QStringLiteral("해당테이블이 존재하지 않습니다"));
         return std::nullopt;
     }
     return static_cast<int>(t);
@@ -569,7 +565,7 @@ void MenuBoardWindow::merge() {
         return;
     }
     if (merged->refusal != tables::Refusal::None) {
-        okBox(tables::RefusalText(merged->refusal));
+        MsgPlain(tables::RefusalText(merged->refusal));
         return;
     }
     if (m_map) {
@@ -591,7 +587,7 @@ void MenuBoardWindow::move() {
         return;
     }
     if (moved->refusal != tables::Refusal::None) {
-        okBox(tables::RefusalText(moved->refusal));
+        MsgPlain(tables::RefusalText(moved->refusal));
         return;
     }
     SSPanel1->setText(QStringLiteral("%1번 테이블 주문내역").arg(*t));
@@ -620,7 +616,7 @@ void MenuBoardWindow::clear() {
         return;
     }
     if (cleared->refusal != tables::Refusal::None) {
-        okBox(tables::RefusalText(cleared->refusal));
+        MsgPlain(tables::RefusalText(cleared->refusal));
         return;
     }
     if (m_map) {

@@ -47,9 +47,6 @@ const QString kTakings = QStringLiteral("FrmMaeChul");
 const QString kDrawer = QStringLiteral("OpenCashDrawer");
 const QString kMemoPad = QStringLiteral("FrmMiniNotePad");
 
-void okBox(const QString& text) {
-    prompter().ask({appState().gAppTitle, text, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
-}
 }  // namespace
 
 void SetMenuBoardOpener(MenuBoardOpener opener) { g_boardOpener = std::move(opener); }
@@ -340,7 +337,7 @@ void TableMapWindow::tableClicked(int index) {
             m_selected[static_cast<size_t>(n)] = false;
             paint(n, TableState::Empty);
         } else if (s == TableState::InUse) {
-            okBox(QStringLiteral("이미 사용중인 테이블입니다"));
+            MsgPlain(QStringLiteral("이미 사용중인 테이블입니다"));
         } else {
             paint(n, TableState::InUse);
             m_selected[static_cast<size_t>(n)] = true;
@@ -388,7 +385,7 @@ void TableMapWindow::seat(int n) {
         return;
     }
     if (seated->refusal != tables::Refusal::None) {
-        okBox(tables::RefusalText(seated->refusal));
+        MsgPlain(tables::RefusalText(seated->refusal));
         return;
     }
     paint(n, TableState::Waiting);
@@ -420,7 +417,7 @@ void TableMapWindow::joinPressed() {
         return;
     }
     if (joined->refusal != tables::Refusal::None) {
-        okBox(tables::RefusalText(joined->refusal));
+        MsgPlain(tables::RefusalText(joined->refusal));
         return;
     }
     if (selected.size() >= 2) {

@@ -34,7 +34,9 @@ std::optional<long long> optionalNumber(const QVariant& v) {
 // whose product row is gone (deleted on another station) or that has no code has no stock to move.
 std::optional<DbFailure> moveStock(sql::Database& db, const QString& pcode, long long change) {
     if (change == 0) return std::nullopt;
-    const products::DoneResult moved = UpdateProductQnt(db, pcode, static_cast<double>(change));
+    const std::optional<Decimal4> quantity = products::WholeStockFigure(change);
+    const products::DoneResult moved = quantity ? UpdateProductQnt(db, pcode, *quantity)
+                                                : products::DoneResult(products::Refused{products::Refusal::BadFigure, pcode});
     if (moved.failed()) {
         DbFailure f = moved.failure();
         if (f.box == DbFailure::Box::Procedure && f.procedure.isEmpty())

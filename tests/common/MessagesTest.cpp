@@ -50,7 +50,8 @@ TEST_F(MessagesTest, EachBoxHasItsIconAndButtons) {
     MsgYesNo(QStringLiteral("삭제하시겠습니까?"), QString(), false);
     ShowErrorBox(QStringLiteral("x"), {1, QStringLiteral("y")});
     ShowProcError({3021, QStringLiteral("d")}, QStringLiteral(") in procedure P of Form F"));
-    ASSERT_EQ(p.count(), 5u);
+    MsgPlain(QStringLiteral("이미 사용중인 테이블입니다"));
+    ASSERT_EQ(p.count(), 6u);
     const auto& s = p.shown();
     EXPECT_EQ(s[0].req.icon, MsgIcon::Information);
     EXPECT_EQ(s[0].req.buttons, MsgButtons::Ok);
@@ -64,6 +65,10 @@ TEST_F(MessagesTest, EachBoxHasItsIconAndButtons) {
     EXPECT_EQ(s[4].req.icon, MsgIcon::None);
     EXPECT_EQ(s[4].req.buttons, MsgButtons::Ok);
     EXPECT_EQ(s[4].req.caption, QStringLiteral("Pelmora"));
+    EXPECT_EQ(s[5].req.icon, MsgIcon::None);
+    EXPECT_EQ(s[5].req.buttons, MsgButtons::Ok);
+    EXPECT_EQ(s[5].req.caption, QStringLiteral("Pelmora"));
+    EXPECT_EQ(s[5].req.text, QStringLiteral("이미 사용중인 테이블입니다"));
 }
 
 TEST_F(MessagesTest, YesNoDefaultAndAnswers) {

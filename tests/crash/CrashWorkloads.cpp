@@ -268,7 +268,7 @@ QString preparePurchase(const QString& folder) { return crashCurrentFolder(folde
             using A = purchase::PurchaseAmount;
             if (pick < 90) {
                 const int kind = pick % 5;
-                ok = (kind == 0   ? purchase::SetPurchaseQuantity(db, line, 1 + rng() % 9)
+                ok = (kind == 0   ? purchase::SetPurchaseQuantity(db, line, Decimal4::fromRaw((1 + rng() % 9) * 10000))
                       : kind == 1 ? purchase::SetPurchaseAmount(db, line, A::Price, Currency::fromWhole(100 * (1 + rng() % 50)))
                       : kind == 2 ? purchase::SetPurchaseAmount(db, line, A::DC, Currency::fromWhole(10 * (rng() % 30)))
                       : kind == 3 ? purchase::SetPurchaseSupplier(db, line, code(2))

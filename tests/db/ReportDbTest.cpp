@@ -17,17 +17,11 @@ using namespace pel::sql;
 
 namespace {
 
-// A scratch database of this process plus a source database standing in for the main one.
+// A scratch database of this process with rows in a work table.
 struct ReportEnv {
     test::TempEnv env;
-    Database src;
     ReportEnv() {
         EXPECT_TRUE(CreateRPTFile());
-        EXPECT_TRUE(src.open(env.file("src.db"), Database::Mode::ReadWriteCreate));
-        EXPECT_TRUE(src.execScript(
-            "CREATE TABLE Credit(TCODE TEXT, TOTAL CURRENCY, DC CURRENCY);"
-            "INSERT INTO Credit VALUES('000012', 3500, 100), ('000012', 3500, 0), ('000099', 1000, 0),"
-            "('000013', 250.5, 0);"));
         EXPECT_TRUE(gDBReport.execScript(
             "INSERT INTO 고객별미수금 VALUES('000012','김','010',0,0,0,0),('12','숫자',NULL,0,0,0,0),"
             "('000013','이',NULL,0,0,0,0);"));
@@ -128,76 +122,4 @@ TEST(ReportDb, ClearTableEmptiesItAndReportsAMissingTableOrDatabase) {
     EXPECT_FALSE(clear("고객별미수금"));
     EXPECT_EQ(p.count(), 2u);
     EXPECT_TRUE(p.last().text.startsWith("Error 91 ("));
-}
-
-TEST(ReportDb, UpdateAddsEachRowToItsKeyAndStopsAtANull) {
-    struct Case {
-        const char* sql;
-        bool ok;
-        const char* boxStart;  // "" for no box
-        double k12, plain12, k13;  // 판매금액 of '000012', '12', '000013' afterwards
-    } cases[] = {
-        // Text key '000012' twice: added twice; '12' is another code; an unknown key changes nothing.
-        {"SELECT TCODE, TOTAL FROM Credit WHERE TCODE <> '000013' ORDER BY rowid", true, "", 7000, 0, 0},
-        {"SELECT TCODE, TOTAL FROM Credit WHERE TCODE = 'none'", true, "", 0, 0, 0},
-        {"SELECT TCODE, TOTAL FROM Credit WHERE TCODE = '000013'", true, "", 0, 0, 250.5},
-        // A Null value: the earlier rows keep their update.
-        {"SELECT TCODE, TOTAL FROM Credit WHERE TCODE = '000012' UNION ALL SELECT '000013', NULL", false,
-         "Error 94 (Invalid use of Null) in procedure RPTUpdate", 7000, 0, 0},
-        {"SELECT TCODE, TOTAL FROM NoTable", false, "Jet Data Base Engine의 식을 확인하세요.", 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        ReportEnv r;
-        test::ScriptedPrompter p;
-        const auto done = RPTUpdate(gDBReport,
-                                    {.table = "고객별미수금", .keyField = "고객코드", .keyColumn = "TCODE",
-                                     .valueField = "판매금액", .valueColumn = "TOTAL"},
-                                    r.src, c.sql);
-        EXPECT_EQ(done.ok(), c.ok) << c.sql;
-        EXPECT_EQ(p.count(), 0u) << "the data layer shows nothing";
-        if (!done) ShowDbFailure(done.failure());
-        if (*c.boxStart) {
-            ASSERT_EQ(p.count(), 1u) << c.sql;
-            EXPECT_TRUE(p.last().text.startsWith(c.boxStart)) << p.last().text.toStdString();
-        } else {
-            EXPECT_EQ(p.count(), 0u) << c.sql;
-        }
-        auto amount = [](const char* code) {
-            return toDouble(*gDBReport.scalar("SELECT 판매금액 FROM 고객별미수금 WHERE 고객코드 = ?", {QString(code)}));
-        };
-        EXPECT_DOUBLE_EQ(amount("000012"), c.k12) << c.sql;
-        EXPECT_DOUBLE_EQ(amount("12"), c.plain12) << c.sql;
-        EXPECT_DOUBLE_EQ(amount("000013"), c.k13) << c.sql;
-    }
-}
-
-TEST(ReportDb, UpdateWithASecondValueAndInsideTheBuildsTransaction) {
-    ReportEnv r;
-    test::ScriptedPrompter p;
-    {
-        Transaction build(gDBReport);
-        ASSERT_TRUE(build.active());
-        ASSERT_TRUE(RPTUpdate(gDBReport,
-                              {.table = "고객별미수금", .keyField = "고객코드", .keyColumn = "TCODE",
-                               .valueField = "판매금액", .valueColumn = "TOTAL", .valueField2 = "입금액",
-                               .valueColumn2 = "DC"},
-                              r.src, "SELECT TCODE, TOTAL, DC FROM Credit WHERE TCODE = ?", {QString("000012")}));
-        ASSERT_TRUE(build.commit());
-    }
-    EXPECT_EQ(p.count(), 0u);
-    EXPECT_EQ(test::count(gDBReport, "SELECT 판매금액 FROM 고객별미수금 WHERE 고객코드 = '000012'"), 7000);
-    EXPECT_EQ(test::count(gDBReport, "SELECT 입금액 FROM 고객별미수금 WHERE 고객코드 = '000012'"), 100);
-    const ReportSum sum{.table = "고객별미수금", .keyField = "고객코드", .keyColumn = "k",
-                        .valueField = "판매금액", .valueColumn = "v"};
-    // An unset source.
-    Database unset;
-    const auto noSource = RPTUpdate(gDBReport, sum, unset, "SELECT 1 AS k, 2 AS v");
-    ASSERT_FALSE(noSource);
-    ShowDbFailure(noSource.failure());
-    ASSERT_EQ(p.count(), 1u);
-    EXPECT_EQ(p.last().caption, "MDB 오류");
-    // A column the query does not have.
-    const auto noColumn = RPTUpdate(gDBReport, sum, r.src, "SELECT 1 AS k, 2 AS value");
-    ASSERT_FALSE(noColumn);
-    EXPECT_EQ(noColumn.failure().number, 3265);
 }

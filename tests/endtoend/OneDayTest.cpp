@@ -193,7 +193,7 @@ protected:
         const auto added = purchase::AddPurchase(office, day.toString(QStringLiteral("yyyy-MM-dd")), tcode, p.code);
         ASSERT_TRUE(added.ok()) << "purchase on " << day.toString().toStdString();
         if (qty != 0) {
-            ASSERT_TRUE(purchase::SetPurchaseQuantity(office, added->code, static_cast<double>(qty)).ok());
+            ASSERT_TRUE(purchase::SetPurchaseQuantity(office, added->code, Decimal4::fromRaw(qty * 10000)).ok());
         }
         for (const auto& [field, v] : {std::pair{purchase::PurchaseAmount::Price, price}, std::pair{purchase::PurchaseAmount::DC, dc}})
             if (v != 0) {
@@ -445,7 +445,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     for (const auto& [idx, delta] : std::vector<std::pair<int, double>>{{2, -2}, {3, 3}}) {
         const QString code = products[idx].code;
         const double counted = stockOf(code) + delta;
-        ASSERT_TRUE(products::SetCountedStock(office, code, counted, today).ok());
+        ASSERT_TRUE(products::SetCountedStock(office, code, *Decimal4::fromDouble(counted), today).ok());
         corrected[code] += delta;
     }
 
@@ -498,7 +498,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     {
         const QString stew = products[0].code;
         const double counted = one(office, QStringLiteral("SELECT NowStock FROM Product WHERE Code = ?"), {stew}).toDouble() - 1;
-        ASSERT_TRUE(products::SetCountedStock(office, stew, counted, today).ok());
+        ASSERT_TRUE(products::SetCountedStock(office, stew, *Decimal4::fromDouble(counted), today).ok());
         corrected[stew] -= 1;
     }
     order(33, products[2].code, 3);

@@ -95,7 +95,8 @@ TEST_F(RegisterData, MoneyTextsAreExact) {
     for (auto [text, raw] : parsed) EXPECT_EQ(ParseMoney(QString::fromLatin1(text))->raw(), raw) << text;
     for (const char* bad : {"", "-", ".", "1e5", "+5", "1,", "9999999999999999"})
         EXPECT_FALSE(ParseMoney(QString::fromLatin1(bad)).has_value()) << bad;
-    EXPECT_EQ(BoxMoney("12abc").raw(), 120000);
+    // Read as ParseMoney reads it: a text that is no figure (the box check refuses it first) is 0.
+    EXPECT_EQ(BoxMoney("12abc").raw(), 0);
     EXPECT_EQ(BoxMoney(" 1,250 ").raw(), 12500000);
     EXPECT_EQ(BoxMoney("").raw(), 0);
 }
@@ -224,7 +225,7 @@ TEST_F(RegisterData, NoBoxHoldsTheWriteLockWhenAReadFailsInsideAWrite) {
         {"add class", "PClass", [&] { return ShowResult(ProductAction::AddClass, InsertClass(gDBBasic, "면류")); }},
         {"rename class", "PClass", [&] { return ShowResult(ProductAction::RenameClass, RenameClass(gDBBasic, "00001", "면류")); }},
         {"correction", "EditStock",
-         [&] { return ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, "000001", 5, QDate(2026, 3, 14))); }},
+         [&] { return ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, "000001", Decimal4::fromRaw(50000), QDate(2026, 3, 14))); }},
     };
     gDBBasic.exec("UPDATE Product SET NonStock = 1 WHERE Code = '000001'");  // modify reads the sales for its stock
     for (const Case& c : cases) {
@@ -262,7 +263,7 @@ TEST_F(RegisterData, NoRefusalBoxHoldsTheWriteLock) {
         ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, "000009", named("없는 상품"), QString(), -1)));
     EXPECT_FALSE(ShowResult(ProductAction::DeleteProduct, DeleteProduct(gDBBasic, "000001")));
     EXPECT_FALSE(ShowResult(ProductAction::DeleteClass, DeleteClass(gDBBasic, "00001")));
-    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, "000009", 5, QDate(2026, 3, 14))));
+    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, "000009", Decimal4::fromRaw(50000), QDate(2026, 3, 14))));
     ASSERT_EQ(probe.boxes.size(), 6);
     for (int i = 0; i < probe.boxes.size(); ++i) EXPECT_FALSE(probe.locked[i]) << probe.boxes[i].toStdString();
 }

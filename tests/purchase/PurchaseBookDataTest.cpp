@@ -5,6 +5,7 @@
 
 #include "common/TextHelpers.h"
 #include "purchase/PurchaseBook.h"
+#include "support/Quantities.h"
 
 using namespace pel;
 using namespace pel::purchase;
@@ -35,7 +36,7 @@ TEST_F(PurchaseBookData, AChosenProductStoresQuantityOneAtItsPurchasePrice) {
 
 TEST_F(PurchaseBookData, EveryEditKindKeepsStockAndPayablesEqualToTheRows) {
     using Edit = std::function<Result<PurchaseLine>(int code)>;
-    const auto quantity = [](double q) -> Edit { return [q](int c) { return SetPurchaseQuantity(gDBBasic, c, q); }; };
+    const auto quantity = [](const char* q) -> Edit { return [q](int c) { return SetPurchaseQuantity(gDBBasic, c, test::Qty(q)); }; };
     const auto amount = [](PurchaseAmount f, const char* v) -> Edit {
         return [f, v](int c) { return SetPurchaseAmount(gDBBasic, c, f, *ParseMoney(v)); };
     };
@@ -49,8 +50,8 @@ TEST_F(PurchaseBookData, EveryEditKindKeepsStockAndPayablesEqualToTheRows) {
     };
     // Starting from quantity 1 x 1200 of product 1 from supplier 1 (stock 11 and 5, payables 201,200 and 0).
     const Step steps[] = {
-        {"quantity 3 to 5 via 3", quantity(3), 3, 3600, 13, 5, 203600, 0},
-        {"quantity 5", quantity(5), 5, 6000, 15, 5, 206000, 0},
+        {"quantity 3 to 5 via 3", quantity("3"), 3, 3600, 13, 5, 203600, 0},
+        {"quantity 5", quantity("5"), 5, 6000, 15, 5, 206000, 0},
         {"price", amount(PurchaseAmount::Price, "333.33"), 5, 1667, 15, 5, 201667, 0},
         {"discount", amount(PurchaseAmount::DC, "1000"), 5, 667, 15, 5, 200667, 0},
         {"date", [](int c) { return SetPurchaseDate(gDBBasic, c, QDate(2026, 3, 16)); }, 5, 667, 15, 5, 200667, 0},
@@ -61,7 +62,7 @@ TEST_F(PurchaseBookData, EveryEditKindKeepsStockAndPayablesEqualToTheRows) {
          14000},
         {"non-stock product", [](int c) { return SetPurchaseProduct(gDBBasic, c, "000003"); }, 5, -750, 10, 5, 200000,
          -750},
-        {"quantity of a non-stock product", quantity(2.5), 2.5, -875, 10, 5, 200000, -875},
+        {"quantity of a non-stock product", quantity("2.5"), 2.5, -875, 10, 5, 200000, -875},
     };
     const int code = stored().code;
     for (const auto& s : steps) {
@@ -119,7 +120,7 @@ TEST_F(PurchaseBookData, PricesAndAmountsStayExactUpToTheLargestPrice) {
         const QString what = QStringLiteral("%1 x %2 - %3").arg(c.qty, c.price, c.dc);
         const qint64 before = payable("000001");
         const int code = stored().code;
-        ASSERT_TRUE(SetPurchaseQuantity(gDBBasic, code, QString(c.qty).toDouble()).ok()) << what.toStdString();
+        ASSERT_TRUE(SetPurchaseQuantity(gDBBasic, code, test::Qty(c.qty)).ok()) << what.toStdString();
         ASSERT_TRUE(SetPurchaseAmount(gDBBasic, code, PurchaseAmount::Price, *ParseMoney(c.price)).ok()) << what.toStdString();
         ASSERT_TRUE(SetPurchaseAmount(gDBBasic, code, PurchaseAmount::DC, *ParseMoney(c.dc)).ok()) << what.toStdString();
         const auto lines = LoadPurchases(gDBBasic, "2026-03-15", "2026-03-15", "000001");
@@ -147,17 +148,17 @@ TEST_F(PurchaseBookData, ARefusedEditMovesNothing) {
     };
     const Currency huge = Currency::fromWhole(300000000000000);  // x 4 is beyond what money holds
     const Case cases[] = {
-        {"quantity beyond stock arithmetic", [] { return SetPurchaseQuantity(gDBBasic, 1, 1e15); }, Refusal::NotANumber,
-         "수량"},
-        {"quantity that is no number", [] { return SetPurchaseQuantity(gDBBasic, 1, std::nan("")); }, Refusal::NotANumber,
-         "수량"},
+        {"quantity beyond stock arithmetic", [] { return SetPurchaseQuantity(gDBBasic, 1, test::Qty("900000000000001")); },
+         Refusal::NotANumber, "수량"},
+        {"quantity at the end of 64 bits", [] { return SetPurchaseQuantity(gDBBasic, 1, Decimal4::fromRaw(INT64_MIN)); },
+         Refusal::NotANumber, "수량"},
         {"price the column cannot give back",
          [] { return SetPurchaseAmount(gDBBasic, 1, PurchaseAmount::Price, Currency::fromRaw(1234567890123456789)); },
          Refusal::NotANumber, "단가"},
         {"amount beyond money", [&] { return SetPurchaseAmount(gDBBasic, 1, PurchaseAmount::Price, huge); },
          Refusal::NotANumber, "매입금액"},
-        {"no key", [] { return SetPurchaseQuantity(gDBBasic, -1, 4); }, Refusal::NoPurchaseCode},
-        {"missing line", [] { return SetPurchaseQuantity(gDBBasic, 77, 4); }, Refusal::PurchaseGone, "77"},
+        {"no key", [] { return SetPurchaseQuantity(gDBBasic, -1, test::Qty("4")); }, Refusal::NoPurchaseCode},
+        {"missing line", [] { return SetPurchaseQuantity(gDBBasic, 77, test::Qty("4")); }, Refusal::PurchaseGone, "77"},
         {"unknown supplier", [] { return SetPurchaseSupplier(gDBBasic, 1, "000777"); }, Refusal::SupplierGone},
         {"unknown product", [] { return SetPurchaseProduct(gDBBasic, 1, "000777"); }, Refusal::ProductGone},
         // The moves ran before the table refused the row: they are undone with it.
@@ -166,7 +167,7 @@ TEST_F(PurchaseBookData, ARefusedEditMovesNothing) {
         {"impossible date", [] { return SetPurchaseDate(gDBBasic, 1, QDate(2026, 2, 30)); }, std::nullopt},
     };
     ASSERT_EQ(stored().code, 1);
-    ASSERT_TRUE(SetPurchaseQuantity(gDBBasic, 1, 4).ok());
+    ASSERT_TRUE(SetPurchaseQuantity(gDBBasic, 1, test::Qty("4")).ok());
     const QString before = value("SELECT BuyDate||TCode||PCode||Quantity||Price||DC||Total||Bigo FROM Buy").toString();
     for (const auto& c : cases) {
         const Result<PurchaseLine> r = c.edit();

@@ -297,7 +297,7 @@ namespace {
 TEST_F(PurchaseBookScreen, AFigureWithMoreDecimalsThanTheSettingShowsWhole) {
     appState().gDecimalPlaces = 0;
     ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
-    ASSERT_TRUE(SetPurchaseQuantity(gDBBasic, 1, 1.5).ok());
+    ASSERT_TRUE(SetPurchaseQuantity(gDBBasic, 1, Decimal4::fromRaw(15000)).ok());
     ASSERT_TRUE(SetPurchaseAmount(gDBBasic, 1, PurchaseAmount::Price, Currency::fromRaw(10002500)).ok());
     ASSERT_EQ(value("SELECT Total FROM Buy").toLongLong(), 1500);  // 1,500.375
     open();

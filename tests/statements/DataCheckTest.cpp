@@ -112,7 +112,7 @@ protected:
         if (!added.ok()) return {};
         const int code = added->code;
         // Read as the book's screen reads its cells.
-        EXPECT_TRUE(purchase::SetPurchaseQuantity(gDBBasic, code, ParseQuantity(QString::fromUtf8(qty))->toDouble()).ok()) << qty;
+        EXPECT_TRUE(purchase::SetPurchaseQuantity(gDBBasic, code, *ParseQuantity(QString::fromUtf8(qty))).ok()) << qty;
         EXPECT_TRUE(purchase::SetPurchaseAmount(gDBBasic, code, purchase::PurchaseAmount::Price, *ParseMoney(QString::fromUtf8(price))).ok());
         EXPECT_TRUE(purchase::SetPurchaseAmount(gDBBasic, code, purchase::PurchaseAmount::DC, *ParseMoney(QString::fromUtf8(dc))).ok());
         return sql::toCurrency(value(gDBBasic, QStringLiteral("SELECT Total FROM Buy WHERE CODE = %1").arg(code)));

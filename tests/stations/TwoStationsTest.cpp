@@ -162,7 +162,7 @@ void StRunOffice(sql::Database& basic, sql::Database& credit, StReport& report) 
         const auto added = purchase::AddPurchase(basic, day, tcode, pcode);
         ASSERT_TRUE(added.ok()) << (added.failed() ? added.failure().description.toStdString() : "refused");
         // The quantity typed afterwards: a second write of the same line.
-        const auto edited = purchase::SetPurchaseQuantity(basic, added->code, 2 + i % 4);
+        const auto edited = purchase::SetPurchaseQuantity(basic, added->code, Decimal4::fromRaw((2 + i % 4) * 10000));
         ASSERT_TRUE(edited.ok()) << (edited.failed() ? edited.failure().description.toStdString() : "refused");
         report.add({"P", StN(edited->code), edited->tcode, edited->pcode, StN(static_cast<long long>(edited->quantity)),
                     StMoney(edited->total)});
