@@ -5,7 +5,6 @@
 #include "common/ListWindow.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
-#include "platform/Prompter.h"
 #include "platform/Services.h"
 
 #include <QDate>
@@ -206,8 +205,7 @@ void SpreadDataColConfig(Spread& grid, int col, const QString& dataField, int da
         }
         break;
     default:
-        prompter().ask({appState().gAppTitle, QStringLiteral("정의되지 않은 TYPE: ") + QString::number(dataType),
-                        MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
+        MsgPlain(QStringLiteral("정의되지 않은 TYPE: ") + QString::number(dataType));
         break;
     }
     grid.setCol(col);

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/AppState.h"
 #include "common/DateWidgets.h"
 #include "common/DbMessages.h"
 #include "common/FormHelpers.h"
@@ -18,7 +17,6 @@
 #include "common/ListWindow.h"
 #include "common/Messages.h"
 #include "common/InputChecks.h"
-#include "platform/Prompter.h"
 #include "platform/Services.h"
 #include "platform/Spread.h"
 #include "common/LookupDriver.h"
@@ -309,8 +307,7 @@ void ReservationBookWindow::cellEdited(int col, int row, const QString& oldText)
         break;
     case cMemo:
         if (ByteLength(text) > 50) {
-            prompter().ask({appState().gAppTitle, QStringLiteral("공백포함 최대 50자(한글 25자)를 넘을수 없습니다."),
-                            MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
+            MsgPlain(QStringLiteral("공백포함 최대 50자(한글 25자)를 넘을수 없습니다."));
             spList->setFocus();
             refused = true;
         }
