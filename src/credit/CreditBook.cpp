@@ -55,14 +55,15 @@ Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& a
     if (!taken) return creditFailure(db, kSaveFailed);
     if (sql::toInt64(*taken) > 0) return Refused(Refusal::CodeTaken, QString::number(*next));
 
+    // The balance first: a total that would carry it past the range stops the row before it is written.
+    auto moved = MoveBalance(db, rec.clientCode, rec.total);
+    if (moved.failed()) return moved.failure();
+    if (moved.refused()) return moved.refusal();
     if (!db.exec(QStringLiteral("INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO, CreditTime)"
                                 " VALUES (?,?,?,?,?,?,?,?,?)"),
                  {*next, rec.creditDate, rec.clientCode, rec.detail, money(rec.price), money(rec.dc), money(rec.total),
                   rec.memo, at.time().toString(QStringLiteral("HH-mm-ss"))}))
         return creditFailure(db, kSaveFailed);
-    auto moved = MoveBalance(db, rec.clientCode, rec.total);
-    if (moved.failed()) return moved.failure();
-    if (moved.refused()) return moved.refusal();
     return static_cast<long>(*next);
 }
 
@@ -128,8 +129,14 @@ Result<CreditWrite> SetCreditAmount(sql::Database& db, long code, CreditAmount f
         case CreditAmount::Dc: w.dc = value; break;
         case CreditAmount::Total: break;
         }
-        w.total = roundWhole(field == CreditAmount::Total ? value : w.price - w.dc);
-        if (auto m = MoveBalanceIfStored(db, s.clientCode, w.total - s.total); !m) return m;
+        if (field == CreditAmount::Total) {
+            w.total = roundWhole(value);
+        } else {
+            const Result<Currency> net = AmountSum(s.clientCode, {w.price, -w.dc});
+            if (!net) return net.refusal();
+            w.total = roundWhole(*net);
+        }
+        if (auto m = MoveBalanceIfStored(db, s.clientCode, w.total, s.total); !m) return m;
         if (!db.exec(QStringLiteral("UPDATE CREDIT SET PRICE = ?, DC = ?, TOTAL = ? WHERE CODE = ?"),
                      {money(w.price), money(w.dc), money(w.total), keyOf(code)}))
             return creditFailure(db, kEditFailed);
@@ -153,7 +160,7 @@ Result<CreditWrite> SetCreditClient(sql::Database& db, long code, const QString&
         if (!exists.ok()) return exists.failure();
         if (!exists.value()) return Refused(Refusal::ClientUnknown, clientCode);
         if (clientCode != s.clientCode) {
-            if (auto m = MoveBalanceIfStored(db, s.clientCode, -s.total); !m) return m;
+            if (auto m = MoveBalanceIfStored(db, s.clientCode, Currency(), s.total); !m) return m;
             if (auto m = MoveBalanceIfStored(db, clientCode, s.total); !m) return m;
         }
         if (!db.exec(QStringLiteral("UPDATE CREDIT SET TCODE = ? WHERE CODE = ?"), {clientCode, keyOf(code)}))
@@ -181,7 +188,7 @@ DoneResult DeleteCredit(sql::Database& db, long code) {
     if (!tx.active()) return creditFailure(db, kDeleteFailed);
     auto stored = readCredit(db, code, kDeleteFailed);
     if (!stored) return stored.refused() ? DoneResult(stored.refusal()) : stored.failure();
-    if (auto m = MoveBalanceIfStored(db, stored->clientCode, -stored->total); !m) return m.failure();
+    if (auto m = MoveBalanceIfStored(db, stored->clientCode, Currency(), stored->total); !m) return m;
     if (!db.exec(QStringLiteral("DELETE FROM CREDIT WHERE CODE = ?"), {static_cast<qlonglong>(code)}))
         return creditFailure(db, kDeleteFailed);
     if (!tx.commit()) return creditFailure(db, kDeleteFailed);

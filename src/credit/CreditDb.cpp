@@ -17,33 +17,33 @@ Outcome<bool> ClientExists(sql::Database& db, const QString& code) {
     return sql::toInt64(*v) > 0;
 }
 
-DoneResult MoveBalance(sql::Database& db, const QString& code, Currency delta) {
+DoneResult MoveBalance(sql::Database& db, const QString& code, Currency add, Currency less) {
     if (code.trimmed().isEmpty()) return Refused(Refusal::NoClient);
     static const QString read = QStringLiteral("SELECT NowBalance FROM Client WHERE CODE = ?");
     sql::Snapshot rs;
     if (!rs.load(db, read, {code})) return DbFailure::fromDatabase(db, read);
     if (rs.RecordCount() == 0) return Refused(Refusal::ClientUnknown, code);
-    if (delta == Currency()) return Done{};
-    const Currency now = sql::toCurrency(rs.field(0)) + delta;
-    if (!db.exec(QStringLiteral("UPDATE Client SET NowBalance = ? WHERE CODE = ?"), {QVariant::fromValue(now), code}))
+    if (add == less) return Done{};
+    const std::optional<Currency> now = Currency::sum({sql::toCurrency(rs.field(0)), add, -less});
+    if (!now) return Refused(Refusal::OutOfRange, code);
+    if (!db.exec(QStringLiteral("UPDATE Client SET NowBalance = ? WHERE CODE = ?"), {QVariant::fromValue(*now), code}))
         return creditFailure(db, kEditFailed);
     return Done{};
 }
 
-DoneResult MoveBalanceIfStored(sql::Database& db, const QString& code, Currency delta) {
-    if (delta == Currency() || code.isEmpty()) return Done{};
-    auto r = MoveBalance(db, code, delta);
-    if (r.refused()) return Done{};
+DoneResult MoveBalanceIfStored(sql::Database& db, const QString& code, Currency add, Currency less) {
+    if (add == less || code.isEmpty()) return Done{};
+    auto r = MoveBalance(db, code, add, less);
+    if (r.refused() && r.refusal().reason == Refusal::ClientUnknown) return Done{};
     return r;
 }
 
-QString AmountText(Currency c) {
-    QString t = MoneyText(c, c.isWhole() ? 0 : 4, true);
-    if (!c.isWhole()) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    }
-    return t;
+Result<Currency> AmountSum(const QString& code, std::initializer_list<Currency> terms) {
+    if (const std::optional<Currency> s = Currency::sum(terms)) return *s;
+    return Refused(Refusal::OutOfRange, code);
 }
+
+QString AmountText(Currency c) { return ExactMoneyText(c); }
 
 std::optional<Refused> checkWidth(const QString& text, int width, const QString& caption) {
     if (!FitsChars(text, width)) return Refused(Refusal::TooLong, caption, width);

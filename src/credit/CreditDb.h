@@ -33,6 +33,7 @@ enum class Refusal {
     BadDate,        // a date that is no "YYYY-MM-DD" date
     NoAmount,       // amount and discount both 0 / a credit amount of 0
     OverDue,        // a credit above what remains to pay (subject: the remaining amount, as text)
+    OutOfRange,     // the change would carry the customer's balance past the money range (subject: the code)
 };
 
 struct Refused {
@@ -48,14 +49,20 @@ using Result = Refusable<T, Refused>;
 struct Done {};
 using DoneResult = Result<Done>;
 
-// Moves the stored receivable of customer code by delta (no transaction of its own: run it inside
-// the one that writes the row causing the move). Refused: NoClient for an empty code,
-// ClientUnknown when no customer has it. The sum is made exactly in Currency, not by the engine.
-DoneResult MoveBalance(sql::Database& db, const QString& code, Currency delta);
+// Moves the stored receivable of customer code by add - less (no transaction of its own: run it
+// inside the one that writes the row causing the move). Refused: NoClient for an empty code,
+// ClientUnknown when no customer has it, OutOfRange when the balance it leaves is past the money
+// range (nothing written). The sum is made exactly by Currency::sum, not by the engine.
+DoneResult MoveBalance(sql::Database& db, const QString& code, Currency add, Currency less = Currency());
 
 // MoveBalance for a row being changed or taken back: a customer that is gone since (rows left from an
-// older version) moves nothing and stops nothing; an empty code or a zero delta moves nothing.
-DoneResult MoveBalanceIfStored(sql::Database& db, const QString& code, Currency delta);
+// older version) moves nothing and stops nothing; an empty code or no change moves nothing. A balance
+// carried past the range is refused all the same.
+DoneResult MoveBalanceIfStored(sql::Database& db, const QString& code, Currency add, Currency less = Currency());
+
+// The exact sum of a row's amounts (a receipt's amount and discount), refused OutOfRange for code's
+// balance when it is past the money range.
+Result<Currency> AmountSum(const QString& code, std::initializer_list<Currency> terms);
 
 // Whether a customer with the code is stored.
 Outcome<bool> ClientExists(sql::Database& db, const QString& code);

@@ -2,6 +2,7 @@
 
 #include "common/DbMessages.h"
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 
 namespace pel::credit {
 
@@ -22,6 +23,9 @@ QString RefusalText(const Refused& r) {
     case Refusal::BadNumber: return QStringLiteral("[%1]에 숫자를 입력하세요.").arg(r.subject);
     case Refusal::BadDate: return QStringLiteral("잘못된 날짜 형식입니다.\r\n정확한 날짜 형식을 입력하세요.");
     case Refusal::NoAmount: return QStringLiteral("금액이 입력되지 않았습니다.");
+    case Refusal::OutOfRange:
+        return QStringLiteral("고객[%1]의 잔액이 금액 범위(-%2부터 %2까지)를 벗어나게 되므로 저장하지 않았습니다.")
+            .arg(r.subject, MoneyText(Currency::largest(), 0, true));
     case Refusal::OverDue:
         return QStringLiteral("외상금액은 남은 결제금액(%1)을 넘을 수 없습니다.").arg(r.subject);
     }

@@ -132,7 +132,10 @@ DoneResult Customer::Save(sql::Database& db, bool bNew) {
     if (rs.RecordCount() == 0) return Refused(Refusal::ClientGone, fldCode);
     // The stored balance moves by the change of the opening balance only: a credit or receipt
     // booked meanwhile on another station stays counted.
-    const Currency storedNow = sql::toCurrency(rs.field(1)) + (m_base - sql::toCurrency(rs.field(0)));
+    const std::optional<Currency> movedNow =
+        Currency::sum({sql::toCurrency(rs.field(1)), m_base, -sql::toCurrency(rs.field(0))});
+    if (!movedNow) return Refused(Refusal::OutOfRange, fldCode);
+    const Currency storedNow = *movedNow;
     if (!db.exec(QStringLiteral("UPDATE Client SET Name = ?, BaseBalance = ?, NowBalance = ?, Phone1 = ?, Phone2 = ?,"
                                 " Post = ?, Addr1 = ?, Addr2 = ?, BirthDay = ?, MemoDay = ?, Bigo = ? WHERE CODE = ?"),
                  {fldName, money(m_base), money(storedNow), fldTel1, fldTel2, fldZipCode, fldAddr1, fldAddr2,

@@ -43,24 +43,26 @@ DoneResult Receipt::Save(sql::Database& db, bool bNew) {
     if (!exists.ok()) return exists.failure();
     if (!exists.value()) return Refused(Refusal::ClientUnknown, fldClientCode);
 
-    const Currency now = fldAmount + fldDC;
+    const Result<Currency> now = AmountSum(fldClientCode, {fldAmount, fldDC});
+    if (!now) return now.refusal();
     long key = fldCode;
     if (bNew) {
         const auto next = NextNumber(db, QStringLiteral("Receive"), QStringLiteral("CODE"));
         if (!next) return next.failure();
         key = *next;
-        if (auto m = MoveBalance(db, fldClientCode, -now); !m) return m;
+        if (auto m = MoveBalance(db, fldClientCode, Currency(), *now); !m) return m;
         if (!db.exec(QStringLiteral("INSERT INTO Receive (CODE, ReceiveDate, TCODE, Amount, DC, BIGO) VALUES (?,?,?,?,?,?)"),
                      {static_cast<qlonglong>(key), fldReceiveDate, fldClientCode, money(fldAmount), money(fldDC), fldMemo}))
             return creditFailure(db, kSaveFailed);
     } else {
         auto stored = readReceipt(db, key, kSaveFailed);
         if (!stored) return stored.refused() ? DoneResult(stored.refusal()) : stored.failure();
-        const Currency old = stored->amount + stored->dc;
+        const Result<Currency> old = AmountSum(stored->clientCode, {stored->amount, stored->dc});
+        if (!old) return old.refusal();
         if (stored->clientCode.compare(fldClientCode, Qt::CaseInsensitive) != 0) {
-            if (auto m = MoveBalanceIfStored(db, stored->clientCode, old); !m) return m;
-            if (auto m = MoveBalance(db, fldClientCode, -now); !m) return m;
-        } else if (auto m = MoveBalance(db, fldClientCode, old - now); !m) {
+            if (auto m = MoveBalanceIfStored(db, stored->clientCode, *old); !m) return m;
+            if (auto m = MoveBalance(db, fldClientCode, Currency(), *now); !m) return m;
+        } else if (auto m = MoveBalance(db, fldClientCode, *old, *now); !m) {
             return m;
         }
         if (!db.exec(QStringLiteral("UPDATE Receive SET ReceiveDate = ?, TCODE = ?, Amount = ?, DC = ?, BIGO = ?"
@@ -79,7 +81,9 @@ DoneResult Receipt::Delete(sql::Database& db) {
     if (!tx.active()) return creditFailure(db, kDeleteFailed);
     auto stored = readReceipt(db, fldCode, kDeleteFailed);
     if (!stored) return stored.refused() ? DoneResult(stored.refusal()) : stored.failure();
-    if (auto m = MoveBalanceIfStored(db, stored->clientCode, stored->amount + stored->dc); !m) return m;
+    const Result<Currency> old = AmountSum(stored->clientCode, {stored->amount, stored->dc});
+    if (!old) return old.refusal();
+    if (auto m = MoveBalanceIfStored(db, stored->clientCode, *old); !m) return m;
     if (!db.exec(QStringLiteral("DELETE FROM Receive WHERE CODE = ?"), {static_cast<qlonglong>(fldCode)}))
         return creditFailure(db, kDeleteFailed);
     if (!tx.commit()) return creditFailure(db, kDeleteFailed);

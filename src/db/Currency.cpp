@@ -41,6 +41,13 @@ Currency Currency::rounded(RoundTo to) const {
     return fromRaw(static_cast<int64_t>(divideRounded(m_raw, kPow10[4 - d], to.mode) * kPow10[4 - d]));
 }
 
+std::optional<Currency> Currency::sum(std::initializer_list<Currency> terms) {
+    Wide total = 0;
+    for (Currency t : terms) total += t.m_raw;
+    if (total > largest().raw() || total < -largest().raw()) return std::nullopt;
+    return fromRaw(static_cast<int64_t>(total));
+}
+
 std::optional<Currency> Currency::times(Decimal4 factor, RoundTo to, Currency less) const {
     // Both sides in ten-thousandths: the product is in 10^-8 units, exactly.
     const Wide exact = Wide(m_raw) * factor.raw() - Wide(less.m_raw) * 10000;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 #include <QString>
@@ -84,6 +85,9 @@ public:
     std::optional<Currency> scaled(int64_t numerator, int64_t denominator, RoundTo to) const;
     // percent % of this, exact, then rounded once; no value beyond the money range.
     std::optional<Currency> percent(Decimal4 percent, RoundTo to) const;
+    // The exact sum of terms (each any stored amount); no value when it leaves the money range.
+    // Every balance move checks its result with it before anything is written.
+    static std::optional<Currency> sum(std::initializer_list<Currency> terms);
 
     constexpr Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
     constexpr Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }

@@ -9,7 +9,7 @@ const QString kFindError = QStringLiteral("자료를 찾는 중 오류가 발생
 
 struct StoredPayment {
     QString tcode;
-    Currency weight;  // amount + DC as stored
+    std::optional<Currency> weight;  // amount + DC as stored; none past the money range
 };
 
 // The stored supplier and amounts of one payment, or no value when the key has no row.
@@ -39,8 +39,10 @@ DoneResult SupplierPayment::Save(sql::Database& db, bool bNew) {
     if (!tr.active()) return errorBoxFailure(db, kSaveError);
 
     int key = fldCode;
-    const Currency weight = PaymentWeight(fldAmount, fldDC);
-    Currency move = weight;  // taken off the payable of fldClientCode
+    const std::optional<Currency> weight = PaymentWeight(fldAmount, fldDC);
+    if (!weight) return Refused{Refusal::PayableOutOfRange, fldClientCode};
+    Currency less = *weight;  // taken off the payable of fldClientCode
+    Currency add;             // given back to it (the stored payment of the same supplier)
     if (bNew) {
         const std::optional<QVariant> top = db.scalar(QStringLiteral("SELECT ifnull(MAX(CODE), 0) + 1 FROM Pay"));
         if (!top) return errorBoxFailure(db, kSaveError);
@@ -51,17 +53,18 @@ DoneResult SupplierPayment::Save(sql::Database& db, bool bNew) {
         if (!stored) return stored.failure();
         if (!stored->has_value()) return Refused{Refusal::PaymentGone, QString::number(key)};
         const StoredPayment& old = **stored;
+        if (!old.weight) return Refused{Refusal::PayableOutOfRange, old.tcode};
         if (old.tcode != fldClientCode) {
             // The old supplier gets the stored payment back; the new one carries all of it.
-            if (old.weight != Currency()) {
-                if (auto r = MovePayable(db, old.tcode, old.weight); !r) return r;
+            if (*old.weight != Currency()) {
+                if (auto r = MovePayable(db, old.tcode, *old.weight); !r) return r;
             }
         } else {
-            move = weight - old.weight;
+            add = *old.weight;
         }
     }
-    if (move != Currency()) {
-        if (auto r = MovePayable(db, fldClientCode, -move); !r) return r;
+    if (add != less) {
+        if (auto r = MovePayable(db, fldClientCode, add, less); !r) return r;
     }
 
     const sql::Params values{fldPaymentDate, fldClientCode, QVariant::fromValue(fldAmount), QVariant::fromValue(fldDC),
@@ -85,8 +88,9 @@ DoneResult SupplierPayment::Delete(sql::Database& db) {
     if (!stored) return stored.failure();
     if (!stored->has_value()) return Refused{Refusal::PaymentGone, QString::number(fldCode)};
     const StoredPayment& old = **stored;
-    if (old.weight != Currency()) {
-        if (auto r = MovePayable(db, old.tcode, old.weight); !r) return r;
+    if (!old.weight) return Refused{Refusal::PayableOutOfRange, old.tcode};
+    if (*old.weight != Currency()) {
+        if (auto r = MovePayable(db, old.tcode, *old.weight); !r) return r;
     }
     if (!db.exec(QStringLiteral("DELETE FROM Pay WHERE CODE = ?"), {fldCode})) return errorBoxFailure(db, kDeleteError);
     if (!tr.commit()) return errorBoxFailure(db, kDeleteError);

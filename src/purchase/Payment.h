@@ -55,7 +55,7 @@ struct PaymentRow {
 Outcome<std::vector<PaymentRow>> LoadPayments(sql::Database& db, const QString& from, const QString& to,
                                               const QString& supplierCode);
 
-// The sum that a payment takes off its supplier's payable.
-inline Currency PaymentWeight(Currency amount, Currency dc) { return amount + dc; }
+// The sum that a payment takes off its supplier's payable; no value past the money range.
+inline std::optional<Currency> PaymentWeight(Currency amount, Currency dc) { return Currency::sum({amount, dc}); }
 
 }  // namespace pel::purchase

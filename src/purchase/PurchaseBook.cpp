@@ -196,7 +196,7 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, st
         now.tcode = text;
         if (old.total != Currency()) {
             if (!old.tcode.isEmpty())
-                if (auto r = MovePayable(db, old.tcode, -old.total); !r) return notDone(r);
+                if (auto r = MovePayable(db, old.tcode, Currency(), old.total); !r) return notDone(r);
             if (auto r = MovePayable(db, now.tcode, old.total); !r) return notDone(r);
         }
         break;
@@ -243,9 +243,8 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, st
         const std::optional<Currency> total = LineTotal(now.quantity, now.price, now.dc);
         if (!total) return Refused{Refusal::NotANumber, QStringLiteral("매입금액")};
         now.total = *total;
-        const Currency change = now.total - old.total;
-        if (change != Currency())
-            if (auto r = MovePayable(db, now.tcode, change); !r) return notDone(r);
+        if (now.total != old.total)
+            if (auto r = MovePayable(db, now.tcode, now.total, old.total); !r) return notDone(r);
     }
 
     // Only the columns that change are written: each of date, supplier and product carries an index,
@@ -322,7 +321,7 @@ DoneResult DeletePurchase(sql::Database& db, int code) {
     if (!stored->has_value()) return Refused{Refusal::PurchaseGone, QString::number(code)};
     const PurchaseLine& old = **stored;
     if (old.total != Currency())
-        if (auto r = MovePayable(db, old.tcode, -old.total); !r) return r;
+        if (auto r = MovePayable(db, old.tcode, Currency(), old.total); !r) return r;
     if (old.quantity != 0 && numericCodeAboveZero(old.pcode))
         if (auto r = moveStored(db, old.pcode, old.quantity, -1); !r) return r;
     if (!db.exec(QStringLiteral("DELETE FROM Buy WHERE CODE = ?"), {code})) return errorBoxFailure(db, kDeleteError);

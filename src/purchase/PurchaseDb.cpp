@@ -5,11 +5,12 @@
 
 namespace pel::purchase {
 
-DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency delta) {
-    const suppliers::DoneResult r = suppliers::Supplier::UpdateBalance(db, supplierCode, delta);
+DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency add, Currency less) {
+    const suppliers::DoneResult r = suppliers::Supplier::UpdateBalance(db, supplierCode, add, less);
     if (r.ok()) return Done{};
     if (r.failed()) return r.failure();
     if (r.refusal().reason == suppliers::Refusal::NoCode) return Refused{Refusal::NoSupplierCode};
+    if (r.refusal().reason == suppliers::Refusal::OutOfRange) return Refused{Refusal::PayableOutOfRange, supplierCode};
     return Refused{Refusal::SupplierGone, supplierCode};
 }
 

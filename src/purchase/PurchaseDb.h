@@ -28,6 +28,7 @@ enum class Refusal {
     BadFigure,         // a stock figure beyond what four-decimal arithmetic holds
     NotANumber,        // an empty or non-numeric text for a number field; subject names the field
     KeyTaken,          // the new key was taken between reading and writing it
+    PayableOutOfRange, // the change would carry the supplier's payable past the money range
 };
 
 struct Refused {
@@ -42,9 +43,9 @@ using Result = Refusable<T, Refused>;
 struct Done {};
 using DoneResult = Result<Done>;
 
-// Moves the supplier's payable by delta through Supplier::UpdateBalance, inside the caller's
-// transaction; its refusals mapped onto NoSupplierCode and SupplierGone.
-DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency delta);
+// Moves the supplier's payable by add - less through Supplier::UpdateBalance, inside the caller's
+// transaction; its refusals mapped onto NoSupplierCode, SupplierGone and PayableOutOfRange.
+DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency add, Currency less = Currency());
 
 // Moves the product's running stock by change through UpdateProductQnt; its refusals mapped onto
 // NoProductCode, ProductGone and BadFigure.

@@ -2,6 +2,7 @@
 
 #include "common/DbMessages.h"
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 
 namespace pel::suppliers {
 
@@ -39,10 +40,18 @@ void ShowRefusal(SupplierAction action, const Refused& r) {
     case Refusal::InUse:
         MsgInfo(QStringLiteral("해당 매입처의 자료가 매입등의 다른곳에서 사용되고 있어 삭제할 수 없습니다."));
         return;
+    case Refusal::OutOfRange:
+        MsgWarn(PayableRangeText(r.code));
+        return;
     case Refusal::FieldRefused:
         MsgWarn(QStringLiteral("[%1]에는 %2자까지 입력할 수 있습니다.").arg(FieldCaption(r.field)).arg(r.limit));
         return;
     }
+}
+
+QString PayableRangeText(const QString& code) {
+    return QStringLiteral("매입처[%1]의 잔액이 금액 범위(-%2부터 %2까지)를 벗어나게 되므로 저장하지 않았습니다.")
+        .arg(code, MoneyText(Currency::largest(), 0, true));
 }
 
 bool ShowFailure(const DbFailure& f) { return ShowDbFailure(f); }

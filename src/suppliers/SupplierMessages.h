@@ -29,6 +29,9 @@ bool ShowResult(SupplierAction action, const Result<T>& r) {
     return false;
 }
 
+// The refusal of a change that would carry supplier code's payable past the money range.
+QString PayableRangeText(const QString& code);
+
 // A Trader column as the supplier dialog labels it ("C_Name" -> "상호명").
 QString FieldCaption(const QString& column);
 

@@ -132,24 +132,27 @@ DoneResult Supplier::Save(bool isNew) {
         return Done{};
     }
 
-    // The stored payable moves by the change of the opening payable, against the opening payable
-    // stored now (the right-hand side reads the row as it was before this update).
+    // The stored payable moves by the change of the opening payable, against the payables stored
+    // now, so a move another station made meanwhile is kept.
+    const QString read = QStringLiteral("SELECT BaseBalance, NowBalance FROM Trader WHERE CODE = ?");
+    sql::Snapshot stored;
+    if (!stored.load(*m_db, read, {m_code})) return failureOf(*m_db, kSaveFailed);
+    if (stored.RecordCount() == 0) return Refused{Refusal::NotFound, m_code};
+    const std::optional<Currency> now =
+        Currency::sum({sql::toCurrency(stored.field(1)), m_base, -sql::toCurrency(stored.field(0))});
+    if (!now) return Refused{Refusal::OutOfRange, m_code};
     QStringList sets;
     for (size_t i = 0; i < kHeldTexts; ++i) sets << QString::fromLatin1(kTexts[i].column) + QStringLiteral(" = ?");
-    sets << QStringLiteral("NowBalance = ifnull(NowBalance, 0) + (? - ifnull(BaseBalance, 0))")
-         << QStringLiteral("BaseBalance = ?");
+    sets << QStringLiteral("NowBalance = ?") << QStringLiteral("BaseBalance = ?");
     sql::Params p = texts;
-    p.push_back(QVariant::fromValue(m_base));
+    p.push_back(QVariant::fromValue(*now));
     p.push_back(QVariant::fromValue(m_base));
     p.push_back(m_code);
     const QString q = QStringLiteral("UPDATE Trader SET %1 WHERE CODE = ?").arg(sets.join(QStringLiteral(", ")));
     if (!m_db->exec(q, p)) return failureOf(*m_db, kSaveFailed);
     if (m_db->changes() == 0) return Refused{Refusal::NotFound, m_code};
-    const QString back = QStringLiteral("SELECT NowBalance FROM Trader WHERE CODE = ?");
-    const std::optional<QVariant> now = m_db->scalar(back, {m_code});
-    if (!now) return failureOf(*m_db, kSaveFailed);
     if (!tx.commit()) return failureOf(*m_db, kSaveFailed);
-    m_now = sql::toCurrency(*now);
+    m_now = *now;
     return Done{};
 }
 
@@ -163,12 +166,16 @@ DoneResult Supplier::Delete() {
     return Done{};
 }
 
-DoneResult Supplier::UpdateBalance(sql::Database& db, const QString& code, Currency amount) {
+DoneResult Supplier::UpdateBalance(sql::Database& db, const QString& code, Currency add, Currency less) {
     if (code.isEmpty()) return Refused{Refusal::NoCode, code};
-    if (!db.exec(QStringLiteral("UPDATE Trader SET NowBalance = ifnull(NowBalance, 0) + ? WHERE CODE = ?"),
-                 {QVariant::fromValue(amount), code}))
+    const QString read = QStringLiteral("SELECT NowBalance FROM Trader WHERE CODE = ?");
+    sql::Snapshot stored;
+    if (!stored.load(db, read, {code})) return failureOf(db, kMoveFailed);
+    if (stored.RecordCount() == 0) return Refused{Refusal::NotFound, code};
+    const std::optional<Currency> now = Currency::sum({sql::toCurrency(stored.field(0)), add, -less});
+    if (!now) return Refused{Refusal::OutOfRange, code};
+    if (!db.exec(QStringLiteral("UPDATE Trader SET NowBalance = ? WHERE CODE = ?"), {QVariant::fromValue(*now), code}))
         return failureOf(db, kMoveFailed);
-    if (db.changes() == 0) return Refused{Refusal::NotFound, code};
     return Done{};
 }
 

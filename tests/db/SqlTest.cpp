@@ -122,6 +122,23 @@ TEST(Currency, MultipliesExactlyThenRoundsOnce) {
     EXPECT_EQ(Currency::fromRaw(-5000).toPlainString(), "-0.5");
 }
 
+// A sum is exact inside the money range and has no value outside it, whatever the terms' sizes.
+TEST(Currency, SumsExactlyWithinTheRange) {
+    const Currency top = Currency::largest();
+    struct Case { std::initializer_list<Currency> terms; std::optional<Currency> sum; };
+    const Case cases[] = {
+        {{Currency::fromWhole(10000), Currency::fromRaw(-5000)}, Currency::fromRaw(99995000)},
+        {{top, Currency::fromWhole(-1), Currency::fromWhole(1)}, top},
+        {{top, Currency::fromRaw(1)}, std::nullopt},
+        {{-top, Currency::fromRaw(-1)}, std::nullopt},
+        {{Currency::fromWhole(10000), -Currency::fromWhole(922337203685477), -Currency::fromWhole(922337203685477)},
+         std::nullopt},  // would wrap in 64 bits to a small positive figure
+        {{top, top, -top}, top},
+        {{}, Currency()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Currency::sum(c.terms), c.sum);
+}
+
 // A card part's whole numbers add up to the card amount: the fee is rounded, the net is the rest.
 TEST(Currency, CardTotalNetAndFeeAddUpToTheAmount) {
     struct Case { int64_t netRaw, feeRaw, net, fee; };

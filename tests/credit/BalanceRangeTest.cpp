@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "credit/CreditBook.h"
+#include "credit/CreditHandOff.h"
+#include "credit/CreditMessages.h"
+#include "credit/Customer.h"
+#include "credit/Receipt.h"
+#include "CreditFixture.h"
+#include "support/TableDump.h"
+
+using namespace pel;
+using namespace pel::credit;
+
+namespace {
+class BalanceRange : public test::CreditDb {
+protected:
+    // A stored credit of amount for customer code, booked directly so the set-up never goes
+    // through the check under test.
+    long storedCredit(const QString& code, long long amount) {
+        const long key = static_cast<long>(value("SELECT ifnull(max(CODE), 0) + 1 FROM CREDIT").toLongLong());
+        EXPECT_TRUE(gDBCredit.exec("INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO, CreditTime)"
+                                   " VALUES (?, '2026-03-14', ?, '', ?, 0, ?, '', '10-00-00')",
+                                   {static_cast<qlonglong>(key), code, amount, amount}));
+        return key;
+    }
+    long storedReceipt(const QString& code, long long amount) {
+        const long key = static_cast<long>(value("SELECT ifnull(max(CODE), 0) + 1 FROM Receive").toLongLong());
+        EXPECT_TRUE(gDBCredit.exec("INSERT INTO Receive (CODE, ReceiveDate, TCODE, Amount, DC, BIGO)"
+                                   " VALUES (?, '2026-03-14', ?, ?, 0, '')",
+                                   {static_cast<qlonglong>(key), code, amount}));
+        return key;
+    }
+};
+
+const Currency kTop = Currency::largest();
+Currency whole(long long v) { return Currency::fromWhole(v); }
+
+Receipt receiptOf(const QString& code, Currency amount, Currency dc = Currency()) {
+    Receipt r;
+    r.fldClientCode = code;
+    r.fldReceiveDate = "2026-03-14";
+    r.fldAmount = amount;
+    r.fldDC = dc;
+    return r;
+}
+
+template <class T>
+std::optional<Refusal> refusalOf(const Result<T>& r) {
+    if (r.failed()) ADD_FAILURE() << r.failure().engine.toStdString();
+    return r.refused() ? std::optional<Refusal>(r.refusal().reason) : std::nullopt;
+}
+}  // namespace
+
+// Every path that moves a customer's balance refuses, before anything is written, the change whose
+// balance would leave the money range, and says so naming the range.
+TEST_F(BalanceRange, EveryPathRefusesABalancePastTheRange) {
+    struct Case {
+        const char* what;
+        long long base, now;         // customer 000001 as stored
+        std::function<void()> setUp;  // rows the write works on, stored directly
+        std::function<std::optional<Refusal>()> write;
+    };
+    long credit = 0, receipt = 0;
+    auto setNow = [&](const QString& code, Currency v) {
+        EXPECT_TRUE(gDBCredit.exec("UPDATE Client SET NowBalance = ? WHERE CODE = ?", {QVariant::fromValue(v), code}));
+    };
+    const Case cases[] = {
+        {"two receipts of the top on a balance of 10,000: the second", 10000, 10000,
+         [&] { Receipt r = receiptOf("000001", whole(922337203685477)); EXPECT_TRUE(r.Save(gDBCredit, true).ok()); },
+         [&] { Receipt r = receiptOf("000001", whole(922337203685477)); return refusalOf(r.Save(gDBCredit, true)); }},
+        {"a receipt whose amount and discount together pass the range", 0, 0, [] {},
+         [&] { Receipt r = receiptOf("000001", kTop, whole(1)); return refusalOf(r.Save(gDBCredit, true)); }},
+        {"a receipt raised past the range", 0, 0,
+         [&] { receipt = storedReceipt("000001", 10); setNow("000001", -whole(922337203685000)); },
+         [&] {
+             Receipt r = receiptOf("000001", kTop, Currency());
+             r.fldCode = receipt;
+             return refusalOf(r.Save(gDBCredit, false));
+         }},
+        {"a receipt deleted from a balance at the top", 0, 0,
+         [&] { receipt = storedReceipt("000001", 10); setNow("000001", kTop); },
+         [&] { Receipt r; r.fldCode = receipt; return refusalOf(r.Delete(gDBCredit)); }},
+        {"a credit booked on a balance near the top", 0, 922337203685000, [] {},
+         [&] {
+             CreditRecord c;
+             c.clientCode = "000001";
+             c.creditDate = "2026-03-14";
+             c.price = c.total = whole(1000);
+             return refusalOf(AddCredit(gDBCredit, c));
+         }},
+        {"a credit's price set to the top on a balance of 11,000", 11000, 11000,
+         [&] { credit = storedCredit("000001", 1000); },
+         [&] { return refusalOf(SetCreditAmount(gDBCredit, credit, CreditAmount::Price, whole(922337203685477))); }},
+        {"a credit's total set to the top", 11000, 11000, [&] { credit = storedCredit("000001", 1000); },
+         [&] { return refusalOf(SetCreditAmount(gDBCredit, credit, CreditAmount::Total, kTop)); }},
+        {"a credit's discount of minus the top on a price of the top", 0, 0,
+         [&] { credit = storedCredit("000001", 922337203685477); setNow("000001", Currency()); },
+         [&] { return refusalOf(SetCreditAmount(gDBCredit, credit, CreditAmount::Dc, -kTop)); }},
+        {"a credit moved to a customer near the top", 0, 0,
+         [&] { addClient("000002", "박영희", 0, 922337203685000); credit = storedCredit("000001", 1000); },
+         [&] { return refusalOf(SetCreditClient(gDBCredit, credit, "000002")); }},
+        {"a credit deleted from a balance at the bottom", 0, 0,
+         [&] { credit = storedCredit("000001", 1000); setNow("000001", -kTop); },
+         [&] { return refusalOf(DeleteCredit(gDBCredit, credit)); }},
+        {"an opening balance that carries the balance past the top", 0, 11000, [] {},
+         [&] {
+             Customer c;
+             c.fldCode = "000001";
+             EXPECT_TRUE(c.Find(gDBCredit).value());
+             c.setFldBaseBalance(whole(922337203685477));
+             return refusalOf(c.Save(gDBCredit, false));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM CREDIT") && gDBCredit.exec("DELETE FROM Receive") &&
+                    gDBCredit.exec("DELETE FROM Client"));
+        addClient("000001", "김철수", c.base, c.now);
+        c.setUp();
+        const QStringList before = test::Dump(gDBCredit);
+        const std::optional<Refusal> got = c.write();
+        ASSERT_EQ(got, Refusal::OutOfRange);
+        EXPECT_EQ(test::Dump(gDBCredit), before);
+        EXPECT_NE(RefusalText(Refused(*got, "000001")).indexOf("922,337,203,685,477"), -1);
+    }
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+// The credit part of a sale booked on a balance near the top is refused with the range sentence,
+// so the sale's transaction is rolled back as for any refused credit.
+TEST_F(BalanceRange, ACreditPartPastTheRangeIsRefusedWithItsSentence) {
+    addClient("000001", "김철수", 0, 922337203685000);
+    const QStringList before = test::Dump(gDBCredit);
+    const VoidOutcome r = BookPendingCredit(gDBCredit, {"000001", whole(1000), "[01]12:00", ""},
+                                            QDateTime(QDate(2026, 3, 14), QTime(12, 0)));
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.failure().sentence.indexOf("922,337,203,685,477"), -1) << r.failure().sentence.toStdString();
+    EXPECT_EQ(test::Dump(gDBCredit), before);
+}
+
+// Up to the range itself the balance moves as before.
+TEST_F(BalanceRange, ABalanceAtTheEdgeOfTheRangeIsKept) {
+    addClient("000001", "김철수", 0, 922337203684477);
+    CreditRecord c;
+    c.clientCode = "000001";
+    c.creditDate = "2026-03-14";
+    c.price = c.total = whole(1000);
+    ASSERT_TRUE(AddCredit(gDBCredit, c).ok());
+    EXPECT_EQ(now("000001"), 922337203685477);
+}

@@ -1,0 +1,144 @@
+#include "PurchaseFixture.h"
+
+#include <functional>
+
+#include "purchase/Payment.h"
+#include "purchase/PurchaseBook.h"
+#include "purchase/PurchaseMessages.h"
+#include "suppliers/SupplierMessages.h"
+#include "suppliers/SupplierRecord.h"
+#include "support/TableDump.h"
+
+using namespace pel;
+using namespace pel::purchase;
+
+namespace {
+
+class PayableRange : public test::PurchaseDb {
+protected:
+    void setPayable(const QString& code, Currency v) {
+        EXPECT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = ? WHERE CODE = ?", {QVariant::fromValue(v), code}));
+    }
+    int storedLine() {
+        const Result<PurchaseLine> r = AddPurchase(gDBBasic, "2026-03-15", "000001", "000001");
+        EXPECT_TRUE(r.ok());
+        return r.ok() ? r->code : 0;
+    }
+    int storedPayment(const QString& supplier, long long amount) {
+        SupplierPayment p;
+        p.fldPaymentDate = "2026-03-15";
+        p.fldClientCode = supplier;
+        p.fldAmount = Currency::fromWhole(amount);
+        EXPECT_TRUE(p.Save(gDBBasic, true).ok());
+        return p.fldCode;
+    }
+};
+
+const Currency kTop = Currency::largest();
+const Currency kNine = Currency::fromWhole(900000000000000);  // the largest purchase line amount
+
+template <class T>
+std::optional<Refusal> refusalOf(const Result<T>& r) {
+    if (r.failed()) ADD_FAILURE() << r.failure().engine.toStdString();
+    return r.refused() ? std::optional<Refusal>(r.refusal().reason) : std::nullopt;
+}
+
+SupplierPayment paymentOf(const QString& supplier, Currency amount, Currency dc = Currency(), int code = 0) {
+    SupplierPayment p;
+    p.fldCode = code;
+    p.fldPaymentDate = "2026-03-15";
+    p.fldClientCode = supplier;
+    p.fldAmount = amount;
+    p.fldDC = dc;
+    return p;
+}
+
+}  // namespace
+
+// Every path that moves a supplier's payable refuses, before anything is written, the change whose
+// payable would leave the money range, and the box names the range.
+TEST_F(PayableRange, EveryPathRefusesAPayablePastTheRange) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::function<std::optional<Refusal>()> write;
+    };
+    int line = 0, payment = 0;
+    auto bigPrice = [] {
+        EXPECT_TRUE(gDBBasic.exec("UPDATE Product SET BuyPrice = 900000000000000 WHERE Code = '000002'"));
+    };
+    const Case cases[] = {
+        {"two lines priced 900,000,000,000,000: the second",
+         [&] { bigPrice(); ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000002").ok()); },
+         [&] { return refusalOf(AddPurchase(gDBBasic, "2026-03-15", "000001", "000002")); }},
+        {"a line's price raised on a payable near the top",
+         [&] { line = storedLine(); setPayable("000001", kNine); },
+         [&] { return refusalOf(SetPurchaseAmount(gDBBasic, line, PurchaseAmount::Price, kNine)); }},
+        {"a line's discount on a payable near the bottom",
+         [&] { line = storedLine(); setPayable("000001", -kNine); },
+         [&] { return refusalOf(SetPurchaseAmount(gDBBasic, line, PurchaseAmount::DC, kNine)); }},
+        {"a line's product changed to one priced 900,000,000,000,000",
+         [&] { bigPrice(); line = storedLine(); setPayable("000001", kNine); },
+         [&] { return refusalOf(SetPurchaseProduct(gDBBasic, line, "000002")); }},
+        {"a line moved to a supplier at the top",
+         [&] { line = storedLine(); setPayable("000002", kTop); },
+         [&] { return refusalOf(SetPurchaseSupplier(gDBBasic, line, "000002")); }},
+        {"a line deleted from a payable at the bottom",
+         [&] { line = storedLine(); setPayable("000001", -kTop); },
+         [&] { return refusalOf(DeletePurchase(gDBBasic, line)); }},
+        {"a payment on a payable near the bottom", [&] { setPayable("000002", -kNine); },
+         [&] { SupplierPayment p = paymentOf("000002", kNine); return refusalOf(p.Save(gDBBasic, true)); }},
+        {"a payment whose amount and discount together pass the range", [] {},
+         [&] { SupplierPayment p = paymentOf("000002", kTop, kTop); return refusalOf(p.Save(gDBBasic, true)); }},
+        {"a payment raised on a payable near the bottom",
+         [&] { payment = storedPayment("000002", 10); setPayable("000002", -kNine); },
+         [&] { SupplierPayment p = paymentOf("000002", kNine, {}, payment); return refusalOf(p.Save(gDBBasic, false)); }},
+        {"a payment moved to a supplier at the bottom",
+         [&] { payment = storedPayment("000001", 10); setPayable("000002", -kTop); },
+         [&] { SupplierPayment p = paymentOf("000002", Currency::fromWhole(10), {}, payment);
+               return refusalOf(p.Save(gDBBasic, false)); }},
+        {"a payment deleted from a payable at the top",
+         [&] { payment = storedPayment("000002", 10); setPayable("000002", kTop); },
+         [&] { SupplierPayment p = paymentOf("000002", {}, {}, payment); return refusalOf(p.Delete(gDBBasic)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gDBBasic.exec("DELETE FROM Buy") && gDBBasic.exec("DELETE FROM Pay"));
+        ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = BaseBalance"));
+        ASSERT_TRUE(gDBBasic.exec("UPDATE Product SET BuyPrice = 1200 WHERE Code = '000002'"));
+        c.setUp();
+        const QStringList before = test::Dump(gDBBasic);
+        ASSERT_EQ(c.write(), Refusal::PayableOutOfRange);
+        EXPECT_EQ(test::Dump(gDBBasic), before);
+    }
+    EXPECT_TRUE(prompts.shown().empty());
+
+    // The box the screens show for it.
+    ShowRefusal(PurchaseAction::AddPurchase, Refused{Refusal::PayableOutOfRange, "000001"});
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_NE(prompts.last().text.indexOf("922,337,203,685,477"), -1);
+    EXPECT_NE(prompts.last().text.indexOf("000001"), -1);
+}
+
+// An opening payable that carries the payable past the range is refused with nothing written;
+// up to the edge of the range it is kept.
+TEST_F(PayableRange, AnOpeningPayablePastTheRangeIsRefused) {
+    ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = 300000 WHERE CODE = '000001'"));
+    suppliers::Supplier s(gDBBasic);
+    s.setCode("000001");  // opening 200,000, payable 300,000
+    ASSERT_TRUE(s.Find().value());
+    const QStringList before = test::Dump(gDBBasic);
+    s.setBaseBalance(kTop);
+    const suppliers::DoneResult r = s.Save(false);
+    ASSERT_TRUE(r.refused());
+    EXPECT_EQ(r.refusal().reason, suppliers::Refusal::OutOfRange);
+    EXPECT_EQ(test::Dump(gDBBasic), before);
+
+    suppliers::Supplier edge(gDBBasic);
+    edge.setCode("000002");  // opening and payable 0
+    ASSERT_TRUE(edge.Find().value());
+    edge.setBaseBalance(kTop);
+    ASSERT_TRUE(edge.Save(false).ok());
+    EXPECT_EQ(edge.nowBalance(), kTop);
+    EXPECT_EQ(payable("000002"), 922337203685477);
+}
