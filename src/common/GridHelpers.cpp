@@ -20,7 +20,7 @@ namespace pel {
 
 namespace {
 
-constexpr double kMoneyMax = 999999999999.0;
+constexpr double kMoneyMax = static_cast<double>(kEntryFigureLimit);
 
 // One block operation: the block is set, BlockMode is on for the one call only.
 template <class F>
@@ -156,11 +156,32 @@ namespace {
 int figureWidthPx(const QFontMetrics& bold, const QString& shown) { return bold.horizontalAdvance(shown) + 8; }
 }  // namespace
 
-void FitFigureColumns(Spread& grid, std::initializer_list<int> cols) {
-    QTableView* v = grid.view();
+namespace {
+QFontMetrics boldMetrics(const QTableView* v) {
     QFont boldFont = v->font();
     boldFont.setBold(true);
-    const QFontMetrics bold(boldFont);
+    return QFontMetrics(boldFont);
+}
+
+// Widths are kept in characters; a quarter character at a time, bounded, until need pixels fit. A
+// grid not drawn for now (setReDraw(false)) does not show a new width: nothing is widened then.
+void widenTo(Spread& grid, int col, int need) {
+    const QTableView* v = grid.view();
+    for (int step = 0; step < 200 && v->columnWidth(col - 1) < need; ++step) {
+        const int before = v->columnWidth(col - 1);
+        const double chars = grid.ColWidth(col);
+        grid.setColWidth(col, chars + 0.25);
+        if (v->columnWidth(col - 1) == before && step > 4) {
+            grid.setColWidth(col, chars);
+            return;
+        }
+    }
+}
+}  // namespace
+
+void FitFigureColumns(Spread& grid, std::initializer_list<int> cols) {
+    QTableView* v = grid.view();
+    const QFontMetrics bold = boldMetrics(v);
     for (int c : cols) {
         if (c < 1 || c > grid.MaxCols() || grid.IsColHidden(c)) continue;
         // Cells of one class show the same text: each distinct one is measured once.
@@ -168,10 +189,29 @@ void FitFigureColumns(Spread& grid, std::initializer_list<int> cols) {
         const ColumnCells cells(grid, c, 1, grid.MaxRows());
         for (int r : cells.rows())
             need = std::max(need, figureWidthPx(bold, grid.DisplayText(c, r)));
-        // Widths are kept in characters; a quarter character at a time, bounded, until it fits.
-        for (int step = 0; step < 200 && v->columnWidth(c - 1) < need; ++step)
-            grid.setColWidth(c, grid.ColWidth(c) + 0.25);
+        widenTo(grid, c, need);
     }
+}
+
+void FitFigureColumn(Spread& grid, int col, const QString& figure) {
+    if (col < 1 || col > grid.view()->model()->columnCount() || grid.IsColHidden(col)) return;
+    widenTo(grid, col, figureWidthPx(boldMetrics(grid.view()), figure));
+}
+
+QString WidestFigure(long long limit, int decimals) {
+    // Every digit drawn as the widest one would be is no wider than the limit's own digits.
+    QString digits = QString::number(limit);
+    digits.fill(u'9');
+    QString t = QStringLiteral("-") + groupThousands(digits);
+    if (decimals > 0) t += u'.' + QString(decimals, u'9');
+    return t;
+}
+
+void SpreadCheckedDecimalCol(Spread& grid, int col, int decimals) {
+    onColumn(grid, col);
+    grid.setCellType(SpreadCellType::Float);
+    grid.setTypeFloatDecimalPlaces(decimals);
+    grid.setTypeFloatSeparator(true);
 }
 
 void SpreadIntegerCol(Spread& grid, int col) {

@@ -45,6 +45,18 @@ void SpreadNumberCol(Spread& grid, int col, bool bVCenter = false);
 void SpreadQuantityCol(Spread& grid, int col);  // gDecimalPlaces at the time of the call
 void SpreadDecimalCol(Spread& grid, int col, int decimals, bool bVCenter = false);
 void SpreadIntegerCol(Spread& grid, int col);
+// The largest figure an entry grid's amount cell takes, either sign (SpreadDecimalCol's limit).
+inline constexpr long long kEntryFigureLimit = 999999999999;
+// An amount column of an entry grid whose size the window checks: the grid passes any number on,
+// so the window's refusal can say why (SpreadDecimalCol's grid drops a figure past its limit
+// without a word).
+void SpreadCheckedDecimalCol(Spread& grid, int col, int decimals);
+// The widest text of a figure up to limit (either sign) at decimals places, as a cell shows it:
+// "-999,999,999,999.99" for kEntryFigureLimit at 2.
+QString WidestFigure(long long limit, int decimals);
+// Widens col, where needed, so figure shows whole (not as "#"): a column keeps room for the widest
+// figure its cells accept or hold.
+void FitFigureColumn(Spread& grid, int col, const QString& figure);
 // Column col (a name or memo) takes the width the window leaves over: the other columns keep
 // theirs, so none is left behind a scroll bar at 1024×768, and a wider window widens col.
 void StretchColumn(Spread& grid, int col);

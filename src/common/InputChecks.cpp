@@ -61,6 +61,16 @@ bool CheckTime(QString& text) {
     return false;
 }
 
+std::optional<Currency> CheckMoneyBox(QLineEdit* box, const QString& caption, int decimals) {
+    QString why;
+    const NumberRule rule{.decimals = decimals, .largest = static_cast<double>(Currency::kLargestWhole)};
+    if (const std::optional<Currency> v = CheckMoneyText(caption, box->text(), rule, &why)) return v;
+    MsgInfo(why, QString());
+    box->setFocus();
+    box->selectAll();
+    return std::nullopt;
+}
+
 namespace {
 
 int innerTextWidth(const QLineEdit* box) {

@@ -18,6 +18,11 @@ bool CheckDate(QString& text);
 // lengths shows a box with the normalised text and leaves text as typed.
 bool CheckTime(QString& text);
 
+// The amount in box by CheckMoneyText (an empty box is 0; at most decimals places; within the
+// money range): otherwise no value, after the box that names caption and says why, with the box
+// focused and its text selected.
+std::optional<Currency> CheckMoneyBox(QLineEdit* box, const QString& caption, int decimals = 4);
+
 // Reformats a number box as the user types: "###,##0" unless the text holds '.' or is a lone
 // '-', right-aligned by leading blanks to the box's width, caret at the end; an empty text
 // becomes "0". A key typed into the focused box that makes its text no number (a stray letter) is

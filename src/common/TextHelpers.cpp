@@ -166,12 +166,23 @@ std::optional<double> CheckNumberText(const QString& caption, const QString& tex
     }
     const double v = static_cast<double>(raw) / 10000.0;
     if (reading == Reading::OutOfRange || std::fabs(v) > rule.largest) {
-        const QString limit = MoneyText(Currency::fromDouble(rule.largest), 0, true);
+        // Written from its digits: the money range's own limit is past what a double converts to
+        // Currency without saturating.
+        const QString limit = groupThousands(QString::number(rule.largest, 'f', 0));
         return refuse(rule.negative ? name + QStringLiteral("에는 -%1부터 %1까지 입력할 수 있습니다.").arg(limit)
                                     : name + QStringLiteral("에는 0부터 %1까지 입력할 수 있습니다.").arg(limit));
     }
     if (!rule.negative && v < 0) return refuse(name + QStringLiteral("은(는) 0 이상이어야 합니다."));
     return v;
+}
+
+std::optional<Currency> CheckMoneyText(const QString& caption, const QString& text, const NumberRule& rule,
+                                       QString* message) {
+    const QString t = text.trimmed();
+    const bool blank = t.isEmpty() || t == QStringLiteral("-");
+    if (!CheckNumberText(caption, blank ? QString() : t, rule, message)) return std::nullopt;
+    if (blank) return Currency();
+    return ParseMoney(t);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -331,6 +342,14 @@ QString MoneyText(Currency value, int decimals, bool separator) {
     if (decimals > 0) s += u'.' + QStringLiteral("%1").arg(q % kPow[decimals], decimals, 10, QLatin1Char('0'));
     if (neg && q != 0) s.prepend(u'-');
     return s;
+}
+
+QString ExactMoneyText(Currency value) {
+    QString t = MoneyText(value, value.isWhole() ? 0 : 4, true);
+    if (!value.isWhole()) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    }
+    return t;
 }
 
 QString FormatMoneyByDecimals(Currency value) {

@@ -50,6 +50,11 @@ struct NumberRule {
 // with the point dropped), a figure beyond the limit with the limit, or below 0.
 std::optional<double> CheckNumberText(const QString& caption, const QString& text, const NumberRule& rule,
                                       QString* message = nullptr);
+// CheckNumberText for an amount, read exactly: the figure as Currency (a lone "-" or an empty text
+// is 0 when rule.emptyIsZero), or no value and *message says why. rule.largest of the money range
+// is Currency::kLargestWhole.
+std::optional<Currency> CheckMoneyText(const QString& caption, const QString& text, const NumberRule& rule,
+                                       QString* message = nullptr);
 
 // ---- texts ----
 
@@ -98,6 +103,9 @@ QString FormatPhoneNo(const QString& src, QString* rest = nullptr);
 // value rounded half away from zero to decimals (0..4) places, with thousands separators when
 // separator is set; "-" only for a value that stays non-zero. 12345678 -> "12,345,678".
 QString MoneyText(Currency value, int decimals, bool separator);
+// An amount as stored, for a box that edits it: "#,##0" with its decimals only when it has any
+// ("1,234.567"), so a figure put back unchanged is the figure stored.
+QString ExactMoneyText(Currency value);
 // A money box by gDecimalPlaces, the rules of FormatByDecimals but exact: "#,###,###" /
 // "#,###,###.0" / "#,###,###.00", exactly 0 gives "0", "0.0" or "0.00".
 QString FormatMoneyByDecimals(Currency value);

@@ -101,15 +101,22 @@ void CreditBookWindow::InitSheet() {
     spList->setMaxCols(12);
     SetListColumns(*spList,
                    {"외상코드", "외상일자", "고객코드", "고객명", "내역", "금액", "할인금액", "외상금액", "메모", "", "", ""},
-                   {0, 10.0, 0, 20.5, 44.0, 10.87, 8.62, 11.0, 18.25, 0, 0, 0});
+                   {0, 10.0, 0, 14.0, 44.0, 10.87, 8.62, 11.0, 11.0, 0, 0, 0});
     StretchColumn(*spList, 5);
     spList->setColWidth(0, 3.25);
     SpreadStdColors(*spList);
-    SpreadDecimalCol(*spList, cPrice, appState().gDecimalPlaces);
-    SpreadIntegerCol(*spList, cDc);
-    SpreadIntegerCol(*spList, cTotal);
+    // Every figure by the decimals setting; the window checks what is typed and says why it refuses.
+    const int dp = appState().gDecimalPlaces;
+    SpreadCheckedDecimalCol(*spList, cPrice, dp);
+    SpreadCheckedDecimalCol(*spList, cDc, dp);
+    SpreadCheckedDecimalCol(*spList, cTotal, dp);
     SpreadLockCol(*spList, cTotal, true);
-    for (int c : {cSumPrice, cSumDc, cSumTotal}) SpreadDecimalCol(*spList, c, appState().gDecimalPlaces);
+    for (int c : {cSumPrice, cSumDc, cSumTotal}) SpreadCheckedDecimalCol(*spList, c, dp);
+    // Room for the largest figure the cells take, and for the amount they leave; the customer and
+    // the memo give up the width the figures need at 1024×768, the detail keeps the rest.
+    FitFigureColumn(*spList, cPrice, WidestFigure(kEntryFigureLimit, dp));
+    FitFigureColumn(*spList, cDc, WidestFigure(kEntryFigureLimit, dp));
+    FitFigureColumn(*spList, cTotal, WidestFigure(2 * kEntryFigureLimit, dp));
     spList->setCol(cDetail);
     spList->setRow(-1);
     spList->setTypeEditLen(CreditWidths::Detail);
@@ -118,7 +125,7 @@ void CreditBookWindow::InitSheet() {
 
     MakeTotalSheet(*spTotal, *spList, cDate);
     spTotal->AddCellSpan(cName, 1, 2, 1);
-    for (int c : {cPrice, cDc, cTotal}) SpreadIntegerCol(*spTotal, c);
+    for (int c : {cPrice, cDc, cTotal}) SpreadCheckedDecimalCol(*spTotal, c, dp);
 }
 
 void CreditBookWindow::showEvent(QShowEvent* e) {
@@ -140,9 +147,8 @@ void CreditBookWindow::RefreshSheet() {
                     {QString::number(c.code), c.date, c.clientCode, c.clientName, c.detail,
                      MoneyText(c.price, dp, false), c.dc.toPlainString(), c.total.toPlainString(), c.memo});
     });
-    spList->setCol(cTotal);
-    spList->setRow(-1);
-    spList->setFormula(QStringLiteral("RC6-RC7"));
+    // 외상금액 is the stored TOTAL (PRICE - DC rounded whole), written back after every edit: a
+    // formula would show the unrounded difference at decimals.
     AddEntryRow();
     spList->SetActiveCell(cName, spList->MaxRows());
     if (spList->isVisible()) spList->setFocus();
@@ -168,9 +174,14 @@ void CreditBookWindow::SetTotalFormulas() {
     copySums();
 }
 
-// The strip shows the sums whether or not the grid reported the recalculation.
+// The strip shows the sums whether or not the grid reported the recalculation; a sum wider than
+// its column widens it (the strip follows the list's widths).
 void CreditBookWindow::copySums() {
-    for (int c = cSumPrice; c <= cSumTotal; ++c) spTotal->SetText(c - 4, 1, spList->GetText(c, 1));
+    for (int c = cSumPrice; c <= cSumTotal; ++c) {
+        spTotal->SetText(c - 4, 1, spList->GetText(c, 1));
+        const std::optional<Currency> sum = ParseMoney(spList->GetText(c, 1));
+        if (sum) FitFigureColumn(*spList, c - 4, MoneyText(*sum, appState().gDecimalPlaces, true));
+    }
 }
 
 long CreditBookWindow::GetRowCode(int row) const {
@@ -216,6 +227,17 @@ void CreditBookWindow::onEditMode(int col, int row, int mode, bool changed) {
 }
 
 void CreditBookWindow::editEnded(const EditEnd& e) {
+    // The editor may have reopened on a cell this handler rewrites (Enter keeps the cell): its edit
+    // then starts from what the cell holds afterwards, so a later refusal puts that back, not the
+    // figure refused here.
+    struct Resync {
+        CreditBookWindow* w;
+        ~Resync() {
+            if (!w->spList->EditMode()) return;
+            w->m_oldText = w->spList->GetText(w->spList->ActiveCol(), w->spList->ActiveRow());
+            w->m_oldClient = w->spList->GetText(cClient, w->spList->ActiveRow());
+        }
+    } resync{this};
     const int col = e.col, row = e.row;
     if (row < 1 || row > spList->MaxRows()) return;
     QString text = spList->GetText(col, row);
@@ -251,6 +273,7 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
             }
             spList->SetText(cCode, row, QString::number(*booked));
             spList->SetText(cDc, row, QStringLiteral("0"));
+            spList->SetText(cTotal, row, QStringLiteral("0"));
             AddEntryRow();
             return;
         }
@@ -259,14 +282,20 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
         return;
     }
 
+    // A typed figure leaves its cell before any box is shown, so a refused one never stands in the
+    // row (nor in the sums) while the box is up.
+    if (col == cPrice || col == cDc) restore(e);
     const std::optional<CreditWrite> written = writeCell(GetRowCode(row), col, row, text);
     if (!written) {
         restore(e);
         return;
     }
-    // The stored figures back into the row (a number as stored, the formula shows PRICE - DC).
-    if (col == cPrice) spList->SetText(cPrice, row, written->price.toPlainString());
-    if (col == cDc) spList->SetText(cDc, row, written->dc.toPlainString());
+    // The stored figures back into the row.
+    if (col == cPrice || col == cDc) {
+        spList->SetText(cPrice, row, written->price.toPlainString());
+        spList->SetText(cDc, row, written->dc.toPlainString());
+    }
+    spList->SetText(cTotal, row, written->total.toPlainString());
     if (col == cName || col == cPrice || col == cDc) DispClientBalance(GetRowClientCode(row));
     copySums();
 }
@@ -280,9 +309,12 @@ std::optional<CreditWrite> CreditBookWindow::writeCell(long code, int col, int r
     case cMemo: return shown(SetCreditText(m_db, code, CreditText::Memo, text));
     case cPrice:
     case cDc: {
-        const std::optional<Currency> amount = ParseMoney(text);
+        QString why;
+        const std::optional<Currency> amount =
+            CheckMoneyText(col == cPrice ? QStringLiteral("금액") : QStringLiteral("할인금액"), text,
+                           {.decimals = 4, .largest = static_cast<double>(kEntryFigureLimit), .emptyIsZero = false}, &why);
         if (!amount) {
-            ShowRefusal(Refused(Refusal::BadNumber, col == cPrice ? QStringLiteral("금액") : QStringLiteral("할인금액")));
+            MsgWarn(why, QString());
             return std::nullopt;
         }
         return shown(SetCreditAmount(m_db, code, col == cPrice ? CreditAmount::Price : CreditAmount::Dc, *amount));

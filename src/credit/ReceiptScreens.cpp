@@ -194,9 +194,12 @@ void ReceiptDialog::save() {
         return;
     }
     if (!checkDate()) return;
-    const auto amount = ParseMoney(HCTxtReceive->text().trimmed().isEmpty() ? QStringLiteral("0") : HCTxtReceive->text().trimmed());
-    const auto dc = ParseMoney(HCTxtDC->text().trimmed().isEmpty() ? QStringLiteral("0") : HCTxtDC->text().trimmed());
-    if (!amount || !dc || (*amount == Currency() && *dc == Currency())) {
+    // A figure past the range is refused naming the range, not taken for an empty box.
+    const auto amount = CheckMoneyBox(HCTxtReceive, QStringLiteral("수금액"));
+    if (!amount) return;
+    const auto dc = CheckMoneyBox(HCTxtDC, QStringLiteral("D/C"));
+    if (!dc) return;
+    if (*amount == Currency() && *dc == Currency()) {
         MsgInfo(QStringLiteral("수금액이 입력되지 않았습니다."), QString());
         HCTxtReceive->setFocus();
         return;

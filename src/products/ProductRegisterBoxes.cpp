@@ -165,9 +165,12 @@ void ProductRegisterWindow::boxFocusOut(int box) {
     setPrompt(QString());
     QLineEdit* t = txtinput[box];
     if (isNumberBox(box) && t->text().trimmed().isEmpty()) t->setText(QStringLiteral("0"));
-    // A figure the box may hold becomes what a later refusal puts back; one it may not is left for
-    // 저장 and 수정 to refuse.
-    if (isNumberBox(box) && figureRefusal(box).isEmpty()) m_held[box] = t->text();
+    // A figure the box may hold is shown by the decimals setting, as a loaded one is, and becomes
+    // what a later refusal puts back; one it may not is left for 저장 and 수정 to refuse.
+    if (isNumberBox(box) && figureRefusal(box).isEmpty()) {
+        formatDecimals(box);
+        m_held[box] = t->text();
+    }
     if (box == BoxTax) {
         const QString s = t->text();
         if (s.isEmpty() || !(s.startsWith(QLatin1Char('0')) || s.startsWith(QLatin1Char('1'))))
@@ -220,6 +223,12 @@ bool ProductRegisterWindow::boxKey(int box, int key) {
         formatDecimals(box);
         EnterToTab(key, txtinput[box]);
         return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Tab leaves a box as Enter does: a figure the box may not hold is refused there.
+        if (!acceptFigure(box)) return true;
+        formatDecimals(box);
+        return false;  // the focus moves on as Tab moves it
     case Qt::Key_Hangul:
         m_hangul = !m_hangul;
         return true;

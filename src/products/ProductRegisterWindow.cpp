@@ -180,7 +180,9 @@ bool ProductRegisterWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusOut: boxFocusOut(b); break;
         case QEvent::KeyPress: {
             auto* ke = static_cast<QKeyEvent*>(event);
-            if (ke->modifiers() & ~Qt::KeypadModifier) return false;
+            // Shift+Tab comes as Backtab with its Shift.
+            const auto ignored = ke->key() == Qt::Key_Backtab ? Qt::KeypadModifier | Qt::ShiftModifier : Qt::KeypadModifier;
+            if (ke->modifiers() & ~ignored) return false;
             return boxKey(b, ke->key());
         }
         default: break;

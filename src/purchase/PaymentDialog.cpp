@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/AppState.h"
 #include "common/DateWidgets.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
@@ -192,8 +193,11 @@ void PaymentDialog::setCCode(int code) {
     if (!ShowFound(m_payment.Find(m_db))) return;
     txtDate->setText(m_payment.fldPaymentDate);
     setClientID(m_payment.fldClientCode);
-    HCTxtPayment->setText(moneyText(m_payment.fldAmount));
-    HCTxtDC->setText(moneyText(m_payment.fldDC));
+    // The figures as stored, as the receipt edit shows them: saved unchanged they stay unchanged.
+    HCTxtPayment->setText(ExactMoneyText(m_payment.fldAmount));
+    HCTxtDC->setText(ExactMoneyText(m_payment.fldDC));
+    m_loadedPayment = HCTxtPayment->text();
+    m_loadedDC = HCTxtDC->text();
     HCTxtMemo->setText(m_payment.fldMemo);
 }
 
@@ -245,13 +249,16 @@ bool PaymentDialog::Save() {
     if (!checkDate()) return false;
     if (!txtClient->checkPendingLeave()) return false;
     if (CheckRequired(txtClient, QStringLiteral("고객명"), false)) return false;
-    const std::optional<Currency> pay = BoxMoneyValue(HCTxtPayment->text());
-    const std::optional<Currency> dc = BoxMoneyValue(HCTxtDC->text());
-    if (!pay || !dc) {
-        MsgInfo(QStringLiteral("[%1]에 숫자를 입력하세요.").arg(!pay ? QStringLiteral("지불액") : QStringLiteral("D/C")));
-        (!pay ? HCTxtPayment : HCTxtDC)->setFocus();
-        return false;
-    }
+    // A figure typed takes no more decimals than the setting; one loaded and left as it was is the
+    // stored figure, whatever its decimals.
+    auto places = [](const QLineEdit* box, const QString& loaded) {
+        return !loaded.isEmpty() && box->text() == loaded ? 4 : appState().gDecimalPlaces;
+    };
+    const std::optional<Currency> pay =
+        CheckMoneyBox(HCTxtPayment, QStringLiteral("지불액"), places(HCTxtPayment, m_loadedPayment));
+    if (!pay) return false;
+    const std::optional<Currency> dc = CheckMoneyBox(HCTxtDC, QStringLiteral("D/C"), places(HCTxtDC, m_loadedDC));
+    if (!dc) return false;
     if (*pay == Currency() && *dc == Currency()) {
         MsgInfo(QStringLiteral("지불액이 입력되지 않았습니다."), QString());
         HCTxtPayment->setFocus();

@@ -136,7 +136,7 @@ void PurchaseBookWindow::InitSheet() {
     SetListColumns(*spList,
                    {"매입코드", "매입일자", "고객코드", "상호명", "상품코드", "상품명", "규격", "수량", "단가",
                     "할인금액", "매입금액", "메모", "", "", ""},
-                   {0, 10.00, 0, 20.50, 0, 22.62, 16.62, 6.37, 9.37, 8.37, 11.00, 18.12, 0, 0, 0});
+                   {0, 10.00, 0, 13.50, 0, 15.50, 9.50, 6.37, 9.37, 8.37, 11.00, 10.00, 0, 0, 0});
     StretchColumn(*spList, 12);
     spList->setColWidth(0, 3.25);
     const int dp = appState().gDecimalPlaces;
@@ -157,6 +157,12 @@ void PurchaseBookWindow::InitSheet() {
         else
             SpreadIntegerCol(*spList, c);
     }
+
+    // Room for the largest figure the cells take and for the amount they give; the names and the
+    // memo give up the width the figures need at 1024×768.
+    FitFigureColumn(*spList, cPrice, WidestFigure(kEntryFigureLimit, dp));
+    FitFigureColumn(*spList, cDC, WidestFigure(kEntryFigureLimit, 0));
+    FitFigureColumn(*spList, cTotal, WidestFigure(kEntryFigureLimit, 0));
 
     MakeTotalSheet(*spTotal, *spList, cDate);
     spTotal->AddCellSpan(cTName, 1, 3, 1);
@@ -196,6 +202,9 @@ void PurchaseBookWindow::RefreshSheet() {
     }
     AddEntryRow();
     spList->setReDraw(true);
+    // Widths follow the view, drawn again: the figures and the sums fitted now.
+    FitFigureColumns(*spList, {cQty, cPrice, cTotal});
+    showSums();
     spList->SetActiveCell(cTName, spList->MaxRows());
     if (spList->isVisible()) spList->setFocus();
 }
@@ -251,9 +260,13 @@ void PurchaseBookWindow::SetSumFormulas() {
 
 void PurchaseBookWindow::showSums() {
     const bool any = spList->MaxRows() > 0;
-    spTotal->SetText(cQty, 1, any ? spList->GetText(cSumQty, 1) : QString());
-    spTotal->SetText(cDC, 1, any ? spList->GetText(cSumDC, 1) : QString());
-    spTotal->SetText(cTotal, 1, any ? spList->GetText(cSumTotal, 1) : QString());
+    const std::pair<int, int> sums[] = {{cQty, cSumQty}, {cDC, cSumDC}, {cTotal, cSumTotal}};
+    for (const auto& [shown, sum] : sums) {
+        spTotal->SetText(shown, 1, any ? spList->GetText(sum, 1) : QString());
+        // A sum wider than its column widens it (the strip follows the list's widths).
+        if (const std::optional<Currency> v = any ? ParseMoney(spList->GetText(sum, 1)) : std::nullopt)
+            FitFigureColumn(*spList, shown, MoneyText(*v, shown == cTotal ? 0 : appState().gDecimalPlaces, true));
+    }
 }
 
 int PurchaseBookWindow::GetRowCode(int row) const {
@@ -394,13 +407,16 @@ void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, cons
         return;
     }
 
-    // 3. A stored line: one field with its moves.
+    // 3. A stored line: one field with its moves. A typed figure leaves its cell before any box
+    // is shown, so a refused one never stands in the line's amount or the sums while the box is up.
+    if (col == cQty || col == cPrice || col == cDC) putBack();
     const std::optional<PurchaseLine> changed = writeCell(GetRowCode(row), col, text, code);
     if (!changed) {
         putBack();
         return;
     }
     writeLine(row, *changed);
+    FitFigureColumns(*spList, {cQty, cPrice, cTotal});
     showSums();
     DispClientBalance(changed->tcode);
 }

@@ -159,8 +159,10 @@ void ReservationBookWindow::InitSheet() {
         spList->setCol(col);
         spList->setColID(QString::fromLatin1(tag));
     }
-    // Texts are held to their fields; the content is checked in bytes when its edit ends.
-    for (const auto& [col, len] : {std::pair{cRDate, 10}, {cRTime, 5}, {cName, 40}, {cTelNum, 15}, {cTableNum, 50}}) {
+    // Texts are held to their fields; the content is checked in bytes when its edit ends. The
+    // telephone number is not cut: a longer one pasted is refused with its width when its edit ends.
+    spList->setColType(cTelNum, SpreadCellType::Edit);
+    for (const auto& [col, len] : {std::pair{cRDate, 10}, {cRTime, 5}, {cName, 40}, {cTableNum, 50}}) {
         spList->setColType(col, SpreadCellType::Edit);
         spList->setCol(col);
         spList->setRow(-1);
@@ -313,7 +315,16 @@ void ReservationBookWindow::cellEdited(int col, int row, const QString& oldText)
         }
         break;
     case cTableNum: EditOffTableCol(text, row, col); break;
-    default: break;
+    default:
+        // The other fields (telephone, guest count, amounts) are checked as they are left, also on
+        // the entry row before its customer is there.
+        if (const auto field = reservations::FieldByTag(spList->ColIDOf(col))) {
+            if (const std::optional<QString> why = reservations::CheckFieldText(*field, text)) {
+                MsgInfo(*why);
+                refused = true;
+            }
+        }
+        break;
     }
     if (refused) {
         putCell(col, row, oldText);

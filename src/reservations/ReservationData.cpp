@@ -160,8 +160,9 @@ std::optional<QString> CheckFieldText(Field f, const QString& text) {
         if (text.isEmpty() && !r.takesEmpty) return QStringLiteral("[%1]을(를) 입력하세요.").arg(caption);
         if (!FitsChars(text, r.width)) return widthRefusal(caption, r.width);
         return std::nullopt;
-    case Kind::Long:
-        if (!CheckNumberText(caption, text, {.decimals = 0, .largest = 2147483647.0}, &message)) return message;
+    case Kind::Long:  // the guest count: none below 0
+        if (!CheckNumberText(caption, text, {.decimals = 0, .largest = 2147483647.0, .negative = false}, &message))
+            return message;
         return std::nullopt;
     case Kind::Amount:
         if (!CheckNumberText(caption, text, {.decimals = 0, .largest = kAmountLimit}, &message)) return message;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 
 #include "credit/CreditBookWindow.h"
@@ -512,8 +513,9 @@ TEST_F(CreditScreens, CreditBookEditsOfARowDeletedElsewhere) {
     EXPECT_EQ(now("000001"), 0);
 }
 
-// A receipt past the money range is refused with the box's message and stores nothing; it once
-// went in with its sign flipped and raised what the customer owes.
+// A receipt past the money range is refused naming the range and stores nothing, whether saved by
+// the button or by F2 from the amount box; it once went in with its sign flipped and raised what the
+// customer owes, and later was told as an amount never typed.
 TEST_F(CreditScreens, AReceiptPastTheMoneyRangeIsRefused) {
     addClient("000001", "김철수", 10000, 10000);
     ReceiptListWindow list(gDBCredit);
@@ -528,11 +530,17 @@ TEST_F(CreditScreens, AReceiptPastTheMoneyRangeIsRefused) {
             dlg.HCTxtReceive->setText(typed);
             dlg.btnSave->click();
             told << texts().join('|');
+            // F2, the dialog's own key (the list behind has an F2 of its own, so it is the
+            // dialog's shortcut that is pressed).
+            prompts.clear();
+            for (QShortcut* key : dlg.findChildren<QShortcut*>())
+                if (key->key() == QKeySequence(Qt::Key_F2)) emit key->activated();
+            told << texts().join('|');
         }
         dlg.btnClose->click();
     });
     list.btnAdd->click();
-    EXPECT_EQ(told, QStringList(3, "수금액이 입력되지 않았습니다."));
+    EXPECT_EQ(told, QStringList(6, "[수금액]에는 -922,337,203,685,477부터 922,337,203,685,477까지 입력할 수 있습니다."));
     EXPECT_EQ(count("Receive"), 0);
     EXPECT_EQ(now("000001"), 10000);
 }
@@ -648,4 +656,66 @@ TEST_F(CreditScreens, CreditBookTotalsStripShowsItsRowWhole) {
     EXPECT_GE(view->rowViewportPosition(0), 0);
     EXPECT_LE(view->rowViewportPosition(0) + view->rowHeight(0), view->viewport()->height());
     EXPECT_EQ(w.spTotal->GetText(CreditBookWindow::cDate, 1), "[합 계]");
+}
+
+// The 금액 and 할인금액 cells say why a figure past their limit is refused (the grid once dropped a
+// 금액 of 1,000,000,000,000 without a word), the cell keeps its figure and nothing moves; at two
+// decimals every figure of a row and the totals shows by the setting and whole, never as "#".
+TEST_F(CreditScreens, CreditBookCellsSayWhyAFigureIsRefusedAndShowByTheSetting) {
+    appState().gDecimalPlaces = 2;
+    addClient("000001", "김철수");
+    CreditBookWindow f(gDBCredit);
+    showActive(f);
+    SpreadDriver::flush();
+    Spread& g = *f.spList;
+    SpreadDriver d(g);
+    d.editCell(CreditBookWindow::cName, 1, "김철");
+    SpreadDriver::flush();
+    ASSERT_EQ(g.MaxRows(), 2);
+    d.editCell(CreditBookWindow::cPrice, 1, "12345678");
+    SpreadDriver::flush();
+    ASSERT_EQ(texts().join('|'), "");
+    const QStringList figures{"12,345,678.00", "0.00", "12,345,678.00"};
+    auto shown = [&] {
+        return QStringList{g.DisplayText(CreditBookWindow::cPrice, 1), g.DisplayText(CreditBookWindow::cDc, 1),
+                           g.DisplayText(CreditBookWindow::cTotal, 1)};
+    };
+    EXPECT_EQ(shown(), figures);
+    const QStringList totals{f.spTotal->DisplayText(CreditBookWindow::cPrice, 1),
+                             f.spTotal->DisplayText(CreditBookWindow::cDc, 1),
+                             f.spTotal->DisplayText(CreditBookWindow::cTotal, 1)};
+    EXPECT_EQ(totals, figures);
+    const std::initializer_list<int> cols{CreditBookWindow::cPrice, CreditBookWindow::cDc, CreditBookWindow::cTotal};
+    EXPECT_EQ(test::unfitCells(g, cols), QStringList{});
+    EXPECT_EQ(test::unfitCells(*f.spTotal, cols), QStringList{});
+
+    const QString range = "에는 -999,999,999,999부터 999,999,999,999까지 입력할 수 있습니다.";
+    const struct {
+        int col;
+        const char* typed;
+        QString box;
+    } cases[] = {
+        {CreditBookWindow::cPrice, "1000000000000", "[금액]" + range},
+        {CreditBookWindow::cPrice, "999999999999999", "[금액]" + range},
+        {CreditBookWindow::cDc, "1000000000000", "[할인금액]" + range},
+        {CreditBookWindow::cDc, "999999999999999", "[할인금액]" + range},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        d.editCell(c.col, 1, c.typed);
+        SpreadDriver::flush();
+        EXPECT_EQ(texts().join('|'), c.box) << c.typed;
+        EXPECT_EQ(shown(), figures) << c.typed;
+        EXPECT_EQ(value("SELECT PRICE || '/' || DC || '/' || TOTAL FROM CREDIT").toString(), "12345678.0/0/12345678")
+            << c.typed;
+        EXPECT_EQ(now("000001"), 12345678) << c.typed;
+    }
+    // The largest figures the cells take show whole.
+    prompts.clear();
+    d.editCell(CreditBookWindow::cPrice, 1, "999999999999");
+    d.editCell(CreditBookWindow::cDc, 1, "-999999999999");
+    SpreadDriver::flush();
+    EXPECT_EQ(texts().join('|'), "");
+    EXPECT_EQ(test::unfitCells(g, cols), QStringList{});
+    EXPECT_EQ(test::unfitCells(*f.spTotal, cols), QStringList{});
 }

@@ -639,3 +639,40 @@ TEST_F(RegisterUse, AClassDeletedElsewhereLeavesTheListOnARefusedSave) {
     EXPECT_EQ(f->classCount(), 1);
     EXPECT_EQ(f->grdClassList->GetText(2, 1), "찌개류");
 }
+
+// Tab leaves a price box as Enter does: at two decimals a typed 555 shows "555.00" like a loaded
+// figure, and a price past the limit is refused there with the limit named, the focus kept.
+TEST_F(RegisterUse, TabShowsATypedPriceByTheSettingAndRefusesOnePastTheLimit) {
+    appState().gDecimalPlaces = 2;
+    addClass("00001", "찌개류");
+    auto f = makeRegister();
+    openOnFirstClass(*f);
+    ASSERT_TRUE(activate(*f));
+    f->btnNew_Click();
+    QLineEdit* buy = f->txtinput[ProductRegisterWindow::BoxBuy];
+    QLineEdit* sale = f->txtinput[ProductRegisterWindow::BoxSale];
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        const char* shown;  // the box afterwards
+        const char* said;   // the box's message, "" for none
+        bool stays;         // the focus stays in the box
+    } cases[] = {
+        {buy, "555", "555.00", "", false},
+        {sale, "1234.5", "1,234.50", "", false},
+        {sale, "999999999999.99", "1,234.50",
+         "[판 매 가]에는 -999,999,999,999부터 999,999,999,999까지 입력할 수 있습니다.", true},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        c.box->setFocus();
+        SpreadDriver::flush();
+        c.box->selectAll();
+        QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
+        QTest::keyClick(c.box, Qt::Key_Tab);
+        SpreadDriver::flush();
+        EXPECT_EQ(shownFigure(c.box), c.shown) << c.typed;
+        EXPECT_EQ(prompts.texts().join('|'), QString::fromUtf8(c.said)) << c.typed;
+        EXPECT_EQ(QApplication::focusWidget() == c.box, c.stays) << c.typed;
+    }
+}

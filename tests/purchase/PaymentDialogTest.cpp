@@ -184,3 +184,38 @@ TEST_F(PaymentDialogTest, LeavingAWrongDateKeepsTheFocusThere) {
 }
 
 }  // namespace
+
+// At two decimals the amount box takes no more decimals than the setting; a payment stored with
+// more (before the setting was lowered) shows as stored, and an edit of its memo alone stores the
+// amount and the payable unchanged.
+TEST_F(PaymentDialogTest, TheBoxTakesTheSettingsDecimalsAndAnEditKeepsWhatItDidNotChange) {
+    appState().gDecimalPlaces = 2;
+    prompts.clear();
+    {
+        PaymentDialog d(gDBBasic);
+        d.setMode(1);
+        d.setClientID("000001");
+        d.HCTxtPayment->setText("1234.567");
+        EXPECT_FALSE(d.Save());
+        EXPECT_EQ(prompts.texts(), QStringList{"[지불액]에는 소수점 이하 2자리까지 입력할 수 있습니다."});
+        EXPECT_EQ(count("Pay"), 0);
+        d.HCTxtPayment->setText("1234.56");
+        d.HCTxtDC->setText("0.005");
+        prompts.clear();
+        EXPECT_FALSE(d.Save());
+        EXPECT_EQ(prompts.texts(), QStringList{"[D/C]에는 소수점 이하 2자리까지 입력할 수 있습니다."});
+        EXPECT_EQ(count("Pay"), 0);
+    }
+    ASSERT_TRUE(gDBBasic.exec("INSERT INTO Pay (CODE, PayDate, TCode, Amount, DC, Bigo) VALUES (1, '2026-03-02', '000001', 1234.567, 0, '')"));
+    gDBBasic.exec("UPDATE Trader SET NowBalance = 198765.433 WHERE CODE = '000001'");
+    const QString payableBefore = value("SELECT NowBalance FROM Trader WHERE CODE = '000001'").toString();
+    PaymentDialog d(gDBBasic);
+    d.setMode(2);
+    d.setCCode(1);
+    EXPECT_EQ(plain(d.HCTxtPayment), "1,234.567");
+    d.HCTxtMemo->setText("메모만 고침");
+    prompts.clear();
+    ASSERT_TRUE(d.Save()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(value("SELECT Amount || '/' || DC || '/' || Bigo FROM Pay WHERE CODE = 1").toString(), "1234.567/0/메모만 고침");
+    EXPECT_EQ(value("SELECT NowBalance FROM Trader WHERE CODE = '000001'").toString(), payableBefore);
+}

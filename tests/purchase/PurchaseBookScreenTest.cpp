@@ -327,3 +327,50 @@ TEST_F(PurchaseBookScreen, AFigureWithMoreDecimalsThanTheSettingShowsWhole) {
     expectBooksAgree("after figures typed anew");
 }
 }  // namespace
+
+namespace {
+// Records, at each box, what the book's line and totals show while the box is up.
+struct GridAtBox : test::ScriptedPrompter {
+    std::function<QString()> look;
+    QStringList seen;
+    MsgAnswer ask(const MsgRequest& r) override {
+        if (look) seen << look();
+        return ScriptedPrompter::ask(r);
+    }
+};
+}  // namespace
+
+// At two decimals the largest figures the cells take show whole, never as "#": a price of
+// 12,345,678.00, a line and a total at 999,999,999,999; and while a refused discount's box is up, the
+// line and the totals show the figures stored, not the refused one.
+TEST_F(PurchaseBookScreen, TheLargestFiguresShowWholeAndARefusedOneNeverStands) {
+    appState().gDecimalPlaces = 2;
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    open();
+    test::SpreadDriver d(*grid);
+    const auto unfit = [&] {
+        return (test::unfitCells(*grid, {W::cQty, W::cPrice, W::cDC, W::cTotal}) +
+                test::unfitCells(*book->spTotal, {W::cQty, W::cDC, W::cTotal}))
+            .join('|');
+    };
+    d.editCell(W::cPrice, 1, "12345678");
+    EXPECT_EQ(grid->DisplayText(W::cPrice, 1), "12,345,678.00");
+    EXPECT_EQ(unfit(), "");
+    d.editCell(W::cPrice, 1, "999999999999");
+    ASSERT_EQ(prompts.count(), 0u) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(value("SELECT Total FROM Buy").toLongLong(), 999999999999);
+    EXPECT_EQ(unfit(), "");
+    d.editCell(W::cPrice, 1, "-999999999999");
+    EXPECT_EQ(unfit(), "");
+    d.editCell(W::cPrice, 1, "1200");
+
+    GridAtBox atBox;
+    atBox.look = [&] { return cell(W::cDC, 1) + " " + cell(W::cTotal, 1) + " " + book->spTotal->GetText(W::cTotal, 1) + " " + unfit(); };
+    const QString line = value("SELECT DC||'/'||Total FROM Buy").toString();
+    d.editCell(W::cDC, 1, "999999999999999");
+    ASSERT_EQ(atBox.count(), 1u);
+    EXPECT_EQ(atBox.seen, QStringList{"0 1200 1200 "});
+    EXPECT_EQ(cell(W::cDC, 1), "0");
+    EXPECT_EQ(value("SELECT DC||'/'||Total FROM Buy").toString(), line);
+    expectBooksAgree("after the refused discount");
+}

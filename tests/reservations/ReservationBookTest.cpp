@@ -296,6 +296,40 @@ TEST_F(Book, DeleteRemovesTheActiveReservationAndTellsWhatStoppedIt) {
     EXPECT_EQ(w->spList->MaxRows(), 2);
 }
 
+// A negative guest count and a telephone number longer than its field are refused with a box that
+// says why, on a stored row and on the entry row alike; the number is never cut to fit.
+TEST_F(Book, ANegativeGuestCountAndATooLongNumberAreRefusedAloud) {
+    const qint64 code = reservation("2026-12-14", "19:00", "홍길동", 4);
+    execCredit(u8("UPDATE Reservation SET TelNum = '010' WHERE Code = ?"), {code});
+    auto w = open();
+    SpreadDriver d(*w->spList);
+    const int entry = w->spList->MaxRows();
+    struct Case {
+        int col, row;
+        const char* typed;
+        const char* shown;
+        const char* box;
+    } cases[] = {
+        {B::cMemNum, 1, "-5", "4", "[인원수]은(는) 0 이상이어야 합니다."},
+        {B::cTelNum, 1, "0101234567890123456", "010", "[전화번호]은(는) 최대 15자까지 입력할 수 있습니다."},
+        {B::cMemNum, entry, "-5", "", "[인원수]은(는) 0 이상이어야 합니다."},
+        {B::cTelNum, entry, "0101234567890123456", "", "[전화번호]은(는) 최대 15자까지 입력할 수 있습니다."},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        d.clickCell(B::cDate, 2 == c.row ? 1 : 2);
+        d.clickCell(c.col, c.row);
+        d.type(u8(c.typed));
+        d.press(Qt::Key_Return);
+        d.flush();
+        const std::string what = std::to_string(c.col) + " " + c.typed;
+        EXPECT_EQ(prompts.texts(), QStringList{u8(c.box)}) << what;
+        EXPECT_EQ(w->spList->GetText(c.col, c.row), u8(c.shown)) << what;
+    }
+    EXPECT_EQ(field(code, "MemNum") + u8("|") + field(code, "TelNum"), u8("4|010"));
+    EXPECT_EQ(reservations(), 1);
+}
+
 TEST_F(Book, StoredValuesAreCheckedAgainstTheirFields) {
     using reservations::Field;
     struct Case {
@@ -307,6 +341,7 @@ TEST_F(Book, StoredValuesAreCheckedAgainstTheirFields) {
         {Field::Name, "", false},                   {Field::Memo, "", true},
         {Field::MemNum, "12", true},                {Field::MemNum, "1.5", false},
         {Field::MemNum, "3000000000", false},       {Field::MemNum, "x", false},
+        {Field::MemNum, "-5", false},               {Field::MemNum, "0", true},
         {Field::Earnest, "100,000,000", true},      {Field::Earnest, "100,000,001", false},
         {Field::RDate, "", false},                  {Field::RTime, "10:30:00", false},
     };
