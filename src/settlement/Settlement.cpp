@@ -414,7 +414,7 @@ Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::
                                  Currency cashDiff) {
     Corrected done;
     for (const QuantityLine& l : lines)
-        if (l.quantity < 0) return Refused{Refusal::NegativeQuantity, l.code};
+        if (l.quantity < Decimal4()) return Refused{Refusal::NegativeQuantity, l.code};
     std::optional<DbFailure> fail;
     sql::Transaction tr(db);
     if (!tr.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
@@ -428,15 +428,15 @@ Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::
         if ((fail = load(db, rs, sumSql, {p.start, p.end, l.code, l.gubun}))) return *fail;
         // Compared and subtracted at four decimals, exactly: a sum beyond what stock holds is
         // refused rather than taken for unchanged.
-        const std::optional<Decimal4> change = products::StockChange(sql::toDouble(rs.row(0)[0]), l.quantity);
+        const std::optional<Decimal4> stored = products::StockFigure(sql::toDouble(rs.row(0)[0]));
+        const std::optional<Decimal4> change =
+            stored && products::isStockFigure(l.quantity) ? products::StockSum(l.quantity, Decimal4() - *stored) : std::nullopt;
         if (!change) return Refused{Refusal::BadFigure, l.code};
         if (*change == Decimal4()) continue;
         // Every figure of the period values the quantity: one past the money range is refused.
         const auto product = ReadProductFacts(db, l.code);
         if (!product) return product.failure();
-        const std::optional<Decimal4> quantity = Decimal4::fromDouble(l.quantity);
-        if (!quantity) return Refused{Refusal::BadFigure, l.code};
-        if (*product && !CheckedItemAmount((*product)->salePrice, *quantity)) return Refused{Refusal::AmountTooLarge, l.code};
+        if (*product && !CheckedItemAmount((*product)->salePrice, l.quantity)) return Refused{Refusal::AmountTooLarge, l.code};
         const double diff = change->toDouble();
         if ((fail = run(db,
                         QStringLiteral("INSERT INTO SaleView (PCode, DealDate, Quant, Gubun, TableNo)"

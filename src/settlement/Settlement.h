@@ -167,7 +167,7 @@ Outcome<std::optional<Currency>> WholeSalePrice(sql::Database& db, const QString
 
 struct QuantityLine {
     QString code;
-    double quantity = 0;  // as the grid shows it now
+    Decimal4 quantity;    // as the grid shows it now
     int gubun = 0;        // 0 sold, 1 service
 };
 struct Corrected {

@@ -48,9 +48,10 @@ QString amountRangeText() {
         .arg(moneyText(Currency::largest()));
 }
 
-double cellNumber(const QString& text) {
-    double v = 0;
-    return Spread::ParseNumber(text, v) ? v : 0;
+// A quantity cell as stock figures are read: an empty cell is 0, a text no quantity can hold
+// has no value (and is refused, never taken for 0).
+std::optional<Decimal4> cellQuantity(const QString& text) {
+    return text.trimmed().isEmpty() ? std::optional<Decimal4>(Decimal4()) : ParseQuantity(text);
 }
 
 void designGrid(Spread& g, const QString (&heads)[3], const double (&widths)[3], bool editableQty) {
@@ -438,8 +439,8 @@ void SettlementSummaryWindow::quantityEdited(int row, const QString& before) {
         MsgInfo(QStringLiteral("삭제된 메뉴입니다. 판매량을 수정할 수 없습니다."));
         return;
     }
-    const std::optional<Decimal4> now = Decimal4::fromDouble(cellNumber(typed));
-    const std::optional<Decimal4> was = Decimal4::fromDouble(cellNumber(before));
+    const std::optional<Decimal4> now = cellQuantity(typed);
+    const std::optional<Decimal4> was = cellQuantity(before);
     // Each edit books what it changed, so gaps the period already had (discounts, fees, credit)
     // never turn into cash. A quantity whose amount, or a figure it moves, passes the money range
     // is refused before anything changes.
@@ -488,12 +489,20 @@ void SettlementSummaryWindow::saveCorrection() {
     if (!RunPasswordGate(m_basic, 1, this)) return;
     if (!okCancel(QStringLiteral("해당 날짜의 결산정보를 수정하시겠습니까?"), QStringLiteral("결산수정"))) return;
     std::vector<QuantityLine> lines;
-    auto collect = [&lines](const Spread& g, int gubun) {
-        for (int r = 1, n = itemRows(g); r <= n; ++r)
-            lines.push_back({GetCellText(g, 4, r), cellNumber(GetCellText(g, 2, r)), gubun});
+    QString unreadable;  // the code of a line whose quantity no stock figure holds
+    auto collect = [&lines, &unreadable](const Spread& g, int gubun) {
+        for (int r = 1, n = itemRows(g); r <= n; ++r) {
+            const std::optional<Decimal4> q = cellQuantity(GetCellText(g, 2, r));
+            if (!q && unreadable.isEmpty()) unreadable = GetCellText(g, 4, r);
+            lines.push_back({GetCellText(g, 4, r), q.value_or(Decimal4()), gubun});
+        }
     };
     collect(*grdList, 0);
     collect(*grdList2, 1);
+    if (!unreadable.isEmpty()) {
+        MsgInfo(amountRangeText() + QStringLiteral("\n\n메뉴코드: ") + unreadable);
+        return;
+    }
     // The rows go under the period the grids show, whatever the date boxes were changed to since.
     const auto r = SaveCorrection(m_basic, m_searched, lines, m_cashDiff);
     if (r.failed()) {

@@ -652,7 +652,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     double stews = 0;
     for (const auto& item : before->sold)
         if (item.code == stew) stews = item.quantity;
-    const auto fixed = settlement::SaveCorrection(office, {settlement::kNoStamp, stamp}, {{stew, stews + 1, 0}},
+    const auto fixed = settlement::SaveCorrection(office, {settlement::kNoStamp, stamp}, {{stew, *Decimal4::fromDouble(stews + 1), 0}},
                                                   dayW(products[0].salePrice));
     ASSERT_TRUE(fixed.ok());
     EXPECT_EQ(fixed->rows, 1);

@@ -2,6 +2,7 @@
 // stock moved and given back, and what a payment made in the closing's second keeps.
 #include "settlement/Settlement.h"
 #include "SettlementFixture.h"
+#include "support/Quantities.h"
 
 namespace pel::test {
 namespace {
@@ -27,9 +28,9 @@ protected:
 
 TEST_F(Corrections, OnlyChangedQuantitiesAreStoredUnderTheClosingAndMoveStock) {
     const std::vector<QuantityLine> lines{
-        {"000001", 3, 0},  // one more sold
-        {"000002", 0, 0},  // the one sold taken back
-        {"000003", 1, 1},  // service unchanged
+        {"000001", Qty("3"), 0},  // one more sold
+        {"000002", Qty("0"), 0},  // the one sold taken back
+        {"000003", Qty("1"), 1},  // service unchanged
     };
     const auto r = settlement::SaveCorrection(gDBBasic, day, lines, Currency::fromWhole(1000));
     ASSERT_TRUE(r.ok());
@@ -52,7 +53,7 @@ TEST_F(Corrections, OnlyChangedQuantitiesAreStoredUnderTheClosingAndMoveStock) {
 }
 
 TEST_F(Corrections, CancellingTakesBackOnlyTheCorrectionsAndKeepsThePaymentOfThatSecond) {
-    ASSERT_TRUE(settlement::SaveCorrection(gDBBasic, day, {{"000001", 5, 0}}, Currency::fromWhole(24000)).ok());
+    ASSERT_TRUE(settlement::SaveCorrection(gDBBasic, day, {{"000001", Qty("5"), 0}}, Currency::fromWhole(24000)).ok());
     EXPECT_DOUBLE_EQ(nowStock("000001"), 47);
     const QStringList before = saleViewRows();
 
@@ -74,12 +75,12 @@ TEST_F(Corrections, CancellingTakesBackOnlyTheCorrectionsAndKeepsThePaymentOfTha
 
 TEST_F(Corrections, ACorrectionNeedsTheClosingAndAllOfItLandsOrNone) {
     // Not ending at a closing: nothing written.
-    auto r = settlement::SaveCorrection(gDBBasic, {day.start, "2026-03-14-23-59-59"}, {{"000001", 3, 0}},
+    auto r = settlement::SaveCorrection(gDBBasic, {day.start, "2026-03-14-23-59-59"}, {{"000001", Qty("3"), 0}},
                                         Currency::fromWhole(8000));
     ASSERT_TRUE(r.refused());
     EXPECT_EQ(r.refusal().reason, settlement::Refusal::NoSettlement);
     // A product deleted since the search: the rows before it are undone as well.
-    r = settlement::SaveCorrection(gDBBasic, day, {{"000001", 3, 0}, {"000009", 1, 0}}, Currency::fromWhole(8000));
+    r = settlement::SaveCorrection(gDBBasic, day, {{"000001", Qty("3"), 0}, {"000009", Qty("1"), 0}}, Currency::fromWhole(8000));
     ASSERT_TRUE(r.refused());
     EXPECT_EQ(r.refusal().reason, settlement::Refusal::ProductGone);
     EXPECT_EQ(r.refusal().detail, "000009");
@@ -87,7 +88,7 @@ TEST_F(Corrections, ACorrectionNeedsTheClosingAndAllOfItLandsOrNone) {
     EXPECT_EQ(depositRows().size(), 2);
     EXPECT_DOUBLE_EQ(nowStock("000001"), 50);
     // Nothing is sold below zero: refused before anything is written.
-    r = settlement::SaveCorrection(gDBBasic, day, {{"000001", 3, 0}, {"000002", -1, 0}}, Currency::fromWhole(-32000));
+    r = settlement::SaveCorrection(gDBBasic, day, {{"000001", Qty("3"), 0}, {"000002", Qty("-1"), 0}}, Currency::fromWhole(-32000));
     ASSERT_TRUE(r.refused());
     EXPECT_EQ(r.refusal().reason, settlement::Refusal::NegativeQuantity);
     EXPECT_EQ(r.refusal().detail, "000002");
@@ -102,7 +103,7 @@ TEST_F(Corrections, ACorrectionNeedsTheClosingAndAllOfItLandsOrNone) {
 // refused with everything it would have written, also the lines before it.
 TEST_F(Corrections, AQuantityWhoseAmountPassesTheMoneyRangeIsRefusedAndNothingIsStored) {
     const QStringList sales = saleViewRows(), deposits = depositRows();
-    const auto r = settlement::SaveCorrection(gDBBasic, day, {{"000003", 2, 1}, {"000001", 99999999999999.0, 0}},
+    const auto r = settlement::SaveCorrection(gDBBasic, day, {{"000003", Qty("2"), 1}, {"000001", Qty("99999999999999"), 0}},
                                               Currency::fromWhole(5));
     ASSERT_TRUE(r.refused());
     EXPECT_EQ(r.refusal().reason, settlement::Refusal::AmountTooLarge);
@@ -116,19 +117,19 @@ TEST_F(Corrections, AQuantityWhoseAmountPassesTheMoneyRangeIsRefusedAndNothingIs
 TEST_F(Corrections, TheStoredSumIsComparedExactly) {
     const struct {
         double sales[2];
-        double typed;
+        const char* typed;
         bool refused;
         int rows;
     } cases[] = {
-        {{0.1, 0.2}, 2.3, false, 0},      // 2 + 0.1 + 0.2 is 2.3000000000000003 as a double
-        {{0.1, 0.2}, 2.3001, false, 1},
-        {{9e14, 9e14}, 1e15, true, 0},  // both figures beyond 64-bit ten-thousandths
+        {{0.1, 0.2}, "2.3", false, 0},      // 2 + 0.1 + 0.2 is 2.3000000000000003 as a double
+        {{0.1, 0.2}, "2.3001", false, 1},
+        {{9e14, 9e14}, "1", true, 0},  // a stored sum beyond what stock arithmetic holds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         ASSERT_TRUE(gDBBasic.exec(QStringLiteral("DELETE FROM SaleView WHERE PCode = '000001' AND Quant <> 2")));
         for (double q : c.sales) saleView("000001", "2026-03-14-13-00-00", q, 0, 3);
-        const auto r = settlement::SaveCorrection(gDBBasic, day, {{"000001", c.typed, 0}}, Currency());
+        const auto r = settlement::SaveCorrection(gDBBasic, day, {{"000001", Qty(c.typed), 0}}, Currency());
         if (c.refused) {
             ASSERT_TRUE(r.refused());
             EXPECT_EQ(r.refusal().reason, settlement::Refusal::BadFigure);
