@@ -137,15 +137,15 @@ std::optional<Decimal4> ParseQuantity(const QString& text) {
     return Decimal4::fromRaw(raw);
 }
 
-std::optional<double> CheckNumberText(const QString& caption, const QString& text, const NumberRule& rule,
+std::optional<Decimal4> CheckNumberText(const QString& caption, const QString& text, const NumberRule& rule,
                                       QString* message) {
     const QString name = QStringLiteral("[") + caption.simplified() + QStringLiteral("]");
-    auto refuse = [&](const QString& why) -> std::optional<double> {
+    auto refuse = [&](const QString& why) -> std::optional<Decimal4> {
         if (message) *message = why;
         return std::nullopt;
     };
     const QString t = text.trimmed();
-    if (t.isEmpty()) return rule.emptyIsZero ? std::optional<double>(0.0) : refuse(name + QStringLiteral("에 숫자를 입력하세요."));
+    if (t.isEmpty()) return rule.emptyIsZero ? std::optional<Decimal4>(Decimal4()) : refuse(name + QStringLiteral("에 숫자를 입력하세요."));
     QString digits = t;
     digits.remove(u',');
     int64_t raw = 0;
@@ -172,8 +172,8 @@ std::optional<double> CheckNumberText(const QString& caption, const QString& tex
         return refuse(rule.negative ? name + QStringLiteral("에는 -%1부터 %1까지 입력할 수 있습니다.").arg(limit)
                                     : name + QStringLiteral("에는 0부터 %1까지 입력할 수 있습니다.").arg(limit));
     }
-    if (!rule.negative && v < 0) return refuse(name + QStringLiteral("은(는) 0 이상이어야 합니다."));
-    return v;
+    if (!rule.negative && raw < 0) return refuse(name + QStringLiteral("은(는) 0 이상이어야 합니다."));
+    return Decimal4::fromRaw(raw);
 }
 
 std::optional<Currency> CheckMoneyText(const QString& caption, const QString& text, const NumberRule& rule,

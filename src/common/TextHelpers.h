@@ -48,13 +48,13 @@ struct NumberRule {
 // The figure of text when rule allows it; otherwise nullopt and *message says why in Korean,
 // naming the field: "[caption]에 숫자를 입력하세요.", more decimals than allowed (never read
 // with the point dropped), a figure beyond the limit with the limit, or below 0.
-std::optional<double> CheckNumberText(const QString& caption, const QString& text, const NumberRule& rule,
-                                      QString* message = nullptr);
+std::optional<Decimal4> CheckNumberText(const QString& caption, const QString& text, const NumberRule& rule,
+                                        QString* message = nullptr);
 // CheckNumberText for an amount, read exactly: the figure as Currency (a lone "-" or an empty text
 // is 0 when rule.emptyIsZero), or no value and *message says why. rule.largest of the money range
 // is Currency::kLargestWhole.
 std::optional<Currency> CheckMoneyText(const QString& caption, const QString& text, const NumberRule& rule,
-                                       QString* message = nullptr);
+                                         QString* message = nullptr);
 
 // ---- texts ----
 

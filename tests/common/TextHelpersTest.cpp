@@ -338,7 +338,7 @@ TEST(CheckNumberText, RefusesWhatTheFieldCannotHoldNamingTheField) {
     for (const Case& c : cases) {
         QString why;
         const auto v = CheckNumberText(textUtf8("재고량"), textUtf8(c.text), *c.rule, &why);
-        EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(v ? std::optional<double>(v->toDouble()) : std::nullopt, c.value) << c.text;
         EXPECT_EQ(why, textUtf8(c.message)) << c.text;
     }
     const NumberRule required{.emptyIsZero = false};
