@@ -441,8 +441,17 @@ std::optional<PurchaseLine> PurchaseBookWindow::writeCell(int key, int col, cons
     }
     case cPrice:
     case cDC: {
-        const std::optional<Currency> amount = ParseMoney(text);
-        if (!amount) return notANumber(col == cPrice ? QStringLiteral("단가") : QStringLiteral("할인금액"));
+        // Read as the box rules read money, so a figure past the range is told as such, not as
+        // "not a number".
+        QString why;
+        const std::optional<Currency> amount =
+            CheckMoneyText(col == cPrice ? QStringLiteral("단가") : QStringLiteral("할인금액"), text,
+                           {.decimals = 4, .largest = static_cast<double>(Currency::kLargestWhole), .emptyIsZero = false},
+                           &why);
+        if (!amount) {
+            MsgInfo(why);
+            return std::nullopt;
+        }
         return shown(SetPurchaseAmount(m_db, key, col == cPrice ? PurchaseAmount::Price : PurchaseAmount::DC, *amount));
     }
     default: return std::nullopt;  // a column that holds no field of the line

@@ -370,6 +370,8 @@ TEST_F(PurchaseBookScreen, TheLargestFiguresShowWholeAndARefusedOneNeverStands) 
     d.editCell(W::cDC, 1, "999999999999999");
     ASSERT_EQ(atBox.count(), 1u);
     EXPECT_EQ(atBox.seen, QStringList{"0 1200 1200 "});
+    EXPECT_EQ(atBox.texts(),
+              QStringList{"[할인금액]에는 -922,337,203,685,477부터 922,337,203,685,477까지 입력할 수 있습니다."});
     EXPECT_EQ(cell(W::cDC, 1), "0");
     EXPECT_EQ(value("SELECT DC||'/'||Total FROM Buy").toString(), line);
     expectBooksAgree("after the refused discount");
