@@ -88,12 +88,13 @@ QString Currency::toPlainString() const {
 
 CardTotalAmounts CardTotalOf(Currency net, Currency fee) {
     const int64_t wholeFee = fee.roundedUnits(Rounding::HalfEven);
-    const int64_t wholeAmount = (net + fee).roundedUnits(Rounding::HalfEven);
-    return {wholeAmount - wholeFee, wholeFee};
+    const Currency amount = net + fee;
+    const int64_t wholeAmount = amount.roundedUnits(Rounding::HalfEven);
+    return {wholeAmount - wholeFee, wholeFee, amount - Currency::fromWhole(wholeAmount)};
 }
 
 CardTotalAmounts EarlierCardTotalOf(Currency net, Currency fee) {
-    return {net.roundedUnits(Rounding::HalfEven), fee.roundedUnits(Rounding::HalfEven)};
+    return {net.roundedUnits(Rounding::HalfEven), fee.roundedUnits(Rounding::HalfEven), Currency()};
 }
 
 }  // namespace pel

@@ -103,18 +103,21 @@ private:
     int64_t m_raw = 0;
 };
 
-// The card takings of one card part as whole numbers: the fee rounded halves to even, the net the
-// card amount (net + fee, rounded the same way) less that fee, so the two always add up to the
-// card amount. The close of a sale stores these in Deposit's card row and in the card total, and
-// every figure of card takings reads a stored card row through this function, so a row stored
-// with fractions (1111.5 / 13.5) counts as the card total holds it (1111 / 14). A whole row is
-// its own figure.
+// The card takings of one card part: the fee whole, rounded halves to even, and the net the card
+// amount (net + fee) less that fee, so the two always add up to the card amount. The card total
+// holds whole numbers (net, fee: the amount rounded the same way less the fee); a card amount with
+// a fraction, which only a setting with decimals gives, keeps it in the takings (fraction). The close
+// of a sale stores these in Deposit's card row and in the card total, and every figure of card
+// takings reads a stored card row through this function, so a row stored with fractions
+// (1111.5 / 13.5) counts as the card total holds it (1111 / 14). A whole row is its own figure.
 struct CardTotalAmounts {
-    int64_t net = 0;
+    int64_t net = 0;    // as the card total holds it
     int64_t fee = 0;
-    Currency netMoney() const { return Currency::fromWhole(net); }
+    Currency fraction;  // what the card amount has beyond the whole amount the card total holds
+    Currency netMoney() const { return Currency::fromWhole(net) + fraction; }
     Currency feeMoney() const { return Currency::fromWhole(fee); }
-    bool operator==(const CardTotalAmounts&) const = default;
+    // The card total's key: the whole figures it holds.
+    bool operator==(const CardTotalAmounts& o) const { return net == o.net && fee == o.fee; }
 };
 CardTotalAmounts CardTotalOf(Currency net, Currency fee);
 // The card total an earlier version wrote for a card row with fractions: each half rounded alone

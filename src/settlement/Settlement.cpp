@@ -123,7 +123,7 @@ std::optional<DbFailure> readPayments(sql::Database& db, const Period& p, std::v
         int rc;
         while ((rc = st.step()) == SQLITE_ROW)
             totals[sql::toText(st.value(0))].push_back(
-                {sql::toText(st.value(1)), sql::toText(st.value(2)), {sql::toInt64(st.value(3)), sql::toInt64(st.value(4))}});
+                {sql::toText(st.value(1)), sql::toText(st.value(2)), {sql::toInt64(st.value(3)), sql::toInt64(st.value(4)), Currency()}});
         if (rc != SQLITE_DONE) return failure(db, totalsSql);
     }
 

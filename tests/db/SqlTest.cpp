@@ -140,18 +140,26 @@ TEST(Currency, SumsExactlyWithinTheRange) {
 }
 
 // A card part's whole numbers add up to the card amount: the fee is rounded, the net is the rest.
+// A card amount with a fraction (a setting with decimals) keeps it in the takings, while the card
+// total holds the whole figures.
 TEST(Currency, CardTotalNetAndFeeAddUpToTheAmount) {
-    struct Case { int64_t netRaw, feeRaw, net, fee; };
+    struct Case { int64_t netRaw, feeRaw, net, fee, takenNetRaw; };
     const Case cases[] = {
-        {11115000, 135000, 1111, 14},       // 1,125 at 1.2 %: not 1,112 + 14
-        {243750000, 6250000, 24375, 625},   // 25,000 at 2.5 %
-        {121598250, 1851750, 12160, 185},   // 12,345 at 1.5 %
-        {195195000, 5005000, 19520, 500},   // fractions on both
+        {11115000, 135000, 1111, 14, 11110000},      // 1,125 at 1.2 %: not 1,112 + 14
+        {243750000, 6250000, 24375, 625, 243750000}, // 25,000 at 2.5 %
+        {121598250, 1851750, 12160, 185, 121600000}, // 12,345 at 1.5 %
+        {195195000, 5005000, 19520, 500, 195200000}, // fractions on both
+        {123500, 1500, 12, 0, 125000},               // 12.50 at 1.2 %: the takings keep the 0.50
+        {133380, 1620, 14, 0, 135000},               // 13.50: the card total rounds up, the takings do not
     };
     for (const Case& c : cases) {
         const CardTotalAmounts t = CardTotalOf(Currency::fromRaw(c.netRaw), Currency::fromRaw(c.feeRaw));
         EXPECT_EQ(t.net, c.net) << c.netRaw;
         EXPECT_EQ(t.fee, c.fee) << c.netRaw;
+        EXPECT_EQ(t.netMoney().raw(), c.takenNetRaw) << c.netRaw;
+        EXPECT_EQ((t.netMoney() + t.feeMoney()).raw(), c.netRaw + c.feeRaw) << "the takings are the card amount";
+        // Read back from the row the close stores, the figures are the same.
+        EXPECT_EQ(CardTotalOf(t.netMoney(), t.feeMoney()).netMoney().raw(), c.takenNetRaw) << c.netRaw;
     }
 }
 

@@ -199,8 +199,8 @@ TEST_F(CardTakings, EveryWindowShowsTheSameCardTakings) {
     EXPECT_TRUE(text.contains(QRegularExpression(u8("수금합계\\s+88,126원")))) << text.toStdString();
 }
 
-// The issue's own day: three tables of 1,125 on a card at 1.2 %, stored as an earlier version
-// stored them (1111.5 / 13.5 in Deposit, 1111 / 14 in the card total).
+// A day as an earlier version stored it: three tables of 1,125 on a card at 1.2 % (1111.5 / 13.5 in
+// Deposit, 1111 / 14 in the card total).
 TEST_F(CardTakings, RowsStoredWithFractionsAddUpAsTheirCardTotals) {
     for (int t = 1; t <= 3; ++t) {
         const QString stamp = QStringLiteral("2026-03-14-12-00-0%1").arg(t);
@@ -215,6 +215,54 @@ TEST_F(CardTakings, RowsStoredWithFractionsAddUpAsTheirCardTotals) {
         boxes << w.txtInput[b]->text();
     EXPECT_EQ(boxes, (QStringList{"0", "3,333", "3,333", "42"}));
     EXPECT_EQ(w.grdList3->GetText(2, 1) + "/" + w.grdList3->GetText(3, 1), "3333/42");
+}
+
+// With decimals a card part may have a fraction (25 paid 12.50 by card and 12.50 in cash): the
+// takings keep it in Deposit, the current takings, the summary and the collection list, while the
+// card total holds whole figures (12.50 and 14.50 both round halves to even there).
+TEST_F(CardTakings, ACardPartWithAFractionKeepsItInTheTakings) {
+    appState().gDecimalPlaces = 2;
+    const struct {
+        int table;
+        int due;
+        int64_t cardRaw;
+        const char* deposit;
+        const char* cardTotal;
+    } paid[] = {{1, 25, 125000, "0|12.5|0 1|12.5|0", "1|12|0"}, {2, 29, 145000, "0|14.5|0 1|14.5|0", "1|14|0"}};
+    for (const auto& p : paid) {
+        ticking.at = ticking.at.addSecs(1);
+        addLine(p.table, "000003", 1, p.due, 1);
+        payment::SaleToClose s;
+        s.tableNo = p.table;
+        s.shownDue = whole(p.due);
+        s.tender = {PayKind::Card, Currency::fromRaw(p.cardRaw), whole(p.due) - Currency::fromRaw(p.cardRaw), 1, 1.2};
+        const auto closed = payment::CloseSale(gDBBasic, s);
+        ASSERT_TRUE(closed.ok());
+        ASSERT_EQ(closed->refusal, PayRefusal::None) << p.table;
+        EXPECT_EQ(rows(QStringLiteral("SELECT Gubun || '|' || Kum || '|' || DC FROM Deposit WHERE DealDate = '%1'"
+                                      " ORDER BY Gubun")
+                           .arg(closed->stamp).toUtf8().constData())
+                      .join(' '),
+                  p.deposit);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Code || '|' || TradeKum || '|' || VatKum FROM CardTotal WHERE DealDate = '%1'")
+                           .arg(closed->stamp).toUtf8().constData()),
+                  QStringList{p.cardTotal});
+    }
+    const auto takings = settlement::ReadTakings(gDBBasic);
+    ASSERT_TRUE(takings.ok());
+    EXPECT_EQ(takings->received, whole(54));
+    ASSERT_TRUE(settlement::RecordClosing(gDBBasic, "2026-03-14-22-00-00").ok());
+    const settlement::Period day{"2026-03-14-00-00-00", "2026-03-14-22-00-00"};
+    const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, day);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s->box[settlement::kCard], whole(27));
+    EXPECT_EQ(sumOf(s->cards, false), whole(27));
+    const auto lines = statements::LoadReceipts(gDBBasic, {.fromStamp = "2026-03-14-00-00-01", .toStamp = day.end});
+    ASSERT_TRUE(lines.ok());
+    Currency card;
+    for (const auto& l : *lines)
+        if (l.kind == 1) card += l.amount;
+    EXPECT_EQ(card, whole(27));
 }
 
 }  // namespace
