@@ -72,11 +72,7 @@ std::optional<Currency> Currency::percent(Decimal4 pct, RoundTo to) const {
     return roundedMoney(Wide(m_raw) * pct.raw(), Wide(10000) * 100, to);
 }
 
-std::optional<Currency> Currency::plus(Currency o) const {
-    const Wide sum = Wide(m_raw) + o.m_raw;
-    if (sum > largest().raw() || sum < -largest().raw()) return std::nullopt;
-    return fromRaw(static_cast<int64_t>(sum));
-}
+std::optional<Currency> Currency::plus(Currency o) const { return sum({*this, o}); }
 
 QString Currency::toPlainString() const {
     if (isWhole()) return QString::number(wholeUnits());
