@@ -41,6 +41,26 @@ Currency Currency::rounded(RoundTo to) const {
     return fromRaw(static_cast<int64_t>(divideRounded(m_raw, kPow10[4 - d], to.mode) * kPow10[4 - d]));
 }
 
+std::optional<Currency> Currency::roundedInRange(RoundTo to) const { return roundedMoney(m_raw, 1, to); }
+
+bool Currency::storable(Column column) const {
+    if (m_raw > largest().raw() || m_raw < -largest().raw()) return false;
+    if (column == Column::Currency && isWhole()) return true;
+    // Bound as toDouble() (sql::Statement::bind). A CURRENCY column turns a double without a
+    // fraction into an integer, read back as whole units; any other double is read back through
+    // fromDouble (sql::toCurrency).
+    const double kept = toDouble();
+    if (column == Column::Currency && std::trunc(kept) == kept)
+        return fromWhole(static_cast<int64_t>(kept)) == *this;
+    return fromDouble(kept) == *this;
+}
+
+std::optional<Currency> Currency::storableSum(std::initializer_list<Currency> terms) {
+    const std::optional<Currency> s = sum(terms);
+    if (!s || !s->storable()) return std::nullopt;
+    return s;
+}
+
 std::optional<Currency> Currency::sum(std::initializer_list<Currency> terms) {
     Wide total = 0;
     for (Currency t : terms) total += t.m_raw;

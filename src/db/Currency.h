@@ -72,6 +72,9 @@ public:
 
     // Rounded to decimals places (0..4) the named way.
     Currency rounded(RoundTo to) const;
+    // rounded(), with no value when the rounded figure is past the money range (a figure at the top
+    // with a fraction rounds up past it).
+    std::optional<Currency> roundedInRange(RoundTo to) const;
     // Rounded to whole units the named way, as money and as a count of units.
     Currency whole(Rounding mode) const { return rounded({0, mode}); }
     int64_t roundedUnits(Rounding mode) const { return whole(mode).wholeUnits(); }
@@ -88,6 +91,18 @@ public:
     // The exact sum of terms (each any stored amount); no value when it leaves the money range.
     // Every balance move checks its result with it before anything is written.
     static std::optional<Currency> sum(std::initializer_list<Currency> terms);
+
+    // How a column keeps money. CURRENCY: a whole amount as an integer, one with a fraction as a
+    // double; REAL (a Double column, such as a credit row's PRICE): every amount as a double.
+    enum class Column { Currency, Real };
+    // Whether a column of that kind gives this figure back as written (read as sql::toCurrency
+    // reads it): within the money range and, where it is kept as a double, exact there. A double
+    // has no room for ten-thousandths above about 900 billion, so 922,337,203,685,476.56 would
+    // come back as another figure. Every write of money checks what it stores with it.
+    bool storable(Column column = Column::Currency) const;
+    // sum() of terms, with no value when the result is not storable() in a CURRENCY column: the
+    // figure a balance move writes.
+    static std::optional<Currency> storableSum(std::initializer_list<Currency> terms);
 
     constexpr Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
     constexpr Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
