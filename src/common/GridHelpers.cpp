@@ -68,6 +68,43 @@ private:
     std::vector<int> rows_;
 };
 
+// Keeps the teller of a grid's refused figures: a child of the grid, found by its name, so a grid
+// designed twice still tells each refusal once.
+class RefusalTelling : public QObject {
+public:
+    static RefusalTelling& of(Spread& grid) {
+        if (auto* found = dynamic_cast<RefusalTelling*>(grid.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly)))
+            return *found;
+        return *new RefusalTelling(grid);
+    }
+    FigureRefusalTeller tell;
+
+private:
+    inline static const QString kName = QStringLiteral("refusedFigureTelling");
+    explicit RefusalTelling(Spread& grid) : QObject(&grid) {
+        setObjectName(kName);
+        connect(&grid, &Spread::figureRefused, this, [this, &grid](int col, int row, const QString& typed) {
+            // The box comes once the editor has closed, never inside its commit.
+            grid.runAfterEdit([this, &grid, col, row, typed] {
+                if (tell)
+                    tell(col, row, typed);
+                else
+                    MsgInfo(RefusedFigureText(grid, col, row, typed));
+            });
+        });
+    }
+};
+
+// A cell's limit as a person writes it: groups of three, only the decimals it has.
+QString limitText(double v) {
+    QString t = QString::number(std::fabs(v), 'f', 4);
+    while (t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+    const qsizetype point = t.indexOf(u'.');
+    const QString grouped = groupThousands(point < 0 ? t : t.left(point)) + (point < 0 ? QString() : t.mid(point));
+    return v < 0 ? QStringLiteral("-") + grouped : grouped;
+}
+
 }  // namespace
 
 // ---- design and colours ----
@@ -94,6 +131,24 @@ void CommonSpreadDesign(Spread& grid, const SpreadDesign& design) {
     grid.SetRefStyle(2);
     if (design.oddEven) grid.SetOddEvenRowColor(kSpreadOddRowBack, kSpreadOddRowFore, kSpreadEvenRowBack, kSpreadEvenRowFore);
     if (grid.RowHeadersShow()) grid.SetText(0, 0, QStringLiteral("No"));
+    RefusalTelling::of(grid);
+}
+
+void TellRefusedFigures(Spread& grid, FigureRefusalTeller tell) { RefusalTelling::of(grid).tell = std::move(tell); }
+
+QString RefusedFigureText(const Spread& grid, int col, int row, const QString& typed) {
+    const QString header = grid.DisplayText(col, 0).simplified();
+    const QString name = header.isEmpty() ? QStringLiteral("이 칸") : QStringLiteral("[") + header + QStringLiteral("]");
+    const std::optional<double> lowest = grid.NumberMin(col, row);
+    const std::optional<double> highest = grid.NumberMax(col, row);
+    double v = 0;
+    if (Spread::ParseNumber(typed.trimmed(), v)) {
+        if (lowest && highest)
+            return name + QStringLiteral("에는 %1부터 %2까지 입력할 수 있습니다.").arg(limitText(*lowest), limitText(*highest));
+        if (lowest && v < *lowest) return name + QStringLiteral("은(는) %1 이상이어야 합니다.").arg(limitText(*lowest));
+        if (highest && v > *highest) return name + QStringLiteral("은(는) %1 이하여야 합니다.").arg(limitText(*highest));
+    }
+    return name + QStringLiteral("에 숫자를 입력하세요.");
 }
 
 void SpreadStdColors(Spread& grid) {
@@ -388,9 +443,16 @@ void SetSumFormula(Spread& grid, int col) {
 }
 
 void FollowListGrid(Spread& totalGrid, Spread& listGrid) {
-    QObject::connect(&listGrid, &Spread::colWidthChange, &totalGrid, [&totalGrid, &listGrid](int c1, int c2) {
-        for (int c = c1; c <= c2; ++c) totalGrid.setColWidth(c, listGrid.ColWidth(c));
-    });
+    // Every width the list's columns take, a drag, a figure widened by the program or the stretched
+    // column giving up room, in the list's own pixels: the strip never drifts from the columns.
+    QObject::connect(listGrid.view()->horizontalHeader(), &QHeaderView::sectionResized, &totalGrid,
+                     [&totalGrid](int logical, int, int px) {
+                         if (px <= 0) return;  // a column being hidden
+                         const int unit = totalGrid.UnitType();
+                         totalGrid.setUnitType(UnitTwips);
+                         totalGrid.setColWidth(logical + 1, px * 15.0);
+                         totalGrid.setUnitType(unit);
+                     });
     QObject::connect(&totalGrid, &Spread::lostFocus, &totalGrid, [&totalGrid] { totalGrid.SetActiveCell(0, 0); });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Spread.h"
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct SpreadDesign {
     bool rowMode = false;        // with listMode: the whole active row is highlighted
     bool oddEven = false;        // odd and even rows in the standard colours
 };
+// Every grid it designs tells a figure its number cells refuse (TellRefusedFigures).
 void CommonSpreadDesign(Spread& grid, const SpreadDesign& design);
 void SpreadStdColors(Spread& grid);
 void SpreadListMode(Spread& grid);
@@ -63,6 +65,16 @@ void StretchColumn(Spread& grid, int col);
 // Widens each of cols, where needed, so every figure it holds shows whole (a figure wider than its
 // cell is drawn as "#"). Called after a fill: the widest figure and the decimals set decide.
 void FitFigureColumns(Spread& grid, std::initializer_list<int> cols);
+// A figure a number cell refuses (no number, or past the cell's limits; the cell keeps its figure)
+// is told once the editor has closed, never dropped without a word. By default the box says
+// RefusedFigureText; a screen with a sentence of its own passes tell, which shows its box for
+// the column and what was typed. One teller per grid: a later call replaces the earlier one.
+using FigureRefusalTeller = std::function<void(int col, int row, const QString& typed)>;
+void TellRefusedFigures(Spread& grid, FigureRefusalTeller tell = {});
+// The grid's own sentence, naming the column by its header: "[수량]에 숫자를 입력하세요." for what
+// is no number, else the cell's limits: "[수량]에는 -999,999,999,999부터 999,999,999,999까지 입력할 수
+// 있습니다.", "[판매량]은(는) 0 이상이어야 합니다." or "… 이하여야 합니다."
+QString RefusedFigureText(const Spread& grid, int col, int row, const QString& typed);
 // The report grids' column set-up: dataType is the stored field's type code (1 Boolean, 3 Integer,
 // 4 Long, 5 Currency, 6 Single, 7 Double, 10 Text). Tags the column with dataField in every case.
 void SpreadDataColConfig(Spread& grid, int col, const QString& dataField, int dataType);
@@ -93,8 +105,9 @@ void InitDateCell(Spread& grid, bool bFirstOfMonth);
 void AddTotalRow(Spread& grid, int labelCol, bool bBold);
 void SetSumFormula(Spread& grid, int col);
 void MakeTotalSheet(Spread& totalGrid, Spread& listGrid, int labelCol);
-// The totals strip under a list keeps the list's column widths as they are dragged, and shows no
-// active cell once it has lost the focus. Connect once, when the two grids are made.
+// The totals strip under a list keeps the list's column widths, whether dragged or widened by the
+// program for a figure, and shows no active cell once it has lost the focus. Connect once, when the
+// two grids are made.
 void FollowListGrid(Spread& totalGrid, Spread& listGrid);
 // Subtotal rows (locked, pinned, "[소 계]" in labelCol) after each group of rows with equal keys.
 struct SubTotalOptions {

@@ -38,6 +38,10 @@ CardFeeWindow::CardFeeWindow(sql::Database& db, QWidget* parent) : QWidget(paren
     grdList->setTypeFloatMax(payment::kHighestFee);
     grdList->setEditEnterAction(SpreadEnterAction::None);
     grdList->setMaxRows(1);
+    // A fee the cell refuses (below 0, above 100, no number) is told as an emptied one is.
+    TellRefusedFigures(*grdList, [](int, int, const QString&) {
+        MsgInfo(payment::FeeRefusalText(payment::FeeRefusal::OutOfRange));
+    });
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(6, 6, 6, 6);

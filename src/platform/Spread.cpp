@@ -397,6 +397,18 @@ void Spread::setTypeVAlign(int a) { d->changeScopeFormat([=](spread::Format& f) 
 int Spread::TypeHAlign() const { return d->format(d->col, d->row).hAlign; }
 int Spread::TypeVAlign() const { return d->format(d->col, d->row).vAlign; }
 
+std::optional<double> Spread::NumberMin(int col, int row) const {
+    if (!d->inGrid(col, row)) return std::nullopt;
+    const spread::Format f = d->format(col, row);
+    return f.isNumeric() ? f.min : std::nullopt;
+}
+
+std::optional<double> Spread::NumberMax(int col, int row) const {
+    if (!d->inGrid(col, row)) return std::nullopt;
+    const spread::Format f = d->format(col, row);
+    return f.isNumeric() ? f.max : std::nullopt;
+}
+
 // ---- locking ----
 bool Spread::Lock() const { return d->locked(d->col, d->row); }
 

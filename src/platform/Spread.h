@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTableView;
@@ -115,6 +116,10 @@ public:
     void setTypeVAlign(int a);  // SpreadVAlign
     int TypeHAlign() const;
     int TypeVAlign() const;
+    // The smallest and largest figure a number cell takes; no value where it sets none (and for a
+    // cell that is no number cell).
+    std::optional<double> NumberMin(int col, int row) const;
+    std::optional<double> NumberMax(int col, int row) const;
 
     // ---- locking ----
     bool Lock() const;
@@ -276,6 +281,10 @@ signals:
     void leaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void click(int col, int row);     // row 0 = a column header
     void dblClick(int col, int row);  // row 0 = a column header
+    // A number cell's edit ended on a text the cell does not take (no number, or past its minimum
+    // or maximum): the cell keeps its figure, editMode(…, 0, false) has fired, and this follows it
+    // with what was typed, so the screen can say why.
+    void figureRefused(int col, int row, const QString& typed);
     // A cell's value changed by the user, or a formula cell's computed value changed.
     void change(int col, int row);
     void colWidthChange(int col1, int col2);

@@ -98,6 +98,7 @@ void Spread::Impl::endEdit(bool commit) {
     editor->hide();
     if (hadFocus) view->setFocus(Qt::OtherFocusReason);
     QString newValue = editStart;
+    bool refused = false;
     if (commit && inGrid(c, r)) {
         Format f = format(c, r);
         if (f.isNumeric()) {
@@ -107,6 +108,8 @@ void Spread::Impl::endEdit(bool commit) {
             } else if (Spread::ParseNumber(typed.trimmed(), v) && (!f.min || v >= *f.min) && (!f.max || v <= *f.max)) {
                 int dec = f.type == SpreadCellType::Integer ? 0 : f.decimals;
                 newValue = plainNumber(roundHalfAway(v, dec));
+            } else {
+                refused = true;
             }
         } else {
             newValue = typed;
@@ -120,6 +123,7 @@ void Spread::Impl::endEdit(bool commit) {
         update();
     }
     emit q->editMode(c, r, 0, changed);
+    if (refused) emit q->figureRefused(c, r, typed.trimmed());
     if (changed) emit q->change(c, r);
     emitChanges(ch);
     --transition;

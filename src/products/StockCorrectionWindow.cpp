@@ -40,6 +40,13 @@ void StockCorrectionWindow::InitSheet() {
     spList->setColMerge(SpreadMerge::Restricted);
     spList->setEditEnterAction(SpreadEnterAction::Down);
     spList->setEditModeReplace(true);  // a count is typed over the old figure
+    // A count the cell refuses (beyond its range, no number) is told with the limit.
+    TellRefusedFigures(*spList, [this](int col, int row, const QString& typed) {
+        QString why;
+        if (CheckNumberText(QStringLiteral("현재고"), typed, {.decimals = 99}, &why))
+            why = RefusedFigureText(*spList, col, row, typed);
+        MsgWarn(why, QStringLiteral("재고수정 오류"));
+    });
 }
 
 void StockCorrectionWindow::RefreshSheet() {
@@ -62,18 +69,10 @@ void StockCorrectionWindow::onEditMode(int col, int row, int mode, bool changed)
     if (mode == 1) {
         m_oldText = spList->GetText(col, row);
         // The count is typed over the book figure, as a box selects its text on focus.
-        m_editor = qobject_cast<QLineEdit*>(spList->editor());
-        if (m_editor) m_editor->selectAll();
+        if (auto* editor = qobject_cast<QLineEdit*>(spList->editor())) editor->selectAll();
         return;
     }
-    if (!changed) {
-        // The grid keeps the old figure for a count beyond its range without a word: say why.
-        const QString typed = m_editor ? m_editor->text().trimmed() : QString();
-        QString why;
-        if (!typed.isEmpty() && !CheckNumberText(QStringLiteral("현재고"), typed, {.decimals = 99}, &why))
-            spList->runAfterEdit([why] { MsgWarn(why, QStringLiteral("재고수정 오류")); });
-        return;
-    }
+    if (!changed) return;
     const QString oldText = m_oldText;
     const QString newText = spList->GetText(col, row);
     const QString code = spList->GetText(cCode, row);

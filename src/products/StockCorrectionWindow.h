@@ -7,8 +7,6 @@ namespace pel::sql {
 class Database;
 }
 
-class QLineEdit;
-
 namespace pel {
 
 class StockCorrectionWindow : public ListWindow {
@@ -30,7 +28,6 @@ private:
 
     bool m_toRead = true;
     QString m_oldText;
-    QLineEdit* m_editor = nullptr;  // the grid's editor, still holding the typed text as the edit ends
 };
 
 }  // namespace pel

@@ -38,6 +38,20 @@ const QString kTotalFormula = QStringLiteral("RC8*RC9-RC10");
 QString today() { return clock().now().date().toString(QStringLiteral("yyyy-MM-dd")); }
 QString numberText(double v, int decimals) { return Spread::FormatNumber(v, decimals, false).remove(u','); }
 
+// What a typed quantity, price or discount is held to: the quantity and the price to what their
+// cells take, the discount to the money range.
+NumberRule figureRule(int col) {
+    const double largest = col == PurchaseBookWindow::cDC ? static_cast<double>(Currency::kLargestWhole)
+                                                          : static_cast<double>(kEntryFigureLimit);
+    return {.decimals = 4, .largest = largest, .emptyIsZero = false};
+}
+
+QString figureCaption(int col) {
+    return col == PurchaseBookWindow::cQty     ? QStringLiteral("수량")
+           : col == PurchaseBookWindow::cPrice ? QStringLiteral("단가")
+                                               : QStringLiteral("할인금액");
+}
+
 // The decimals a figure kept in ten-thousandths needs to show whole.
 int placesOf(int64_t tenThousandths) {
     int places = 4;
@@ -124,6 +138,14 @@ PurchaseBookWindow::PurchaseBookWindow(sql::Database& db, QWidget* parent) : QWi
         if (row == 1 && col >= cSumQty) showSums();
     });
     FollowListGrid(*spTotal, *spList);
+    // A figure the cells refuse is told as the book's own check words it.
+    TellRefusedFigures(*spList, [this](int col, int row, const QString& typed) {
+        QString why;
+        const bool figure = col == cQty || col == cPrice || col == cDC;
+        if (!figure || CheckNumberText(figureCaption(col), typed, figureRule(col), &why))
+            why = RefusedFigureText(*spList, col, row, typed);
+        MsgInfo(why);
+    });
 }
 
 void PurchaseBookWindow::InitSheet() {
@@ -203,8 +225,8 @@ void PurchaseBookWindow::RefreshSheet() {
     AddEntryRow();
     spList->setReDraw(true);
     // Widths follow the view, drawn again: the figures and the sums fitted now.
-    FitFigureColumns(*spList, {cQty, cPrice, cTotal});
     showSums();
+    fitFigures();
     spList->SetActiveCell(cTName, spList->MaxRows());
     if (spList->isVisible()) spList->setFocus();
 }
@@ -261,12 +283,14 @@ void PurchaseBookWindow::SetSumFormulas() {
 void PurchaseBookWindow::showSums() {
     const bool any = spList->MaxRows() > 0;
     const std::pair<int, int> sums[] = {{cQty, cSumQty}, {cDC, cSumDC}, {cTotal, cSumTotal}};
-    for (const auto& [shown, sum] : sums) {
-        spTotal->SetText(shown, 1, any ? spList->GetText(sum, 1) : QString());
-        // A sum wider than its column widens it (the strip follows the list's widths).
-        if (const std::optional<Currency> v = any ? ParseMoney(spList->GetText(sum, 1)) : std::nullopt)
-            FitFigureColumn(*spList, shown, MoneyText(*v, shown == cTotal ? 0 : appState().gDecimalPlaces, true));
-    }
+    for (const auto& [shown, sum] : sums) spTotal->SetText(shown, 1, any ? spList->GetText(sum, 1) : QString());
+}
+
+void PurchaseBookWindow::fitFigures() {
+    FitFigureColumns(*spList, {cQty, cPrice, cDC, cTotal});
+    // A sum wider than its column widens it, as the strip shows it; the strip follows the list's
+    // widths.
+    for (int c : {cQty, cDC, cTotal}) FitFigureColumn(*spList, c, spTotal->DisplayText(c, 1));
 }
 
 int PurchaseBookWindow::GetRowCode(int row) const {
@@ -403,6 +427,7 @@ void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, cons
         }
         writeLine(row, *added);
         AddEntryRow();
+        fitFigures();
         DispClientBalance(added->tcode);
         return;
     }
@@ -416,8 +441,8 @@ void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, cons
         return;
     }
     writeLine(row, *changed);
-    FitFigureColumns(*spList, {cQty, cPrice, cTotal});
     showSums();
+    fitFigures();
     DispClientBalance(changed->tcode);
 }
 
@@ -436,18 +461,15 @@ std::optional<PurchaseLine> PurchaseBookWindow::writeCell(int key, int col, cons
     case cMemo: return shown(SetPurchaseMemo(m_db, key, text));
     case cQty: {
         const std::optional<Decimal4> quantity = ParseQuantity(text);
-        if (!quantity) return notANumber(QStringLiteral("수량"));
+        if (!quantity) return notANumber(figureCaption(col));
         return shown(SetPurchaseQuantity(m_db, key, *quantity));
     }
     case cPrice:
     case cDC: {
-        // Read as the box rules read money, so a figure past the range is told as such, not as
+        // Read as the box rules read money, so a figure past the limit is told as such, not as
         // "not a number".
         QString why;
-        const std::optional<Currency> amount =
-            CheckMoneyText(col == cPrice ? QStringLiteral("단가") : QStringLiteral("할인금액"), text,
-                           {.decimals = 4, .largest = static_cast<double>(Currency::kLargestWhole), .emptyIsZero = false},
-                           &why);
+        const std::optional<Currency> amount = CheckMoneyText(figureCaption(col), text, figureRule(col), &why);
         if (!amount) {
             MsgInfo(why);
             return std::nullopt;

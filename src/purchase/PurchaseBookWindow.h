@@ -65,7 +65,11 @@ private:
     void InitSheet();
     void AddEntryRow();
     void SetSumFormulas();
+    // The strip's sums from the hidden sum cells; widths stay as they are.
     void showSums();
+    // Widens the figure columns for the figures stored lines hold and for their sums. Called only
+    // once a figure is stored (or loaded), so a refused one leaves the widths as they were.
+    void fitFigures();
     int GetRowCode(int row) const;
     QString GetRowSupplierCode(int row) const;
     // Writes the line's cells; withFormula gives its amount cell the formula again.

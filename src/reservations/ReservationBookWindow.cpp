@@ -182,6 +182,12 @@ void ReservationBookWindow::InitSheet() {
         spList->setTypeNumberMin(-100000000.0);
         spList->setTypeNumberMax(100000000.0);
     }
+    // A figure the cells refuse is told as the book's own check words it.
+    TellRefusedFigures(*spList, [this](int col, int row, const QString& typed) {
+        const auto field = reservations::FieldByTag(spList->ColIDOf(col));
+        const std::optional<QString> why = field ? reservations::CheckFieldText(*field, typed) : std::nullopt;
+        MsgInfo(why.value_or(RefusedFigureText(*spList, col, row, typed)));
+    });
 }
 
 void ReservationBookWindow::showEvent(QShowEvent* e) {

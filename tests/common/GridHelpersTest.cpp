@@ -326,6 +326,85 @@ TEST(TotalRow, MakeTotalSheetMirrorsTheList) {
     EXPECT_EQ(fresh.CellBackColor(1, 1), kTotalRowColor);
 }
 
+// ---- refused figures ----
+
+// A figure a number cell refuses is told once its editor has closed, in the grid's own sentence
+// naming the column and the cell's limits; the cell keeps its figure.
+TEST(RefusedFigures, ToldWithTheColumnAndItsLimits) {
+    test::ScriptedPrompter prompter;
+    Spread g;
+    g.resize(700, 300);
+    g.setMaxCols(5);
+    g.setMaxRows(3);
+    CommonSpreadDesign(g, {});
+    for (int c = 1; c <= 5; ++c) g.SetText(c, 0, QStringList{"수량", "판매량", "할인", "금액", "수수료(%)"}[c - 1]);
+    SpreadDecimalCol(g, 1, 2);                 // -999,999,999,999 to 999,999,999,999
+    SpreadQuantityCol(g, 2);
+    g.setCol(2);
+    g.setRow(-1);
+    g.setTypeNumberMin(0);                     // nothing below 0
+    SpreadIntegerCol(g, 3);
+    g.setTypeFloatMax(5000.5);                 // nothing above 5,000.5 (Col is still 3)
+    SpreadCheckedDecimalCol(g, 4, 2);          // any figure: the window checks it
+    g.setColType(5, SpreadCellType::Float);
+    g.setColDecimals(5, 3);
+    g.setCol(5);
+    g.setTypeFloatMin(0.5);
+    g.setTypeFloatMax(100);
+    const struct {
+        int col;
+        const char* typed;
+        const char* box;
+    } cases[] = {
+        {1, "1000000000000", "[수량]에는 -999,999,999,999부터 999,999,999,999까지 입력할 수 있습니다."},
+        {1, "-999999999999.5", "[수량]에는 -999,999,999,999부터 999,999,999,999까지 입력할 수 있습니다."},
+        {2, "-5", "[판매량]은(는) 0 이상이어야 합니다."},
+        {2, "1,5", "[판매량]에 숫자를 입력하세요."},
+        {3, "5001", "[할인]은(는) 5,000.5 이하여야 합니다."},
+        {4, "-", "[금액]에 숫자를 입력하세요."},
+        {4, ".", "[금액]에 숫자를 입력하세요."},
+        {5, "0.25", "[수수료(%)]에는 0.5부터 100까지 입력할 수 있습니다."},
+    };
+    test::SpreadDriver d(g);
+    for (const auto& c : cases) {
+        prompter.clear();
+        g.SetText(c.col, 1, "7");
+        d.editCell(c.col, 1, QString::fromLatin1(c.typed));
+        test::SpreadDriver::flush();
+        EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(c.box)}) << c.typed;
+        EXPECT_EQ(g.GetText(c.col, 1), "7") << c.typed;
+    }
+    // What the cells take is not told.
+    prompter.clear();
+    for (const auto& [col, typed] : {std::pair{1, "999999999999"}, {2, "0"}, {3, "-5000.5"}, {4, "5000000000000"}, {5, "0.5"}})
+        d.editCell(col, 1, QString::fromLatin1(typed));
+    test::SpreadDriver::flush();
+    EXPECT_EQ(prompter.texts(), QStringList{});
+}
+
+// A screen's own teller takes the place of the grid's sentence, once, however often the grid is
+// designed.
+TEST(RefusedFigures, AScreensOwnTellerReplacesTheGridsSentence) {
+    test::ScriptedPrompter prompter;
+    Spread g;
+    g.resize(400, 200);
+    g.setMaxCols(2);
+    g.setMaxRows(2);
+    CommonSpreadDesign(g, {});
+    SpreadDecimalCol(g, 2, 0);
+    QStringList told;
+    TellRefusedFigures(g, [&](int col, int row, const QString& typed) {
+        told << QStringLiteral("%1 %2 %3").arg(col).arg(row).arg(typed);
+        MsgInfo(QStringLiteral("화면의 문장"));
+    });
+    CommonSpreadDesign(g, {});  // designed again: still one teller, the screen's
+    test::SpreadDriver d(g);
+    d.editCell(2, 2, "1000000000000");
+    test::SpreadDriver::flush();
+    EXPECT_EQ(told, QStringList{"2 2 1000000000000"});
+    EXPECT_EQ(prompter.texts(), QStringList{"화면의 문장"});
+}
+
 // ---- design and formats ----
 
 TEST(SpreadDesign, ListAndEntryGrids) {

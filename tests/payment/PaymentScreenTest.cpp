@@ -441,4 +441,22 @@ TEST_F(Counter, CardFeeRegisterRefusesAFeeThatIsNotANumber) {
     EXPECT_EQ(basic("SELECT VAT FROM Card WHERE CODE = 2"), QStringList{"1.5"});
 }
 
+// A fee the cell itself refuses (below 0, above 100, no number) is told as an emptied one is,
+// before any question, and nothing is stored.
+TEST_F(Counter, CardFeeRegisterTellsAFeeTheCellRefuses) {
+    CardFeeWindow w(gDBBasic);
+    w.show();
+    w.InitForm();
+    Spread& g = *w.grdList;
+    SpreadDriver drive(g);
+    for (const char* typed : {"-5", "-0.001", "100.5", "1,5"}) {
+        prompts.clear();
+        drive.editCell(2, 1, QString::fromLatin1(typed));
+        SpreadDriver::flush();
+        EXPECT_EQ(prompts.texts(), QStringList{"수수료(%)는 0에서 100 사이로 입력하여 주십시오."}) << typed;
+        EXPECT_EQ(g.GetText(2, 1), "1.5") << typed;
+    }
+    EXPECT_EQ(basic("SELECT VAT FROM Card WHERE CODE = 2"), QStringList{"1.5"});
+}
+
 }  // namespace pel::test

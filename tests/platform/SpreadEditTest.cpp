@@ -168,6 +168,67 @@ TEST_F(SpreadEvents, NumberCellsRefuseWhatIsNotANumber) {
     EXPECT_EQ(log.only({"editMode"}).last(), "editMode 2 1 0 0");
 }
 
+// A figure the cell does not take is reported with what was typed, after the edit's end, so the
+// screen can say why; a figure taken or a text cell reports nothing.
+TEST_F(SpreadEvents, ARefusedFigureIsReportedWithWhatWasTyped) {
+    g.setColType(2, SpreadCellType::Float);
+    g.setCol(2);
+    g.setRow(-1);
+    g.setTypeFloatMin(-100);
+    g.setTypeFloatMax(100);
+    g.setColType(3, SpreadCellType::Integer);  // no limits of its own
+    const struct {
+        int col;
+        const char* typed;
+        const char* reported;  // "" = nothing
+        const char* kept;
+    } cases[] = {{2, "500", "500", "7"},     {2, "-100.5", "-100.5", "7"}, {2, "1,5", "1,5", "7"},  {2, "-", "-", "7"},
+                 {2, ".", ".", "7"},         {2, "100", "", "100"},      {3, "99999999999999", "", "99999999999999"},
+                 {3, "12,34", "12,34", "7"}, {4, "abc", "", "abc"}};
+    SpreadDriver drv(g);
+    for (const auto& c : cases) {
+        g.SetText(c.col, 1, "7");
+        SpreadEventLog log(g, false);
+        QStringList reported;
+        const auto conn = QObject::connect(&g, &Spread::figureRefused, [&](int col, int row, const QString& typed) {
+            reported << QStringLiteral("figureRefused %1 %2 %3").arg(col).arg(row).arg(typed);
+            log.lines << reported.last();
+        });
+        drv.editCell(c.col, 1, QString::fromLatin1(c.typed));
+        QObject::disconnect(conn);
+        const QString want = *c.reported ? QStringLiteral("figureRefused %1 1 %2").arg(c.col).arg(c.reported) : QString();
+        EXPECT_EQ(reported, want.isEmpty() ? QStringList{} : QStringList{want}) << c.typed;
+        EXPECT_EQ(g.GetText(c.col, 1), c.kept) << c.typed;
+        if (!want.isEmpty()) {
+            // After the edit's end, which reports no change.
+            const QStringList order = log.only({"editMode", "figureRefused"});
+            EXPECT_EQ(order.mid(order.size() - 2), (QStringList{QStringLiteral("editMode %1 1 0 0").arg(c.col), want}))
+                << c.typed;
+        }
+    }
+}
+
+// A number cell's limits as set on its column; a text cell and a cell outside the grid have none.
+TEST_F(SpreadEvents, NumberLimitsOfACell) {
+    g.setColType(2, SpreadCellType::Number);
+    g.setCol(2);
+    g.setRow(-1);
+    g.setTypeNumberMin(0);
+    g.setColType(3, SpreadCellType::Float);
+    g.setCol(3);
+    g.setTypeFloatMin(-5);
+    g.setTypeFloatMax(5);
+    g.setRow(2);
+    g.setTypeFloatMax(9);  // one cell of its own
+    EXPECT_EQ(g.NumberMin(2, 1), 0.0);
+    EXPECT_EQ(g.NumberMax(2, 1), std::nullopt);
+    EXPECT_EQ(g.NumberMin(3, 1), -5.0);
+    EXPECT_EQ(g.NumberMax(3, 1), 5.0);
+    EXPECT_EQ(g.NumberMax(3, 2), 9.0);
+    EXPECT_EQ(g.NumberMin(1, 1), std::nullopt);
+    EXPECT_EQ(g.NumberMin(2, 99), std::nullopt);
+}
+
 // A figure typed with more decimals than the cell keeps is rounded, never read with its point dropped.
 TEST_F(SpreadEvents, NumberCellsRoundExtraDecimalsInsteadOfDroppingThePoint) {
     struct Case {

@@ -376,3 +376,109 @@ TEST_F(PurchaseBookScreen, TheLargestFiguresShowWholeAndARefusedOneNeverStands) 
     EXPECT_EQ(value("SELECT DC||'/'||Total FROM Buy").toString(), line);
     expectBooksAgree("after the refused discount");
 }
+
+// A figure the quantity, price or discount cell refuses is told in the book's own words, and the
+// line stays as stored.
+TEST_F(PurchaseBookScreen, AFigureTheCellsRefuseIsTold) {
+    const QString limit = QStringLiteral("에는 -999,999,999,999부터 999,999,999,999까지 입력할 수 있습니다.");
+    const struct {
+        int decimals;
+        int col;
+        const char* typed;
+        QString box;
+    } cases[] = {{0, W::cPrice, "1000000000000", "[단가]" + limit},
+                 {2, W::cPrice, "999999999999999", "[단가]" + limit},
+                 {2, W::cPrice, "-1000000000000", "[단가]" + limit},
+                 {0, W::cQty, "1000000000000", "[수량]" + limit},
+                 {2, W::cQty, "1,5", "[수량]에 숫자를 입력하세요."},
+                 {0, W::cDC, "12,34", "[할인금액]에 숫자를 입력하세요."},
+                 {0, W::cDC, "-", "[할인금액]에 숫자를 입력하세요."}};
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
+    const QString stored = value("SELECT Quantity||'/'||Price||'/'||DC||'/'||Total FROM Buy").toString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        appState().gDecimalPlaces = c.decimals;
+        open();
+        test::SpreadDriver d(*grid);
+        const QString before = cell(c.col, 1);
+        prompts.clear();
+        d.editCell(c.col, 1, QString::fromLatin1(c.typed));
+        test::SpreadDriver::flush();
+        EXPECT_EQ(prompts.texts(), QStringList{c.box});
+        EXPECT_EQ(cell(c.col, 1), before);
+        EXPECT_EQ(value("SELECT Quantity||'/'||Price||'/'||DC||'/'||Total FROM Buy").toString(), stored);
+        book.reset();
+    }
+    expectBooksAgree("after the refused figures");
+}
+
+namespace {
+// The totals strip against the list: each shown column of the strip as wide as the list's.
+QStringList stripDrift(const Spread& list, const Spread& strip) {
+    QStringList out;
+    for (int c = 1; c <= W::cMemo; ++c) {
+        if (list.IsColHidden(c)) continue;
+        const int want = list.view()->columnWidth(c - 1), got = strip.view()->columnWidth(c - 1);
+        if (want != got) out << QStringLiteral("column %1: list %2, strip %3").arg(c).arg(want).arg(got);
+    }
+    return out;
+}
+std::vector<int> columnWidths(const Spread& g) {
+    std::vector<int> w;
+    for (int c = 1; c <= W::cMemo; ++c) w.push_back(g.view()->columnWidth(c - 1));
+    return w;
+}
+}  // namespace
+
+// Totals as wide as the figures the book takes show whole, never as "#": 800 lines of
+// 999,999,999,999 and a discount of -800,000,000,000,000. The strip keeps to the list's columns.
+TEST_F(PurchaseBookScreen, TotalsShowWholeAndTheStripKeepsToTheColumns) {
+    ASSERT_TRUE(gDBBasic.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 800) "
+        "INSERT INTO Buy (CODE, BuyDate, TCode, PCode, Quantity, Price, DC, Total, Bigo) "
+        "SELECT i, '2026-03-15', '000001', '000001', 1, 999999999999, 0, 999999999999, '' FROM n"));
+    ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = NowBalance + 799999999999200 WHERE CODE = '000001'"));
+    ASSERT_TRUE(gDBBasic.exec("UPDATE Product SET NowStock = NowStock + 800 WHERE Code = '000001'"));
+    expectBooksAgree("800 lines laid down");
+    open();
+    const auto unfit = [&] {
+        return (test::unfitCells(*grid, {W::cQty, W::cPrice, W::cDC, W::cTotal}) +
+                test::unfitCells(*book->spTotal, {W::cQty, W::cDC, W::cTotal}))
+            .join('|');
+    };
+    EXPECT_EQ(book->spTotal->DisplayText(W::cTotal, 1), "799,999,999,999,200");
+    EXPECT_EQ(unfit(), "");
+    EXPECT_EQ(stripDrift(*grid, *book->spTotal), QStringList{});
+    book.reset();
+
+    ASSERT_TRUE(gDBBasic.exec("DELETE FROM Buy"));
+    ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = BaseBalance"));
+    ASSERT_TRUE(gDBBasic.exec("UPDATE Product SET NowStock = BaseStock"));
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    open();
+    test::SpreadDriver d(*grid);
+    d.editCell(W::cDC, 1, "-800000000000000");
+    ASSERT_EQ(prompts.count(), 0u) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(book->spTotal->DisplayText(W::cDC, 1), "-800,000,000,000,000");
+    EXPECT_EQ(book->spTotal->DisplayText(W::cTotal, 1), "800,000,000,001,200");
+    EXPECT_EQ(unfit(), "");
+    EXPECT_EQ(stripDrift(*grid, *book->spTotal), QStringList{});
+    expectBooksAgree("after the large discount");
+}
+
+// A discount refused (the supplier's payable would pass the money range) leaves every width as it
+// was, in the list and in the strip.
+TEST_F(PurchaseBookScreen, ARefusedFigureLeavesTheWidthsAsTheyWere) {
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET BaseBalance = 100000000000000, NowBalance = 100000000001200 WHERE CODE = '000001'"));
+    open();
+    const std::vector<int> list = columnWidths(*grid), strip = columnWidths(*book->spTotal);
+    test::SpreadDriver d(*grid);
+    d.editCell(W::cDC, 1, "-900000000000000");
+    test::SpreadDriver::flush();
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(cell(W::cDC, 1), "0");
+    EXPECT_EQ(columnWidths(*grid), list);
+    EXPECT_EQ(columnWidths(*book->spTotal), strip);
+    expectBooksAgree("after the refused discount");
+}

@@ -330,6 +330,34 @@ TEST_F(Book, ANegativeGuestCountAndATooLongNumberAreRefusedAloud) {
     EXPECT_EQ(reservations(), 1);
 }
 
+// A figure past what the guest count and amount cells take is told in the book's own words, not
+// dropped without a word; the stored row keeps its figures.
+TEST_F(Book, AFigureTheCellsRefuseIsTold) {
+    const qint64 code = reservation("2026-12-14", "19:00", "홍길동", 4);
+    auto w = open();
+    SpreadDriver d(*w->spList);
+    struct Case {
+        int col;
+        const char* typed;
+        const char* box;
+    } cases[] = {
+        {B::cMemNum, "3000000000", "[인원수]에는 0부터 2,147,483,647까지 입력할 수 있습니다."},
+        {B::cMemNum, "1,5", "[인원수]에 숫자를 입력하세요."},
+        {B::cEarnest, "100000001", "[계약금]에는 -100,000,000부터 100,000,000까지 입력할 수 있습니다."},
+        {B::cMoneyLeft, "-100000001", "[잔금]에는 -100,000,000부터 100,000,000까지 입력할 수 있습니다."},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        const QString before = w->spList->GetText(c.col, 1);
+        d.editCell(c.col, 1, u8(c.typed));
+        d.flush();
+        EXPECT_EQ(prompts.texts(), QStringList{u8(c.box)}) << c.typed;
+        EXPECT_EQ(w->spList->GetText(c.col, 1), before) << c.typed;
+    }
+    EXPECT_EQ(field(code, "MemNum"), u8("4"));
+    EXPECT_EQ(reservations(), 1);
+}
+
 TEST_F(Book, StoredValuesAreCheckedAgainstTheirFields) {
     using reservations::Field;
     struct Case {
