@@ -7,8 +7,18 @@
 namespace pel::credit {
 
 namespace {
-// A whole amount, halves away from zero, exactly.
-Currency roundWhole(Currency c) { return c.rounded({0, Rounding::HalfAwayFromZero}); }
+// A credit row's TOTAL: a whole amount, halves away from zero, exactly; OutOfRange for code's
+// balance when it rounds past the money range.
+Result<Currency> roundWhole(const QString& code, Currency c) {
+    if (const std::optional<Currency> r = c.roundedInRange({0, Rounding::HalfAwayFromZero})) return *r;
+    return Refused(Refusal::OutOfRange, code);
+}
+
+// The figures of a row as its columns keep them (PRICE is a Double column), or OutOfRange.
+std::optional<Refused> checkRowFigures(const QString& code, Currency price, Currency dc, Currency total) {
+    if (auto r = checkStorable(code, {price}, Currency::Column::Real)) return r;
+    return checkStorable(code, {dc, total});
+}
 
 struct StoredCredit {
     QString clientCode;
@@ -44,6 +54,7 @@ Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& a
     const auto exists = ClientExists(db, rec.clientCode);
     if (!exists.ok()) return exists.failure();
     if (!exists.value()) return Refused(Refusal::ClientUnknown, rec.clientCode);
+    if (auto r = checkRowFigures(rec.clientCode, rec.price, rec.dc, rec.total)) return *r;
 
     const auto next = NextNumber(db, QStringLiteral("CREDIT"), QStringLiteral("CODE"));
     if (!next) {
@@ -129,13 +140,13 @@ Result<CreditWrite> SetCreditAmount(sql::Database& db, long code, CreditAmount f
         case CreditAmount::Dc: w.dc = value; break;
         case CreditAmount::Total: break;
         }
-        if (field == CreditAmount::Total) {
-            w.total = roundWhole(value);
-        } else {
-            const Result<Currency> net = AmountSum(s.clientCode, {w.price, -w.dc});
-            if (!net) return net.refusal();
-            w.total = roundWhole(*net);
-        }
+        Result<Currency> net = value;
+        if (field != CreditAmount::Total) net = AmountSum(s.clientCode, {w.price, -w.dc});
+        if (!net) return net.refusal();
+        const Result<Currency> total = roundWhole(s.clientCode, *net);
+        if (!total) return total.refusal();
+        w.total = *total;
+        if (auto r = checkRowFigures(s.clientCode, w.price, w.dc, w.total)) return *r;
         if (auto m = MoveBalanceIfStored(db, s.clientCode, w.total, s.total); !m) return m;
         if (!db.exec(QStringLiteral("UPDATE CREDIT SET PRICE = ?, DC = ?, TOTAL = ? WHERE CODE = ?"),
                      {money(w.price), money(w.dc), money(w.total), keyOf(code)}))

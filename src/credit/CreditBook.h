@@ -30,9 +30,10 @@ struct CreditRecord {
 };
 
 // Books rec in the caller's open transaction: the customer must exist (refused ClientUnknown /
-// NoClient otherwise), the row takes the highest CODE + 1 and CreditTime "HH-MM-SS" of at, and the
-// customer's NowBalance rises by total. Table names are unqualified, so this works on the credit
-// database or on the main database with the credit database attached. rec.code receives the key.
+// NoClient otherwise; OutOfRange for a figure its column would not give back as written), the row
+// takes the highest CODE + 1 and CreditTime "HH-MM-SS" of at, and the customer's NowBalance rises
+// by total. Table names are unqualified, so this works on the credit database or on the main
+// database with the credit database attached. rec.code receives the key.
 Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& at);
 
 // BookCredit in a transaction of its own (the credit dialog opened outside the payment screen and
@@ -65,7 +66,8 @@ struct CreditWrite {
 
 // The figures of a row: PRICE and DC set TOTAL to PRICE - DC rounded to a whole amount (halves
 // away from zero); TOTAL set directly is rounded the same way. The customer moves by the change
-// of TOTAL.
+// of TOTAL. Refused OutOfRange when TOTAL rounds past the money range, the balance would leave
+// it, or a figure would not be read back as written (PRICE is a Double column).
 enum class CreditAmount { Price, Dc, Total };
 Result<CreditWrite> SetCreditAmount(sql::Database& db, long code, CreditAmount field, Currency value);
 // The row's date. Refused BadDate for a date that is not valid.

@@ -24,7 +24,7 @@ DoneResult MoveBalance(sql::Database& db, const QString& code, Currency add, Cur
     if (!rs.load(db, read, {code})) return DbFailure::fromDatabase(db, read);
     if (rs.RecordCount() == 0) return Refused(Refusal::ClientUnknown, code);
     if (add == less) return Done{};
-    const std::optional<Currency> now = Currency::sum({sql::toCurrency(rs.field(0)), add, -less});
+    const std::optional<Currency> now = Currency::storableSum({sql::toCurrency(rs.field(0)), add, -less});
     if (!now) return Refused(Refusal::OutOfRange, code);
     if (!db.exec(QStringLiteral("UPDATE Client SET NowBalance = ? WHERE CODE = ?"), {QVariant::fromValue(*now), code}))
         return creditFailure(db, kEditFailed);
@@ -41,6 +41,13 @@ DoneResult MoveBalanceIfStored(sql::Database& db, const QString& code, Currency 
 Result<Currency> AmountSum(const QString& code, std::initializer_list<Currency> terms) {
     if (const std::optional<Currency> s = Currency::sum(terms)) return *s;
     return Refused(Refusal::OutOfRange, code);
+}
+
+std::optional<Refused> checkStorable(const QString& subject, std::initializer_list<Currency> amounts,
+                                     Currency::Column column) {
+    for (Currency a : amounts)
+        if (!a.storable(column)) return Refused(Refusal::OutOfRange, subject);
+    return std::nullopt;
 }
 
 QString AmountText(Currency c) { return ExactMoneyText(c); }

@@ -33,7 +33,8 @@ enum class Refusal {
     BadDate,        // a date that is no "YYYY-MM-DD" date
     NoAmount,       // amount and discount both 0 / a credit amount of 0
     OverDue,        // a credit above what remains to pay (subject: the remaining amount, as text)
-    OutOfRange,     // the change would carry the customer's balance past the money range (subject: the code)
+    OutOfRange,     // the change would carry the customer's balance past the money range, or store a
+                    // figure its column would not give back (subject: the code)
 };
 
 struct Refused {
@@ -52,7 +53,8 @@ using DoneResult = Result<Done>;
 // Moves the stored receivable of customer code by add - less (no transaction of its own: run it
 // inside the one that writes the row causing the move). Refused: NoClient for an empty code,
 // ClientUnknown when no customer has it, OutOfRange when the balance it leaves is past the money
-// range (nothing written). The sum is made exactly by Currency::sum, not by the engine.
+// range or would not be read back as written (nothing written). The sum is made exactly by
+// Currency::storableSum, not by the engine.
 DoneResult MoveBalance(sql::Database& db, const QString& code, Currency add, Currency less = Currency());
 
 // MoveBalance for a row being changed or taken back: a customer that is gone since (rows left from an
@@ -63,6 +65,12 @@ DoneResult MoveBalanceIfStored(sql::Database& db, const QString& code, Currency 
 // The exact sum of a row's amounts (a receipt's amount and discount), refused OutOfRange for code's
 // balance when it is past the money range.
 Result<Currency> AmountSum(const QString& code, std::initializer_list<Currency> terms);
+
+// Refused OutOfRange (about subject: the customer's code, or a new one's name) when a column of
+// that kind would not give one of amounts back as written (Currency::storable); every amount a
+// write stores is checked with it before anything is written.
+std::optional<Refused> checkStorable(const QString& subject, std::initializer_list<Currency> amounts,
+                                     Currency::Column column = Currency::Column::Currency);
 
 // Whether a customer with the code is stored.
 Outcome<bool> ClientExists(sql::Database& db, const QString& code);

@@ -110,6 +110,8 @@ DoneResult Customer::Save(sql::Database& db, bool bNew) {
         if (!isDayText(*day)) return Refused(Refusal::BadDate, *day);
     if (auto r = checkClientWidths(*this)) return *r;
     if (!bNew && fldCode.isEmpty()) return Refused(Refusal::NoClient);
+    // The current balance of an edit is made below from the stored one.
+    if (auto r = bNew ? checkStorable(fldName, {m_base, m_now}) : checkStorable(fldCode, {m_base})) return *r;
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kSaveFailed);
     if (bNew) {
@@ -133,7 +135,7 @@ DoneResult Customer::Save(sql::Database& db, bool bNew) {
     // The stored balance moves by the change of the opening balance only: a credit or receipt
     // booked meanwhile on another station stays counted.
     const std::optional<Currency> movedNow =
-        Currency::sum({sql::toCurrency(rs.field(1)), m_base, -sql::toCurrency(rs.field(0))});
+        Currency::storableSum({sql::toCurrency(rs.field(1)), m_base, -sql::toCurrency(rs.field(0))});
     if (!movedNow) return Refused(Refusal::OutOfRange, fldCode);
     const Currency storedNow = *movedNow;
     if (!db.exec(QStringLiteral("UPDATE Client SET Name = ?, BaseBalance = ?, NowBalance = ?, Phone1 = ?, Phone2 = ?,"

@@ -44,7 +44,8 @@ public:
     // opening balance to the stored current balance as a difference, so a move another station made
     // meanwhile is kept; the held current balance becomes the stored one. Refused: NoClient (no code
     // to rewrite), ClientGone (deleted meanwhile), TooLong, BadDate (a birthday or memorial day that
-    // is no date).
+    // is no date), OutOfRange (a balance past the money range or one its column would not give back
+    // as written; about the code, or a new customer's name).
     DoneResult Save(sql::Database& db, bool bNew);
 
     // Deletes the customer of fldCode. Refused: ClientInUse while credit sales or receipts refer to

@@ -36,6 +36,7 @@ DoneResult Receipt::Save(sql::Database& db, bool bNew) {
         return Refused(Refusal::BadDate, fldReceiveDate);
     if (auto r = checkWidth(fldMemo, kMemoWidth, QStringLiteral("메모"))) return *r;
     if (!bNew && fldCode < 1) return Refused(Refusal::NoReceiptKey);
+    if (auto r = checkStorable(fldClientCode, {fldAmount, fldDC})) return *r;
 
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kSaveFailed);
@@ -88,6 +89,13 @@ DoneResult Receipt::Delete(sql::Database& db) {
         return creditFailure(db, kDeleteFailed);
     if (!tx.commit()) return creditFailure(db, kDeleteFailed);
     return Done{};
+}
+
+std::optional<Currency> BalanceAfterReceipt(Currency before, Currency amount, Currency dc) {
+    if (!amount.storable() || !dc.storable()) return std::nullopt;
+    const std::optional<Currency> weight = Currency::sum({amount, dc});
+    if (!weight) return std::nullopt;
+    return Currency::storableSum({before, -*weight});
 }
 
 Outcome<bool> Receipt::Find(sql::Database& db) {

@@ -28,7 +28,9 @@ public:
     // a new receipt lowers its customer by amount + discount; a receipt moved to another customer
     // gives the former one its stored amount + discount back and lowers the new one; otherwise the
     // customer moves by the difference. Refused before anything is written: NoClient (a customer
-    // never looked up), ClientUnknown, BadDate, TooLong, ReceiptGone (rewrite of a deleted receipt).
+    // never looked up), ClientUnknown, BadDate, TooLong, ReceiptGone (rewrite of a deleted receipt),
+    // OutOfRange (amount + discount or a balance past the money range, or an amount that its
+    // column would not give back as written).
     DoneResult Save(sql::Database& db, bool bNew);
 
     // Deletes the receipt of fldCode and gives its amount + discount back. Refused: NoReceiptKey
@@ -38,6 +40,11 @@ public:
     // Loads the receipt of fldCode; false when there is none (the object is left as it was).
     Outcome<bool> Find(sql::Database& db);
 };
+
+// The receivable that a new receipt of amount and dc leaves of before, as Save moves it: no value
+// when the receipt's sum or that receivable is past the money range, or a figure would not be
+// stored as it is. The receipt dialog's 잔액 shows it.
+std::optional<Currency> BalanceAfterReceipt(Currency before, Currency amount, Currency dc);
 
 // One line of the receipts list.
 struct ReceiptRow {

@@ -40,7 +40,7 @@ DoneResult SupplierPayment::Save(sql::Database& db, bool bNew) {
 
     int key = fldCode;
     const std::optional<Currency> weight = PaymentWeight(fldAmount, fldDC);
-    if (!weight) return Refused{Refusal::PayableOutOfRange, fldClientCode};
+    if (!weight || !fldAmount.storable() || !fldDC.storable()) return Refused{Refusal::PayableOutOfRange, fldClientCode};
     Currency less = *weight;  // taken off the payable of fldClientCode
     Currency add;             // given back to it (the stored payment of the same supplier)
     if (bNew) {
@@ -95,6 +95,12 @@ DoneResult SupplierPayment::Delete(sql::Database& db) {
     if (!db.exec(QStringLiteral("DELETE FROM Pay WHERE CODE = ?"), {fldCode})) return errorBoxFailure(db, kDeleteError);
     if (!tr.commit()) return errorBoxFailure(db, kDeleteError);
     return Done{};
+}
+
+std::optional<Currency> PayableAfterPayment(Currency before, Currency amount, Currency dc) {
+    const std::optional<Currency> weight = PaymentWeight(amount, dc);
+    if (!weight || !amount.storable() || !dc.storable()) return std::nullopt;
+    return Currency::storableSum({before, -*weight});
 }
 
 Outcome<bool> SupplierPayment::Find(sql::Database& db) {

@@ -30,8 +30,9 @@ public:
     // a new payment -(amount + DC); the same supplier by the difference; another supplier gives
     // the stored payment back to the old one and takes the new one from the new. Zero moves are
     // skipped. All of it lands or none of it does. Refused: NoPaymentCode (a correction of a
-    // cleared object), PaymentGone, NoSupplierCode, SupplierGone; a failure is told in the error
-    // box "자료를 저장하는 중 오류가 발생했습니다.".
+    // cleared object), PaymentGone, NoSupplierCode, SupplierGone, PayableOutOfRange (amount + DC
+    // or a payable past the money range, or an amount its column would not give back as written:
+    // nothing written); a failure is told in the error box "자료를 저장하는 중 오류가 발생했습니다.".
     DoneResult Save(sql::Database& db, bool bNew);
 
     // Gives the payment back to its supplier's payable and deletes the row, in one transaction.
@@ -57,5 +58,10 @@ Outcome<std::vector<PaymentRow>> LoadPayments(sql::Database& db, const QString& 
 
 // The sum that a payment takes off its supplier's payable; no value past the money range.
 inline std::optional<Currency> PaymentWeight(Currency amount, Currency dc) { return Currency::sum({amount, dc}); }
+
+// The payable that a new payment of amount and dc leaves of before, as Save moves it: no value when
+// the payment's sum or that payable is past the money range, or a figure would not be stored as it
+// is. The payment dialog's 잔액 shows it.
+std::optional<Currency> PayableAfterPayment(Currency before, Currency amount, Currency dc);
 
 }  // namespace pel::purchase

@@ -104,6 +104,9 @@ Outcome<bool> Supplier::Find() {
 DoneResult Supplier::Save(bool isNew) {
     if (!isNew && m_code.isEmpty()) return Refused{Refusal::NoCode, m_code};
     if (auto r = tooLong(fields, isNew ? QString() : m_code)) return *r;
+    // The payable of an edit is made below from the stored one; a new supplier is named by its name.
+    if (!m_base.storable() || (isNew && !m_now.storable()))
+        return Refused{Refusal::OutOfRange, isNew ? fields.name : m_code};
 
     sql::Transaction tx(*m_db);
     if (!tx.active()) return failureOf(*m_db, kSaveFailed);
@@ -139,7 +142,7 @@ DoneResult Supplier::Save(bool isNew) {
     if (!stored.load(*m_db, read, {m_code})) return failureOf(*m_db, kSaveFailed);
     if (stored.RecordCount() == 0) return Refused{Refusal::NotFound, m_code};
     const std::optional<Currency> now =
-        Currency::sum({sql::toCurrency(stored.field(1)), m_base, -sql::toCurrency(stored.field(0))});
+        Currency::storableSum({sql::toCurrency(stored.field(1)), m_base, -sql::toCurrency(stored.field(0))});
     if (!now) return Refused{Refusal::OutOfRange, m_code};
     QStringList sets;
     for (size_t i = 0; i < kHeldTexts; ++i) sets << QString::fromLatin1(kTexts[i].column) + QStringLiteral(" = ?");
@@ -172,7 +175,7 @@ DoneResult Supplier::UpdateBalance(sql::Database& db, const QString& code, Curre
     sql::Snapshot stored;
     if (!stored.load(db, read, {code})) return failureOf(db, kMoveFailed);
     if (stored.RecordCount() == 0) return Refused{Refusal::NotFound, code};
-    const std::optional<Currency> now = Currency::sum({sql::toCurrency(stored.field(0)), add, -less});
+    const std::optional<Currency> now = Currency::storableSum({sql::toCurrency(stored.field(0)), add, -less});
     if (!now) return Refused{Refusal::OutOfRange, code};
     if (!db.exec(QStringLiteral("UPDATE Trader SET NowBalance = ? WHERE CODE = ?"), {QVariant::fromValue(*now), code}))
         return failureOf(db, kMoveFailed);

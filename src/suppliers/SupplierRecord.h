@@ -30,7 +30,8 @@ enum class Refusal {
     NotFound,      // no supplier has the code (another station may have deleted it)
     InUse,         // purchase lines or payments name the supplier: it cannot be deleted
     FieldRefused,  // a text longer than its column: field names the column, limit its width
-    OutOfRange,    // the change would carry the payable past the money range
+    OutOfRange,    // the change would carry the payable past the money range, or store a figure its
+                   // column would not give back as written (Currency::storable)
 };
 
 struct Refused {
@@ -94,17 +95,18 @@ public:
     // starts at the held one. Otherwise rewrites the row of code() and moves its stored payable by
     // (held - stored opening payable); the held payable is then the stored one. Refused: NoCode,
     // NotFound (edit of a supplier deleted meanwhile), FieldRefused (a text too long), OutOfRange
-    // (a payable carried past the money range).
+    // (a payable carried past the money range or one its column would not give back as written;
+    // about the code, or a new supplier's name).
     DoneResult Save(bool isNew);
 
     // Deletes the row of code(); the held values stay. Refused: NotFound, InUse.
     DoneResult Delete();
 
-    // Moves the stored payable of supplier code by add - less, exactly (Currency::sum) on the value
-    // stored at that moment. Opens no transaction: the caller runs it inside the transaction of the
-    // row that causes the move. Refused: NoCode for an empty code, NotFound when no supplier has it,
-    // OutOfRange when the payable it leaves is past the money range (nothing written). Reads and
-    // changes no held value.
+    // Moves the stored payable of supplier code by add - less, exactly, on the value stored at
+    // that moment. Opens no transaction: the caller runs it inside the transaction of the row that
+    // causes the move. Refused: NoCode for an empty code, NotFound when no supplier has it,
+    // OutOfRange when the payable it leaves is past the money range or would not be read back as
+    // written (Currency::storableSum; nothing written). Reads and changes no held value.
     static DoneResult UpdateBalance(sql::Database& db, const QString& code, Currency add, Currency less = Currency());
 
     // Sets the stored payable of supplier code to balance, as the rows that move it give it (the data

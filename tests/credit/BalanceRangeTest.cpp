@@ -70,6 +70,16 @@ TEST_F(BalanceRange, EveryPathRefusesABalancePastTheRange) {
          [&] { Receipt r = receiptOf("000001", whole(922337203685477)); return refusalOf(r.Save(gDBCredit, true)); }},
         {"a receipt whose amount and discount together pass the range", 0, 0, [] {},
          [&] { Receipt r = receiptOf("000001", kTop, whole(1)); return refusalOf(r.Save(gDBCredit, true)); }},
+        // Added in 64 bits the two wrap to -1.1616, which raises a balance of 10,000 to 10,001.1616.
+        {"a receipt of the top with a discount of the top on a balance of 10,000", 10000, 10000, [] {},
+         [&] { Receipt r = receiptOf("000001", kTop, kTop); return refusalOf(r.Save(gDBCredit, true)); }},
+        {"a receipt rewritten to the top with a discount of the top", 10000, 9990,
+         [&] { receipt = storedReceipt("000001", 10); },
+         [&] {
+             Receipt r = receiptOf("000001", kTop, kTop);
+             r.fldCode = receipt;
+             return refusalOf(r.Save(gDBCredit, false));
+         }},
         {"a receipt raised past the range", 0, 0,
          [&] { receipt = storedReceipt("000001", 10); setNow("000001", -whole(922337203685000)); },
          [&] {
@@ -147,4 +157,98 @@ TEST_F(BalanceRange, ABalanceAtTheEdgeOfTheRangeIsKept) {
     c.price = c.total = whole(1000);
     ASSERT_TRUE(AddCredit(gDBCredit, c).ok());
     EXPECT_EQ(now("000001"), 922337203685477);
+}
+
+// A figure read back equals the figure written: a write whose figure a column would give back as
+// another (money with a fraction above about 900 billion, a PRICE past what its Double column
+// holds) is refused with the range sentence and nothing is written, as is a TOTAL that rounds past
+// the range.
+TEST_F(BalanceRange, AFigureAColumnWouldNotGiveBackIsRefused) {
+    struct Case {
+        const char* what;
+        long long base, now;         // customer 000001 as stored
+        std::function<void()> setUp;  // rows the write works on, stored directly
+        std::function<std::optional<Refusal>()> write;
+    };
+    const Currency cents44 = Currency::fromRaw(4400);
+    const Currency nine = whole(900000000000000);
+    auto newCredit = [](Currency price, Currency dc, Currency total) {
+        CreditRecord c;
+        c.clientCode = "000001";
+        c.creditDate = "2026-03-14";
+        c.price = price;
+        c.dc = dc;
+        c.total = total;
+        return refusalOf(AddCredit(gDBCredit, c));
+    };
+    long credit = 0;
+    auto creditOf1000 = [&] { credit = storedCredit("000001", 1000); };
+    auto none = [] {};
+    const Case cases[] = {
+        {"a receipt of 0.44 from a customer owing the top", 0, 922337203685477, none,
+         [&] { Receipt r = receiptOf("000001", cents44); return refusalOf(r.Save(gDBCredit, true)); }},
+        {"a receipt of 900,000,000,000,000.44 less a discount of as much but 0.44", 0, 10000, none,
+         [&] { Receipt r = receiptOf("000001", nine + cents44, -nine); return refusalOf(r.Save(gDBCredit, true)); }},
+        {"a credit priced past what the PRICE column holds", 0, 0, none,
+         [&] { return newCredit(whole(921000000000000), whole(920999999999000), whole(1000)); }},
+        {"a credit's total set to the largest raw figure", 11000, 11000, creditOf1000,
+         [&] { return refusalOf(SetCreditAmount(gDBCredit, credit, CreditAmount::Total, Currency::fromRaw(INT64_MAX))); }},
+        {"a credit's total set to the top and a half", 11000, 11000, creditOf1000,
+         [&] { return refusalOf(SetCreditAmount(gDBCredit, credit, CreditAmount::Total, kTop + Currency::fromRaw(5000))); }},
+        {"a credit's price set to 900,000,000,000,000.44", 11000, 11000, creditOf1000,
+         [&] { return refusalOf(SetCreditAmount(gDBCredit, credit, CreditAmount::Price, nine + cents44)); }},
+        {"a new customer's opening balance of 900,000,000,000,000.44", 0, 0, none,
+         [&] {
+             Customer c;
+             c.fldName = "박영희";
+             c.setFldBaseBalance(nine + cents44);
+             return refusalOf(c.Save(gDBCredit, true));
+         }},
+        {"an opening balance of 0.44 on a balance of 900,000,000,000,000", 0, 900000000000000, none,
+         [&] {
+             Customer c;
+             c.fldCode = "000001";
+             EXPECT_TRUE(c.Find(gDBCredit).value());
+             c.setFldBaseBalance(cents44);
+             return refusalOf(c.Save(gDBCredit, false));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM CREDIT") && gDBCredit.exec("DELETE FROM Receive") &&
+                    gDBCredit.exec("DELETE FROM Client"));
+        addClient("000001", "김철수", c.base, c.now);
+        c.setUp();
+        const QStringList before = test::Dump(gDBCredit);
+        EXPECT_EQ(c.write(), Refusal::OutOfRange);
+        EXPECT_EQ(test::Dump(gDBCredit), before);
+    }
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+// Figures a column keeps are stored and read back as they were written, fractions included.
+TEST_F(BalanceRange, FiguresAColumnKeepsAreReadBackAsWritten) {
+    addClient("000001", "김철수", 10000, 10000);
+    Receipt r = receiptOf("000001", Currency::fromRaw(4400));
+    ASSERT_TRUE(r.Save(gDBCredit, true).ok());
+    CreditRecord c;
+    c.clientCode = "000001";
+    c.creditDate = "2026-03-14";
+    c.price = Currency::fromRaw(1'000'000'000'004'400);  // 100,000,000,000.44
+    c.dc = Currency::fromRaw(4400);
+    c.total = whole(100000000000);
+    ASSERT_TRUE(AddCredit(gDBCredit, c).ok());
+    Customer back;
+    back.fldCode = "000001";
+    ASSERT_TRUE(back.Find(gDBCredit).value());
+    EXPECT_EQ(back.fldNowBalance(), whole(100000010000) - Currency::fromRaw(4400));
+    const auto rows = LoadCreditRows(gDBCredit, "2026-03-14", "2026-03-14", "000001");
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().price, c.price);
+    Receipt stored;
+    stored.fldCode = r.fldCode;
+    ASSERT_TRUE(stored.Find(gDBCredit).value());
+    EXPECT_EQ(stored.fldAmount, Currency::fromRaw(4400));
+    EXPECT_EQ(unbalanced(), "");
 }

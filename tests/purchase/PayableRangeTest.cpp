@@ -90,6 +90,13 @@ TEST_F(PayableRange, EveryPathRefusesAPayablePastTheRange) {
          [&] { SupplierPayment p = paymentOf("000002", kNine); return refusalOf(p.Save(gDBBasic, true)); }},
         {"a payment whose amount and discount together pass the range", [] {},
          [&] { SupplierPayment p = paymentOf("000002", kTop, kTop); return refusalOf(p.Save(gDBBasic, true)); }},
+        // Added in 64 bits the two wrap to -1.1616, which raises a payable of 10,000 to 10,001.1616.
+        {"a payment of the top with a discount of the top on a payable of 10,000",
+         [&] { setPayable("000002", Currency::fromWhole(10000)); },
+         [&] { SupplierPayment p = paymentOf("000002", kTop, kTop); return refusalOf(p.Save(gDBBasic, true)); }},
+        {"a payment rewritten to the top with a discount of the top",
+         [&] { payment = storedPayment("000002", 10); setPayable("000002", Currency::fromWhole(10000)); },
+         [&] { SupplierPayment p = paymentOf("000002", kTop, kTop, payment); return refusalOf(p.Save(gDBBasic, false)); }},
         {"a payment raised on a payable near the bottom",
          [&] { payment = storedPayment("000002", 10); setPayable("000002", -kNine); },
          [&] { SupplierPayment p = paymentOf("000002", kNine, {}, payment); return refusalOf(p.Save(gDBBasic, false)); }},
@@ -141,4 +148,58 @@ TEST_F(PayableRange, AnOpeningPayablePastTheRangeIsRefused) {
     ASSERT_TRUE(edge.Save(false).ok());
     EXPECT_EQ(edge.nowBalance(), kTop);
     EXPECT_EQ(payable("000002"), 922337203685477);
+}
+
+// A figure read back equals the figure written: a payable or a payment whose figure the column would
+// give back as another (money with a fraction above about 900 billion: 800,000,000,000,000 less
+// 1,234.56 came back as ...047,965.375) is refused with the range sentence and nothing is written.
+TEST_F(PayableRange, AFigureAColumnWouldNotGiveBackIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::function<bool()> refusedForRange;
+    };
+    const Currency cents44 = Currency::fromRaw(4400);
+    const Currency eight = Currency::fromWhole(800000000000000);
+    auto paymentRefused = [](SupplierPayment p, bool isNew) { return refusalOf(p.Save(gDBBasic, isNew)) == Refusal::PayableOutOfRange; };
+    auto supplierRefused = [](suppliers::Supplier& s, bool isNew) {
+        const suppliers::DoneResult r = s.Save(isNew);
+        return r.refused() && r.refusal().reason == suppliers::Refusal::OutOfRange;
+    };
+    int payment = 0;
+    const Case cases[] = {
+        {"a payment of 1,234.56 on a payable of 800,000,000,000,000", [&] { setPayable("000002", eight); },
+         [&] { return paymentRefused(paymentOf("000002", Currency::fromRaw(12345600)), true); }},
+        {"a payment of 800,000,000,000,000.44 less a discount of as much but 0.44",
+         [&] { setPayable("000002", Currency::fromWhole(10000)); },
+         [&] { return paymentRefused(paymentOf("000002", eight + cents44, -eight), true); }},
+        {"a payment's discount rewritten to 0.44 on a payable of 800,000,000,000,000",
+         [&] { payment = storedPayment("000002", 10); setPayable("000002", eight); },
+         [&] { return paymentRefused(paymentOf("000002", Currency::fromWhole(10), cents44, payment), false); }},
+        {"a new supplier owing 800,000,000,000,000.44", [] {},
+         [&] {
+             suppliers::Supplier s(gDBBasic);
+             s.fields.name = "새상회";
+             s.setBaseBalance(eight + cents44);
+             return supplierRefused(s, true);
+         }},
+        {"an opening payable of 0.44 on a payable of 800,000,000,000,000", [&] { setPayable("000002", eight); },
+         [&] {
+             suppliers::Supplier s(gDBBasic);
+             s.setCode("000002");
+             EXPECT_TRUE(s.Find().value());
+             s.setBaseBalance(cents44);
+             return supplierRefused(s, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gDBBasic.exec("DELETE FROM Buy") && gDBBasic.exec("DELETE FROM Pay"));
+        ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = BaseBalance"));
+        c.setUp();
+        const QStringList before = test::Dump(gDBBasic);
+        EXPECT_TRUE(c.refusedForRange());
+        EXPECT_EQ(test::Dump(gDBBasic), before);
+    }
+    EXPECT_TRUE(prompts.shown().empty());
 }
