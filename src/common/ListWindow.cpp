@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/AppState.h"
 #include "common/DateWidgets.h"
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
@@ -257,8 +258,9 @@ EntryListWindow::EntryListWindow(const Layout& layout, const Texts& texts, QWidg
     const auto& h = texts.headers;
     SetListColumns(*spList, {h[0], h[1], h[2], h[3], h[4], h[5]}, {0, 12.62, 32.00, 14.62, 14.87, 49.12});
     StretchColumn(*spList, cMemo);
-    SpreadIntegerCol(*spList, cDc);
-    SpreadIntegerCol(*spList, cAmount);
+    // Amounts and their totals by the decimals setting, as the dialogs take them: 1,234.56 is not
+    // shown as 1,235 at two decimals.
+    for (int c : {cAmount, cDc}) SpreadCheckedDecimalCol(*spList, c, appState().gDecimalPlaces);
 
     connect(btnAdd, &QPushButton::clicked, this, [this] { ActionAdd(); });
     connect(btnEdit, &QPushButton::clicked, this, [this] { ActionEdit(); });

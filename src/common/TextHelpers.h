@@ -119,5 +119,13 @@ std::optional<Currency> ParseMoney(const QString& text);
 // Whether text is written as a number by ParseMoney's grammar, whatever its size: a box lets a
 // figure past the range stand while it is typed, and its check names the limit when it is left.
 bool IsNumberText(const QString& text);
+// The decimals a money box's text may have: a stored figure the program put into the box (put) and
+// left as it was keeps its own, up to four, so it is saved unchanged; a typed one no more than
+// gDecimalPlaces.
+int MoneyBoxDecimals(const QString& text, const QString& put);
+// What a balance worked out ahead of its save says when it would leave the money range (or could
+// not be stored as it is): "잔액이 금액 범위(-922,337,203,685,477부터 922,337,203,685,477까지)를
+// 벗어나므로 저장할 수 없습니다."
+QString BalanceRangeText();
 
 }  // namespace pel

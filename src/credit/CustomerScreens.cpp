@@ -154,6 +154,7 @@ void CustomerDialog::setCCode(const QString& code) {
     if (!ShowFound(m_rec.Find(m_db))) return;
     HCTxtName->setText(m_rec.fldName);
     HCTxtBaseBalance->setText(AmountText(m_rec.fldBaseBalance()));
+    m_loadedBase = HCTxtBaseBalance->text();
     HCTxtTel[0]->setText(m_rec.fldTel1);
     HCTxtTel[1]->setText(m_rec.fldTel2);
     HCTxtPost->setText(m_rec.fldZipCode);  // before address 1, which a new postal code clears
@@ -174,10 +175,16 @@ void CustomerDialog::clearBoxes() {
 void CustomerDialog::save() {
     if (CheckRequired(HCTxtName, QStringLiteral("고객명"))) return;
     if (!checkDay(mbBirthDay) || !checkDay(mbMemoDay)) return;
-    const auto base = ParseMoney(HCTxtBaseBalance->text().trimmed().isEmpty() ? QStringLiteral("0")
-                                                                               : HCTxtBaseBalance->text().trimmed());
+    // A figure past the money range is told with the range, not as no number; a typed one takes no
+    // more decimals than the setting.
+    QString why;
+    const std::optional<Currency> base = CheckMoneyText(
+        QStringLiteral("기초 미수금"), HCTxtBaseBalance->text(),
+        {.decimals = MoneyBoxDecimals(HCTxtBaseBalance->text(), m_loadedBase),
+         .largest = static_cast<double>(Currency::kLargestWhole)},
+        &why);
     if (!base) {
-        MsgWarn(QStringLiteral("[기초 미수금]에 숫자를 입력하세요."), QString());
+        MsgWarn(why, QString());
         HCTxtBaseBalance->setFocus();
         return;
     }

@@ -75,6 +75,8 @@ private:
     Customer m_rec;
     int m_mode = 0;
     QString m_savedCode, m_savedName;
+    // The opening balance an edit loaded: left as it is, it is saved unchanged whatever its decimals.
+    QString m_loadedBase;
     ClientListSink* m_sink = nullptr;
 };
 

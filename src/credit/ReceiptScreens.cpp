@@ -34,7 +34,13 @@ QLineEdit* moneyBox(QWidget* parent) {
     b->setAlignment(Qt::AlignRight);
     return b;
 }
-Currency boxMoney(const QLineEdit* b) { return ParseMoney(b->text().trimmed()).value_or(Currency()); }
+// A box's figure as the save reads it: an empty box (or a lone "-") is 0; no value for a text that
+// is not a figure in the money range.
+std::optional<Currency> boxMoney(const QLineEdit* b) {
+    const QString t = b->text().trimmed();
+    if (t.isEmpty() || t == QStringLiteral("-")) return Currency();
+    return ParseMoney(t);
+}
 QString today() { return clock().now().date().toString(QStringLiteral("yyyy-MM-dd")); }
 // The customer resolver of the receipt screens: a typed name is looked up, never registered.
 bool findCustomer(QString& text, QString* code) {
@@ -106,7 +112,10 @@ ReceiptDialog::ReceiptDialog(sql::Database& db, QWidget* parent) : QDialog(paren
     txtClient->addNoValidate(btnClose);
     connect(txtClient, &CodeBox::resolved, this, [this](const QString& code) { LoadPrevBalance(code); });
     // The whole receivable is proposed as the amount received.
-    connect(HCTxtBalancePrev, &QLineEdit::textChanged, this, [this](const QString& t) { HCTxtReceive->setText(t); });
+    connect(HCTxtBalancePrev, &QLineEdit::textChanged, this, [this](const QString& t) {
+        HCTxtReceive->setText(t);
+        m_putReceive = t;
+    });
     for (QLineEdit* b : {HCTxtReceive, HCTxtDC}) {
         connect(b, &QLineEdit::textEdited, this, [b] { FormatNumberBox(b); });
         OnLeave(b, [this] { CalcBalanceAfter(); });
@@ -158,8 +167,17 @@ void ReceiptDialog::ClearAmounts() {
 }
 
 void ReceiptDialog::CalcBalanceAfter() {
-    const Currency after = boxMoney(HCTxtBalancePrev) - (boxMoney(HCTxtReceive) + boxMoney(HCTxtDC));
-    HCTxtBalanceNow->setText(AmountText(after));
+    const std::optional<Currency> prev = boxMoney(HCTxtBalancePrev), amount = boxMoney(HCTxtReceive),
+                                  dc = boxMoney(HCTxtDC);
+    // A box that holds no figure is named by the save; the preview shows nothing for it.
+    if (!prev || !amount || !dc) {
+        HCTxtBalanceNow->clear();
+        return;
+    }
+    const std::optional<Currency> after = BalanceAfterReceipt(*prev, *amount, *dc);
+    HCTxtBalanceNow->setText(after ? AmountText(*after) : QString());
+    // An edit hides the balances: what they would show is no receivable of this receipt.
+    if (!after && HCTxtBalanceNow->isVisibleTo(this)) MsgWarn(BalanceRangeText(), QString());
 }
 
 void ReceiptDialog::setCCode(long code) {
@@ -174,6 +192,8 @@ void ReceiptDialog::setCCode(long code) {
     setClientID(m_rec.fldClientCode);
     HCTxtReceive->setText(AmountText(m_rec.fldAmount));
     HCTxtDC->setText(AmountText(m_rec.fldDC));
+    m_putReceive = HCTxtReceive->text();
+    m_putDC = HCTxtDC->text();
     HCTxtMemo->setText(m_rec.fldMemo);
 }
 
@@ -194,10 +214,13 @@ void ReceiptDialog::save() {
         return;
     }
     if (!checkDate()) return;
-    // A figure past the range is refused naming the range, not taken for an empty box.
-    const auto amount = CheckMoneyBox(HCTxtReceive, QStringLiteral("수금액"));
+    // A figure past the range is refused naming the range, not taken for an empty box. A typed
+    // figure takes no more decimals than the setting; a stored figure the dialog put in (the
+    // receivable proposed, the receipt edited) and left as it was is taken whatever its decimals.
+    const auto amount =
+        CheckMoneyBox(HCTxtReceive, QStringLiteral("수금액"), MoneyBoxDecimals(HCTxtReceive->text(), m_putReceive));
     if (!amount) return;
-    const auto dc = CheckMoneyBox(HCTxtDC, QStringLiteral("D/C"));
+    const auto dc = CheckMoneyBox(HCTxtDC, QStringLiteral("D/C"), MoneyBoxDecimals(HCTxtDC->text(), m_putDC));
     if (!dc) return;
     if (*amount == Currency() && *dc == Currency()) {
         MsgInfo(QStringLiteral("수금액이 입력되지 않았습니다."), QString());

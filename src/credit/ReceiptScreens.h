@@ -77,6 +77,9 @@ private:
     Receipt m_rec;
     int m_mode = 0;
     ReceiveListSink* m_sink = nullptr;
+    // The stored figures the dialog put into the amount boxes (the receivable proposed, the receipt
+    // loaded for an edit): saved as they are, whatever their decimals.
+    QString m_putReceive, m_putDC;
 };
 
 class ReceiptListWindow : public EntryListWindow, public ReceiveListSink {

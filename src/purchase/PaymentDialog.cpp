@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/AppState.h"
 #include "common/DateWidgets.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
@@ -27,7 +26,9 @@ namespace pel::purchase {
 
 namespace {
 QString today() { return clock().now().date().toString(QStringLiteral("yyyy-MM-dd")); }
-QString moneyText(Currency v) { return MoneyText(v, 0, true); }
+// A payable as stored, as the receipt dialog shows a receivable: a fraction is never rounded away,
+// so the payment proposed from it pays it whole.
+QString moneyText(Currency v) { return ExactMoneyText(v); }
 
 QFrame* rule(QWidget* parent) {
     auto* f = new QFrame(parent);
@@ -145,7 +146,10 @@ PaymentDialog::PaymentDialog(sql::Database& db, QWidget* parent) : QDialog(paren
     setTabOrder(btnSave, btnClose);
 
     // Whenever the payable is shown, paying all of it is proposed.
-    connect(HCTxtBalancePrev, &QLineEdit::textChanged, this, [this](const QString& t) { HCTxtPayment->setText(t); });
+    connect(HCTxtBalancePrev, &QLineEdit::textChanged, this, [this](const QString& t) {
+        HCTxtPayment->setText(t);
+        m_loadedPayment = t;
+    });
     connect(txtClient, &CodeBox::resolved, this, [this](const QString& code) { LoadSupplierBalance(code); });
     connect(btnDate, &QPushButton::clicked, this, [this] {
         const QString picked = PopupCalendar(txtDate->text(), txtDate);
@@ -229,10 +233,17 @@ void PaymentDialog::LoadSupplierBalance(const QString& code) {
 }
 
 void PaymentDialog::CalcBalanceNow() {
-    const Currency prev = BoxMoneyValue(HCTxtBalancePrev->text()).value_or(Currency());
-    const Currency pay = BoxMoneyValue(HCTxtPayment->text()).value_or(Currency());
-    const Currency dc = BoxMoneyValue(HCTxtDC->text()).value_or(Currency());
-    HCTxtBalanceNow->setText(moneyText(prev - (pay + dc)));
+    const std::optional<Currency> prev = BoxMoneyValue(HCTxtBalancePrev->text()),
+                                  pay = BoxMoneyValue(HCTxtPayment->text()), dc = BoxMoneyValue(HCTxtDC->text());
+    // A box that holds no figure is named by the save; the preview shows nothing for it.
+    if (!prev || !pay || !dc) {
+        HCTxtBalanceNow->clear();
+        return;
+    }
+    const std::optional<Currency> after = PayableAfterPayment(*prev, *pay, *dc);
+    HCTxtBalanceNow->setText(after ? moneyText(*after) : QString());
+    // An edit hides the balances: what they would show is no payable of this payment.
+    if (!after && HCTxtBalanceNow->isVisibleTo(this)) MsgWarn(BalanceRangeText());
 }
 
 bool PaymentDialog::checkDate() {
@@ -249,15 +260,13 @@ bool PaymentDialog::Save() {
     if (!checkDate()) return false;
     if (!txtClient->checkPendingLeave()) return false;
     if (CheckRequired(txtClient, QStringLiteral("고객명"), false)) return false;
-    // A figure typed takes no more decimals than the setting; one loaded and left as it was is the
-    // stored figure, whatever its decimals.
-    auto places = [](const QLineEdit* box, const QString& loaded) {
-        return !loaded.isEmpty() && box->text() == loaded ? 4 : appState().gDecimalPlaces;
-    };
-    const std::optional<Currency> pay =
-        CheckMoneyBox(HCTxtPayment, QStringLiteral("지불액"), places(HCTxtPayment, m_loadedPayment));
+    // A figure typed takes no more decimals than the setting; one loaded (the payable proposed, the
+    // payment edited) and left as it was is the stored figure, whatever its decimals.
+    const std::optional<Currency> pay = CheckMoneyBox(HCTxtPayment, QStringLiteral("지불액"),
+                                                      MoneyBoxDecimals(HCTxtPayment->text(), m_loadedPayment));
     if (!pay) return false;
-    const std::optional<Currency> dc = CheckMoneyBox(HCTxtDC, QStringLiteral("D/C"), places(HCTxtDC, m_loadedDC));
+    const std::optional<Currency> dc =
+        CheckMoneyBox(HCTxtDC, QStringLiteral("D/C"), MoneyBoxDecimals(HCTxtDC->text(), m_loadedDC));
     if (!dc) return false;
     if (*pay == Currency() && *dc == Currency()) {
         MsgInfo(QStringLiteral("지불액이 입력되지 않았습니다."), QString());

@@ -83,7 +83,8 @@ private:
     sql::Database& m_db;
     SupplierPayment m_payment;
     int m_mode = 0;
-    // The amount and discount texts an edit loaded: left as they are, they store the figures read.
+    // The amount and discount texts the dialog put in (the payable proposed, an edit's stored
+    // figures): left as they are, they store the figures read.
     QString m_loadedPayment, m_loadedDC;
     PaymentListSink* m_callForm = nullptr;
     std::function<void(QWidget*)> m_historyOpener;

@@ -164,6 +164,7 @@ void SupplierEntryDialog::setCCode(const QString& code) {
     const suppliers::SupplierFields& f = m_client.fields;
     HCTxtName->setText(f.name);
     HCTxtBaseBalance->setText(m_client.baseBalance().toPlainString());
+    m_loadedBase = HCTxtBaseBalance->text();
     HCTxtTel[0]->setText(f.tel1);
     HCTxtTel[1]->setText(f.tel2);
     HCTxtTel[2]->setText(f.tel3);
@@ -183,11 +184,16 @@ void SupplierEntryDialog::showModal() { runModal(*this); }
 
 void SupplierEntryDialog::save() {
     if (CheckRequired(HCTxtName, QStringLiteral("고객명"))) return;
-    const std::optional<Currency> base =
-        HCTxtBaseBalance->text().trimmed().isEmpty() ? std::optional<Currency>(Currency{})
-                                                     : ParseMoney(HCTxtBaseBalance->text().trimmed());
+    // A figure past the money range is told with the range, not as no number; a typed one takes no
+    // more decimals than the setting.
+    QString why;
+    const std::optional<Currency> base = CheckMoneyText(
+        QStringLiteral("기초 미불금"), HCTxtBaseBalance->text(),
+        {.decimals = MoneyBoxDecimals(HCTxtBaseBalance->text(), m_loadedBase),
+         .largest = static_cast<double>(Currency::kLargestWhole)},
+        &why);
     if (!base) {
-        MsgWarn(QStringLiteral("[기초 미불금]에 숫자를 입력하세요."));
+        MsgWarn(why);
         HCTxtBaseBalance->setFocus();
         return;
     }

@@ -75,6 +75,8 @@ private:
     int m_mode = 0;
     QString m_ccode;
     QString m_cname;
+    // The opening payable an edit loaded: left as it is, it is saved unchanged whatever its decimals.
+    QString m_loadedBase;
     SupplierListSink* m_callForm = nullptr;
 };
 

@@ -27,6 +27,7 @@
 #include "platform/Spread.h"
 #include "common/CodeBox.h"
 #include "common/LookupDriver.h"
+#include "common/TextHelpers.h"
 #include "support/LockProbe.h"
 #include "support/TableDump.h"
 #include "support/ScriptedPrompter.h"
@@ -218,6 +219,128 @@ TEST_F(CreditScreens, ReceiptBalanceFollowsTheTypedAmounts) {
     dlg.HCTxtReceive->setFocus();
     QTest::mouseClick(dlg.HCTxtMemo, Qt::LeftButton);  // left by a click
     EXPECT_EQ(dlg.HCTxtBalanceNow->text().trimmed(), "15,000");
+}
+
+// 잔액 adds as the save does: where the receipt's sum or the balance it leaves is past the money
+// range (or could not be stored as it is), it shows no figure and says why, instead of a wrapped
+// one (10,001.1616 for two amounts of the top on 10,000).
+TEST_F(CreditScreens, ReceiptBalancePastTheRangeShowsTheRangeSentence) {
+    struct Case {
+        const char* what;
+        long long now;
+        int decimals;
+        QString receive, dc, shown;  // shown "" = no figure and the range sentence
+    };
+    const Case cases[] = {
+        {"the top as amount and as D/C on 10,000", 10000, 0, "922337203685477", "922337203685477", ""},
+        {"0.44 received from a customer owing the top", 922337203685477, 2, "0.44", "0", ""},
+        {"the top received on 10,000", 10000, 0, "922337203685477", "0", "-922,337,203,675,477"},
+        {"a receivable paid to nothing", 10000, 2, "9999.56", "0.44", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM Client"));
+        addClient("000001", "김철수", 0, c.now);
+        appState().gDecimalPlaces = c.decimals;
+        ReceiptDialog dlg(gDBCredit);
+        dlg.setClientID("000001");
+        dlg.setMode(1);
+        showActive(dlg);
+        prompts.clear();
+        typeAndTab(dlg.HCTxtReceive, c.receive);
+        typeAndTab(dlg.HCTxtDC, c.dc);
+        EXPECT_EQ(dlg.HCTxtBalanceNow->text().trimmed(), c.shown);
+        // Told as each amount is left while the balance is past the range.
+        QStringList said = texts();
+        said.removeDuplicates();
+        EXPECT_EQ(said, c.shown.isEmpty() ? QStringList{BalanceRangeText()} : QStringList{});
+        if (c.shown.isEmpty()) {
+            EXPECT_NE(BalanceRangeText().indexOf("-922,337,203,685,477부터 922,337,203,685,477까지"), -1);
+        }
+        dlg.reject();
+    }
+    EXPECT_EQ(count("Receive"), 0);
+}
+
+// The amount and D/C boxes take no more decimals than the setting (1.5 at 0 decimals was stored
+// and listed as 2); the receivable the dialog proposes is saved as stored, whatever its decimals.
+TEST_F(CreditScreens, ReceiptBoxesTakeTheSettingsDecimals) {
+    struct Case {
+        const char* what;
+        int decimals;
+        long long now;  // in ten-thousandths
+        QString receive, dc;  // "" = the proposal left as it is
+        QString told;         // "" = saved
+        long long left;       // the receivable after, in ten-thousandths
+    };
+    const Case cases[] = {
+        {"1.5 at 0 decimals", 0, 100000000, "1.5", "0", "[수금액]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요.",
+         100000000},
+        {"a D/C of 0.5 at 0 decimals", 0, 100000000, "1", "0.5",
+         "[D/C]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요.", 100000000},
+        {"1.555 at 2 decimals", 2, 100000000, "1.555", "0", "[수금액]에는 소수점 이하 2자리까지 입력할 수 있습니다.",
+         100000000},
+        {"1.5 at 2 decimals", 2, 100000000, "1.5", "0", "", 99985000},
+        {"a receivable of 1,234.5 proposed at 0 decimals", 0, 12345000, "", "0", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM Receive") && gDBCredit.exec("DELETE FROM Client"));
+        ASSERT_TRUE(gDBCredit.exec("INSERT INTO Client (CODE, Name, BaseBalance, NowBalance) VALUES ('000001', '김철수', ?, ?)",
+                                   {QVariant::fromValue(Currency::fromRaw(c.now)), QVariant::fromValue(Currency::fromRaw(c.now))}));
+        appState().gDecimalPlaces = c.decimals;
+        ReceiptDialog dlg(gDBCredit);
+        dlg.setClientID("000001");
+        dlg.setMode(1);
+        if (!c.receive.isEmpty()) dlg.HCTxtReceive->setText(c.receive);
+        dlg.HCTxtDC->setText(c.dc);
+        prompts.clear();
+        dlg.save();
+        EXPECT_EQ(texts().join('|'), c.told);
+        EXPECT_EQ(count("Receive"), c.told.isEmpty() ? 1 : 0);
+        Customer back;
+        back.fldCode = "000001";
+        ASSERT_TRUE(back.Find(gDBCredit).value());
+        EXPECT_EQ(back.fldNowBalance(), Currency::fromRaw(c.left));
+        EXPECT_EQ(unbalanced(), "");
+    }
+}
+
+// The opening balance box tells a figure past the money range with the range, as the receipt box
+// does (it said "[기초 미수금]에 숫자를 입력하세요."), takes no more decimals than the setting,
+// and saves a loaded balance left as it was unchanged.
+TEST_F(CreditScreens, OpeningBalanceBoxSaysWhyAFigureIsRefused) {
+    struct Case {
+        const char* typed;
+        QString told;
+    };
+    const Case cases[] = {
+        {"999999999999999", "[기초 미수금]에는 -922,337,203,685,477부터 922,337,203,685,477까지 입력할 수 있습니다."},
+        {"-922337203685478", "[기초 미수금]에는 -922,337,203,685,477부터 922,337,203,685,477까지 입력할 수 있습니다."},
+        {"1.5", "[기초 미수금]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요."},
+        {"1e5", "[기초 미수금]에 숫자를 입력하세요."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CustomerDialog dlg(gDBCredit);
+        dlg.setMode(1);
+        dlg.HCTxtName->setText("박영희");
+        dlg.HCTxtBaseBalance->setText(c.typed);
+        prompts.clear();
+        dlg.btnSave->click();
+        EXPECT_EQ(texts(), QStringList{c.told});
+        EXPECT_EQ(count("Client"), 0);
+    }
+
+    ASSERT_TRUE(gDBCredit.exec("INSERT INTO Client (CODE, Name, BaseBalance, NowBalance) VALUES ('000001', '김철수', 1234.5, 1234.5)"));
+    CustomerDialog edit(gDBCredit);
+    edit.setMode(2);
+    edit.setCCode("000001");
+    edit.HCTxtMemo->setText("메모만 고침");
+    prompts.clear();
+    edit.btnSave->click();
+    EXPECT_EQ(texts(), QStringList{});
+    EXPECT_EQ(value("SELECT BaseBalance || '/' || NowBalance || '/' || Bigo FROM Client").toString(), "1234.5/1234.5/메모만 고침");
 }
 
 // The lookup driver with the customer picker: one match is taken unseen, several are shown for a
@@ -605,6 +728,37 @@ TEST_F(CreditScreens, ReceiptsThroughListAndDialog) {
     EXPECT_EQ(now("000001"), 117000);
     EXPECT_EQ(list.spList->MaxRows(), 2);
     EXPECT_EQ(unbalanced(), "");
+}
+
+// The receipts list shows amounts, discounts and their totals by the decimals setting: a receipt of
+// 1,234.56 is not shown as 1,235 at two decimals.
+TEST_F(CreditScreens, ReceiptsListShowsFiguresByTheSetting) {
+    addClient("000001", "김철수");
+    ASSERT_TRUE(gDBCredit.exec("INSERT INTO Receive (CODE, ReceiveDate, TCODE, Amount, DC, BIGO) VALUES"
+                               " (1, '2026-03-14', '000001', 1234.56, 0.25, ''), (2, '2026-03-14', '000001', 1000, 0, '')"));
+    struct Case {
+        int decimals;
+        QStringList amounts, dcs;  // the two receipts, then the totals row
+    };
+    const Case cases[] = {
+        {2, {"1,234.56", "1,000.00", "2,234.56"}, {"0.25", "0.00", "0.25"}},
+        {0, {"1,235", "1,000", "2,235"}, {"0", "0", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        appState().gDecimalPlaces = c.decimals;
+        ReceiptListWindow list(gDBCredit);
+        list.show();
+        SpreadDriver::flush();
+        ASSERT_EQ(list.spList->MaxRows(), 3);
+        QStringList amounts, dcs;
+        for (int r = 1; r <= 3; ++r) {
+            amounts << list.spList->DisplayText(ReceiptListWindow::cAmount, r);
+            dcs << list.spList->DisplayText(ReceiptListWindow::cDc, r);
+        }
+        EXPECT_EQ(amounts, c.amounts);
+        EXPECT_EQ(dcs, c.dcs);
+    }
 }
 
 // The register: a customer added with the continue box is appended and counted; one with credit

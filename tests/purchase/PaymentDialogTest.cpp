@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "common/CodeBox.h"
+#include "common/TextHelpers.h"
 #include "purchase/PaymentDialog.h"
 
 using namespace pel;
@@ -218,4 +219,73 @@ TEST_F(PaymentDialogTest, TheBoxTakesTheSettingsDecimalsAndAnEditKeepsWhatItDidN
     ASSERT_TRUE(d.Save()) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(value("SELECT Amount || '/' || DC || '/' || Bigo FROM Pay WHERE CODE = 1").toString(), "1234.567/0/메모만 고침");
     EXPECT_EQ(value("SELECT NowBalance FROM Trader WHERE CODE = '000001'").toString(), payableBefore);
+}
+
+// 잔액 adds as the save does: where the payment's sum or the payable it leaves is past the money
+// range (or could not be stored as it is), it shows no figure and says why, instead of a wrapped
+// one (10,001.1616 for two amounts of the top on 10,000).
+TEST_F(PaymentDialogTest, BalancePastTheRangeShowsTheRangeSentence) {
+    struct Case {
+        const char* what;
+        QString payable;
+        int decimals;
+        QString payment, dc, shown;  // shown "" = no figure and the range sentence
+    };
+    const Case cases[] = {
+        {"the top as payment and as D/C on 10,000", "10000", 0, "922337203685477", "922337203685477", ""},
+        {"1,234.56 paid on 800,000,000,000,000", "800000000000000", 2, "1234.56", "0", ""},
+        {"the top paid on 10,000", "10000", 0, "922337203685477", "0", "-922,337,203,675,477"},
+        {"1,234.56 paid on 1,234.56", "1234.56", 2, "1234.56", "0", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = " + c.payable + " WHERE CODE = '000001'"));
+        appState().gDecimalPlaces = c.decimals;
+        PaymentDialog d(gDBBasic);
+        d.setClientID("000001");
+        d.setMode(1);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        prompts.clear();
+        typeInto(d.HCTxtPayment, c.payment);
+        typeInto(d.HCTxtDC, c.dc);
+        EXPECT_EQ(plain(d.HCTxtBalanceNow), c.shown);
+        // Told as each amount is left while the payable is past the range.
+        QStringList said = prompts.texts();
+        said.removeDuplicates();
+        EXPECT_EQ(said, c.shown.isEmpty() ? QStringList{BalanceRangeText()} : QStringList{});
+        d.reject();
+    }
+    EXPECT_EQ(count("Pay"), 0);
+}
+
+// The payable shows as stored, as the receipt dialog shows a receivable (at two decimals 1,234.56
+// showed as 1,235 and the payment proposed from it left -0.44), and the proposal pays it whole.
+TEST_F(PaymentDialogTest, ThePayableShowsAsStoredAndTheProposalPaysItWhole) {
+    struct Case {
+        int decimals;
+        QString payable, shown;
+    };
+    const Case cases[] = {
+        {2, "1234.56", "1,234.56"},
+        {0, "1234.56", "1,234.56"},
+        {0, "125000", "125,000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payable.toStdString() + " at " + std::to_string(c.decimals));
+        ASSERT_TRUE(gDBBasic.exec("DELETE FROM Pay"));
+        ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET BaseBalance = " + c.payable + ", NowBalance = " + c.payable +
+                                  " WHERE CODE = '000001'"));
+        appState().gDecimalPlaces = c.decimals;
+        PaymentDialog d(gDBBasic);
+        d.setMode(1);
+        d.setClientID("000001");
+        EXPECT_EQ(plain(d.HCTxtBalancePrev), c.shown);
+        EXPECT_EQ(plain(d.HCTxtPayment), c.shown);
+        prompts.clear();
+        ASSERT_TRUE(d.Save()) << prompts.texts().join('|').toStdString();
+        EXPECT_EQ(value("SELECT NowBalance FROM Trader WHERE CODE = '000001'").toString(), "0");
+        expectBooksAgree(qPrintable(c.payable));
+    }
 }

@@ -182,3 +182,32 @@ TEST_F(PaymentList, AListWithoutATotalsRowGetsOneWithTheFirstAddedPayment) {
 }
 
 }  // namespace
+
+// The payments list shows amounts, discounts and their totals by the decimals setting: a payment of
+// 1,234.56 and its total are not shown as 1,235 at two decimals.
+TEST_F(PaymentList, FiguresShowByTheSetting) {
+    ASSERT_TRUE(gDBBasic.exec("DELETE FROM Pay"));
+    ASSERT_TRUE(gDBBasic.exec("INSERT INTO Pay (CODE, PayDate, TCode, Amount, DC, Bigo) VALUES"
+                              " (1, '2026-03-02', '000001', 1234.56, 0.25, ''), (2, '2026-03-03', '000002', 1000, 0, '')"));
+    struct Case {
+        int decimals;
+        QStringList amounts, dcs;  // the two payments, then the totals row
+    };
+    const Case cases[] = {
+        {2, {"1,234.56", "1,000.00", "2,234.56"}, {"0.25", "0.00", "0.25"}},
+        {0, {"1,235", "1,000", "2,235"}, {"0", "0", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        appState().gDecimalPlaces = c.decimals;
+        open();
+        ASSERT_EQ(grid->MaxRows(), 3);
+        QStringList amounts, dcs;
+        for (int r = 1; r <= 3; ++r) {
+            amounts << grid->DisplayText(L::cAmount, r);
+            dcs << grid->DisplayText(L::cDC, r);
+        }
+        EXPECT_EQ(amounts, c.amounts);
+        EXPECT_EQ(dcs, c.dcs);
+    }
+}

@@ -211,6 +211,44 @@ TEST_F(SupplierScreens, EntryDialogContinueAddAndRefusals) {
     EXPECT_EQ(dlg.CCode(), QStringLiteral("000002"));
 }
 
+// The opening payable box tells a figure past the money range with the range, as the payment box
+// does (it said "[기초 미불금]에 숫자를 입력하세요."), takes no more decimals than the setting,
+// and saves a loaded payable left as it was unchanged.
+TEST_F(SupplierScreens, EntryDialogOpeningPayableSaysWhyAFigureIsRefused) {
+    struct Case {
+        const char* typed;
+        QString told;
+    };
+    const Case cases[] = {
+        {"999999999999999", QStringLiteral("[기초 미불금]에는 -922,337,203,685,477부터 922,337,203,685,477까지 입력할 수 있습니다.")},
+        {"-922337203685478", QStringLiteral("[기초 미불금]에는 -922,337,203,685,477부터 922,337,203,685,477까지 입력할 수 있습니다.")},
+        {"1.5", QStringLiteral("[기초 미불금]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요.")},
+    };
+    ScriptedPrompter p;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SupplierEntryDialog dlg(gDBBasic);
+        dlg.setMode(SupplierEntryDialog::kAdd);
+        dlg.HCTxtName->setText(QStringLiteral("가나상사"));
+        dlg.HCTxtBaseBalance->setText(QString::fromLatin1(c.typed));
+        p.clear();
+        dlg.btnSave->click();
+        EXPECT_EQ(p.texts(), QStringList{c.told});
+        EXPECT_EQ(suppliers(), 0);
+    }
+
+    exec(QStringLiteral("INSERT INTO Trader (CODE, C_Name, BaseBalance, NowBalance) VALUES ('000001', '가나상사', 1234.5, 1234.5)"));
+    SupplierEntryDialog edit(gDBBasic);
+    edit.setMode(SupplierEntryDialog::kEdit);
+    edit.setCCode(QStringLiteral("000001"));
+    edit.HCTxtMemo->setText(QStringLiteral("메모만 고침"));
+    p.clear();
+    edit.btnSave->click();
+    EXPECT_EQ(p.texts(), QStringList{});
+    EXPECT_EQ(stored(QStringLiteral("BaseBalance"), QStringLiteral("000001")).toString(), QStringLiteral("1234.5"));
+    EXPECT_EQ(payable("000001"), Currency::fromRaw(12345000));
+}
+
 TEST_F(SupplierScreens, EntryDialogPhoneBoxes) {
     SupplierEntryDialog dlg(gDBBasic);
     dlg.show();
