@@ -113,4 +113,30 @@ CardTotalAmounts EarlierCardTotalOf(Currency net, Currency fee) {
     return {net.roundedUnits(Rounding::HalfEven), fee.roundedUnits(Rounding::HalfEven), Currency()};
 }
 
+std::vector<PaymentPart> CountedTakings(std::vector<PaymentPart> payment) {
+    Currency cardFractions;
+    for (PaymentPart& part : payment) {
+        if (part.kind != 1) continue;
+        const CardTotalAmounts card = CardTotalOf(part.amount, part.discount);
+        part.amount = Currency::fromWhole(card.net);
+        part.discount = card.feeMoney();
+        cardFractions += card.fraction;
+    }
+    for (PaymentPart& part : payment) {
+        if (part.kind == 1) continue;
+        if (part.kind == 0 && cardFractions != Currency()) {
+            part.amount += cardFractions;
+            cardFractions = Currency();
+        }
+        part.amount = part.amount.whole(Rounding::HalfAwayFromZero);
+        part.discount = part.discount.whole(Rounding::HalfAwayFromZero);
+    }
+    return payment;
+}
+
+std::optional<Currency> CurrencyTotal::value() const {
+    if (m_total > Currency::largest().raw() || m_total < -Currency::largest().raw()) return std::nullopt;
+    return Currency::fromRaw(static_cast<int64_t>(m_total));
+}
+
 }  // namespace pel

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include <QString>
 
@@ -118,12 +119,12 @@ private:
     int64_t m_raw = 0;
 };
 
-// The card takings of one card part: the fee whole, rounded halves to even, and the net the card
+// The card figures of one card part: the fee whole, rounded halves to even, and the net the card
 // amount (net + fee) less that fee, so the two always add up to the card amount. The card total
 // holds whole numbers (net, fee: the amount rounded the same way less the fee); a card amount with
-// a fraction, which only a setting with decimals gives, keeps it in the takings (fraction). The close
-// of a sale stores these in Deposit's card row and in the card total, and every figure of card
-// takings reads a stored card row through this function, so a row stored with fractions
+// a fraction, which only a setting with decimals gives, keeps it in Deposit's card row (fraction).
+// The close of a sale stores these in Deposit's card row and in the card total, and the takings
+// read a stored card row through this function (CountedTakings), so a row stored with fractions
 // (1111.5 / 13.5) counts as the card total holds it (1111 / 14). A whole row is its own figure.
 struct CardTotalAmounts {
     int64_t net = 0;    // as the card total holds it
@@ -138,5 +139,33 @@ CardTotalAmounts CardTotalOf(Currency net, Currency fee);
 // The card total an earlier version wrote for a card row with fractions: each half rounded alone
 // (1111.5 / 13.5 became 1112 / 14). Only for finding such a row again.
 CardTotalAmounts EarlierCardTotalOf(Currency net, Currency fee);
+
+// One part of a payment as Deposit keeps it: its kind (0 cash, 1 card, -1 none) and its two
+// amounts (Kum, DC).
+struct PaymentPart {
+    int kind = -1;
+    Currency amount, discount;
+};
+// The takings of one payment (its parts under one stamp and table) as every window counts them:
+// each figure whole, so that the parts a list shows add up to its totals and the summary's boxes
+// to each other. A card part counts as its card total holds it (CardTotalOf); the fraction of its
+// amount beyond that, which only a setting with decimals gives, counts with the payment's cash
+// part (with none, the card total's figure stands); every other figure is made whole halves away
+// from zero, as money is shown. The parts come back in their order.
+std::vector<PaymentPart> CountedTakings(std::vector<PaymentPart> payment);
+
+// An exact total of many amounts (the rows of a period), which may pass the money range on the
+// way; value() has none when the total lies past it.
+class CurrencyTotal {
+public:
+    CurrencyTotal& operator+=(Currency c) {
+        m_total += c.raw();
+        return *this;
+    }
+    std::optional<Currency> value() const;
+
+private:
+    __int128 m_total = 0;
+};
 
 }  // namespace pel

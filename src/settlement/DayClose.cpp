@@ -133,9 +133,13 @@ void CurrentTakingsDialog::InitForm() {
         ShowDbFailure(t.failure());
         return;
     }
-    txtInput[0]->setText(MoneyText(t->received, 0, true));
-    txtInput[1]->setText(MoneyText(t->dc, 0, true));
+    // Past the money range there is no figure to show, never one wrapped to the other sign.
+    txtInput[0]->setText(t->pastRange ? QString() : MoneyText(t->received, 0, true));
+    txtInput[1]->setText(t->pastRange ? QString() : MoneyText(t->dc, 0, true));
     txtInput[2]->setText(MoneyText(t->open, 0, true));
+    if (t->pastRange)
+        MsgInfo(QStringLiteral("받은 금액이 너무 커서 표시할 수 없습니다.\n\n금액은 %1원을 넘을 수 없습니다.")
+                    .arg(MoneyText(Currency::largest(), 0, true)));
 }
 
 }  // namespace pel

@@ -31,29 +31,67 @@ Currency money(const QVariant& v) { return sql::toCurrency(v); }
 // The period condition on a stored stamp column.
 QString inPeriod(const QString& column) { return column + QStringLiteral(" > ? AND ") + column + QStringLiteral(" <= ?"); }
 
-// Payment parts (Deposit rows) summed exactly by kind: cash (Gubun 0), card (Gubun 1) as the card
-// total keeps it (CardTotalOf: a row stored with fractions counts as its whole net and fee), and
-// any other kind, which counts in the totals only.
+// Payment parts (Deposit rows) summed exactly by kind, each as the takings count it
+// (CountedTakings): cash (Gubun 0), card (Gubun 1) and any other kind, which counts in the totals
+// only. A total past the money range has no value.
 struct PaymentParts {
-    Currency cashKum, cashDc, cardNet, cardFee, otherKum, otherDc;
+    CurrencyTotal cashKum, cashDc, cardNet, cardFee, otherKum, otherDc;
 
-    void add(const QVariant& gubun, const QVariant& kum, const QVariant& dc) {
-        const Currency k = money(kum), d = money(dc);
-        const int64_t kind = gubun.isNull() ? -1 : sql::toInt64(gubun);
-        if (kind == 0) {
-            cashKum += k;
-            cashDc += d;
-        } else if (kind == 1) {
-            const CardTotalAmounts card = CardTotalOf(k, d);
-            cardNet += card.netMoney();
-            cardFee += card.feeMoney();
+    void add(const PaymentPart& p) {
+        if (p.kind == 0) {
+            cashKum += p.amount;
+            cashDc += p.discount;
+        } else if (p.kind == 1) {
+            cardNet += p.amount;
+            cardFee += p.discount;
         } else {
-            otherKum += k;
-            otherDc += d;
+            otherKum += p.amount;
+            otherDc += p.discount;
         }
     }
-    Currency received() const { return cashKum + cardNet + otherKum; }
-    Currency dc() const { return cashDc + cardFee + otherDc; }
+    std::optional<Currency> received() const { return sumOf({cashKum, cardNet, otherKum}); }
+    std::optional<Currency> dc() const { return sumOf({cashDc, cardFee, otherDc}); }
+
+private:
+    static std::optional<Currency> sumOf(std::initializer_list<CurrencyTotal> totals) {
+        CurrencyTotal all;
+        for (const CurrencyTotal& t : totals) {
+            const std::optional<Currency> v = t.value();
+            if (!v) return std::nullopt;
+            all += *v;
+        }
+        return all.value();
+    }
+};
+
+// Deposit rows read in stamp order, counted a payment (stamp and table) at a time: the parts of
+// one payment are counted together.
+class PaymentCounter {
+public:
+    explicit PaymentCounter(PaymentParts& parts) : m_parts(parts) {}
+    void add(const QString& stamp, qint64 table, const QVariant& gubun, const QVariant& kum, const QVariant& dc) {
+        if (stamp != m_stamp) {
+            finish();
+            m_stamp = stamp;
+        }
+        m_rows.push_back({table, {gubun.isNull() ? -1 : static_cast<int>(sql::toInt64(gubun)), money(kum), money(dc)}});
+    }
+    void finish() {
+        std::stable_sort(m_rows.begin(), m_rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < m_rows.size();) {
+            std::vector<PaymentPart> payment;
+            size_t j = i;
+            for (; j < m_rows.size() && m_rows[j].first == m_rows[i].first; ++j) payment.push_back(m_rows[j].second);
+            for (const PaymentPart& p : CountedTakings(std::move(payment))) m_parts.add(p);
+            i = j;
+        }
+        m_rows.clear();
+    }
+
+private:
+    PaymentParts& m_parts;
+    QString m_stamp;
+    std::vector<std::pair<qint64, PaymentPart>> m_rows;
 };
 
 // Sold (Gubun 0) or all items of a period, by Gubun, name and code, valued at the current price.
@@ -133,20 +171,23 @@ std::optional<DbFailure> readPayments(sql::Database& db, const Period& p, std::v
         const Total* card = nullptr;
     };
     std::vector<Part> cardParts;
-    const QString depositSql = QStringLiteral("SELECT DealDate, Gubun, Kum, DC FROM Deposit WHERE ") +
+    const QString depositSql = QStringLiteral("SELECT DealDate, TableNo, Gubun, Kum, DC FROM Deposit WHERE ") +
                                inPeriod(QStringLiteral("DealDate")) + QStringLiteral(" ORDER BY DealDate, rowid");
     {
         sql::Statement st(db, depositSql);
         if (!st.prepared() || !st.bindAll({p.start, p.end})) return failure(db, depositSql);
+        PaymentCounter counter(parts);
         int rc;
         while ((rc = st.step()) == SQLITE_ROW) {
-            const QVariant gubun = st.value(1), kum = st.value(2), dc = st.value(3);
-            parts.add(gubun, kum, dc);
+            const QString stamp = sql::toText(st.value(0));
+            const QVariant gubun = st.value(2), kum = st.value(3), dc = st.value(4);
+            counter.add(stamp, sql::toInt64(st.value(1)), gubun, kum, dc);
             if (gubun.isNull() || sql::toInt64(gubun) != 1) continue;
             const Currency k = money(kum), d = money(dc);
-            cardParts.push_back({sql::toText(st.value(0)), CardTotalOf(k, d), EarlierCardTotalOf(k, d)});
+            cardParts.push_back({stamp, CardTotalOf(k, d), EarlierCardTotalOf(k, d)});
         }
         if (rc != SQLITE_DONE) return failure(db, depositSql);
+        counter.finish();
     }
     auto take = [&totals](Part& part, auto matches) {
         const auto it = totals.find(part.stamp);
@@ -170,7 +211,8 @@ std::optional<DbFailure> readPayments(sql::Database& db, const Period& p, std::v
         const QString code = part.card ? part.card->code : QString();
         auto [at, added] = byCode.try_emplace(code, cards.size());
         if (added) cards.push_back({part.card ? part.card->name : QString(), {}, {}, code});
-        cards[at->second].trade += part.takings.netMoney();
+        // As the takings count a card part: the card total's whole figures.
+        cards[at->second].trade += Currency::fromWhole(part.takings.net);
         cards[at->second].fee += part.takings.feeMoney();
     }
     // By name (a card no longer registered first), then code.
@@ -270,17 +312,22 @@ Outcome<Takings> ReadTakings(sql::Database& db) {
     if (auto f = load(db, rs, QStringLiteral("SELECT MAX(DealDate) FROM Magam"))) return *f;
     const QVariant newest = rs.row(0)[0];
     Takings t;
-    // Summed here, exactly, with the card parts as the summary counts them.
+    // Summed here, exactly, with each payment counted as the summary counts it.
+    const QString deposits = QStringLiteral("SELECT DealDate, TableNo, Gubun, Kum, DC FROM Deposit");
+    const QString inOrder = QStringLiteral(" ORDER BY DealDate, rowid");
     if (newest.isNull()) {
-        if (auto f = load(db, rs, QStringLiteral("SELECT Gubun, Kum, DC FROM Deposit"))) return *f;
-    } else if (auto f = load(db, rs, QStringLiteral("SELECT Gubun, Kum, DC FROM Deposit WHERE DealDate > ?"),
-                              {newest})) {
+        if (auto f = load(db, rs, deposits + inOrder)) return *f;
+    } else if (auto f = load(db, rs, deposits + QStringLiteral(" WHERE DealDate > ?") + inOrder, {newest})) {
         return *f;
     }
     PaymentParts parts;
-    for (const auto& r : rs.rows()) parts.add(r[0], r[1], r[2]);
-    t.received = parts.received();
-    t.dc = parts.dc();
+    PaymentCounter counter(parts);
+    for (const auto& r : rs.rows()) counter.add(sql::toText(r[0]), sql::toInt64(r[1]), r[2], r[3], r[4]);
+    counter.finish();
+    const std::optional<Currency> received = parts.received(), dc = parts.dc();
+    t.pastRange = !received || !dc;
+    t.received = received.value_or(Currency());
+    t.dc = dc.value_or(Currency());
     const auto open = tables::ReadOpenLines(db);
     if (!open) return open.failure();
     t.open = open->total;
@@ -314,13 +361,29 @@ Outcome<QStringList> ClosingTimes(sql::Database& db, const QString& date) {
     return times;
 }
 
-void DeriveBoxes(Boxes& b) {
+bool DeriveBoxes(Boxes& b) {
     const Currency cashShown = b[kCash].whole(Rounding::HalfAwayFromZero);
-    b[kReceived] = cashShown + b[kCard] + b[kReceived].whole(Rounding::HalfEven);
-    b[kDcTotal] = b[kCashDc] + b[kCardFee] + b[kDcTotal];
-    b[kCashTotal] = b[kStartCash] + cashShown + b[kCreditReceipts];
-    b[kTaken] = b[kReceived] + b[kCreditReceipts];
-    b[kSalesTotal] = b[kReceived] + b[kDcTotal] + b[kCredit];
+    // Each sum exact: a figure past the money range is never shown wrapped to the other sign.
+    auto derive = [&b](int box, std::initializer_list<Currency> terms) {
+        const std::optional<Currency> v = Currency::sum(terms);
+        if (v) b[box] = *v;
+        return v.has_value();
+    };
+    return derive(kReceived, {cashShown, b[kCard], b[kReceived].whole(Rounding::HalfEven)}) &&
+           derive(kDcTotal, {b[kCashDc], b[kCardFee], b[kDcTotal]}) &&
+           derive(kCashTotal, {b[kStartCash], cashShown, b[kCreditReceipts]}) &&
+           derive(kTaken, {b[kReceived], b[kCreditReceipts]}) &&
+           derive(kSalesTotal, {b[kReceived], b[kDcTotal], b[kCredit]});
+}
+
+std::optional<Boxes> CorrectedBoxes(const Boxes& b, Currency cashDiff) {
+    Boxes out = b;
+    for (int box : {kCash, kReceived, kCashTotal, kSalesTotal, kTaken}) {
+        const std::optional<Currency> moved = b[box].plus(cashDiff);
+        if (!moved) return std::nullopt;
+        out[box] = *moved;
+    }
+    return out;
 }
 
 Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const Period& p) {
@@ -338,6 +401,13 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
     for (const auto& r : rs.rows())
         if (sql::toText(r[0]) == p.end) s.endIsSettlement = true;
     s.box[kStartCash] = money(rs.row(0)[1]);
+    bool inRange = s.box[kStartCash].plus(Currency()).has_value();
+    // A total with no figure (past the money range) leaves its box 0 and the summary marked.
+    auto put = [&s, &inRange](int box, const CurrencyTotal& total) {
+        const std::optional<Currency> v = total.value();
+        inRange = inRange && v.has_value();
+        s.box[box] = v.value_or(Currency());
+    };
 
     Items items;
     if (auto f = readItems(main, p, false, items)) return *f;
@@ -348,12 +418,12 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
 
     PaymentParts parts;
     if (auto f = readPayments(main, p, s.cards, parts)) return *f;
-    s.box[kCash] = parts.cashKum;
-    s.box[kCashDc] = parts.cashDc;
-    s.box[kCard] = parts.cardNet;
-    s.box[kCardFee] = parts.cardFee;
-    s.box[kReceived] = parts.otherKum;
-    s.box[kDcTotal] = parts.otherDc;
+    put(kCash, parts.cashKum);
+    put(kCashDc, parts.cashDc);
+    put(kCard, parts.cardNet);
+    put(kCardFee, parts.cardFee);
+    put(kReceived, parts.otherKum);
+    put(kDcTotal, parts.otherDc);
 
     // The credit book: credit sales by date and booking time joined like a stamp (the date range
     // first, so its index serves), receipts by date only. Summed here, exactly.
@@ -365,14 +435,23 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
                                      " AND CREDITDATE || '-' || ifnull(CreditTime, '') <= ?"),
                       {p.start.left(10), p.end.left(10), p.start, p.end}))
         return *f;
-    for (const auto& r : rs.rows()) s.box[kCredit] += money(r[0]);
+    CurrencyTotal credits, receipts;
+    for (const auto& r : rs.rows()) credits += money(r[0]);
+    put(kCredit, credits);
     if (auto f = load(credit, rs,
                       QStringLiteral("SELECT Amount, DC FROM Receive WHERE ") + inPeriod(QStringLiteral("ReceiveDate")),
                       {p.start.left(10), p.end.left(10)}))
         return *f;
-    for (const auto& r : rs.rows()) s.box[kCreditReceipts] += money(r[0]) + money(r[1]);
+    for (const auto& r : rs.rows()) {
+        receipts += money(r[0]);
+        receipts += money(r[1]);
+    }
+    put(kCreditReceipts, receipts);
 
-    DeriveBoxes(s.box);
+    if (!inRange || !DeriveBoxes(s.box)) {
+        s.pastRange = true;
+        s.box = {};
+    }
     return s;
 }
 

@@ -84,11 +84,12 @@ Result<Closed> RecordClosing(sql::Database& db, const QString& stamp);
 
 // ------------------------------------------------------------------ current takings
 
-// Card parts count as the summary counts them (CardTotalOf), so these agree with its boxes.
+// Payments count as the summary counts them (CountedTakings), so these agree with its boxes.
 struct Takings {
     Currency received;  // Deposit.Kum since the latest closing (all rows when there is none)
     Currency dc;        // Deposit.DC over the same rows
     Currency open;      // Sale.Kum of every open order line
+    bool pastRange = false;  // received or dc passes the money range: neither has a figure
 };
 Outcome<Takings> ReadTakings(sql::Database& db);
 
@@ -137,6 +138,8 @@ struct Summary {
     Currency salesTotal;            // the amounts of the sold items
     std::vector<CardRow> cards;
     Boxes box{};
+    // A figure of the period passes the money range: the boxes hold no figures (all 0).
+    bool pastRange = false;
     // Correction and cancellation work on exactly one closing that ends the period.
     bool correctable() const { return settlements == 1 && endIsSettlement; }
 };
@@ -149,7 +152,13 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
 // cash and card (none are written; stored ones still count). Box 2 becomes box 0 as shown
 // ("#,##0") + box 1 (+ those parts, whole), so the takings are cash plus card as the boxes show
 // them; box 5 becomes box 3 + box 4 (+ those parts); box 7 takes box 0 as shown; then 10 and 11.
-void DeriveBoxes(Boxes& b);
+// False when a derived figure passes the money range (the boxes are then not all derived).
+bool DeriveBoxes(Boxes& b);
+
+// The boxes as the summary will show them once a quantity correction books cashDiff in cash:
+// 현금 수금액 and with it 수금 합계, 현금 합계, 매상 합계 and 실 수금액 move by it (a whole amount).
+// No value when one of them would pass the money range.
+std::optional<Boxes> CorrectedBoxes(const Boxes& b, Currency cashDiff);
 
 // The sold items of the period (what the printed report lists).
 Outcome<std::vector<ItemRow>> LoadSoldItems(sql::Database& db, const Period& p);

@@ -1,5 +1,7 @@
 #include "settlement/SettlementSummaryWindow.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
@@ -23,6 +25,7 @@
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Spread.h"
+#include "products/ProductsDb.h"
 #include "settlement/SettlementReport.h"
 #include "shell/PasswordGate.h"
 
@@ -46,6 +49,31 @@ QString moneyText(Currency c) { return MoneyText(c, 0, true); }
 QString amountRangeText() {
     return QStringLiteral("판매량이 너무 커서 금액을 계산할 수 없습니다.\n\n금액은 %1원을 넘을 수 없습니다.")
         .arg(moneyText(Currency::largest()));
+}
+
+QString summaryRangeText() {
+    return QStringLiteral("결산 금액이 너무 커서 표시할 수 없습니다.\n\n금액은 %1원을 넘을 수 없습니다.")
+        .arg(moneyText(Currency::largest()));
+}
+
+// The places a quantity is typed and shown with: the decimals setting.
+int quantityPlaces() { return std::clamp(appState().gDecimalPlaces, 0, 4); }
+
+// A quantity in the sales grid: grouped, at the setting's places and more only where the figure
+// has them (a stored sum may), so the cell reads back the very figure it shows.
+QString quantityText(Decimal4 q) {
+    int places = 4;
+    for (int64_t r = q.raw() % 10000; places > quantityPlaces() && r % 10 == 0; r /= 10) --places;
+    return MoneyText(Currency::fromRaw(q.raw()), places, true);  // the same ten-thousandths
+}
+
+// A typed quantity as the quantity reader reads it, whole text or nothing: no more places than
+// the setting, not below 0, within what stock figures hold; else no value and *why says why.
+std::optional<Decimal4> typedQuantity(const QString& text, QString* why) {
+    return CheckNumberText(QStringLiteral("판매량"), text,
+                           {.decimals = quantityPlaces(), .largest = products::kMaxStockFigure, .negative = false,
+                            .emptyIsZero = false},
+                           why);
 }
 
 // A quantity cell as stock figures are read: an empty cell is 0, a text no quantity can hold
@@ -149,14 +177,14 @@ QLayout* SettlementSummaryWindow::buildItemGrids() {
                {18.12, 9.25, 15.25}, false);
     designGrid(*grdList3, {QStringLiteral("카드사"), QStringLiteral("판매금액"), QStringLiteral("수수료")},
                {14.87, 15.25, 12.5}, false);
-    for (Spread* g : {grdList, grdList2}) {
-        SpreadQuantityCol(*g, 2);
-        SpreadCurrencyCol(*g, 3);
-    }
-    // Nothing is sold below zero: a negative count is refused as letters are (the cell keeps its figure).
+    SpreadQuantityCol(*grdList2, 2);
+    for (Spread* g : {grdList, grdList2}) SpreadCurrencyCol(*g, 3);
+    // The sold quantities take their text whole: the screen reads it as the quantity reader does
+    // and refuses it aloud, where a number cell would keep only its digits ("1e5" as 15).
     grdList->setCol(2);
     grdList->setRow(-1);
-    grdList->setTypeNumberMin(0);
+    grdList->setCellType(SpreadCellType::Edit);
+    grdList->setTypeHAlign(HAlignRight);
     SpreadCurrencyCol(*grdList3, 2);
     SpreadCurrencyCol(*grdList3, 3);
     pnlCaption = new QLabel(this);
@@ -385,21 +413,22 @@ void SettlementSummaryWindow::Search() {
     if (s->deletedProducts)
         MsgPlain(QStringLiteral("삭제된 메뉴가 존재합니다.\n\n수금액과 판매액이 다소 다를 수 있습니다"));
 
-    auto fillItems = [](Spread& g, const std::vector<ItemRow>& items) {
+    auto fillItems = [](Spread& g, const std::vector<ItemRow>& items, bool typed) {
         g.setReDraw(false);
         g.setMaxRows(static_cast<int>(items.size()));
         int row = 0;
         for (const ItemRow& it : items) {
             ++row;
             g.SetText(1, row, it.name);
-            g.SetText(2, row, QString::number(it.quantity, 'g', 15));
+            const std::optional<Decimal4> q = typed ? Decimal4::fromDouble(it.quantity) : std::nullopt;
+            g.SetText(2, row, q ? quantityText(*q) : QString::number(it.quantity, 'g', 15));
             g.SetText(3, row, it.amount.toPlainString());
             g.SetText(4, row, it.code);
         }
         g.setReDraw(true);
     };
-    fillItems(*grdList, s->sold);
-    fillItems(*grdList2, s->service);
+    fillItems(*grdList, s->sold, true);
+    fillItems(*grdList2, s->service, false);
     grdList3->setMaxRows(static_cast<int>(s->cards.size()));
     int row = 0;
     for (const CardRow& c : s->cards) {
@@ -412,6 +441,11 @@ void SettlementSummaryWindow::Search() {
     pnlCaption->setText(QStringLiteral("총합계 :  ") + moneyText(s->salesTotal) + QStringLiteral("원 "));
     m_box = s->box;
     showBoxes();
+    if (s->pastRange) {
+        // No figure to correct from: a cancellation still takes the closing's corrections back.
+        Modify->setEnabled(false);
+        MsgInfo(summaryRangeText());
+    }
 }
 
 // ------------------------------------------------------------------ quantity edits
@@ -427,6 +461,13 @@ void SettlementSummaryWindow::quantityEdited(int row, const QString& before) {
         grdList->SetText(2, row, before);
         return;
     }
+    QString why;
+    const std::optional<Decimal4> now = typedQuantity(typed, &why);
+    if (!now) {
+        grdList->SetText(2, row, before);
+        MsgInfo(why);
+        return;
+    }
     const auto price = WholeSalePrice(m_basic, code);
     if (!price) {
         grdList->SetText(2, row, before);
@@ -439,34 +480,29 @@ void SettlementSummaryWindow::quantityEdited(int row, const QString& before) {
         MsgInfo(QStringLiteral("삭제된 메뉴입니다. 판매량을 수정할 수 없습니다."));
         return;
     }
-    const std::optional<Decimal4> now = cellQuantity(typed);
     const std::optional<Decimal4> was = cellQuantity(before);
     // Each edit books what it changed, so gaps the period already had (discounts, fees, credit)
-    // never turn into cash. A quantity whose amount, or a figure it moves, passes the money range
-    // is refused before anything changes.
-    std::optional<Currency> amount, diff, cashDiff, cash, received, total = Currency();
-    if (now && was) {
-        amount = CheckedItemAmount(**price, *now);
-        diff = CheckedItemAmount(**price, *now - *was);
-    }
-    if (diff) {
-        cashDiff = m_cashDiff.plus(*diff);
-        cash = m_box[kCash].plus(*diff);
-        received = m_box[kReceived].plus(*diff);
-    }
+    // never turn into cash. A quantity whose amount, or any figure its correction moves, passes
+    // the money range is refused before anything changes.
+    const std::optional<Currency> amount = CheckedItemAmount(**price, *now);
+    const std::optional<Decimal4> change = was ? products::StockSum(*now, Decimal4() - *was) : std::nullopt;
+    const std::optional<Currency> diff = change ? CheckedItemAmount(**price, *change) : std::nullopt;
+    const std::optional<Currency> cashDiff = diff ? m_cashDiff.plus(*diff) : std::nullopt;
+    const std::optional<Boxes> boxes = cashDiff ? CorrectedBoxes(m_box, *cashDiff) : std::nullopt;
+    std::optional<Currency> total = Currency();
     for (int r = 1, n = itemRows(*grdList); r <= n && total && amount; ++r)
         total = total->plus(r == row ? *amount : ParseMoney(GetCellText(*grdList, 3, r)).value_or(Currency()));
-    if (!amount || !cashDiff || !cash || !received || !total) {
+    if (!amount || !boxes || !total) {
         grdList->SetText(2, row, before);
         MsgInfo(amountRangeText());
         return;
     }
+    grdList->SetText(2, row, quantityText(*now));
     grdList->SetText(3, row, amount->toPlainString());
     m_cashDiff = *cashDiff;
-    m_box[kCash] = *cash;
-    m_box[kReceived] = *received;
-    txtInput[kCash]->setText(moneyText(m_box[kCash]));
-    txtInput[kReceived]->setText(moneyText(m_box[kReceived]));
+    // The other figures keep what the search showed until the next one.
+    txtInput[kCash]->setText(moneyText((*boxes)[kCash]));
+    txtInput[kReceived]->setText(moneyText((*boxes)[kReceived]));
     pnlCaption->setText(QStringLiteral("총합계 :  ") + moneyText(*total) + QStringLiteral("원 "));
 }
 
@@ -525,6 +561,8 @@ void SettlementSummaryWindow::saveCorrection() {
         }
         return;
     }
+    // The stored correction is now part of the figures the next edits move from.
+    m_box = CorrectedBoxes(m_box, m_cashDiff).value_or(m_box);
     m_cashDiff = Currency();
     ShowFloatMsg(QStringLiteral("결산내역을 수정하였습니다."), 500, 1, kFloatCyan);
 }

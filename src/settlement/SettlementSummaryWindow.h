@@ -68,7 +68,7 @@ private:
 
     sql::Database& m_basic;
     sql::Database& m_credit;
-    settlement::Boxes m_box{};
+    settlement::Boxes m_box{};  // as the search showed them, with the corrections stored since
     Currency m_cashDiff;
     QString m_cellBefore;
     QString m_lastDate[2];

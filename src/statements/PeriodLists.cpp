@@ -49,30 +49,36 @@ QString orderBy(const KeyOrder& o, const QString& fourth) {
 }  // namespace
 
 Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const ReceiptFilter& f) {
-    QString q = QStringLiteral("SELECT DealDate, TableNo, Gubun, Kum, DC FROM Deposit WHERE DealDate BETWEEN ?1 AND ?2");
-    sql::Params p{f.fromStamp, f.toStamp};
-    if (f.kind >= 0) {
-        q += QStringLiteral(" AND Gubun = ?3");
-        p.push_back(f.kind);
-    }
-    q += QStringLiteral(" ORDER BY ") + orderBy(f.order, QStringLiteral("Gubun"));
+    // Every kind is read: a payment's parts are counted together, whichever kind the list shows.
+    const QString q = QStringLiteral("SELECT DealDate, TableNo, Gubun, Kum, DC FROM Deposit WHERE DealDate BETWEEN ?1 AND ?2") +
+                      QStringLiteral(" ORDER BY ") + orderBy(f.order, QStringLiteral("Gubun"));
     sql::Statement st(basic, q);
-    if (!st.prepared() || !st.bindAll(p)) return DbFailure::fromDatabase(basic, q);
-    std::vector<ReceiptLine> out;
+    if (!st.prepared() || !st.bindAll({f.fromStamp, f.toStamp})) return DbFailure::fromDatabase(basic, q);
+    std::vector<ReceiptLine> all;
+    std::unordered_map<QString, std::vector<size_t>> payments;  // stamp and table: the payment's lines
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
         const QVariant kind = st.value(2);
         ReceiptLine line{sql::toText(st.value(0)), sql::toInt64(st.value(1)), kind.isNull() ? -1 : int(sql::toInt64(kind)),
                          sql::toCurrency(st.value(3)), sql::toCurrency(st.value(4))};
-        if (line.kind == 1) {
-            // The card takings as the card total and the settlement count them.
-            const CardTotalAmounts card = CardTotalOf(line.amount, line.discount);
-            line.amount = card.netMoney();
-            line.discount = card.feeMoney();
-        }
-        out.push_back(std::move(line));
+        payments[line.stamp + QLatin1Char(' ') + QString::number(line.table)].push_back(all.size());
+        all.push_back(std::move(line));
     }
     if (rc != SQLITE_DONE) return DbFailure::fromDatabase(basic, q);
+    // Each payment as the settlement counts it, so the lines add up to its figures.
+    for (const auto& [key, lines] : payments) {
+        std::vector<PaymentPart> parts;
+        for (size_t i : lines) parts.push_back({all[i].kind, all[i].amount, all[i].discount});
+        const std::vector<PaymentPart> counted = CountedTakings(std::move(parts));
+        for (size_t k = 0; k < lines.size(); ++k) {
+            all[lines[k]].amount = counted[k].amount;
+            all[lines[k]].discount = counted[k].discount;
+        }
+    }
+    if (f.kind < 0) return all;
+    std::vector<ReceiptLine> out;
+    for (ReceiptLine& line : all)
+        if (line.kind == f.kind) out.push_back(std::move(line));
     return out;
 }
 

@@ -37,7 +37,8 @@ struct ReceiptFilter {
     KeyOrder order{};
 };
 
-// A card part (kind 1) reads as its card takings (CardTotalOf), as the settlement counts it.
+// A payment's parts read as its takings (CountedTakings), as the settlement counts them: whole, a
+// card part as its card total holds it.
 struct ReceiptLine {
     QString stamp;
     qint64 table = 0;

@@ -140,8 +140,8 @@ TEST(Currency, SumsExactlyWithinTheRange) {
 }
 
 // A card part's whole numbers add up to the card amount: the fee is rounded, the net is the rest.
-// A card amount with a fraction (a setting with decimals) keeps it in the takings, while the card
-// total holds the whole figures.
+// A card amount with a fraction (a setting with decimals) keeps it in Deposit's card row, while the
+// card total holds the whole figures.
 TEST(Currency, CardTotalNetAndFeeAddUpToTheAmount) {
     struct Case { int64_t netRaw, feeRaw, net, fee, takenNetRaw; };
     const Case cases[] = {
@@ -160,6 +160,77 @@ TEST(Currency, CardTotalNetAndFeeAddUpToTheAmount) {
         EXPECT_EQ((t.netMoney() + t.feeMoney()).raw(), c.netRaw + c.feeRaw) << "the takings are the card amount";
         // Read back from the row the close stores, the figures are the same.
         EXPECT_EQ(CardTotalOf(t.netMoney(), t.feeMoney()).netMoney().raw(), c.takenNetRaw) << c.netRaw;
+    }
+}
+
+// Two amounts add exactly, and past the money range there is no sum: never one wrapped to the
+// other sign (a settlement's 수금 합계 moved by a correction is checked with it).
+TEST(Currency, PlusHasNoValuePastTheRange) {
+    const Currency top = Currency::largest();
+    struct Case { Currency a, b; std::optional<Currency> sum; };
+    const Case cases[] = {
+        {Currency::fromWhole(44400), Currency::fromWhole(922337203641077), top},
+        {Currency::fromWhole(44400), Currency::fromWhole(922337203641078), std::nullopt},
+        {top, Currency::fromRaw(1), std::nullopt},
+        {-top, Currency::fromRaw(-1), std::nullopt},
+        {top, top, std::nullopt},
+        {top, -top, Currency()},
+        {Currency::fromRaw(-5000), Currency::fromWhole(1), Currency::fromRaw(5000)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.a.plus(c.b), c.sum) << c.a.toPlainString().toStdString() << " + " << c.b.toPlainString().toStdString();
+}
+
+// A total of many rows is exact on the way, past the range and back, and has no value past it.
+TEST(Currency, ATotalOfRowsHasNoValuePastTheRange) {
+    const Currency top = Currency::largest();
+    CurrencyTotal t;
+    EXPECT_EQ(t.value(), Currency());
+    t += top;
+    EXPECT_EQ(t.value(), top);
+    t += Currency::fromWhole(1);
+    EXPECT_EQ(t.value(), std::nullopt);
+    t += top;  // past what 64 bits hold: no wrap to the other sign
+    EXPECT_EQ(t.value(), std::nullopt);
+    t += -top;
+    t += -top;
+    EXPECT_EQ(t.value(), Currency::fromWhole(1));
+    CurrencyTotal low;
+    low += -top;
+    low += Currency::fromRaw(-1);
+    EXPECT_EQ(low.value(), std::nullopt);
+}
+
+// A payment's takings count each part whole, so what a list or a box shows adds up: a card part as
+// its card total holds it, the fraction of its amount with the payment's cash part, every other
+// figure whole halves away from zero.
+TEST(Currency, APaymentsTakingsCountEachPartWhole) {
+    auto r = [](int64_t raw) { return Currency::fromRaw(raw); };
+    auto w = [](int64_t units) { return Currency::fromWhole(units); };
+    struct Case {
+        const char* what;
+        std::vector<PaymentPart> stored, counted;
+    };
+    const Case cases[] = {
+        {"25 paid 12.50 by card and 12.50 in cash", {{1, r(125000), {}}, {0, r(125000), {}}},
+         {{1, w(12), {}}, {0, w(13), {}}}},
+        {"the card total rounding up: 11.50 cash, 13.50 card", {{0, r(115000), {}}, {1, r(135000), {}}},
+         {{0, w(11), {}}, {1, w(14), {}}}},
+        {"a card part with a fraction and no cash part", {{1, r(125000), {}}}, {{1, w(12), {}}}},
+        {"net and fee with fractions, a whole amount", {{1, r(11115000), r(135000)}, {0, w(1200), {}}},
+         {{1, w(1111), w(14)}, {0, w(1200), {}}}},
+        {"cash and its D/C with fractions", {{0, r(245000), r(5000)}}, {{0, w(25), w(1)}}},
+        {"another kind", {{2, r(7005000), r(505000)}, {-1, r(-5000), {}}}, {{2, w(701), w(51)}, {-1, w(-1), {}}}},
+        {"whole parts stay as they are", {{1, w(19400), w(600)}, {0, w(1000), {}}}, {{1, w(19400), w(600)}, {0, w(1000), {}}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<PaymentPart> got = CountedTakings(c.stored);
+        ASSERT_EQ(got.size(), c.counted.size()) << c.what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].kind, c.counted[i].kind) << c.what;
+            EXPECT_EQ(got[i].amount, c.counted[i].amount) << c.what << " part " << i;
+            EXPECT_EQ(got[i].discount, c.counted[i].discount) << c.what << " part " << i;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // half, closed at the counter, one corrected, rows stored with fractions by earlier versions, then
 // the day close; the summary's boxes, its card list, the collection list, the current takings and
 // the printed report all show the same takings.
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -10,8 +11,11 @@
 #include "common/TextHelpers.h"
 #include "payment/SaleClosing.h"
 #include "platform/Spread.h"
+#include "common/DateWidgets.h"
+#include "settlement/DayClose.h"
 #include "settlement/SettlementReport.h"
 #include "settlement/SettlementSummaryWindow.h"
+#include "statements/PeriodListWindow.h"
 #include "statements/PeriodLists.h"
 #include "support/TempDir.h"
 #include "SettlementFixture.h"
@@ -217,9 +221,11 @@ TEST_F(CardTakings, RowsStoredWithFractionsAddUpAsTheirCardTotals) {
     EXPECT_EQ(w.grdList3->GetText(2, 1) + "/" + w.grdList3->GetText(3, 1), "3333/42");
 }
 
-// With decimals a card part may have a fraction (25 paid 12.50 by card and 12.50 in cash): the
-// takings keep it in Deposit, the current takings, the summary and the collection list, while the
-// card total holds whole figures (12.50 and 14.50 both round halves to even there).
+// With decimals a card part may have a fraction (25 paid 12.50 by card and 12.50 in cash): Deposit
+// keeps it, the card total holds whole figures (12.50 and 14.50 both round halves to even there),
+// and the takings keep it with the payment's cash part: the current takings, the summary and the
+// collection list count the card as its card total (12 + 14) and the cash with the fractions
+// (13 + 15), the 54 taken in all.
 TEST_F(CardTakings, ACardPartWithAFractionKeepsItInTheTakings) {
     appState().gDecimalPlaces = 2;
     const struct {
@@ -255,14 +261,71 @@ TEST_F(CardTakings, ACardPartWithAFractionKeepsItInTheTakings) {
     const settlement::Period day{"2026-03-14-00-00-00", "2026-03-14-22-00-00"};
     const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, day);
     ASSERT_TRUE(s.ok());
-    EXPECT_EQ(s->box[settlement::kCard], whole(27));
-    EXPECT_EQ(sumOf(s->cards, false), whole(27));
+    EXPECT_EQ(s->box[settlement::kCard], whole(26));
+    EXPECT_EQ(s->box[settlement::kCash], whole(28));
+    EXPECT_EQ(s->box[settlement::kReceived], whole(54));
+    EXPECT_EQ(sumOf(s->cards, false), whole(26));
     const auto lines = statements::LoadReceipts(gDBBasic, {.fromStamp = "2026-03-14-00-00-01", .toStamp = day.end});
     ASSERT_TRUE(lines.ok());
-    Currency card;
-    for (const auto& l : *lines)
-        if (l.kind == 1) card += l.amount;
-    EXPECT_EQ(card, whole(27));
+    Currency card, cash;
+    for (const auto& l : *lines) (l.kind == 1 ? card : cash) += l.amount;
+    EXPECT_EQ(card, whole(26));
+    EXPECT_EQ(cash, whole(28));
+}
+
+// A bill of 25 paid 12.50 by card and 12.50 in cash (a setting with decimals): every window adds
+// the same whole figures, the card as its card total holds it (12) and the cash with the card's
+// fraction (13), so what each shows adds up to the 25 sold and taken.
+TEST_F(CardTakings, APaymentWithFractionsShowsTheSameFiguresThatAddUpEverywhere) {
+    appState().gDecimalPlaces = 2;
+    addProduct("000005", u8("공기밥"), 25, 100);
+    ticking.at = ticking.at.addSecs(1);
+    addLine(1, "000005", 1, 25, 1);
+    payment::SaleToClose sale;
+    sale.tableNo = 1;
+    sale.shownDue = whole(25);
+    sale.tender = {PayKind::Card, Currency::fromRaw(125000), Currency::fromRaw(125000), 1, 1.2};
+    const auto closed = payment::CloseSale(gDBBasic, sale);
+    ASSERT_TRUE(closed.ok());
+    ASSERT_EQ(closed->refusal, PayRefusal::None);
+    EXPECT_EQ(rows("SELECT Gubun || '|' || Kum || '|' || DC FROM Deposit ORDER BY Gubun"),
+              (QStringList{"0|12.5|0", "1|12.5|0"}));
+
+    CurrentTakingsDialog now(gDBBasic);
+    now.InitForm();
+    EXPECT_EQ(now.txtInput[0]->text() + " / " + now.txtInput[1]->text(), "25 / 0");
+
+    ASSERT_TRUE(settlement::RecordClosing(gDBBasic, "2026-03-14-22-00-00").ok());
+    SettlementSummaryWindow w(gDBBasic, gDBCredit);
+    w.InitForm();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(" / ").toStdString();
+    using namespace settlement;
+    QStringList figures;
+    for (int b : {kCash, kCard, kReceived, kCardFee, kSalesTotal, kTaken}) figures << w.txtInput[b]->text();
+    EXPECT_EQ(figures, (QStringList{"13", "12", "25", "0", "25", "25"}));
+    EXPECT_EQ(w.pnlCaption->text(), u8("총합계 :  25원 "));
+    EXPECT_EQ(w.grdList3->GetText(1, 1) + ":" + w.grdList3->GetText(2, 1), u8("신한카드:12"));
+
+    TempEnv env;
+    const QString pdf = env.file("fractions.pdf");
+    settlement::SetReportPdfOutput(pdf);
+    w.Printing->click();
+    settlement::SetReportPdfOutput(QString());
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* line : {"현금수금\\s+13원", "카드수금\\s+12원", "수금합계\\s+25원"})
+        EXPECT_TRUE(text.contains(QRegularExpression(u8(line)))) << line << "\n" << text.toStdString();
+
+    CollectionListWindow list(gDBBasic);
+    list.dateBar->setText(0, "2026-03-14");
+    list.dateBar->setText(1, "2026-03-14");
+    list.btnView->click();
+    QStringList listed;
+    for (int r = 1; r <= list.spList->MaxRows(); ++r)
+        listed << list.spList->GetText(4, r) + ":" + list.spList->GetText(5, r) + ":" + list.spList->GetText(6, r);
+    EXPECT_EQ(listed, (QStringList{u8("현금:13:0"), u8("카드:12:0"), ":25:0"}));
 }
 
 }  // namespace

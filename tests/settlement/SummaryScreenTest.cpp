@@ -1,12 +1,16 @@
 // The settlement summary window as the owner uses it: it opens on the latest closing, quantity
 // edits move the figures by what they change, 결산수정 stores them and 결산취소 removes the closing.
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/TextHelpers.h"
 #include "platform/Spread.h"
+#include "settlement/DayClose.h"
 #include "settlement/SettlementSummaryWindow.h"
 #include "support/SpreadDriver.h"
 #include "SettlementFixture.h"
@@ -151,6 +155,194 @@ TEST_F(SummaryScreen, AQuantityWhoseAmountPassesTheMoneyRangeIsRefused) {
     EXPECT_EQ(boxes(w), shown);
     EXPECT_EQ(w.pnlCaption->text(), total);
     EXPECT_EQ(w.cashDiff().toPlainString(), "0");
+}
+
+// A quantity cell takes its text as the quantity reader reads it, or refuses it aloud and keeps its
+// figure: never a part of the text (digits the cell kept, a figure cut short).
+TEST_F(SummaryScreen, AQuantityIsReadAsTypedOrRefusedWithTheReason) {
+    const QString notANumber = u8("[판매량]에 숫자를 입력하세요.");
+    const QString pastStock = u8("[판매량]에는 0부터 900,000,000,000,000까지 입력할 수 있습니다.");
+    struct Case {
+        int places;
+        const char* typed;
+        const char* told;   // the refusal, or nullptr when taken
+        const char* shown;  // the cell once taken
+        const char* amount;
+    };
+    const Case cases[] = {
+        {0, "1000000000000000000", nullptr, nullptr, nullptr},
+        {0, "99999999999999999999", nullptr, nullptr, nullptr},
+        {0, "1e5", nullptr, nullptr, nullptr},
+        {0, "0x10", nullptr, nullptr, nullptr},
+        {0, "+3", nullptr, nullptr, nullptr},
+        {0, "-5", "[판매량]은(는) 0 이상이어야 합니다.", nullptr, nullptr},
+        {0, "2.5", "[판매량]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요.", nullptr, nullptr},
+        {2, "2.555", "[판매량]에는 소수점 이하 2자리까지 입력할 수 있습니다.", nullptr, nullptr},
+        {0, "1,5", nullptr, "15", "120000"},  // separators in any grouping, as every box reads them
+        {0, "1,000", nullptr, "1,000", "8000000"},
+        {0, " 4 ", nullptr, "4", "32000"},
+        {2, "2.5", nullptr, "2.50", "20000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        appState().gDecimalPlaces = c.places;
+        SettlementSummaryWindow w(gDBBasic, gDBCredit);
+        w.InitForm();
+        prompts.clear();
+        const QStringList before = gridRows(*w.grdList), shown = boxes(w);
+        SpreadDriver d(*w.grdList);
+        d.editCell(2, 1, c.typed);
+        SpreadDriver::flush();
+        if (c.shown) {
+            EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(" / ").toStdString();
+            EXPECT_EQ(w.grdList->GetText(2, 1), c.shown);
+            EXPECT_EQ(w.grdList->GetText(3, 1), c.amount);
+            continue;
+        }
+        const bool pastStockCase = QString(c.typed).size() > 15;
+        const QString told = c.told ? u8(c.told) : pastStockCase ? pastStock : notANumber;
+        EXPECT_EQ(prompts.texts(), QStringList{told});
+        EXPECT_EQ(gridRows(*w.grdList), before);
+        EXPECT_EQ(boxes(w), shown);
+        EXPECT_EQ(w.cashDiff().toPlainString(), "0");
+    }
+}
+
+// Every figure a quantity correction moves is checked against the money range before anything is
+// stored: 현금 수금액, 수금 합계, 현금 합계, 매상 합계, 실 수금액 and the sales total. Each day below
+// makes one of them the largest; a quantity that carries it one step past the range is refused
+// with the range sentence, and the largest one that keeps it inside is taken, stored and shown
+// again by the next search as the edit showed it.
+TEST_F(SummaryScreen, EveryFigureACorrectionMovesIsCheckedAgainstTheRange) {
+    addProduct("000004", u8("생수"), 10, 100);
+    saleView("000004", "2026-03-14-12-30-00", 1, 0, 7);
+    const QString stamp = "2026-03-14-22-00-00";
+    auto noStartCash = [this, stamp] { exec("UPDATE Magam SET StartKum = 0 WHERE DealDate = ?", {stamp}); };
+    auto receiptOf = [this](int amount) { receipt(3, "2026-03-14", amount, 0); };
+    const int total = -1;  // the sales total under the grid
+    struct Case {
+        const char* what;
+        int largest;
+        std::function<void()> day;
+    };
+    const std::vector<Case> cases = {
+        {"현금 합계", settlement::kCashTotal, [] {}},
+        {"매상 합계", settlement::kSalesTotal, [this] { creditSale(4, "2026-03-14", "15-00-00", 500000); }},
+        {"실 수금액", settlement::kTaken, [=] { noStartCash(); receiptOf(100000); }},
+        {"수금 합계", settlement::kReceived,
+         [=, this] {
+             noStartCash();
+             receiptOf(-100000);
+             creditSale(4, "2026-03-14", "15-00-00", -100000);
+             deposit("2026-03-14-16-00-00", 1, 100000, 0, 12);
+         }},
+        {"현금 수금액", settlement::kCash,
+         [=, this] {
+             noStartCash();
+             receiptOf(-100000);
+             deposit("2026-03-14-16-00-00", 0, 100000, 0, 12);
+             deposit("2026-03-14-16-00-01", 1, -100000, 0, 13);
+         }},
+        {"총합계", total,
+         [=, this] {
+             noStartCash();
+             receiptOf(-100000);
+             creditSale(4, "2026-03-14", "15-00-00", -100000);
+         }},
+    };
+    const int moved[] = {settlement::kCash, settlement::kReceived, settlement::kCashTotal, settlement::kSalesTotal,
+                         settlement::kTaken};
+    const int64_t top = Currency::kLargestWhole;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM SaleView WHERE TableNo = 0");
+        exec("DELETE FROM Deposit WHERE TableNo IN (0, 12, 13)");
+        exec("UPDATE Magam SET StartKum = 120000 WHERE DealDate = ?", {stamp});
+        exec(gDBCredit, "DELETE FROM Receive WHERE CODE = 3");
+        exec(gDBCredit, "DELETE FROM CREDIT WHERE CODE = 4");
+        c.day();
+        SettlementSummaryWindow w(gDBBasic, gDBCredit);
+        w.InitForm();
+        prompts.clear();
+        int row = 0;
+        for (int r = 1; r <= w.grdList->MaxRows(); ++r)
+            if (w.grdList->GetText(4, r) == "000004") row = r;
+        ASSERT_GT(row, 0);
+        auto figure = [&w](int box) {
+            if (box >= 0) return ParseMoney(w.txtInput[box]->text())->wholeUnits();
+            int64_t sum = 0;
+            for (int r = 1; r <= w.grdList->MaxRows(); ++r) sum += ParseMoney(w.grdList->GetText(3, r))->wholeUnits();
+            return sum;
+        };
+        int64_t others = INT64_MIN;
+        for (int box : moved)
+            if (box != c.largest) others = std::max(others, figure(box));
+        if (c.largest != total) others = std::max(others, figure(total));
+        const int64_t largest = figure(c.largest);
+        // Quantities of 10 won each: the step past the range for the largest figure only.
+        const int64_t past = (top - others) / 10 * 10;
+        ASSERT_GT(largest + past, top);
+        const QStringList before = gridRows(*w.grdList), shown = boxes(w);
+        SpreadDriver d(*w.grdList);
+        d.editCell(2, row, QString::number(1 + past / 10));
+        SpreadDriver::flush();
+        EXPECT_EQ(prompts.texts(), QStringList{u8("판매량이 너무 커서 금액을 계산할 수 없습니다.\n\n"
+                                                  "금액은 922,337,203,685,477원을 넘을 수 없습니다.")});
+        EXPECT_EQ(gridRows(*w.grdList), before);
+        EXPECT_EQ(boxes(w), shown);
+        EXPECT_EQ(w.cashDiff().toPlainString(), "0");
+
+        const int64_t inside = (top - largest) / 10 * 10;
+        prompts.clear();
+        d.editCell(2, row, QString::number(1 + inside / 10));
+        SpreadDriver::flush();
+        ASSERT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(" / ").toStdString();
+        auto movedBy = [&shown, inside](int box) {
+            return MoneyText(Currency::fromWhole(ParseMoney(shown[box])->wholeUnits() + inside), 0, true);
+        };
+        // The edit shows the cash and the takings moved; the other figures follow the next search.
+        for (int box : {settlement::kCash, settlement::kReceived}) EXPECT_EQ(w.txtInput[box]->text(), movedBy(box)) << box;
+        {
+            ModalSteps steps;
+            steps.passGate();
+            prompts.answer(MsgAnswer::Ok);
+            w.Modify->click();
+        }
+        ASSERT_EQ(prompts.floats().size(), 1u);
+        w.Search();
+        for (int box : moved) EXPECT_EQ(w.txtInput[box]->text(), movedBy(box)) << box;
+    }
+}
+
+// Figures stored past the money range (many large payments, or a correction an earlier version
+// let through) are never shown wrapped to the other sign: the summary and the current takings say
+// so with the range sentence, and the summary offers no correction of figures it cannot show.
+TEST_F(SummaryScreen, FiguresStoredPastTheRangeAreToldNotWrapped) {
+    const qlonglong top = Currency::kLargestWhole;
+    deposit("2026-03-14-16-00-00", 0, top, 0, 12);
+    deposit("2026-03-14-16-00-01", 0, top, 0, 13);
+    deposit("2026-03-14-23-00-00", 1, top, 0, 12);  // since the closing: the current takings
+    deposit("2026-03-14-23-00-01", 1, top, 0, 13);
+    const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, day);
+    ASSERT_TRUE(s.ok());
+    EXPECT_TRUE(s->pastRange);
+
+    SettlementSummaryWindow w(gDBBasic, gDBCredit);
+    w.InitForm();
+    EXPECT_TRUE(prompts.texts().contains(u8("결산 금액이 너무 커서 표시할 수 없습니다.\n\n"
+                                            "금액은 922,337,203,685,477원을 넘을 수 없습니다.")))
+        << prompts.texts().join(" / ").toStdString();
+    for (auto* b : w.txtInput) EXPECT_EQ(b->text(), "0");
+    EXPECT_FALSE(w.Modify->isEnabled());
+    EXPECT_TRUE(w.CanCle->isEnabled());
+
+    prompts.clear();
+    CurrentTakingsDialog takings(gDBBasic);
+    takings.InitForm();
+    EXPECT_EQ(prompts.texts(), QStringList{u8("받은 금액이 너무 커서 표시할 수 없습니다.\n\n"
+                                              "금액은 922,337,203,685,477원을 넘을 수 없습니다.")});
+    EXPECT_EQ(takings.txtInput[0]->text(), "");
+    EXPECT_EQ(takings.txtInput[2]->text(), "0");
 }
 
 TEST_F(SummaryScreen, TheGateRefusedOrTheQuestionCancelledChangesNothing) {
