@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/ListWindow.h"
 #include "common/Messages.h"
@@ -126,8 +127,10 @@ void CreditSaleDialog::save() {
         HCTxtName->setFocus();
         return;
     }
-    const auto amount = ParseMoney(HCTxtAmount->text().trimmed());
-    if (!amount || *amount == Currency()) {
+    // No more decimals than the setting, as the payment screen's boxes take: the box keeps what it shows.
+    const auto amount = CheckMoneyBox(HCTxtAmount, QStringLiteral("외상금액"), appState().gDecimalPlaces);
+    if (!amount) return;
+    if (*amount == Currency()) {
         MsgInfo(QStringLiteral("금액이 입력되지 않았습니다."), QString());
         HCTxtAmount->setFocus();
         return;

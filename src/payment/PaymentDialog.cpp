@@ -1,5 +1,7 @@
 #include "payment/PaymentDialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -45,7 +47,14 @@ QLabel* panel(const QString& text, QWidget* parent, double points = 12) {
     return l;
 }
 
-QString moneyText(Currency c) { return MoneyText(c, 0, true); }
+// An amount in a box: a whole one as the counter shows money ("#,##0"), one with a fraction at the
+// decimals setting's places and more only where it has them, so the box reads back what it shows.
+QString boxText(Currency c) {
+    int places = 4;
+    for (int64_t r = c.raw() % 10000; places > 0 && r % 10 == 0; r /= 10) --places;
+    if (places > 0) places = std::max(places, std::clamp(appState().gDecimalPlaces, 0, 4));
+    return MoneyText(c, places, true);
+}
 
 }  // namespace
 
@@ -194,10 +203,24 @@ PaymentDialog::PaymentDialog(sql::Database& db, sql::Database& credit, TableMapV
 
 PayKind PaymentDialog::kind() const { return OptGubun[1]->isChecked() ? PayKind::Card : PayKind::Cash; }
 
-// A box's amount as a whole number (halves to even); what is no number counts as 0.
-Currency PaymentDialog::boxMoney(int box) const {
-    const std::optional<Currency> m = ParseMoney(txtInput[box]->text());
-    return m ? m->rounded({0, Rounding::HalfEven}) : Currency();
+// A box's amount as it shows it, for the change and the cash part while typing; what is no number
+// counts as 0 (the save tells why).
+Currency PaymentDialog::boxMoney(int box) const { return ParseMoney(txtInput[box]->text()).value_or(Currency()); }
+
+// A box's amount for the save, or no value once the box has told why: a typed figure takes no more
+// decimals than the setting; a stored one the correction shows, left as it was, is that figure.
+std::optional<Currency> PaymentDialog::readBox(int box) {
+    const bool card = kind() == PayKind::Card;
+    const QString caption = box == boxReceived ? (card ? QStringLiteral("카드수금") : QStringLiteral("받은금액"))
+                                               : (card ? QStringLiteral("현금수금") : QStringLiteral("D/C"));
+    const bool loaded = m_editMode && !m_loaded[box].isEmpty() && txtInput[box]->text() == m_loaded[box];
+    return CheckMoneyBox(txtInput[box], caption, loaded ? 4 : appState().gDecimalPlaces);
+}
+
+// The correction as it opened: the same kind, card and figures.
+bool PaymentDialog::correctionUnchanged() const {
+    return m_editMode && kind() == m_loadedKind && m_cardCode == m_loadedCard &&
+           txtInput[boxReceived]->text() == m_loaded[boxReceived] && txtInput[boxSecond]->text() == m_loaded[boxSecond];
 }
 
 Currency PaymentDialog::creditTotal() const {
@@ -206,7 +229,7 @@ Currency PaymentDialog::creditTotal() const {
     return sum;
 }
 
-void PaymentDialog::setBox(int box, Currency value) { txtInput[box]->setText(moneyText(value)); }
+void PaymentDialog::setBox(int box, Currency value) { txtInput[box]->setText(boxText(value)); }
 
 void PaymentDialog::showDue() {
     setBox(boxDue, m_due);
@@ -271,6 +294,9 @@ void PaymentDialog::EditMode(const QString& dealDate, int tableNo) {
         setBox(boxDue, stored->cashKum + stored->cashDc);
     }
     setBox(boxChange, Currency());
+    for (int box : {boxReceived, boxSecond}) m_loaded[box] = txtInput[box]->text();
+    m_loadedKind = kind();
+    m_loadedCard = m_cardCode;
 }
 
 void PaymentDialog::chooseKind(PayKind k) {
@@ -342,7 +368,16 @@ void PaymentDialog::creditClicked() {
 }
 
 bool PaymentDialog::Proc_Save() {
-    const payment::Tender tender{kind(), boxMoney(boxReceived), boxMoney(boxSecond), m_cardCode, m_feePercent};
+    const std::optional<Currency> received = readBox(boxReceived);
+    if (!received) return false;
+    const std::optional<Currency> second = readBox(boxSecond);
+    if (!second) return false;
+    const payment::Tender tender{kind(), *received, *second, m_cardCode, m_feePercent};
+    if (correctionUnchanged()) {
+        // Nothing to rewrite: the payment stays as stored, to the last decimal and fee.
+        accept();
+        return true;
+    }
     if (m_editMode) {
         const auto done = payment::CorrectPayment(m_db, {m_stamp, m_table, m_oldCard, tender});
         if (!done) return ShowDbFailure(done.failure());

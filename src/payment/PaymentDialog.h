@@ -106,6 +106,8 @@ protected:
 private:
     payment::PayKind kind() const;
     Currency boxMoney(int box) const;
+    std::optional<Currency> readBox(int box);
+    bool correctionUnchanged() const;
     Currency creditTotal() const;
     void setBox(int box, Currency value);
     void openKeypad(int box);
@@ -119,6 +121,10 @@ private:
     bool m_editMode = false;
     QString m_stamp;
     std::optional<payment::CardTotalKey> m_oldCard;
+    // The stored payment as the correction showed it: the box texts, the kind and the card.
+    QString m_loaded[4];
+    payment::PayKind m_loadedKind = payment::PayKind::Cash;
+    long m_loadedCard = 0;
     long m_cardCode = 0;  // picked on this screen
     double m_feePercent = 0;
     Currency m_due;

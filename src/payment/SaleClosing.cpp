@@ -316,16 +316,17 @@ Outcome<StoredPayment> ReadStoredPayment(sql::Database& db, const QString& stamp
     for (const auto& r : rs.rows()) {
         p.found = true;
         const Currency kum = sql::toCurrency(r[1]), dc = sql::toCurrency(r[2]);
+        // The amounts as stored, so a correction saved unchanged stores them unchanged.
         if (sql::toInt64(r[0]) == 0) {
-            p.cashKum = kum.whole(Rounding::HalfEven);
-            p.cashDc = dc.whole(Rounding::HalfEven);
+            p.cashKum = kum;
+            p.cashDc = dc;
         } else {
             p.byCard = true;
-            // The card takings every window shows, so the card amount is net + fee of the payment
-            // (1,125 for 1111.5 / 13.5, never 1,126), and the card total is looked up by them.
+            // The card amount is net + fee of the payment (1,125 for 1111.5 / 13.5, never 1,126);
+            // the card total is looked up by the whole figures it holds of them.
             cardTotal = CardTotalOf(kum, dc);
-            p.cardKum = cardTotal.netMoney();
-            p.cardDc = cardTotal.feeMoney();
+            p.cardKum = kum;
+            p.cardDc = dc;
             // Payments stored before the net was the amount less the rounded fee: each half rounded alone.
             earlierCardTotal = EarlierCardTotalOf(kum, dc);
         }

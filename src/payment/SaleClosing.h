@@ -138,8 +138,8 @@ struct CardTotalKey {
 struct StoredPayment {
     bool found = false;    // any Deposit row of that stamp and table
     bool byCard = false;
-    Currency cashKum, cashDc;  // whole numbers; the last cash row read counts
-    Currency cardKum, cardDc;  // the card takings (CardTotalOf); the last card row read counts
+    Currency cashKum, cashDc;  // as stored; the last cash row read counts
+    Currency cardKum, cardDc;  // as stored (net, fee); the last card row read counts
     std::optional<CardTotalKey> cardTotal;  // the card row found by stamp and the two amounts
     QString cardName;      // "" when the card row has no Card
     double feePercent = 0;
