@@ -1,5 +1,6 @@
 #include "shell/StartOfDay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "db/Dao.h"
@@ -13,6 +14,19 @@ bool g_dayStarted = false;
 // The highest table that is seated or has order lines, 0 for none.
 const QString kHighestInUse = QStringLiteral(
     "SELECT max(ifnull((SELECT MAX(TableNo) FROM TableInfo), 0), ifnull((SELECT MAX(Code) FROM Sale), 0))");
+// The starting cash as stored, held to the money range: another program may have stored a figure
+// past it, which would wrap to the other sign on the way into ten-thousandths.
+Currency heldCash(const QVariant& stored) {
+    const Currency top = Currency::largest();
+    if (stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int) {
+        const qlonglong units = stored.toLongLong();
+        if (units > Currency::kLargestWhole) return top;
+        if (units < -Currency::kLargestWhole) return -top;
+        return Currency::fromWhole(units);
+    }
+    const Currency cash = sql::toCurrency(stored);
+    return std::clamp(cash, -top, top);
+}
 }  // namespace
 
 bool DayHasStarted(sql::Database& db) {
@@ -33,8 +47,7 @@ Outcome<std::optional<StartOfDayRecord>> ReadStartOfDay(sql::Database& db) {
     int count = 0;
     if (stored >= kMaxTables) count = kMaxTables;
     else if (stored > 0) count = static_cast<int>(std::nearbyint(stored));  // halves to even
-    return std::optional<StartOfDayRecord>{
-        StartOfDayRecord{count, sql::toCurrency(rs->field(QStringLiteral("StartKum")))}};
+    return std::optional<StartOfDayRecord>{StartOfDayRecord{count, heldCash(rs->field(QStringLiteral("StartKum")))}};
 }
 
 Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, Currency startKum) {

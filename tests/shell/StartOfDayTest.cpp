@@ -46,7 +46,7 @@ TEST_F(StartOfDay, LoadShowsStoredValues) {
 }
 
 // The one reader of the Init row: the count every area uses (map, table names) is held to the
-// tables the map can show, and a missing row reads as none.
+// tables the map can show, the cash to the money range, and a missing row reads as none.
 TEST_F(StartOfDay, TheStoredRowAsEveryAreaReadsIt) {
     const struct {
         const char* set;
@@ -58,6 +58,13 @@ TEST_F(StartOfDay, TheStoredRowAsEveryAreaReadsIt) {
         {"UPDATE Init SET TableNum = 200", kMaxTables, Currency::fromRaw(5000)},
         {"UPDATE Init SET TableNum = -3", 0, Currency::fromRaw(5000)},
         {"UPDATE Init SET TableNum = NULL, StartKum = NULL", 0, Currency()},
+        // Cash stored past the money range by another program is held to it, never wrapped.
+        {"UPDATE Init SET TableNum = 5, StartKum = 922337203685477", 5, Currency::largest()},
+        {"UPDATE Init SET StartKum = 1e15", 5, Currency::largest()},
+        {"UPDATE Init SET StartKum = -1e15", 5, -Currency::largest()},
+        {"UPDATE Init SET StartKum = 1e300", 5, Currency::largest()},
+        {"UPDATE Init SET StartKum = '1000000000000000.5'", 5, Currency::largest()},
+        {"UPDATE Init SET StartKum = -922337203685477", 5, -Currency::largest()},
         {"DELETE FROM Init", std::nullopt, Currency()},
     };
     for (const auto& c : cases) {
