@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -91,6 +92,17 @@ LoginDialog::LoginDialog(sql::Database& db, QWidget* parent) : QDialog(parent), 
     load();
 }
 
+void LoginDialog::showStoreName(const QString& name) {
+    // A name wider than the box shows its beginning and an ellipsis, as the toolbar shows it, never
+    // a glyph cut at the edge; the whole name is in the tooltip.
+    const int frame = storeNameBox->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, storeNameBox);
+    const QMargins m = storeNameBox->textMargins();
+    const int room = storeNameBox->width() - 2 * frame - 4 - m.left() - m.right();
+    storeNameBox->setText(storeNameBox->fontMetrics().elidedText(name, Qt::ElideRight, room));
+    storeNameBox->setCursorPosition(0);
+    storeNameBox->setToolTip(name);
+}
+
 void LoginDialog::paintEvent(QPaintEvent* e) {
     QDialog::paintEvent(e);
     // A frameless window needs an edge of its own.
@@ -103,8 +115,7 @@ void LoginDialog::load() {
     LoadLoginBG(this);
     if (QFileInfo(ImageFile(QStringLiteral("loginbg.jpg"))).isFile()) findChild<QLabel*>(QStringLiteral("lblTitle"))->hide();
     ReadStoreName();
-    storeNameBox->setText(appState().gStoreName);
-    storeNameBox->setCursorPosition(0);
+    showStoreName(appState().gStoreName);
     setWindowTitle(QStringLiteral("일반 사용자 로그인"));
     const auto stored = ReadLoginPassword(m_db);
     if (!stored) {

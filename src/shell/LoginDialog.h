@@ -41,6 +41,7 @@ protected:
 
 private:
     void load();
+    void showStoreName(const QString& name);
     void enter();
     void askEnd();
     bool m_readable = false;

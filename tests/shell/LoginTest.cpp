@@ -1,5 +1,6 @@
 // The login: the decision table, and the real window driven with keys.
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 
 #include "shell/LoginDialog.h"
@@ -104,6 +105,40 @@ TEST_F(LoginFixture, EscAsksFirst) {
     EXPECT_EQ(prompter.last().text, u("프로그램을 종료하시겠습니까?"));
     EXPECT_EQ(prompter.last().caption, u("Quenwick소프트 Vostrelan"));
     EXPECT_EQ(prompter.last().icon, MsgIcon::Critical);
+}
+
+// The store name box shows a long name as the toolbar does: its beginning and an ellipsis within
+// the box, never a glyph cut at the edge; the whole name is in the tooltip.
+TEST_F(LoginFixture, ALongStoreNameIsElidedWithinItsBox) {
+    const struct {
+        const char* name;
+        bool whole;
+    } cases[] = {
+        {"행복한 식당", true},
+        {"행복한 식당 본점 서울특별시 강남구 테헤란로 지점", false},
+        {"Quenwick Restaurant and Grill at the Riverside", false},
+        {"가나다라마바사아자차카타파하가나다라마바사아자차카타파하가나다라마바사아자차카타파하가나다라", false},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(gDBBasic.exec(u("DELETE FROM User")));
+        ASSERT_TRUE(gDBBasic.exec(u("INSERT INTO User (Company) VALUES (?)"), {name}));
+        LoginDialog w(gDBBasic);
+        QLineEdit* box = w.storeNameBox;
+        const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+        const int room = box->width() - 2 * frame - 4 - box->textMargins().left() - box->textMargins().right();
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), room) << box->text().toStdString();
+        EXPECT_EQ(box->toolTip(), name);
+        if (c.whole) {
+            EXPECT_EQ(box->text(), name);
+            continue;
+        }
+        ASSERT_TRUE(box->text().endsWith(QChar(0x2026))) << box->text().toStdString();
+        const QString shown = box->text().chopped(1);
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(name.startsWith(shown)) << shown.toStdString();
+    }
 }
 
 TEST_F(LoginFixture, NoPasswordShowsTheHintAndEnterPasses) {
