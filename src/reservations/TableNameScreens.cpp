@@ -45,18 +45,23 @@ TableNameRegisterWindow::TableNameRegisterWindow(sql::Database& db, QWidget* par
     Label1->setWordWrap(true);
     spList = new Spread(this);
     spList->setObjectName(QStringLiteral("spList"));
-    spList->setGeometry(TwipsToPixelsX(105), TwipsToPixelsY(1125), TwipsToPixelsX(3630), TwipsToPixelsY(6720));
+    setFixedSize(TwipsToPixelsX(3825) - 8, TwipsToPixelsY(7965) - 30);
+    // The list ends inside the window, with the margin it has on the left: a list taller than the
+    // window hides its last rows, and typing there stores a name in a row nobody sees.
+    const int margin = TwipsToPixelsX(105);
+    const int listTop = TwipsToPixelsY(1125);
+    spList->setGeometry(margin, listTop, width() - 2 * margin, height() - listTop - margin);
     CommonSpreadDesign(*spList, {.clearRows = true, .oddEven = true});
     spList->setMaxCols(1);
     SetListColumns(*spList, {"이     름"}, {24.37});
     spList->setColWidth(0, 3.25);
+    StretchColumn(*spList, 1);  // the name takes the width the list has beside its scroll bar
     spList->SetText(0, 0, QString());
     // The grid takes no more than the name's field holds.
     spList->setCol(1);
     spList->setRow(-1);
     spList->setCellType(SpreadCellType::Edit);
     spList->setTypeEditLen(reservations::kTableNameWidth);
-    setFixedSize(TwipsToPixelsX(3825) - 8, TwipsToPixelsY(7965) - 30);
 
     connect(btnExit, &QPushButton::clicked, this, [this] { close(); });
     connect(spList, &Spread::editMode, this, [this](int col, int row, int mode, bool changed) {

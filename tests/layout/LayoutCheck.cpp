@@ -254,8 +254,11 @@ QStringList LayoutFaults(QWidget* window, const QRect& area) {
     const QList<QWidget*> all = window->findChildren<QWidget*>();
     for (QWidget* w : all) {
         if (!w->isVisibleTo(window) || w->isWindow() || insideControl(w, window)) continue;
-        if (isItem(w)) {
-            const QString t = textFault(w);
+        // A control that holds a list (the grid) is read as a whole: its last rows or columns past
+        // the window's edge are hidden there, however far it scrolls.
+        const bool holdsList = !isItem(w) && w->findChild<QAbstractItemView*>(QString(), Qt::FindDirectChildrenOnly);
+        if (isItem(w) || holdsList) {
+            const QString t = isItem(w) ? textFault(w) : QString();
             if (!t.isEmpty()) faults << QStringLiteral("%1 is cut: %2").arg(describe(w), t);
             // What runs past its container's edge is cut off there.
             const QWidget* p = w->parentWidget();

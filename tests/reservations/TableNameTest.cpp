@@ -3,6 +3,7 @@
 // number, taking a single match without showing itself.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include "platform/Spread.h"
 #include "reservations/ReservationData.h"
@@ -62,6 +63,30 @@ TEST_F(TableNames, RegisterShowsTheCurrentTablesAndStoresTrimmedNames) {
     w.LoadTableNames();
     EXPECT_EQ(w.spList->MaxRows(), 4);
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u8(" | ")).toStdString();
+}
+
+// The list ends inside the window: walking down to the last table shows its row whole, and what is
+// typed there is stored under that table.
+TEST_F(TableNames, TheLastTableShowsInsideTheWindow) {
+    for (const int count : {25, 160}) {
+        SCOPED_TRACE(count);
+        exec(u8("UPDATE Init SET TableNum = ?"), {count});
+        TableNameRegisterWindow w(gDBBasic);
+        w.LoadTableNames();
+        SpreadDriver d(*w.spList);
+        EXPECT_TRUE(w.rect().contains(w.spList->geometry()));
+        d.clickCell(1, 1);
+        for (int r = 1; r < count; ++r) d.press(Qt::Key_Down);
+        d.flush();
+        ASSERT_EQ(w.spList->ActiveRow(), count);
+        const QRect cell = w.spList->cellRect(1, count);
+        const QRect shown(w.spList->view()->viewport()->mapTo(&w, cell.topLeft()), cell.size());
+        EXPECT_TRUE(w.rect().contains(shown)) << shown.y() << "+" << shown.height() << " in " << w.height();
+        d.type(QStringLiteral("Last"));
+        d.press(Qt::Key_Return);
+        d.flush();
+        EXPECT_EQ(value(u8("SELECT NAME FROM TableName WHERE TableNo = ?"), {count}).toString(), QStringLiteral("Last"));
+    }
 }
 
 // The register lists the tables the map shows: a stored count past them is held to the largest.
