@@ -489,6 +489,15 @@ void MainWindow::presentChild(QWidget* w) {
         connect(sub, &QMdiSubWindow::windowStateChanged, sub, [sub](Qt::WindowStates before, Qt::WindowStates now) {
             const Qt::WindowStates special = Qt::WindowMaximized | Qt::WindowMinimized;
             if ((before & special) && !(now & special)) KeepInWorkArea(sub);
+            // The work area maximises a window that opens or comes forward after a maximised one,
+            // but a window of fixed size cannot be restored (its frame has no such button) and
+            // would fill the area with a blank band: it stays at its own size. After the area's
+            // own handling of the change, which this signal interrupts.
+            const Qt::WindowFlags f = sub->windowFlags();
+            if ((now & Qt::WindowMaximized) && f.testFlag(Qt::CustomizeWindowHint) && !f.testFlag(Qt::WindowMaximizeButtonHint))
+                QMetaObject::invokeMethod(sub, [sub] {
+                    if (sub->isMaximized()) sub->showNormal();
+                }, Qt::QueuedConnection);
         });
     }
     if (sub->isMinimized()) sub->showNormal();

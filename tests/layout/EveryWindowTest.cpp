@@ -567,5 +567,63 @@ TEST_F(EveryWindow, ReopenedAndRestoredWindowsLieInsideTheWorkArea) {
     prompter.clear();
 }
 
+// A window of fixed size has no restore button: after a maximised window it still opens (or comes
+// forward) at its own size, whole in the work area, never maximised with a blank band.
+TEST_F(EveryWindow, AFixedSizeWindowKeepsItsOwnSizeAfterAMaximisedOne) {
+    ScriptedPrompter prompter;
+    MainWindow main;
+    showAsAtTheCounter(main);
+    QMdiArea* area = main.mdiArea();
+    const QRect room(QPoint(0, 0), area->contentsRect().size());
+    auto frameOf = [&](const char* form) -> QMdiSubWindow* {
+        for (QMdiSubWindow* s : area->subWindowList())
+            if (s->widget() && s->widget()->objectName() == QString::fromLatin1(form)) return s;
+        return nullptr;
+    };
+    auto atItsOwnSize = [&](const char* form, const char* what) {
+        QCoreApplication::processEvents();
+        QMdiSubWindow* sub = frameOf(form);
+        ASSERT_TRUE(sub) << what;
+        QWidget* w = sub->widget();
+        EXPECT_EQ(w->minimumSize(), w->maximumSize()) << what << ": not a window of fixed size";
+        EXPECT_FALSE(sub->isMaximized()) << what;
+        EXPECT_EQ(w->size(), w->minimumSize()) << what;
+        EXPECT_TRUE(room.contains(sub->geometry())) << what << ": " << sub->x() << "," << sub->y() << " "
+                                                    << sub->width() << "×" << sub->height();
+    };
+    ASSERT_TRUE(openScreen(QString::fromLatin1(TableMapWindow::kFormName)));
+    QCoreApplication::processEvents();
+
+    const struct {
+        const char* maximised;
+        const char* next;  // opened after it closed; none: the map comes forward
+        const char* fixed;
+    } cases[] = {
+        {"FrmCredit", "FrmReservation", "FrmReservation"},
+        {"FrmListSale", nullptr, "FrmTrade"},
+        {"FrmCredit", "FrmTrade", "FrmTrade"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maximised);
+        ASSERT_TRUE(openScreen(QString::fromLatin1(c.maximised)));
+        QCoreApplication::processEvents();
+        QMdiSubWindow* sub = area->activeSubWindow();
+        ASSERT_TRUE(sub && sub->widget()->objectName() == QString::fromLatin1(c.maximised));
+        sub->showMaximized();
+        QCoreApplication::processEvents();
+        sub->widget()->close();
+        QCoreApplication::processEvents();
+        if (c.next) {
+            ASSERT_TRUE(openScreen(QString::fromLatin1(c.next)));
+        }
+        atItsOwnSize(c.fixed, c.next ? c.next : "the map");
+        atItsOwnSize("FrmTrade", "the map beneath");
+        if (QMdiSubWindow* other = frameOf(c.fixed); other && QString::fromLatin1(c.fixed) != QStringLiteral("FrmTrade"))
+            other->widget()->close();
+        QCoreApplication::processEvents();
+    }
+    prompter.clear();
+}
+
 }  // namespace
 }  // namespace pel::test
