@@ -9,8 +9,8 @@ namespace {
 QString captionFor(const QString& title) { return title.isEmpty() ? appState().gAppTitle : title; }
 }  // namespace
 
-void MsgInfo(const QString& prompt, const QString& title) {
-    prompter().ask({captionFor(title), prompt, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok});
+void MsgInfo(const QString& prompt, const QString& title, QWidget* owner) {
+    prompter().ask({captionFor(title), prompt, MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok, owner});
 }
 
 void MsgWarn(const QString& prompt, const QString& title) {
@@ -21,9 +21,9 @@ void MsgPlain(const QString& prompt) {
     prompter().ask({appState().gAppTitle, prompt, MsgIcon::None, MsgButtons::Ok, MsgAnswer::Ok});
 }
 
-int MsgYesNo(const QString& prompt, const QString& title, bool bDefaultYes) {
+int MsgYesNo(const QString& prompt, const QString& title, bool bDefaultYes, QWidget* owner) {
     const MsgAnswer a = prompter().ask({captionFor(title), prompt, MsgIcon::Question, MsgButtons::YesNo,
-                                        bDefaultYes ? MsgAnswer::Yes : MsgAnswer::No});
+                                        bDefaultYes ? MsgAnswer::Yes : MsgAnswer::No, owner});
     return a == MsgAnswer::Yes ? vbYes : vbNo;
 }
 

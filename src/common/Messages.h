@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+class QWidget;
+
 namespace pel {
 
 // An error being reported: the engine's or the program's number and description.
@@ -16,12 +18,13 @@ constexpr int vbYes = 6;
 constexpr int vbNo = 7;
 
 // Caption: title, or the program's title when title is exactly "" (a title of blanks is kept).
-void MsgInfo(const QString& prompt, const QString& title = QString());
+// owner: the window the box opens over (none: the window the user works in).
+void MsgInfo(const QString& prompt, const QString& title = QString(), QWidget* owner = nullptr);
 void MsgWarn(const QString& prompt, const QString& title = QString());
 // OK only, no icon, the program's title as caption: the counter's and the day close's plain notices.
 void MsgPlain(const QString& prompt);
 // Answers vbYes or vbNo; no Cancel. Esc answers No.
-int MsgYesNo(const QString& prompt, const QString& title, bool bDefaultYes);
+int MsgYesNo(const QString& prompt, const QString& title, bool bDefaultYes, QWidget* owner = nullptr);
 
 // Three lines: text, "오류번호 : " + number, "오류내용 : " + description; caption "오류",
 // warning icon. Always returns false, so a failing operation can end with its result.

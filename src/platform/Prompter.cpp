@@ -76,7 +76,7 @@ public:
     MsgAnswer ask(const MsgRequest& req) override {
         // Owned by the window the user works in (the login window for a wrong password), so that
         // it opens over that window and not wherever the window manager puts an ownerless one.
-        QWidget* owner = ownerWindow();
+        QWidget* owner = req.owner ? req.owner->window() : ownerWindow();
         const std::unique_ptr<QMessageBox> built = BuildMessageBox(req, owner);
         QMessageBox& box = *built;
         centreOnOwner(&box, owner);

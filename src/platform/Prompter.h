@@ -21,6 +21,8 @@ struct MsgRequest {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
     MsgAnswer defaultAnswer = MsgAnswer::Ok;
+    // The window the box opens over; none: the window the user works in.
+    QWidget* owner = nullptr;
 };
 
 struct FloatRequest {

@@ -93,9 +93,11 @@ void DataCheckWindow::Run() {
         m_report->List1->clear();
         m_max = statements::CountCheckSteps(m_books.basic, m_books.credit);
     }
+    // Every closing box opens over this window, which stays open after it (as after the question):
+    // a window gone with the answer would leave the map under the pointer, and a click meant for
+    // 닫기 or a second click on the box's button would land on a table.
     if (m_max == 0) {
-        MsgInfo(QStringLiteral("검색대상 자료가 없습니다."), QString());
-        close();
+        MsgInfo(QStringLiteral("검색대상 자료가 없습니다."), QString(), this);
         return;
     }
     {
@@ -112,8 +114,8 @@ void DataCheckWindow::Run() {
     for (const DbFailure& f : run.failures) ShowDbFailure(f);
     if (run.lines.isEmpty()) {
         if (!run.failures.empty()) return;  // nothing repaired, but not everything could be checked
-        MsgInfo(QStringLiteral("모든 자료가 정상입니다."), QString());
-        close();
+        m_report->hide();  // an earlier run's report has nothing left to show
+        MsgInfo(QStringLiteral("모든 자료가 정상입니다."), QString(), this);
         return;
     }
     // Say what was done: a value kept for want of a figure was not repaired.
@@ -129,7 +131,7 @@ void DataCheckWindow::Run() {
         QStringLiteral("\r\n") +
         (repaired == 0 ? QStringLiteral("확인할 자료에 대한 보고서를 보시겠습니까?")
                        : QStringLiteral("수정된 자료에 대한 보고서를 보시겠습니까?"));
-    if (MsgYesNo(question, QString(), true) == vbYes) {
+    if (MsgYesNo(question, QString(), true, this) == vbYes) {
         m_report->show();
         m_report->raise();
     }

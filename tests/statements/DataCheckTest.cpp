@@ -2,11 +2,19 @@
 // and goes on with the other checks when one cannot run.
 #include <QApplication>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
 
 #include "StatementsFixture.h"
 #include "statements/DataCheck.h"
+#include "common/FormHelpers.h"
 #include "common/TextHelpers.h"
 #include "purchase/PurchaseBook.h"
 #include "statements/DataCheckWindow.h"
@@ -77,7 +85,9 @@ TEST_F(DataCheck, GoesOnWhenTheCreditBookCannotBeRead) {
     EXPECT_EQ(run.lines, (QStringList{expected[0], expected[1], expected[2], expected[5]}));
 }
 
-TEST_F(DataCheck, WindowOffersTheReportThenClosesWhenAllIsRight) {
+// Each closing box opens over the check window, which stays open after the answer: a window gone
+// with it would leave the map under the pointer.
+TEST_F(DataCheck, WindowOffersTheReportThenSaysAllIsRightAndStaysOpen) {
     prompts.answer(MsgAnswer::Yes);
     QPointer<DataCheckWindow> w = new DataCheckWindow({gDBBasic, gDBCredit, gDBReport});
     w->Run();
@@ -86,11 +96,61 @@ TEST_F(DataCheck, WindowOffersTheReportThenClosesWhenAllIsRight) {
     EXPECT_TRUE(w->report()->isVisible());
     EXPECT_EQ(prompts.last().text, "문제가 있는 자료가 발견 되었습니다.    \r\n이자료는 모두 자동 수정되었습니다.\r\n"
                                    "수정된 자료에 대한 보고서를 보시겠습니까?");
+    EXPECT_EQ(prompts.last().owner, w.data());
     prompts.clear();
-    w->Run();  // all repaired: the window closes and takes the report with it
+    w->Run();  // all repaired: the report of the last run has nothing left to show
     EXPECT_EQ(prompts.texts(), QStringList{"모든 자료가 정상입니다."});
+    EXPECT_EQ(prompts.last().owner, w.data());
+    EXPECT_FALSE(w->report()->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(w.isNull());
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->ProgressBar1->value(), w->ProgressBar1->maximum());
+    delete w.data();
+}
+
+// The check window opened as the menu opens it, over a window that fills the screen (the map): the
+// closing box is centred on the check window, and after the answer what lies under the box's button
+// is the check window, not the window beneath, nor its 시작 or 닫기.
+TEST_F(DataCheck, TheClosingBoxOpensOverTheCheckWindowWhichStaysUnderThePointer) {
+    (void)RunDataCheck(gDBBasic, gDBCredit, gDBReport, {});  // repaired: the window's runs find all right
+    QWidget beneath;
+    beneath.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    beneath.show();
+    QPointer<DataCheckWindow> w = new DataCheckWindow({gDBBasic, gDBCredit, gDBReport});
+    w->show();
+    CenterForm(w.data(), true);
+    w->raise();
+    w->activateWindow();
+    QTest::qWait(50);  // the run the first activation starts, through the scripted boxes
+    ASSERT_FALSE(w.isNull());
+    ASSERT_TRUE(w->isVisible());
+
+    setPrompter(nullptr);  // the program's own boxes from here
+    QRect box, window;
+    QPoint button;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(shown);
+        box = shown->frameGeometry();
+        window = w->frameGeometry();
+        QAbstractButton* ok = shown->buttons().value(0);
+        button = ok->mapToGlobal(ok->rect().center());
+        ok->click();
+    });
+    w->btnStart->click();
+    setPrompter(&prompts);
+    QCoreApplication::processEvents();
+
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_LE(std::abs(box.center().x() - window.center().x()), 2) << box.x() << " " << window.x();
+    EXPECT_LE(std::abs(box.center().y() - window.center().y()), 2) << box.y() << " " << window.y();
+    QWidget* under = QApplication::widgetAt(button);
+    ASSERT_TRUE(under) << button.x() << "," << button.y();
+    EXPECT_EQ(under->window(), w.data()) << under->metaObject()->className();
+    EXPECT_NE(under, w->btnStart);
+    EXPECT_NE(under, w->btnClose);
+    delete w.data();
 }
 
 }  // namespace
