@@ -109,8 +109,9 @@ TEST_F(DataCheck, WindowOffersTheReportThenSaysAllIsRightAndStaysOpen) {
 }
 
 // The check window opened as the menu opens it, over a window that fills the screen (the map): the
-// closing box is centred on the check window, and after the answer what lies under the box's button
-// is the check window, not the window beneath, nor its 시작 or 닫기.
+// closing box is centred on the check window even when another window is active, and after the
+// answer what lies under the box's button is the check window, not the window beneath, nor its
+// 시작 or 닫기.
 TEST_F(DataCheck, TheClosingBoxOpensOverTheCheckWindowWhichStaysUnderThePointer) {
     (void)RunDataCheck(gDBBasic, gDBCredit, gDBReport, {});  // repaired: the window's runs find all right
     QWidget beneath;
@@ -125,6 +126,10 @@ TEST_F(DataCheck, TheClosingBoxOpensOverTheCheckWindowWhichStaysUnderThePointer)
     ASSERT_FALSE(w.isNull());
     ASSERT_TRUE(w->isVisible());
 
+    // The run may end while another window is active (the activation not settled yet, a click
+    // elsewhere meanwhile): the box still opens over the check window.
+    beneath.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&beneath));
     setPrompter(nullptr);  // the program's own boxes from here
     QRect box, window;
     QPoint button;
@@ -137,7 +142,7 @@ TEST_F(DataCheck, TheClosingBoxOpensOverTheCheckWindowWhichStaysUnderThePointer)
         button = ok->mapToGlobal(ok->rect().center());
         ok->click();
     });
-    w->btnStart->click();
+    w->Run();
     setPrompter(&prompts);
     QCoreApplication::processEvents();
 
