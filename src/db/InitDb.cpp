@@ -143,12 +143,22 @@ bool LayDownMissingDatabases(const QString& folder, QStringList* made, QString* 
         }
         done << path;
     }
+    if (made) *made = done;
+    // The credit book is never laid down empty beside the records it belongs with: a folder in use
+    // without it cannot start, so this run has not mended it, whatever else it laid down.
+    const QString credit = dir.filePath(QString::fromLatin1(kCreditFile));
+    if (!QFileInfo::exists(credit)) {
+        setError(error, QStringLiteral("외상 데이터베이스 dbCredit.db 파일이 없습니다: %1\n"
+                                       "외상 장부와 고객 잔액이 든 파일이므로 사용 중인 폴더에는 새로 만들지 않습니다. "
+                                       "백업에서 되살리십시오(데이터압축 UNZIP).")
+                            .arg(credit));
+        return false;
+    }
     if (done.isEmpty()) {
         setError(error, QStringLiteral("메모와 우편번호 데이터베이스가 이미 있습니다. 이미 있는 파일은 덮어쓰지 않습니다: %1")
                             .arg(folder));
         return false;
     }
-    if (made) *made = done;
     return true;
 }
 

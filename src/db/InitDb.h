@@ -23,8 +23,10 @@ bool CreateDeliveredDatabases(const QString& folder, QString* error = nullptr);
 // (CreateDeliveredDatabases). A folder with dbBasic.db is an installation in use: only its missing
 // memo and postal databases are laid down, and no file that is there is opened or changed (the main
 // and credit databases hold the restaurant's records, so a missing one is never replaced by an
-// empty one). made lists the files laid down. False with *error (Korean) when there was nothing to
-// lay down or a file could not be made; files this call made are then removed.
+// empty one). made lists the files laid down. False with *error (Korean) when a file could not be
+// made (files this call made are then removed), when dbCredit.db is missing (named, with the
+// restore from a backup; what was laid down stays and is in made), or when there was nothing to
+// lay down.
 bool LayDownMissingDatabases(const QString& folder, QStringList* made, QString* error = nullptr);
 
 // Single files (refuse an existing path). withSeed false leaves the tables empty (fixtures that

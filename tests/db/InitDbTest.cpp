@@ -72,16 +72,20 @@ QByteArray fileBytes(const QString& path) {
 }
 
 // A folder in use that lost its memo or postal database gets only what is missing; the files that
-// are there keep every byte (the main one here is not even a database: it is never opened).
+// are there keep every byte (the main one here is not even a database: it is never opened). A lost
+// credit database is never made again: the run lays down the rest, names dbCredit.db with the
+// restore from a backup, and does not report success.
 TEST(InitDb, AFolderInUseGetsOnlyItsMissingMemoAndPostalDatabases) {
     const struct {
-        bool memoThere, postThere;
+        bool creditThere, memoThere, postThere;
         QStringList made;
     } cases[] = {
-        {false, true, {"dbMemo.db"}},
-        {true, false, {"dbPost.db"}},
-        {false, false, {"dbMemo.db", "dbPost.db"}},
-        {false, false, {"dbMemo.db", "dbPost.db"}},
+        {true, false, true, {"dbMemo.db"}},
+        {true, true, false, {"dbPost.db"}},
+        {true, false, false, {"dbMemo.db", "dbPost.db"}},
+        {false, false, false, {"dbMemo.db", "dbPost.db"}},
+        {false, false, true, {"dbMemo.db"}},
+        {false, true, true, {}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -90,7 +94,7 @@ TEST(InitDb, AFolderInUseGetsOnlyItsMissingMemoAndPostalDatabases) {
         const QString folder = env.path();
         std::map<QString, QByteArray> before;
         QStringList there = {"dbBasic.db"};
-        if (n != 3) there << "dbCredit.db";  // a lost credit database is not made again either
+        if (c.creditThere) there << "dbCredit.db";
         if (c.memoThere) there << "dbMemo.db";
         if (c.postThere) there << "dbPost.db";
         for (const QString& name : there) {
@@ -101,12 +105,18 @@ TEST(InitDb, AFolderInUseGetsOnlyItsMissingMemoAndPostalDatabases) {
         }
         QStringList made;
         QString err;
-        ASSERT_TRUE(initdb::LayDownMissingDatabases(folder, &made, &err)) << err.toStdString();
+        EXPECT_EQ(initdb::LayDownMissingDatabases(folder, &made, &err), c.creditThere) << err.toStdString();
+        if (c.creditThere) {
+            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+        } else {
+            EXPECT_TRUE(err.contains("dbCredit.db")) << err.toStdString();
+            EXPECT_TRUE(err.contains("백업에서 되살리십시오")) << err.toStdString();
+        }
         QStringList madeNames;
         for (const QString& f : made) madeNames << QFileInfo(f).fileName();
         EXPECT_EQ(madeNames, c.made);
         for (const auto& [name, bytes] : before) EXPECT_EQ(fileBytes(folder + "/" + name), bytes) << name.toStdString();
-        EXPECT_EQ(QFile::exists(folder + "/dbCredit.db"), n != 3);
+        EXPECT_EQ(QFile::exists(folder + "/dbCredit.db"), c.creditThere);
         Database memo, post;
         if (!c.memoThere) {
             ASSERT_TRUE(memo.open(folder + "/dbMemo.db"));
@@ -169,6 +179,20 @@ TEST(InitDbTool, ExitsNonZeroWithAMessageWhenItCannotLayDown) {
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromUtf8(run.readAllStandardOutput()).contains("dbMemo.db"));
     EXPECT_TRUE(QFile::exists(env.file("Dbs/dbMemo.db")));
+    EXPECT_EQ(fileBytes(env.file("Dbs/dbBasic.db")), basic);
+    // A lost credit database too: the memo database is laid down and said so, the credit one is
+    // named with the way back, and the run fails.
+    ASSERT_TRUE(QFile::remove(env.file("Dbs/dbMemo.db")));
+    ASSERT_TRUE(QFile::remove(env.file("Dbs/dbCredit.db")));
+    run.start(tool, {env.file("Dbs")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_NE(run.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(run.readAllStandardOutput()).contains("dbMemo.db"));
+    const QString told = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_TRUE(told.contains("dbCredit.db")) << told.toStdString();
+    EXPECT_TRUE(told.contains("백업에서 되살리십시오")) << told.toStdString();
+    EXPECT_TRUE(QFile::exists(env.file("Dbs/dbMemo.db")));
+    EXPECT_FALSE(QFile::exists(env.file("Dbs/dbCredit.db")));
     EXPECT_EQ(fileBytes(env.file("Dbs/dbBasic.db")), basic);
     run.start(tool, {});
     ASSERT_TRUE(run.waitForFinished(30000));
