@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include "common/DbMessages.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
+#include "db/InitDb.h"
 #include "platform/SettingsStore.h"
 #include "reservations/ReservationData.h"
 #include "shell/ScreenRegistry.h"
@@ -142,6 +144,20 @@ bool MemoPadWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+QString MissingMemoText(const QString& path) {
+    QString text = path + QStringLiteral(" 파일을 찾을 수 없습니다.");
+    // A lost memo file of the data folder is laid down again, empty, by the installation tool,
+    // which leaves every other file of the folder as it is.
+    const QFileInfo file(path);
+    if (file.fileName() == QString::fromLatin1(initdb::kMemoFile) &&
+        QFileInfo(file.absolutePath()) == QFileInfo(appState().gDBPath))
+        text += QStringLiteral("\r\n다음 명령으로 빈 메모장 파일을 다시 만드십시오:\r\npelmora-initdb ") +
+                QDir::toNativeSeparators(file.absolutePath());
+    return text;
+}
+}  // namespace
+
 void OpenMemoPad() {
     static QPointer<MemoPadWindow> pad;
     if (pad) {
@@ -150,7 +166,7 @@ void OpenMemoPad() {
     }
     const QString path = reservations::MemoDatabasePath();
     if (!QFileInfo::exists(path)) {
-        MsgInfo(path + QStringLiteral("파일을 찾을 수 없습니다."));
+        MsgInfo(MissingMemoText(path));
         return;
     }
     auto* w = new MemoPadWindow();

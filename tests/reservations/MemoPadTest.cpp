@@ -2,7 +2,9 @@
 // after a change and when the window closes, with the table map's memo button following it; a
 // failed save is told and keeps the window open until the note is saved or given up; the window's
 // place and state in the settings.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -221,7 +223,16 @@ TEST_F(Memo, TheMapButtonOpensOnePadOrSaysTheFileIsMissing) {
     ASSERT_TRUE(QFile::remove(memoPath()));
     OpenMemoPad();
     ASSERT_EQ(prompts.count(), 1u);
-    EXPECT_EQ(prompts.last().text, memoPath() + u8("파일을 찾을 수 없습니다."));
+    // The missing file is named apart from the sentence, with the command that lays it down again.
+    EXPECT_EQ(prompts.last().text, memoPath() + u8(" 파일을 찾을 수 없습니다.\r\n다음 명령으로 빈 메모장 파일을 다시 만드십시오:\r\n") +
+                                       u8("pelmora-initdb ") + QDir::toNativeSeparators(QFileInfo(memoPath()).absolutePath()));
+
+    // A memo file named by the settings elsewhere is not the tool's to make: only the file is named.
+    const QString elsewhere = QFileInfo(memoPath()).absolutePath() + u8("/other/memo.db");
+    SettingsStore::set(kAppSettings, kSectionEnv, QStringLiteral("dbMemo"), elsewhere);
+    OpenMemoPad();
+    ASSERT_EQ(prompts.count(), 2u);
+    EXPECT_EQ(prompts.last().text, elsewhere + u8(" 파일을 찾을 수 없습니다."));
 }
 
 }  // namespace
