@@ -13,7 +13,6 @@
 #include "common/ListWindow.h"
 #include "common/Messages.h"
 #include "platform/Spread.h"
-#include "suppliers/FormKeys.h"
 #include "suppliers/SupplierListActions.h"
 #include "suppliers/SupplierList.h"
 #include "suppliers/SupplierMessages.h"
@@ -76,10 +75,9 @@ SupplierRegisterWindow::SupplierRegisterWindow(sql::Database& db, QWidget* paren
     StretchColumn(*spList, 5);
 
     // The function keys belong to the whole window, whichever control has the focus.
-    auto* keys = new suppliers::FormKeys(this);
-    keys->on(Qt::Key_F2, [this] { addSupplier(); });
-    keys->on(Qt::Key_F3, [this] { editSupplier(); });
-    keys->on(Qt::Key_F4, [this] { deleteSupplier(); });
+    AddKey(this, Qt::Key_F2, [this] { addSupplier(); });
+    AddKey(this, Qt::Key_F3, [this] { editSupplier(); });
+    AddKey(this, Qt::Key_F4, [this] { deleteSupplier(); });
 
     connect(btnAdd, &QPushButton::clicked, this, &SupplierRegisterWindow::addSupplier);
     connect(btnEdit, &QPushButton::clicked, this, &SupplierRegisterWindow::editSupplier);

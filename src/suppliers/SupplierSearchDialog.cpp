@@ -12,7 +12,6 @@
 #include "common/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
-#include "suppliers/FormKeys.h"
 #include "suppliers/SupplierListActions.h"
 #include "suppliers/SupplierList.h"
 #include "suppliers/SupplierMessages.h"
@@ -67,11 +66,10 @@ SupplierSearchDialog::SupplierSearchDialog(sql::Database& db, QWidget* parent)
     StretchColumn(*spList, cName);
 
     // The function keys belong to the whole dialog, whichever control has the focus.
-    auto* keys = new suppliers::FormKeys(this);
-    keys->on(Qt::Key_F2, [this] { ProcAdd(); });
-    keys->on(Qt::Key_F3, [this] { ProcEdit(); });
-    keys->on(Qt::Key_F4, [this] { ProcDelete(); });
-    keys->on(Qt::Key_F5, [this] { RefreshSheet(); });
+    AddKey(this, Qt::Key_F2, [this] { ProcAdd(); });
+    AddKey(this, Qt::Key_F3, [this] { ProcEdit(); });
+    AddKey(this, Qt::Key_F4, [this] { ProcDelete(); });
+    AddKey(this, Qt::Key_F5, [this] { RefreshSheet(); });
 
     connectPickList();
     connect(btnAdd, &QPushButton::clicked, this, &SupplierSearchDialog::ProcAdd);

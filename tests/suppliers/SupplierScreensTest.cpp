@@ -98,6 +98,9 @@ TEST_F(SupplierScreens, PickListAddsEditsAndDeletesOnTheSpot) {
     SupplierSearchDialog dlg(gDBBasic);
     ASSERT_EQ(dlg.FindRecords(QString()), 2);
     EXPECT_EQ(dlg.ResultCode(), QString());
+    // Shown, as the lookup shows it: its keys work in the window the user works in.
+    dlg.show();
+    QApplication::processEvents();
 
     // F2, a save: the new supplier is the last and active row, so Enter picks it.
     setModalHandler([&](QDialog& d) {
@@ -122,6 +125,8 @@ TEST_F(SupplierScreens, PickListAddsEditsAndDeletesOnTheSpot) {
         e.HCTxtName->setText(QStringLiteral("라온유통상사"));
         e.btnSave->click();
     });
+    dlg.activateWindow();  // the closed dialog does not hand the activation back on this platform
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     key(dlg.spList->view(), Qt::Key_F3);
     EXPECT_EQ(dlg.spList->GetText(SupplierSearchDialog::cName, 3), QStringLiteral("라온유통상사"));
     EXPECT_EQ(dlg.spList->MaxRows(), 3);
