@@ -78,19 +78,6 @@ Outcome<std::optional<double>> GetCalcProductQnt(sql::Database& db, const QStrin
     return std::optional<double>(moves.closing().toDouble());
 }
 
-namespace {
-Outcome<QVariant> firstValue(sql::Database& db, const QString& q, const QString& code) {
-    const Outcome<sql::Snapshot> rs = products::readRows(db, q, {code});
-    if (!rs) return rs.failure();
-    return rs->RecordCount() ? rs->field(0) : QVariant();
-}
-Outcome<QString> textOf(sql::Database& db, const QString& q, const QString& code) {
-    const Outcome<QVariant> v = firstValue(db, q, code);
-    if (!v) return v.failure();
-    return sql::toText(*v);
-}
-}  // namespace
-
 Outcome<std::optional<ProductFacts>> ReadProductFacts(sql::Database& db, const QString& code) {
     enum Col { cName, cBuy, cSale };
     const Outcome<sql::Snapshot> rs =
@@ -100,25 +87,6 @@ Outcome<std::optional<ProductFacts>> ReadProductFacts(sql::Database& db, const Q
     const auto& r = rs->row(0);
     return std::optional<ProductFacts>(ProductFacts{sql::toText(r[cName]), sql::toCurrency(r[cBuy]),
                                                     sql::toCurrency(r[cSale]), r[cSale].isNull()});
-}
-
-Outcome<QString> GetProductName(sql::Database& db, const QString& code) {
-    const auto facts = ReadProductFacts(db, code);
-    if (!facts) return facts.failure();
-    return *facts ? (*facts)->name : QString();
-}
-Outcome<QString> GetProductPName(sql::Database& db, const QString& code) { return GetProductName(db, code); }
-Outcome<QString> GetProductNorm(sql::Database& db, const QString& code) {
-    return textOf(db, QStringLiteral("SELECT PNorm FROM Product WHERE Code = ?"), code);
-}
-Outcome<Currency> GetProductPrice(sql::Database& db, const QString& code, bool salePrice) {
-    const auto facts = ReadProductFacts(db, code);
-    if (!facts) return facts.failure();
-    if (!*facts) return Currency();
-    return salePrice ? (*facts)->salePrice : (*facts)->buyPrice;
-}
-Outcome<QString> GetPClassName(sql::Database& db, const QString& classCode) {
-    return textOf(db, QStringLiteral("SELECT ClassName FROM PClass WHERE Code = ?"), classCode);
 }
 
 VoidOutcome RepairStoredStock(sql::Database& db, const QString& code, Decimal4 stock) {

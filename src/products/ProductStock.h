@@ -64,11 +64,4 @@ struct ProductFacts {
 };
 Outcome<std::optional<ProductFacts>> ReadProductFacts(sql::Database& db, const QString& code);
 
-// One field of one product or class; "" (0 for a price) when there is no such row.
-Outcome<QString> GetProductName(sql::Database& db, const QString& code);
-Outcome<QString> GetProductPName(sql::Database& db, const QString& code);  // the name, for the data check
-Outcome<QString> GetProductNorm(sql::Database& db, const QString& code);
-Outcome<Currency> GetProductPrice(sql::Database& db, const QString& code, bool salePrice);
-Outcome<QString> GetPClassName(sql::Database& db, const QString& classCode);
-
 }  // namespace pel

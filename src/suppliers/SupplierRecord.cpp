@@ -188,11 +188,4 @@ VoidOutcome Supplier::RepairBalance(sql::Database& db, const QString& code, Curr
     return {};
 }
 
-Outcome<QString> Supplier::GetClientName(sql::Database& db, const QString& code) {
-    const QString q = QStringLiteral("SELECT C_Name FROM Trader WHERE CODE = ?");
-    sql::Snapshot rs;
-    if (!rs.load(db, q, {code})) return DbFailure::fromDatabase(db, q);
-    return rs.RecordCount() ? sql::toText(rs.field(0)) : QString();
-}
-
 }  // namespace pel::suppliers

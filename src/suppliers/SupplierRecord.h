@@ -113,9 +113,6 @@ public:
     // check's repair). Opens no transaction: the caller runs it inside the one it read those rows in.
     static VoidOutcome RepairBalance(sql::Database& db, const QString& code, Currency balance);
 
-    // The name of supplier code; "" when there is none or its name is empty.
-    static Outcome<QString> GetClientName(sql::Database& db, const QString& code);
-
 private:
     sql::Database* m_db;
     QString m_code;

@@ -99,18 +99,21 @@ TEST_F(StockHelpers, RunningStockAgreesWithComputedStock) {
     EXPECT_EQ(*GetCalcProductQnt(gDBBasic, "000001"), std::optional<double>(nowStock("000001")));
 }
 
-TEST_F(StockHelpers, Getters) {
+// The one read of a product's name and prices that the other areas use.
+TEST_F(StockHelpers, ProductFactsAsOtherAreasReadThem) {
     gDBBasic.exec("UPDATE Product SET PNorm = '1인분', BuyPrice = 3000, SalePrice = NULL WHERE Code = '000001'");
-    EXPECT_EQ(*GetProductName(gDBBasic, "000001"), "김치찌개");
-    EXPECT_EQ(*GetProductPName(gDBBasic, "000001"), "김치찌개");
-    EXPECT_EQ(*GetProductNorm(gDBBasic, "000001"), "1인분");
-    EXPECT_EQ(*GetProductPrice(gDBBasic, "000001", false), Currency::fromWhole(3000));
-    EXPECT_EQ(*GetProductPrice(gDBBasic, "000001", true), Currency());  // empty price
-    EXPECT_EQ(*GetProductPrice(gDBBasic, "999999", true), Currency());
-    EXPECT_EQ(*GetProductName(gDBBasic, "999999"), "");
-    EXPECT_EQ(*GetPClassName(gDBBasic, "00001"), "찌개류");
-    EXPECT_EQ(*GetPClassName(gDBBasic, "00009"), "");
-    EXPECT_EQ(*GetProductName(gDBBasic, "' OR '1'='1"), "");  // codes are bound, never part of the SQL
+    const auto facts = ReadProductFacts(gDBBasic, "000001");
+    ASSERT_TRUE(facts.ok());
+    ASSERT_TRUE(facts->has_value());
+    EXPECT_EQ((*facts)->name, "김치찌개");
+    EXPECT_EQ((*facts)->buyPrice, Currency::fromWhole(3000));
+    EXPECT_EQ((*facts)->salePrice, Currency());  // empty price
+    EXPECT_TRUE((*facts)->salePriceEmpty);
+    for (const char* code : {"999999", "' OR '1'='1"}) {  // codes are bound, never part of the SQL
+        const auto none = ReadProductFacts(gDBBasic, code);
+        ASSERT_TRUE(none.ok()) << code;
+        EXPECT_FALSE(none->has_value()) << code;
+    }
 }
 
 // The move itself refuses figures that are not numbers or that four-decimal stock arithmetic cannot

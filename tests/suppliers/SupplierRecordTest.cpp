@@ -250,14 +250,6 @@ TEST_F(SupplierDb, SaveRefusesWhatWouldBeLostAndWritesNothing) {
     EXPECT_EQ(r.refusal().reason, Refusal::NoCode);
 }
 
-TEST_F(SupplierDb, ClientNameOfACode) {
-    addSupplier(QStringLiteral("000001"), QStringLiteral("가나상사"));
-    exec(QStringLiteral("INSERT INTO Trader (CODE) VALUES ('000002')"));
-    EXPECT_EQ(Supplier::GetClientName(gDBBasic, QStringLiteral("000001")).value(), QStringLiteral("가나상사"));
-    EXPECT_EQ(Supplier::GetClientName(gDBBasic, QStringLiteral("000002")).value(), QString());
-    EXPECT_EQ(Supplier::GetClientName(gDBBasic, QStringLiteral("000009")).value(), QString());
-}
-
 TEST_F(SupplierDb, RefusalsAreToldInTheirBoxes) {
     using suppliers::SupplierAction;
     struct Case {
