@@ -246,16 +246,6 @@ QString pad(const QString& text, int width, const QString& padChar, bool left) {
 
 }  // namespace
 
-QByteArray EncodeCp949(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size() * 2);
-    forEachChar(text, [&](const QString& ch) {
-        out += charBytes(ch);
-        return true;
-    });
-    return out;
-}
-
 int ByteLength(const QString& text) {
     int n = 0;
     forEachChar(text, [&](const QString& ch) {

@@ -75,9 +75,9 @@ QString NullToStr(const QVariant& v);
 // The old Trim: strips blanks only (tabs and wide spaces stay).
 QString TrimBlanks(const QString& s);
 
-// Code page 949 (the Windows Korean code page): a Korean syllable is 2 bytes, ASCII 1. A character
-// the code page lacks is written as '?' (1 byte), as Windows does, and never fails the line.
-QByteArray EncodeCp949(const QString& text);
+// Widths in code page 949 (the Windows Korean code page, encoded by toCp949 in platform/Cp949.h):
+// a Korean syllable is 2 bytes, ASCII 1. A character the code page lacks counts as '?' (1 byte), as
+// Windows writes it, and never fails the line.
 int ByteLength(const QString& text);
 // The leading part of text at most n bytes wide; a double-byte character that would straddle
 // byte n is left out.

@@ -6,6 +6,7 @@
 
 #include "common/AppState.h"
 #include "common/InputChecks.h"
+#include "platform/Cp949.h"
 #include "platform/Services.h"
 #include "support/ScriptedPrompter.h"
 #include "support/FixedClock.h"
@@ -45,8 +46,8 @@ TEST(ByteWidth, CountsCodePage949Bytes) {
         {"😀x", 2},         // outside the BMP: one '?', never half a pair
     };
     for (const Case& c : cases) EXPECT_EQ(ByteLength(textUtf8(c.text)), c.bytes) << c.text;
-    EXPECT_EQ(EncodeCp949(textUtf8("똠\\a😀")), QByteArray("\x8C\x63\\a?"));
-    EXPECT_EQ(EncodeCp949(textUtf8("가")), QByteArray("\xB0\xA1"));
+    EXPECT_EQ(toCp949(textUtf8("똠\\a😀")), QByteArray("\x8C\x63\\a?"));
+    EXPECT_EQ(toCp949(textUtf8("가")), QByteArray("\xB0\xA1"));
 }
 
 TEST(ByteWidth, LeftBytesNeverCutsACharacterInHalf) {
