@@ -27,6 +27,11 @@ int MsgYesNo(const QString& prompt, const QString& title, bool bDefaultYes, QWid
     return a == MsgAnswer::Yes ? vbYes : vbNo;
 }
 
+bool MsgOkCancel(const QString& prompt, const QString& title) {
+    return prompter().ask({captionFor(title), prompt, MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Ok}) ==
+           MsgAnswer::Ok;
+}
+
 bool ShowErrorBox(const QString& text, const AppError& err) {
     const QString msg = text + QStringLiteral("\r\n") + QStringLiteral("오류번호 : ") + QString::number(err.number) +
                         QStringLiteral("\r\n") + QStringLiteral("오류내용 : ") + err.description;

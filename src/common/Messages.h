@@ -25,6 +25,8 @@ void MsgWarn(const QString& prompt, const QString& title = QString());
 void MsgPlain(const QString& prompt);
 // Answers vbYes or vbNo; no Cancel. Esc answers No.
 int MsgYesNo(const QString& prompt, const QString& title, bool bDefaultYes, QWidget* owner = nullptr);
+// The question icon with OK (the default) and Cancel; true for OK.
+bool MsgOkCancel(const QString& prompt, const QString& title);
 
 // Three lines: text, "오류번호 : " + number, "오류내용 : " + description; caption "오류",
 // warning icon. Always returns false, so a failing operation can end with its result.

@@ -92,12 +92,7 @@ void CardFeeWindow::feeEdited(int row, const QString& before) {
         MsgInfo(payment::FeeRefusalText(payment::FeeRefusal::OutOfRange));
         return;
     }
-    MsgRequest q;
-    q.caption = QStringLiteral("수수료(%) 변경");
-    q.text = QStringLiteral("현재입력하신 수수료(%)로 변경하시겠습니까?");
-    q.icon = MsgIcon::Question;
-    q.buttons = MsgButtons::OkCancel;
-    if (prompter().ask(q) != MsgAnswer::Ok) {
+    if (!MsgOkCancel(QStringLiteral("현재입력하신 수수료(%)로 변경하시겠습니까?"), QStringLiteral("수수료(%) 변경"))) {
         grdList->SetText(cFee, row, before);
         return;
     }

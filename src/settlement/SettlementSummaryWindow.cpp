@@ -38,10 +38,6 @@ using namespace settlement;
 const QString kStartOfDay = QStringLiteral("00-00-00");
 const QString kEndOfDay = QStringLiteral("23-59-59");
 
-bool okCancel(const QString& text, const QString& caption) {
-    return prompter().ask({caption, text, MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Ok}) == MsgAnswer::Ok;
-}
-
 bool isDate(const QString& text) { return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid(); }
 
 QString moneyText(Currency c) { return MoneyText(c, 0, true); }
@@ -523,7 +519,7 @@ void SettlementSummaryWindow::gridKey(int& key) {
 void SettlementSummaryWindow::saveCorrection() {
     grdList->FinishEdit();
     if (!RunPasswordGate(m_basic, 1, this)) return;
-    if (!okCancel(QStringLiteral("해당 날짜의 결산정보를 수정하시겠습니까?"), QStringLiteral("결산수정"))) return;
+    if (!MsgOkCancel(QStringLiteral("해당 날짜의 결산정보를 수정하시겠습니까?"), QStringLiteral("결산수정"))) return;
     std::vector<QuantityLine> lines;
     QString unreadable;  // the code of a line whose quantity no stock figure holds
     auto collect = [&lines, &unreadable](const Spread& g, int gubun) {
@@ -570,7 +566,7 @@ void SettlementSummaryWindow::saveCorrection() {
 void SettlementSummaryWindow::cancelSettlement() {
     grdList->FinishEdit();
     if (!RunPasswordGate(m_basic, 1, this)) return;
-    if (!okCancel(QStringLiteral("해당 날짜의 결산정보를 취소하시겠습니까?"), QStringLiteral("결산취소"))) return;
+    if (!MsgOkCancel(QStringLiteral("해당 날짜의 결산정보를 취소하시겠습니까?"), QStringLiteral("결산취소"))) return;
     const auto r = CancelSettlement(m_basic, m_searched.end);
     if (r.failed()) {
         ShowDbFailure(r.failure());

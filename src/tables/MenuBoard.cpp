@@ -605,10 +605,9 @@ void MenuBoardWindow::move() {
 }
 
 void MenuBoardWindow::clear() {
-    const MsgAnswer a = prompter().ask({QStringLiteral("자리비움"),
-                                        QStringLiteral("현재테이블의 모든 주문내역이 삭제됩니다.\r\n\r\n자리를 비우시겠습니까?"),
-                                        MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Ok});
-    if (a != MsgAnswer::Ok) return;
+    if (!MsgOkCancel(QStringLiteral("현재테이블의 모든 주문내역이 삭제됩니다.\r\n\r\n자리를 비우시겠습니까?"),
+                     QStringLiteral("자리비움")))
+        return;
     const int n = m_table;
     const auto cleared = tables::ClearTable(m_db, n);
     if (!cleared) {

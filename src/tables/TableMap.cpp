@@ -358,9 +358,7 @@ void TableMapWindow::tableClicked(int index) {
         openBoard(n);
         return;
     }
-    const MsgAnswer a = prompter().ask({QStringLiteral("합석 취소"), QStringLiteral("합석을 취소하시겠습니까?"),
-                                        MsgIcon::Question, MsgButtons::OkCancel, MsgAnswer::Ok});
-    if (a != MsgAnswer::Ok) return;
+    if (!MsgOkCancel(QStringLiteral("합석을 취소하시겠습니까?"), QStringLiteral("합석 취소"))) return;
     const auto done = tables::CancelJoin(m_db, n);
     if (!done) {
         ShowDbFailure(done.failure());
