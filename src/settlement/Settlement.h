@@ -77,8 +77,8 @@ struct Closed {
     QString stamp;
     Currency startKum;  // the starting cash recorded with it, a whole amount
 };
-// Records the closing at stamp (normalised) with the starting cash of Init and empties the seated
-// tables, in one transaction. Refused: OpenLines when an order line appeared meanwhile,
+// Records the closing at stamp (normalised) with the starting cash of Init and ends every party
+// (its seating, order staff and joins: tables::EndAllParties), in one transaction. Refused: OpenLines when an order line appeared meanwhile,
 // NotAfterLast when another closing at or after stamp was recorded meanwhile.
 Result<Closed> RecordClosing(sql::Database& db, const QString& stamp);
 
