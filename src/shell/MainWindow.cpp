@@ -201,8 +201,11 @@ void MainWindow::buildMenus() {
     base->addSeparator();
     addItem(base, QStringLiteral("mnuStartKum"), QStringLiteral("시작        설정(&K)"), {[this] { showStartOfDay(); }, {}});
     addItem(base, QStringLiteral("mnuTableMap"), QStringLiteral("테이블     관리(&G)"),
-            {[] { openScreen(QStringLiteral("FrmTrade")); }, QStringLiteral("FrmTrade"),
-             [] { return DayHasStarted(gDBBasic); }});
+            {[] { openScreen(QStringLiteral("FrmTrade")); }, QStringLiteral("FrmTrade"), [this] {
+                 // A read that failed (another station holding the file) keeps what the rows said last.
+                 if (const std::optional<bool> started = DayHasStarted(gDBBasic)) m_dayStarted = *started;
+                 return m_dayStarted;
+             }});
     base->addSeparator();
     addItem(base, QStringLiteral("mnuUser"), QStringLiteral("사용자     등록(&U)"),
             {[this] {

@@ -111,6 +111,8 @@ private:
     // The map was shown on purpose (테이블관리) and stays in front until another window is shown
     // or made active; otherwise it lies below every other child window.
     bool m_mapInFront = false;
+    // Whether the day has started, as the stored rows said at the last read that succeeded.
+    bool m_dayStarted = false;
 };
 
 // The status line of the main window (other screens write it); nothing without a main window.

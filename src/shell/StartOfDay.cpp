@@ -29,11 +29,12 @@ Currency heldCash(const QVariant& stored) {
 }
 }  // namespace
 
-bool DayHasStarted(sql::Database& db) {
+std::optional<bool> DayHasStarted(sql::Database& db) {
     if (g_dayStarted) return true;
     if (!db.isOpen()) return false;
     const auto top = db.scalar(kHighestInUse);
-    return top && sql::toInt64(*top) > 0;
+    if (!top) return std::nullopt;
+    return sql::toInt64(*top) > 0;
 }
 
 void SetDayStarted(bool started) { g_dayStarted = started; }

@@ -35,8 +35,9 @@ Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, Currency 
 
 // Whether the day has started: the start-of-day settings were saved in this run, or a table is
 // seated or has order lines (a day carried on after a restart). The table map is reachable from
-// the menu and toolbar only then. A failed read counts as not started.
-bool DayHasStarted(sql::Database& db);
+// the menu and toolbar only then. None when the read failed (another station holding the file):
+// that says nothing of the day.
+std::optional<bool> DayHasStarted(sql::Database& db);
 // Set by the start-of-day save (and by tests).
 void SetDayStarted(bool started);
 
