@@ -18,6 +18,7 @@
 #include "settlement/Settlement.h"
 #include "settlement/SettlementScreens.h"
 #include "shell/PasswordGate.h"
+#include "tables/TableMap.h"
 
 namespace pel {
 
@@ -91,6 +92,8 @@ void RunDayClose(sql::Database& basic, QWidget* parent) {
         else MsgInfo(notAfterLastText(closed.refusal().detail));
         return;
     }
+    // Every party ended with the day: an open map shows it before anything else is done there.
+    ShowDayClosedOnTableMap();
     MsgPlain(QStringLiteral("결산작업이 완료되었습니다.\n\n결산보기 화면으로 넘어갑니다."));
     OpenSettlementSummary(false);
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 
 #include "tables/TableUi.h"
 #include "common/AppState.h"
@@ -96,6 +97,20 @@ void fitName(QPushButton* b, const QString& name) {
     }
     b->setFont(f);
     b->setText(lines.join(QLatin1Char('\n')));
+}
+
+// The staff box shows a whole name of the field's ten characters: a name too wide for the box at
+// the board's size is set smaller.
+void fitStaffName(QLineEdit* box) {
+    const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+    const QMargins m = box->textMargins();
+    const int room = box->width() - 2 * frame - 4 - m.left() - m.right();
+    QFont f = tables::CounterFont(15.75);
+    for (double pt = 15.75;; pt -= 0.75) {
+        f.setPointSizeF(pt);
+        if (pt <= 8.25 || QFontMetrics(f).horizontalAdvance(box->text()) <= room) break;
+    }
+    box->setFont(f);
 }
 
 QLabel* panel(QWidget* parent, const QString& name, const QString& text, const QRect& r) {
@@ -206,20 +221,23 @@ void MenuBoardWindow::buildOrderHead() {
     panel(this, QStringLiteral("SSPanel15_0"), QStringLiteral("담당자"), tables::TwipsRect(9465, 720, 900, 480));
     txtStaff = new QLineEdit(this);
     txtStaff->setObjectName(QStringLiteral("txtinput_9"));
-    txtStaff->setGeometry(tables::TwipsRect(10380, 720, 1410, 480));
+    // Wider than the old box, which showed only the end of a long name; the check box beside the
+    // guest count gives up the room, its caption on two lines.
+    txtStaff->setGeometry(tables::TwipsRect(10380, 720, 1950, 480));
     txtStaff->setAlignment(Qt::AlignCenter);
     txtStaff->setFont(tables::CounterFont(15.75));
     txtStaff->installEventFilter(this);
-    panel(this, QStringLiteral("SSPanel15_1"), QStringLiteral("손님수"), tables::TwipsRect(11835, 720, 900, 480));
+    connect(txtStaff, &QLineEdit::textChanged, this, [this] { fitStaffName(txtStaff); });
+    panel(this, QStringLiteral("SSPanel15_1"), QStringLiteral("손님수"), tables::TwipsRect(12345, 720, 900, 480));
     txtCustNum = new QLineEdit(this);
     txtCustNum->setObjectName(QStringLiteral("txtCustNum"));
     // Narrower than the old box (a guest count is two or three digits) to give the check box its text.
-    txtCustNum->setGeometry(tables::TwipsRect(12735, 720, 735, 480));
+    txtCustNum->setGeometry(tables::TwipsRect(13245, 720, 735, 480));
     txtCustNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtCustNum->setFont(tables::CounterFont(15.75));
     txtCustNum->installEventFilter(this);
-    chkGroup = new QCheckBox(QStringLiteral("상품별  집계 보기"), this);
-    chkGroup->setGeometry(tables::TwipsRect(13530, 765, 1605, 450));
+    chkGroup = new QCheckBox(QStringLiteral("상품별\n집계 보기"), this);
+    chkGroup->setGeometry(tables::TwipsRect(14010, 720, 1125, 480));
     QFont small = chkGroup->font();
     small.setPointSizeF(8);
     chkGroup->setFont(small);
@@ -312,7 +330,14 @@ void MenuBoardWindow::connectActions() {
         // Ticked: the line goes on the next order ticket (again).
         const bool printed = grdList->GetText(cPrint, r) != QStringLiteral("1");
         const auto done = tables::SetLinePrinted(m_db, m_table, grdList->GetText(cSeq, r).toInt(), printed);
-        if (!done) ShowDbFailure(done.failure());
+        if (done && done->refusal == tables::Refusal::None) return;
+        // The line is gone (moved, paid or cleared at another station): the box is told after the
+        // grid has finished with the edit, and the grid shows the lines as they are stored.
+        grdList->runAfterEdit([this, done] {
+            if (!done) ShowDbFailure(done.failure());
+            else MsgInfo(tables::RefusalText(done->refusal));
+            RefreshOrderGrid();
+        });
     });
     connect(table_merge, &QPushButton::clicked, this, [this] { merge(); });
     connect(table_move, &QPushButton::clicked, this, [this] { move(); });
@@ -330,8 +355,24 @@ void MenuBoardWindow::connectActions() {
 
 void MenuBoardWindow::refusal(const QString& text) { MsgPlain(text); }
 
+void MenuBoardWindow::showStatus(const QString& name, const QString& entry) {
+    m_statusName = name;
+    m_statusEntry = entry;
+    // A name too long for the line is shortened, never what was entered for it after "×".
+    const QFontMetrics fm(SSPanel2->font());
+    // A framed label keeps an indent of one 'x' before its text unless it is given one.
+    const int indent = SSPanel2->indent() >= 0 ? SSPanel2->indent()
+                                               : (SSPanel2->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) : 0);
+    const int room = SSPanel2->contentsRect().width() - indent - fm.horizontalAdvance(entry);
+    SSPanel2->setText(fm.elidedText(name, Qt::ElideRight, std::max(0, room)) + entry);
+    SSPanel2->setToolTip(name + entry);
+}
+
 void MenuBoardWindow::InitForm(int tableNo) {
     SSPanel2->clear();
+    SSPanel2->setToolTip(QString());
+    m_statusName.clear();
+    m_statusEntry.clear();
     m_autoClose = false;
     cmdPrint->setEnabled(static_cast<bool>(g_print));
 
@@ -412,7 +453,7 @@ void MenuBoardWindow::productClicked(int index) {
     if (index < 0 || index >= static_cast<int>(m_products.size())) return;
     Text1->clear();
     const QString name = m_products[static_cast<size_t>(index)].name;
-    SSPanel2->setText(name + QStringLiteral(" × "));
+    showStatus(name, QStringLiteral(" × "));
     m_pcode = m_products[static_cast<size_t>(index)].code;
     OnScreenKeypad pad(this);
     pad.setOrderSink(this);
@@ -438,7 +479,7 @@ void MenuBoardWindow::enterOrder(bool service, const QString& announcement) {
         MsgInfo(tables::RefusalText(added->refusal, m_pcode));
         return;
     }
-    SSPanel2->setText(SSPanel2->text() + announcement);
+    showStatus(m_statusName, m_statusEntry + announcement);
     RefreshOrderGrid();
 }
 
@@ -484,15 +525,19 @@ void MenuBoardWindow::validateGuests() {
     int i = 0;
     while (i < plain.size() && plain[i].isSpace()) ++i;
     const int start = i;
+    if (i < plain.size() && plain[i] == QLatin1Char('-')) ++i;
     while (i < plain.size() && plain[i].isDigit()) ++i;
-    const long long v = plain.mid(start, i - start).left(10).toLongLong();
+    const long long v = plain.mid(start, i - start).left(11).toLongLong();
     if (v == m_storedGuests) return;
-    if (!ParseMoney(text)) {
+    const std::optional<Currency> figure = ParseMoney(text);
+    if (!figure) {
         MsgInfo(QStringLiteral("손님수자리에 숫자를 입력하세요."));
         txtCustNum->setFocus();
         return;
     }
-    const long long guests = OnScreenKeypad::ReadWhole(text);
+    // A count below 0 stays below 0, so the data module refuses it (the keypad's reading gives 0).
+    const long long guests = *figure < Currency() ? std::min<long long>(-1, figure->roundedUnits(Rounding::HalfEven))
+                                                  : OnScreenKeypad::ReadWhole(text);
     const auto done = tables::SetGuestCount(m_db, m_table, guests);
     if (!done) {
         ShowDbFailure(done.failure());
@@ -527,9 +572,16 @@ void MenuBoardWindow::staffEntered() {
         return;
     }
     const long long code = Text3->text().toLongLong();
-    txtStaff->setText(tables::GetStaffName(m_db, code));
     const auto done = tables::AssignStaff(m_db, m_table, code);
+    if (done && done->refusal == tables::Refusal::None) {
+        txtStaff->setText(tables::GetStaffName(m_db, code));
+        return;
+    }
     if (!done) ShowDbFailure(done.failure());
+    else MsgWarn(tables::RefusalText(done->refusal));
+    // The box shows the staff stored for the table, not the one refused.
+    const auto facts = tables::ReadBoardFacts(m_db, m_table);
+    txtStaff->setText(facts ? facts->staffName : QString());
 }
 
 std::optional<int> MenuBoardWindow::askTableNumber(const QString& caption, int& tableCount) {

@@ -99,12 +99,15 @@ private:
     sql::Database& m_db;
     std::optional<int> askTableNumber(const QString& caption, int& tableCount);
     void refusal(const QString& text);
+    // The status line: the product chosen and what was entered for it.
+    void showStatus(const QString& name, const QString& entry);
 
     TableMapView* m_map;
     int m_table = 0;
     long long m_storedGuests = 0;
     bool m_autoClose = false;
     QString m_pcode;
+    QString m_statusName, m_statusEntry;  // the status line as shown, before any shortening
     std::vector<QString> m_classCodes;
     std::vector<products::ProductRow> m_products;  // those of the product buttons, which show the names wrapped
 };

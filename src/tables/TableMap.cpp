@@ -25,6 +25,7 @@
 #include "shell/PasswordGate.h"
 #include "shell/ScreenRegistry.h"
 #include "tables/Keypad.h"
+#include "tables/MenuBoard.h"
 
 namespace pel {
 
@@ -344,16 +345,23 @@ void TableMapWindow::tableClicked(int index) {
         }
         return;
     }
-    if (s == TableState::Empty) {
+    // The stored rows decide, not the colour: another station or the day close may have ended the
+    // party, joined the table or seated it since the button was painted.
+    const auto stored = tables::ReadTableButton(m_db, n);
+    if (!stored) {
+        ShowDbFailure(stored.failure());
+        return;
+    }
+    setCaption(n, stored->caption);
+    paint(n, stored->state);
+    // A table painted free may keep the seating row of a party without lines: seated again, it is
+    // overwritten.
+    const bool seatedOnly = stored->state == TableState::Waiting && !stored->hasChildren;
+    if (stored->state == TableState::Empty || (s == TableState::Empty && seatedOnly)) {
         seat(n);
         return;
     }
-    const auto parent = tables::JoinedParent(m_db, n);
-    if (!parent) {
-        ShowDbFailure(parent.failure());
-        return;
-    }
-    if (!parent->has_value()) {
+    if (stored->joinedTo == 0) {
         paint(n, TableState::InUse);
         openBoard(n);
         return;
@@ -364,8 +372,10 @@ void TableMapWindow::tableClicked(int index) {
         ShowDbFailure(done.failure());
         return;
     }
-    paint(n, TableState::Empty);
-    setCaption(n, GetTableLabel(index));
+    // Both show what is stored now: the child its own seating or nothing, the parent what it still
+    // holds (free when the join was all it had).
+    RefreshTableButton(index);
+    RefreshTableButton(stored->joinedTo - 1);
 }
 
 void TableMapWindow::seat(int n) {
@@ -474,18 +484,27 @@ void TableMapWindow::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+namespace {
+QPointer<TableMapWindow> g_map;
+}  // namespace
+
+void ShowDayClosedOnTableMap() {
+    if (!g_map) return;
+    if (auto* board = qobject_cast<MenuBoardWindow*>(g_map->board()); board && board->isVisible()) board->hideBoard();
+    g_map->refreshPressed();
+}
+
 TableMapWindow* OpenTableMap() {
-    static QPointer<TableMapWindow> map;
-    const bool fresh = !map;
-    if (fresh) map = new TableMapWindow(gDBBasic);
-    map->InitForm();
-    showChild(map.data());
+    const bool fresh = !g_map;
+    if (fresh) g_map = new TableMapWindow(gDBBasic);
+    g_map->InitForm();
+    showChild(g_map.data());
     if (fresh) {
         // The top-left corner of the main window's work area.
-        QWidget* frame = map->parentWidget() ? map->parentWidget() : map.data();
-        if (frame != map.data()) frame->move(0, 0);
+        QWidget* frame = g_map->parentWidget() ? g_map->parentWidget() : g_map.data();
+        if (frame != g_map.data()) frame->move(0, 0);
     }
-    return map.data();
+    return g_map.data();
 }
 
 }  // namespace pel

@@ -148,4 +148,8 @@ private:
 // The map opened by the start-of-day save and its registered opener.
 TableMapWindow* OpenTableMap();
 
+// The day close ended every party: the open map, if any, is repainted from the stored rows, and
+// its board, whose party ended with the day, is put away.
+void ShowDayClosedOnTableMap();
+
 }  // namespace pel

@@ -97,6 +97,17 @@ Outcome<long long> countOf(sql::Database& db, const QString& q, const Params& p)
     return sql::toInt64(*v);
 }
 
+// Whether table n holds a party: a seating row, an order line or a table joined to it.
+Outcome<bool> holdsParty(sql::Database& db, int n) {
+    auto party = countOf(db,
+                         QStringLiteral("SELECT EXISTS (SELECT 1 FROM TableInfo WHERE TableNo = ?)"
+                                        " OR EXISTS (SELECT 1 FROM Sale WHERE Code = ?)"
+                                        " OR EXISTS (SELECT 1 FROM Hap WHERE PCode = ?)"),
+                         {n, n, n});
+    if (!party) return party.failure();
+    return *party != 0;
+}
+
 // Moves every line of `from` onto `to` as one party: a line of a product `to` already holds is
 // added (quantity and amount) into exactly one of those lines, the first by line number; any other
 // line is re-keyed with the next free line number of `to`. Free (zero-amount) lines are added only
@@ -275,6 +286,24 @@ Outcome<TableButton> ReadTableButton(sql::Database& db, int tableNo) {
     if (!label) return label.failure();
     b.label = *label;
 
+    // A joined child shows its parent whatever else is stored for it, as the full map does.
+    auto parent = parentOf(db, tableNo);
+    if (!parent) return parent.failure();
+    if (parent->has_value()) {
+        b.state = TableState::InUse;
+        b.joinedTo = **parent;
+        b.caption = JoinedChildCaption(b.label, b.joinedTo);
+        return b;
+    }
+    Snapshot held;
+    if (auto f = load(db, held,
+                      QStringLiteral("SELECT EXISTS (SELECT 1 FROM Hap WHERE PCode = ?),"
+                                     " EXISTS (SELECT 1 FROM Sale WHERE Code = ?)"),
+                      {tableNo, tableNo}))
+        return *f;
+    b.hasChildren = sql::toInt64(held.row(0)[0]) != 0;
+    const bool anyLine = sql::toInt64(held.row(0)[1]) != 0;
+
     const QString priced = QStringLiteral(
         "SELECT p.PName, SUM(s.Quant), SUM(s.Kum), MAX(s.OrdTime), t.CustomerNum"
         " FROM Sale s LEFT JOIN Product p ON s.PCode = p.Code LEFT JOIN TableInfo t ON s.Code = t.TableNo"
@@ -293,6 +322,13 @@ Outcome<TableButton> ReadTableButton(sql::Database& db, int tableNo) {
     const QString seat = QStringLiteral("SELECT CustomerNum, SeatTime FROM TableInfo WHERE TableNo = ?");
     Snapshot info;
     if (auto f = load(db, info, seat, {tableNo})) return *f;
+    if (info.RecordCount() == 0 && !anyLine) {
+        // Nothing of a party is stored: a parent of a join shows in use, as on the full map; any
+        // other table is free (its party ended, perhaps at another station or with the day).
+        b.state = b.hasChildren ? TableState::InUse : TableState::Empty;
+        b.caption = b.label;
+        return b;
+    }
     const long long guests = info.RecordCount() ? sql::toInt64(info.field(0)) : 0;
     b.guests = guests;
     b.time = info.RecordCount() ? sql::toText(info.field(1)) : QString();
@@ -300,8 +336,6 @@ Outcome<TableButton> ReadTableButton(sql::Database& db, int tableNo) {
     b.caption = WaitingCaption(b.label, guests, b.time);
     return b;
 }
-
-Outcome<std::optional<int>> JoinedParent(sql::Database& db, int tableNo) { return parentOf(db, tableNo); }
 
 // ------------------------------------------------------------------ board reads
 
@@ -386,6 +420,9 @@ QString RefusalText(Refusal r, const QString& subject) {
     case Refusal::OldLine: return QStringLiteral("이전 주문내역은 변경할 수 없습니다.");
     case Refusal::NotSeated: return QStringLiteral("자료 갱신중 오류가 발생했습니다.");
     case Refusal::SourceJoined: return QStringLiteral("다른 테이블과 합석중인 테이블은 자리를 옮길 수 없습니다.");
+    case Refusal::OrderOnJoined: return QStringLiteral("다른 테이블과 합석중인 테이블에는 주문할 수 없습니다.");
+    case Refusal::ClearJoined: return QStringLiteral("다른 테이블과 합석중인 테이블은 자리를 비울 수 없습니다.");
+    case Refusal::NegativeGuests: return QStringLiteral("손님수는 0명 이상으로 입력하여 주세요.");
     case Refusal::AlreadyJoined: return QStringLiteral("이미 다른 테이블과 합석중인 테이블입니다.");
     case Refusal::EmptyName: return QStringLiteral("주문담당자의 이름을 입력하여 주세요");
     case Refusal::NameTooLong:
@@ -397,6 +434,7 @@ QString RefusalText(Refusal r, const QString& subject) {
 // ------------------------------------------------------------------ seating and joining
 
 Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests) {
+    if (guests < 0) return SeatResult{Refusal::NegativeGuests, {}};
     const auto within = withinCount(db, tableNo);
     if (!within.ok()) return within.failure();
     if (!within.value()) return SeatResult{Refusal::NoSuchTable, {}};
@@ -410,18 +448,16 @@ Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests) 
 }
 
 Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests) {
+    if (guests < 0) return Done{Refusal::NegativeGuests};
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
     if (auto f = run(db, QStringLiteral("UPDATE TableInfo SET CustomerNum = ? WHERE TableNo = ?"), {guests, tableNo}))
         return *f;
     if (db.changes() == 0) {
         // A joined group or a party moved here has lines or joined tables but no seating row yet.
-        auto party = countOf(db,
-                             QStringLiteral("SELECT EXISTS (SELECT 1 FROM Sale WHERE Code = ?)"
-                                            " OR EXISTS (SELECT 1 FROM Hap WHERE PCode = ?)"),
-                             {tableNo, tableNo});
-        if (!party) return party.failure();
-        if (*party == 0) return Done{Refusal::NotSeated};
+        auto party = holdsParty(db, tableNo);
+        if (!party.ok()) return party.failure();
+        if (!party.value()) return Done{Refusal::NotSeated};
         if (auto f = run(db, QStringLiteral("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (?, ?, ?)"),
                          {tableNo, guests, nowHHMM()}))
             return *f;
@@ -477,6 +513,10 @@ Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& 
     const auto within = withinCount(db, tableNo);
     if (!within.ok()) return within.failure();
     if (!within.value()) return LineResult{Refusal::NoSuchTable, 0};
+    // A board still open for a table that another station has since joined to another one.
+    auto parent = parentOf(db, tableNo);
+    if (!parent) return parent.failure();
+    if (parent->has_value()) return LineResult{Refusal::OrderOnJoined, 0};
     const auto product = ReadProductFacts(db, pcode);  // inside this transaction
     if (!product) return product.failure();
     if (!*product) return LineResult{Refusal::NoProduct, 0};
@@ -647,6 +687,9 @@ Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount) {
 Outcome<ClearResult> ClearTable(sql::Database& db, int n) {
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
+    auto parent = parentOf(db, n);
+    if (!parent) return parent.failure();
+    if (parent->has_value()) return ClearResult{Refusal::ClearJoined, {}};
     Snapshot lines;
     if (auto f = load(db, lines, QStringLiteral("SELECT PCode, Quant FROM Sale WHERE Quant <> 0 AND Code = ?"), {n}))
         return *f;
@@ -685,6 +728,9 @@ Outcome<std::vector<int>> ReleaseJoinedTables(sql::Database& db, int parent) {
 Outcome<Done> AssignStaff(sql::Database& db, int n, long long code) {
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
+    auto party = holdsParty(db, n);
+    if (!party.ok()) return party.failure();
+    if (!party.value()) return Done{Refusal::NotSeated};
     if (auto f = run(db, QStringLiteral("UPDATE ServMan SET MCode = ? WHERE TCode = ?"), {code, n})) return *f;
     if (db.changes() == 0) {
         if (auto f = run(db, QStringLiteral("INSERT INTO ServMan (TCode, MCode) VALUES (?, ?)"), {n, code})) return *f;

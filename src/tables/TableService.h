@@ -86,13 +86,13 @@ Outcome<QString> GetTableLabel(sql::Database& db, int tableNo);
 // Join rows that name a table beyond tableCount are skipped.
 Outcome<std::vector<TableButton>> ReadTableMap(sql::Database& db, int tableCount);
 
-// One button repainted after the menu board closed: from the table's priced lines (Kum <> 0)
-// as InUse, or, without any, Waiting from its TableInfo row (0 guests and no time without a
-// row). Joins are not looked at.
+// One button repainted from the table's stored rows (after the menu board closed, a join was
+// cancelled, or before a click acts on it): a joined child as the full map shows it; else from its
+// priced lines (Kum <> 0) as InUse, or, without any, Waiting from its TableInfo row; a parent of a
+// join with neither is InUse with its label, as the full map shows it; a table that holds no party
+// at all (no line, no seating, no join) is Empty with its label. A table with free lines only and
+// no seating row is Waiting with 0 guests and no time.
 Outcome<TableButton> ReadTableButton(sql::Database& db, int tableNo);
-
-// The parent a table is joined to, or none when it is not a joined child.
-Outcome<std::optional<int>> JoinedParent(sql::Database& db, int tableNo);
 
 // ------------------------------------------------------------------ reads for the menu board
 
@@ -151,8 +151,11 @@ enum class Refusal {
     TooMuch,           // "입력된 수량이 너무 많습니다." (price x quantity above the limit)
     LineGone,          // the line was changed or removed at another station
     OldLine,           // a line of Seq 0 is never changed
-    NotSeated,         // "자료 갱신중 오류가 발생했습니다." (guest count of a table with no party)
+    NotSeated,         // "자료 갱신중 오류가 발생했습니다." (guest count or staff of a table with no party)
     SourceJoined,      // a move of a joined child (its party pays with the parent's)
+    OrderOnJoined,     // an order or service line on a joined child (the bill is the parent's)
+    ClearJoined,       // a clear of a joined child (its party is the parent's)
+    NegativeGuests,    // a guest count below 0
     AlreadyJoined,     // a table already joined to another one
     EmptyName,         // "주문담당자의 이름을 입력하여 주세요"
     NameTooLong,       // staff name longer than 10 characters
@@ -163,7 +166,8 @@ QString RefusalText(Refusal r, const QString& subject = QString());
 // ------------------------------------------------------------------ seating and joining
 
 // Seats a party: inserts or overwrites the TableInfo row (guests, seat time "HH:MM" from the
-// clock). Refuses (NoSuchTable) a number outside 1..Init.TableNum.
+// clock). Refuses (NoSuchTable) a number outside 1..Init.TableNum and (NegativeGuests) a guest
+// count below 0.
 struct SeatResult {
     Refusal refusal = Refusal::None;
     QString seatTime;
@@ -172,7 +176,8 @@ Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests);
 
 // The guest-count box of the board: updates CustomerNum. A table without a TableInfo row that
 // still holds a party (order lines, or tables joined to it) gets its row, seated now; any other
-// table without a row is NotSeated (its party has ended, perhaps paid at another station).
+// table without a row is NotSeated (its party has ended, perhaps paid at another station). A count
+// below 0 is NegativeGuests, and nothing is written.
 struct Done {
     Refusal refusal = Refusal::None;
 };
@@ -199,8 +204,9 @@ Outcome<Done> CancelJoin(sql::Database& db, int childNo);
 // Enters one order line and takes its quantity off stock, in one transaction.
 // Seq = the table's highest + 1; Kum = SalePrice x quant rounded (halves to even), 0 for a
 // service line; OrdTime from the clock; bPrint False. Refused: a table outside 1..Init.TableNum,
-// quantity below 1 (service lines too), product gone, no sale price, SalePrice x quant above
-// kAmountLimit.
+// a joined child (OrderOnJoined: its party's bill is the parent's, so a line there would be left
+// out of it), quantity below 1 (service lines too), product gone, no sale price, SalePrice x quant
+// above kAmountLimit.
 struct LineResult {
     Refusal refusal = Refusal::None;
     int seq = 0;
@@ -254,7 +260,8 @@ Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount);
 
 // Clears n: stock back for every line of non-zero quantity, deletes its lines, its TableInfo and
 // ServMan rows, and releases its joined children as a payment does (ReleaseJoinedTables: their
-// Hap, TableInfo and ServMan rows go). One transaction.
+// Hap, TableInfo and ServMan rows go). One transaction. Refused (ClearJoined): n is a joined child
+// (a board still open for it after another station joined it), whose party ends with its parent's.
 struct ClearResult {
     Refusal refusal = Refusal::None;
     std::vector<int> releasedChildren;
@@ -267,7 +274,9 @@ Outcome<std::vector<int>> ReleaseJoinedTables(sql::Database& db, int parent);
 
 // ------------------------------------------------------------------ order staff
 
-// Assigns staff member code to table n (ServMan: insert, or update the table's rows).
+// Assigns staff member code to table n (ServMan: insert, or update the table's rows). Refused
+// (NotSeated) when n holds no party (no seating, no order line, no table joined to it): its party
+// ended, perhaps at another station, and the row would greet the next party there.
 Outcome<Done> AssignStaff(sql::Database& db, int n, long long code);
 
 // The staff member's name; "" when there is none or the read fails.

@@ -91,22 +91,32 @@ TEST_F(TableData, FullMapPaintsByStoredLinesAndJoins) {
     EXPECT_EQ(b[10].joinedTo, 0);
 }
 
+// The one-button repaint shows what is stored: after another station ended the party or joined
+// the table, the button says so, as the full map would.
 TEST_F(TableData, OneButtonFromPricedLinesElseSeating) {
-    exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (4, 3, '18:00')");
+    exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (4, 3, '18:00'), (8, 2, '18:10')");
     addLine(4, "000002", 1, 0, 1);  // a free line only
+    addLine(5, "000002", 1, 0, 1);  // a free line, no seating row
+    exec("INSERT INTO Hap (PCode, CCode) VALUES (6, 7), (6, 8)");
     struct Case {
         int table;
         TableState state;
         QString caption;
+        int joinedTo;
     } cases[] = {
-        {4, TableState::Waiting, " [ 4 ]  3명 18:00"},
-        {9, TableState::Waiting, " [ 9 ]  0명 "},  // no TableInfo row at all
+        {4, TableState::Waiting, " [ 4 ]  3명 18:00", 0},
+        {5, TableState::Waiting, " [ 5 ]  0명 ", 0},
+        {6, TableState::InUse, " [ 6 ]", 0},  // a join's parent with nothing else stored
+        {7, TableState::InUse, JoinedChildCaption(" [ 7 ]", 6), 6},
+        {8, TableState::InUse, JoinedChildCaption(" [ 8 ]", 6), 6},  // seated before it was joined
+        {9, TableState::Empty, " [ 9 ]", 0},  // nothing stored: its party ended, perhaps elsewhere
     };
     for (const Case& c : cases) {
         auto b = ReadTableButton(gDBBasic, c.table);
         ASSERT_TRUE(b.ok());
         EXPECT_EQ(b->state, c.state) << c.table;
         EXPECT_EQ(b->caption, c.caption) << c.table;
+        EXPECT_EQ(b->joinedTo, c.joinedTo) << c.table;
     }
     addLine(4, "000001", 2, 16000, 2, "18:15");
     auto b = ReadTableButton(gDBBasic, 4);
@@ -484,6 +494,125 @@ TEST_F(TableData, GuestCountOfEveryLiveParty) {
         EXPECT_EQ(facts->guests, c.refusal == Refusal::None ? 6 : 0);
     }
     EXPECT_EQ(value("SELECT SeatTime FROM TableInfo WHERE TableNo = 9").toString(), "18:30");
+}
+
+// A board still open for a table that another station has joined to another one: an order, a
+// service line or a clear there is refused and nothing is stored, so the group's bill holds every
+// line of the party.
+TEST_F(TableData, AJoinedChildTakesNoOrderAndIsNotClearedAlone) {
+    sql::Database other;
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    ASSERT_TRUE(SeatTable(gDBBasic, 5, 2).ok());
+    ASSERT_EQ(JoinTables(other, {4, 5})->refusal, Refusal::None);
+    const struct {
+        const char* what;
+        std::function<Refusal()> act;
+        Refusal refusal;
+        const char* text;
+    } cases[] = {
+        {"order", [] { return AddOrderLine(gDBBasic, 5, "000001", 1, false)->refusal; }, Refusal::OrderOnJoined,
+         "다른 테이블과 합석중인 테이블에는 주문할 수 없습니다."},
+        {"service", [] { return AddOrderLine(gDBBasic, 5, "000001", 1, true)->refusal; }, Refusal::OrderOnJoined,
+         "다른 테이블과 합석중인 테이블에는 주문할 수 없습니다."},
+        {"clear", [] { return ClearTable(gDBBasic, 5)->refusal; }, Refusal::ClearJoined,
+         "다른 테이블과 합석중인 테이블은 자리를 비울 수 없습니다."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.act(), c.refusal);
+        EXPECT_EQ(RefusalText(c.refusal), QString::fromUtf8(c.text));
+        EXPECT_TRUE(sale().isEmpty());
+        EXPECT_EQ(tableInfo(), QStringList({"5:2"}));
+        EXPECT_EQ(hap(), QStringList({"4<-5"}));
+        EXPECT_EQ(nowStock("000001"), 50);
+    }
+    // The group orders on its parent and pays it all there.
+    ASSERT_EQ(AddOrderLine(other, 4, "000002", 1, false)->refusal, Refusal::None);
+    auto due = ReadOpenLines(other, 4);
+    ASSERT_TRUE(due.ok());
+    EXPECT_EQ(due->total, Currency::fromWhole(7000));
+}
+
+// Staff picked on a board whose party has ended elsewhere is refused, as the guest count is: no
+// row is left to greet the next party at that table.
+TEST_F(TableData, StaffNeedsALiveParty) {
+    sql::Database other;
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    exec("INSERT INTO Maneage (Code, Name) VALUES (1, '김철수')");
+    auto pay = [&other](int table) {
+        sql::Transaction tr(other);
+        ASSERT_TRUE(ReleaseJoinedTables(other, table).ok());
+        ASSERT_TRUE(EndTableSale(other, table));
+        ASSERT_TRUE(tr.commit());
+    };
+    const struct {
+        const char* what;
+        int table;
+        std::function<void()> before;  // what the stations did before the staff was picked
+        Refusal refusal;
+    } cases[] = {
+        {"seated", 3, [] { ASSERT_TRUE(SeatTable(gDBBasic, 3, 2).ok()); }, Refusal::None},
+        {"order lines, no seating row", 7, [this] { addLine(7, "000001", 1, 8000, 1); }, Refusal::None},
+        {"the parent of a join", 9, [] { ASSERT_EQ(JoinTables(gDBBasic, {9, 10})->refusal, Refusal::None); },
+         Refusal::None},
+        {"a free table", 12, [] {}, Refusal::NotSeated},
+        {"cleared at another station", 8,
+         [&other] {
+             ASSERT_TRUE(SeatTable(gDBBasic, 8, 2).ok());
+             ASSERT_TRUE(ClearTable(other, 8).ok());
+         },
+         Refusal::NotSeated},
+        {"paid at another station", 14,
+         [&] {
+             ASSERT_TRUE(SeatTable(gDBBasic, 14, 2).ok());
+             addLine(14, "000001", 1, 8000, 1);
+             pay(14);
+         },
+         Refusal::NotSeated},
+        {"a child released by its parent's payment", 16,
+         [&] {
+             ASSERT_TRUE(SeatTable(gDBBasic, 16, 3).ok());
+             ASSERT_EQ(JoinTables(other, {15, 16})->refusal, Refusal::None);
+             pay(15);
+         },
+         Refusal::NotSeated},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        auto done = AssignStaff(gDBBasic, c.table, 1);
+        ASSERT_TRUE(done.ok());
+        EXPECT_EQ(done->refusal, c.refusal);
+        EXPECT_EQ(value("SELECT count(*) FROM ServMan WHERE TCode = ?", {c.table}).toInt(),
+                  c.refusal == Refusal::None ? 1 : 0);
+        if (c.refusal == Refusal::None) continue;
+        // The next party there meets no staff of the one before.
+        ASSERT_TRUE(SeatTable(other, c.table, 4).ok());
+        auto facts = ReadBoardFacts(other, c.table);
+        ASSERT_TRUE(facts.ok());
+        EXPECT_FALSE(facts->staffCode.has_value());
+        EXPECT_EQ(facts->staffName, "");
+    }
+}
+
+// A guest count below 0 is refused at the seating and at the board's box, and nothing is stored.
+TEST_F(TableData, GuestCountBelowZeroIsRefused) {
+    ASSERT_TRUE(SeatTable(gDBBasic, 3, 2).ok());
+    const struct {
+        const char* what;
+        std::function<Refusal()> act;
+    } cases[] = {
+        {"guest count", [] { return SetGuestCount(gDBBasic, 3, -1)->refusal; }},
+        {"seating a seated table", [] { return SeatTable(gDBBasic, 3, -1)->refusal; }},
+        {"seating a free table", [] { return SeatTable(gDBBasic, 4, -5)->refusal; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.act(), Refusal::NegativeGuests);
+        EXPECT_EQ(tableInfo(), QStringList({"3:2"}));
+    }
+    EXPECT_EQ(RefusalText(Refusal::NegativeGuests), "손님수는 0명 이상으로 입력하여 주세요.");
+    EXPECT_EQ(SetGuestCount(gDBBasic, 3, 0)->refusal, Refusal::None);  // no guests yet is a count
 }
 
 TEST_F(TableData, GuestCountNeedsASeatedTable) {
