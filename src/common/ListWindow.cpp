@@ -325,6 +325,8 @@ void EntryListWindow::RefreshSheet() {
     AddTotalRow(*spList, cDate, true);
     setSums();
     spList->setReDraw(true);
+    // Drawn again: the amounts and their totals fitted now, never shown as "#".
+    FitFigureColumns(*spList, {cAmount, cDc});
 }
 
 long EntryListWindow::selectedCode() const {
@@ -344,6 +346,7 @@ void EntryListWindow::putEntry(const Entry& entry, bool added) {
     }
     if (row < 1) return;
     writeRow(row, entry);
+    FitFigureColumns(*spList, {cAmount, cDc});
     SpreadGotoCell(*spList, std::max<int>(cDate, spList->ActiveCol()), row);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <numeric>
@@ -49,10 +50,128 @@ QString plainNumber(double v) {
     // amounts such as 99999999999.99 come back as typed, without binary noise in the last places.
     const int intDigits = std::abs(v) < 1 ? 1 : int(std::floor(std::log10(std::abs(v)))) + 1;
     QString s = QString::number(v, 'f', std::clamp(15 - intDigits, 0, 6));
-    while (s.endsWith('0')) s.chop(1);
-    if (s.endsWith('.')) s.chop(1);
+    // Only the decimals lose their trailing zeros: 800000000000000 is no 8.
+    if (s.contains(u'.')) {
+        while (s.endsWith('0')) s.chop(1);
+        if (s.endsWith('.')) s.chop(1);
+    }
     if (s == QLatin1String("-0")) s = QStringLiteral("0");
     return s;
+}
+
+namespace {
+
+constexpr Exact kUnit = 10000;
+
+Exact pow10(int n) {
+    Exact p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+// v to decimals (0..4) places, halves away from zero.
+Exact roundExact(Exact v, int decimals) {
+    if (decimals >= 4) return v;
+    const Exact step = pow10(4 - decimals);
+    Exact q = v / step;
+    const Exact rest = v % step;
+    if (2 * (rest < 0 ? -rest : rest) >= step) q += v < 0 ? -1 : 1;
+    return q * step;
+}
+
+QString digitsOf(Exact v) {  // v >= 0
+    char buf[48];
+    int n = 0;
+    do {
+        buf[n++] = char('0' + int(v % 10));
+        v /= 10;
+    } while (v > 0);
+    QString s(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i) s[i] = QLatin1Char(buf[n - 1 - i]);
+    return s;
+}
+
+// A figure shown at decimals places (0..8) with or without groups, as formatNumber shows one.
+QString formatExact(Exact v, int decimals, bool separator) {
+    decimals = std::clamp(decimals, 0, 8);
+    v = roundExact(v, decimals);
+    const bool neg = v < 0;
+    if (neg) v = -v;
+    QString s = digitsOf(v / kUnit);
+    if (separator)
+        for (qsizetype i = s.size() - 3; i > 0; i -= 3) s.insert(i, u',');
+    if (decimals > 0) {
+        QString frac = digitsOf(v % kUnit + kUnit).mid(1);  // four digits, leading zeros kept
+        frac = decimals <= 4 ? frac.left(decimals) : frac + QString(decimals - 4, u'0');
+        s += u'.' + frac;
+    }
+    return neg && v != 0 ? u'-' + s : s;
+}
+
+}  // namespace
+
+bool readExact(const QString& text, Exact& tenThousandths) {
+    const QChar* p = text.constData();
+    qsizetype i = 0, end = text.size();
+    while (i < end && p[i] == u' ') ++i;
+    while (end > i && p[end - 1] == u' ') --end;
+    if (i >= end) return false;
+    bool neg = false;
+    if (p[i] == u'-' || p[i] == u'+') {
+        neg = p[i] == u'-';
+        ++i;
+    }
+    Exact whole = 0;
+    int digits = 0;
+    int groupLen = -1;  // digits since the last ','; -1 = no ',' yet
+    for (; i < end; ++i) {
+        const char16_t ch = p[i].unicode();
+        if (ch >= u'0' && ch <= u'9') {
+            if (++digits > 30) return false;
+            whole = whole * 10 + (ch - u'0');
+            if (groupLen >= 0) ++groupLen;
+        } else if (ch == u',') {
+            if (digits == 0 || (groupLen >= 0 && groupLen != 3)) return false;
+            groupLen = 0;
+        } else {
+            break;
+        }
+    }
+    if (groupLen >= 0 && groupLen != 3) return false;
+    Exact frac = 0;
+    qsizetype fracDigits = 0;
+    if (i < end && p[i] == u'.') {
+        const qsizetype first = ++i;
+        while (i < end && p[i] >= u'0' && p[i] <= u'9') ++i;
+        fracDigits = i - first;
+        qsizetype last = i;
+        while (last > first && p[last - 1] == u'0') --last;
+        if (last - first > 4) return false;
+        for (qsizetype k = first; k < last; ++k) frac = frac * 10 + (p[k].unicode() - u'0');
+        frac *= pow10(int(4 - (last - first)));
+    }
+    if (i != end || (digits == 0 && fracDigits == 0)) return false;
+    tenThousandths = neg ? -(whole * kUnit + frac) : whole * kUnit + frac;
+    return true;
+}
+
+QString exactText(Exact v) {
+    const bool neg = v < 0;
+    if (neg) v = -v;
+    QString s = digitsOf(v / kUnit);
+    if (const Exact frac = v % kUnit; frac != 0) {
+        QString f = digitsOf(frac + kUnit).mid(1);
+        while (f.endsWith(u'0')) f.chop(1);
+        s += u'.' + f;
+    }
+    return neg && v != 0 ? u'-' + s : s;
+}
+
+QString plainRounded(const QString& text, int decimals) {
+    if (Exact x; readExact(text, x)) return exactText(roundExact(x, decimals));
+    double v;
+    if (!parseNumber(text, v)) return {};
+    return plainNumber(roundHalfAway(v, decimals));
 }
 
 double roundHalfAway(double v, int decimals) {
@@ -194,6 +313,7 @@ TextTable::Id TextTable::acquire(const QString& t) {
         refs_.push_back(1);
         hashes_.push_back(h);
         num_.push_back(0);
+        exact_.push_back(0);
         numState_.push_back(-1);
     }
     slots_[i] = id;
@@ -244,6 +364,11 @@ void TextTable::parse(Id id) const {
     double v = 0;
     numState_[id] = parseNumber(texts_[id], v) ? 1 : 0;
     num_[id] = v;
+    Exact x = 0;
+    if (numState_[id] == 1 && readExact(texts_[id], x) && x >= INT64_MIN && x <= INT64_MAX) {
+        numState_[id] = 2;
+        exact_[id] = static_cast<std::int64_t>(x);
+    }
 }
 
 void TextTable::clear() {
@@ -251,12 +376,14 @@ void TextTable::clear() {
     refs_.clear();
     hashes_.clear();
     num_.clear();
+    exact_.clear();
     numState_.clear();
     free_.clear();
     texts_.emplace_back();  // kNull
     refs_.push_back(0);
     hashes_.push_back(0);
     num_.push_back(0);
+    exact_.push_back(0);
     numState_.push_back(0);
     slots_.assign(64, kNull);
     used_ = 0;
@@ -472,10 +599,7 @@ QString Core::value(int c, int r) const {
     if (f.isNumeric()) {
         // Most stored figures are already plain whole numbers: they are their own value.
         if (isPlainWholeNumber(t)) return t;
-        double v;
-        if (!parseNumber(t, v)) return {};
-        int dec = f.type == SpreadCellType::Integer ? 0 : f.decimals;
-        return plainNumber(roundHalfAway(v, dec));
+        return plainRounded(t, f.type == SpreadCellType::Integer ? 0 : f.decimals);
     }
     return t;
 }
@@ -526,9 +650,10 @@ QString Core::display(int c, int r) const {
     if (t.isEmpty()) return t;
     Format f = format(c, r);
     if (f.isNumeric()) {
+        int dec = f.type == SpreadCellType::Integer ? 0 : f.decimals;
+        if (Exact x; readExact(t, x)) return formatExact(x, dec, f.separator);
         double v;
         if (!parseNumber(t, v)) return {};
-        int dec = f.type == SpreadCellType::Integer ? 0 : f.decimals;
         return formatNumber(v, dec, f.separator);
     }
     if (f.type == SpreadCellType::CheckBox) return {};
@@ -705,33 +830,9 @@ double Core::eval(const Node& n, int c, int r) const {
         return number(cc, rr);
     }
     case Node::Sum: {
-        // Money and quantities hold four decimals at most: they are added as whole ten-thousandths,
-        // so a column's total is exact (0.1 + 0.2 is 0.3); a figure finer than that is added as it is.
-        long long exact = 0;
+        Exact exact = 0;
         double rest = 0;
-        for (const auto& [a, b] : n.ranges) {
-            int ra = a.rowRel ? r + a.row : a.row, rb = b.rowRel ? r + b.row : b.row;
-            int ca = a.colRel ? c + a.col : a.col, cb = b.colRel ? c + b.col : b.col;
-            // An empty range (end before start) adds nothing; the cell itself is never read.
-            ra = std::max(ra, 1);
-            rb = std::min(rb, maxRows());
-            ca = std::max(ca, 1);
-            cb = std::min(cb, maxCols());
-            for (int cc = ca; cc <= cb; ++cc) {
-                const std::vector<TextTable::Id>& ids = cellIds[size_t(cc)];
-                if (ids.empty()) continue;
-                for (int rr = ra; rr <= rb; ++rr) {
-                    if (rr == r && cc == c) continue;
-                    double v;
-                    if (!texts.number(ids[size_t(rr - 1)], v)) continue;
-                    const double scaled = v * 10000.0, whole = std::nearbyint(scaled);
-                    if (std::fabs(whole) < 9e17 && std::fabs(scaled - whole) <= 1e-9 * std::max(1.0, std::fabs(whole)))
-                        exact += static_cast<long long>(whole);
-                    else
-                        rest += v;
-                }
-            }
-        }
+        sum(n, c, r, exact, rest);
         return static_cast<double>(exact) / 10000.0 + rest;
     }
     case Node::Neg:
@@ -750,9 +851,50 @@ double Core::eval(const Node& n, int c, int r) const {
     return 0;
 }
 
-// Evaluates one formula cell; records it when its value changed.
+// Money and quantities hold four decimals at most: a SUM adds them as whole ten-thousandths, so a
+// column's total is exact (0.1 + 0.2 is 0.3) over the whole money range and past it; a figure
+// finer than that is added as a double into rest. False when rest holds any figure.
+bool Core::sum(const Node& n, int c, int r, Exact& exact, double& rest) const {
+    bool allExact = true;
+    for (const auto& [a, b] : n.ranges) {
+        int ra = a.rowRel ? r + a.row : a.row, rb = b.rowRel ? r + b.row : b.row;
+        int ca = a.colRel ? c + a.col : a.col, cb = b.colRel ? c + b.col : b.col;
+        // An empty range (end before start) adds nothing; the cell itself is never read.
+        ra = std::max(ra, 1);
+        rb = std::min(rb, maxRows());
+        ca = std::max(ca, 1);
+        cb = std::min(cb, maxCols());
+        for (int cc = ca; cc <= cb; ++cc) {
+            const std::vector<TextTable::Id>& ids = cellIds[size_t(cc)];
+            if (ids.empty()) continue;
+            for (int rr = ra; rr <= rb; ++rr) {
+                if (rr == r && cc == c) continue;
+                const TextTable::Id id = ids[size_t(rr - 1)];
+                std::int64_t whole;
+                double v;
+                if (texts.tenThousandths(id, whole)) {
+                    exact += whole;
+                } else if (texts.number(id, v)) {
+                    rest += v;
+                    allExact = false;
+                }
+            }
+        }
+    }
+    return allExact;
+}
+
+// Evaluates one formula cell; records it when its value changed. A SUM of exact figures is written
+// from its digits.
 bool Core::evalCell(int c, int r, const Node& n, Changes* changed) {
-    QString v = plainNumber(eval(n, c, r));
+    QString v;
+    if (n.kind == Node::Sum) {
+        Exact exact = 0;
+        double rest = 0;
+        v = sum(n, c, r, exact, rest) ? exactText(exact) : plainNumber(static_cast<double>(exact) / 10000.0 + rest);
+    } else {
+        v = plainNumber(eval(n, c, r));
+    }
     if (raw(c, r) == v) return false;
     setRaw(c, r, v);
     if (changed) changed->emplace_back(c, r);

@@ -27,6 +27,19 @@ bool parseNumber(const QString& text, double& value);
 QString plainNumber(double v);
 double roundHalfAway(double v, int decimals);
 
+// Figures of at most four decimals, as the grid's money and quantities are, in whole
+// ten-thousandths: read, rounded and written from their digits, so a figure of more digits than a
+// double holds (the money range has 19) keeps every one of them.
+using Exact = __int128;
+// A text of parseNumber's grammar with at most four decimals (trailing zeros aside) and at most
+// 30 digits before the point; false for anything else.
+bool readExact(const QString& text, Exact& tenThousandths);
+// The plain text of a figure: "-1234.5", "0".
+QString exactText(Exact tenThousandths);
+// The plain text of a typed or stored number rounded to decimals, halves away from zero: exact
+// from its digits where readExact reads it, else through a double. "" when it is no number.
+QString plainRounded(const QString& text, int decimals);
+
 // A block of cells; -1 as c1 or r1 = every column or every row.
 struct Scope {
     int c1, r1, c2, r2;
@@ -259,6 +272,7 @@ public:
 
 private:
     double eval(const Node& n, int c, int r) const;
+    bool sum(const Node& n, int c, int r, Exact& exact, double& rest) const;
     bool evalCell(int c, int r, const Node& n, Changes* changed);
     void rebuildCache();
     bool formulasReadFormulas() const;

@@ -128,6 +128,13 @@ public:
         value = num_[id];
         return numState_[id] > 0;
     }
+    // The text's figure in whole ten-thousandths (readExact), worked out with number(); false for
+    // a figure of more decimals or past 64 bits, which only number() gives.
+    bool tenThousandths(Id id, std::int64_t& value) const {
+        if (numState_[id] < 0) parse(id);
+        value = exact_[id];
+        return numState_[id] == 2;
+    }
     void clear();
     std::size_t size() const { return texts_.size(); }
 
@@ -142,7 +149,9 @@ private:
     std::vector<Id> refs_;
     std::vector<std::uint64_t> hashes_;
     mutable std::vector<double> num_;
-    mutable std::vector<signed char> numState_;  // -1 not parsed yet, 0 not a number, 1 a number
+    mutable std::vector<std::int64_t> exact_;
+    // -1 not parsed yet, 0 not a number, 1 a number, 2 a number also held exactly in exact_
+    mutable std::vector<signed char> numState_;
     std::vector<Id> free_;
     // Open addressing with linear probing over the ids (kNull = free slot); at most half full.
     std::vector<Id> slots_;

@@ -106,8 +106,8 @@ void Spread::Impl::endEdit(bool commit) {
             if (typed.trimmed().isEmpty()) {
                 newValue.clear();
             } else if (Spread::ParseNumber(typed.trimmed(), v) && (!f.min || v >= *f.min) && (!f.max || v <= *f.max)) {
-                int dec = f.type == SpreadCellType::Integer ? 0 : f.decimals;
-                newValue = plainNumber(roundHalfAway(v, dec));
+                // Rounded from the typed digits: a figure of more digits than a double holds keeps them.
+                newValue = plainRounded(typed.trimmed(), f.type == SpreadCellType::Integer ? 0 : f.decimals);
             } else {
                 refused = true;
             }

@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/AppState.h"
 #include "common/ListWindow.h"
+#include "common/TextHelpers.h"
+#include "support/SpreadDriver.h"
 
 namespace pel {
 namespace {
@@ -31,9 +34,10 @@ public:
     void ActionAdd() override {}
 
     QLineEdit* party = nullptr;
+    std::vector<Entry> entries;  // what a search finds
 
 protected:
-    std::optional<std::vector<Entry>> loadEntries() override { return std::vector<Entry>{}; }
+    std::optional<std::vector<Entry>> loadEntries() override { return entries; }
     void editEntry(long) override {}
     bool deleteEntry(long) override { return false; }
 };
@@ -75,6 +79,33 @@ TEST(EntryListLayout, StretchedPartyBoxTakesTheWiderWindow) {
             EXPECT_GE(narrow, list.party->sizeHint().width());
         }
     }
+}
+
+// Amounts and discounts as large as the entry dialogs take show whole, never as "#", with their
+// totals: after a search and after an entry is put in.
+TEST(EntryListFigures, AmountsAndTotalsShowWhole) {
+    const int saved = appState().gDecimalPlaces;
+    appState().gDecimalPlaces = 2;
+    const auto money = [](const char* text) { return ParseMoney(QString::fromLatin1(text)).value(); };
+    EntryProbeList list(0);
+    list.entries = {{1, "2026-03-14", "김철수", money("450000000000000.25"), money("0.25"), ""},
+                    {2, "2026-03-14", "박영희", money("450000000000000.5"), money("-800000000000000"), ""}};
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    test::SpreadDriver::flush();
+    Spread& g = *list.spList;
+    ASSERT_EQ(g.MaxRows(), 3);
+    EXPECT_EQ(g.DisplayText(EntryListWindow::cAmount, 3), "900,000,000,000,000.75");
+    EXPECT_EQ(g.DisplayText(EntryListWindow::cDc, 3), "-799,999,999,999,999.75");
+    EXPECT_EQ(test::unfitCells(g, {EntryListWindow::cAmount, EntryListWindow::cDc}), QStringList{});
+
+    list.entries.clear();
+    list.RefreshSheet();
+    ASSERT_EQ(g.MaxRows(), 1);
+    list.putEntry({3, "2026-03-14", "김철수", money("-922337203685477"), money("922337203685477"), ""}, true);
+    EXPECT_EQ(g.DisplayText(EntryListWindow::cAmount, 2), "-922,337,203,685,477.00");
+    EXPECT_EQ(test::unfitCells(g, {EntryListWindow::cAmount, EntryListWindow::cDc}), QStringList{});
+    appState().gDecimalPlaces = saved;
 }
 
 }  // namespace

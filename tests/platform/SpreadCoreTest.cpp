@@ -118,6 +118,38 @@ TEST(SpreadCells, LargeAmountsWithDecimalsReadBackAsStored) {
     }
 }
 
+// Figures of the whole money range (19 digits, more than a double holds) read back and show with
+// every digit, rounded to the cell's places from their digits, halves away from zero.
+TEST(SpreadCells, FiguresOfTheWholeMoneyRangeKeepEveryDigit) {
+    Spread g;
+    g.setMaxCols(1);
+    g.setMaxRows(1);
+    g.setColType(1, SpreadCellType::Float);
+    g.setCol(1);
+    g.setRow(-1);
+    g.setTypeFloatDecimalPlaces(2);
+    g.setTypeFloatSeparator(true);
+    const struct {
+        const char* stored;
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        {"900000000000000.25", "900000000000000.25", "900,000,000,000,000.25"},
+        {"-922337203685477.58", "-922337203685477.58", "-922,337,203,685,477.58"},
+        {"900000000000000.35", "900000000000000.35", "900,000,000,000,000.35"},
+        {"1599999999999200", "1599999999999200", "1,599,999,999,999,200.00"},
+        {"123456789012345.6789", "123456789012345.68", "123,456,789,012,345.68"},
+        {"-800000000000000.005", "-800000000000000.01", "-800,000,000,000,000.01"},
+        {"2.675", "2.68", "2.68"},
+        {"-0.004", "0", "0.00"},
+    };
+    for (const auto& c : cases) {
+        g.SetText(1, 1, QString::fromLatin1(c.stored));
+        EXPECT_EQ(g.GetText(1, 1), QString::fromLatin1(c.value)) << c.stored;
+        EXPECT_EQ(g.DisplayText(1, 1), QString::fromLatin1(c.shown)) << c.stored;
+    }
+}
+
 TEST(SpreadCells, DataRowCntIsTheLastFilledRow) {
     Spread g;
     g.setMaxCols(3);
@@ -175,6 +207,34 @@ TEST(SpreadFormulas, SumFollowsEveryWriteAtOnce) {
     g.setCol(2);
     g.setRow(5);
     EXPECT_EQ(g.Formula(), "SUM(R1C2:R4C2)");
+}
+
+// A SUM adds figures of up to four decimals exactly over the whole money range and past it: the
+// total of a long list of the largest amounts, and large figures with decimals.
+TEST(SpreadFormulas, SumIsExactOverTheMoneyRange) {
+    const struct {
+        std::vector<const char*> figures;
+        int repeat;
+        const char* sum;
+    } cases[] = {
+        {{"450000000000000.25", "450000000000000.5"}, 1, "900000000000000.75"},
+        {{"0.25", "-800000000000000"}, 1, "-799999999999999.75"},
+        {{"999999999999"}, 1000, "999999999999000"},
+        {{"922337203685477.5807", "922337203685477.5807"}, 1, "1844674407370955.1614"},
+        {{"0.1", "0.2"}, 1, "0.3"},
+        {{"1.00005", "1"}, 1, "2.00005"},  // finer than four decimals: added as it is
+    };
+    for (const auto& c : cases) {
+        Spread g;
+        g.setMaxCols(1);
+        const int n = int(c.figures.size()) * c.repeat;
+        g.setMaxRows(n + 1);
+        for (int r = 1; r <= n; ++r) g.SetText(1, r, QString::fromLatin1(c.figures[size_t(r - 1) % c.figures.size()]));
+        g.setCol(1);
+        g.setRow(n + 1);
+        g.setFormula(QStringLiteral("SUM(R1C1:R%1C1)").arg(n));
+        EXPECT_EQ(g.GetText(1, n + 1), QString::fromLatin1(c.sum)) << c.figures.front();
+    }
 }
 
 TEST(SpreadFormulas, EmptyRangeIsZeroNeverItself) {

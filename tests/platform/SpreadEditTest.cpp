@@ -239,7 +239,11 @@ TEST_F(SpreadEvents, NumberCellsRoundExtraDecimalsInsteadOfDroppingThePoint) {
     };
     const Case cases[] = {{SpreadCellType::Float, 0, "2.5", "3"},    {SpreadCellType::Float, 0, "2.4", "2"},
                           {SpreadCellType::Integer, 0, "7.6", "8"},  {SpreadCellType::Float, 1, "1.25", "1.3"},
-                          {SpreadCellType::Float, 2, "1.5", "1.5"},  {SpreadCellType::Float, 0, "1,234.5", "1235"}};
+                          {SpreadCellType::Float, 2, "1.5", "1.5"},  {SpreadCellType::Float, 0, "1,234.5", "1235"},
+                          // More digits than a double holds: rounded from the typed digits.
+                          {SpreadCellType::Float, 2, "123456789012345.67", "123456789012345.67"},
+                          {SpreadCellType::Float, 2, "-900000000000000.255", "-900000000000000.26"},
+                          {SpreadCellType::Float, 0, "800000000000000.5", "800000000000001"}};
     for (const Case& c : cases) {
         g.setCol(2);
         g.setRow(-1);
