@@ -1,0 +1,51 @@
+// The credit book's figure columns and its totals strip: totals as large as the book's rows make
+// show whole, never as "#", and the strip keeps to the list's columns.
+#include <gtest/gtest.h>
+
+#include <QTableView>
+#include <QTest>
+
+#include "CreditFixture.h"
+#include "credit/CreditBookWindow.h"
+#include "platform/Spread.h"
+#include "support/SpreadDriver.h"
+
+using namespace pel;
+using namespace pel::credit;
+
+namespace {
+
+class CreditBookWidths : public test::CreditDb {};
+
+// Each shown column of the strip as wide as the list's.
+QStringList creditStripDrift(const Spread& list, const Spread& strip) {
+    QStringList out;
+    for (int c = 1; c <= CreditBookWindow::cMemo; ++c) {
+        if (list.IsColHidden(c)) continue;
+        const int want = list.view()->columnWidth(c - 1), got = strip.view()->columnWidth(c - 1);
+        if (want != got) out << QStringLiteral("column %1: list %2, strip %3").arg(c).arg(want).arg(got);
+    }
+    return out;
+}
+
+// Twelve rows of the largest amount a cell takes, at two decimals: totals past 10 trillion.
+TEST_F(CreditBookWidths, TotalsPastTenTrillionShowWhole) {
+    appState().gDecimalPlaces = 2;
+    addClient("000001", "김철수", 0, 11999999999988);
+    for (int i = 1; i <= 12; ++i)
+        ASSERT_TRUE(gDBCredit.exec("INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO)"
+                                   " VALUES (?, '2026-03-14', '000001', '', 999999999999, 0, 999999999999, '')",
+                                   {i}));
+    ASSERT_EQ(unbalanced(), "");
+    CreditBookWindow w(gDBCredit);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    test::SpreadDriver::flush();
+    const std::initializer_list<int> cols{CreditBookWindow::cPrice, CreditBookWindow::cDc, CreditBookWindow::cTotal};
+    EXPECT_EQ(w.spTotal->DisplayText(CreditBookWindow::cPrice, 1), "11,999,999,999,988.00");
+    EXPECT_EQ(test::unfitCells(*w.spTotal, cols), QStringList{});
+    EXPECT_EQ(test::unfitCells(*w.spList, cols), QStringList{});
+    EXPECT_EQ(creditStripDrift(*w.spList, *w.spTotal), QStringList{});
+}
+
+}  // namespace
