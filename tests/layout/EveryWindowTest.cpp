@@ -590,6 +590,8 @@ TEST_F(EveryWindow, AFixedSizeWindowKeepsItsOwnSizeAfterAMaximisedOne) {
         EXPECT_EQ(w->size(), w->minimumSize()) << what;
         EXPECT_TRUE(room.contains(sub->geometry())) << what << ": " << sub->x() << "," << sub->y() << " "
                                                     << sub->width() << "×" << sub->height();
+        const QStringList faults = check(w, main.mdiArea()->viewport()->rect(), QStringLiteral("after_maximised_") + QString::fromLatin1(form));
+        EXPECT_TRUE(faults.isEmpty()) << what << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
     };
     ASSERT_TRUE(openScreen(QString::fromLatin1(TableMapWindow::kFormName)));
     QCoreApplication::processEvents();
