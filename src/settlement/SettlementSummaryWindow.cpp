@@ -434,6 +434,8 @@ void SettlementSummaryWindow::Search() {
         grdList3->SetText(3, row, c.fee.toPlainString());
         grdList3->SetText(4, row, c.code);
     }
+    // Quantities and amounts as large as the period holds show whole, never as "#".
+    for (Spread* g : {grdList, grdList2, grdList3}) FitFigureColumns(*g, {2, 3});
     pnlCaption->setText(QStringLiteral("총합계 :  ") + moneyText(s->salesTotal) + QStringLiteral("원 "));
     m_box = s->box;
     showBoxes();
@@ -495,6 +497,7 @@ void SettlementSummaryWindow::quantityEdited(int row, const QString& before) {
     }
     grdList->SetText(2, row, quantityText(*now));
     grdList->SetText(3, row, amount->toPlainString());
+    FitFigureColumns(*grdList, {2, 3});
     m_cashDiff = *cashDiff;
     // The other figures keep what the search showed until the next one.
     txtInput[kCash]->setText(moneyText((*boxes)[kCash]));
