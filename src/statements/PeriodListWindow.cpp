@@ -249,6 +249,8 @@ void CollectionListWindow::RefreshSheet() {
     });
     addTotals({rAmount, rDiscount});
     spList->setReDraw(true);
+    // Drawn again: the amounts and their totals fitted now, never shown as "#".
+    FitFigureColumns(*spList, {rAmount, rDiscount});
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
 }
 
@@ -422,6 +424,7 @@ void SalesListWindow::RefreshSheet() {
     spList->setReDraw(false);
     addTotals({sQty, sAmount});
     spList->setReDraw(true);
+    FitFigureColumns(*spList, {sQty, sPrice, sAmount});
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
 }
 
