@@ -42,7 +42,9 @@ const std::vector<QByteArray>& dayTexts() {
 }
 
 // A period list: date, product, quantity, unit price, amount; sorted by date as the list query does.
-std::unique_ptr<pel::Spread> filledList(int rows) {
+// With distinctAmounts every row's amount is a figure of its own (a text no other row shares), as
+// in a list of payments; otherwise amounts repeat a few hundred figures, as sales lines do.
+std::unique_ptr<pel::Spread> filledList(int rows, bool distinctAmounts = false) {
     auto g = std::make_unique<pel::Spread>();
     g->resize(900, 600);
     g->setMaxCols(5);
@@ -66,7 +68,10 @@ std::unique_ptr<pel::Spread> filledList(int rows) {
         g->SetText(2, r, names[int(rng() % uint32_t(names.size()))]);
         g->SetText(3, r, pool.number(q));
         g->SetText(4, r, pool.number(price));
-        g->SetText(5, r, pool.number(q * price));
+        if (distinctAmounts)
+            g->SetText(5, r, QString::number(q * price + r));  // unique: r < 1,000 apart from the next
+        else
+            g->SetText(5, r, pool.number(q * price));
     }
     g->setReDraw(true);
     return g;
@@ -130,11 +135,11 @@ void BM_SpreadFill(benchmark::State& state) {
 }
 
 // Total row, its sum formulas, then the daily subtotals (about 365 groups).
-void BM_SpreadSubtotals(benchmark::State& state) {
+void subtotals(benchmark::State& state, bool distinctAmounts) {
     const int rows = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = filledList(rows);
+        auto g = filledList(rows, distinctAmounts);
         state.ResumeTiming();
         pel::AddTotalRow(*g, 2, true);
         pel::SetSumFormula(*g, 3);
@@ -146,6 +151,10 @@ void BM_SpreadSubtotals(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+// Amounts that repeat (a few hundred figures).
+void BM_SpreadSubtotals(benchmark::State& state) { subtotals(state, false); }
+// Every amount a figure of its own.
+void BM_SpreadSubtotalsDistinct(benchmark::State& state) { subtotals(state, true); }
 
 // One header click on a list that ends in its total row: the click goes through the header as the
 // user's does (before/after sort events, the total row kept last, its formula recalculated).
@@ -204,6 +213,7 @@ void BM_SpreadCoreFill(benchmark::State& state) {
 
 BENCHMARK(BM_SpreadFill)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpreadSubtotals)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpreadSubtotalsDistinct)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpreadSort)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpreadSortByAmount)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpreadFillPrepared)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -39,11 +39,6 @@ void onColumn(Spread& grid, int col) {
     grid.setRow(-1);
 }
 
-// A money or quantity cell read exactly; what is no number counts as 0.
-Currency cellMoney(const Spread& grid, int col, int row) {
-    return ParseMoney(GetCellText(grid, col, row)).value_or(Currency());
-}
-
 // Rows r1..r2 of a column in classes of cells that read the same (Spread::CellClasses): a year's
 // list repeats a few hundred dates and amounts over half a million rows, so each is read once.
 class ColumnCells {
@@ -491,45 +486,38 @@ void MakeTotalSheet(Spread& totalGrid, Spread& listGrid, int labelCol) {
     totalGrid.setFixedHeight(TwipsToPixelsY(375) + 4);
 }
 
-void InsertSubTotal(Spread& grid, const SubTotalOptions& o) {
-    if (grid.DataRowCnt() < 3) return;
-    const int nSums = int(o.sumCols.size());
+namespace {
+
+// A group of rows with equal keys that gets a subtotal row.
+struct PlannedSubTotal {
+    int first;   // the group's first row
+    int before;  // the row after its last, which the subtotal goes in front of (current numbering)
+    QString key;
+    std::vector<__int128> sums{};  // per summed column, in ten-thousandths
+};
+
+// The row after the last one InsertSubTotal walks.
+int subTotalWalkEnd(const Spread& grid, const SubTotalOptions& o) {
+    if (o.lastRow != 0) return o.lastRow;
+    // Without a total row the last rows are data: walk them all, or the last group loses its last
+    // row (and its subtotal).
+    return o.hasTotal ? grid.MaxRows() : grid.DataRowCnt() + 1;
+}
+
+// The groups that get a subtotal, from a walk over the rows as they are: the rows go in afterwards
+// in one pass, so a year's list with thousands of groups stays fast.
+std::vector<PlannedSubTotal> planSubTotals(const Spread& grid, const SubTotalOptions& o, int end) {
     const int minRows = o.singleRows ? 0 : 1;
-
-    if (o.hasTotal) {
-        // The total row keeps its figures (those of the data rows) but no longer sums anything.
-        grid.setCol(-1);
-        grid.setRow(grid.MaxRows());
-        grid.setFormula(QString());
-    }
-
     auto keyOf = [&](int r) {
         QString k = GetCellText(grid, o.keyCol, r);
         return o.twoColKey ? GetCellText(grid, o.keyCol - 1, r) + k : k;
     };
-
-    // The walk runs over the rows as they are and plans the subtotal rows; they are inserted in one
-    // pass afterwards, so a year's list with thousands of groups stays fast.
-    struct Planned {
-        int first;   // the group's first row
-        int before;  // the row after its last, which the subtotal goes in front of (current numbering)
-        QString key;
-        std::vector<Currency> sums{};
-    };
-    std::vector<Planned> plan;
-
-    int end = o.lastRow != 0 ? o.lastRow : grid.MaxRows();
-    if (!o.hasTotal && o.lastRow == 0) {
-        // Without a total row the last rows are data: walk them all, or the last group loses its
-        // last row (and its subtotal).
-        end = grid.DataRowCnt() + 1;
-    }
     // A row whose key cells are of one class with those of the row the current key came from has
     // that key: the walk reads each group's key once.
     auto sameKeyCells = [&](int r, int s) {
         return grid.SameCell(o.keyCol, r, s) && (!o.twoColKey || grid.SameCell(o.keyCol - 1, r, s));
     };
-
+    std::vector<PlannedSubTotal> plan;
     int cur = o.startRow;
     QString key = keyOf(cur);
     int keyRow = cur;  // a row whose key is key
@@ -561,37 +549,69 @@ void InsertSubTotal(Spread& grid, const SubTotalOptions& o) {
         ++groupRows;
         ++cur;
     }
-    if (plan.empty()) return;
+    return plan;
+}
 
-    // The groups' sums, one column at a time: each distinct figure is read once.
+// A money or quantity cell read exactly as its value reads; what is no number counts as 0. A
+// figure of the grid's plain digits is taken from them, without a text or the money reader's
+// grammar: a list of payments holds as many figures as rows.
+__int128 cellMoney(const Spread& grid, int col, int row) {
+    if (std::int64_t raw; grid.CellTenThousandths(col, row, raw))
+        return raw >= -Currency::largest().raw() && raw <= Currency::largest().raw() ? raw : 0;
+    return ParseMoney(GetCellText(grid, col, row)).value_or(Currency()).raw();
+}
+
+// Each planned group's sums, one column at a time, exact and unbounded: each distinct figure is
+// read once.
+void sumSubTotals(const Spread& grid, const SubTotalOptions& o, int end, std::vector<PlannedSubTotal>& plan) {
+    const size_t nSums = o.sumCols.size();
     ColumnCells cells;
-    std::vector<Currency> figures;
-    for (Planned& p : plan) p.sums.assign(size_t(nSums), Currency());
-    for (int n = 0; n < nSums; ++n) {
-        const int col = o.sumCols[size_t(n)];
+    std::vector<__int128> figures;
+    for (PlannedSubTotal& p : plan) p.sums.assign(nSums, 0);
+    for (size_t n = 0; n < nSums; ++n) {
+        const int col = o.sumCols[n];
         if (col < 1) continue;
         cells.read(grid, col, o.startRow, end - 1);
         figures.clear();
         for (int r : cells.rows()) figures.push_back(cellMoney(grid, col, r));
-        for (Planned& p : plan) {
-            Currency sum;
+        for (PlannedSubTotal& p : plan) {
+            __int128 sum = 0;
             for (int r = p.first; r < p.before; ++r) {
                 const int k = cells.classOf(r);
                 sum += k >= 0 ? figures[size_t(k)] : cellMoney(grid, col, r);
             }
-            p.sums[size_t(n)] = sum;
+            p.sums[n] = sum;
         }
     }
+}
 
+// A sum as the grid keeps figures, plain: as money writes it, and past the money range from its
+// digits (a subtotal of several of the largest amounts).
+QString plainFigure(__int128 tenThousandths) {
+    const __int128 top = Currency::largest().raw();
+    if (tenThousandths >= -top && tenThousandths <= top)
+        return Currency::fromRaw(static_cast<std::int64_t>(tenThousandths)).toPlainString();
+    const bool neg = tenThousandths < 0;
+    unsigned __int128 v = neg ? -static_cast<unsigned __int128>(tenThousandths) : tenThousandths;
+    QString digits;
+    for (unsigned __int128 whole = v / 10000; whole > 0 || digits.isEmpty(); whole /= 10)
+        digits.prepend(QChar(u'0' + int(whole % 10)));
+    QString frac = QString::number(int(v % 10000) + 10000).mid(1);
+    while (frac.endsWith(u'0')) frac.chop(1);
+    return (neg ? QStringLiteral("-") : QString()) + digits + (frac.isEmpty() ? QString() : u'.' + frac);
+}
+
+// The planned subtotal rows inserted in one pass, locked, coloured, pinned and written.
+void writeSubTotals(Spread& grid, const SubTotalOptions& o, const std::vector<PlannedSubTotal>& plan) {
     const bool redraw = grid.ReDraw();
     grid.setReDraw(false);
     std::vector<int> before;
     before.reserve(plan.size());
-    for (const auto& p : plan) before.push_back(p.before);
+    for (const PlannedSubTotal& p : plan) before.push_back(p.before);
     const std::vector<int> rows = grid.InsertRowsBefore(before);
     for (size_t i = 0; i < rows.size(); ++i) {
         const int r = rows[i];
-        const Planned& p = plan[i];
+        const PlannedSubTotal& p = plan[i];
         SpreadLockRow(grid, r);
         if (o.bold) {
             grid.setCol(-1);
@@ -606,14 +626,30 @@ void InsertSubTotal(Spread& grid, const SubTotalOptions& o) {
         grid.setCol(-1);
         grid.setRow(r);
         grid.setBackColor(kSubTotalRowColor);
-        for (int n = 0; n < nSums; ++n) {
-            if (o.sumCols[size_t(n)] >= 1) grid.SetText(o.sumCols[size_t(n)], r, p.sums[size_t(n)].toPlainString());
-        }
+        for (size_t n = 0; n < o.sumCols.size(); ++n)
+            if (o.sumCols[n] >= 1) grid.SetText(o.sumCols[n], r, plainFigure(p.sums[n]));
         if (o.copyCol > 0) grid.SetText(o.copyCol, r, GetCellText(grid, o.copyCol, r - 1));
         if (o.copyCol2 > 0) grid.SetText(o.copyCol2, r, GetCellText(grid, o.copyCol2, r - 1));
         grid.setRowPinned(r, true);  // a header-click sort keeps it after its group
     }
     grid.setReDraw(redraw);
+}
+
+}  // namespace
+
+void InsertSubTotal(Spread& grid, const SubTotalOptions& o) {
+    if (grid.DataRowCnt() < 3) return;
+    if (o.hasTotal) {
+        // The total row keeps its figures (those of the data rows) but no longer sums anything.
+        grid.setCol(-1);
+        grid.setRow(grid.MaxRows());
+        grid.setFormula(QString());
+    }
+    const int end = subTotalWalkEnd(grid, o);
+    std::vector<PlannedSubTotal> plan = planSubTotals(grid, o, end);
+    if (plan.empty()) return;
+    sumSubTotals(grid, o, end, plan);
+    writeSubTotals(grid, o, plan);
 }
 
 }  // namespace pel

@@ -306,6 +306,10 @@ std::vector<int> Spread::CellClasses(int col, int row, int row2, std::vector<int
 
 bool Spread::SameCell(int col, int row, int row2) const { return d->sameCell(col, row, row2); }
 
+bool Spread::CellTenThousandths(int col, int row, std::int64_t& value) const {
+    return d->tenThousandths(col, row, value);
+}
+
 // ---- formulas ----
 QString Spread::Formula() const {
     if (d->row == -1 && d->col >= 1 && d->col <= d->maxCols()) {

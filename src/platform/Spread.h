@@ -17,6 +17,7 @@
 
 #include "platform/SpreadTypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,6 +85,10 @@ public:
     std::vector<int> CellClasses(int col, int row, int row2, std::vector<int>& classOf) const;
     // Whether rows row and row2 of column col are of one class (false outside the grid).
     bool SameCell(int col, int row, int row2) const;
+    // The figure GetText gives for a number cell, in whole ten-thousandths, read from its digits
+    // without making a text: false for a text cell, an empty cell, or a figure of more than four
+    // decimals (read those through GetText). Sums over long lists read each class's figure so.
+    bool CellTenThousandths(int col, int row, std::int64_t& value) const;
 
     // Formula of the current cell, R1C1 only: SUM(RaCc:RbCc), RCn, R[k]Cn, numbers, + - * / and
     // brackets. "" removes the formula and keeps its last value as plain text.

@@ -617,6 +617,18 @@ bool Core::sameCell(int c, int r1, int r2) const {
     return cellId(c, r1) == cellId(c, r2) && formatKey(format(c, r1)) == formatKey(format(c, r2));
 }
 
+bool Core::tenThousandths(int c, int r, std::int64_t& value) const {
+    if (!inGrid(c, r)) return false;
+    if (dirty && hasFormula(c, r)) ensureCalc();
+    const Format f = format(c, r);
+    std::int64_t x;
+    if (!f.isNumeric() || !texts.tenThousandths(cellId(c, r), x)) return false;
+    const Exact rounded = roundExact(x, f.type == SpreadCellType::Integer ? 0 : f.decimals);
+    if (rounded < INT64_MIN || rounded > INT64_MAX) return false;
+    value = static_cast<std::int64_t>(rounded);
+    return true;
+}
+
 std::vector<int> Core::cellClasses(int c, int r1, int r2, std::vector<int>& classOf) const {
     classOf.clear();
     std::vector<int> first;

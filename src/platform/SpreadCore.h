@@ -213,6 +213,9 @@ public:
     // Whether rows r1 and r2 of column c hold the same text under the same number format (false
     // outside the grid).
     bool sameCell(int c, int r1, int r2) const;
+    // A number cell's value (rounded to its places, as value() reads it) in whole ten-thousandths;
+    // false for a text cell, an empty cell, or a figure readExact does not read or 64 bits do not hold.
+    bool tenThousandths(int c, int r, std::int64_t& value) const;
     // Writes the value of a data cell (col, row >= 1) and recalculates what depends on it.
     // Returns false when the cell already held that text.
     bool setCellText(int c, int r, const QString& text, Changes* ch);

@@ -247,6 +247,44 @@ TEST(InsertSubTotal, FiguresAndKeysCountAsTheirCellsShowThem) {
     EXPECT_EQ(out, QStringList({"|2.5", "|2.5", "|3", "[소 계]|8", "|1000.3", "|1000.3", "[소 계]|2000.6"}));
 }
 
+// Subtotals and the total add exactly: 30,000 rows of 12,345.6789 make 370,370,367, where adding
+// them as doubles gives 370,370,367.0001.
+TEST(InsertSubTotal, ManyFiguresWithFourDecimalsAddExactly) {
+    Spread g;
+    g.setMaxCols(3);
+    CommonSpreadDesign(g, {.listMode = true, .clearRows = true});
+    SpreadDecimalCol(g, 3, 4);
+    const int rows = 30000;
+    g.setReDraw(false);
+    g.setMaxRows(rows + 2);
+    for (int r = 1; r <= rows + 2; ++r) {
+        g.SetText(1, r, r <= rows ? QStringLiteral("2026-05-01") : QStringLiteral("2026-05-02"));
+        g.SetText(3, r, QStringLiteral("12345.6789"));
+    }
+    g.setReDraw(true);
+    AddTotalRow(g, 2, true);
+    SetSumFormula(g, 3);
+    InsertSubTotal(g, {.keyCol = 1, .sumCols = {3}, .labelCol = 2, .hasTotal = true});
+    ASSERT_EQ(g.MaxRows(), rows + 5);
+    EXPECT_EQ(GetCellText(g, 2, rows + 1), kSubTotalLabel);
+    EXPECT_EQ(GetCellText(g, 3, rows + 1), "370370367");
+    EXPECT_EQ(GetCellText(g, 3, rows + 4), "24691.3578");
+    EXPECT_EQ(GetCellText(g, 3, rows + 5), "370395058.3578");
+}
+
+// A group of the largest amounts has a subtotal past the money range: it shows that figure, as the
+// total's SUM does, never a sum wrapped to the other sign.
+TEST(InsertSubTotal, ASubtotalPastTheMoneyRangeShowsItsFigure) {
+    ListGrid l({"2026-01-01", "2026-01-01", "2026-01-02"}, {0, 0, 0});
+    for (int r = 1; r <= 3; ++r) l.g.SetText(3, r, QStringLiteral("-922337203685477"));
+    l.g.SetText(3, 3, QStringLiteral("5"));
+    l.addTotal();
+    l.periodSubtotals(true);
+    EXPECT_EQ(l.rows(), QStringList({"2026-01-01|품목1|-922337203685477", "2026-01-01|품목2|-922337203685477",
+                                     "[소 계]||-1844674407370954", "2026-01-02|품목3|5", "[소 계]||5",
+                                     "|[합 계]|-1844674407370949"}));
+}
+
 // A column widens to its widest figure as each cell shows it, however many rows repeat it.
 TEST(FitFigureColumns, WidestFigureAsEachCellShowsIt) {
     Spread g;
