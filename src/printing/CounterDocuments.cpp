@@ -201,11 +201,6 @@ QString serialTotalLine(Currency total) {
     return composeLine(QString(), 24, placeRight({{QStringLiteral("합계:"), 25, 5}, {amountText(total), 30, 11}}));
 }
 
-QString FixWidthRight(const QString& value, int width) {
-    if (value.size() >= width) return value.left(width);
-    return QString(width - value.size(), QLatin1Char(' ')) + value;
-}
-
 QString FixWidthLeft(const QString& value, int width) {
     if (value.size() >= width) return value.left(width);
     return value + QString(width - value.size(), QLatin1Char(' '));

@@ -95,9 +95,9 @@ QString serialItemLine(const PricedLine& line);
 // 24 blanks, "합계:" and the total right-aligned in 11 bytes.
 QString serialTotalLine(Currency total);
 
-// value padded with blanks on the left (Right) or the right (Left) to exactly width characters,
-// cut to its first width characters when longer. Characters, not bytes, are counted.
-QString FixWidthRight(const QString& value, int width);
+// value padded with blanks on the right to exactly width characters, cut to its first width
+// characters when longer. Characters, not bytes, are counted. (Right-aligned figures go through
+// placeRight, which moves a long figure left rather than cutting it.)
 QString FixWidthLeft(const QString& value, int width);
 
 QList<QByteArray> billSends(const BillDoc& bill);
