@@ -364,11 +364,14 @@ void TextTable::parse(Id id) const {
     double v = 0;
     numState_[id] = parseNumber(texts_[id], v) ? 1 : 0;
     num_[id] = v;
+}
+
+// Only sums need the exact figure; a sort by number does not pay for it.
+void TextTable::parseExact(Id id) const {
     Exact x = 0;
-    if (numState_[id] == 1 && readExact(texts_[id], x) && x >= INT64_MIN && x <= INT64_MAX) {
-        numState_[id] = 2;
-        exact_[id] = static_cast<std::int64_t>(x);
-    }
+    const bool held = readExact(texts_[id], x) && x >= INT64_MIN && x <= INT64_MAX;
+    numState_[id] = held ? 2 : 3;
+    exact_[id] = held ? static_cast<std::int64_t>(x) : 0;
 }
 
 void TextTable::clear() {

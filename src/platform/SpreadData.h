@@ -132,6 +132,7 @@ public:
     // a figure of more decimals or past 64 bits, which only number() gives.
     bool tenThousandths(Id id, std::int64_t& value) const {
         if (numState_[id] < 0) parse(id);
+        if (numState_[id] == 1) parseExact(id);
         value = exact_[id];
         return numState_[id] == 2;
     }
@@ -144,13 +145,15 @@ private:
     void drop(Id id);
     void grow();
     void parse(Id id) const;
+    void parseExact(Id id) const;
 
     std::deque<QString> texts_;  // deque: a reference handed out stays valid while others are added
     std::vector<Id> refs_;
     std::vector<std::uint64_t> hashes_;
     mutable std::vector<double> num_;
     mutable std::vector<std::int64_t> exact_;
-    // -1 not parsed yet, 0 not a number, 1 a number, 2 a number also held exactly in exact_
+    // -1 not parsed yet, 0 not a number, 1 a number (not yet read exactly), 2 a number also held
+    // exactly in exact_, 3 a number readExact does not read (or past 64 bits)
     mutable std::vector<signed char> numState_;
     std::vector<Id> free_;
     // Open addressing with linear probing over the ids (kNull = free slot); at most half full.
