@@ -72,6 +72,7 @@ void StockCorrectionHistoryWindow::RefreshSheet() {
     AddTotalRow(*spList, cDate, true);
     SetSumFormula(*spList, cQty);
     spList->setReDraw(true);
+    FitFigureColumns(*spList, {cQty});  // the quantities and their total whole, never "#"
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
 }
 

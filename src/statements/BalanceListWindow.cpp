@@ -87,6 +87,8 @@ void BalanceListWindow::RefreshSheet() {
     AddTotalRow(*spList, 2, true);
     for (int c = 4; c <= 7; ++c) SetSumFormula(*spList, c);
     spList->setReDraw(true);
+    // Drawn again: the balances and their totals fitted now, never shown as "#".
+    FitFigureColumns(*spList, {4, 5, 6, 7});
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
 }
 

@@ -133,6 +133,8 @@ void ClientLedgerWindow::RefreshSheet() {
                              .hasTotal = true,
                              .bold = true});
     spList->setReDraw(true);
+    // Drawn again: the figures, subtotals and totals fitted now, never shown as "#".
+    FitFigureColumns(*spList, {c.qty, c.price, c.gross, c.dc, c.paid, c.balance});
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
 }
 
