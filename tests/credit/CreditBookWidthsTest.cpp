@@ -1,5 +1,5 @@
-// The credit book's figure columns and its totals strip: totals as large as the book's rows make
-// show whole, never as "#", and the strip keeps to the list's columns.
+// The credit book's figure cells: totals as large as the book's rows make show whole, never as "#",
+// the strip keeps to the list's columns, and a figure the cells refuse is told.
 #include <gtest/gtest.h>
 
 #include <QTableView>
@@ -46,6 +46,34 @@ TEST_F(CreditBookWidths, TotalsPastTenTrillionShowWhole) {
     EXPECT_EQ(test::unfitCells(*w.spTotal, cols), QStringList{});
     EXPECT_EQ(test::unfitCells(*w.spList, cols), QStringList{});
     EXPECT_EQ(creditStripDrift(*w.spList, *w.spTotal), QStringList{});
+}
+
+// What the amount cells take no figure from ("1,5", a lone point) is told, never dropped without a
+// word, and the row stays as stored.
+TEST_F(CreditBookWidths, AFigureTheCellsRefuseIsTold) {
+    addClient("000001", "김철수", 0, 5000);
+    ASSERT_TRUE(gDBCredit.exec("INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO)"
+                               " VALUES (1, '2026-03-14', '000001', '', 5000, 0, 5000, '')"));
+    CreditBookWindow w(gDBCredit);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    test::SpreadDriver::flush();
+    test::SpreadDriver d(*w.spList);
+    const struct {
+        int col;
+        const char* typed;
+        const char* box;
+    } cases[] = {{CreditBookWindow::cPrice, "1,5", "[금액]에 숫자를 입력하세요."},
+                 {CreditBookWindow::cDc, ".", "[할인금액]에 숫자를 입력하세요."}};
+    for (const auto& c : cases) {
+        prompts.clear();
+        d.editCell(c.col, 1, QString::fromLatin1(c.typed));
+        test::SpreadDriver::flush();
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.box)}) << c.typed;
+    }
+    EXPECT_EQ(w.spList->GetText(CreditBookWindow::cPrice, 1), "5000");
+    EXPECT_EQ(value("SELECT PRICE || '/' || DC || '/' || TOTAL FROM CREDIT").toString(), "5000.0/0/5000");
+    EXPECT_EQ(unbalanced(), "");
 }
 
 }  // namespace
