@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace pel {
 
@@ -524,9 +525,22 @@ std::vector<PlannedSubTotal> planSubTotals(const Spread& grid, const SubTotalOpt
     int groupFirst = cur;
     int changes = 0;
     int groupRows = 0;
+    int runFrom = 0;  // the keyRow whose run was stepped over
     for (;;) {
         QString next;
         bool newKey = false;
+        if (cur < end && cur > keyRow && runFrom != keyRow) {
+            // Every row from keyRow to cur - 1 is of one class with keyRow: step over the rest of
+            // that run at once (a sorted list's key repeats for a whole day).
+            runFrom = keyRow;
+            int runEnd = grid.SameCellRunEnd(o.keyCol, keyRow, end - 1);
+            if (o.twoColKey) runEnd = std::min(runEnd, grid.SameCellRunEnd(o.keyCol - 1, keyRow, end - 1));
+            if (runEnd >= cur) {
+                groupRows += runEnd - cur + 1;
+                cur = runEnd + 1;
+                continue;
+            }
+        }
         if (cur < end) {
             if (!sameKeyCells(cur, keyRow)) {
                 next = keyOf(cur);
@@ -552,34 +566,36 @@ std::vector<PlannedSubTotal> planSubTotals(const Spread& grid, const SubTotalOpt
     return plan;
 }
 
-// A money or quantity cell read exactly as its value reads; what is no number counts as 0. A
-// figure of the grid's plain digits is taken from them, without a text or the money reader's
-// grammar: a list of payments holds as many figures as rows.
-__int128 cellMoney(const Spread& grid, int col, int row) {
-    if (std::int64_t raw; grid.CellTenThousandths(col, row, raw))
-        return raw >= -Currency::largest().raw() && raw <= Currency::largest().raw() ? raw : 0;
-    return ParseMoney(GetCellText(grid, col, row)).value_or(Currency()).raw();
-}
-
-// Each planned group's sums, one column at a time, exact and unbounded: each distinct figure is
-// read once.
+// Each planned group's sums, one column at a time, exact and unbounded. The grid adds the figures
+// it holds in its own digits (each distinct text read once); a cell it holds none for (a text cell,
+// a figure of more decimals) is read by the money reader, each distinct one once. A figure past the
+// money range counts as 0.
 void sumSubTotals(const Spread& grid, const SubTotalOptions& o, int end, std::vector<PlannedSubTotal>& plan) {
     const size_t nSums = o.sumCols.size();
     ColumnCells cells;
-    std::vector<__int128> figures;
+    std::vector<std::optional<__int128>> readByClass;
+    std::vector<int> others;
     for (PlannedSubTotal& p : plan) p.sums.assign(nSums, 0);
     for (size_t n = 0; n < nSums; ++n) {
         const int col = o.sumCols[n];
         if (col < 1) continue;
-        cells.read(grid, col, o.startRow, end - 1);
-        figures.clear();
-        for (int r : cells.rows()) figures.push_back(cellMoney(grid, col, r));
-        for (PlannedSubTotal& p : plan) {
-            __int128 sum = 0;
-            for (int r = p.first; r < p.before; ++r) {
-                const int k = cells.classOf(r);
-                sum += k >= 0 ? figures[size_t(k)] : cellMoney(grid, col, r);
+        bool classed = false;
+        auto moneyReaderFigure = [&](int r) -> __int128 {
+            if (!classed) {
+                cells.read(grid, col, o.startRow, end - 1);
+                readByClass.assign(cells.rows().size(), std::nullopt);
+                classed = true;
             }
+            const int k = cells.classOf(r);
+            if (k < 0) return ParseMoney(GetCellText(grid, col, r)).value_or(Currency()).raw();
+            std::optional<__int128>& known = readByClass[size_t(k)];
+            if (!known) known = ParseMoney(GetCellText(grid, col, r)).value_or(Currency()).raw();
+            return *known;
+        };
+        for (PlannedSubTotal& p : plan) {
+            others.clear();
+            __int128 sum = grid.SumCellFigures(col, p.first, p.before - 1, Currency::largest().raw(), others);
+            for (int r : others) sum += moneyReaderFigure(r);
             p.sums[n] = sum;
         }
     }

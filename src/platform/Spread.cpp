@@ -310,6 +310,12 @@ bool Spread::CellTenThousandths(int col, int row, std::int64_t& value) const {
     return d->tenThousandths(col, row, value);
 }
 
+__int128 Spread::SumCellFigures(int col, int row, int row2, std::int64_t limit, std::vector<int>& others) const {
+    return d->sumFigures(col, row, row2, limit, others);
+}
+
+int Spread::SameCellRunEnd(int col, int row, int last) const { return d->sameCellRunEnd(col, row, last); }
+
 // ---- formulas ----
 QString Spread::Formula() const {
     if (d->row == -1 && d->col >= 1 && d->col <= d->maxCols()) {

@@ -89,6 +89,12 @@ public:
     // without making a text: false for a text cell, an empty cell, or a figure of more than four
     // decimals (read those through GetText). Sums over long lists read each class's figure so.
     bool CellTenThousandths(int col, int row, std::int64_t& value) const;
+    // CellTenThousandths summed over rows row..row2 of col, a figure beyond +-limit counting as 0;
+    // the rows that give none are appended to others (read those through GetText).
+    __int128 SumCellFigures(int col, int row, int row2, std::int64_t limit, std::vector<int>& others) const;
+    // The last row from row on (at most last) of one class with row (SameCell): a walk over a
+    // sorted list steps over a run of equal keys at once.
+    int SameCellRunEnd(int col, int row, int last) const;
 
     // Formula of the current cell, R1C1 only: SUM(RaCc:RbCc), RCn, R[k]Cn, numbers, + - * / and
     // brackets. "" removes the formula and keeps its last value as plain text.

@@ -69,9 +69,28 @@ Exact pow10(int n) {
     return p;
 }
 
+template <std::int64_t step>
+inline Exact roundNarrow(std::int64_t n) {
+    std::int64_t q = n / step;
+    const std::int64_t rest = n % step;
+    if (2 * (rest < 0 ? -rest : rest) >= step) q += n < 0 ? -1 : 1;
+    return Exact(q) * step;
+}
+
 // v to decimals (0..4) places, halves away from zero.
-Exact roundExact(Exact v, int decimals) {
+inline Exact roundExact(Exact v, int decimals) {
     if (decimals >= 4) return v;
+    constexpr std::int64_t kNarrow = INT64_MAX / 2;
+    if (decimals >= 0 && v > -kNarrow && v < kNarrow) {
+        // Most figures fit 64 bits, where a division by a known step is a multiplication.
+        const std::int64_t n = static_cast<std::int64_t>(v);
+        switch (decimals) {
+        case 0: return roundNarrow<10000>(n);
+        case 1: return roundNarrow<1000>(n);
+        case 2: return roundNarrow<100>(n);
+        default: return roundNarrow<10>(n);
+        }
+    }
     const Exact step = pow10(4 - decimals);
     Exact q = v / step;
     const Exact rest = v % step;
@@ -122,13 +141,17 @@ bool readExact(const QString& text, Exact& tenThousandths) {
         ++i;
     }
     Exact whole = 0;
+    std::uint64_t head = 0;  // the first 18 digits, added in 64 bits (128-bit steps cost more)
     int digits = 0;
     int groupLen = -1;  // digits since the last ','; -1 = no ',' yet
     for (; i < end; ++i) {
         const char16_t ch = p[i].unicode();
         if (ch >= u'0' && ch <= u'9') {
             if (++digits > 30) return false;
-            whole = whole * 10 + (ch - u'0');
+            if (digits <= 18)
+                head = head * 10 + (ch - u'0');
+            else
+                whole = (digits == 19 ? Exact(head) : whole) * 10 + (ch - u'0');
             if (groupLen >= 0) ++groupLen;
         } else if (ch == u',') {
             if (digits == 0 || (groupLen >= 0 && groupLen != 3)) return false;
@@ -138,6 +161,7 @@ bool readExact(const QString& text, Exact& tenThousandths) {
         }
     }
     if (groupLen >= 0 && groupLen != 3) return false;
+    if (digits <= 18) whole = Exact(head);
     Exact frac = 0;
     qsizetype fracDigits = 0;
     if (i < end && p[i] == u'.') {
@@ -362,8 +386,31 @@ void TextTable::grow() {
 
 void TextTable::parse(Id id) const {
     double v = 0;
-    numState_[id] = parseNumber(texts_[id], v) ? 1 : 0;
+    const bool exactHeld = numState_[id] == kExactOnly;
+    numState_[id] = parseNumber(texts_[id], v) ? (exactHeld ? 2 : 1) : 0;
     num_[id] = v;
+}
+
+// readExact takes a part of parseNumber's grammar: a text it reads is a number, whose double is
+// read when asked for.
+void TextTable::parseExactFirst(Id id) const {
+    Exact x = 0;
+    if (readExact(texts_[id], x) && x >= INT64_MIN && x <= INT64_MAX) {
+        const std::int64_t n = static_cast<std::int64_t>(x);
+        exact_[id] = n;
+        // A whole figure within a double's integers is its own double, as parseNumber reads it.
+        constexpr std::int64_t kExactInDouble = std::int64_t(1) << 53;
+        if (n % 10000 == 0 && n / 10000 < kExactInDouble && n / 10000 > -kExactInDouble) {
+            num_[id] = static_cast<double>(n / 10000);
+            numState_[id] = 2;
+        } else {
+            numState_[id] = kExactOnly;
+        }
+        return;
+    }
+    parse(id);
+    if (numState_[id] == 1) numState_[id] = 3;
+    exact_[id] = 0;
 }
 
 // Only sums need the exact figure; a sort by number does not pay for it.
@@ -617,19 +664,60 @@ std::uint32_t formatKey(const Format& f) {
 bool Core::sameCell(int c, int r1, int r2) const {
     if (!inGrid(c, r1) || !inGrid(c, r2)) return false;
     ensureCalc();
-    return cellId(c, r1) == cellId(c, r2) && formatKey(format(c, r1)) == formatKey(format(c, r2));
+    return cellId(c, r1) == cellId(c, r2) && formatKey(formatRef(c, r1)) == formatKey(formatRef(c, r2));
 }
 
 bool Core::tenThousandths(int c, int r, std::int64_t& value) const {
     if (!inGrid(c, r)) return false;
     if (dirty && hasFormula(c, r)) ensureCalc();
-    const Format f = format(c, r);
+    const Format& f = formatRef(c, r);
     std::int64_t x;
     if (!f.isNumeric() || !texts.tenThousandths(cellId(c, r), x)) return false;
     const Exact rounded = roundExact(x, f.type == SpreadCellType::Integer ? 0 : f.decimals);
     if (rounded < INT64_MIN || rounded > INT64_MAX) return false;
     value = static_cast<std::int64_t>(rounded);
     return true;
+}
+
+Exact Core::sumFigures(int c, int r1, int r2, std::int64_t limit, std::vector<int>& others) const {
+    r1 = std::max(r1, 1);
+    r2 = std::min(r2, maxRows());
+    Exact total = 0;
+    if (r2 < r1) return total;
+    if (c < 1 || c > maxCols()) {
+        for (int r = r1; r <= r2; ++r) others.push_back(r);
+        return total;
+    }
+    ensureCalc();
+    const std::vector<TextTable::Id>& ids = cellIds[size_t(c)];
+    // A row with no attributes of its own takes the column's format.
+    const Format& columnFormat = formatRef(c, 0);
+    for (int r = r1; r <= r2; ++r) {
+        const Format& f = rows[size_t(r - 1)].x ? formatRef(c, r) : columnFormat;
+        std::int64_t x;
+        const TextTable::Id id = size_t(r - 1) < ids.size() ? ids[size_t(r - 1)] : TextTable::kNull;
+        if (!f.isNumeric() || !texts.tenThousandths(id, x)) {
+            others.push_back(r);
+            continue;
+        }
+        const Exact v = roundExact(x, f.type == SpreadCellType::Integer ? 0 : f.decimals);
+        if (v >= -Exact(limit) && v <= Exact(limit)) total += v;
+    }
+    return total;
+}
+
+int Core::sameCellRunEnd(int c, int r, int last) const {
+    if (!inGrid(c, r)) return r - 1;
+    last = std::min(last, maxRows());
+    ensureCalc();
+    const TextTable::Id id = cellId(c, r);
+    const std::uint32_t fk = formatKey(formatRef(c, r));
+    const std::uint32_t columnKey = formatKey(formatRef(c, 0));
+    int e = r;
+    while (e < last && cellId(c, e + 1) == id &&
+           (rows[size_t(e)].x ? formatKey(formatRef(c, e + 1)) : columnKey) == fk)
+        ++e;
+    return e;
 }
 
 std::vector<int> Core::cellClasses(int c, int r1, int r2, std::vector<int>& classOf) const {
@@ -642,12 +730,12 @@ std::vector<int> Core::cellClasses(int c, int r1, int r2, std::vector<int>& clas
     classOf.resize(size_t(r2 - r1 + 1));
     // A column mostly keeps one format: its cells are classed by text id alone, the others by id
     // and format.
-    const std::uint32_t usual = formatKey(format(c, r1));
+    const std::uint32_t usual = formatKey(formatRef(c, r1));
     std::vector<int> byId(texts.size(), -1);
     std::unordered_map<std::uint64_t, int> byIdAndFormat;
     for (int r = r1; r <= r2; ++r) {
         const TextTable::Id id = cellId(c, r);
-        const std::uint32_t fk = formatKey(format(c, r));
+        const std::uint32_t fk = formatKey(formatRef(c, r));
         int& cls = fk == usual ? byId[id] : byIdAndFormat.try_emplace(std::uint64_t(id) << 32 | fk, -1).first->second;
         if (cls < 0) {
             cls = int(first.size());

@@ -98,9 +98,12 @@ public:
         }
         return get(sheet);
     }
-    Format format(int c, int r) const {
-        auto f = resolve(c, r, [](const Attrs& a) { return a.fmt; });
-        return f ? *f : Format();
+    Format format(int c, int r) const { return formatRef(c, r); }
+    // The same without a copy, for walks over many cells.
+    const Format& formatRef(int c, int r) const {
+        static const Format kDefault;
+        const Format* f = resolve(c, r, [](const Attrs& a) -> const Format* { return a.fmt ? &*a.fmt : nullptr; });
+        return f ? *f : kDefault;
     }
     bool locked(int c, int r) const { return resolve(c, r, [](const Attrs& a) { return a.lock; }).value_or(false); }
     bool bold(int c, int r) const { return resolve(c, r, [](const Attrs& a) { return a.bold; }).value_or(false); }
@@ -216,6 +219,13 @@ public:
     // A number cell's value (rounded to its places, as value() reads it) in whole ten-thousandths;
     // false for a text cell, an empty cell, or a figure readExact does not read or 64 bits do not hold.
     bool tenThousandths(int c, int r, std::int64_t& value) const;
+    // The sum of tenThousandths() over rows r1..r2 of column c (clamped to the grid), a figure
+    // beyond +-limit counting as 0; the rows that give none are appended to others. A long list's
+    // subtotals read so in one walk instead of one call per cell.
+    Exact sumFigures(int c, int r1, int r2, std::int64_t limit, std::vector<int>& others) const;
+    // The last row from r on (at most last) whose cell of column c is of one class with row r's
+    // (sameCell); r - 1 when r is outside the grid.
+    int sameCellRunEnd(int c, int r, int last) const;
     // Writes the value of a data cell (col, row >= 1) and recalculates what depends on it.
     // Returns false when the cell already held that text.
     bool setCellText(int c, int r, const QString& text, Changes* ch);

@@ -124,17 +124,18 @@ public:
     }
     // parseNumber of the text, worked out once per entry (sums and sorts read it row after row).
     bool number(Id id, double& value) const {
-        if (numState_[id] < 0) parse(id);
+        if (numState_[id] < 0 || numState_[id] == kExactOnly) parse(id);
         value = num_[id];
         return numState_[id] > 0;
     }
-    // The text's figure in whole ten-thousandths (readExact), worked out with number(); false for
-    // a figure of more decimals or past 64 bits, which only number() gives.
+    // The text's figure in whole ten-thousandths (readExact); false for a figure of more decimals
+    // or past 64 bits, which only number() gives. A list of payments holds as many figures as
+    // rows, so a sum reads each text once, exactly, and leaves the double to whoever asks for it.
     bool tenThousandths(Id id, std::int64_t& value) const {
-        if (numState_[id] < 0) parse(id);
+        if (numState_[id] < 0) parseExactFirst(id);
         if (numState_[id] == 1) parseExact(id);
         value = exact_[id];
-        return numState_[id] == 2;
+        return numState_[id] == 2 || numState_[id] == kExactOnly;
     }
     void clear();
     std::size_t size() const { return texts_.size(); }
@@ -146,6 +147,10 @@ private:
     void grow();
     void parse(Id id) const;
     void parseExact(Id id) const;
+    void parseExactFirst(Id id) const;
+    // numState_: -1 not read, 0 no number, 1 its double, 2 its double and exact figure, 3 its
+    // double and no exact figure, kExactOnly its exact figure (the double not read yet).
+    static constexpr signed char kExactOnly = 4;
 
     std::deque<QString> texts_;  // deque: a reference handed out stays valid while others are added
     std::vector<Id> refs_;

@@ -427,6 +427,94 @@ TEST(SpreadCellClasses, TextAndFormatMakeTheClass) {
     EXPECT_EQ(classOf, std::vector<int>({0, 0}));
 }
 
+// A column's figures summed in one walk, as CellTenThousandths reads each cell, and the run of
+// equal cells a sorted list's walk steps over.
+TEST(SpreadCellClasses, SumsAndRunsReadEachCellAsItsClassDoes) {
+    Spread g;
+    g.setMaxCols(3);
+    g.setColType(1, SpreadCellType::Float);
+    g.setColDecimals(1, 2);
+    g.setColType(3, SpreadCellType::Integer);
+    g.setMaxRows(8);
+    const char* texts[] = {"1.25", "1.25", "abc", "0.00001", "", "900,000,000,000,000", "1.25", "3"};
+    for (int r = 1; r <= 8; ++r) g.SetText(1, r, QString::fromUtf8(texts[r - 1]));
+    g.setCol(1);
+    g.setRow(7);
+    g.setTypeFloatDecimalPlaces(0);  // row 7 alone shows 1.25 as 1
+    g.SetText(3, 1, "5");            // column 3 holds one cell; its other rows were never written
+    const std::int64_t limit = 922337203685477LL * 10000;
+
+    struct SumCase {
+        int col, row, row2;
+        std::int64_t limit;
+        __int128 sum;
+        std::vector<int> others;
+    };
+    const SumCase sums[] = {
+        {1, 1, 8, limit, (12500 + 12500 + 9000000000000000000LL + 10000 + 30000), {3, 4, 5}},
+        {1, 1, 8, 100000, (12500 + 12500 + 10000 + 30000), {3, 4, 5}},  // past the limit counts 0
+        {1, -3, 2, limit, 25000, {}},                                     // clamped to the grid
+        {1, 7, 7, limit, 10000, {}},                                      // the row's own places
+        {3, 1, 8, limit, 50000, {2, 3, 4, 5, 6, 7, 8}},                   // rows never written
+        {2, 1, 2, limit, 0, {1, 2}},                                      // a text column
+        {4, 1, 2, limit, 0, {1, 2}},                                      // right of the grid
+    };
+    for (const SumCase& c : sums) {
+        std::vector<int> others;
+        EXPECT_TRUE(g.SumCellFigures(c.col, c.row, c.row2, c.limit, others) == c.sum) << c.col << " " << c.row;
+        EXPECT_EQ(others, c.others) << c.col << " " << c.row;
+        // Each figure is the one CellTenThousandths gives.
+        __int128 oneByOne = 0;
+        for (int r = std::max(c.row, 1); r <= std::min(c.row2, g.MaxRows()); ++r)
+            if (std::int64_t v; g.CellTenThousandths(c.col, r, v) && v >= -c.limit && v <= c.limit) oneByOne += v;
+        EXPECT_TRUE(oneByOne == c.sum) << c.col << " " << c.row;
+    }
+
+    struct RunCase {
+        int col, row, last, end;
+    };
+    const RunCase runs[] = {
+        {1, 1, 8, 2},   // 1.25 twice
+        {1, 6, 8, 6},   // row 7 holds 1.25 at other places: not the same cell
+        {1, 2, 1, 2},   // never before its own row
+        {1, 8, 99, 8},  // the grid's last row
+        {3, 2, 8, 8},   // empty cells never written
+        {1, 0, 8, -1},  // the header row is no cell
+        {4, 1, 8, 0},   // right of the grid
+    };
+    for (const RunCase& c : runs) EXPECT_EQ(g.SameCellRunEnd(c.col, c.row, c.last), c.end) << c.col << " " << c.row;
+}
+
+// A sum reads a figure exactly before anything asks for its double; the double then is the one the
+// text gives, so a sort by number orders as before.
+TEST(SpreadCellClasses, AFigureSummedFirstSortsByItsOwnDouble) {
+    Spread g;
+    g.setMaxCols(1);
+    g.setColType(1, SpreadCellType::Float);
+    g.setColDecimals(1, 2);
+    g.setMaxRows(3);
+    g.SetText(1, 1, "0.3");
+    g.SetText(1, 2, "0.1");
+    g.SetText(1, 3, "0.2");
+    std::vector<int> others;
+    EXPECT_TRUE(g.SumCellFigures(1, 1, 3, 922337203685477LL * 10000, others) == 6000);
+    spread::Core core;
+    core.setColCount(1);
+    core.setRowCount(1, nullptr);
+    core.setCellText(1, 1, "123.45", nullptr);
+    std::int64_t exact = 0;
+    ASSERT_TRUE(core.texts.tenThousandths(core.cellId(1, 1), exact));
+    EXPECT_EQ(exact, 1234500);
+    double v = 0, parsed = 0;
+    ASSERT_TRUE(core.texts.number(core.cellId(1, 1), v));
+    ASSERT_TRUE(spread::parseNumber("123.45", parsed));
+    EXPECT_EQ(v, parsed);
+    EXPECT_TRUE(core.texts.tenThousandths(core.cellId(1, 1), exact));  // both kept
+    g.SortRows(1, true);
+    EXPECT_EQ(g.GetText(1, 1), "0.1");
+    EXPECT_EQ(g.GetText(1, 3), "0.3");
+}
+
 // ---- sorting ----
 
 TEST(SpreadSort, HeaderSortKeepsPinnedRowsAndFormulasFollow) {
