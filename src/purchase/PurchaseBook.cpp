@@ -235,6 +235,9 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, st
         amountFollows = true;
         break;
     case PurchaseField::DC:
+        // The column keeps a figure with a fraction as a double: one it would give back as another
+        // figure is refused with the range, as a payment's discount is.
+        if (!e.money.storable()) return Refused{Refusal::PayableOutOfRange, old.tcode};
         now.dc = e.money;
         amountFollows = true;
         break;

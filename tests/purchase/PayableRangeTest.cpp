@@ -167,6 +167,7 @@ TEST_F(PayableRange, AFigureAColumnWouldNotGiveBackIsRefused) {
         return r.refused() && r.refusal().reason == suppliers::Refusal::OutOfRange;
     };
     int payment = 0;
+    int line = 0;
     const Case cases[] = {
         {"a payment of 1,234.56 on a payable of 800,000,000,000,000", [&] { setPayable("000002", eight); },
          [&] { return paymentRefused(paymentOf("000002", Currency::fromRaw(12345600)), true); }},
@@ -182,6 +183,11 @@ TEST_F(PayableRange, AFigureAColumnWouldNotGiveBackIsRefused) {
              s.fields.name = "새상회";
              s.setBaseBalance(eight + cents44);
              return supplierRefused(s, true);
+         }},
+        {"a purchase line's discount of 800,000,000,000,000.3", [&] { line = storedLine(); },
+         [&] {
+             return refusalOf(SetPurchaseAmount(gDBBasic, line, PurchaseAmount::DC, -(eight + Currency::fromRaw(3000)))) ==
+                    Refusal::PayableOutOfRange;
          }},
         {"an opening payable of 0.44 on a payable of 800,000,000,000,000", [&] { setPayable("000002", eight); },
          [&] {
