@@ -116,21 +116,26 @@ TEST_F(Receipts, ACardRowStoredWithFractionsReadsAsItsCardTotal) {
     EXPECT_EQ(w.spList->GetText(5, w.spList->MaxRows()) + "|" + w.spList->GetText(6, w.spList->MaxRows()), "49020|1100");
 }
 
-// A payment whose parts have fractions (25 paid 12.50 by card and 12.50 in cash) shows whole parts
-// that add up, the same whichever kind the list shows: the card as its card total holds it, the
-// cash with the card's fraction.
+// A payment whose parts have fractions (25 paid 12.50 by card and 12.50 in cash, or 13.50 by card
+// and 11.50 in cash) shows whole parts that add up, the same whichever kind the list shows: the card
+// as its card total holds it, the cash with the card's fraction (11, never 12, beside a card of 14).
 TEST_F(Receipts, APaymentWithFractionsShowsPartsThatAddUpForEveryKind) {
     addDeposit("2026-05-02-13-00-00", 1, QVariant(12.5), QVariant(0), 4);
     addDeposit("2026-05-02-13-00-00", 0, QVariant(12.5), QVariant(0), 4);
     addCardTotal(1, "2026-05-02-13-00-00", 12, 0);
+    addDeposit("2026-05-02-14-00-00", 1, QVariant(13.5), QVariant(0), 5);
+    addDeposit("2026-05-02-14-00-00", 0, QVariant(11.5), QVariant(0), 5);
+    addCardTotal(1, "2026-05-02-14-00-00", 14, 0);
     struct Case {
         int kind;  // the kind box: 0 every kind, 1 cash, 2 card
         QStringList lines;
     };
     const Case cases[] = {
-        {0, {"2026-05-02|13-00-00|4|현금|13|0|2026-05-02-13-00-00", "2026-05-02|13-00-00|4|카드|12|0|2026-05-02-13-00-00"}},
-        {1, {"2026-05-02|13-00-00|4|현금|13|0|2026-05-02-13-00-00"}},
-        {2, {"2026-05-02|13-00-00|4|카드|12|0|2026-05-02-13-00-00"}},
+        {0,
+         {"2026-05-02|13-00-00|4|현금|13|0|2026-05-02-13-00-00", "2026-05-02|13-00-00|4|카드|12|0|2026-05-02-13-00-00",
+          "2026-05-02|14-00-00|5|현금|11|0|2026-05-02-14-00-00", "2026-05-02|14-00-00|5|카드|14|0|2026-05-02-14-00-00"}},
+        {1, {"2026-05-02|13-00-00|4|현금|13|0|2026-05-02-13-00-00", "2026-05-02|14-00-00|5|현금|11|0|2026-05-02-14-00-00"}},
+        {2, {"2026-05-02|13-00-00|4|카드|12|0|2026-05-02-13-00-00", "2026-05-02|14-00-00|5|카드|14|0|2026-05-02-14-00-00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -141,7 +146,7 @@ TEST_F(Receipts, APaymentWithFractionsShowsPartsThatAddUpForEveryKind) {
         w.btnView->click();
         QStringList expected = c.lines;
         if (c.kind != 2) expected.prepend("2026-05-02|12-00-00|1|현금|3000|0|2026-05-02-12-00-00");
-        int amount = c.kind == 0 ? 3025 : c.kind == 1 ? 3013 : 12;
+        int amount = c.kind == 0 ? 3050 : c.kind == 1 ? 3024 : 26;
         expected << QStringLiteral("[합 계]||||%1|0|").arg(amount);
         EXPECT_EQ(periodGridRows(*w.spList), expected);
     }
