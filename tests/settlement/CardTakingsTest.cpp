@@ -222,10 +222,11 @@ TEST_F(CardTakings, RowsStoredWithFractionsAddUpAsTheirCardTotals) {
 }
 
 // With decimals a card part may have a fraction (25 paid 12.50 by card and 12.50 in cash): Deposit
-// keeps it, the card total holds whole figures (12.50 and 14.50 both round halves to even there),
-// and the takings keep it with the payment's cash part: the current takings, the summary and the
-// collection list count the card as its card total (12 + 14) and the cash with the fractions
-// (13 + 15), the 54 taken in all.
+// keeps it, the card total holds whole figures (12.50 and 14.50 both round halves to even there,
+// 13.50 up), and the takings keep it with the payment's cash part: the current takings, the summary
+// and the collection list count the card as its card total (12 + 14 + 14) and the cash with the
+// fractions (13 + 15 + 11), the 79 taken in all. The 25 paid 13.50 by card and 11.50 in cash counts
+// 11 in cash, never 12: a part counted alone would make it 26.
 TEST_F(CardTakings, ACardPartWithAFractionKeepsItInTheTakings) {
     appState().gDecimalPlaces = 2;
     const struct {
@@ -234,7 +235,9 @@ TEST_F(CardTakings, ACardPartWithAFractionKeepsItInTheTakings) {
         int64_t cardRaw;
         const char* deposit;
         const char* cardTotal;
-    } paid[] = {{1, 25, 125000, "0|12.5|0 1|12.5|0", "1|12|0"}, {2, 29, 145000, "0|14.5|0 1|14.5|0", "1|14|0"}};
+    } paid[] = {{1, 25, 125000, "0|12.5|0 1|12.5|0", "1|12|0"},
+                {2, 29, 145000, "0|14.5|0 1|14.5|0", "1|14|0"},
+                {3, 25, 135000, "0|11.5|0 1|13.5|0", "1|14|0"}};
     for (const auto& p : paid) {
         ticking.at = ticking.at.addSecs(1);
         addLine(p.table, "000003", 1, p.due, 1);
@@ -256,21 +259,21 @@ TEST_F(CardTakings, ACardPartWithAFractionKeepsItInTheTakings) {
     }
     const auto takings = settlement::ReadTakings(gDBBasic);
     ASSERT_TRUE(takings.ok());
-    EXPECT_EQ(takings->received, whole(54));
+    EXPECT_EQ(takings->received, whole(79));
     ASSERT_TRUE(settlement::RecordClosing(gDBBasic, "2026-03-14-22-00-00").ok());
     const settlement::Period day{"2026-03-14-00-00-00", "2026-03-14-22-00-00"};
     const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, day);
     ASSERT_TRUE(s.ok());
-    EXPECT_EQ(s->box[settlement::kCard], whole(26));
-    EXPECT_EQ(s->box[settlement::kCash], whole(28));
-    EXPECT_EQ(s->box[settlement::kReceived], whole(54));
-    EXPECT_EQ(sumOf(s->cards, false), whole(26));
+    EXPECT_EQ(s->box[settlement::kCard], whole(40));
+    EXPECT_EQ(s->box[settlement::kCash], whole(39));
+    EXPECT_EQ(s->box[settlement::kReceived], whole(79));
+    EXPECT_EQ(sumOf(s->cards, false), whole(40));
     const auto lines = statements::LoadReceipts(gDBBasic, {.fromStamp = "2026-03-14-00-00-01", .toStamp = day.end});
     ASSERT_TRUE(lines.ok());
     Currency card, cash;
     for (const auto& l : *lines) (l.kind == 1 ? card : cash) += l.amount;
-    EXPECT_EQ(card, whole(26));
-    EXPECT_EQ(cash, whole(28));
+    EXPECT_EQ(card, whole(40));
+    EXPECT_EQ(cash, whole(39));
 }
 
 // A bill of 25 paid 12.50 by card and 12.50 in cash (a setting with decimals): every window adds
