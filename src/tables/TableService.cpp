@@ -295,43 +295,45 @@ Outcome<TableButton> ReadTableButton(sql::Database& db, int tableNo) {
         b.caption = JoinedChildCaption(b.label, b.joinedTo);
         return b;
     }
+    // The rest of the party in one read: a table joined to it, any line, and its seating row.
     Snapshot held;
     if (auto f = load(db, held,
-                      QStringLiteral("SELECT EXISTS (SELECT 1 FROM Hap WHERE PCode = ?),"
-                                     " EXISTS (SELECT 1 FROM Sale WHERE Code = ?)"),
-                      {tableNo, tableNo}))
+                      QStringLiteral("SELECT EXISTS (SELECT 1 FROM Hap WHERE PCode = ?1),"
+                                     " EXISTS (SELECT 1 FROM Sale WHERE Code = ?1),"
+                                     " t.TableNo IS NOT NULL, t.CustomerNum, t.SeatTime"
+                                     " FROM (SELECT 1) LEFT JOIN TableInfo t ON t.TableNo = ?1"),
+                      {tableNo}))
         return *f;
-    b.hasChildren = sql::toInt64(held.row(0)[0]) != 0;
-    const bool anyLine = sql::toInt64(held.row(0)[1]) != 0;
+    const std::vector<QVariant>& party = held.row(0);
+    b.hasChildren = sql::toInt64(party[0]) != 0;
+    const bool anyLine = sql::toInt64(party[1]) != 0;
+    const bool seated = sql::toInt64(party[2]) != 0;
 
-    const QString priced = QStringLiteral(
-        "SELECT p.PName, SUM(s.Quant), SUM(s.Kum), MAX(s.OrdTime), t.CustomerNum"
-        " FROM Sale s LEFT JOIN Product p ON s.PCode = p.Code LEFT JOIN TableInfo t ON s.Code = t.TableNo"
-        " WHERE s.Code = ? AND s.Kum <> 0"
-        " GROUP BY p.PName, t.CustomerNum"
-        " ORDER BY MAX(s.OrdTime) DESC, p.PName");
-    Snapshot rs;
-    if (auto f = load(db, rs, priced, {tableNo})) return *f;
-    if (rs.RecordCount() > 0) {
-        b.guests = optionalNumber(rs.row(0)[4]);
-        for (const auto& row : rs.rows()) b.products.push_back(productSum(row, 0));
-        finishInUse(b);
-        return b;
-    }
-
-    const QString seat = QStringLiteral("SELECT CustomerNum, SeatTime FROM TableInfo WHERE TableNo = ?");
-    Snapshot info;
-    if (auto f = load(db, info, seat, {tableNo})) return *f;
-    if (info.RecordCount() == 0 && !anyLine) {
+    if (anyLine) {
+        const QString priced = QStringLiteral(
+            "SELECT p.PName, SUM(s.Quant), SUM(s.Kum), MAX(s.OrdTime), t.CustomerNum"
+            " FROM Sale s LEFT JOIN Product p ON s.PCode = p.Code LEFT JOIN TableInfo t ON s.Code = t.TableNo"
+            " WHERE s.Code = ? AND s.Kum <> 0"
+            " GROUP BY p.PName, t.CustomerNum"
+            " ORDER BY MAX(s.OrdTime) DESC, p.PName");
+        Snapshot rs;
+        if (auto f = load(db, rs, priced, {tableNo})) return *f;
+        if (rs.RecordCount() > 0) {
+            b.guests = optionalNumber(rs.row(0)[4]);
+            for (const auto& row : rs.rows()) b.products.push_back(productSum(row, 0));
+            finishInUse(b);
+            return b;
+        }
+    } else if (!seated) {
         // Nothing of a party is stored: a parent of a join shows in use, as on the full map; any
         // other table is free (its party ended, perhaps at another station or with the day).
         b.state = b.hasChildren ? TableState::InUse : TableState::Empty;
         b.caption = b.label;
         return b;
     }
-    const long long guests = info.RecordCount() ? sql::toInt64(info.field(0)) : 0;
+    const long long guests = seated ? sql::toInt64(party[3]) : 0;
     b.guests = guests;
-    b.time = info.RecordCount() ? sql::toText(info.field(1)) : QString();
+    b.time = seated ? sql::toText(party[4]) : QString();
     b.state = TableState::Waiting;
     b.caption = WaitingCaption(b.label, guests, b.time);
     return b;
