@@ -293,14 +293,15 @@ void TableMapWindow::ShowTablePage(int page) {
     if (page >= 0 && page < TabStrip1->count()) TabStrip1->setCurrentIndex(page);
 }
 
-void TableMapWindow::RefreshTableButton(int index) {
-    const auto b = tables::ReadTableButton(m_db, index + 1);
+std::optional<tables::TableButton> TableMapWindow::RefreshTableButton(int index) {
+    auto b = tables::ReadTableButton(m_db, index + 1);
     if (!b) {
         ShowDbFailure(b.failure());
-        return;
+        return std::nullopt;
     }
     setCaption(index + 1, b->caption);
     paint(index + 1, b->state);
+    return std::move(*b);
 }
 
 void TableMapWindow::ShowJoinedTable(int childIndex, int parentNo) {
@@ -347,18 +348,13 @@ void TableMapWindow::tableClicked(int index) {
     }
     // The stored rows decide, not the colour: another station or the day close may have ended the
     // party, joined the table or seated it since the button was painted.
-    const auto stored = tables::ReadTableButton(m_db, n);
-    if (!stored) {
-        ShowDbFailure(stored.failure());
-        return;
-    }
-    setCaption(n, stored->caption);
-    paint(n, stored->state);
+    const std::optional<tables::TableButton> stored = RefreshTableButton(index);
+    if (!stored) return;
     // A table painted free may keep the seating row of a party without lines: seated again, it is
     // overwritten.
     const bool seatedOnly = stored->state == TableState::Waiting && !stored->hasChildren;
     if (stored->state == TableState::Empty || (s == TableState::Empty && seatedOnly)) {
-        seat(n);
+        seat(n, stored->label);
         return;
     }
     if (stored->joinedTo == 0) {
@@ -378,7 +374,7 @@ void TableMapWindow::tableClicked(int index) {
     RefreshTableButton(stored->joinedTo - 1);
 }
 
-void TableMapWindow::seat(int n) {
+void TableMapWindow::seat(int n, const QString& label) {
     if (m_askGuests) {
         txtCustNum->setText(QStringLiteral("0"));
         RunNumberKeypad(TextTarget::of(txtCustNum), QStringLiteral("손님수 입력(Table No.%1)").arg(n),
@@ -397,7 +393,7 @@ void TableMapWindow::seat(int n) {
         return;
     }
     paint(n, TableState::Waiting);
-    setCaption(n, tables::WaitingCaption(GetTableLabel(n - 1), guests, seated->seatTime));
+    setCaption(n, tables::WaitingCaption(label, guests, seated->seatTime));
 }
 
 void TableMapWindow::openBoard(int n) {

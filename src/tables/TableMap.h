@@ -81,8 +81,9 @@ public:
     // Every button from the stored orders and joins.
     void Refresh_Data();
     void ShowTablePage(int page);
-    // One button (index = table number - 1) from its priced lines or its seating.
-    void RefreshTableButton(int index);
+    // One button (index = table number - 1) from its stored rows; gives what it read, or none
+    // when the read failed (its box shown).
+    std::optional<tables::TableButton> RefreshTableButton(int index);
     void ShowJoinedTable(int childIndex, int parentNo);
     QString GetTableLabel(int index);
     void DispExistMemo(bool bExist);
@@ -130,7 +131,7 @@ protected:
 
 private:
     sql::Database& m_db;
-    void seat(int tableNo);
+    void seat(int tableNo, const QString& label);
     void openBoard(int tableNo);
     void endJoinMode();
     void layoutButtons();
