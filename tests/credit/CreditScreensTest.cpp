@@ -263,7 +263,8 @@ TEST_F(CreditScreens, ReceiptBalancePastTheRangeShowsTheRangeSentence) {
 }
 
 // The amount and D/C boxes take no more decimals than the setting (1.5 at 0 decimals was stored
-// and listed as 2); the receivable the dialog proposes is saved as stored, whatever its decimals.
+// and listed as 2); the receivable the dialog proposes, and the figures of a receipt it edits, are
+// saved as stored, whatever their decimals.
 TEST_F(CreditScreens, ReceiptBoxesTakeTheSettingsDecimals) {
     struct Case {
         const char* what;
@@ -304,6 +305,27 @@ TEST_F(CreditScreens, ReceiptBoxesTakeTheSettingsDecimals) {
         EXPECT_EQ(back.fldNowBalance(), Currency::fromRaw(c.left));
         EXPECT_EQ(unbalanced(), "");
     }
+
+    // An edit at 0 decimals of a receipt stored with fractions, its memo alone changed.
+    ASSERT_TRUE(gDBCredit.exec("DELETE FROM Receive") && gDBCredit.exec("DELETE FROM Client"));
+    addClient("000001", "김철수", 10000, 10000);
+    ASSERT_TRUE(gDBCredit.exec("INSERT INTO Receive (CODE, ReceiveDate, TCODE, Amount, DC, BIGO) VALUES"
+                               " (1, '2026-03-14', '000001', 1234.5, 0.25, '')"));
+    ASSERT_TRUE(gDBCredit.exec("UPDATE Client SET NowBalance = 8765.25 WHERE CODE = '000001'"));
+    appState().gDecimalPlaces = 0;
+    ReceiptDialog edit(gDBCredit);
+    edit.setMode(2);
+    edit.setCCode(1);
+    EXPECT_EQ(edit.HCTxtReceive->text(), "1,234.5");
+    EXPECT_EQ(edit.HCTxtDC->text(), "0.25");
+    edit.HCTxtMemo->setText("메모만 고침");
+    prompts.clear();
+    edit.save();
+    EXPECT_EQ(texts(), QStringList{});
+    EXPECT_EQ(value("SELECT Amount || '/' || DC || '/' || BIGO FROM Receive WHERE CODE = 1").toString(),
+              "1234.5/0.25/메모만 고침");
+    EXPECT_EQ(value("SELECT NowBalance FROM Client WHERE CODE = '000001'").toString(), "8765.25");
+    EXPECT_EQ(unbalanced(), "");
 }
 
 // The opening balance box tells a figure past the money range with the range, as the receipt box
