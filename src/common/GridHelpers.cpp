@@ -601,22 +601,6 @@ void sumSubTotals(const Spread& grid, const SubTotalOptions& o, int end, std::ve
     }
 }
 
-// A sum as the grid keeps figures, plain: as money writes it, and past the money range from its
-// digits (a subtotal of several of the largest amounts).
-QString plainFigure(__int128 tenThousandths) {
-    const __int128 top = Currency::largest().raw();
-    if (tenThousandths >= -top && tenThousandths <= top)
-        return Currency::fromRaw(static_cast<std::int64_t>(tenThousandths)).toPlainString();
-    const bool neg = tenThousandths < 0;
-    unsigned __int128 v = neg ? -static_cast<unsigned __int128>(tenThousandths) : tenThousandths;
-    QString digits;
-    for (unsigned __int128 whole = v / 10000; whole > 0 || digits.isEmpty(); whole /= 10)
-        digits.prepend(QChar(u'0' + int(whole % 10)));
-    QString frac = QString::number(int(v % 10000) + 10000).mid(1);
-    while (frac.endsWith(u'0')) frac.chop(1);
-    return (neg ? QStringLiteral("-") : QString()) + digits + (frac.isEmpty() ? QString() : u'.' + frac);
-}
-
 // The planned subtotal rows inserted in one pass, locked, coloured, pinned and written.
 void writeSubTotals(Spread& grid, const SubTotalOptions& o, const std::vector<PlannedSubTotal>& plan) {
     const bool redraw = grid.ReDraw();
@@ -643,7 +627,7 @@ void writeSubTotals(Spread& grid, const SubTotalOptions& o, const std::vector<Pl
         grid.setRow(r);
         grid.setBackColor(kSubTotalRowColor);
         for (size_t n = 0; n < o.sumCols.size(); ++n)
-            if (o.sumCols[n] >= 1) grid.SetText(o.sumCols[n], r, plainFigure(p.sums[n]));
+            if (o.sumCols[n] >= 1) grid.SetText(o.sumCols[n], r, Spread::FigureText(p.sums[n]));
         if (o.copyCol > 0) grid.SetText(o.copyCol, r, GetCellText(grid, o.copyCol, r - 1));
         if (o.copyCol2 > 0) grid.SetText(o.copyCol2, r, GetCellText(grid, o.copyCol2, r - 1));
         grid.setRowPinned(r, true);  // a header-click sort keeps it after its group

@@ -765,6 +765,8 @@ QString Spread::FormatNumber(double value, int decimals, bool separator) {
 
 bool Spread::ParseNumber(const QString& text, double& value) { return parseNumber(text, value); }
 
+QString Spread::FigureText(__int128 tenThousandths) { return exactText(tenThousandths); }
+
 QTableView* Spread::view() const { return d->view; }
 QWidget* Spread::editor() const { return d->editing ? d->editor : nullptr; }
 QRect Spread::cellRect(int col, int row) const { return d->cellRect(col, row); }

@@ -263,6 +263,9 @@ public:
     // Strict reading of a typed or stored number: optional sign, digits with optional "," groups,
     // optional decimals. Returns false for anything else (no exponents, hex or brackets).
     static bool ParseNumber(const QString& text, double& value);
+    // The plain text of a figure in whole ten-thousandths, of any size ("-1234.5", "0"), as the
+    // grid's SUM writes one: a sum of SumCellFigures written into a cell.
+    static QString FigureText(__int128 tenThousandths);
 
     // The view, for placing the grid and for test drivers.
     QTableView* view() const;
