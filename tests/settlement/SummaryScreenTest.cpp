@@ -345,6 +345,49 @@ TEST_F(SummaryScreen, FiguresStoredPastTheRangeAreToldNotWrapped) {
     EXPECT_EQ(takings.txtInput[2]->text(), "0");
 }
 
+// Every stored figure in range, but one the summary adds from them past it: the sum is checked
+// too. Each row below raises one stored figure until the largest sum it enters (현금 합계 from
+// 150,500, 매상 합계 from 54,000) is the top of the range, then one won more.
+TEST_F(SummaryScreen, ASumOfFiguresInRangePastTheRangeIsToldNotWrapped) {
+    const qlonglong top = Currency::kLargestWhole;
+    const QString end = "2026-03-14-22-00-00";
+    struct Case {
+        const char* what;
+        std::function<void(qlonglong)> raise;
+        int largest;
+        qlonglong before;
+    };
+    const std::vector<Case> cases = {
+        {"현금", [this](qlonglong a) { deposit("2026-03-14-16-00-00", 0, a, 0, 12); }, settlement::kCashTotal, 150500},
+        {"카드", [this](qlonglong a) { deposit("2026-03-14-16-00-00", 1, a, 0, 12); }, settlement::kSalesTotal, 54000},
+        {"D/C", [this](qlonglong a) { deposit("2026-03-14-16-00-00", 0, 0, a, 12); }, settlement::kSalesTotal, 54000},
+        {"당일시작금액", [=, this](qlonglong a) { exec("UPDATE Magam SET StartKum = ? WHERE DealDate = ?", {120000 + a, end}); },
+         settlement::kCashTotal, 150500},
+        {"외상",
+         [this](qlonglong a) {
+             exec(gDBCredit,
+                  "INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO, CreditTime)"
+                  " VALUES (4, '2026-03-14', '000001', '', ?, 0, ?, '', '15-00-00')",
+                  {a, a});
+         },
+         settlement::kSalesTotal, 54000},
+    };
+    for (const Case& c : cases) {
+        for (const qlonglong past : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (past ? " past the top" : " at the top"));
+            exec("DELETE FROM Deposit WHERE TableNo = 12");
+            exec("UPDATE Magam SET StartKum = 120000 WHERE DealDate = ?", {end});
+            exec(gDBCredit, "DELETE FROM CREDIT WHERE CODE = 4");
+            c.raise(top - c.before + past);
+            const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, day);
+            ASSERT_TRUE(s.ok());
+            EXPECT_EQ(s->pastRange, past == 1);
+            if (past) EXPECT_EQ(s->box, settlement::Boxes{});
+            else EXPECT_EQ(s->box[c.largest], Currency::largest());
+        }
+    }
+}
+
 TEST_F(SummaryScreen, TheGateRefusedOrTheQuestionCancelledChangesNothing) {
     SettlementSummaryWindow w(gDBBasic, gDBCredit);
     w.InitForm();
