@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -535,6 +537,16 @@ void UnloadFormsExcept(const QString& formName) {
 void MakeFigureOnly(QLineEdit* box) {
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
+}
+
+int LineEditTextRoom(const QLineEdit* box) {
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.rect = box->rect();
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    const QRect r = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+    const QMargins m = box->textMargins();
+    return r.width() - m.left() - m.right() - 4;
 }
 
 void StyleCaptionPanel(QWidget* panel) {

@@ -125,6 +125,10 @@ void LimitToColumn(QLineEdit* box, const QString& table, const QString& column);
 // draws it pale grey, and passed over by Tab and clicks.
 void MakeFigureOnly(QLineEdit* box);
 
+// The width box has for its text: inside its frame and text margins, less the 2 px a line edit
+// keeps on each side.
+int LineEditTextRoom(const QLineEdit* box);
+
 // True (after telling the user) when ctl's text is empty, or "0" with bZeroIsEmpty; a text of
 // blanks counts as filled. Box "[" + caption + "]은(는) 필수 입력 사항입니다." captioned "필수입력";
 // the control gets the focus when enabled and visible.

@@ -2,10 +2,9 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTime>
 
+#include "common/FormHelpers.h"
 #include "common/Messages.h"
 
 namespace pel {
@@ -73,22 +72,12 @@ std::optional<Currency> CheckMoneyBox(QLineEdit* box, const QString& caption, in
 
 namespace {
 
-int innerTextWidth(const QLineEdit* box) {
-    QStyleOptionFrame opt;
-    opt.initFrom(box);
-    opt.rect = box->rect();
-    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
-    const QRect r = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
-    const QMargins m = box->textMargins();
-    return r.width() - m.left() - m.right() - 4;  // the line edit keeps 2 px on each side
-}
-
 // Blanks that right-align t in box, or -1 when t does not fit.
 int fillFor(const QLineEdit* box, const QString& t) {
     const QFontMetrics fm(box->font());
     const int blank = fm.horizontalAdvance(QStringLiteral("  ")) - fm.horizontalAdvance(QStringLiteral(" "));
     if (blank <= 0) return -1;
-    return (innerTextWidth(box) - fm.horizontalAdvance(t)) / blank - 1;
+    return (LineEditTextRoom(box) - fm.horizontalAdvance(t)) / blank - 1;
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
-#include <QStyle>
 #include <QFileInfo>
 #include <QTimer>
 
 #include "common/DbMessages.h"
 #include "common/AppState.h"
+#include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "common/DbMessages.h"
 #include "platform/ModalRunner.h"
@@ -95,10 +95,7 @@ LoginDialog::LoginDialog(sql::Database& db, QWidget* parent) : QDialog(parent), 
 void LoginDialog::showStoreName(const QString& name) {
     // A name wider than the box shows its beginning and an ellipsis, as the toolbar shows it, never
     // a glyph cut at the edge; the whole name is in the tooltip.
-    const int frame = storeNameBox->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, storeNameBox);
-    const QMargins m = storeNameBox->textMargins();
-    const int room = storeNameBox->width() - 2 * frame - 4 - m.left() - m.right();
-    storeNameBox->setText(storeNameBox->fontMetrics().elidedText(name, Qt::ElideRight, room));
+    storeNameBox->setText(storeNameBox->fontMetrics().elidedText(name, Qt::ElideRight, LineEditTextRoom(storeNameBox)));
     storeNameBox->setCursorPosition(0);
     storeNameBox->setToolTip(name);
 }

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QStyle>
 
 #include "tables/TableUi.h"
 #include "common/AppState.h"
@@ -102,9 +101,7 @@ void fitName(QPushButton* b, const QString& name) {
 // The staff box shows a whole name of the field's ten characters: a name too wide for the box at
 // the board's size is set smaller.
 void fitStaffName(QLineEdit* box) {
-    const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
-    const QMargins m = box->textMargins();
-    const int room = box->width() - 2 * frame - 4 - m.left() - m.right();
+    const int room = LineEditTextRoom(box);
     QFont f = tables::CounterFont(15.75);
     for (double pt = 15.75;; pt -= 0.75) {
         f.setPointSizeF(pt);
