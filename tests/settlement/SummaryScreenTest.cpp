@@ -388,6 +388,37 @@ TEST_F(SummaryScreen, ASumOfFiguresInRangePastTheRangeIsToldNotWrapped) {
     }
 }
 
+// An edit after a stored correction moves the figures on from what was stored, as the next search
+// shows them: one stew more stored, then another one.
+TEST_F(SummaryScreen, AnEditAfterAStoredCorrectionMovesOnFromIt) {
+    SettlementSummaryWindow w(gDBBasic, gDBCredit);
+    w.InitForm();
+    prompts.clear();
+    SpreadDriver d(*w.grdList);
+    d.editCell(2, 1, "4");
+    SpreadDriver::flush();
+    {
+        ModalSteps steps;
+        steps.passGate();
+        prompts.answer(MsgAnswer::Ok);
+        w.Modify->click();
+    }
+    ASSERT_EQ(prompts.floats().size(), 1u);
+    d.editCell(2, 1, "5");
+    SpreadDriver::flush();
+    EXPECT_EQ(w.cashDiff().toPlainString(), "8000");
+    EXPECT_EQ(w.txtInput[settlement::kCash]->text() + " " + w.txtInput[settlement::kReceived]->text(), "41,000 60,400");
+    {
+        ModalSteps steps;
+        steps.passGate();
+        prompts.answer(MsgAnswer::Ok);
+        w.Modify->click();
+    }
+    ASSERT_EQ(prompts.floats().size(), 2u);
+    w.Search();
+    EXPECT_EQ(w.txtInput[settlement::kCash]->text() + " " + w.txtInput[settlement::kReceived]->text(), "41,000 60,400");
+}
+
 TEST_F(SummaryScreen, TheGateRefusedOrTheQuestionCancelledChangesNothing) {
     SettlementSummaryWindow w(gDBBasic, gDBCredit);
     w.InitForm();
