@@ -249,6 +249,10 @@ void FitFigureColumn(Spread& grid, int col, const QString& figure) {
     widenTo(grid, col, figureWidthPx(boldMetrics(grid.view()), figure));
 }
 
+void FitStripFigures(Spread& listGrid, const Spread& totalGrid, std::initializer_list<int> cols) {
+    for (int c : cols) FitFigureColumn(listGrid, c, totalGrid.DisplayText(c, 1));
+}
+
 QString WidestFigure(long long limit, int decimals) {
     // Every digit drawn as the widest one would be is no wider than the limit's own digits.
     QString digits = QString::number(limit);

@@ -75,6 +75,10 @@ void TellRefusedFigures(Spread& grid, FigureRefusalTeller tell = {});
 // is no number, else the cell's limits: "[수량]에는 -999,999,999,999부터 999,999,999,999까지 입력할 수
 // 있습니다.", "[판매량]은(는) 0 이상이어야 합니다." or "… 이하여야 합니다."
 QString RefusedFigureText(const Spread& grid, int col, int row, const QString& typed);
+// Widens each of the list's cols, where needed, so the figure the totals strip shows under it
+// (row 1) shows whole: the strip follows the list's widths (FollowListGrid). Called once the
+// strip's figures are written.
+void FitStripFigures(Spread& listGrid, const Spread& totalGrid, std::initializer_list<int> cols);
 // The report grids' column set-up: dataType is the stored field's type code (1 Boolean, 3 Integer,
 // 4 Long, 5 Currency, 6 Single, 7 Double, 10 Text). Tags the column with dataField in every case.
 void SpreadDataColConfig(Spread& grid, int col, const QString& dataField, int dataType);

@@ -175,13 +175,10 @@ void CreditBookWindow::SetTotalFormulas() {
 }
 
 // The strip shows the sums whether or not the grid reported the recalculation; a sum wider than
-// its column widens it (the strip follows the list's widths).
+// its column widens it.
 void CreditBookWindow::copySums() {
-    for (int c = cSumPrice; c <= cSumTotal; ++c) {
-        spTotal->SetText(c - 4, 1, spList->GetText(c, 1));
-        const std::optional<Currency> sum = ParseMoney(spList->GetText(c, 1));
-        if (sum) FitFigureColumn(*spList, c - 4, MoneyText(*sum, appState().gDecimalPlaces, true));
-    }
+    for (int c = cSumPrice; c <= cSumTotal; ++c) spTotal->SetText(c - 4, 1, spList->GetText(c, 1));
+    FitStripFigures(*spList, *spTotal, {cPrice, cDc, cTotal});
 }
 
 long CreditBookWindow::GetRowCode(int row) const {

@@ -288,9 +288,7 @@ void PurchaseBookWindow::showSums() {
 
 void PurchaseBookWindow::fitFigures() {
     FitFigureColumns(*spList, {cQty, cPrice, cDC, cTotal});
-    // A sum wider than its column widens it, as the strip shows it; the strip follows the list's
-    // widths.
-    for (int c : {cQty, cDC, cTotal}) FitFigureColumn(*spList, c, spTotal->DisplayText(c, 1));
+    FitStripFigures(*spList, *spTotal, {cQty, cDC, cTotal});
 }
 
 int PurchaseBookWindow::GetRowCode(int row) const {

@@ -48,6 +48,29 @@ TEST_F(CreditBookWidths, TotalsPastTenTrillionShowWhole) {
     EXPECT_EQ(creditStripDrift(*w.spList, *w.spTotal), QStringList{});
 }
 
+// A thousand customers each owing the largest amount a cell takes: totals past the money range,
+// which the strip shows from their digits, show whole too.
+TEST_F(CreditBookWidths, TotalsPastTheMoneyRangeShowWhole) {
+    appState().gDecimalPlaces = 2;
+    ASSERT_TRUE(gDBCredit.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+        "INSERT INTO Client (CODE, EnterDate, Name, BaseBalance, NowBalance, Phone1, Phone2, Post, Addr1, Addr2,"
+        " BirthDay, MemoDay, Bigo) SELECT printf('%06d', i), '2026-01-01', '고객' || i, 0, 999999999999, '', '', '',"
+        " '', '', '', '', '' FROM n"));
+    ASSERT_TRUE(gDBCredit.exec(
+        "INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO)"
+        " SELECT CAST(CODE AS INTEGER), '2026-03-14', CODE, '', 999999999999, 0, 999999999999, '' FROM Client"));
+    ASSERT_EQ(unbalanced(), "");
+    CreditBookWindow w(gDBCredit);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    test::SpreadDriver::flush();
+    const std::initializer_list<int> cols{CreditBookWindow::cPrice, CreditBookWindow::cTotal};
+    EXPECT_EQ(w.spTotal->DisplayText(CreditBookWindow::cPrice, 1), "999,999,999,999,000.00");
+    EXPECT_EQ(test::unfitCells(*w.spTotal, cols), QStringList{});
+    EXPECT_EQ(creditStripDrift(*w.spList, *w.spTotal), QStringList{});
+}
+
 // What the amount cells take no figure from ("1,5", a lone point) is told, never dropped without a
 // word, and the row stays as stored.
 TEST_F(CreditBookWidths, AFigureTheCellsRefuseIsTold) {
