@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <span>
+
 #include "credit/CreditBook.h"
 #include "credit/CreditHandOff.h"
 #include "credit/CreditMessages.h"
@@ -12,8 +15,36 @@ using namespace pel;
 using namespace pel::credit;
 
 namespace {
+// A write that has to be refused OutOfRange with nothing written.
+struct RangeCase {
+    const char* what;
+    long long base, now;          // customer 000001 as stored
+    std::function<void()> setUp;  // rows the write works on, stored directly
+    std::function<std::optional<Refusal>()> write;
+};
+
 class BalanceRange : public test::CreditDb {
 protected:
+    // Each case on customer 000001 alone: the write is refused OutOfRange, naming the range, with
+    // nothing written; no box is shown.
+    void expectEachRefused(std::span<const RangeCase> cases) {
+        for (const RangeCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(gDBCredit.exec("DELETE FROM CREDIT") && gDBCredit.exec("DELETE FROM Receive") &&
+                        gDBCredit.exec("DELETE FROM Client"));
+            addClient("000001", "김철수", c.base, c.now);
+            c.setUp();
+            const QStringList before = test::Dump(gDBCredit);
+            const std::optional<Refusal> got = c.write();
+            EXPECT_EQ(got, Refusal::OutOfRange);
+            EXPECT_EQ(test::Dump(gDBCredit), before);
+            if (got) {
+                EXPECT_NE(RefusalText(Refused(*got, "000001")).indexOf("922,337,203,685,477"), -1);
+            }
+        }
+        EXPECT_TRUE(prompts.shown().empty());
+    }
+
     // A stored credit of amount for customer code, booked directly so the set-up never goes
     // through the check under test.
     long storedCredit(const QString& code, long long amount) {
@@ -54,17 +85,11 @@ std::optional<Refusal> refusalOf(const Result<T>& r) {
 // Every path that moves a customer's balance refuses, before anything is written, the change whose
 // balance would leave the money range, and says so naming the range.
 TEST_F(BalanceRange, EveryPathRefusesABalancePastTheRange) {
-    struct Case {
-        const char* what;
-        long long base, now;         // customer 000001 as stored
-        std::function<void()> setUp;  // rows the write works on, stored directly
-        std::function<std::optional<Refusal>()> write;
-    };
     long credit = 0, receipt = 0;
     auto setNow = [&](const QString& code, Currency v) {
         EXPECT_TRUE(gDBCredit.exec("UPDATE Client SET NowBalance = ? WHERE CODE = ?", {QVariant::fromValue(v), code}));
     };
-    const Case cases[] = {
+    const RangeCase cases[] = {
         {"two receipts of the top on a balance of 10,000: the second", 10000, 10000,
          [&] { Receipt r = receiptOf("000001", whole(922337203685477)); EXPECT_TRUE(r.Save(gDBCredit, true).ok()); },
          [&] { Receipt r = receiptOf("000001", whole(922337203685477)); return refusalOf(r.Save(gDBCredit, true)); }},
@@ -121,19 +146,7 @@ TEST_F(BalanceRange, EveryPathRefusesABalancePastTheRange) {
              return refusalOf(c.Save(gDBCredit, false));
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(gDBCredit.exec("DELETE FROM CREDIT") && gDBCredit.exec("DELETE FROM Receive") &&
-                    gDBCredit.exec("DELETE FROM Client"));
-        addClient("000001", "김철수", c.base, c.now);
-        c.setUp();
-        const QStringList before = test::Dump(gDBCredit);
-        const std::optional<Refusal> got = c.write();
-        ASSERT_EQ(got, Refusal::OutOfRange);
-        EXPECT_EQ(test::Dump(gDBCredit), before);
-        EXPECT_NE(RefusalText(Refused(*got, "000001")).indexOf("922,337,203,685,477"), -1);
-    }
-    EXPECT_TRUE(prompts.shown().empty());
+    expectEachRefused(cases);
 }
 
 // The credit part of a sale booked on a balance near the top is refused with the range sentence,
@@ -164,12 +177,6 @@ TEST_F(BalanceRange, ABalanceAtTheEdgeOfTheRangeIsKept) {
 // holds) is refused with the range sentence and nothing is written, as is a TOTAL that rounds past
 // the range.
 TEST_F(BalanceRange, AFigureAColumnWouldNotGiveBackIsRefused) {
-    struct Case {
-        const char* what;
-        long long base, now;         // customer 000001 as stored
-        std::function<void()> setUp;  // rows the write works on, stored directly
-        std::function<std::optional<Refusal>()> write;
-    };
     const Currency cents44 = Currency::fromRaw(4400);
     const Currency nine = whole(900000000000000);
     auto newCredit = [](Currency price, Currency dc, Currency total) {
@@ -184,7 +191,7 @@ TEST_F(BalanceRange, AFigureAColumnWouldNotGiveBackIsRefused) {
     long credit = 0;
     auto creditOf1000 = [&] { credit = storedCredit("000001", 1000); };
     auto none = [] {};
-    const Case cases[] = {
+    const RangeCase cases[] = {
         {"a receipt of 0.44 from a customer owing the top", 0, 922337203685477, none,
          [&] { Receipt r = receiptOf("000001", cents44); return refusalOf(r.Save(gDBCredit, true)); }},
         {"a receipt of 900,000,000,000,000.44 less a discount of as much but 0.44", 0, 10000, none,
@@ -213,17 +220,7 @@ TEST_F(BalanceRange, AFigureAColumnWouldNotGiveBackIsRefused) {
              return refusalOf(c.Save(gDBCredit, false));
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(gDBCredit.exec("DELETE FROM CREDIT") && gDBCredit.exec("DELETE FROM Receive") &&
-                    gDBCredit.exec("DELETE FROM Client"));
-        addClient("000001", "김철수", c.base, c.now);
-        c.setUp();
-        const QStringList before = test::Dump(gDBCredit);
-        EXPECT_EQ(c.write(), Refusal::OutOfRange);
-        EXPECT_EQ(test::Dump(gDBCredit), before);
-    }
-    EXPECT_TRUE(prompts.shown().empty());
+    expectEachRefused(cases);
 }
 
 // Figures a column keeps are stored and read back as they were written, fractions included.
