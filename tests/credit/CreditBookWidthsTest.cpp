@@ -2,7 +2,6 @@
 // the strip keeps to the list's columns, and a figure the cells refuse is told.
 #include <gtest/gtest.h>
 
-#include <QTableView>
 #include <QTest>
 
 #include "CreditFixture.h"
@@ -16,17 +15,6 @@ using namespace pel::credit;
 namespace {
 
 class CreditBookWidths : public test::CreditDb {};
-
-// Each shown column of the strip as wide as the list's.
-QStringList creditStripDrift(const Spread& list, const Spread& strip) {
-    QStringList out;
-    for (int c = 1; c <= CreditBookWindow::cMemo; ++c) {
-        if (list.IsColHidden(c)) continue;
-        const int want = list.view()->columnWidth(c - 1), got = strip.view()->columnWidth(c - 1);
-        if (want != got) out << QStringLiteral("column %1: list %2, strip %3").arg(c).arg(want).arg(got);
-    }
-    return out;
-}
 
 // Twelve rows of the largest amount a cell takes, at two decimals: totals past 10 trillion.
 TEST_F(CreditBookWidths, TotalsPastTenTrillionShowWhole) {
@@ -45,7 +33,7 @@ TEST_F(CreditBookWidths, TotalsPastTenTrillionShowWhole) {
     EXPECT_EQ(w.spTotal->DisplayText(CreditBookWindow::cPrice, 1), "11,999,999,999,988.00");
     EXPECT_EQ(test::unfitCells(*w.spTotal, cols), QStringList{});
     EXPECT_EQ(test::unfitCells(*w.spList, cols), QStringList{});
-    EXPECT_EQ(creditStripDrift(*w.spList, *w.spTotal), QStringList{});
+    EXPECT_EQ(test::stripDrift(*w.spList, *w.spTotal, CreditBookWindow::cMemo), QStringList{});
 }
 
 // A thousand customers each owing the largest amount a cell takes: totals past the money range,
@@ -68,7 +56,7 @@ TEST_F(CreditBookWidths, TotalsPastTheMoneyRangeShowWhole) {
     const std::initializer_list<int> cols{CreditBookWindow::cPrice, CreditBookWindow::cTotal};
     EXPECT_EQ(w.spTotal->DisplayText(CreditBookWindow::cPrice, 1), "999,999,999,999,000.00");
     EXPECT_EQ(test::unfitCells(*w.spTotal, cols), QStringList{});
-    EXPECT_EQ(creditStripDrift(*w.spList, *w.spTotal), QStringList{});
+    EXPECT_EQ(test::stripDrift(*w.spList, *w.spTotal, CreditBookWindow::cMemo), QStringList{});
 }
 
 // What the amount cells take no figure from ("1,5", a lone point) is told, never dropped without a

@@ -413,16 +413,6 @@ TEST_F(PurchaseBookScreen, AFigureTheCellsRefuseIsTold) {
 }
 
 namespace {
-// The totals strip against the list: each shown column of the strip as wide as the list's.
-QStringList stripDrift(const Spread& list, const Spread& strip) {
-    QStringList out;
-    for (int c = 1; c <= W::cMemo; ++c) {
-        if (list.IsColHidden(c)) continue;
-        const int want = list.view()->columnWidth(c - 1), got = strip.view()->columnWidth(c - 1);
-        if (want != got) out << QStringLiteral("column %1: list %2, strip %3").arg(c).arg(want).arg(got);
-    }
-    return out;
-}
 std::vector<int> columnWidths(const Spread& g) {
     std::vector<int> w;
     for (int c = 1; c <= W::cMemo; ++c) w.push_back(g.view()->columnWidth(c - 1));
@@ -448,7 +438,7 @@ TEST_F(PurchaseBookScreen, TotalsShowWholeAndTheStripKeepsToTheColumns) {
     };
     EXPECT_EQ(book->spTotal->DisplayText(W::cTotal, 1), "799,999,999,999,200");
     EXPECT_EQ(unfit(), "");
-    EXPECT_EQ(stripDrift(*grid, *book->spTotal), QStringList{});
+    EXPECT_EQ(test::stripDrift(*grid, *book->spTotal, W::cMemo), QStringList{});
     book.reset();
 
     ASSERT_TRUE(gDBBasic.exec("DELETE FROM Buy"));
@@ -462,7 +452,7 @@ TEST_F(PurchaseBookScreen, TotalsShowWholeAndTheStripKeepsToTheColumns) {
     EXPECT_EQ(book->spTotal->DisplayText(W::cDC, 1), "-800,000,000,000,000");
     EXPECT_EQ(book->spTotal->DisplayText(W::cTotal, 1), "800,000,000,001,200");
     EXPECT_EQ(unfit(), "");
-    EXPECT_EQ(stripDrift(*grid, *book->spTotal), QStringList{});
+    EXPECT_EQ(test::stripDrift(*grid, *book->spTotal, W::cMemo), QStringList{});
     expectBooksAgree("after the large discount");
 }
 

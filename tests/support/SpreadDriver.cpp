@@ -43,6 +43,16 @@ QStringList unfitCells(const Spread& grid, std::initializer_list<int> cols) {
     return out;
 }
 
+QStringList stripDrift(const Spread& list, const Spread& strip, int lastCol) {
+    QStringList out;
+    for (int c = 1; c <= lastCol; ++c) {
+        if (list.IsColHidden(c)) continue;
+        const int want = list.view()->columnWidth(c - 1), got = strip.view()->columnWidth(c - 1);
+        if (want != got) out << QStringLiteral("column %1: list %2, strip %3").arg(c).arg(want).arg(got);
+    }
+    return out;
+}
+
 SpreadDriver::SpreadDriver(Spread& grid) : g_(grid) {
     QWidget* w = g_.window();
     if (!w->isVisible()) {

@@ -38,6 +38,9 @@ private:
 // The cells of the given columns whose text does not show whole (drawn in bold, as a totals row
 // may draw it), one "column c row r \"text\"" line each; empty when every figure fits.
 QStringList unfitCells(const Spread& grid, std::initializer_list<int> cols);
+// A totals strip against its list: each shown column 1..lastCol of the strip as wide as the list's,
+// one "column c: list w, strip w" line for each that is not; empty when the strip keeps to them.
+QStringList stripDrift(const Spread& list, const Spread& strip, int lastCol);
 
 // Records the grid's events, one line each, for tests that pin the order down:
 // "keyDown Return 0" (the Qt key's name, the modifiers), "keyPress 13" (the character), "editMode 2 3 0 1", "leaveCell 2 3 2 4", "click 2 3",
