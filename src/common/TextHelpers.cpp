@@ -366,6 +366,12 @@ bool IsNumberText(const QString& text) {
     return readTenThousandths(text, raw) != Reading::NotANumber;
 }
 
+std::optional<Currency> BoxMoneyValue(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QStringLiteral("-")) return Currency();
+    return ParseMoney(t);
+}
+
 int MoneyBoxDecimals(const QString& text, const QString& put) {
     return !put.isEmpty() && text == put ? 4 : appState().gDecimalPlaces;
 }

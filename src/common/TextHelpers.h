@@ -119,6 +119,10 @@ std::optional<Currency> ParseMoney(const QString& text);
 // Whether text is written as a number by ParseMoney's grammar, whatever its size: a box lets a
 // figure past the range stand while it is typed, and its check names the limit when it is left.
 bool IsNumberText(const QString& text);
+// A money box's figure as a balance worked out ahead of its save reads it: an empty box (or a lone
+// "-", as a box shows while a figure is typed) is 0; no value for a text that is no figure in the
+// money range, which the save names.
+std::optional<Currency> BoxMoneyValue(const QString& text);
 // The decimals a money box's text may have: a stored figure the program put into the box (put) and
 // left as it was keeps its own, up to four, so it is saved unchanged; a typed one no more than
 // gDecimalPlaces.

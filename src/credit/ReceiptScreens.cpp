@@ -34,13 +34,6 @@ QLineEdit* moneyBox(QWidget* parent) {
     b->setAlignment(Qt::AlignRight);
     return b;
 }
-// A box's figure as the save reads it: an empty box (or a lone "-") is 0; no value for a text that
-// is not a figure in the money range.
-std::optional<Currency> boxMoney(const QLineEdit* b) {
-    const QString t = b->text().trimmed();
-    if (t.isEmpty() || t == QStringLiteral("-")) return Currency();
-    return ParseMoney(t);
-}
 QString today() { return clock().now().date().toString(QStringLiteral("yyyy-MM-dd")); }
 // The customer resolver of the receipt screens: a typed name is looked up, never registered.
 bool findCustomer(QString& text, QString* code) {
@@ -167,8 +160,8 @@ void ReceiptDialog::ClearAmounts() {
 }
 
 void ReceiptDialog::CalcBalanceAfter() {
-    const std::optional<Currency> prev = boxMoney(HCTxtBalancePrev), amount = boxMoney(HCTxtReceive),
-                                  dc = boxMoney(HCTxtDC);
+    const std::optional<Currency> prev = BoxMoneyValue(HCTxtBalancePrev->text()),
+                                  amount = BoxMoneyValue(HCTxtReceive->text()), dc = BoxMoneyValue(HCTxtDC->text());
     // A box that holds no figure is named by the save; the preview shows nothing for it.
     if (!prev || !amount || !dc) {
         HCTxtBalanceNow->clear();

@@ -46,12 +46,6 @@ QLabel* panelLabel(const QString& caption, QWidget* parent) {
 }
 }  // namespace
 
-std::optional<Currency> BoxMoneyValue(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QStringLiteral("-")) return Currency();
-    return ParseMoney(t);
-}
-
 PaymentDialog::PaymentDialog(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QStringLiteral("출금등록"));

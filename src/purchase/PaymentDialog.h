@@ -92,7 +92,4 @@ private:
     QLabel* m_nowLabel;
 };
 
-// A box's figure as money: empty (or a lone "-") counts as 0; no value for text that is not a number.
-std::optional<Currency> BoxMoneyValue(const QString& text);
-
 }  // namespace pel::purchase
