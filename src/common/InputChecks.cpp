@@ -60,11 +60,12 @@ bool CheckTime(QString& text) {
     return false;
 }
 
-std::optional<Currency> CheckMoneyBox(QLineEdit* box, const QString& caption, int decimals) {
+std::optional<Currency> CheckMoneyBox(QLineEdit* box, const QString& caption, int decimals, MsgIcon icon) {
     QString why;
     const NumberRule rule{.decimals = decimals, .largest = static_cast<double>(Currency::kLargestWhole)};
     if (const std::optional<Currency> v = CheckMoneyText(caption, box->text(), rule, &why)) return v;
-    MsgInfo(why, QString());
+    if (icon == MsgIcon::Warning) MsgWarn(why, QString());
+    else MsgInfo(why, QString());
     box->setFocus();
     box->selectAll();
     return std::nullopt;

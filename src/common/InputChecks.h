@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "common/TextHelpers.h"
+#include "platform/Prompter.h"
 
 class QLineEdit;
 
@@ -19,9 +20,11 @@ bool CheckDate(QString& text);
 bool CheckTime(QString& text);
 
 // The amount in box by CheckMoneyText (an empty box is 0; at most decimals places; within the
-// money range): otherwise no value, after the box that names caption and says why, with the box
-// focused and its text selected.
-std::optional<Currency> CheckMoneyBox(QLineEdit* box, const QString& caption, int decimals = 4);
+// money range): otherwise no value, after the box that names caption and says why (with the
+// information icon, or the warning icon for MsgIcon::Warning), with the box focused and its text
+// selected.
+std::optional<Currency> CheckMoneyBox(QLineEdit* box, const QString& caption, int decimals = 4,
+                                      MsgIcon icon = MsgIcon::Information);
 
 // Reformats a number box as the user types: "###,##0" unless the text holds '.' or is a lone
 // '-', right-aligned by leading blanks to the box's width, caret at the end; an empty text

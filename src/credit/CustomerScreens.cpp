@@ -177,17 +177,10 @@ void CustomerDialog::save() {
     if (!checkDay(mbBirthDay) || !checkDay(mbMemoDay)) return;
     // A figure past the money range is told with the range, not as no number; a typed one takes no
     // more decimals than the setting.
-    QString why;
-    const std::optional<Currency> base = CheckMoneyText(
-        QStringLiteral("기초 미수금"), HCTxtBaseBalance->text(),
-        {.decimals = MoneyBoxDecimals(HCTxtBaseBalance->text(), m_loadedBase),
-         .largest = static_cast<double>(Currency::kLargestWhole)},
-        &why);
-    if (!base) {
-        MsgWarn(why, QString());
-        HCTxtBaseBalance->setFocus();
-        return;
-    }
+    const std::optional<Currency> base =
+        CheckMoneyBox(HCTxtBaseBalance, QStringLiteral("기초 미수금"),
+                      MoneyBoxDecimals(HCTxtBaseBalance->text(), m_loadedBase), MsgIcon::Warning);
+    if (!base) return;
     m_rec.fldName = HCTxtName->text();
     m_rec.fldTel1 = HCTxtTel[0]->text();
     m_rec.fldTel2 = HCTxtTel[1]->text();

@@ -186,17 +186,10 @@ void SupplierEntryDialog::save() {
     if (CheckRequired(HCTxtName, QStringLiteral("고객명"))) return;
     // A figure past the money range is told with the range, not as no number; a typed one takes no
     // more decimals than the setting.
-    QString why;
-    const std::optional<Currency> base = CheckMoneyText(
-        QStringLiteral("기초 미불금"), HCTxtBaseBalance->text(),
-        {.decimals = MoneyBoxDecimals(HCTxtBaseBalance->text(), m_loadedBase),
-         .largest = static_cast<double>(Currency::kLargestWhole)},
-        &why);
-    if (!base) {
-        MsgWarn(why);
-        HCTxtBaseBalance->setFocus();
-        return;
-    }
+    const std::optional<Currency> base =
+        CheckMoneyBox(HCTxtBaseBalance, QStringLiteral("기초 미불금"),
+                      MoneyBoxDecimals(HCTxtBaseBalance->text(), m_loadedBase), MsgIcon::Warning);
+    if (!base) return;
     suppliers::SupplierFields& f = m_client.fields;
     f.name = HCTxtName->text();
     f.ceoName = HCTxtCEOName->text();

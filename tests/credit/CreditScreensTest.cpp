@@ -351,6 +351,7 @@ TEST_F(CreditScreens, OpeningBalanceBoxSaysWhyAFigureIsRefused) {
         prompts.clear();
         dlg.btnSave->click();
         EXPECT_EQ(texts(), QStringList{c.told});
+        EXPECT_EQ(prompts.last().icon, MsgIcon::Warning);
         EXPECT_EQ(count("Client"), 0);
     }
 

@@ -239,6 +239,7 @@ TEST_F(SupplierScreens, EntryDialogOpeningPayableSaysWhyAFigureIsRefused) {
         p.clear();
         dlg.btnSave->click();
         EXPECT_EQ(p.texts(), QStringList{c.told});
+        EXPECT_EQ(p.last().icon, MsgIcon::Warning);
         EXPECT_EQ(suppliers(), 0);
     }
 
