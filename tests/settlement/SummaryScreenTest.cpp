@@ -208,6 +208,28 @@ TEST_F(SummaryScreen, AQuantityIsReadAsTypedOrRefusedWithTheReason) {
     }
 }
 
+// The sold quantities show as a quantity is typed: grouped, at the decimals setting's places and
+// more only where the stored sum has them, so an edit compares with the figure the cell shows.
+TEST_F(SummaryScreen, SoldQuantitiesShowAtTheSettingsPlaces) {
+    saleView("000003", "2026-03-14-16-00-00", 0.25, 0, 7);
+    saleView("000002", "2026-03-14-16-00-00", 1000, 0, 7);
+    struct Case {
+        int places;
+        QStringList sold;
+    };
+    const Case cases[] = {
+        {0, {u8("김치찌개:3:24000:000001"), u8("된장찌개:1,003:7021000:000002"), u8("소주:2.25:10125:000003")}},
+        {2, {u8("김치찌개:3.00:24000:000001"), u8("된장찌개:1,003.00:7021000:000002"), u8("소주:2.25:10125:000003")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.places);
+        appState().gDecimalPlaces = c.places;
+        SettlementSummaryWindow w(gDBBasic, gDBCredit);
+        w.InitForm();
+        EXPECT_EQ(gridRows(*w.grdList), c.sold);
+    }
+}
+
 // Every figure a quantity correction moves is checked against the money range before anything is
 // stored: 현금 수금액, 수금 합계, 현금 합계, 매상 합계, 실 수금액 and the sales total. Each day below
 // makes one of them the largest; a quantity that carries it one step past the range is refused
