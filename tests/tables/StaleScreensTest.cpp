@@ -184,6 +184,10 @@ TEST_F(Stations, AClickActsOnTheStoredRowsNotOnThePaint) {
              ASSERT_EQ(tables::AddOrderLine(other, 9, u8("000001"), 1, false)->refusal, tables::Refusal::None);
          },
          nullptr, false, TableState::InUse, QString(), "5"},
+        // Seated without an order, as the full map paints free: seated again, the count asked anew.
+        {"seated at the other station, nothing ordered", 13, [] {},
+         [this] { ASSERT_TRUE(tables::SeatTable(other, 13, 5).ok()); }, "3", false, TableState::Waiting,
+         u8(" [ 13 ]  3명 18:05"), "3"},
         {"joined at the other station", 11, [] {},
          [this] { ASSERT_EQ(tables::JoinTables(other, {10, 11})->refusal, tables::Refusal::None); }, nullptr, true,
          TableState::InUse, tables::JoinedChildCaption(u8(" [ 11 ]"), 10), ""},
