@@ -31,5 +31,21 @@ TEST_F(SummaryWidths, LargeQuantitiesAndAmountsShowWhole) {
     EXPECT_EQ(unfitCells(*w.grdList, {2, 3}), QStringList{});
 }
 
+// A day of small figures, then a correction to a quantity and an amount wider than any the search
+// showed: the columns widen for them.
+TEST_F(SummaryWidths, ACorrectionWiderThanTheDayShowsWhole) {
+    SettlementSummaryWindow w(gDBBasic, gDBCredit);
+    w.show();
+    w.InitForm();
+    SpreadDriver::flush();
+    prompts.clear();
+    SpreadDriver d(*w.grdList);
+    d.editCell(2, 2, "100000000000");
+    SpreadDriver::flush();
+    ASSERT_EQ(prompts.count(), 0u) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(w.grdList->DisplayText(2, 2) + " " + w.grdList->DisplayText(3, 2), "100,000,000,000 700,000,000,000,000");
+    EXPECT_EQ(unfitCells(*w.grdList, {2, 3}), QStringList{});
+}
+
 }  // namespace
 }  // namespace pel::test
