@@ -234,6 +234,9 @@ TEST_F(CreditScreens, ReceiptBalancePastTheRangeShowsTheRangeSentence) {
     const Case cases[] = {
         {"the top as amount and as D/C on 10,000", 10000, 0, "922337203685477", "922337203685477", ""},
         {"0.44 received from a customer owing the top", 922337203685477, 2, "0.44", "0", ""},
+        // The receivable left is 9,999.56, but the amount's column would not give it back as written.
+        {"900,000,000,000,000.44 received with a D/C of -900,000,000,000,000", 10000, 2, "900000000000000.44",
+         "-900000000000000", ""},
         {"the top received on 10,000", 10000, 0, "922337203685477", "0", "-922,337,203,675,477"},
         {"a receivable paid to nothing", 10000, 2, "9999.56", "0.44", "0"},
     };

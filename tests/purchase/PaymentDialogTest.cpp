@@ -257,6 +257,25 @@ TEST_F(PaymentDialogTest, BalancePastTheRangeShowsTheRangeSentence) {
         EXPECT_EQ(said, c.shown.isEmpty() ? QStringList{BalanceRangeText()} : QStringList{});
         d.reject();
     }
+
+    // The payable left would be 9,999.56, but the payment's column would not give back
+    // 800,000,000,000,000.44 as written. The amount is put in whole: typed, it is wider than its box.
+    ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = 10000 WHERE CODE = '000001'"));
+    appState().gDecimalPlaces = 2;
+    PaymentDialog d(gDBBasic);
+    d.setClientID("000001");
+    d.setMode(1);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.HCTxtPayment->setText("800000000000000.44");
+    prompts.clear();
+    typeInto(d.HCTxtDC, "-800000000000000");
+    EXPECT_EQ(plain(d.HCTxtBalanceNow), "");
+    QStringList said = prompts.texts();
+    said.removeDuplicates();
+    EXPECT_EQ(said, QStringList{BalanceRangeText()});
+    d.reject();
     EXPECT_EQ(count("Pay"), 0);
 }
 
