@@ -364,6 +364,7 @@ TEST_F(SummaryScreen, FiguresStoredPastTheRangeAreToldNotWrapped) {
     EXPECT_EQ(prompts.texts(), QStringList{u8("받은 금액이 너무 커서 표시할 수 없습니다.\n\n"
                                               "금액은 922,337,203,685,477원을 넘을 수 없습니다.")});
     EXPECT_EQ(takings.txtInput[0]->text(), "");
+    EXPECT_EQ(takings.txtInput[1]->text(), "");  // no discount figure beside a received one it cannot show
     EXPECT_EQ(takings.txtInput[2]->text(), "0");
 }
 
