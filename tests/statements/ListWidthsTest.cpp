@@ -1,5 +1,5 @@
 // The statement lists show their figures, subtotals and totals whole, never as "#": the collection
-// list, the balance list and the ledger.
+// list, the sales list, the balance list and the ledger.
 #include "StatementsFixture.h"
 #include "common/DateWidgets.h"
 #include "platform/Spread.h"
@@ -30,6 +30,20 @@ TEST_F(StatementWidths, LargeAmountsAndTheirTotalsShowWhole) {
     ASSERT_EQ(w.spList->GetText(kAmountCol, w.spList->MaxRows()), "922337203685477");
     EXPECT_EQ(test::unfitCells(*w.spList, {kAmountCol, kDiscountCol}),
               QStringList{});
+}
+
+// The sales list: a large quantity, price and amount, and their totals.
+TEST_F(StatementWidths, SalesListFiguresShowWhole) {
+    addProduct("000001", "김치찌개", "", 900000000000);
+    addSold("000001", "2026-05-01-12-00-00", 1000);
+    SalesListWindow w(gDBBasic);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.dateBar->setText(0, "2026-05-01");
+    w.dateBar->setText(1, "2026-05-01");
+    w.btnView->click();
+    ASSERT_EQ(w.spList->GetText(7, w.spList->MaxRows()), "900000000000000");
+    EXPECT_EQ(test::unfitCells(*w.spList, {5, 6, 7}), QStringList{});  // 수량, 단가, 금액
 }
 
 // A customer owing near the top of the money range: the carry, the sales, the receipts and the
