@@ -49,6 +49,8 @@ TEST(StoredMoney, StorableIsWhatTheColumnGivesBack) {
         {"800,000,000,000,000 less 1,234.56", Currency::fromWhole(800'000'000'000'000) - Currency::fromRaw(12345600),
          false, false},
         {"900,000,000,000,000.5", Currency::fromRaw(9'000'000'000'000'005'000), false, false},
+        // Its double has no fraction, so a CURRENCY column keeps an integer: whole units come back.
+        {"900,000,000,000,001.024", Currency::fromRaw(9'000'000'000'000'010'240), false, true},
         {"one ten-thousandth past the top", top + Currency::fromRaw(1), false, false},
         {"the largest raw value", Currency::fromRaw(INT64_MAX), false, false},
     };
