@@ -39,6 +39,50 @@ bool isPlainWholeNumber(const QString& t) {
     return true;
 }
 
+// The parts of a number of the grid's grammar: blanks around it, an optional '-' or '+', digits
+// with ',' only between groups of three, an optional point with decimals, at least one digit.
+struct NumberParts {
+    bool neg = false;
+    int digits = 0;                        // before the point
+    qsizetype fracBegin = 0, fracEnd = 0;  // the decimals' digits in the text
+};
+
+// Walks text by that grammar once; each digit before the point goes to onDigit(its count so far,
+// its value), which gives false to refuse the text. False for a text of any other form.
+template <class OnDigit>
+bool scanNumber(const QString& text, NumberParts& parts, OnDigit onDigit) {
+    const QChar* p = text.constData();
+    qsizetype i = 0, end = text.size();
+    while (i < end && p[i] == u' ') ++i;
+    while (end > i && p[end - 1] == u' ') --end;
+    if (i >= end) return false;
+    if (p[i] == u'-' || p[i] == u'+') {
+        parts.neg = p[i] == u'-';
+        ++i;
+    }
+    int groupLen = -1;  // digits since the last ','; -1 = no ',' yet
+    for (; i < end; ++i) {
+        const char16_t ch = p[i].unicode();
+        if (ch >= u'0' && ch <= u'9') {
+            if (!onDigit(++parts.digits, int(ch - u'0'))) return false;
+            if (groupLen >= 0) ++groupLen;
+        } else if (ch == u',') {
+            if (parts.digits == 0 || (groupLen >= 0 && groupLen != 3)) return false;
+            groupLen = 0;
+        } else {
+            break;
+        }
+    }
+    if (groupLen >= 0 && groupLen != 3) return false;
+    parts.fracBegin = parts.fracEnd = i;
+    if (i < end && p[i] == u'.') {
+        parts.fracBegin = ++i;
+        while (i < end && p[i] >= u'0' && p[i] <= u'9') ++i;
+        parts.fracEnd = i;
+    }
+    return i == end && (parts.digits > 0 || parts.fracEnd > parts.fracBegin);
+}
+
 }  // namespace
 
 // ---- numbers ----
@@ -130,52 +174,26 @@ QString formatExact(Exact v, int decimals, bool separator) {
 }  // namespace
 
 bool readExact(const QString& text, Exact& tenThousandths) {
-    const QChar* p = text.constData();
-    qsizetype i = 0, end = text.size();
-    while (i < end && p[i] == u' ') ++i;
-    while (end > i && p[end - 1] == u' ') --end;
-    if (i >= end) return false;
-    bool neg = false;
-    if (p[i] == u'-' || p[i] == u'+') {
-        neg = p[i] == u'-';
-        ++i;
-    }
+    NumberParts parts;
     Exact whole = 0;
     std::uint64_t head = 0;  // the first 18 digits, added in 64 bits (128-bit steps cost more)
-    int digits = 0;
-    int groupLen = -1;  // digits since the last ','; -1 = no ',' yet
-    for (; i < end; ++i) {
-        const char16_t ch = p[i].unicode();
-        if (ch >= u'0' && ch <= u'9') {
-            if (++digits > 30) return false;
-            if (digits <= 18)
-                head = head * 10 + (ch - u'0');
-            else
-                whole = (digits == 19 ? Exact(head) : whole) * 10 + (ch - u'0');
-            if (groupLen >= 0) ++groupLen;
-        } else if (ch == u',') {
-            if (digits == 0 || (groupLen >= 0 && groupLen != 3)) return false;
-            groupLen = 0;
-        } else {
-            break;
-        }
-    }
-    if (groupLen >= 0 && groupLen != 3) return false;
-    if (digits <= 18) whole = Exact(head);
+    const bool number = scanNumber(text, parts, [&](int n, int d) {
+        if (n <= 18)
+            head = head * 10 + std::uint64_t(d);
+        else if (n <= 30)
+            whole = (n == 19 ? Exact(head) : whole) * 10 + d;
+        return n <= 30;
+    });
+    if (!number) return false;
+    if (parts.digits <= 18) whole = Exact(head);
+    const QChar* p = text.constData();
+    qsizetype last = parts.fracEnd;
+    while (last > parts.fracBegin && p[last - 1] == u'0') --last;
+    if (last - parts.fracBegin > 4) return false;
     Exact frac = 0;
-    qsizetype fracDigits = 0;
-    if (i < end && p[i] == u'.') {
-        const qsizetype first = ++i;
-        while (i < end && p[i] >= u'0' && p[i] <= u'9') ++i;
-        fracDigits = i - first;
-        qsizetype last = i;
-        while (last > first && p[last - 1] == u'0') --last;
-        if (last - first > 4) return false;
-        for (qsizetype k = first; k < last; ++k) frac = frac * 10 + (p[k].unicode() - u'0');
-        frac *= pow10(int(4 - (last - first)));
-    }
-    if (i != end || (digits == 0 && fracDigits == 0)) return false;
-    tenThousandths = neg ? -(whole * kUnit + frac) : whole * kUnit + frac;
+    for (qsizetype k = parts.fracBegin; k < last; ++k) frac = frac * 10 + (p[k].unicode() - u'0');
+    frac *= pow10(int(4 - (last - parts.fracBegin)));
+    tenThousandths = parts.neg ? -(whole * kUnit + frac) : whole * kUnit + frac;
     return true;
 }
 
@@ -222,49 +240,14 @@ QString formatNumber(double value, int decimals, bool separator) {
 }
 
 bool parseNumber(const QString& text, double& value) {
-    const QChar* p = text.constData();
-    const int n = int(text.size());
-    int i = 0;
-    while (i < n && p[i] == ' ') ++i;
-    int end = n;
-    while (end > i && p[end - 1] == ' ') --end;
-    if (i >= end) return false;
-    bool neg = false;
-    if (p[i] == '-' || p[i] == '+') {
-        neg = p[i] == '-';
-        ++i;
-    }
+    NumberParts parts;
     double intPart = 0;
-    int digits = 0;
-    int groupLen = -1;  // digits since the last ','; -1 = no ',' yet
-    for (; i < end; ++i) {
-        ushort ch = p[i].unicode();
-        if (ch >= '0' && ch <= '9') {
-            intPart = intPart * 10 + (ch - '0');
-            ++digits;
-            if (groupLen >= 0) ++groupLen;
-        } else if (ch == ',') {
-            if (digits == 0 || (groupLen >= 0 && groupLen != 3)) return false;
-            groupLen = 0;
-        } else {
-            break;
-        }
-    }
-    if (groupLen >= 0 && groupLen != 3) return false;
-    double frac = 0, scale = 1;
-    int fracDigits = 0;
-    if (i < end && p[i] == '.') {
-        ++i;
-        for (; i < end; ++i) {
-            ushort ch = p[i].unicode();
-            if (ch < '0' || ch > '9') break;
-            frac = frac * 10 + (ch - '0');
-            scale *= 10;
-            ++fracDigits;
-        }
-    }
-    if (i != end || (digits == 0 && fracDigits == 0)) return false;
-    if (digits + fracDigits > 15) {
+    if (!scanNumber(text, parts, [&intPart](int, int d) {
+            intPart = intPart * 10 + d;
+            return true;
+        }))
+        return false;
+    if (parts.digits + (parts.fracEnd - parts.fracBegin) > 15) {
         // Long numbers: let the library round them exactly.
         QString s = text.trimmed();
         s.remove(',');
@@ -272,8 +255,14 @@ bool parseNumber(const QString& text, double& value) {
         value = s.toDouble(&ok);
         return ok;
     }
+    double frac = 0, scale = 1;
+    const QChar* p = text.constData();
+    for (qsizetype k = parts.fracBegin; k < parts.fracEnd; ++k) {
+        frac = frac * 10 + (p[k].unicode() - u'0');
+        scale *= 10;
+    }
     value = intPart + frac / scale;
-    if (neg) value = -value;
+    if (parts.neg) value = -value;
     if (value == 0) value = 0;  // no negative zero
     return true;
 }
