@@ -158,6 +158,20 @@ TEST_F(DataCheck, TheClosingBoxOpensOverTheCheckWindowWhichStaysUnderThePointer)
     delete w.data();
 }
 
+// Nothing to check: the box says so over the check window, which stays open as after a run.
+class NothingToCheck : public StatementsDb {};
+
+TEST_F(NothingToCheck, SaysSoOverTheWindowWhichStaysOpen) {
+    ASSERT_EQ(CountCheckSteps(gDBBasic, gDBCredit), 0);
+    QPointer<DataCheckWindow> w = new DataCheckWindow({gDBBasic, gDBCredit, gDBReport});
+    w->Run();
+    EXPECT_EQ(prompts.texts(), QStringList{"검색대상 자료가 없습니다."});
+    EXPECT_EQ(prompts.last().owner, w.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w.isNull());
+    delete w.data();
+}
+
 }  // namespace
 
 namespace {
