@@ -75,6 +75,19 @@ Currency sumOf(const std::vector<settlement::CardRow>& cards, bool fees) {
 
 QString shown(Currency c) { return MoneyText(c, 0, true); }
 
+// The text of the report the window prints (출력), read back from a PDF.
+QString printedReport(SettlementSummaryWindow& w) {
+    TempEnv env;
+    const QString pdf = env.file("report.pdf");
+    settlement::SetReportPdfOutput(pdf);
+    w.Printing->click();
+    settlement::SetReportPdfOutput(QString());
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(p.waitForFinished(20000)) << "pdftotext";
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 TEST_F(CardTakings, EveryWindowShowsTheSameCardTakings) {
     struct Paid {
         int table;
@@ -189,15 +202,7 @@ TEST_F(CardTakings, EveryWindowShowsTheSameCardTakings) {
     EXPECT_EQ(w.txtInput[kCash]->text(), "18,170");
     EXPECT_EQ(w.txtInput[kReceived]->text(), "88,126");
 
-    TempEnv env;
-    const QString pdf = env.file("takings.pdf");
-    settlement::SetReportPdfOutput(pdf);
-    w.Printing->click();
-    settlement::SetReportPdfOutput(QString());
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = printedReport(w);
     EXPECT_TRUE(text.contains(QRegularExpression(u8("카드수금\\s+69,956원")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(u8("카드수수\\s+1,584원")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(u8("수금합계\\s+88,126원")))) << text.toStdString();
@@ -309,15 +314,7 @@ TEST_F(CardTakings, APaymentWithFractionsShowsTheSameFiguresThatAddUpEverywhere)
     EXPECT_EQ(w.pnlCaption->text(), u8("총합계 :  25원 "));
     EXPECT_EQ(w.grdList3->GetText(1, 1) + ":" + w.grdList3->GetText(2, 1), u8("신한카드:12"));
 
-    TempEnv env;
-    const QString pdf = env.file("fractions.pdf");
-    settlement::SetReportPdfOutput(pdf);
-    w.Printing->click();
-    settlement::SetReportPdfOutput(QString());
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = printedReport(w);
     for (const char* line : {"현금수금\\s+13원", "카드수금\\s+12원", "수금합계\\s+25원"})
         EXPECT_TRUE(text.contains(QRegularExpression(u8(line)))) << line << "\n" << text.toStdString();
 
