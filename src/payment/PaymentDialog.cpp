@@ -213,8 +213,7 @@ std::optional<Currency> PaymentDialog::readBox(int box) {
     const bool card = kind() == PayKind::Card;
     const QString caption = box == boxReceived ? (card ? QStringLiteral("카드수금") : QStringLiteral("받은금액"))
                                                : (card ? QStringLiteral("현금수금") : QStringLiteral("D/C"));
-    const bool loaded = m_editMode && !m_loaded[box].isEmpty() && txtInput[box]->text() == m_loaded[box];
-    return CheckMoneyBox(txtInput[box], caption, loaded ? 4 : appState().gDecimalPlaces);
+    return CheckMoneyBox(txtInput[box], caption, MoneyBoxDecimals(txtInput[box]->text(), m_loaded[box]));
 }
 
 // The correction as it opened: the same kind, card and figures.
