@@ -149,14 +149,11 @@ void FormatNumberBox(QLineEdit* box) {
     if (fill > 0) {
         box->setText(QString(fill, u' ') + t);
     } else if (v) {
-        // Too wide with separators: the figure without them, decimals rounded away when needed.
-        QString t2 = plain;
-        if (t.contains(u'.')) {
-            const Currency whole = v->rounded({0, Rounding::HalfAwayFromZero});
-            t2 = whole == Currency() ? QString() : whole.toPlainString();
-        }
-        fill = fillFor(box, t2);
-        if (fill > 0) box->setText(QString(fill, u' ') + t2);
+        // Too wide with separators: the figure without them; wider still, the text as typed,
+        // which the box scrolls. Never another figure: a point or decimals dropped here would be
+        // read, and saved, as a different amount.
+        fill = fillFor(box, plain);
+        if (fill > 0) box->setText(QString(fill, u' ') + plain);
     }
     box->setCursorPosition(box->text().size());
 }

@@ -282,6 +282,24 @@ TEST(FormatNumberBox, SeparatesRightAlignsAndPutsTheCaretAtTheEnd) {
     EXPECT_TRUE(narrow.text().trimmed() == textUtf8("123456789")) << narrow.text().toStdString();
 }
 
+// A box too narrow for a figure with decimals keeps the figure as typed: typed key by key, the
+// point and the decimals after it stay, so the box reads the amount that was typed.
+// Every width from one that holds none of the figure to one that holds it all with its separators,
+// so some width holds the whole part but not the point.
+TEST(FormatNumberBox, ATooWideFigureKeepsItsPointAndDecimals) {
+    for (const char* typed : {"12345678.55", "-9,999,999.25"})
+        for (int width = 40; width <= 200; width += 4) {
+            QLineEdit box;
+            box.resize(width, 24);
+            QObject::connect(&box, &QLineEdit::textChanged, &box, [&box] { FormatNumberBox(&box); });
+            box.show();
+            box.setFocus();
+            QTest::keyClicks(&box, textUtf8(typed));
+            EXPECT_EQ(ParseMoney(box.text()), ParseMoney(textUtf8(typed)))
+                << typed << " at " << width << " px shows " << box.text().toStdString();
+        }
+}
+
 TEST(FormatNumberBox, FollowsTypingFromTheBoxsOwnChangeSignal) {
     QLineEdit box;
     box.resize(200, 24);
