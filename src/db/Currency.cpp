@@ -20,12 +20,16 @@ Wide divideRounded(Wide num, Wide den, Rounding mode) {
 
 int clampDecimals(int decimals) { return decimals < 0 ? 0 : decimals > 4 ? 4 : decimals; }
 
+// tenThousandths as Currency when within the money range.
+std::optional<Currency> inMoneyRange(Wide tenThousandths) {
+    if (tenThousandths > Currency::largest().raw() || tenThousandths < -Currency::largest().raw()) return std::nullopt;
+    return Currency::fromRaw(static_cast<int64_t>(tenThousandths));
+}
+
 // num / den ten-thousandths (den > 0) rounded once to the target places, as Currency when in range.
 std::optional<Currency> roundedMoney(Wide num, Wide den, RoundTo to) {
     const int d = clampDecimals(to.decimals);
-    const Wide rounded = divideRounded(num, den * kPow10[4 - d], to.mode) * kPow10[4 - d];
-    if (rounded > Currency::largest().raw() || rounded < -Currency::largest().raw()) return std::nullopt;
-    return Currency::fromRaw(static_cast<int64_t>(rounded));
+    return inMoneyRange(divideRounded(num, den * kPow10[4 - d], to.mode) * kPow10[4 - d]);
 }
 
 }  // namespace
@@ -44,7 +48,7 @@ Currency Currency::rounded(RoundTo to) const {
 std::optional<Currency> Currency::roundedInRange(RoundTo to) const { return roundedMoney(m_raw, 1, to); }
 
 bool Currency::storable(Column column) const {
-    if (m_raw > largest().raw() || m_raw < -largest().raw()) return false;
+    if (!inMoneyRange(m_raw)) return false;
     if (column == Column::Currency && isWhole()) return true;
     // Bound as toDouble() (sql::Statement::bind). A CURRENCY column turns a double without a
     // fraction into an integer, read back as whole units; any other double is read back through
@@ -62,10 +66,9 @@ std::optional<Currency> Currency::storableSum(std::initializer_list<Currency> te
 }
 
 std::optional<Currency> Currency::sum(std::initializer_list<Currency> terms) {
-    Wide total = 0;
-    for (Currency t : terms) total += t.m_raw;
-    if (total > largest().raw() || total < -largest().raw()) return std::nullopt;
-    return fromRaw(static_cast<int64_t>(total));
+    CurrencyTotal total;
+    for (Currency t : terms) total += t;
+    return total.value();
 }
 
 std::optional<Currency> Currency::times(Decimal4 factor, RoundTo to, Currency less) const {
@@ -134,9 +137,6 @@ std::vector<PaymentPart> CountedTakings(std::vector<PaymentPart> payment) {
     return payment;
 }
 
-std::optional<Currency> CurrencyTotal::value() const {
-    if (m_total > Currency::largest().raw() || m_total < -Currency::largest().raw()) return std::nullopt;
-    return Currency::fromRaw(static_cast<int64_t>(m_total));
-}
+std::optional<Currency> CurrencyTotal::value() const { return inMoneyRange(m_total); }
 
 }  // namespace pel
