@@ -320,14 +320,16 @@ TextTable::Id TextTable::acquire(const QString& t) {
         refs_[id] = 1;
         hashes_[id] = h;
         numState_[id] = -1;
+        exactState_[id] = -1;
     } else {
         id = Id(texts_.size());
         texts_.push_back(t);
         refs_.push_back(1);
         hashes_.push_back(h);
         num_.push_back(0);
-        exact_.push_back(0);
         numState_.push_back(-1);
+        exact_.push_back(0);
+        exactState_.push_back(-1);
     }
     slots_[i] = id;
     recent_[r] = id;
@@ -375,39 +377,24 @@ void TextTable::grow() {
 
 void TextTable::parse(Id id) const {
     double v = 0;
-    const bool exactHeld = numState_[id] == kExactOnly;
-    numState_[id] = parseNumber(texts_[id], v) ? (exactHeld ? 2 : 1) : 0;
+    numState_[id] = parseNumber(texts_[id], v) ? 1 : 0;
     num_[id] = v;
-}
-
-// readExact takes a part of parseNumber's grammar: a text it reads is a number, whose double is
-// read when asked for.
-void TextTable::parseExactFirst(Id id) const {
-    Exact x = 0;
-    if (readExact(texts_[id], x) && x >= INT64_MIN && x <= INT64_MAX) {
-        const std::int64_t n = static_cast<std::int64_t>(x);
-        exact_[id] = n;
-        // A whole figure within a double's integers is its own double, as parseNumber reads it.
-        constexpr std::int64_t kExactInDouble = std::int64_t(1) << 53;
-        if (n % 10000 == 0 && n / 10000 < kExactInDouble && n / 10000 > -kExactInDouble) {
-            num_[id] = static_cast<double>(n / 10000);
-            numState_[id] = 2;
-        } else {
-            numState_[id] = kExactOnly;
-        }
-        return;
-    }
-    parse(id);
-    if (numState_[id] == 1) numState_[id] = 3;
-    exact_[id] = 0;
 }
 
 // Only sums need the exact figure; a sort by number does not pay for it.
 void TextTable::parseExact(Id id) const {
     Exact x = 0;
     const bool held = readExact(texts_[id], x) && x >= INT64_MIN && x <= INT64_MAX;
-    numState_[id] = held ? 2 : 3;
-    exact_[id] = held ? static_cast<std::int64_t>(x) : 0;
+    const std::int64_t n = held ? static_cast<std::int64_t>(x) : 0;
+    exactState_[id] = held ? 1 : 0;
+    exact_[id] = n;
+    // readExact takes a part of parseNumber's grammar: a whole figure within a double's integers
+    // is its own double, as parseNumber reads it; any other waits until it is asked for.
+    constexpr std::int64_t kExactInDouble = std::int64_t(1) << 53;
+    if (held && numState_[id] < 0 && n % 10000 == 0 && n / 10000 < kExactInDouble && n / 10000 > -kExactInDouble) {
+        num_[id] = static_cast<double>(n / 10000);
+        numState_[id] = 1;
+    }
 }
 
 void TextTable::clear() {
@@ -415,15 +402,17 @@ void TextTable::clear() {
     refs_.clear();
     hashes_.clear();
     num_.clear();
-    exact_.clear();
     numState_.clear();
+    exact_.clear();
+    exactState_.clear();
     free_.clear();
     texts_.emplace_back();  // kNull
     refs_.push_back(0);
     hashes_.push_back(0);
     num_.push_back(0);
-    exact_.push_back(0);
     numState_.push_back(0);
+    exact_.push_back(0);
+    exactState_.push_back(0);
     slots_.assign(64, kNull);
     used_ = 0;
     recent_.assign(1024, kNull);

@@ -124,7 +124,7 @@ public:
     }
     // parseNumber of the text, worked out once per entry (sums and sorts read it row after row).
     bool number(Id id, double& value) const {
-        if (numState_[id] < 0 || numState_[id] == kExactOnly) parse(id);
+        if (numState_[id] < 0) parse(id);
         value = num_[id];
         return numState_[id] > 0;
     }
@@ -132,10 +132,9 @@ public:
     // or past 64 bits, which only number() gives. A list of payments holds as many figures as
     // rows, so a sum reads each text once, exactly, and leaves the double to whoever asks for it.
     bool tenThousandths(Id id, std::int64_t& value) const {
-        if (numState_[id] < 0) parseExactFirst(id);
-        if (numState_[id] == 1) parseExact(id);
+        if (exactState_[id] < 0) parseExact(id);
         value = exact_[id];
-        return numState_[id] == 2 || numState_[id] == kExactOnly;
+        return exactState_[id] > 0;
     }
     void clear();
     std::size_t size() const { return texts_.size(); }
@@ -147,19 +146,15 @@ private:
     void grow();
     void parse(Id id) const;
     void parseExact(Id id) const;
-    void parseExactFirst(Id id) const;
-    // numState_: -1 not read, 0 no number, 1 its double, 2 its double and exact figure, 3 its
-    // double and no exact figure, kExactOnly its exact figure (the double not read yet).
-    static constexpr signed char kExactOnly = 4;
 
     std::deque<QString> texts_;  // deque: a reference handed out stays valid while others are added
     std::vector<Id> refs_;
     std::vector<std::uint64_t> hashes_;
     mutable std::vector<double> num_;
+    mutable std::vector<signed char> numState_;  // -1 not read yet, 0 not a number, 1 num_ holds it
     mutable std::vector<std::int64_t> exact_;
-    // -1 not parsed yet, 0 not a number, 1 a number (not yet read exactly), 2 a number also held
-    // exactly in exact_, 3 a number readExact does not read (or past 64 bits)
-    mutable std::vector<signed char> numState_;
+    // -1 not read yet, 0 no figure readExact reads within 64 bits, 1 exact_ holds it
+    mutable std::vector<signed char> exactState_;
     std::vector<Id> free_;
     // Open addressing with linear probing over the ids (kNull = free slot); at most half full.
     std::vector<Id> slots_;
