@@ -66,7 +66,8 @@ public:
     static constexpr Currency largest() { return fromWhole(kLargestWhole); }
 
     constexpr int64_t raw() const { return m_raw; }
-    // For binding a fractional amount to a REAL column and for layout only; never reckon with it.
+    // For binding a fractional amount (and storable(), which replays that binding) and for layout
+    // only; never reckon with it.
     double toDouble() const { return static_cast<double>(m_raw) / 10000.0; }
     constexpr bool isWhole() const { return m_raw % 10000 == 0; }
     constexpr int64_t wholeUnits() const { return m_raw / 10000; }  // truncates toward zero
@@ -99,7 +100,9 @@ public:
     // Whether a column of that kind gives this figure back as written (read as sql::toCurrency
     // reads it): within the money range and, where it is kept as a double, exact there. A double
     // has no room for ten-thousandths above about 900 billion, so 922,337,203,685,476.56 would
-    // come back as another figure. Every write of money checks what it stores with it.
+    // come back as another figure. Every write of money checks what it stores with it. A check
+    // of storage only: the double it makes is what the column would keep, compared with this
+    // figure and never reckoned with.
     bool storable(Column column = Column::Currency) const;
     // sum() of terms, with no value when the result is not storable() in a CURRENCY column: the
     // figure a balance move writes.
