@@ -50,10 +50,9 @@ QLabel* panel(const QString& text, QWidget* parent, double points = 12) {
 // An amount in a box: a whole one as the counter shows money ("#,##0"), one with a fraction at the
 // decimals setting's places and more only where it has them, so the box reads back what it shows.
 QString boxText(Currency c) {
-    int places = 4;
-    for (int64_t r = c.raw() % 10000; places > 0 && r % 10 == 0; r /= 10) --places;
-    if (places > 0) places = std::max(places, std::clamp(appState().gDecimalPlaces, 0, 4));
-    return MoneyText(c, places, true);
+    const int places = std::clamp(appState().gDecimalPlaces, 0, 4);
+    const bool atSetting = !c.isWhole() && c.rounded({places, Rounding::HalfAwayFromZero}) == c;
+    return atSetting ? MoneyText(c, places, true) : ExactMoneyText(c);
 }
 
 }  // namespace

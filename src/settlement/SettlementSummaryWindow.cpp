@@ -58,9 +58,9 @@ int quantityPlaces() { return std::clamp(appState().gDecimalPlaces, 0, 4); }
 // A quantity in the sales grid: grouped, at the setting's places and more only where the figure
 // has them (a stored sum may), so the cell reads back the very figure it shows.
 QString quantityText(Decimal4 q) {
-    int places = 4;
-    for (int64_t r = q.raw() % 10000; places > quantityPlaces() && r % 10 == 0; r /= 10) --places;
-    return MoneyText(Currency::fromRaw(q.raw()), places, true);  // the same ten-thousandths
+    const Currency v = Currency::fromRaw(q.raw());  // the same ten-thousandths
+    const bool atSetting = v.rounded({quantityPlaces(), Rounding::HalfAwayFromZero}) == v;
+    return atSetting ? MoneyText(v, quantityPlaces(), true) : ExactMoneyText(v);
 }
 
 // A typed quantity as the quantity reader reads it, whole text or nothing: no more places than
