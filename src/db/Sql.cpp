@@ -546,7 +546,14 @@ int64_t toInt64(const QVariant& v) {
 Currency toCurrency(const QVariant& v) {
     if (v.isNull()) return {};
     if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return Currency::fromWhole(v.toLongLong());
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        // A whole figure past what ten-thousandths in 64 bits hold (another program may have stored
+        // one) saturates as fromDouble does, instead of wrapping to the other sign.
+        const qlonglong units = v.toLongLong();
+        if (units > INT64_MAX / 10000) return Currency::fromRaw(INT64_MAX);
+        if (units < INT64_MIN / 10000) return Currency::fromRaw(INT64_MIN);
+        return Currency::fromWhole(units);
+    }
     return Currency::fromDouble(toDouble(v));
 }
 

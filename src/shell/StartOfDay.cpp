@@ -15,17 +15,10 @@ bool g_dayStarted = false;
 const QString kHighestInUse = QStringLiteral(
     "SELECT max(ifnull((SELECT MAX(TableNo) FROM TableInfo), 0), ifnull((SELECT MAX(Code) FROM Sale), 0))");
 // The starting cash as stored, held to the money range: another program may have stored a figure
-// past it, which would wrap to the other sign on the way into ten-thousandths.
+// past it, which reads as the largest figure of its sign.
 Currency heldCash(const QVariant& stored) {
     const Currency top = Currency::largest();
-    if (stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int) {
-        const qlonglong units = stored.toLongLong();
-        if (units > Currency::kLargestWhole) return top;
-        if (units < -Currency::kLargestWhole) return -top;
-        return Currency::fromWhole(units);
-    }
-    const Currency cash = sql::toCurrency(stored);
-    return std::clamp(cash, -top, top);
+    return std::clamp(sql::toCurrency(stored), -top, top);
 }
 }  // namespace
 

@@ -48,6 +48,27 @@ TEST(Sql, BindsTypedValuesAndKeepsLeadingZeros) {
     EXPECT_TRUE(s.field("d").isNull());
 }
 
+// Money read from a column holds its sign: a whole figure or a double stored past the range by
+// another program reads as the largest figure of its sign, never wrapped to the other.
+TEST(Sql, StoredMoneyPastTheRangeKeepsItsSign) {
+    test::TempEnv env;
+    Database db;
+    ASSERT_TRUE(db.open(env.file("t.db"), Database::Mode::ReadWriteCreate));
+    ASSERT_TRUE(db.exec("CREATE TABLE t(k INTEGER, m CURRENCY)"));
+    ASSERT_TRUE(db.exec("INSERT INTO t VALUES (1, 922337203685477), (2, 922337203685478), (3, 1000000000000000),"
+                        " (4, 9223372036854775807), (5, -1000000000000000), (6, -9223372036854775808),"
+                        " (7, 1e15), (8, -1e300)"));
+    Snapshot s;
+    ASSERT_TRUE(s.load(db, "SELECT m FROM t ORDER BY k"));
+    std::vector<Currency> read;
+    for (; !s.atEnd(); s.MoveNext()) read.push_back(toCurrency(s.field(0)));
+    ASSERT_EQ(read.size(), 8u);
+    EXPECT_EQ(read[0], Currency::largest());
+    for (size_t i : {1, 2, 3, 6}) EXPECT_GT(read[i], Currency::largest()) << i;
+    for (size_t i : {4, 5, 7}) EXPECT_LT(read[i], -Currency::largest()) << i;
+    for (size_t i = 1; i < read.size(); ++i) EXPECT_FALSE(read[i].storable()) << i;
+}
+
 TEST(Sql, TransactionRollsBackUnlessCommitted) {
     test::TempEnv env;
     Database db;
