@@ -627,7 +627,7 @@ QString Core::value(int c, int r) const {
     if (f.isNumeric()) {
         // Most stored figures are already plain whole numbers: they are their own value.
         if (isPlainWholeNumber(t)) return t;
-        return plainRounded(t, f.type == SpreadCellType::Integer ? 0 : f.decimals);
+        return plainRounded(t, f.places());
     }
     return t;
 }
@@ -645,13 +645,22 @@ bool Core::sameCell(int c, int r1, int r2) const {
     return cellId(c, r1) == cellId(c, r2) && formatKey(formatRef(c, r1)) == formatKey(formatRef(c, r2));
 }
 
+namespace {
+// A number cell's figure of text id under format f, rounded to its places as value() reads it;
+// false for a text cell, an empty one or a figure readExact does not read within 64 bits.
+inline bool figureOf(const TextTable& texts, const Format& f, TextTable::Id id, Exact& v) {
+    std::int64_t x;
+    if (!f.isNumeric() || !texts.tenThousandths(id, x)) return false;
+    v = roundExact(x, f.places());
+    return true;
+}
+}  // namespace
+
 bool Core::tenThousandths(int c, int r, std::int64_t& value) const {
     if (!inGrid(c, r)) return false;
     if (dirty && hasFormula(c, r)) ensureCalc();
-    const Format& f = formatRef(c, r);
-    std::int64_t x;
-    if (!f.isNumeric() || !texts.tenThousandths(cellId(c, r), x)) return false;
-    const Exact rounded = roundExact(x, f.type == SpreadCellType::Integer ? 0 : f.decimals);
+    Exact rounded;
+    if (!figureOf(texts, formatRef(c, r), cellId(c, r), rounded)) return false;
     if (rounded < INT64_MIN || rounded > INT64_MAX) return false;
     value = static_cast<std::int64_t>(rounded);
     return true;
@@ -672,13 +681,12 @@ Exact Core::sumFigures(int c, int r1, int r2, std::int64_t limit, std::vector<in
     const Format& columnFormat = formatRef(c, 0);
     for (int r = r1; r <= r2; ++r) {
         const Format& f = rows[size_t(r - 1)].x ? formatRef(c, r) : columnFormat;
-        std::int64_t x;
         const TextTable::Id id = size_t(r - 1) < ids.size() ? ids[size_t(r - 1)] : TextTable::kNull;
-        if (!f.isNumeric() || !texts.tenThousandths(id, x)) {
+        Exact v;
+        if (!figureOf(texts, f, id, v)) {
             others.push_back(r);
             continue;
         }
-        const Exact v = roundExact(x, f.type == SpreadCellType::Integer ? 0 : f.decimals);
         if (v >= -Exact(limit) && v <= Exact(limit)) total += v;
     }
     return total;
@@ -731,11 +739,10 @@ QString Core::display(int c, int r) const {
     if (t.isEmpty()) return t;
     Format f = format(c, r);
     if (f.isNumeric()) {
-        int dec = f.type == SpreadCellType::Integer ? 0 : f.decimals;
-        if (Exact x; readExact(t, x)) return formatExact(x, dec, f.separator);
+        if (Exact x; readExact(t, x)) return formatExact(x, f.places(), f.separator);
         double v;
         if (!parseNumber(t, v)) return {};
-        return formatNumber(v, dec, f.separator);
+        return formatNumber(v, f.places(), f.separator);
     }
     if (f.type == SpreadCellType::CheckBox) return {};
     return t;

@@ -30,6 +30,8 @@ struct Format {
         return type == SpreadCellType::Float || type == SpreadCellType::Integer || type == SpreadCellType::Currency ||
                type == SpreadCellType::Number;
     }
+    // The places a number cell rounds its figure to.
+    int places() const { return type == SpreadCellType::Integer ? 0 : decimals; }
     static Format forType(SpreadCellType t);
 };
 

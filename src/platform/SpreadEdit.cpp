@@ -107,7 +107,7 @@ void Spread::Impl::endEdit(bool commit) {
                 newValue.clear();
             } else if (Spread::ParseNumber(typed.trimmed(), v) && (!f.min || v >= *f.min) && (!f.max || v <= *f.max)) {
                 // Rounded from the typed digits: a figure of more digits than a double holds keeps them.
-                newValue = plainRounded(typed.trimmed(), f.type == SpreadCellType::Integer ? 0 : f.decimals);
+                newValue = plainRounded(typed.trimmed(), f.places());
             } else {
                 refused = true;
             }
