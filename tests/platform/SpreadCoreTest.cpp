@@ -276,6 +276,22 @@ TEST(SpreadFormulas, RowRelativeColumnFormulaAndChangeSignals) {
     EXPECT_EQ(changes[0], std::make_pair(4, 2));
 }
 
+// A product of a quadrillion or more keeps its whole digits, trailing zeros too.
+TEST(SpreadFormulas, LargeProductsKeepTheirTrailingZeros) {
+    Spread g;
+    g.setMaxCols(3);
+    g.setMaxRows(2);
+    g.SetText(1, 1, "1000000000");
+    g.SetText(2, 1, "2000000");
+    g.SetText(1, 2, "-30000000");
+    g.SetText(2, 2, "40000000");
+    g.setCol(3);
+    g.setRow(-1);
+    g.setFormula("RC1*RC2");
+    EXPECT_EQ(g.GetText(3, 1), "2000000000000000");
+    EXPECT_EQ(g.GetText(3, 2), "-1200000000000000");
+}
+
 TEST(SpreadFormulas, RemovingAFormulaKeepsItsValue) {
     Spread g;
     fill(g, 3, 3);
