@@ -389,6 +389,8 @@ TEST_F(PurchaseBookScreen, AFigureTheCellsRefuseIsTold) {
     } cases[] = {{0, W::cPrice, "1000000000000", "[단가]" + limit},
                  {2, W::cPrice, "999999999999999", "[단가]" + limit},
                  {2, W::cPrice, "-1000000000000", "[단가]" + limit},
+                 // Told as the book's own check tells a figure: its decimals before its size.
+                 {2, W::cPrice, "1000000000000.12345", "[단가]에는 소수점 이하 4자리까지 입력할 수 있습니다."},
                  {0, W::cQty, "1000000000000", "[수량]" + limit},
                  {2, W::cQty, "1,5", "[수량]에 숫자를 입력하세요."},
                  {0, W::cDC, "12,34", "[할인금액]에 숫자를 입력하세요."},
