@@ -458,6 +458,24 @@ TEST_F(PurchaseBookScreen, TotalsShowWholeAndTheStripKeepsToTheColumns) {
     expectBooksAgree("after the large discount");
 }
 
+// A line added through the entry row widens the columns for the totals it makes, in the list and
+// in the strip: two lines of 999,999,999,999 come to 1,999,999,999,998.
+TEST_F(PurchaseBookScreen, ALineAddedWidensTheColumnsForItsTotals) {
+    ASSERT_TRUE(gDBBasic.exec("UPDATE Product SET BuyPrice = 999999999999 WHERE Code = '000001'"));
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    open();
+    ASSERT_EQ(grid->MaxRows(), 2);
+    pick(W::cTName, 2, "한솔");
+    pick(W::cPName, 2, "배추");
+    ASSERT_EQ(prompts.count(), 0u) << prompts.texts().join('|').toStdString();
+    ASSERT_EQ(count("Buy"), 2);
+    EXPECT_EQ(book->spTotal->DisplayText(W::cTotal, 1), "1,999,999,999,998");
+    EXPECT_EQ(test::unfitCells(*book->spTotal, {W::cQty, W::cDC, W::cTotal}), QStringList{});
+    EXPECT_EQ(test::unfitCells(*grid, {W::cQty, W::cPrice, W::cDC, W::cTotal}), QStringList{});
+    EXPECT_EQ(test::stripDrift(*grid, *book->spTotal, W::cMemo), QStringList{});
+    expectBooksAgree("after the line added");
+}
+
 // A discount refused (the supplier's payable would pass the money range) leaves every width as it
 // was, in the list and in the strip.
 TEST_F(PurchaseBookScreen, ARefusedFigureLeavesTheWidthsAsTheyWere) {
