@@ -33,6 +33,14 @@ QStringList boxes(const SettlementSummaryWindow& w) {
     return out;
 }
 
+// Presses 결산수정 or 결산취소 as the owner does: the password gate passed, the question answered.
+void pressPastTheGate(ScriptedPrompter& prompts, QPushButton* button, MsgAnswer answer = MsgAnswer::Ok) {
+    ModalSteps steps;
+    steps.passGate();
+    prompts.answer(answer);
+    button->click();
+}
+
 TEST_F(SummaryScreen, OpensOnTheLatestClosingAndShowsTheDay) {
     SettlementSummaryWindow w(gDBBasic, gDBCredit);
     w.InitForm();
@@ -75,12 +83,7 @@ TEST_F(SummaryScreen, QuantityEditsBookWhatTheyChangeAndTheCorrectionAndCancella
     EXPECT_EQ(w.txtInput[2]->text(), "45,400");
     EXPECT_EQ(w.pnlCaption->text(), u8("총합계 :  55,000원 "));
 
-    {
-        ModalSteps steps;
-        steps.passGate();
-        prompts.answer(MsgAnswer::Ok);
-        w.Modify->click();
-    }
+    pressPastTheGate(prompts, w.Modify);
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_EQ(prompts.last().caption, u8("결산수정"));
     ASSERT_EQ(prompts.floats().size(), 1u);
@@ -97,12 +100,7 @@ TEST_F(SummaryScreen, QuantityEditsBookWhatTheyChangeAndTheCorrectionAndCancella
     EXPECT_EQ(w.cashDiff().toPlainString(), "0");
 
     prompts.clear();
-    {
-        ModalSteps steps;
-        steps.passGate();
-        prompts.answer(MsgAnswer::Ok);
-        w.CanCle->click();
-    }
+    pressPastTheGate(prompts, w.CanCle);
     EXPECT_EQ(prompts.last().caption, u8("결산취소"));
     ASSERT_EQ(prompts.floats().size(), 1u);
     EXPECT_EQ(prompts.floats()[0].text, u8("결산을 취소하였습니다."));
@@ -324,12 +322,7 @@ TEST_F(SummaryScreen, EveryFigureACorrectionMovesIsCheckedAgainstTheRange) {
         };
         // The edit shows the cash and the takings moved; the other figures follow the next search.
         for (int box : {settlement::kCash, settlement::kReceived}) EXPECT_EQ(w.txtInput[box]->text(), movedBy(box)) << box;
-        {
-            ModalSteps steps;
-            steps.passGate();
-            prompts.answer(MsgAnswer::Ok);
-            w.Modify->click();
-        }
+        pressPastTheGate(prompts, w.Modify);
         ASSERT_EQ(prompts.floats().size(), 1u);
         w.Search();
         for (int box : moved) EXPECT_EQ(w.txtInput[box]->text(), movedBy(box)) << box;
@@ -420,23 +413,13 @@ TEST_F(SummaryScreen, AnEditAfterAStoredCorrectionMovesOnFromIt) {
     SpreadDriver d(*w.grdList);
     d.editCell(2, 1, "4");
     SpreadDriver::flush();
-    {
-        ModalSteps steps;
-        steps.passGate();
-        prompts.answer(MsgAnswer::Ok);
-        w.Modify->click();
-    }
+    pressPastTheGate(prompts, w.Modify);
     ASSERT_EQ(prompts.floats().size(), 1u);
     d.editCell(2, 1, "5");
     SpreadDriver::flush();
     EXPECT_EQ(w.cashDiff().toPlainString(), "8000");
     EXPECT_EQ(w.txtInput[settlement::kCash]->text() + " " + w.txtInput[settlement::kReceived]->text(), "41,000 60,400");
-    {
-        ModalSteps steps;
-        steps.passGate();
-        prompts.answer(MsgAnswer::Ok);
-        w.Modify->click();
-    }
+    pressPastTheGate(prompts, w.Modify);
     ASSERT_EQ(prompts.floats().size(), 2u);
     w.Search();
     EXPECT_EQ(w.txtInput[settlement::kCash]->text() + " " + w.txtInput[settlement::kReceived]->text(), "41,000 60,400");
@@ -454,12 +437,7 @@ TEST_F(SummaryScreen, TheGateRefusedOrTheQuestionCancelledChangesNothing) {
         steps.then([](QDialog& dlg) { dlg.reject(); });
         w.Modify->click();
     }
-    {
-        ModalSteps steps;
-        steps.passGate();
-        prompts.answer(MsgAnswer::Cancel);
-        w.CanCle->click();
-    }
+    pressPastTheGate(prompts, w.CanCle, MsgAnswer::Cancel);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM SaleView WHERE TableNo = 0"), QStringList{"0"});
     EXPECT_EQ(magamRows().size(), 2);
     EXPECT_EQ(w.cashDiff().toPlainString(), "8000");
