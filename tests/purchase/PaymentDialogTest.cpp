@@ -236,6 +236,9 @@ TEST_F(PaymentDialogTest, BalancePastTheRangeShowsTheRangeSentence) {
         {"1,234.56 paid on 800,000,000,000,000", "800000000000000", 2, "1234.56", "0", ""},
         {"the top paid on 10,000", "10000", 0, "922337203685477", "0", "-922,337,203,675,477"},
         {"1,234.56 paid on 1,234.56", "1234.56", 2, "1234.56", "0", "0"},
+        // 9,999.56 would be left, but the payment's column would not give back its figure.
+        {"800,000,000,000,000.44 less a D/C of as much but 0.44 on 10,000", "10000", 2, "800000000000000.44",
+         "-800000000000000", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,24 +261,6 @@ TEST_F(PaymentDialogTest, BalancePastTheRangeShowsTheRangeSentence) {
         d.reject();
     }
 
-    // The payable left would be 9,999.56, but the payment's column would not give back
-    // 800,000,000,000,000.44 as written. The amount is put in whole: typed, it is wider than its box.
-    ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = 10000 WHERE CODE = '000001'"));
-    appState().gDecimalPlaces = 2;
-    PaymentDialog d(gDBBasic);
-    d.setClientID("000001");
-    d.setMode(1);
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    d.HCTxtPayment->setText("800000000000000.44");
-    prompts.clear();
-    typeInto(d.HCTxtDC, "-800000000000000");
-    EXPECT_EQ(plain(d.HCTxtBalanceNow), "");
-    QStringList said = prompts.texts();
-    said.removeDuplicates();
-    EXPECT_EQ(said, QStringList{BalanceRangeText()});
-    d.reject();
     EXPECT_EQ(count("Pay"), 0);
 }
 
