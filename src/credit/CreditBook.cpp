@@ -24,11 +24,15 @@ struct StoredCredit {
     QString clientCode;
     Currency price;
     Currency dc, total;
+    QString date, detail, memo;
 };
 
-// The stored row of code, or nothing when there is none.
-Result<StoredCredit> readCredit(sql::Database& db, long code, const QString& sentence) {
-    static const QString q = QStringLiteral("SELECT TCODE, PRICE, DC, TOTAL FROM CREDIT WHERE CODE = ?");
+// The stored row of code, or nothing when there is none; RowChanged when the list's row (shown)
+// is no longer what is stored under its key. The columns are read as LoadCreditRows reads them.
+Result<StoredCredit> readCredit(sql::Database& db, long code, const QString& sentence,
+                                const std::optional<CreditRow>& shown) {
+    static const QString q =
+        QStringLiteral("SELECT TCODE, PRICE, DC, TOTAL, CREDITDATE, DETAIL, BIGO FROM CREDIT WHERE CODE = ?");
     sql::Snapshot rs;
     if (!rs.load(db, q, {static_cast<qlonglong>(code)})) return creditFailure(db, sentence, q);
     if (rs.RecordCount() == 0) return Refused(Refusal::CreditGone, QString::number(code));
@@ -37,6 +41,13 @@ Result<StoredCredit> readCredit(sql::Database& db, long code, const QString& sen
     s.price = sql::toCurrency(rs.field(1));
     s.dc = sql::toCurrency(rs.field(2));
     s.total = sql::toCurrency(rs.field(3));
+    s.date = sql::toText(rs.field(4));
+    s.detail = sql::toText(rs.field(5));
+    s.memo = sql::toText(rs.field(6));
+    if (shown && (shown->code != code || shown->clientCode != s.clientCode || shown->date != s.date ||
+                  shown->detail != s.detail || shown->price != s.price || shown->dc != s.dc ||
+                  shown->total != s.total || shown->memo != s.memo))
+        return Refused(Refusal::RowChanged, QString::number(code));
     return s;
 }
 }  // namespace
@@ -116,14 +127,16 @@ namespace {
 // transaction; write runs inside it on the row as stored and the figures the edit leaves, and its
 // refusal or failure rolls everything back.
 template <class Write>
-Result<CreditWrite> editCredit(sql::Database& db, long code, const std::optional<Refused>& before, Write write) {
+Result<CreditWrite> editCredit(sql::Database& db, long code, const std::optional<CreditRow>& shown,
+                               const std::optional<Refused>& before, Write write) {
     if (code < 1) return Refused(Refusal::NoCreditKey);
     if (before) return *before;
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kEditFailed);
-    auto stored = readCredit(db, code, kEditFailed);
+    auto stored = readCredit(db, code, kEditFailed, shown);
     if (!stored) return stored.refused() ? Result<CreditWrite>(stored.refusal()) : stored.failure();
-    CreditWrite w{stored->price, stored->dc, stored->total, stored->clientCode};
+    CreditWrite w{stored->price, stored->dc, stored->total, stored->clientCode,
+                  stored->date, stored->detail, stored->memo};
     if (const DoneResult done = write(*stored, w); !done)
         return done.refused() ? Result<CreditWrite>(done.refusal()) : done.failure();
     if (!tx.commit()) return creditFailure(db, kEditFailed);
@@ -133,8 +146,9 @@ Result<CreditWrite> editCredit(sql::Database& db, long code, const std::optional
 QVariant keyOf(long code) { return static_cast<qlonglong>(code); }
 }  // namespace
 
-Result<CreditWrite> SetCreditAmount(sql::Database& db, long code, CreditAmount field, Currency value) {
-    return editCredit(db, code, std::nullopt, [&](const StoredCredit& s, CreditWrite& w) -> DoneResult {
+Result<CreditWrite> SetCreditAmount(sql::Database& db, long code, CreditAmount field, Currency value,
+                                    const std::optional<CreditRow>& shown) {
+    return editCredit(db, code, shown, std::nullopt, [&](const StoredCredit& s, CreditWrite& w) -> DoneResult {
         switch (field) {
         case CreditAmount::Price: w.price = value; break;
         case CreditAmount::Dc: w.dc = value; break;
@@ -155,18 +169,21 @@ Result<CreditWrite> SetCreditAmount(sql::Database& db, long code, CreditAmount f
     });
 }
 
-Result<CreditWrite> SetCreditDate(sql::Database& db, long code, const QDate& date) {
+Result<CreditWrite> SetCreditDate(sql::Database& db, long code, const QDate& date,
+                                  const std::optional<CreditRow>& shown) {
     const std::optional<Refused> bad = date.isValid() ? std::nullopt : std::optional(Refused(Refusal::BadDate));
-    return editCredit(db, code, bad, [&](const StoredCredit&, CreditWrite&) -> DoneResult {
-        if (!db.exec(QStringLiteral("UPDATE CREDIT SET CREDITDATE = ? WHERE CODE = ?"),
-                     {date.toString(QStringLiteral("yyyy-MM-dd")), keyOf(code)}))
+    return editCredit(db, code, shown, bad, [&](const StoredCredit&, CreditWrite& w) -> DoneResult {
+        const QString text = date.toString(QStringLiteral("yyyy-MM-dd"));
+        if (!db.exec(QStringLiteral("UPDATE CREDIT SET CREDITDATE = ? WHERE CODE = ?"), {text, keyOf(code)}))
             return creditFailure(db, kEditFailed);
+        w.date = text;
         return Done{};
     });
 }
 
-Result<CreditWrite> SetCreditClient(sql::Database& db, long code, const QString& clientCode) {
-    return editCredit(db, code, std::nullopt, [&](const StoredCredit& s, CreditWrite& w) -> DoneResult {
+Result<CreditWrite> SetCreditClient(sql::Database& db, long code, const QString& clientCode,
+                                    const std::optional<CreditRow>& shown) {
+    return editCredit(db, code, shown, std::nullopt, [&](const StoredCredit& s, CreditWrite& w) -> DoneResult {
         const auto exists = ClientExists(db, clientCode);
         if (!exists.ok()) return exists.failure();
         if (!exists.value()) return Refused(Refusal::ClientUnknown, clientCode);
@@ -181,23 +198,25 @@ Result<CreditWrite> SetCreditClient(sql::Database& db, long code, const QString&
     });
 }
 
-Result<CreditWrite> SetCreditText(sql::Database& db, long code, CreditText field, const QString& text) {
+Result<CreditWrite> SetCreditText(sql::Database& db, long code, CreditText field, const QString& text,
+                                  const std::optional<CreditRow>& shown) {
     const bool detail = field == CreditText::Detail;
     const std::optional<Refused> tooLong = detail ? checkWidth(text, CreditWidths::Detail, QStringLiteral("내역"))
                                                   : checkWidth(text, CreditWidths::Bigo, QStringLiteral("메모"));
-    return editCredit(db, code, tooLong, [&](const StoredCredit&, CreditWrite&) -> DoneResult {
+    return editCredit(db, code, shown, tooLong, [&](const StoredCredit&, CreditWrite& w) -> DoneResult {
         const QString q = detail ? QStringLiteral("UPDATE CREDIT SET DETAIL = ? WHERE CODE = ?")
                                  : QStringLiteral("UPDATE CREDIT SET BIGO = ? WHERE CODE = ?");
         if (!db.exec(q, {text, keyOf(code)})) return creditFailure(db, kEditFailed);
+        (detail ? w.detail : w.memo) = text;
         return Done{};
     });
 }
 
-DoneResult DeleteCredit(sql::Database& db, long code) {
+DoneResult DeleteCredit(sql::Database& db, long code, const std::optional<CreditRow>& shown) {
     if (code < 1) return Refused(Refusal::NoCreditKey);
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kDeleteFailed);
-    auto stored = readCredit(db, code, kDeleteFailed);
+    auto stored = readCredit(db, code, kDeleteFailed, shown);
     if (!stored) return stored.refused() ? DoneResult(stored.refusal()) : stored.failure();
     if (auto m = MoveBalanceIfStored(db, stored->clientCode, Currency(), stored->total); !m) return m;
     if (!db.exec(QStringLiteral("DELETE FROM CREDIT WHERE CODE = ?"), {static_cast<qlonglong>(code)}))

@@ -3,6 +3,7 @@
 // screen inside the sale's own transaction), the credit book's reads, its column writes and its
 // deletes. Every balance move runs in the same transaction as the row that causes it, and a
 // customer that does not exist is refused before anything is written. Nothing here shows a box.
+#include <optional>
 #include <vector>
 
 #include <QDateTime>
@@ -58,30 +59,38 @@ struct CreditWrite {
     Currency price;
     Currency dc, total;
     QString clientCode;
+    QString date, detail, memo;
 };
 
 // The edits of one stored credit row (key code). Each runs in one transaction with the balance
 // moves it causes, and is refused NoCreditKey (code below 1) or CreditGone (no such row) besides
 // what is listed with it. The screen reads what was typed; these take the value it read.
+// Keys come back (highest + 1 after the last row was deleted), so a list passes the row as it
+// showed it (shown): the edit is then refused RowChanged, with nothing written, unless the stored
+// row still holds the shown date, customer, detail, figures and memo.
 
 // The figures of a row: PRICE and DC set TOTAL to PRICE - DC rounded to a whole amount (halves
 // away from zero); TOTAL set directly is rounded the same way. The customer moves by the change
 // of TOTAL. Refused OutOfRange when TOTAL rounds past the money range, the balance would leave
 // it, or a figure would not be read back as written (PRICE is a Double column).
 enum class CreditAmount { Price, Dc, Total };
-Result<CreditWrite> SetCreditAmount(sql::Database& db, long code, CreditAmount field, Currency value);
+Result<CreditWrite> SetCreditAmount(sql::Database& db, long code, CreditAmount field, Currency value,
+                                    const std::optional<CreditRow>& shown = std::nullopt);
 // The row's date. Refused BadDate for a date that is not valid.
-Result<CreditWrite> SetCreditDate(sql::Database& db, long code, const QDate& date);
+Result<CreditWrite> SetCreditDate(sql::Database& db, long code, const QDate& date,
+                                  const std::optional<CreditRow>& shown = std::nullopt);
 // The row's customer: TOTAL moves from the old customer to the new one, which must exist
 // (refused ClientUnknown otherwise).
-Result<CreditWrite> SetCreditClient(sql::Database& db, long code, const QString& clientCode);
+Result<CreditWrite> SetCreditClient(sql::Database& db, long code, const QString& clientCode,
+                                    const std::optional<CreditRow>& shown = std::nullopt);
 // The row's texts, refused TooLong beyond their width.
 enum class CreditText { Detail, Memo };
-Result<CreditWrite> SetCreditText(sql::Database& db, long code, CreditText field, const QString& text);
+Result<CreditWrite> SetCreditText(sql::Database& db, long code, CreditText field, const QString& text,
+                                  const std::optional<CreditRow>& shown = std::nullopt);
 
 // Deletes credit row code and lowers its customer's balance by its TOTAL, in one transaction.
-// Refused: NoCreditKey, CreditGone.
-DoneResult DeleteCredit(sql::Database& db, long code);
+// Refused: NoCreditKey, CreditGone, RowChanged (a shown row that no longer stands as shown).
+DoneResult DeleteCredit(sql::Database& db, long code, const std::optional<CreditRow>& shown = std::nullopt);
 
 // The credit dialog's amount rule: above 0 and at most what remains to pay. Refused NoAmount /
 // OverDue (subject: the remaining amount as "#,##0").

@@ -142,6 +142,8 @@ void CreditBookWindow::RefreshSheet() {
     const auto rows = LoadCreditRows(m_db, dateBar->text(0), dateBar->text(1), txtClient->code());
     if (!ShowResult(rows)) return;
     const int dp = appState().gDecimalPlaces;
+    m_shown.clear();
+    for (const CreditRow& c : *rows) m_shown[c.code] = c;
     FillListRows(*spList, *rows, [&](int r, const CreditRow& c) {
         SetRowTexts(*spList, r, cCode,
                     {QString::number(c.code), c.date, c.clientCode, c.clientName, c.detail,
@@ -269,6 +271,15 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
                 return;
             }
             spList->SetText(cCode, row, QString::number(*booked));
+            m_shown[*booked] = CreditRow{.code = *booked,
+                                         .date = rec.creditDate,
+                                         .clientCode = rec.clientCode,
+                                         .clientName = spList->GetText(cName, row),
+                                         .detail = rec.detail,
+                                         .price = rec.price,
+                                         .dc = rec.dc,
+                                         .total = rec.total,
+                                         .memo = rec.memo};
             spList->SetText(cDc, row, QStringLiteral("0"));
             spList->SetText(cTotal, row, QStringLiteral("0"));
             AddEntryRow();
@@ -282,28 +293,56 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
     // A typed figure leaves its cell before any box is shown, so a refused one never stands in the
     // row (nor in the sums) while the box is up.
     if (col == cPrice || col == cDc) restore(e);
-    const std::optional<CreditWrite> written = writeCell(GetRowCode(row), col, row, text);
-    if (!written) {
+    const long code = GetRowCode(row);
+    const std::optional<Result<CreditWrite>> result = writeCell(code, col, row, text);
+    if (!result || !told(*result)) {
+        // A reload has put every row back as stored.
+        if (result && result->refused() && result->refusal().reason == Refusal::RowChanged) return;
         restore(e);
         return;
     }
+    const CreditWrite& written = **result;
+    m_shown[code] = CreditRow{.code = code,
+                              .date = written.date,
+                              .clientCode = written.clientCode,
+                              .clientName = spList->GetText(cName, row),
+                              .detail = written.detail,
+                              .price = written.price,
+                              .dc = written.dc,
+                              .total = written.total,
+                              .memo = written.memo};
     // The stored figures back into the row.
     if (col == cPrice || col == cDc) {
-        spList->SetText(cPrice, row, written->price.toPlainString());
-        spList->SetText(cDc, row, written->dc.toPlainString());
+        spList->SetText(cPrice, row, written.price.toPlainString());
+        spList->SetText(cDc, row, written.dc.toPlainString());
     }
-    spList->SetText(cTotal, row, written->total.toPlainString());
+    spList->SetText(cTotal, row, written.total.toPlainString());
     if (col == cName || col == cPrice || col == cDc) DispClientBalance(GetRowClientCode(row));
     copySums();
 }
 
-std::optional<CreditWrite> CreditBookWindow::writeCell(long code, int col, int row, const QString& text) {
-    const auto shown = [](const Result<CreditWrite>& r) { return ShowResult(r) ? std::optional(*r) : std::nullopt; };
+CreditRow CreditBookWindow::shownRow(long code) const {
+    const auto it = m_shown.find(code);
+    if (it != m_shown.end()) return it->second;
+    CreditRow none;
+    none.code = code;
+    return none;
+}
+
+template <class T>
+bool CreditBookWindow::told(const Result<T>& r) {
+    if (ShowResult(r)) return true;
+    if (r.refused() && r.refusal().reason == Refusal::RowChanged) RefreshSheet();
+    return false;
+}
+
+std::optional<Result<CreditWrite>> CreditBookWindow::writeCell(long code, int col, int row, const QString& text) {
+    const CreditRow shown = shownRow(code);
     switch (col) {
-    case cDate: return shown(SetCreditDate(m_db, code, QDate::fromString(text, QStringLiteral("yyyy-MM-dd"))));
-    case cName: return shown(SetCreditClient(m_db, code, GetRowClientCode(row)));
-    case cDetail: return shown(SetCreditText(m_db, code, CreditText::Detail, text));
-    case cMemo: return shown(SetCreditText(m_db, code, CreditText::Memo, text));
+    case cDate: return SetCreditDate(m_db, code, QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), shown);
+    case cName: return SetCreditClient(m_db, code, GetRowClientCode(row), shown);
+    case cDetail: return SetCreditText(m_db, code, CreditText::Detail, text, shown);
+    case cMemo: return SetCreditText(m_db, code, CreditText::Memo, text, shown);
     case cPrice:
     case cDc: {
         QString why;
@@ -314,7 +353,7 @@ std::optional<CreditWrite> CreditBookWindow::writeCell(long code, int col, int r
             MsgWarn(why, QString());
             return std::nullopt;
         }
-        return shown(SetCreditAmount(m_db, code, col == cPrice ? CreditAmount::Price : CreditAmount::Dc, *amount));
+        return SetCreditAmount(m_db, code, col == cPrice ? CreditAmount::Price : CreditAmount::Dc, *amount, shown);
     }
     default: return std::nullopt;  // a column that holds no field of the row
     }
@@ -360,7 +399,8 @@ void CreditBookWindow::ActionDelete() {
         spList->setFocus();
         return;
     }
-    if (ShowResult(DeleteCredit(m_db, code))) {
+    if (told(DeleteCredit(m_db, code, shownRow(code)))) {
+        m_shown.erase(code);
         SpreadDeleteRow(*spList, -2, true, true);
         SetTotalFormulas();
     }

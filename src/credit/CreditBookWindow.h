@@ -3,8 +3,11 @@
 // or one, in an editable grid whose last row is the entry row; a totals strip under it shows the
 // sums and the balance of the current row's customer. There is no save button: a new credit is
 // booked as soon as the entry row has a date and a customer, and every changed cell of a stored
-// row is written (with the balance move it causes) when its edit ends.
+// row is written (with the balance move it causes) when its edit ends. Each write and delete names
+// the row as the book shows it: a row changed elsewhere meanwhile (or another booked under its
+// key) is refused and the book reloaded.
 #include <optional>
+#include <unordered_map>
 
 #include <QWidget>
 
@@ -68,11 +71,18 @@ private:
     // Resolves the typed customer into the row's code and name cells; true when none was taken.
     bool EditOffCol(const QString& text, int row);
     void restore(const EditEnd& e);
-    // Reads the text of a stored row's cell into its typed value and writes it; nothing when the
-    // value is refused (its box shown, after the write's transaction has ended).
-    std::optional<CreditWrite> writeCell(long code, int col, int row, const QString& text);
+    // Reads the text of a stored row's cell into its typed value and writes it: the write's result,
+    // not yet told, or nothing when the typed value is refused (its box shown).
+    std::optional<Result<CreditWrite>> writeCell(long code, int col, int row, const QString& text);
+    // The stored row of code as the book shows it; a row it never read stands for no stored one.
+    CreditRow shownRow(long code) const;
+    // Tells a refused write or delete; a row changed elsewhere reloads the book. False for a refusal.
+    template <class T>
+    bool told(const Result<T>& r);
 
     sql::Database& m_db;
+    // Each stored row as read or last written, by key: what its edits and its delete check.
+    std::unordered_map<long, CreditRow> m_shown;
     QString m_lastDate;
     bool m_activated = false;
     bool m_enter = false;

@@ -25,6 +25,8 @@ enum class Refusal {
     ClientGone,     // the customer to change was deleted meanwhile (subject: the code)
     CreditGone,     // no credit row has the key (subject: the key)
     ReceiptGone,    // no receipt has the key (subject: the key)
+    RowChanged,     // the row under the key no longer stands as the list showed it: another station
+                    // changed it, or deleted it and booked another under the same key (subject: the key)
     NoCreditKey,    // a credit key below 1
     NoReceiptKey,   // a receipt key below 1
     CodeTaken,      // the new key was found stored (subject: the key)

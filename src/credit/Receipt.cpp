@@ -12,14 +12,34 @@ struct StoredReceipt {
     Currency amount, dc;
 };
 
-Result<StoredReceipt> readReceipt(sql::Database& db, long code, const QString& sentence) {
-    static const QString q = QStringLiteral("SELECT TCODE, Amount, DC FROM Receive WHERE CODE = ?");
+// The stored receipt of code; RowChanged when the one shown no longer stands under the key as shown.
+Result<StoredReceipt> readReceipt(sql::Database& db, long code, const QString& sentence,
+                                  const std::optional<ReceiptRow>& shown) {
+    static const QString q =
+        QStringLiteral("SELECT TCODE, Amount, DC, ReceiveDate, BIGO FROM Receive WHERE CODE = ?");
     sql::Snapshot rs;
     if (!rs.load(db, q, {static_cast<qlonglong>(code)})) return creditFailure(db, sentence, q);
     if (rs.RecordCount() == 0) return Refused(Refusal::ReceiptGone, QString::number(code));
-    return StoredReceipt{sql::toText(rs.field(0)), sql::toCurrency(rs.field(1)), sql::toCurrency(rs.field(2))};
+    Receipt stored;
+    stored.fldCode = code;
+    stored.fldClientCode = sql::toText(rs.field(0));
+    stored.fldAmount = sql::toCurrency(rs.field(1));
+    stored.fldDC = sql::toCurrency(rs.field(2));
+    stored.fldReceiveDate = sql::toText(rs.field(3));
+    stored.fldMemo = sql::toText(rs.field(4));
+    if (shown && !StandsAsShown(stored, *shown)) return Refused(Refusal::RowChanged, QString::number(code));
+    return StoredReceipt{stored.fldClientCode, stored.fldAmount, stored.fldDC};
 }
 }  // namespace
+
+ReceiptRow RowOfReceipt(const Receipt& r, const QString& clientName) {
+    return ReceiptRow{r.fldCode, r.fldReceiveDate, clientName, r.fldAmount, r.fldDC, r.fldMemo, r.fldClientCode};
+}
+
+bool StandsAsShown(const Receipt& r, const ReceiptRow& shown) {
+    return r.fldCode == shown.code && r.fldReceiveDate == shown.date && r.fldClientCode == shown.clientCode &&
+           r.fldAmount == shown.amount && r.fldDC == shown.dc && r.fldMemo == shown.memo;
+}
 
 void Receipt::ClearField() {
     fldCode = -1;
@@ -30,7 +50,7 @@ void Receipt::ClearField() {
     fldMemo.clear();
 }
 
-DoneResult Receipt::Save(sql::Database& db, bool bNew) {
+DoneResult Receipt::Save(sql::Database& db, bool bNew, const std::optional<ReceiptRow>& shown) {
     if (fldClientCode.trimmed().isEmpty()) return Refused(Refusal::NoClient);
     if (!QDate::fromString(fldReceiveDate, QStringLiteral("yyyy-MM-dd")).isValid())
         return Refused(Refusal::BadDate, fldReceiveDate);
@@ -56,7 +76,7 @@ DoneResult Receipt::Save(sql::Database& db, bool bNew) {
                      {static_cast<qlonglong>(key), fldReceiveDate, fldClientCode, money(fldAmount), money(fldDC), fldMemo}))
             return creditFailure(db, kSaveFailed);
     } else {
-        auto stored = readReceipt(db, key, kSaveFailed);
+        auto stored = readReceipt(db, key, kSaveFailed, shown);
         if (!stored) return stored.refused() ? DoneResult(stored.refusal()) : stored.failure();
         const Result<Currency> old = AmountSum(stored->clientCode, {stored->amount, stored->dc});
         if (!old) return old.refusal();
@@ -76,11 +96,11 @@ DoneResult Receipt::Save(sql::Database& db, bool bNew) {
     return Done{};
 }
 
-DoneResult Receipt::Delete(sql::Database& db) {
+DoneResult Receipt::Delete(sql::Database& db, const std::optional<ReceiptRow>& shown) {
     if (fldCode < 1) return Refused(Refusal::NoReceiptKey);
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kDeleteFailed);
-    auto stored = readReceipt(db, fldCode, kDeleteFailed);
+    auto stored = readReceipt(db, fldCode, kDeleteFailed, shown);
     if (!stored) return stored.refused() ? DoneResult(stored.refusal()) : stored.failure();
     const Result<Currency> old = AmountSum(stored->clientCode, {stored->amount, stored->dc});
     if (!old) return old.refusal();
@@ -114,7 +134,7 @@ Outcome<bool> Receipt::Find(sql::Database& db) {
 Outcome<std::vector<ReceiptRow>> LoadReceiptRows(sql::Database& db, const QString& from, const QString& to,
                                                  const QString& clientCode) {
     QString q = QStringLiteral(
-        "SELECT Receive.CODE, ReceiveDate, Client.Name, Amount, DC, Receive.BIGO"
+        "SELECT Receive.CODE, ReceiveDate, Client.Name, Amount, DC, Receive.BIGO, Receive.TCODE"
         " FROM Receive LEFT JOIN Client ON Receive.TCODE = Client.CODE WHERE ReceiveDate BETWEEN ? AND ?");
     sql::Params p{from, to};
     if (!clientCode.isEmpty()) {
@@ -124,7 +144,7 @@ Outcome<std::vector<ReceiptRow>> LoadReceiptRows(sql::Database& db, const QStrin
     q += QStringLiteral(" ORDER BY ReceiveDate, Receive.CODE");
     return step::loadRows<ReceiptRow>(db, q, p, [](const auto& r) {
         return ReceiptRow{static_cast<long>(sql::toInt64(r[0])), sql::toText(r[1]), sql::toText(r[2]),
-                          sql::toCurrency(r[3]), sql::toCurrency(r[4]), sql::toText(r[5])};
+                          sql::toCurrency(r[3]), sql::toCurrency(r[4]), sql::toText(r[5]), sql::toText(r[6])};
     });
 }
 

@@ -2,6 +2,7 @@
 // A receipt from a credit customer (record class Receipt, one row of Receive in the credit
 // database) and the receipts list. Saving or deleting a receipt moves the customer's receivable by
 // amount + discount in the same transaction as the row. Nothing here shows a box.
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -9,6 +10,15 @@
 #include "credit/CreditDb.h"
 
 namespace pel::credit {
+
+// One line of the receipts list.
+struct ReceiptRow {
+    long code = 0;
+    QString date, clientName;
+    Currency amount, dc;
+    QString memo;
+    QString clientCode;  // read with the line, not shown: the customer the line is about
+};
 
 class Receipt {
 public:
@@ -30,12 +40,14 @@ public:
     // customer moves by the difference. Refused before anything is written: NoClient (a customer
     // never looked up), ClientUnknown, BadDate, TooLong, ReceiptGone (rewrite of a deleted receipt),
     // OutOfRange (amount + discount or a balance past the money range, or an amount that its
-    // column would not give back as written).
-    DoneResult Save(sql::Database& db, bool bNew);
+    // column would not give back as written). Keys come back (highest + 1 after the last receipt
+    // was deleted): a rewrite given the receipt as the screen showed it (shown) is refused
+    // RowChanged, with nothing written, unless that receipt still stands under the key as shown.
+    DoneResult Save(sql::Database& db, bool bNew, const std::optional<ReceiptRow>& shown = std::nullopt);
 
     // Deletes the receipt of fldCode and gives its amount + discount back. Refused: NoReceiptKey
-    // (key below 1), ReceiptGone.
-    DoneResult Delete(sql::Database& db);
+    // (key below 1), ReceiptGone, RowChanged (shown no longer stands as shown, as for Save).
+    DoneResult Delete(sql::Database& db, const std::optional<ReceiptRow>& shown = std::nullopt);
 
     // Loads the receipt of fldCode; false when there is none (the object is left as it was).
     Outcome<bool> Find(sql::Database& db);
@@ -46,13 +58,11 @@ public:
 // stored as it is. The receipt dialog's 잔액 shows it.
 std::optional<Currency> BalanceAfterReceipt(Currency before, Currency amount, Currency dc);
 
-// One line of the receipts list.
-struct ReceiptRow {
-    long code = 0;
-    QString date, clientName;
-    Currency amount, dc;
-    QString memo;
-};
+
+// The line of a receipt as found or saved (the customer's name given).
+ReceiptRow RowOfReceipt(const Receipt& r, const QString& clientName = QString());
+// Whether the receipt r (as stored) still is the one shown: key, date, customer, amounts and memo.
+bool StandsAsShown(const Receipt& r, const ReceiptRow& shown);
 // The receipts dated from..to (both ends included), of one customer when clientCode is not empty,
 // by date then key; a customer that no longer exists gives an empty name.
 Outcome<std::vector<ReceiptRow>> LoadReceiptRows(sql::Database& db, const QString& from, const QString& to,

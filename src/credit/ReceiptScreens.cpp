@@ -173,14 +173,19 @@ void ReceiptDialog::CalcBalanceAfter() {
     if (!after && HCTxtBalanceNow->isVisibleTo(this)) MsgWarn(BalanceRangeText(), QString());
 }
 
-void ReceiptDialog::setCCode(long code) {
+bool ReceiptDialog::setCCode(long code, const std::optional<ReceiptRow>& shown) {
     ChkContinueAdd->setChecked(false);
     ChkContinueAdd->hide();
     for (QWidget* w : {static_cast<QWidget*>(HCTxtBalancePrev), static_cast<QWidget*>(HCTxtBalanceNow),
                        static_cast<QWidget*>(lblPrev), static_cast<QWidget*>(lblNow)})
         w->hide();
     m_rec.fldCode = code;
-    if (!ShowFound(m_rec.Find(m_db))) return;
+    if (!ShowFound(m_rec.Find(m_db))) return true;
+    if (shown && !StandsAsShown(m_rec, *shown)) {
+        ShowRefusal(Refused(Refusal::RowChanged, QString::number(code)));
+        return false;
+    }
+    m_loaded = RowOfReceipt(m_rec);
     txtDate->setText(m_rec.fldReceiveDate);
     setClientID(m_rec.fldClientCode);
     HCTxtReceive->setText(AmountText(m_rec.fldAmount));
@@ -188,6 +193,7 @@ void ReceiptDialog::setCCode(long code) {
     m_putReceive = HCTxtReceive->text();
     m_putDC = HCTxtDC->text();
     HCTxtMemo->setText(m_rec.fldMemo);
+    return true;
 }
 
 bool ReceiptDialog::checkDate() {
@@ -225,7 +231,16 @@ void ReceiptDialog::save() {
     m_rec.fldAmount = *amount;
     m_rec.fldDC = *dc;
     m_rec.fldMemo = HCTxtMemo->text();
-    if (!ShowResult(m_rec.Save(m_db, m_mode == 1))) return;
+    const DoneResult saved = m_rec.Save(m_db, m_mode == 1, m_mode == 1 ? std::nullopt : m_loaded);
+    if (!ShowResult(saved)) {
+        // The receipt loaded is gone from under its key: nothing here can be saved any more.
+        if (saved.refused() && saved.refusal().reason == Refusal::RowChanged) {
+            m_changedElsewhere = true;
+            reject();
+        }
+        return;
+    }
+    if (m_mode != 1) m_loaded = RowOfReceipt(m_rec);
     if (m_sink) m_sink->LinkUpdateReceive(m_rec, NamePart(txtClient->text()), m_mode == 1);
     ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500, 1, kFloatCyan);
     if (!ChkContinueAdd->isChecked()) {
@@ -286,12 +301,25 @@ std::optional<std::vector<EntryListWindow::Entry>> ReceiptListWindow::loadEntrie
     if (!ShowResult(rows)) return std::nullopt;
     std::vector<Entry> out;
     out.reserve(rows->size());
-    for (const ReceiptRow& r : *rows) out.push_back({r.code, r.date, r.clientName, r.amount, r.dc, r.memo});
+    m_shown.clear();
+    for (const ReceiptRow& r : *rows) {
+        out.push_back({r.code, r.date, r.clientName, r.amount, r.dc, r.memo});
+        m_shown[r.code] = r;
+    }
     return out;
 }
 
 void ReceiptListWindow::LinkUpdateReceive(const Receipt& r, const QString& clientName, bool bAdd) {
+    m_shown[r.fldCode] = RowOfReceipt(r, clientName);
     putEntry({r.fldCode, r.fldReceiveDate, clientName, r.fldAmount, r.fldDC, r.fldMemo}, bAdd);
+}
+
+ReceiptRow ReceiptListWindow::shownRow(long code) const {
+    const auto it = m_shown.find(code);
+    if (it != m_shown.end()) return it->second;
+    ReceiptRow none;
+    none.code = code;
+    return none;
 }
 
 void ReceiptListWindow::ActionAdd() {
@@ -306,15 +334,26 @@ void ReceiptListWindow::ActionAdd() {
 void ReceiptListWindow::editEntry(long code) {
     ReceiptDialog dlg(m_db, this);
     dlg.setMode(2);
-    dlg.setCCode(code);
+    // A receipt no longer as the list shows it is not opened; the list is read again.
+    if (!dlg.setCCode(code, shownRow(code))) {
+        RefreshSheet();
+        return;
+    }
     dlg.setCallForm(this);
     runModal(dlg);
+    if (dlg.changedElsewhere()) RefreshSheet();
 }
 
 bool ReceiptListWindow::deleteEntry(long code) {
     Receipt r;
     r.fldCode = code;
-    return ShowResult(r.Delete(m_db));
+    const DoneResult done = r.Delete(m_db, shownRow(code));
+    if (ShowResult(done)) {
+        m_shown.erase(code);
+        return true;
+    }
+    if (done.refused() && done.refusal().reason == Refusal::RowChanged) RefreshSheet();
+    return false;
 }
 
 }  // namespace pel::credit

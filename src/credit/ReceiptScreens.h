@@ -2,6 +2,9 @@
 // The receipt dialog (form FrmReceiveSub, "입금등록"), which adds or edits one receipt and shows the
 // customer's receivable before and after it, and the receipts list (form FrmReceiveList, "수금현황")
 // with its totals row.
+#include <optional>
+#include <unordered_map>
+
 #include <QDialog>
 #include <QWidget>
 
@@ -42,8 +45,12 @@ public:
     void setClientID(const QString& code);
     void setCallForm(ReceiveListSink* sink) { m_sink = sink; }
     long CCode() const { return m_rec.fldCode; }
-    // Loads a stored receipt for editing: the balance boxes and the continue box are hidden.
-    void setCCode(long code);
+    // Loads a stored receipt for editing: the balance boxes and the continue box are hidden. Given
+    // the receipt as a list showed it, false (after the box) when the one stored under the key is
+    // no longer that: the dialog is then not to be opened. Its save rewrites only the receipt loaded.
+    bool setCCode(long code, const std::optional<ReceiptRow>& shown = std::nullopt);
+    // The receipt loaded for editing was changed elsewhere: its save was refused and the dialog closed.
+    bool changedElsewhere() const { return m_changedElsewhere; }
 
     void save();
     void showList();
@@ -75,6 +82,8 @@ private:
 
     sql::Database& m_db;
     Receipt m_rec;
+    std::optional<ReceiptRow> m_loaded;  // the receipt as loaded for editing
+    bool m_changedElsewhere = false;
     int m_mode = 0;
     ReceiveListSink* m_sink = nullptr;
     // The stored figures the dialog put into the amount boxes (the receivable proposed, the receipt
@@ -100,7 +109,12 @@ protected:
     bool deleteEntry(long code) override;
 
 private:
+    // The receipt of code as the list shows it; one it never read stands for no stored one.
+    ReceiptRow shownRow(long code) const;
+
     sql::Database& m_db;
+    // Each receipt as read or last saved, by key: what its edit and its delete check.
+    std::unordered_map<long, ReceiptRow> m_shown;
 };
 
 }  // namespace credit

@@ -1,0 +1,373 @@
+// The credit book and the receipts list write only the row they showed. Keys come back (highest + 1
+// after the last row was deleted), so another station can delete the row a list shows and book
+// another under its key; an edit or delete of the row as shown is then refused, nothing is written,
+// and the list reloads. The other station is a second connection on the same files.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/CodeBox.h"
+#include "credit/CreditBook.h"
+#include "credit/CreditBookWindow.h"
+#include "credit/CreditMessages.h"
+#include "credit/CreditScreens.h"
+#include "credit/Receipt.h"
+#include "credit/ReceiptScreens.h"
+#include "platform/ModalRunner.h"
+#include "platform/Spread.h"
+#include "support/LockProbe.h"
+#include "support/SpreadDriver.h"
+#include "support/TableDump.h"
+#include "CreditFixture.h"
+
+using namespace pel;
+using namespace pel::credit;
+using pel::test::SpreadDriver;
+
+namespace {
+
+const QString kChangedElsewhere = QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
+
+class CreditRowsAsShown : public test::CreditDb {
+protected:
+    void SetUp() override {
+        test::CreditDb::SetUp();
+        if (HasFatalFailure()) return;
+        RegisterCreditScreens();
+        addClient("000001", "김철수");
+        addClient("000002", "박영희");
+        addClient("000003", "이민호");
+        ASSERT_TRUE(other.open(creditFile()));
+    }
+    void TearDown() override {
+        setModalHandler({});
+        EXPECT_EQ(takeModalLeftOpen(), 0);
+        other.close();
+        test::CreditDb::TearDown();
+    }
+    // A credit booked on db for the customer; its key.
+    long bookOn(sql::Database& db, const QString& client, long long price, const QString& detail = QString()) {
+        CreditRecord r;
+        r.creditDate = "2026-03-14";
+        r.clientCode = client;
+        r.detail = detail;
+        r.price = r.total = Currency::fromWhole(price);
+        const auto booked = AddCredit(db, r);
+        EXPECT_TRUE(booked.ok());
+        return booked.ok() ? *booked : 0;
+    }
+    // A receipt saved on db for the customer; its key.
+    long receiveOn(sql::Database& db, const QString& client, long long amount) {
+        Receipt r;
+        r.fldReceiveDate = "2026-03-14";
+        r.fldClientCode = client;
+        r.fldAmount = Currency::fromWhole(amount);
+        EXPECT_TRUE(r.Save(db, true).ok());
+        return r.fldCode;
+    }
+    // The credit row of code as the book lists it.
+    CreditRow listed(long code) {
+        const auto rows = LoadCreditRows(gDBCredit, "2000-01-01", "2999-12-31", QString());
+        EXPECT_TRUE(rows.ok());
+        for (const CreditRow& r : *rows)
+            if (r.code == code) return r;
+        ADD_FAILURE() << "no credit row " << code;
+        return {};
+    }
+    ReceiptRow listedReceipt(long code) {
+        const auto rows = LoadReceiptRows(gDBCredit, "2000-01-01", "2999-12-31", QString());
+        EXPECT_TRUE(rows.ok());
+        for (const ReceiptRow& r : *rows)
+            if (r.code == code) return r;
+        ADD_FAILURE() << "no receipt " << code;
+        return {};
+    }
+
+    sql::Database other;  // the other station
+};
+
+template <class T>
+std::optional<Refusal> refusalIn(const Result<T>& r) {
+    return r.refused() ? std::optional(r.refusal().reason) : std::nullopt;
+}
+
+}  // namespace
+
+// A row that differs from the one shown in any one field, or another row under its key, takes no
+// edit and no delete: refused, nothing written. The row as shown takes them all.
+TEST_F(CreditRowsAsShown, EditsAndDeleteCheckTheRowAsShown) {
+    struct Change {
+        const char* what;
+        const char* sql;  // run by the other station on row 1 after the book read it
+    };
+    const Change changes[] = {
+        {"date", "UPDATE CREDIT SET CREDITDATE = '2026-03-15' WHERE CODE = 1"},
+        {"customer", "UPDATE CREDIT SET TCODE = '000002' WHERE CODE = 1"},
+        {"detail", "UPDATE CREDIT SET DETAIL = '김치찌개' WHERE CODE = 1"},
+        {"price", "UPDATE CREDIT SET PRICE = 5001 WHERE CODE = 1"},
+        {"discount", "UPDATE CREDIT SET DC = 1 WHERE CODE = 1"},
+        {"total", "UPDATE CREDIT SET TOTAL = 4999 WHERE CODE = 1"},
+        {"memo", "UPDATE CREDIT SET BIGO = '월말' WHERE CODE = 1"},
+    };
+    using Edit = std::function<std::optional<Refusal>(const CreditRow&)>;
+    const std::pair<const char*, Edit> edits[] = {
+        {"price", [&](const CreditRow& s) {
+             return refusalIn(SetCreditAmount(gDBCredit, 1, CreditAmount::Price, Currency::fromWhole(7000), s));
+         }},
+        {"discount", [&](const CreditRow& s) {
+             return refusalIn(SetCreditAmount(gDBCredit, 1, CreditAmount::Dc, Currency::fromWhole(500), s));
+         }},
+        {"date", [&](const CreditRow& s) { return refusalIn(SetCreditDate(gDBCredit, 1, QDate(2026, 3, 20), s)); }},
+        {"customer", [&](const CreditRow& s) { return refusalIn(SetCreditClient(gDBCredit, 1, "000002", s)); }},
+        {"detail", [&](const CreditRow& s) {
+             return refusalIn(SetCreditText(gDBCredit, 1, CreditText::Detail, "불고기", s));
+         }},
+        {"memo", [&](const CreditRow& s) { return refusalIn(SetCreditText(gDBCredit, 1, CreditText::Memo, "x", s)); }},
+        {"delete", [&](const CreditRow& s) { return refusalIn(DeleteCredit(gDBCredit, 1, s)); }},
+    };
+    for (const Change& c : changes) {
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM CREDIT"));
+        ASSERT_TRUE(gDBCredit.exec("UPDATE Client SET NowBalance = 0"));
+        ASSERT_EQ(bookOn(gDBCredit, "000001", 5000, "불고기"), 1);
+        const CreditRow shown = listed(1);
+        ASSERT_TRUE(other.exec(QString::fromUtf8(c.sql))) << c.what;
+        const QStringList before = test::Dump(gDBCredit);
+        for (const auto& [what, edit] : edits) {
+            EXPECT_EQ(edit(shown), Refusal::RowChanged) << c.what << " changed, " << what;
+            EXPECT_EQ(test::Dump(gDBCredit), before) << c.what << " changed, " << what;
+        }
+    }
+    // Unchanged elsewhere, each edit lands and the next one names the row as the last left it.
+    ASSERT_TRUE(gDBCredit.exec("DELETE FROM CREDIT"));
+    ASSERT_TRUE(gDBCredit.exec("UPDATE Client SET NowBalance = 0"));
+    ASSERT_EQ(bookOn(gDBCredit, "000001", 5000, "불고기"), 1);
+    for (const auto& [what, edit] : edits) {
+        EXPECT_EQ(edit(listed(1)), std::nullopt) << what;
+        EXPECT_EQ(unbalanced(), "") << what;
+    }
+    EXPECT_EQ(count("CREDIT"), 0);
+    EXPECT_EQ(now("000001"), 0);
+    EXPECT_EQ(now("000002"), 0);
+}
+
+// The other station deletes the book's last row and books a credit for another customer under the
+// same key. Each edit and the delete of the row the book showed are refused with the sentence,
+// after the transaction: the other customer's credit and balance stay, and the book reloads and
+// shows that credit. A row unchanged elsewhere is still edited.
+TEST_F(CreditRowsAsShown, TheBookRefusesARowBookedAnewUnderItsKey) {
+    bookOn(gDBCredit, "000001", 5000);
+    bookOn(gDBCredit, "000001", 3000);
+    CreditBookWindow f(gDBCredit);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    SpreadDriver::flush();
+    Spread& g = *f.spList;
+    ASSERT_EQ(g.MaxRows(), 3);
+    SpreadDriver d(g);
+
+    struct Act {
+        const char* what;
+        std::function<void()> run;
+        const char* asks = nullptr;  // the question before the refusal
+    };
+    const Act acts[] = {
+        {"price", [&] { d.editCell(CreditBookWindow::cPrice, 2, "7000"); }},
+        {"discount", [&] { d.editCell(CreditBookWindow::cDc, 2, "1000"); }},
+        {"memo", [&] { d.editCell(CreditBookWindow::cMemo, 2, "메모"); }},
+        {"detail", [&] { d.editCell(CreditBookWindow::cDetail, 2, "불고기"); }},
+        {"date", [&] { d.editCell(CreditBookWindow::cDate, 2, "2026-03-20"); }},
+        {"customer", [&] { d.editCell(CreditBookWindow::cName, 2, "이민"); }},
+        {"delete",
+         [&] {
+             prompts.answer(MsgAnswer::Yes);
+             d.clickCell(CreditBookWindow::cDetail, 2);
+             f.ActionDelete();
+         },
+         "선택된 외상자료를 정말로 삭제 하시겠습니까?"},
+    };
+    // The other station books each time for the customer the book's row does not show.
+    const char* clients[] = {"000002", "000001"};
+    const char* names[] = {"박영희", "김철수"};
+    int turn = 0;
+    for (const Act& a : acts) {
+        f.RefreshSheet();
+        SpreadDriver::flush();
+        const QString client = clients[turn % 2], name = names[turn % 2];
+        ++turn;
+        ASSERT_EQ(g.GetText(CreditBookWindow::cCode, 2), "2") << a.what;
+        ASSERT_NE(g.GetText(CreditBookWindow::cClient, 2), client) << a.what;
+        ASSERT_TRUE(DeleteCredit(other, 2).ok()) << a.what;
+        ASSERT_EQ(bookOn(other, client, 8000), 2) << a.what;
+        const QStringList before = test::Dump(gDBCredit);
+        const long long balances[] = {now("000001"), now("000002")};
+
+        prompts.clear();
+        if (a.asks) {
+            a.run();
+            SpreadDriver::flush();
+            EXPECT_EQ(prompts.texts().join('|'), QString::fromUtf8(a.asks) + "|" + kChangedElsewhere) << a.what;
+        } else {
+            test::LockProbe probe(creditFile());
+            a.run();
+            SpreadDriver::flush();
+            EXPECT_EQ(probe.boxes, QStringList{kChangedElsewhere.left(20)}) << a.what;
+            EXPECT_EQ(probe.boxesUnderLock(), "") << a.what;
+        }
+        EXPECT_EQ(test::Dump(gDBCredit), before) << a.what;
+        EXPECT_EQ(now("000001"), balances[0]) << a.what;
+        EXPECT_EQ(now("000002"), balances[1]) << a.what;
+        EXPECT_EQ(now("000003"), 0) << a.what;
+        // Reloaded: the row under the key is the other station's.
+        EXPECT_EQ(g.GetText(CreditBookWindow::cClient, 2), client) << a.what;
+        EXPECT_EQ(g.GetText(CreditBookWindow::cName, 2), name) << a.what;
+        EXPECT_EQ(g.GetText(CreditBookWindow::cPrice, 2), "8000") << a.what;
+        EXPECT_EQ(g.MaxRows(), 3) << a.what;
+    }
+    EXPECT_EQ(unbalanced(), "");
+
+    // Rows unchanged elsewhere (the first, and the last as reloaded) are edited and deleted.
+    prompts.clear();
+    d.editCell(CreditBookWindow::cPrice, 1, "6000");
+    SpreadDriver::flush();
+    d.editCell(CreditBookWindow::cMemo, 2, "확인");
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.texts().join('|'), "");
+    EXPECT_EQ(test::Rows(gDBCredit, "SELECT CODE, TCODE, TOTAL, BIGO FROM CREDIT ORDER BY CODE"),
+              (QStringList{"1|000001|6000|", "2|000002|8000|확인"}));
+    prompts.answer(MsgAnswer::Yes);
+    d.clickCell(CreditBookWindow::cDetail, 2);
+    f.ActionDelete();
+    SpreadDriver::flush();
+    EXPECT_EQ(count("CREDIT"), 1);
+    EXPECT_EQ(now("000002"), 0);
+    EXPECT_EQ(unbalanced(), "");
+}
+
+// A receipt that differs from the one shown in any one field takes no rewrite and no delete; the
+// one shown takes them.
+TEST_F(CreditRowsAsShown, ReceiptsCheckTheReceiptAsShown) {
+    const char* changes[][2] = {
+        {"date", "UPDATE Receive SET ReceiveDate = '2026-03-15' WHERE CODE = 1"},
+        {"customer", "UPDATE Receive SET TCODE = '000002' WHERE CODE = 1"},
+        {"amount", "UPDATE Receive SET Amount = 1001 WHERE CODE = 1"},
+        {"discount", "UPDATE Receive SET DC = 1 WHERE CODE = 1"},
+        {"memo", "UPDATE Receive SET BIGO = '월말' WHERE CODE = 1"},
+    };
+    for (const auto& [what, sql] : changes) {
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM Receive"));
+        ASSERT_EQ(receiveOn(gDBCredit, "000001", 1000), 1);
+        const ReceiptRow shown = listedReceipt(1);
+        ASSERT_TRUE(other.exec(QString::fromUtf8(sql))) << what;
+        const QStringList before = test::Dump(gDBCredit);
+        Receipt edit;
+        edit.fldCode = 1;
+        ASSERT_TRUE(edit.Find(gDBCredit).value());
+        edit.fldAmount = Currency::fromWhole(700);
+        EXPECT_EQ(refusalIn(edit.Save(gDBCredit, false, shown)), Refusal::RowChanged) << what;
+        EXPECT_EQ(refusalIn(edit.Delete(gDBCredit, shown)), Refusal::RowChanged) << what;
+        EXPECT_EQ(test::Dump(gDBCredit), before) << what;
+    }
+    ASSERT_TRUE(gDBCredit.exec("DELETE FROM Receive"));
+    ASSERT_TRUE(gDBCredit.exec("UPDATE Client SET NowBalance = 0"));
+    ASSERT_EQ(receiveOn(gDBCredit, "000001", 1000), 1);
+    Receipt edit;
+    edit.fldCode = 1;
+    ASSERT_TRUE(edit.Find(gDBCredit).value());
+    edit.fldAmount = Currency::fromWhole(700);
+    EXPECT_EQ(refusalIn(edit.Save(gDBCredit, false, listedReceipt(1))), std::nullopt);
+    EXPECT_EQ(now("000001"), -700);
+    EXPECT_EQ(refusalIn(edit.Delete(gDBCredit, listedReceipt(1))), std::nullopt);
+    EXPECT_EQ(now("000001"), 0);
+    EXPECT_EQ(unbalanced(), "");
+}
+
+// The other station deletes the list's last receipt and saves one for another customer under the
+// same key: 수정 opens no dialog, 삭제 deletes nothing, each says so and the list reloads. A receipt
+// replaced while its dialog is open is not saved; the dialog closes and the list reloads. A receipt
+// unchanged elsewhere is corrected.
+TEST_F(CreditRowsAsShown, TheReceiptsListRefusesAReceiptSavedAnewUnderItsKey) {
+    receiveOn(gDBCredit, "000001", 1000);
+    receiveOn(gDBCredit, "000001", 2000);
+    ReceiptListWindow list(gDBCredit);
+    list.show();
+    SpreadDriver::flush();
+    Spread& g = *list.spList;
+    ASSERT_EQ(g.MaxRows(), 3);  // two receipts and the totals row
+    int dialogs = 0;
+    setModalHandler([&](QDialog& d) {
+        ++dialogs;
+        d.reject();
+    });
+    // The other station replaces receipt 2 with one for client.
+    const auto replace = [&](const QString& client, long long amount) {
+        Receipt gone;
+        gone.fldCode = 2;
+        ASSERT_TRUE(gone.Delete(other).ok());
+        ASSERT_EQ(receiveOn(other, client, amount), 2);
+    };
+
+    replace("000002", 5000);
+    QStringList before = test::Dump(gDBCredit);
+    prompts.clear();
+    SpreadDriver(g).clickCell(ReceiptListWindow::cName, 2);
+    list.btnEdit->click();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(prompts.texts().join('|'), kChangedElsewhere);
+    EXPECT_EQ(g.GetText(ReceiptListWindow::cName, 2), "박영희");
+    EXPECT_EQ(test::Dump(gDBCredit), before);
+
+    replace("000003", 6000);
+    before = test::Dump(gDBCredit);
+    prompts.clear();
+    prompts.answer(MsgAnswer::Yes);
+    SpreadDriver(g).clickCell(ReceiptListWindow::cName, 2);
+    list.btnDelete->click();
+    EXPECT_EQ(prompts.texts().join('|'), "선택된 수금자료를 정말로 삭제 하시겠습니까?|" + kChangedElsewhere);
+    EXPECT_EQ(test::Dump(gDBCredit), before);
+    EXPECT_EQ(now("000003"), -6000);
+    EXPECT_EQ(g.GetText(ReceiptListWindow::cName, 2), "이민호");
+    EXPECT_EQ(g.MaxRows(), 3);
+
+    // Opened as shown, replaced while the dialog is up: its save is refused and it closes.
+    setModalHandler([&](QDialog& d) {
+        ++dialogs;
+        auto& dlg = dynamic_cast<ReceiptDialog&>(d);
+        EXPECT_EQ(dlg.txtClient->code(), "000003");
+        replace("000002", 7000);
+        before = test::Dump(gDBCredit);
+        dlg.HCTxtReceive->setText("100");
+        dlg.btnSave->click();
+        EXPECT_FALSE(dlg.isVisible());
+    });
+    prompts.clear();
+    SpreadDriver(g).clickCell(ReceiptListWindow::cName, 2);
+    list.btnEdit->click();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(prompts.texts().join('|'), kChangedElsewhere);
+    EXPECT_EQ(test::Dump(gDBCredit), before);
+    EXPECT_EQ(now("000002"), -7000);
+    EXPECT_EQ(g.GetText(ReceiptListWindow::cName, 2), "박영희");
+
+    // Unchanged elsewhere: corrected, then deleted.
+    setModalHandler([&](QDialog& d) {
+        auto& dlg = dynamic_cast<ReceiptDialog&>(d);
+        dlg.HCTxtReceive->setText("6500");
+        dlg.btnSave->click();
+    });
+    prompts.clear();
+    SpreadDriver(g).clickCell(ReceiptListWindow::cName, 2);
+    list.btnEdit->click();
+    EXPECT_EQ(now("000002"), -6500);
+    prompts.answer(MsgAnswer::Yes);
+    SpreadDriver(g).clickCell(ReceiptListWindow::cName, 2);
+    list.btnDelete->click();
+    EXPECT_EQ(now("000002"), 0);
+    EXPECT_EQ(count("Receive"), 1);
+    EXPECT_EQ(prompts.texts().join('|'), "선택된 수금자료를 정말로 삭제 하시겠습니까?");
+    EXPECT_EQ(unbalanced(), "");
+}
