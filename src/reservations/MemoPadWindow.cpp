@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
@@ -145,6 +146,16 @@ bool MemoPadWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 namespace {
+// The folder as a shell takes it when the command is copied: a path with a blank or a shell
+// character is quoted, so the command names that one folder.
+QString ShellWord(const QString& text) {
+    static const QRegularExpression plain(QStringLiteral("^[^\\s'\"`$&|;<>()*?\\[\\]#~!{}\\\\]+$"));
+    if (plain.match(text).hasMatch()) return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("'"), QStringLiteral("'\\''"));
+    return QStringLiteral("'") + quoted + QStringLiteral("'");
+}
+
 QString MissingMemoText(const QString& path) {
     QString text = path + QStringLiteral(" 파일을 찾을 수 없습니다.");
     // A lost memo file of the data folder is laid down again, empty, by the installation tool,
@@ -153,7 +164,7 @@ QString MissingMemoText(const QString& path) {
     if (file.fileName() == QString::fromLatin1(initdb::kMemoFile) &&
         QFileInfo(file.absolutePath()) == QFileInfo(appState().gDBPath))
         text += QStringLiteral("\r\n다음 명령으로 빈 메모장 파일을 다시 만드십시오:\r\npelmora-initdb ") +
-                QDir::toNativeSeparators(file.absolutePath());
+                ShellWord(QDir::toNativeSeparators(file.absolutePath()));
     return text;
 }
 }  // namespace

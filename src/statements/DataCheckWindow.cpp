@@ -4,6 +4,7 @@
 #include <climits>
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -67,10 +68,19 @@ DataCheckWindow::~DataCheckWindow() {
 bool DataCheckWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && m_bAutoStart) {
         m_bAutoStart = false;
-        // After the activation has been handled: the run shows boxes and may close the window.
-        QTimer::singleShot(0, this, &DataCheckWindow::Run);
+        // After the activation has been handled, and once the window is on the screen: the run's
+        // boxes open centred on it, so its place must be the one the screen shows.
+        QTimer::singleShot(0, this, &DataCheckWindow::runOncePlaced);
     }
     return QWidget::event(e);
+}
+
+void DataCheckWindow::runOncePlaced() {
+    // What the window system has said meanwhile (where the window now lies among it) is taken in
+    // before the run: its boxes are centred on the place Qt holds for the window.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (isVisible()) Run();
 }
 
 void DataCheckWindow::step() {

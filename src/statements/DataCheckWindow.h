@@ -46,6 +46,8 @@ private:
     void step();
     statements::Connections m_books;
     QPointer<DataCheckReportWindow> m_report;
+    // The run of the first activation, once the window has its place.
+    void runOncePlaced();
     bool m_bAutoStart = true;
     long long m_done = 0, m_max = 0;
     int m_shownPercent = -1;

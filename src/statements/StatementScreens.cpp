@@ -45,13 +45,17 @@ void RegisterStatementScreens() {
     registerMainBookChild<CollectionListWindow>();
     registerMainBookChild<SalesListWindow>();
 
-    // A window of its own; it checks by itself when it is first activated.
+    // A window of its own; it checks by itself when it is first activated. It is placed before it
+    // is shown: moved once shown, it would reach its place only when the window manager answers,
+    // and a run starting before that would centre its box on where the window was first put.
     static QPointer<DataCheckWindow> verify;
     registerScreen(QString::fromLatin1(DataCheckWindow::kFormName), [] {
         const bool fresh = !verify;
-        if (fresh) verify = new DataCheckWindow(programConnections());
+        if (fresh) {
+            verify = new DataCheckWindow(programConnections());
+            CenterForm(verify.data(), true);
+        }
         verify->show();
-        if (fresh) CenterForm(verify.data(), true);
         verify->raise();
         verify->activateWindow();
     });

@@ -237,3 +237,38 @@ TEST_F(Memo, TheMapButtonOpensOnePadOrSaysTheFileIsMissing) {
 
 }  // namespace
 }  // namespace pel::test
+
+namespace pel::test {
+namespace {
+
+// The command that lays a lost memo file down again is copied into a shell as it stands: a data
+// folder with a blank or a quote in its path is quoted, so the command names that one folder.
+TEST_F(Memo, TheRepairCommandQuotesAFolderAShellWouldSplit) {
+    const QString saved = appState().gDBPath;
+    struct Case {
+        const char* folder;
+        const char* word;  // how the folder stands in the command
+    };
+    const Case cases[] = {
+        {"가게 자료", "'%1'"},
+        {"사장's 자료", "'%1'"},  // the quote closed, escaped and reopened
+        {"가게자료", "%1"},       // nothing to quote
+    };
+    const QString base = QFileInfo(memoPath()).absolutePath();
+    for (const Case& c : cases) {
+        const QString folder = base + u8("/") + u8(c.folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        appState().gDBPath = folder;
+        prompts.clear();
+        OpenMemoPad();
+        ASSERT_EQ(prompts.count(), 1u) << c.folder;
+        QString word = u8(c.word).arg(folder);
+        if (word.startsWith(u8("'"))) word = u8("'") + QString(folder).replace(u8("'"), u8("'\\''")) + u8("'");
+        EXPECT_TRUE(prompts.last().text.endsWith(u8("\r\npelmora-initdb ") + word))
+            << prompts.last().text.toStdString();
+    }
+    appState().gDBPath = saved;
+}
+
+}  // namespace
+}  // namespace pel::test
