@@ -12,17 +12,36 @@ struct StoredPayment {
     std::optional<Currency> weight;  // amount + DC as stored; none past the money range
 };
 
-// The stored supplier and amounts of one payment, or no value when the key has no row.
-Outcome<std::optional<StoredPayment>> readStored(sql::Database& db, int code, const QString& firstLine) {
+// The stored supplier and amounts of one payment, or no value when the key has no row; changed
+// set when shown is given and no longer stands under the key as shown.
+Outcome<std::optional<StoredPayment>> readStored(sql::Database& db, int code, const QString& firstLine,
+                                                 const std::optional<PaymentRow>& shown, bool& changed) {
     sql::Snapshot rs;
-    if (!rs.load(db, QStringLiteral("SELECT TCode, Amount, DC FROM Pay WHERE CODE = ?"), {code}))
+    if (!rs.load(db, QStringLiteral("SELECT TCode, Amount, DC, PayDate, Bigo FROM Pay WHERE CODE = ?"), {code}))
         return errorBoxFailure(db, firstLine);
     if (rs.RecordCount() == 0) return std::optional<StoredPayment>();
     const auto& r = rs.row(0);
+    SupplierPayment stored;
+    stored.fldCode = code;
+    stored.fldClientCode = sql::toText(r[0]);
+    stored.fldAmount = sql::toCurrency(r[1]);
+    stored.fldDC = sql::toCurrency(r[2]);
+    stored.fldPaymentDate = sql::toText(r[3]);
+    stored.fldMemo = sql::toText(r[4]);
+    changed = shown && !StandsAsShown(stored, *shown);
     return std::optional<StoredPayment>(
-        StoredPayment{sql::toText(r[0]), PaymentWeight(sql::toCurrency(r[1]), sql::toCurrency(r[2]))});
+        StoredPayment{stored.fldClientCode, PaymentWeight(stored.fldAmount, stored.fldDC)});
 }
 }  // namespace
+
+PaymentRow RowOfPayment(const SupplierPayment& p, const QString& supplierName) {
+    return PaymentRow{p.fldCode, p.fldPaymentDate, supplierName, p.fldAmount, p.fldDC, p.fldMemo, p.fldClientCode};
+}
+
+bool StandsAsShown(const SupplierPayment& p, const PaymentRow& shown) {
+    return p.fldCode == shown.code && p.fldPaymentDate == shown.payDate && p.fldClientCode == shown.supplierCode &&
+           p.fldAmount == shown.amount && p.fldDC == shown.dc && p.fldMemo == shown.memo;
+}
 
 void SupplierPayment::ClearField() {
     fldCode = -1;
@@ -33,7 +52,7 @@ void SupplierPayment::ClearField() {
     fldMemo.clear();
 }
 
-DoneResult SupplierPayment::Save(sql::Database& db, bool bNew) {
+DoneResult SupplierPayment::Save(sql::Database& db, bool bNew, const std::optional<PaymentRow>& shown) {
     if (!bNew && fldCode == -1) return Refused{Refusal::NoPaymentCode};
     sql::Transaction tr(db);
     if (!tr.active()) return errorBoxFailure(db, kSaveError);
@@ -49,9 +68,11 @@ DoneResult SupplierPayment::Save(sql::Database& db, bool bNew) {
         key = static_cast<int>(sql::toInt64(*top));
         if (key < 1) return Refused{Refusal::NoPaymentCode};
     } else {
-        const auto stored = readStored(db, key, kSaveError);
+        bool changed = false;
+        const auto stored = readStored(db, key, kSaveError, shown, changed);
         if (!stored) return stored.failure();
         if (!stored->has_value()) return Refused{Refusal::PaymentGone, QString::number(key)};
+        if (changed) return Refused{Refusal::RowChanged, QString::number(key)};
         const StoredPayment& old = **stored;
         if (!old.weight) return Refused{Refusal::PayableOutOfRange, old.tcode};
         if (old.tcode != fldClientCode) {
@@ -80,13 +101,15 @@ DoneResult SupplierPayment::Save(sql::Database& db, bool bNew) {
     return Done{};
 }
 
-DoneResult SupplierPayment::Delete(sql::Database& db) {
+DoneResult SupplierPayment::Delete(sql::Database& db, const std::optional<PaymentRow>& shown) {
     if (fldCode < 1) return Refused{Refusal::BadPaymentCode};
     sql::Transaction tr(db);
     if (!tr.active()) return errorBoxFailure(db, kDeleteError);
-    const auto stored = readStored(db, fldCode, kDeleteError);
+    bool changed = false;
+    const auto stored = readStored(db, fldCode, kDeleteError, shown, changed);
     if (!stored) return stored.failure();
     if (!stored->has_value()) return Refused{Refusal::PaymentGone, QString::number(fldCode)};
+    if (changed) return Refused{Refusal::RowChanged, QString::number(fldCode)};
     const StoredPayment& old = **stored;
     if (!old.weight) return Refused{Refusal::PayableOutOfRange, old.tcode};
     if (*old.weight != Currency()) {
@@ -120,7 +143,7 @@ Outcome<bool> SupplierPayment::Find(sql::Database& db) {
 Outcome<std::vector<PaymentRow>> LoadPayments(sql::Database& db, const QString& from, const QString& to,
                                               const QString& supplierCode) {
     QString q = QStringLiteral(
-        "SELECT Pay.CODE, Pay.PayDate, Trader.C_Name, Pay.Amount, Pay.DC, Pay.Bigo"
+        "SELECT Pay.CODE, Pay.PayDate, Trader.C_Name, Pay.Amount, Pay.DC, Pay.Bigo, Pay.TCode"
         " FROM Pay LEFT JOIN Trader ON Pay.TCode = Trader.CODE WHERE Pay.PayDate BETWEEN ? AND ?");
     sql::Params params{from, to};
     if (!supplierCode.isEmpty()) {
@@ -134,7 +157,7 @@ Outcome<std::vector<PaymentRow>> LoadPayments(sql::Database& db, const QString& 
     out.reserve(rs.RecordCount());
     for (const auto& r : rs.rows())
         out.push_back({static_cast<int>(sql::toInt64(r[0])), sql::toText(r[1]), sql::toText(r[2]),
-                       sql::toCurrency(r[3]), sql::toCurrency(r[4]), sql::toText(r[5])});
+                       sql::toCurrency(r[3]), sql::toCurrency(r[4]), sql::toText(r[5]), sql::toText(r[6])});
     return out;
 }
 

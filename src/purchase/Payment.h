@@ -3,6 +3,7 @@
 // payable by its amount plus its discount; adding, changing and deleting one moves the payable by
 // the difference, in the same transaction as the row. Nothing here shows a box: each operation
 // gives back what happened and the screen tells the user (purchase/PurchaseMessages.h).
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -12,6 +13,15 @@
 #include "purchase/PurchaseDb.h"
 
 namespace pel::purchase {
+
+// One payment of the payments list.
+struct PaymentRow {
+    int code = 0;
+    QString payDate, supplierName;  // "" when the supplier row is missing
+    Currency amount, dc;
+    QString memo;
+    QString supplierCode;  // read with the line, not shown: the supplier the line is about
+};
 
 class SupplierPayment {
 public:
@@ -33,24 +43,26 @@ public:
     // cleared object), PaymentGone, NoSupplierCode, SupplierGone, PayableOutOfRange (amount + DC
     // or a payable past the money range, or an amount its column would not give back as written:
     // nothing written); a failure is told in the error box "자료를 저장하는 중 오류가 발생했습니다.".
-    DoneResult Save(sql::Database& db, bool bNew);
+    // Keys come back (highest + 1 after the last payment was deleted): a correction given the
+    // payment as the screen showed it (shown) is refused RowChanged, with nothing written, unless
+    // that payment still stands under the key as shown.
+    DoneResult Save(sql::Database& db, bool bNew, const std::optional<PaymentRow>& shown = std::nullopt);
 
     // Gives the payment back to its supplier's payable and deletes the row, in one transaction.
-    // The object keeps its values. Refused: BadPaymentCode (below 1), PaymentGone, SupplierGone.
-    DoneResult Delete(sql::Database& db);
+    // The object keeps its values. Refused: BadPaymentCode (below 1), PaymentGone, SupplierGone,
+    // RowChanged (shown no longer stands as shown, as for Save).
+    DoneResult Delete(sql::Database& db, const std::optional<PaymentRow>& shown = std::nullopt);
 
     // Loads the row of fldCode (an empty field read as "" or 0). False when there is no such row;
     // the held values then stay as they were.
     Outcome<bool> Find(sql::Database& db);
 };
 
-// One payment of the payments list.
-struct PaymentRow {
-    int code = 0;
-    QString payDate, supplierName;  // "" when the supplier row is missing
-    Currency amount, dc;
-    QString memo;
-};
+// The line of a payment as found or saved (the supplier's name given).
+PaymentRow RowOfPayment(const SupplierPayment& p, const QString& supplierName = QString());
+// Whether the payment p (as stored) still is the one shown: key, date, supplier, amounts and memo.
+bool StandsAsShown(const SupplierPayment& p, const PaymentRow& shown);
+
 // The payments dated from..to ("YYYY-MM-DD", both included), of one supplier when supplierCode is
 // not empty, by date and key.
 Outcome<std::vector<PaymentRow>> LoadPayments(sql::Database& db, const QString& from, const QString& to,

@@ -181,14 +181,19 @@ void PaymentDialog::setMode(int mode) {
     if (mode == 2) setWindowTitle(QStringLiteral("출금 수정"));
 }
 
-void PaymentDialog::setCCode(int code) {
+bool PaymentDialog::setCCode(int code, const std::optional<PaymentRow>& shown) {
     ChkContinueAdd->hide();
     ChkContinueAdd->setChecked(false);
     for (QWidget* w : {static_cast<QWidget*>(HCTxtBalancePrev), static_cast<QWidget*>(HCTxtBalanceNow),
                        static_cast<QWidget*>(m_prevLabel), static_cast<QWidget*>(m_nowLabel)})
         w->hide();
     m_payment.fldCode = code;
-    if (!ShowFound(m_payment.Find(m_db))) return;
+    if (!ShowFound(m_payment.Find(m_db))) return true;
+    if (shown && !StandsAsShown(m_payment, *shown)) {
+        ShowRefusal(PurchaseAction::FindPayment, Refused{Refusal::RowChanged, QString::number(code)});
+        return false;
+    }
+    m_loaded = RowOfPayment(m_payment);
     txtDate->setText(m_payment.fldPaymentDate);
     setClientID(m_payment.fldClientCode);
     // The figures as stored, as the receipt edit shows them: saved unchanged they stay unchanged.
@@ -197,6 +202,7 @@ void PaymentDialog::setCCode(int code) {
     m_loadedPayment = HCTxtPayment->text();
     m_loadedDC = HCTxtDC->text();
     HCTxtMemo->setText(m_payment.fldMemo);
+    return true;
 }
 
 QString PaymentDialog::supplierCode() const {
@@ -272,7 +278,16 @@ bool PaymentDialog::Save() {
     m_payment.fldAmount = *pay;
     m_payment.fldDC = *dc;
     m_payment.fldMemo = HCTxtMemo->text();
-    if (!ShowResult(PurchaseAction::SavePayment, m_payment.Save(m_db, m_mode == 1))) return false;
+    const DoneResult saved = m_payment.Save(m_db, m_mode == 1, m_mode == 1 ? std::nullopt : m_loaded);
+    if (!ShowResult(PurchaseAction::SavePayment, saved)) {
+        // The payment loaded is gone from under its key: nothing here can be saved any more.
+        if (saved.refused() && saved.refusal().reason == Refusal::RowChanged) {
+            m_changedElsewhere = true;
+            reject();
+        }
+        return false;
+    }
+    if (m_mode != 1) m_loaded = RowOfPayment(m_payment);
 
     if (m_callForm) m_callForm->LinkUpdatePayment(m_payment, NamePart(txtClient->text()), m_mode == 1);
     ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500, 1, kFloatCyan);

@@ -4,6 +4,7 @@
 // the row are SupplierPayment's, in one transaction. Each opening is its own instance: the history button
 // keeps this one hidden while the payments list opens another.
 #include <functional>
+#include <optional>
 
 #include <QDialog>
 
@@ -44,8 +45,12 @@ public:
     void setCallForm(PaymentListSink* sink) { m_callForm = sink; }
     // The payment's key: after an add the key just given.
     int CCode() const { return m_payment.fldCode; }
-    // Loads that payment for correcting.
-    void setCCode(int code);
+    // Loads that payment for correcting. Given the payment as a list showed it, false (after the
+    // box) when the one stored under the key is no longer that: the dialog is then not to be
+    // opened. Its save rewrites only the payment loaded.
+    bool setCCode(int code, const std::optional<PaymentRow>& shown = std::nullopt);
+    // The payment loaded for correcting was changed elsewhere: its save was refused and the dialog closed.
+    bool changedElsewhere() const { return m_changedElsewhere; }
     // What 출금내역 opens modally while this dialog stays hidden. The purchase book's opening
     // shows the button.
     void setHistoryOpener(std::function<void(QWidget* owner)> opener) { m_historyOpener = std::move(opener); }
@@ -82,6 +87,8 @@ private:
 
     sql::Database& m_db;
     SupplierPayment m_payment;
+    std::optional<PaymentRow> m_loaded;  // the payment as loaded for correcting
+    bool m_changedElsewhere = false;
     int m_mode = 0;
     // The amount and discount texts the dialog put in (the payable proposed, an edit's stored
     // figures): left as they are, they store the figures read.

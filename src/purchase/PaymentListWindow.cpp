@@ -58,8 +58,20 @@ std::optional<std::vector<EntryListWindow::Entry>> PaymentListWindow::loadEntrie
     }
     std::vector<Entry> out;
     out.reserve(rows->size());
-    for (const PaymentRow& p : *rows) out.push_back({p.code, p.payDate, p.supplierName, p.amount, p.dc, p.memo});
+    m_shown.clear();
+    for (const PaymentRow& p : *rows) {
+        out.push_back({p.code, p.payDate, p.supplierName, p.amount, p.dc, p.memo});
+        m_shown[p.code] = p;
+    }
     return out;
+}
+
+PaymentRow PaymentListWindow::shownRow(long code) const {
+    const auto it = m_shown.find(code);
+    if (it != m_shown.end()) return it->second;
+    PaymentRow none;
+    none.code = static_cast<int>(code);
+    return none;
 }
 
 void PaymentListWindow::ActionAdd() {
@@ -74,18 +86,30 @@ void PaymentListWindow::ActionAdd() {
 void PaymentListWindow::editEntry(long code) {
     PaymentDialog d(m_db, this);
     d.setMode(2);
-    d.setCCode(static_cast<int>(code));
+    // A payment no longer as the list shows it is not opened; the list is read again.
+    if (!d.setCCode(static_cast<int>(code), shownRow(code))) {
+        RefreshSheet();
+        return;
+    }
     d.setCallForm(this);
     runModal(d);
+    if (d.changedElsewhere()) RefreshSheet();
 }
 
 bool PaymentListWindow::deleteEntry(long code) {
     SupplierPayment payment;
     payment.fldCode = static_cast<int>(code);
-    return ShowResult(PurchaseAction::DeletePayment, payment.Delete(m_db));
+    const DoneResult done = payment.Delete(m_db, shownRow(code));
+    if (ShowResult(PurchaseAction::DeletePayment, done)) {
+        m_shown.erase(code);
+        return true;
+    }
+    if (done.refused() && done.refusal().reason == Refusal::RowChanged) RefreshSheet();
+    return false;
 }
 
 void PaymentListWindow::LinkUpdatePayment(const SupplierPayment& p, const QString& clientName, bool bAdd) {
+    m_shown[p.fldCode] = RowOfPayment(p, clientName);
     putEntry({p.fldCode, p.fldPaymentDate, clientName, p.fldAmount, p.fldDC, p.fldMemo}, bAdd);
 }
 

@@ -3,6 +3,8 @@
 // supplier when the filter holds one, with a totals row that always stands last. Payments are
 // added and corrected through the payment dialog, which reports each save back here, and deleted
 // through SupplierPayment. A window of its own; the payment dialog's 출금내역 opens another instance modally.
+#include <unordered_map>
+
 #include "common/ListWindow.h"
 #include "db/Sql.h"
 #include "purchase/PaymentDialog.h"
@@ -36,7 +38,12 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The payment of code as the list shows it; one it never read stands for no stored one.
+    PaymentRow shownRow(long code) const;
+
     sql::Database& m_db;
+    // Each payment as read or last saved, by key: what its correction and its delete check.
+    std::unordered_map<long, PaymentRow> m_shown;
 };
 
 // Opens a fresh payments list modally over owner (the payment dialog's 출금내역).

@@ -53,6 +53,14 @@ bool numericCodeAboveZero(const QString& code) {
     return ok && v > 0;
 }
 
+// Whether the stored line still is the one shown: every field the book reads from Buy (the names
+// and size are the supplier's and the product's, not the line's).
+bool standsAsShown(const PurchaseLine& stored, const PurchaseLine& shown) {
+    return stored.code == shown.code && stored.buyDate == shown.buyDate && stored.tcode == shown.tcode &&
+           stored.pcode == shown.pcode && stored.quantity == shown.quantity && stored.price == shown.price &&
+           stored.dc == shown.dc && stored.total == shown.total && stored.memo == shown.memo;
+}
+
 // A move that did not happen, as the line's result.
 Result<PurchaseLine> notDone(const DoneResult& r) {
     return r.refused() ? Result<PurchaseLine>(r.refusal()) : Result<PurchaseLine>(r.failure());
@@ -175,7 +183,8 @@ struct LineEdit {
 
 // Writes one field of line code with its moves, in one transaction; refused before it starts with
 // the key's refusal or else the value's own (before).
-Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, std::optional<Refused> before = {}) {
+Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, const ShownLine& shown,
+                              std::optional<Refused> before = {}) {
     if (code <= 0) return Refused{Refusal::NoPurchaseCode};
     if (before) return *before;
     const PurchaseField field = e.field;
@@ -185,6 +194,7 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, st
     const auto stored = readLine(db, code, kEditError);
     if (!stored) return stored.failure();
     if (!stored->has_value()) return Refused{Refusal::PurchaseGone, QString::number(code)};
+    if (shown && !standsAsShown(**stored, *shown)) return Refused{Refusal::RowChanged, QString::number(code)};
     const PurchaseLine old = **stored;
     PurchaseLine now = old;
 
@@ -285,43 +295,46 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, st
 
 }  // namespace
 
-Result<PurchaseLine> SetPurchaseDate(sql::Database& db, int code, const QDate& date) {
+Result<PurchaseLine> SetPurchaseDate(sql::Database& db, int code, const QDate& date, const ShownLine& shown) {
     // An invalid date is written as "", which the table refuses.
-    return editLine(db, code, {.field = PurchaseField::BuyDate, .text = date.toString(QStringLiteral("yyyy-MM-dd"))});
+    return editLine(db, code, {.field = PurchaseField::BuyDate, .text = date.toString(QStringLiteral("yyyy-MM-dd"))},
+                    shown);
 }
 
-Result<PurchaseLine> SetPurchaseSupplier(sql::Database& db, int code, const QString& tcode) {
-    return editLine(db, code, {.field = PurchaseField::TCode, .text = tcode});
+Result<PurchaseLine> SetPurchaseSupplier(sql::Database& db, int code, const QString& tcode, const ShownLine& shown) {
+    return editLine(db, code, {.field = PurchaseField::TCode, .text = tcode}, shown);
 }
 
-Result<PurchaseLine> SetPurchaseProduct(sql::Database& db, int code, const QString& pcode) {
-    return editLine(db, code, {.field = PurchaseField::PCode, .text = pcode});
+Result<PurchaseLine> SetPurchaseProduct(sql::Database& db, int code, const QString& pcode, const ShownLine& shown) {
+    return editLine(db, code, {.field = PurchaseField::PCode, .text = pcode}, shown);
 }
 
-Result<PurchaseLine> SetPurchaseQuantity(sql::Database& db, int code, Decimal4 quantity) {
+Result<PurchaseLine> SetPurchaseQuantity(sql::Database& db, int code, Decimal4 quantity, const ShownLine& shown) {
     std::optional<Refused> bad;
     if (!products::isStockFigure(quantity)) bad = Refused{Refusal::NotANumber, QStringLiteral("수량")};
-    return editLine(db, code, {.field = PurchaseField::Quantity, .quantity = quantity}, bad);
+    return editLine(db, code, {.field = PurchaseField::Quantity, .quantity = quantity}, shown, bad);
 }
 
-Result<PurchaseLine> SetPurchaseAmount(sql::Database& db, int code, PurchaseAmount field, Currency value) {
+Result<PurchaseLine> SetPurchaseAmount(sql::Database& db, int code, PurchaseAmount field, Currency value,
+                                       const ShownLine& shown) {
     const bool price = field == PurchaseAmount::Price;
     std::optional<Refused> bad;
     if (price && PriceOfReal(value.toDouble()) != value) bad = Refused{Refusal::NotANumber, QStringLiteral("단가")};
-    return editLine(db, code, {.field = price ? PurchaseField::Price : PurchaseField::DC, .money = value}, bad);
+    return editLine(db, code, {.field = price ? PurchaseField::Price : PurchaseField::DC, .money = value}, shown, bad);
 }
 
-Result<PurchaseLine> SetPurchaseMemo(sql::Database& db, int code, const QString& memo) {
-    return editLine(db, code, {.field = PurchaseField::Bigo, .text = memo});
+Result<PurchaseLine> SetPurchaseMemo(sql::Database& db, int code, const QString& memo, const ShownLine& shown) {
+    return editLine(db, code, {.field = PurchaseField::Bigo, .text = memo}, shown);
 }
 
-DoneResult DeletePurchase(sql::Database& db, int code) {
+DoneResult DeletePurchase(sql::Database& db, int code, const ShownLine& shown) {
     if (code <= 0) return Refused{Refusal::NoPurchaseCode};
     sql::Transaction tr(db);
     if (!tr.active()) return errorBoxFailure(db, kDeleteError);
     const auto stored = readLine(db, code, kDeleteError);
     if (!stored) return stored.failure();
     if (!stored->has_value()) return Refused{Refusal::PurchaseGone, QString::number(code)};
+    if (shown && !standsAsShown(**stored, *shown)) return Refused{Refusal::RowChanged, QString::number(code)};
     const PurchaseLine& old = **stored;
     if (old.total != Currency())
         if (auto r = MovePayable(db, old.tcode, Currency(), old.total); !r) return r;

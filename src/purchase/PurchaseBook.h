@@ -57,27 +57,35 @@ Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const Q
 // moves' refusals besides what is listed with it. The screen reads what was typed; these take the
 // value it read. Quantity, price, discount and product recompute the amount and move the payable
 // by its difference (refused NotANumber "매입금액" when the amount is beyond what money holds).
+// Keys come back (highest + 1 after the last line was deleted), so the book passes the line as it
+// showed it (shown): the edit is then refused RowChanged, with nothing written, unless the stored
+// line still holds the shown date, supplier, product, quantity, price, discount, amount and memo.
+using ShownLine = std::optional<PurchaseLine>;
 
 // The line's date; a date that is not valid is refused by the table.
-Result<PurchaseLine> SetPurchaseDate(sql::Database& db, int code, const QDate& date);
+Result<PurchaseLine> SetPurchaseDate(sql::Database& db, int code, const QDate& date, const ShownLine& shown = {});
 // The line's supplier: the amount moves from the old supplier's payable to the new one's.
-Result<PurchaseLine> SetPurchaseSupplier(sql::Database& db, int code, const QString& tcode);
+Result<PurchaseLine> SetPurchaseSupplier(sql::Database& db, int code, const QString& tcode,
+                                         const ShownLine& shown = {});
 // The line's product: the quantity moves from the old product's stock to the new one's and, as a
 // product chosen anew, the line takes quantity 1 when it had none and the product's purchase price.
-Result<PurchaseLine> SetPurchaseProduct(sql::Database& db, int code, const QString& pcode);
+Result<PurchaseLine> SetPurchaseProduct(sql::Database& db, int code, const QString& pcode,
+                                        const ShownLine& shown = {});
 // The line's quantity: the product's stock moves by the difference. Refused NotANumber "수량" for
 // a figure beyond what stock arithmetic holds.
-Result<PurchaseLine> SetPurchaseQuantity(sql::Database& db, int code, Decimal4 quantity);
+Result<PurchaseLine> SetPurchaseQuantity(sql::Database& db, int code, Decimal4 quantity, const ShownLine& shown = {});
 // The line's unit price or discount. Refused NotANumber "단가" for a price the price column
 // cannot give back exactly.
 enum class PurchaseAmount { Price, DC };
-Result<PurchaseLine> SetPurchaseAmount(sql::Database& db, int code, PurchaseAmount field, Currency value);
+Result<PurchaseLine> SetPurchaseAmount(sql::Database& db, int code, PurchaseAmount field, Currency value,
+                                       const ShownLine& shown = {});
 // The line's memo; one longer than its field is refused by the table.
-Result<PurchaseLine> SetPurchaseMemo(sql::Database& db, int code, const QString& memo);
+Result<PurchaseLine> SetPurchaseMemo(sql::Database& db, int code, const QString& memo, const ShownLine& shown = {});
 
 // Deletes line code, taking its quantity off the product's stock and its amount off the
-// supplier's payable, in one transaction. Refused: NoPurchaseCode (code <= 0), PurchaseGone.
-DoneResult DeletePurchase(sql::Database& db, int code);
+// supplier's payable, in one transaction. Refused: NoPurchaseCode (code <= 0), PurchaseGone,
+// RowChanged (a shown line that no longer stands as shown).
+DoneResult DeletePurchase(sql::Database& db, int code, const ShownLine& shown = {});
 
 // The data check's repair of a stored amount: writes total as line code's Total and moves nothing
 // (the data check sets the payables right in a check of its own). Runs inside the caller's

@@ -215,6 +215,8 @@ void PurchaseBookWindow::RefreshSheet() {
         return;
     }
     spList->setReDraw(false);
+    m_shown.clear();
+    for (const PurchaseLine& l : *lines) m_shown[l.code] = l;
     FillListRows(*spList, *lines, [this](int r, const PurchaseLine& l) { writeLine(r, l, false); });
     // The amount on screen follows the figures beside it: one formula for the whole column.
     if (spList->MaxRows() > 0) {
@@ -423,6 +425,7 @@ void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, cons
             putBack();
             return;
         }
+        m_shown[added->code] = *added;
         writeLine(row, *added);
         AddEntryRow();
         fitFigures();
@@ -433,34 +436,53 @@ void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, cons
     // 3. A stored line: one field with its moves. A typed figure leaves its cell before any box
     // is shown, so a refused one never stands in the line's amount or the sums while the box is up.
     if (col == cQty || col == cPrice || col == cDC) putBack();
-    const std::optional<PurchaseLine> changed = writeCell(GetRowCode(row), col, text, code);
-    if (!changed) {
+    const int key = GetRowCode(row);
+    const std::optional<Result<PurchaseLine>> result = writeCell(key, col, text, code);
+    if (!result || !told(PurchaseAction::EditPurchase, *result)) {
+        // A reload has put every line back as stored.
+        if (result && result->refused() && result->refusal().reason == Refusal::RowChanged) return;
         putBack();
         return;
     }
-    writeLine(row, *changed);
+    const PurchaseLine& changed = **result;
+    m_shown[key] = changed;
+    writeLine(row, changed);
     showSums();
     fitFigures();
-    DispClientBalance(changed->tcode);
+    DispClientBalance(changed.tcode);
 }
 
-std::optional<PurchaseLine> PurchaseBookWindow::writeCell(int key, int col, const QString& text, const QString& code) {
-    const auto shown = [](const Result<PurchaseLine>& r) {
-        return ShowResult(PurchaseAction::EditPurchase, r) ? std::optional(*r) : std::nullopt;
-    };
-    const auto notANumber = [](const QString& caption) -> std::optional<PurchaseLine> {
+PurchaseLine PurchaseBookWindow::shownLine(int key) const {
+    const auto it = m_shown.find(key);
+    if (it != m_shown.end()) return it->second;
+    PurchaseLine none;
+    none.code = key;
+    return none;
+}
+
+template <class T>
+bool PurchaseBookWindow::told(PurchaseAction action, const Result<T>& r) {
+    if (ShowResult(action, r)) return true;
+    if (r.refused() && r.refusal().reason == Refusal::RowChanged) RefreshSheet();
+    return false;
+}
+
+std::optional<Result<PurchaseLine>> PurchaseBookWindow::writeCell(int key, int col, const QString& text,
+                                                                  const QString& code) {
+    const PurchaseLine shown = shownLine(key);
+    const auto notANumber = [](const QString& caption) -> std::optional<Result<PurchaseLine>> {
         ShowRefusal(PurchaseAction::EditPurchase, Refused{Refusal::NotANumber, caption});
         return std::nullopt;
     };
     switch (col) {
-    case cDate: return shown(SetPurchaseDate(m_db, key, QDate::fromString(text, QStringLiteral("yyyy-MM-dd"))));
-    case cTName: return shown(SetPurchaseSupplier(m_db, key, code));
-    case cPName: return shown(SetPurchaseProduct(m_db, key, code));
-    case cMemo: return shown(SetPurchaseMemo(m_db, key, text));
+    case cDate: return SetPurchaseDate(m_db, key, QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), shown);
+    case cTName: return SetPurchaseSupplier(m_db, key, code, shown);
+    case cPName: return SetPurchaseProduct(m_db, key, code, shown);
+    case cMemo: return SetPurchaseMemo(m_db, key, text, shown);
     case cQty: {
         const std::optional<Decimal4> quantity = ParseQuantity(text);
         if (!quantity) return notANumber(figureCaption(col));
-        return shown(SetPurchaseQuantity(m_db, key, *quantity));
+        return SetPurchaseQuantity(m_db, key, *quantity, shown);
     }
     case cPrice:
     case cDC: {
@@ -472,7 +494,7 @@ std::optional<PurchaseLine> PurchaseBookWindow::writeCell(int key, int col, cons
             MsgInfo(why);
             return std::nullopt;
         }
-        return shown(SetPurchaseAmount(m_db, key, col == cPrice ? PurchaseAmount::Price : PurchaseAmount::DC, *amount));
+        return SetPurchaseAmount(m_db, key, col == cPrice ? PurchaseAmount::Price : PurchaseAmount::DC, *amount, shown);
     }
     default: return std::nullopt;  // a column that holds no field of the line
     }
@@ -487,7 +509,8 @@ void PurchaseBookWindow::ActionDelete() {
     }
     spList->setOperationMode(OperationRow);
     const int answer = MsgYesNo(QStringLiteral("선택된 매입자료를 정말로 삭제 하시겠습니까?"), QStringLiteral("매입 삭제"), true);
-    if (answer == vbYes && ShowResult(PurchaseAction::DeletePurchase, DeletePurchase(m_db, code))) {
+    if (answer == vbYes && told(PurchaseAction::DeletePurchase, DeletePurchase(m_db, code, shownLine(code)))) {
+        m_shown.erase(code);
         SpreadDeleteRow(*spList, -2, true, true);
         SetSumFormulas();
     }

@@ -3,8 +3,11 @@
 // into a 15-column grid whose last row is always the entry row. A line is stored once its
 // supplier and product are chosen; each edited cell then changes the stored line with its stock
 // and payable moves (purchase/PurchaseBook.h). Below the grid a totals strip shows the sums and
-// the payable of the active line's supplier; F6 pays that supplier.
+// the payable of the active line's supplier; F6 pays that supplier. Each write and delete names
+// the line as the book shows it: a line changed elsewhere meanwhile (or another stored under its
+// key) is refused and the book reloaded.
 #include <optional>
+#include <unordered_map>
 
 #include <QString>
 #include <QWidget>
@@ -12,6 +15,7 @@
 #include "db/Sql.h"
 #include "common/LookupDriver.h"
 #include "purchase/PurchaseBook.h"
+#include "purchase/PurchaseMessages.h"
 
 class QPushButton;
 
@@ -79,14 +83,21 @@ private:
     void onLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void cellEdited(int col, int row, const QString& text, const QString& oldText);
     // Reads a stored line's cell into its typed value and writes it (code: the supplier or product
-    // a name cell resolved to); nothing when the value is refused (its box shown, after the write's
-    // transaction has ended).
-    std::optional<PurchaseLine> writeCell(int key, int col, const QString& text, const QString& code);
+    // a name cell resolved to): the write's result, not yet told, or nothing when the typed value
+    // is refused (its box shown).
+    std::optional<Result<PurchaseLine>> writeCell(int key, int col, const QString& text, const QString& code);
+    // The stored line of key as the book shows it; a line it never read stands for no stored one.
+    PurchaseLine shownLine(int key) const;
+    // Tells a refused write or delete; a line changed elsewhere reloads the book. False for a refusal.
+    template <class T>
+    bool told(PurchaseAction action, const Result<T>& r);
 
     // A typed supplier or product name resolved into code and name; false when nothing was taken.
     bool EditOffCol(const QString& text, LookupKind kind, QString& code, QString& name);
 
     sql::Database& m_db;
+    // Each stored line as read or last written, by key: what its edits and its delete check.
+    std::unordered_map<int, PurchaseLine> m_shown;
     QString sLastDate;
     bool bActivated = false;
     bool bUpFromEntryRow = false;

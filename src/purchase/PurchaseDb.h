@@ -19,6 +19,8 @@ enum class Refusal {
     NoPaymentCode,     // a payment saved as a correction without a key (or numbering gave none)
     BadPaymentCode,    // a payment key below 1 to delete
     PaymentGone,       // no payment has the key (another station may have deleted it)
+    RowChanged,        // the payment or purchase line under the key no longer stands as the list
+                       // showed it: changed elsewhere, or deleted and another stored under its key
     NoPurchaseCode,    // a purchase line without a key
     PurchaseGone,      // no purchase line has the key
     NoSupplierCode,    // a payable move for an empty supplier code

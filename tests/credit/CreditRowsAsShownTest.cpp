@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "common/CodeBox.h"
+#include "common/DateWidgets.h"
 #include "credit/CreditBook.h"
 #include "credit/CreditBookWindow.h"
 #include "credit/CreditMessages.h"
@@ -50,9 +51,10 @@ protected:
         test::CreditDb::TearDown();
     }
     // A credit booked on db for the customer; its key.
-    long bookOn(sql::Database& db, const QString& client, long long price, const QString& detail = QString()) {
+    long bookOn(sql::Database& db, const QString& client, long long price, const QString& detail = QString(),
+                const QString& date = "2026-03-14") {
         CreditRecord r;
-        r.creditDate = "2026-03-14";
+        r.creditDate = date;
         r.clientCode = client;
         r.detail = detail;
         r.price = r.total = Currency::fromWhole(price);
@@ -159,13 +161,15 @@ TEST_F(CreditRowsAsShown, EditsAndDeleteCheckTheRowAsShown) {
 // after the transaction: the other customer's credit and balance stay, and the book reloads and
 // shows that credit. A row unchanged elsewhere is still edited.
 TEST_F(CreditRowsAsShown, TheBookRefusesARowBookedAnewUnderItsKey) {
-    bookOn(gDBCredit, "000001", 5000);
+    bookOn(gDBCredit, "000001", 5000, QString(), "2026-03-01");
     bookOn(gDBCredit, "000001", 3000);
     CreditBookWindow f(gDBCredit);
     f.show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     SpreadDriver::flush();
+    f.dateBar->setText(0, "2026-03-01");
+    f.RefreshSheet();
     Spread& g = *f.spList;
     ASSERT_EQ(g.MaxRows(), 3);
     SpreadDriver d(g);
@@ -180,7 +184,7 @@ TEST_F(CreditRowsAsShown, TheBookRefusesARowBookedAnewUnderItsKey) {
         {"discount", [&] { d.editCell(CreditBookWindow::cDc, 2, "1000"); }},
         {"memo", [&] { d.editCell(CreditBookWindow::cMemo, 2, "메모"); }},
         {"detail", [&] { d.editCell(CreditBookWindow::cDetail, 2, "불고기"); }},
-        {"date", [&] { d.editCell(CreditBookWindow::cDate, 2, "2026-03-20"); }},
+        {"date", [&] { d.editCell(CreditBookWindow::cDate, 2, "2026-03-13"); }},
         {"customer", [&] { d.editCell(CreditBookWindow::cName, 2, "이민"); }},
         {"delete",
          [&] {
