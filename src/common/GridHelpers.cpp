@@ -132,13 +132,27 @@ void CommonSpreadDesign(Spread& grid, const SpreadDesign& design) {
 
 void TellRefusedFigures(Spread& grid, FigureRefusalTeller tell) { RefusalTelling::of(grid).tell = std::move(tell); }
 
-QString RefusedFigureText(const Spread& grid, int col, int row, const QString& typed) {
+namespace {
+QString columnName(const Spread& grid, int col) {
     const QString header = grid.DisplayText(col, 0).simplified();
-    const QString name = header.isEmpty() ? QStringLiteral("이 칸") : QStringLiteral("[") + header + QStringLiteral("]");
+    return header.isEmpty() ? QStringLiteral("이 칸") : QStringLiteral("[") + header + QStringLiteral("]");
+}
+}  // namespace
+
+std::optional<QString> RefusedDecimalsText(const Spread& grid, int col, int row, const QString& typed) {
+    const std::optional<int> places = grid.NumberPlaces(col, row);
+    if (!places || Spread::FigurePlaces(typed.trimmed()) <= *places) return std::nullopt;
+    return DecimalsRefusalText(columnName(grid, col), *places);
+}
+
+QString RefusedFigureText(const Spread& grid, int col, int row, const QString& typed) {
+    const QString name = columnName(grid, col);
     const std::optional<double> lowest = grid.NumberMin(col, row);
     const std::optional<double> highest = grid.NumberMax(col, row);
     double v = 0;
     if (Spread::ParseNumber(typed.trimmed(), v)) {
+        // Its decimals before its size, as a box checks a figure.
+        if (std::optional<QString> decimals = RefusedDecimalsText(grid, col, row, typed)) return *decimals;
         if (lowest && highest)
             return name + QStringLiteral("에는 %1부터 %2까지 입력할 수 있습니다.").arg(limitText(*lowest), limitText(*highest));
         if (lowest && v < *lowest) return name + QStringLiteral("은(는) %1 이상이어야 합니다.").arg(limitText(*lowest));

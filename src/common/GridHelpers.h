@@ -65,16 +65,22 @@ void StretchColumn(Spread& grid, int col);
 // Widens each of cols, where needed, so every figure it holds shows whole (a figure wider than its
 // cell is drawn as "#"). Called after a fill: the widest figure and the decimals set decide.
 void FitFigureColumns(Spread& grid, std::initializer_list<int> cols);
-// A figure a number cell refuses (no number, or past the cell's limits; the cell keeps its figure)
+// A figure a number cell refuses (no number, more decimals than it takes, or past the cell's limits;
+// the cell keeps its figure)
 // is told once the editor has closed, never dropped without a word. By default the box says
 // RefusedFigureText; a screen with a sentence of its own passes tell, which shows its box for
 // the column and what was typed. One teller per grid: a later call replaces the earlier one.
 using FigureRefusalTeller = std::function<void(int col, int row, const QString& typed)>;
 void TellRefusedFigures(Spread& grid, FigureRefusalTeller tell = {});
 // The grid's own sentence, naming the column by its header: "[수량]에 숫자를 입력하세요." for what
-// is no number, else the cell's limits: "[수량]에는 -999,999,999,999부터 999,999,999,999까지 입력할 수
+// is no number, the boxes' decimals sentence (RefusedDecimalsText) for more decimals than the cell
+// takes, else the cell's limits: "[수량]에는 -999,999,999,999부터 999,999,999,999까지 입력할 수
 // 있습니다.", "[판매량]은(는) 0 이상이어야 합니다." or "… 이하여야 합니다."
 QString RefusedFigureText(const Spread& grid, int col, int row, const QString& typed);
+// When typed is a figure with more decimals than the cell takes, the sentence a box says of it
+// (DecimalsRefusalText): "[수량]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요."; else no value.
+// A screen whose teller words other refusals its own way tells this one as the boxes do.
+std::optional<QString> RefusedDecimalsText(const Spread& grid, int col, int row, const QString& typed);
 // Widens each of the list's cols, where needed, so the figure the totals strip shows under it
 // (row 1) shows whole: the strip follows the list's widths (FollowListGrid). Called once the
 // strip's figures are written.

@@ -158,11 +158,7 @@ std::optional<Decimal4> CheckNumberText(const QString& caption, const QString& t
             digits.chop(1);
             --decimals;
         }
-        if (decimals > rule.decimals) {
-            return refuse(rule.decimals == 0
-                              ? name + QStringLiteral("에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요.")
-                              : name + QStringLiteral("에는 소수점 이하 %1자리까지 입력할 수 있습니다.").arg(rule.decimals));
-        }
+        if (decimals > rule.decimals) return refuse(DecimalsRefusalText(name, rule.decimals));
     }
     const double v = static_cast<double>(raw) / 10000.0;
     if (reading == Reading::OutOfRange || std::fabs(v) > rule.largest) {
@@ -174,6 +170,11 @@ std::optional<Decimal4> CheckNumberText(const QString& caption, const QString& t
     }
     if (!rule.negative && raw < 0) return refuse(name + QStringLiteral("은(는) 0 이상이어야 합니다."));
     return Decimal4::fromRaw(raw);
+}
+
+QString DecimalsRefusalText(const QString& name, int decimals) {
+    return decimals == 0 ? name + QStringLiteral("에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요.")
+                         : name + QStringLiteral("에는 소수점 이하 %1자리까지 입력할 수 있습니다.").arg(decimals);
 }
 
 std::optional<Currency> CheckMoneyText(const QString& caption, const QString& text, const NumberRule& rule,

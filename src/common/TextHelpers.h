@@ -50,6 +50,10 @@ struct NumberRule {
 // with the point dropped), a figure beyond the limit with the limit, or below 0.
 std::optional<Decimal4> CheckNumberText(const QString& caption, const QString& text, const NumberRule& rule,
                                         QString* message = nullptr);
+// CheckNumberText's refusal of more decimals than allowed, for name as the sentence names the field
+// ("[수량]"): "[수량]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요." at 0 decimals, else
+// "[수량]에는 소수점 이하 2자리까지 입력할 수 있습니다."
+QString DecimalsRefusalText(const QString& name, int decimals);
 // CheckNumberText for an amount, read exactly: the figure as Currency (a lone "-" or an empty text
 // is 0 when rule.emptyIsZero), or no value and *message says why. rule.largest of the money range
 // is Currency::kLargestWhole.

@@ -38,9 +38,11 @@ CardFeeWindow::CardFeeWindow(sql::Database& db, QWidget* parent) : QWidget(paren
     grdList->setTypeFloatMax(payment::kHighestFee);
     grdList->setEditEnterAction(SpreadEnterAction::None);
     grdList->setMaxRows(1);
-    // A fee the cell refuses (below 0, above 100, no number) is told as an emptied one is.
-    TellRefusedFigures(*grdList, [](int, int, const QString&) {
-        MsgInfo(payment::FeeRefusalText(payment::FeeRefusal::OutOfRange));
+    // A fee the cell refuses (below 0, above 100, no number) is told as an emptied one is; one of
+    // more decimals than the cell takes as a box tells it.
+    TellRefusedFigures(*grdList, [this](int col, int row, const QString& typed) {
+        MsgInfo(RefusedDecimalsText(*grdList, col, row, typed)
+                    .value_or(payment::FeeRefusalText(payment::FeeRefusal::OutOfRange)));
     });
 
     auto* v = new QVBoxLayout(this);

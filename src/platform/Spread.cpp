@@ -419,6 +419,12 @@ std::optional<double> Spread::NumberMax(int col, int row) const {
     return f.isNumeric() ? f.max : std::nullopt;
 }
 
+std::optional<int> Spread::NumberPlaces(int col, int row) const {
+    if (!d->inGrid(col, row)) return std::nullopt;
+    const spread::Format f = d->format(col, row);
+    return f.isNumeric() ? std::optional<int>(f.places()) : std::nullopt;
+}
+
 // ---- locking ----
 bool Spread::Lock() const { return d->locked(d->col, d->row); }
 
@@ -764,6 +770,7 @@ QString Spread::FormatNumber(double value, int decimals, bool separator) {
 }
 
 bool Spread::ParseNumber(const QString& text, double& value) { return parseNumber(text, value); }
+int Spread::FigurePlaces(const QString& text) { return figurePlaces(text); }
 
 QString Spread::FigureText(__int128 tenThousandths) { return exactText(tenThousandths); }
 

@@ -131,6 +131,9 @@ public:
     // cell that is no number cell).
     std::optional<double> NumberMin(int col, int row) const;
     std::optional<double> NumberMax(int col, int row) const;
+    // The decimals a number cell takes from a person's edit (what it rounds the program's figures
+    // to); no value for a cell that is no number cell or lies outside the grid.
+    std::optional<int> NumberPlaces(int col, int row) const;
 
     // ---- locking ----
     bool Lock() const;
@@ -263,6 +266,9 @@ public:
     // Strict reading of a typed or stored number: optional sign, digits with optional "," groups,
     // optional decimals. Returns false for anything else (no exponents, hex or brackets).
     static bool ParseNumber(const QString& text, double& value);
+    // The decimals a figure of ParseNumber's grammar has, trailing zeros aside; -1 for no figure.
+    // A number cell refuses a typed figure with more than NumberPlaces.
+    static int FigurePlaces(const QString& text);
     // The plain text of a figure in whole ten-thousandths, of any size ("-1234.5", "0"), as the
     // grid's SUM writes one: a sum of SumCellFigures written into a cell.
     static QString FigureText(__int128 tenThousandths);
@@ -295,8 +301,8 @@ signals:
     void leaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void click(int col, int row);     // row 0 = a column header
     void dblClick(int col, int row);  // row 0 = a column header
-    // A number cell's edit ended on a text the cell does not take (no number, or past its minimum
-    // or maximum): the cell keeps its figure, editMode(…, 0, false) has fired, and this follows it
+    // A number cell's edit ended on a text the cell does not take (no number, more decimals than its
+    // places, or past its minimum or maximum): the cell keeps its figure, editMode(…, 0, false) has fired, and this follows it
     // with what was typed, so the screen can say why.
     void figureRefused(int col, int row, const QString& typed);
     // A cell's value changed by the user, or a formula cell's computed value changed.

@@ -216,6 +216,15 @@ QString plainRounded(const QString& text, int decimals) {
     return plainNumber(roundHalfAway(v, decimals));
 }
 
+int figurePlaces(const QString& text) {
+    NumberParts parts;
+    if (!scanNumber(text, parts, [](int, int) { return true; })) return -1;
+    const QChar* p = text.constData();
+    qsizetype last = parts.fracEnd;
+    while (last > parts.fracBegin && p[last - 1] == u'0') --last;
+    return int(last - parts.fracBegin);
+}
+
 double roundHalfAway(double v, int decimals) {
     static const double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
     const double m = kPow10[std::clamp(decimals, 0, 8)];

@@ -39,6 +39,9 @@ QString exactText(Exact tenThousandths);
 // The plain text of a typed or stored number rounded to decimals, halves away from zero: exact
 // from its digits where readExact reads it, else through a double. "" when it is no number.
 QString plainRounded(const QString& text, int decimals);
+// The decimals a text of parseNumber's grammar has, trailing zeros aside ("2.50" has one, "3." none);
+// -1 for a text of any other form. A typed figure with more than its cell's places is refused.
+int figurePlaces(const QString& text);
 
 // A block of cells; -1 as c1 or r1 = every column or every row.
 struct Scope {

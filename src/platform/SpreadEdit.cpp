@@ -55,7 +55,7 @@ void Spread::Impl::openEditor(const QString* typed, bool caret) {
     LimitChars(editor, f.type == SpreadCellType::Edit ? f.maxLen : 0);  // characters, as the columns count them
     if (f.isNumeric()) {
         // The point is taken even where no decimals are kept: refusing it would read "2.5" as 25.
-        // The figure is rounded to the cell's places when the edit ends.
+        // A figure with more decimals than the cell's places is refused when the edit ends.
         editor->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("-?[0-9,]*\\.?[0-9]*")), editor));
     }
@@ -105,8 +105,11 @@ void Spread::Impl::endEdit(bool commit) {
             double v;
             if (typed.trimmed().isEmpty()) {
                 newValue.clear();
-            } else if (Spread::ParseNumber(typed.trimmed(), v) && (!f.min || v >= *f.min) && (!f.max || v <= *f.max)) {
-                // Rounded from the typed digits: a figure of more digits than a double holds keeps them.
+            } else if (Spread::ParseNumber(typed.trimmed(), v) && figurePlaces(typed.trimmed()) <= f.places() &&
+                       (!f.min || v >= *f.min) && (!f.max || v <= *f.max)) {
+                // A person's figure is taken as typed: one with more decimals than the cell keeps is
+                // refused, never rounded into another figure. Written from the typed digits, so a
+                // figure of more digits than a double holds keeps them.
                 newValue = plainRounded(typed.trimmed(), f.places());
             } else {
                 refused = true;

@@ -142,7 +142,10 @@ PurchaseBookWindow::PurchaseBookWindow(sql::Database& db, QWidget* parent) : QWi
     TellRefusedFigures(*spList, [this](int col, int row, const QString& typed) {
         QString why;
         const bool figure = col == cQty || col == cPrice || col == cDC;
-        if (!figure || CheckNumberText(figureCaption(col), typed, figureRule(col), &why))
+        // Held to the decimals its cell takes, which the grid refused it for.
+        NumberRule rule = figureRule(col);
+        rule.decimals = spList->NumberPlaces(col, row).value_or(rule.decimals);
+        if (!figure || CheckNumberText(figureCaption(col), typed, rule, &why))
             why = RefusedFigureText(*spList, col, row, typed);
         MsgInfo(why);
     });

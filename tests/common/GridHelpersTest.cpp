@@ -402,6 +402,12 @@ TEST(RefusedFigures, ToldWithTheColumnAndItsLimits) {
         {4, "-", "[금액]에 숫자를 입력하세요."},
         {4, ".", "[금액]에 숫자를 입력하세요."},
         {5, "0.25", "[수수료(%)]에는 0.5부터 100까지 입력할 수 있습니다."},
+        // More decimals than the cell takes: the boxes' sentence, its decimals told before its size.
+        {1, "1.555", "[수량]에는 소수점 이하 2자리까지 입력할 수 있습니다."},
+        {1, "1000000000000.555", "[수량]에는 소수점 이하 2자리까지 입력할 수 있습니다."},
+        {3, "0.5", "[할인]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요."},
+        {4, "-12.345", "[금액]에는 소수점 이하 2자리까지 입력할 수 있습니다."},
+        {5, "1.2345", "[수수료(%)]에는 소수점 이하 3자리까지 입력할 수 있습니다."},
     };
     test::SpreadDriver d(g);
     for (const auto& c : cases) {
@@ -414,7 +420,8 @@ TEST(RefusedFigures, ToldWithTheColumnAndItsLimits) {
     }
     // What the cells take is not told.
     prompter.clear();
-    for (const auto& [col, typed] : {std::pair{1, "999999999999"}, {2, "0"}, {3, "-5000.5"}, {4, "5000000000000"}, {5, "0.5"}})
+    for (const auto& [col, typed] : {std::pair{1, "999999999999"}, {2, "0"}, {3, "-5000"}, {4, "5000000000000"}, {5, "0.5"},
+                                     {1, "1.55"}, {3, "12.00"}, {5, "1.125"}})
         d.editCell(col, 1, QString::fromLatin1(typed));
     test::SpreadDriver::flush();
     EXPECT_EQ(prompter.texts(), QStringList{});

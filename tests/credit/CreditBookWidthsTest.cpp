@@ -87,4 +87,47 @@ TEST_F(CreditBookWidths, AFigureTheCellsRefuseIsTold) {
     EXPECT_EQ(unbalanced(), "");
 }
 
+// An amount typed with more decimals than its cell takes is refused with the boxes' decimals
+// sentence, never rounded into another amount and stored: the row, the balance and the cell stay as
+// they were. An amount of exactly the places the cell takes is stored as typed.
+TEST_F(CreditBookWidths, AnAmountWithMoreDecimalsThanItsCellTakesIsRefused) {
+    using W = CreditBookWindow;
+    const struct {
+        int decimals;
+        int col;
+        const char* typed;
+        const char* box;     // nullptr: taken
+        const char* stored;  // PRICE/DC/TOTAL afterwards
+    } cases[] = {{0, W::cPrice, "1.5", "[금액]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요.", "5000.0/0/5000"},
+                 {0, W::cDc, "0.5", "[할인금액]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요.", "5000.0/0/5000"},
+                 {2, W::cPrice, "1.555", "[금액]에는 소수점 이하 2자리까지 입력할 수 있습니다.", "5000.0/0/5000"},
+                 {2, W::cDc, "0.125", "[할인금액]에는 소수점 이하 2자리까지 입력할 수 있습니다.", "5000.0/0/5000"},
+                 {0, W::cPrice, "4000.00", nullptr, "4000.0/0/4000"},
+                 {2, W::cPrice, "1.55", nullptr, "1.55/0/2"}};
+    addClient("000001", "김철수", 0, 5000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM CREDIT"));
+        ASSERT_TRUE(gDBCredit.exec("UPDATE Client SET NowBalance = 5000"));
+        ASSERT_TRUE(gDBCredit.exec("INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO)"
+                                   " VALUES (1, '2026-03-14', '000001', '', 5000, 0, 5000, '')"));
+        appState().gDecimalPlaces = c.decimals;
+        CreditBookWindow w(gDBCredit);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        test::SpreadDriver::flush();
+        test::SpreadDriver d(*w.spList);
+        const QString before = w.spList->GetText(c.col, 1);
+        prompts.clear();
+        d.editCell(c.col, 1, QString::fromLatin1(c.typed));
+        test::SpreadDriver::flush();
+        EXPECT_EQ(prompts.texts(), c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList{});
+        if (c.box) {
+            EXPECT_EQ(w.spList->GetText(c.col, 1), before);
+        }
+        EXPECT_EQ(value("SELECT PRICE || '/' || DC || '/' || TOTAL FROM CREDIT").toString(), c.stored);
+        EXPECT_EQ(unbalanced(), "");
+    }
+}
+
 }  // namespace

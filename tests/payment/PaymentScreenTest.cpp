@@ -459,4 +459,22 @@ TEST_F(Counter, CardFeeRegisterTellsAFeeTheCellRefuses) {
     EXPECT_EQ(basic("SELECT VAT FROM Card WHERE CODE = 2"), QStringList{"1.5"});
 }
 
+// A fee of more decimals than the cell keeps is refused with the boxes' decimals sentence, never
+// rounded into another fee and stored.
+TEST_F(Counter, CardFeeRegisterRefusesMoreDecimalsThanTheCellKeeps) {
+    CardFeeWindow w(gDBBasic);
+    w.show();
+    w.InitForm();
+    Spread& g = *w.grdList;
+    SpreadDriver drive(g);
+    for (const char* typed : {"1.2345", "2.75005"}) {
+        prompts.clear();
+        drive.editCell(2, 1, QString::fromLatin1(typed));
+        SpreadDriver::flush();
+        EXPECT_EQ(prompts.texts(), QStringList{"[수수료(%)]에는 소수점 이하 3자리까지 입력할 수 있습니다."}) << typed;
+        EXPECT_EQ(g.GetText(2, 1), "1.5") << typed;
+    }
+    EXPECT_EQ(basic("SELECT VAT FROM Card WHERE CODE = 2"), QStringList{"1.5"});
+}
+
 }  // namespace pel::test

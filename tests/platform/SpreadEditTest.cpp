@@ -229,31 +229,52 @@ TEST_F(SpreadEvents, NumberLimitsOfACell) {
     EXPECT_EQ(g.NumberMin(2, 99), std::nullopt);
 }
 
-// A figure typed with more decimals than the cell keeps is rounded, never read with its point dropped.
-TEST_F(SpreadEvents, NumberCellsRoundExtraDecimalsInsteadOfDroppingThePoint) {
+// A figure typed with more decimals than the cell keeps is refused, never rounded into another
+// figure nor read with its point dropped: the cell keeps its figure and the refusal is reported. A
+// figure of at most the cell's places (trailing zeros aside) is taken as typed; a figure the program
+// writes is still shown at the cell's places.
+TEST_F(SpreadEvents, NumberCellsRefuseMoreDecimalsThanTheyKeep) {
     struct Case {
         SpreadCellType type;
         int decimals;
         const char* typed;
-        const char* stored;
+        const char* stored;  // nullptr = refused, the old figure kept
     };
-    const Case cases[] = {{SpreadCellType::Float, 0, "2.5", "3"},    {SpreadCellType::Float, 0, "2.4", "2"},
-                          {SpreadCellType::Integer, 0, "7.6", "8"},  {SpreadCellType::Float, 1, "1.25", "1.3"},
-                          {SpreadCellType::Float, 2, "1.5", "1.5"},  {SpreadCellType::Float, 0, "1,234.5", "1235"},
-                          // More digits than a double holds: rounded from the typed digits.
+    const Case cases[] = {{SpreadCellType::Float, 0, "2.5", nullptr},    {SpreadCellType::Float, 0, "2.4", nullptr},
+                          {SpreadCellType::Integer, 0, "7.6", nullptr},  {SpreadCellType::Float, 1, "1.25", nullptr},
+                          {SpreadCellType::Float, 2, "1.555", nullptr},  {SpreadCellType::Float, 0, "1,234.5", nullptr},
+                          {SpreadCellType::Float, 2, "-900000000000000.255", nullptr},
+                          {SpreadCellType::Float, 0, "800000000000000.5", nullptr},
+                          {SpreadCellType::Float, 2, "1.5", "1.5"},      {SpreadCellType::Float, 2, "1.55", "1.55"},
+                          {SpreadCellType::Float, 0, "2.0", "2"},        {SpreadCellType::Integer, 0, "8.00", "8"},
+                          {SpreadCellType::Float, 1, "1,234.50", "1234.5"},
+                          // More digits than a double holds: taken from the typed digits.
                           {SpreadCellType::Float, 2, "123456789012345.67", "123456789012345.67"},
-                          {SpreadCellType::Float, 2, "-900000000000000.255", "-900000000000000.26"},
-                          {SpreadCellType::Float, 0, "800000000000000.5", "800000000000001"}};
+                          {SpreadCellType::Float, 0, "800000000000001", "800000000000001"}};
     for (const Case& c : cases) {
         g.setCol(2);
         g.setRow(-1);
         g.setCellType(c.type);
         if (c.type == SpreadCellType::Float) g.setTypeFloatDecimalPlaces(c.decimals);
-        g.SetText(2, 1, "");
+        g.SetText(2, 1, "7");
+        QStringList reported;
+        const auto conn = QObject::connect(&g, &Spread::figureRefused,
+                                           [&](int, int, const QString& typed) { reported << typed; });
         SpreadDriver drv(g);
         drv.editCell(2, 1, QString::fromLatin1(c.typed));
-        EXPECT_EQ(g.GetText(2, 1).remove(QLatin1Char(',')), QString::fromLatin1(c.stored)) << c.typed;
+        QObject::disconnect(conn);
+        EXPECT_EQ(g.GetText(2, 1).remove(QLatin1Char(',')), QString::fromLatin1(c.stored ? c.stored : "7")) << c.typed;
+        EXPECT_EQ(reported, c.stored ? QStringList{} : QStringList{QString::fromLatin1(c.typed)}) << c.typed;
     }
+    // What the program writes keeps its own figure, shown at the cell's places.
+    g.setCol(2);
+    g.setRow(-1);
+    g.setCellType(SpreadCellType::Float);
+    g.setTypeFloatDecimalPlaces(0);
+    g.SetText(2, 1, "2.5");
+    EXPECT_EQ(g.DisplayText(2, 1), "3");
+    EXPECT_EQ(g.NumberPlaces(2, 1), 0);
+    EXPECT_EQ(g.NumberPlaces(1, 1), std::nullopt);  // a text cell
 }
 
 TEST_F(SpreadEvents, LockedCellsAndRowModeAreNotEdited) {

@@ -390,7 +390,7 @@ TEST_F(PurchaseBookScreen, AFigureTheCellsRefuseIsTold) {
                  {2, W::cPrice, "999999999999999", "[단가]" + limit},
                  {2, W::cPrice, "-1000000000000", "[단가]" + limit},
                  // Told as the book's own check tells a figure: its decimals before its size.
-                 {2, W::cPrice, "1000000000000.12345", "[단가]에는 소수점 이하 4자리까지 입력할 수 있습니다."},
+                 {2, W::cPrice, "1000000000000.12345", "[단가]에는 소수점 이하 2자리까지 입력할 수 있습니다."},
                  {0, W::cQty, "1000000000000", "[수량]" + limit},
                  {2, W::cQty, "1,5", "[수량]에 숫자를 입력하세요."},
                  {0, W::cDC, "12,34", "[할인금액]에 숫자를 입력하세요."},
@@ -412,6 +412,54 @@ TEST_F(PurchaseBookScreen, AFigureTheCellsRefuseIsTold) {
         book.reset();
     }
     expectBooksAgree("after the refused figures");
+}
+
+// A typed figure with more decimals than its cell takes is refused with the boxes' decimals
+// sentence, never rounded into another figure and stored: the line, the stock and the payable stay
+// as they were and the cell shows its old figure. A figure of exactly the places the cell takes is
+// stored as typed.
+TEST_F(PurchaseBookScreen, AFigureWithMoreDecimalsThanItsCellTakesIsRefused) {
+    const QString whole = QStringLiteral("에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요.");
+    const QString two = QStringLiteral("에는 소수점 이하 2자리까지 입력할 수 있습니다.");
+    const struct {
+        int decimals;
+        int col;
+        const char* typed;
+        QString box;         // empty: taken
+        const char* stored;  // Quantity/Price/DC/Total afterwards, when taken
+    } cases[] = {{0, W::cQty, "1.5", "[수량]" + whole, nullptr},
+                 {0, W::cDC, "0.5", "[할인금액]" + whole, nullptr},
+                 {0, W::cPrice, "3000.5", "[단가]" + whole, nullptr},
+                 {2, W::cQty, "1.555", "[수량]" + two, nullptr},
+                 {2, W::cDC, "1.55", "[할인금액]" + whole, nullptr},
+                 {2, W::cPrice, "3000.125", "[단가]" + two, nullptr},
+                 {0, W::cQty, "2.0", "", "2.0/3000.0/0/6000"},
+                 {2, W::cQty, "1.55", "", "1.55/3000.0/0/4650"},
+                 {2, W::cPrice, "3000.25", "", "1.0/3000.25/0/3000"},
+                 {2, W::cDC, "100", "", "1.0/3000.0/100/2900"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        gDBBasic.exec("DELETE FROM Buy");
+        gDBBasic.exec("UPDATE Trader SET NowBalance = BaseBalance");
+        gDBBasic.exec("UPDATE Product SET NowStock = BaseStock");
+        ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
+        const QString added = value("SELECT Quantity||'/'||Price||'/'||DC||'/'||Total FROM Buy").toString();
+        appState().gDecimalPlaces = c.decimals;
+        open();
+        test::SpreadDriver d(*grid);
+        const QString before = cell(c.col, 1);
+        prompts.clear();
+        d.editCell(c.col, 1, QString::fromLatin1(c.typed));
+        test::SpreadDriver::flush();
+        EXPECT_EQ(prompts.texts(), c.box.isEmpty() ? QStringList{} : QStringList{c.box});
+        EXPECT_EQ(value("SELECT Quantity||'/'||Price||'/'||DC||'/'||Total FROM Buy").toString(),
+                  c.stored ? QString::fromLatin1(c.stored) : added);
+        if (!c.stored) {
+            EXPECT_EQ(cell(c.col, 1), before);
+        }
+        expectBooksAgree(c.typed);
+        book.reset();
+    }
 }
 
 namespace {

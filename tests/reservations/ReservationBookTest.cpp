@@ -358,6 +358,45 @@ TEST_F(Book, AFigureTheCellsRefuseIsTold) {
     EXPECT_EQ(reservations(), 1);
 }
 
+// A figure typed with more decimals than its cell takes (the amounts and the guest count are
+// whole at every decimals setting) is refused in the book's own words, never rounded into another
+// figure and stored; a figure of exactly the places its cell takes is stored.
+TEST_F(Book, AFigureWithMoreDecimalsThanItsCellTakesIsRefused) {
+    const char* whole = "에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요.";
+    struct Case {
+        int decimals;
+        int col;
+        const char* typed;
+        const char* caption;  // nullptr: taken
+        const char* stored;   // Earnest/MoneyLeft/MemNum afterwards
+    } cases[] = {
+        {0, B::cEarnest, "1.5", "계약금", "0/0/4"},
+        {2, B::cEarnest, "1.555", "계약금", "0/0/4"},
+        {2, B::cMoneyLeft, "0.55", "잔금", "0/0/4"},
+        {2, B::cMemNum, "2.5", "인원수", "0/0/4"},
+        {2, B::cEarnest, "50000.00", nullptr, "50000/0/4"},
+        {0, B::cMemNum, "6.0", nullptr, "0/0/6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        execCredit(u8("DELETE FROM Reservation"));
+        const qint64 code = reservation("2026-12-14", "19:00", "홍길동", 4);
+        appState().gDecimalPlaces = c.decimals;
+        auto w = open();
+        SpreadDriver d(*w->spList);
+        prompts.clear();
+        const QString before = w->spList->GetText(c.col, 1);
+        d.editCell(c.col, 1, u8(c.typed));
+        d.flush();
+        EXPECT_EQ(prompts.texts(), c.caption ? QStringList{u8("[") + u8(c.caption) + u8("]") + u8(whole)} : QStringList{});
+        if (c.caption) {
+            EXPECT_EQ(w->spList->GetText(c.col, 1), before);
+        }
+        EXPECT_EQ(field(code, "Earnest") + u8("/") + field(code, "MoneyLeft") + u8("/") + field(code, "MemNum"),
+                  u8(c.stored));
+    }
+}
+
 TEST_F(Book, StoredValuesAreCheckedAgainstTheirFields) {
     using reservations::Field;
     struct Case {
