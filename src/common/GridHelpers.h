@@ -66,10 +66,10 @@ void StretchColumn(Spread& grid, int col);
 // cell is drawn as "#"). Called after a fill: the widest figure and the decimals set decide.
 void FitFigureColumns(Spread& grid, std::initializer_list<int> cols);
 // A figure a number cell refuses (no number, more decimals than it takes, or past the cell's limits;
-// the cell keeps its figure)
-// is told once the editor has closed, never dropped without a word. By default the box says
-// RefusedFigureText; a screen with a sentence of its own passes tell, which shows its box for
-// the column and what was typed. One teller per grid: a later call replaces the earlier one.
+// the cell keeps its figure) is told once the editor has closed, never dropped without a word. By
+// default the box says RefusedFigureText; a screen with a sentence of its own passes tell, which
+// shows its box for the column and what was typed. One teller per grid: a later call replaces the
+// earlier one.
 using FigureRefusalTeller = std::function<void(int col, int row, const QString& typed)>;
 void TellRefusedFigures(Spread& grid, FigureRefusalTeller tell = {});
 // The grid's own sentence, naming the column by its header: "[수량]에 숫자를 입력하세요." for what

@@ -302,8 +302,8 @@ signals:
     void click(int col, int row);     // row 0 = a column header
     void dblClick(int col, int row);  // row 0 = a column header
     // A number cell's edit ended on a text the cell does not take (no number, more decimals than its
-    // places, or past its minimum or maximum): the cell keeps its figure, editMode(…, 0, false) has fired, and this follows it
-    // with what was typed, so the screen can say why.
+    // places, or past its minimum or maximum): the cell keeps its figure, editMode(…, 0, false) has
+    // fired, and this follows it with what was typed, so the screen can say why.
     void figureRefused(int col, int row, const QString& typed);
     // A cell's value changed by the user, or a formula cell's computed value changed.
     void change(int col, int row);
