@@ -47,7 +47,8 @@ TEST_F(DataCheckOpening, TheWindowIsPlacedBeforeItIsShownAndItsRunBoxOpensOverIt
     MovesAfterShow watch;
     qApp->installEventFilter(&watch);
     ASSERT_TRUE(openScreen(QString::fromLatin1(DataCheckWindow::kFormName)));
-    QTest::qWait(50);  // the run the first activation starts
+    // The run the first activation starts (a loaded machine may take a while to activate it).
+    for (int waited = 0; prompts.count() == 0 && waited < 3000; waited += 10) QTest::qWait(10);
     qApp->removeEventFilter(&watch);
 
     ASSERT_TRUE(watch.shown);
