@@ -210,6 +210,8 @@ void ReservationBookWindow::RefreshSheet() {
         ShowDbFailure(rows.failure());
         return;
     }
+    m_shown.clear();
+    for (const reservations::Reservation& v : *rows) m_shown[v.code] = v;
     FillListRows(*spList, *rows, [this](int r, const reservations::Reservation& v) {
         SetRowTexts(*spList, r, cRDate,
                     {v.rDate, v.rTime, v.date, v.time, v.name, v.telNum, v.memo,
@@ -262,13 +264,18 @@ void ReservationBookWindow::ActionDelete() {
         spList->setFocus();
         return;
     }
-    const auto done = reservations::DeleteReservation(m_db, code);
-    if (!done)
+    const auto done = reservations::DeleteReservation(m_db, code, shownRow(code));
+    if (!done) {
         ShowDbFailure(DbFailure(done.failure()).asErrorBox(QStringLiteral("예약자료를 삭제하지 못했습니다.")));
-    else if (*done == reservations::Deleted::NotFound)
+    } else if (*done == reservations::Deleted::NotFound) {
         MsgWarn(QStringLiteral("예약코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(code));
-    else
+    } else if (*done == reservations::Deleted::Changed) {
+        spList->setOperationMode(OperationNormal);
+        reloadChanged();
+    } else {
+        m_shown.erase(code);
         SpreadDeleteRow(*spList, -2, true, true);
+    }
     spList->setOperationMode(OperationNormal);
     spList->Refresh();
     spList->setFocus();
@@ -295,7 +302,7 @@ bool ReservationBookWindow::goesOn(int col, int row, bool changed, bool enter) c
 }
 
 void ReservationBookWindow::cellEdited(int col, int row, const QString& oldText) {
-    if (row < 1 || row > spList->MaxRows()) return;
+    if (m_reloading || row < 1 || row > spList->MaxRows()) return;
     QString text = spList->GetText(col, row);
     bool refused = false;
     switch (col) {
@@ -336,25 +343,26 @@ void ReservationBookWindow::cellEdited(int col, int row, const QString& oldText)
         putCell(col, row, oldText);
         return;
     }
-    if (row < spList->MaxRows())
-        writeStoredCell(col, row, oldText);
-    else
+    if (row < spList->MaxRows()) {
+        if (!writeStoredCell(col, row, oldText)) return;
+    } else {
         storeEntryRow(col, row, oldText);
+    }
     if (col == cName) spList->SetActiveCell(cMemo, row);
 }
 
-void ReservationBookWindow::writeStoredCell(int col, int row, const QString& oldText) {
+bool ReservationBookWindow::writeStoredCell(int col, int row, const QString& oldText) {
     const auto field = reservations::FieldByTag(spList->ColIDOf(col));
-    if (!field) return;
+    if (!field) return true;
     const qint64 code = GetRowCode(row);
-    if (code <= 0) return;
+    if (code <= 0) return true;
     const QString text = spList->GetText(col, row);
     // An emptied cell that its field cannot hold empty shows the stored value again.
     if (text.isEmpty() && !reservations::FieldTakesEmpty(*field)) {
         putCell(col, row, oldText);
-        return;
+        return true;
     }
-    const auto written = reservations::WriteReservationField(m_db, code, *field, text);
+    const auto written = reservations::WriteReservationField(m_db, code, *field, text, shownRow(code));
     if (!written) {
         ShowDbFailure(written.failure());
         putCell(col, row, oldText);
@@ -363,7 +371,29 @@ void ReservationBookWindow::writeStoredCell(int col, int row, const QString& old
         putCell(col, row, oldText);
     } else if (written->gone) {
         MsgWarn(QStringLiteral("예약코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(code));
+    } else if (written->changed) {
+        reloadChanged();
+        return false;
+    } else {
+        m_shown[code] = written->stored;
     }
+    return true;
+}
+
+reservations::Reservation ReservationBookWindow::shownRow(qint64 code) const {
+    const auto it = m_shown.find(code);
+    if (it != m_shown.end()) return it->second;
+    reservations::Reservation none;
+    none.code = code;
+    return none;
+}
+
+void ReservationBookWindow::reloadChanged() {
+    MsgWarn(QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요."));
+    // An edit the reload ends belongs to the rows it replaces: it writes nothing.
+    m_reloading = true;
+    RefreshSheet();
+    m_reloading = false;
 }
 
 void ReservationBookWindow::storeEntryRow(int col, int row, const QString& oldText) {
@@ -383,6 +413,7 @@ void ReservationBookWindow::storeEntryRow(int col, int row, const QString& oldTe
     }
     AddEntryRow();
     putCell(cCode, row, QString::number(added->code));
+    m_shown[added->code] = added->stored;
     lockStoredRow(row);
 }
 

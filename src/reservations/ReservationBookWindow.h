@@ -2,10 +2,15 @@
 // The reservation book (form name "FrmReservation", "예약등록"): the reservations dated in a
 // period, for every customer or one name, edited in the grid. The last row is the entry row: a
 // reservation is stored once its customer is entered, and each later cell edit writes its field.
+// Each write and delete names the reservation as the book shows it: one changed elsewhere
+// meanwhile (or another stored under its key) is refused and the book reloaded.
+#include <unordered_map>
+
 #include <QString>
 #include <QWidget>
 
 #include "db/Sql.h"
+#include "reservations/ReservationData.h"
 
 class QLabel;
 class QLineEdit;
@@ -60,17 +65,25 @@ private:
     bool EditOffCol(const QString& text, int row);
     bool EditOffTableCol(const QString& text, int row, int col);
     void storeEntryRow(int col, int row, const QString& oldText);
-    void writeStoredCell(int col, int row, const QString& oldText);
+    // False when the reservation was changed elsewhere and the book reloaded.
+    bool writeStoredCell(int col, int row, const QString& oldText);
+    // The stored reservation of code as the book shows it; one it never read stands for no stored one.
+    reservations::Reservation shownRow(qint64 code) const;
+    // Says that the reservation shown was changed elsewhere, and reads the book again.
+    void reloadChanged();
     QString clientPhone(const QString& code);
     // The name filter's search; false keeps the user in the box.
     bool searchClient();
 
     sql::Database& m_db;
+    // Each stored reservation as read or last written, by key: what its edits and its delete check.
+    std::unordered_map<qint64, reservations::Reservation> m_shown;
     QString m_lastValidDate;
     QString m_oldText;
     bool m_enter = false;
     bool m_activated = false;
     bool m_searching = false;
+    bool m_reloading = false;  // reading the book again after a refused write
 };
 
 }  // namespace pel

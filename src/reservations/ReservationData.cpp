@@ -171,31 +171,46 @@ std::optional<QString> CheckFieldText(Field f, const QString& text) {
     return std::nullopt;
 }
 
+namespace {
+const QString kSelectReservations = QStringLiteral(
+    "SELECT RDate, RTime, \"Date\", \"Time\", Name, TelNum, Memo, MemNum, TableNum, Earnest, MoneyLeft, Code "
+    "FROM Reservation");
+
+Reservation reservationOf(const std::vector<QVariant>& row) {
+    return Reservation{.rDate = sql::toText(row[0]),
+                       .rTime = sql::toText(row[1]),
+                       .date = sql::toText(row[2]),
+                       .time = sql::toText(row[3]),
+                       .name = sql::toText(row[4]),
+                       .telNum = sql::toText(row[5]),
+                       .memo = sql::toText(row[6]),
+                       .memNum = row[7].isNull() ? std::nullopt : std::optional<qint64>(sql::toInt64(row[7])),
+                       .tableNum = sql::toText(row[8]),
+                       .earnest = optionalAmount(row[9]),
+                       .moneyLeft = optionalAmount(row[10]),
+                       .code = sql::toInt64(row[11])};
+}
+
+// The reservation stored under code, read as the list reads it; no value when there is none.
+Outcome<std::optional<Reservation>> readReservation(sql::Database& db, qint64 code) {
+    const QString q = kSelectReservations + QStringLiteral(" WHERE Code = ?");
+    Snapshot rs;
+    if (auto f = load(db, rs, q, {code})) return *f;
+    if (rs.RecordCount() == 0) return std::optional<Reservation>();
+    return std::optional<Reservation>(reservationOf(rs.row(0)));
+}
+}  // namespace
+
 Outcome<std::vector<Reservation>> ListReservations(sql::Database& db, const QString& from, const QString& to,
                                                    const QString& name) {
-    QString q = QStringLiteral(
-        "SELECT RDate, RTime, \"Date\", \"Time\", Name, TelNum, Memo, MemNum, TableNum, Earnest, MoneyLeft, Code "
-        "FROM Reservation WHERE \"Date\" BETWEEN ? AND ?");
+    QString q = kSelectReservations + QStringLiteral(" WHERE \"Date\" BETWEEN ? AND ?");
     Params p{from, to};
     if (!name.isEmpty()) {
         q += QStringLiteral(" AND Name = ?");
         p.push_back(name);
     }
     q += QStringLiteral(" ORDER BY \"Date\", \"Time\"");
-    return step::loadRows<Reservation>(db, q, p, [](const auto& row) {
-        return Reservation{.rDate = sql::toText(row[0]),
-                           .rTime = sql::toText(row[1]),
-                           .date = sql::toText(row[2]),
-                           .time = sql::toText(row[3]),
-                           .name = sql::toText(row[4]),
-                           .telNum = sql::toText(row[5]),
-                           .memo = sql::toText(row[6]),
-                           .memNum = row[7].isNull() ? std::nullopt : std::optional<qint64>(sql::toInt64(row[7])),
-                           .tableNum = sql::toText(row[8]),
-                           .earnest = optionalAmount(row[9]),
-                           .moneyLeft = optionalAmount(row[10]),
-                           .code = sql::toInt64(row[11])};
-    });
+    return step::loadRows<Reservation>(db, q, p, [](const auto& row) { return reservationOf(row); });
 }
 
 Outcome<Added> AddReservation(sql::Database& db, const NewReservation& r) {
@@ -212,22 +227,45 @@ Outcome<Added> AddReservation(sql::Database& db, const NewReservation& r) {
     const QString q = QStringLiteral(
         "INSERT INTO Reservation (RDate, RTime, \"Date\", \"Time\", Name, TelNum, Memo, MemNum, TableNum, Earnest, "
         "MoneyLeft) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    sql::Transaction tx(db);
+    if (!tx.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
     if (!db.exec(q, p)) return failure(db, q);
     // The key of this insert, not the highest key: another station may add one at the same time.
-    return Added{QString(), db.lastInsertId()};
+    const qint64 code = db.lastInsertId();
+    const auto stored = readReservation(db, code);
+    if (!stored) return stored.failure();
+    if (!tx.commit()) return failure(db, QStringLiteral("COMMIT"));
+    return Added{QString(), code, stored->value_or(Reservation{})};
 }
 
-Outcome<Written> WriteReservationField(sql::Database& db, qint64 code, Field f, const QString& text) {
-    if (auto refusal = CheckFieldText(f, text)) return Written{*refusal, false};
+Outcome<Written> WriteReservationField(sql::Database& db, qint64 code, Field f, const QString& text,
+                                       const std::optional<Reservation>& shown) {
+    if (auto refusal = CheckFieldText(f, text)) return Written{.refusal = *refusal};
+    sql::Transaction tx(db);
+    if (!tx.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
+    const auto before = readReservation(db, code);
+    if (!before) return before.failure();
+    if (!*before) return Written{.gone = true};
+    if (shown && **before != *shown) return Written{.changed = true};
     const QString q = QStringLiteral("UPDATE Reservation SET %1 = ? WHERE Code = ?").arg(sql::quoteIdent(FieldColumn(f)));
     if (!db.exec(q, {boundValue(f, text), code})) return failure(db, q);
-    return Written{QString(), db.changes() == 0};
+    const auto after = readReservation(db, code);
+    if (!after) return after.failure();
+    if (!tx.commit()) return failure(db, QStringLiteral("COMMIT"));
+    return Written{.stored = after->value_or(Reservation{})};
 }
 
-Outcome<Deleted> DeleteReservation(sql::Database& db, qint64 code) {
+Outcome<Deleted> DeleteReservation(sql::Database& db, qint64 code, const std::optional<Reservation>& shown) {
+    sql::Transaction tx(db);
+    if (!tx.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
+    const auto stored = readReservation(db, code);
+    if (!stored) return stored.failure();
+    if (!*stored) return Deleted::NotFound;
+    if (shown && **stored != *shown) return Deleted::Changed;
     const QString q = QStringLiteral("DELETE FROM Reservation WHERE Code = ?");
     if (!db.exec(q, {code})) return failure(db, q);
-    return db.changes() == 0 ? Deleted::NotFound : Deleted::Done;
+    if (!tx.commit()) return failure(db, QStringLiteral("COMMIT"));
+    return Deleted::Done;
 }
 
 Outcome<QString> GetClientPhone(sql::Database& db, const QString& code) {

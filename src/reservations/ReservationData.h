@@ -56,6 +56,7 @@ struct Reservation {
     QString tableNum;
     std::optional<Currency> earnest, moneyLeft;
     qint64 code = 0;
+    friend bool operator==(const Reservation&, const Reservation&) = default;
 };
 
 // Reservations dated from..to (both included, compared as text), of one customer name when name
@@ -70,18 +71,27 @@ struct NewReservation {
 struct Added {
     QString refusal;  // a value that does not fit: nothing stored
     qint64 code = 0;  // the key the engine gave the row
+    Reservation stored{};  // the row as stored
 };
 Outcome<Added> AddReservation(sql::Database& db, const NewReservation& r);
 
+// Another station may have changed the reservation a book shows, or stored another under its key
+// (a table laid down elsewhere may number without AUTOINCREMENT): a write or a delete given the
+// reservation as the book showed it (shown) checks, in its transaction, that the row under the key
+// still holds every field as shown, and otherwise writes nothing.
 struct Written {
-    QString refusal;   // the value does not fit its field: nothing written
-    bool gone = false; // the reservation is no longer stored
+    QString refusal{};     // the value does not fit its field: nothing written
+    bool gone = false;     // the reservation is no longer stored
+    bool changed = false;  // the reservation under the key is no longer the one shown: nothing written
+    Reservation stored{};  // the row as the write left it
 };
 // Writes one field of a stored reservation.
-Outcome<Written> WriteReservationField(sql::Database& db, qint64 code, Field f, const QString& text);
+Outcome<Written> WriteReservationField(sql::Database& db, qint64 code, Field f, const QString& text,
+                                       const std::optional<Reservation>& shown = std::nullopt);
 
-enum class Deleted { Done, NotFound };
-Outcome<Deleted> DeleteReservation(sql::Database& db, qint64 code);
+enum class Deleted { Done, NotFound, Changed };
+Outcome<Deleted> DeleteReservation(sql::Database& db, qint64 code,
+                                   const std::optional<Reservation>& shown = std::nullopt);
 
 // Phone1 of the customer code ("" when empty or unknown).
 Outcome<QString> GetClientPhone(sql::Database& db, const QString& code);
