@@ -92,13 +92,19 @@ static void BM_TableMapButton(benchmark::State& state) {
 }
 BENCHMARK(BM_TableMapButton)->Unit(benchmark::kMillisecond);
 
-// One order line with its stock move (a committed transaction on a synchronous=FULL file); the
-// line is taken back outside the timing.
+// One order line with its stock move (a committed transaction on a synchronous=FULL file), as the
+// board asks for it: checked against the party the board read; the line is taken back outside the
+// timing, which leaves that party as it was read.
 static void BM_OrderLineAdd(benchmark::State& state) {
     sql::Database* db = evening(state);
     if (!db) return;
+    const auto board = tables::ReadBoard(*db, 17, false);
+    if (!board) {
+        state.SkipWithError("board read failed");
+        return;
+    }
     for (auto _ : state) {
-        auto r = tables::AddOrderLine(*db, 17, QStringLiteral("000123"), 2, false);
+        auto r = tables::AddOrderLine(*db, 17, QStringLiteral("000123"), 2, false, &board->party);
         state.PauseTiming();
         if (!r || r->refusal != tables::Refusal::None) state.SkipWithError("order line refused or failed");
         else tables::CancelOrderLine(*db, 17, r->seq);
@@ -107,7 +113,8 @@ static void BM_OrderLineAdd(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderLineAdd)->Unit(benchmark::kMillisecond);
 
-// Merging one full table (about 37 lines) into another; both are laid again outside the timing.
+// Merging one full table (about 37 lines) into another from its board (checked against the party
+// the board read); both are laid again and the board read outside the timing.
 static void BM_OrderLineMerge(benchmark::State& state) {
     sql::Database* db = evening(state);
     if (!db) return;
@@ -122,8 +129,11 @@ static void BM_OrderLineMerge(benchmark::State& state) {
                             insertLines(*db, 52, kOpenLines / kOpenTables, rng) && tr.commit();
             if (!ok) state.SkipWithError("cannot lay the two tables");
         }
+        const auto board = tables::ReadBoard(*db, 51, false);
+        if (!board) state.SkipWithError("board read failed");
+        const tables::PartyShown shown = board ? board->party : tables::PartyShown{};
         state.ResumeTiming();
-        auto r = tables::MergeTable(*db, 51, 52, kTables);
+        auto r = tables::MergeTable(*db, 51, 52, kTables, &shown);
         if (!r || r->refusal != tables::Refusal::None) state.SkipWithError("merge refused or failed");
     }
 }

@@ -49,7 +49,7 @@ struct TicketLine {
 struct Ticket {
     int tableNo = 0;
     bool kitchen = false;  // kitchen tickets carry the guest count
-    QString guests;        // the board's guest-count text
+    QString guests;        // the table's stored guest count
     std::vector<TicketLine> lines;
     QDateTime at;
     QString staff;  // the board's order-staff text as typed

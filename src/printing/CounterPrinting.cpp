@@ -59,6 +59,37 @@ QString notSent(const QString& what, Purpose p, const QString& why) {
     return keysOf(p).label + QStringLiteral(" 프린터로 ") + what + QStringLiteral(" 보내지 못했습니다.\r\n") + why;
 }
 
+// The board's party is gone from the table: the result that says so.
+PrintResult partyChanged() {
+    PrintResult out;
+    out.changedElsewhere = true;
+    out.message = tables::RefusalText(tables::Refusal::LineGone);
+    return out;
+}
+
+// A fresh ticket: the table's unprinted lines and its stored guest count, in one read that also
+// checks the board's party. The read ends before anything prints, so no other station waits on
+// a printer.
+struct TicketRead {
+    std::vector<UnprintedLine> lines;
+    long long guests = 0;
+};
+Outcome<std::optional<TicketRead>> readTicket(sql::Database& db, int tableNo,
+                                              const std::optional<tables::PartyShown>& party) {
+    sql::ReadTransaction reading(db);
+    if (!reading.active()) return DbFailure::fromDatabase(db, QStringLiteral("BEGIN"));
+    if (party) {
+        const auto stands = tables::PartyStands(db, tableNo, *party);
+        if (!stands.ok()) return stands.failure();
+        if (!stands.value()) return std::optional<TicketRead>();
+    }
+    auto lines = ReadUnprintedLines(db, tableNo);
+    if (!lines) return lines.failure();
+    const auto facts = tables::ReadBoardFacts(db, tableNo);
+    if (!facts) return facts.failure();
+    return std::optional<TicketRead>(TicketRead{std::move(*lines), facts->guests});
+}
+
 }  // namespace
 
 int TicketCopies() {
@@ -75,16 +106,17 @@ PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
     if (req.reprint) {
         batch = *req.reprint;
     } else {
-        auto lines = ReadUnprintedLines(db, req.tableNo);
-        if (!lines) {
-            out.failure = lines.failure();
+        const auto read = readTicket(db, req.tableNo, req.party);
+        if (!read) {
+            out.failure = read.failure();
             return out;
         }
+        if (!*read) return partyChanged();
         batch.ticket.tableNo = req.tableNo;
-        batch.ticket.guests = req.guests;
+        batch.ticket.guests = QString::number((*read)->guests);
         batch.ticket.staff = req.staff;
         batch.ticket.at = clock().now();
-        for (const UnprintedLine& l : *lines) {
+        for (const UnprintedLine& l : (*read)->lines) {
             batch.ticket.lines.push_back(l.line);
             batch.lines.push_back({l.rowId, l.line.quant});
         }
@@ -158,9 +190,25 @@ QString PrinterNames(const std::vector<Purpose>& purposes) {
     return names.join(QStringLiteral(", "));
 }
 
-PrintResult PrintBill(sql::Database& db, int tableNo) {
+PrintResult PrintBill(sql::Database& db, int tableNo, const tables::PartyShown* party) {
     PrintResult out;
-    auto lines = ReadBillLines(db, tableNo);
+    Outcome<std::vector<PricedLine>> lines = std::vector<PricedLine>();
+    {
+        sql::ReadTransaction reading(db);
+        if (!reading.active()) {
+            out.failure = DbFailure::fromDatabase(db, QStringLiteral("BEGIN"));
+            return out;
+        }
+        if (party) {
+            const auto stands = tables::PartyStands(db, tableNo, *party);
+            if (!stands.ok()) {
+                out.failure = stands.failure();
+                return out;
+            }
+            if (!stands.value()) return partyChanged();
+        }
+        lines = ReadBillLines(db, tableNo);
+    }
     if (!lines) {
         out.failure = lines.failure();
         return out;

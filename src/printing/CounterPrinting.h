@@ -34,6 +34,9 @@ struct PrintResult {
     // is left when a printer failed.
     std::vector<Purpose> printedTo;
     std::optional<Reprint> reprint;
+    // The table no longer holds the party the board showed: nothing printed or marked, and the
+    // message is the board's "changed elsewhere" sentence.
+    bool changedElsewhere = false;
     bool ok() const { return !failure && message.isEmpty(); }
 };
 
@@ -44,14 +47,16 @@ enum class TicketTarget { Counter = 0, Kitchen = 1, Both = 2 };
 struct TicketRequest {
     int tableNo = 0;
     TicketTarget target = TicketTarget::Counter;
-    QString guests;  // the board's guest-count text
     QString staff;   // the board's order-staff text
     int fontSize = 9;
     std::optional<Reprint> reprint = {};  // set: print this again only to its printers (after a partly failed press)
+    // Set (the board's): a fresh ticket is read only while the table still holds that party.
+    std::optional<tables::PartyShown> party = {};
 };
 // Every unprinted line of the table on the counter ticket, both kitchen tickets or all three,
-// each in TicketCopies() copies, counter first, then kitchen 1, then kitchen 2 (a kitchen without
-// a printer is skipped). Every route is checked before anything prints: no kitchen printer at all
+// with the guest count stored for the table, read together with the lines (0 without a seating,
+// as the board shows it), each in TicketCopies() copies, counter first, then kitchen 1, then
+// kitchen 2 (a kitchen without a printer is skipped). Every route is checked before anything prints: no kitchen printer at all
 // for a kitchen ticket, a direct route without a port, no printer or copies below 1 refuse the
 // whole press. The lines are marked printed only when every ticket went out, and only as they
 // were printed (MarkLinesPrinted); otherwise they stay unprinted, the message says which printer
@@ -61,8 +66,9 @@ PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req);
 // The names of printers for a message: "카운터, 주방1".
 QString PrinterNames(const std::vector<Purpose>& purposes);
 
-// The bill of an open table on the counter route.
-PrintResult PrintBill(sql::Database& db, int tableNo);
+// The bill of an open table on the counter route; with the party a board showed, only while the
+// table still holds it.
+PrintResult PrintBill(sql::Database& db, int tableNo, const tables::PartyShown* party = nullptr);
 
 // The receipt of a closed sale on the counter route; the shop record is read from db.
 QString PrintReceipt(sql::Database& db, const payment::ReceiptJob& job);

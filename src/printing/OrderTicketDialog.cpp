@@ -98,8 +98,8 @@ void OrderTicketDialog::servicePressed(int index) {
     req.target = static_cast<TicketTarget>(index);
     req.fontSize = m_fontSize;
     if (m_board) {
-        req.guests = m_board->txtCustNum->text();
         req.staff = m_board->txtStaff->text();
+        req.party = m_board->shownParty();
     }
     std::vector<Purpose> printed;  // over this press and its repeats
     for (;;) {
@@ -109,6 +109,12 @@ void OrderTicketDialog::servicePressed(int index) {
         }();
         if (r.failure) {
             ShowDbFailure(*r.failure);
+            return;
+        }
+        if (r.changedElsewhere) {
+            // Nothing printed: the board behind shows what is stored once this closes.
+            MsgInfo(r.message);
+            reject();
             return;
         }
         if (r.message.isEmpty()) break;
@@ -133,10 +139,16 @@ void OrderTicketDialog::billPressed() {
     if (!acceptFontSize()) return;
     const PrintResult r = [&] {
         BusyCursor busy;
-        return PrintBill(m_db, m_table);
+        return PrintBill(m_db, m_table, m_board ? &m_board->shownParty() : nullptr);
     }();
-    if (r.failure) ShowDbFailure(*r.failure);
-    else if (!r.message.isEmpty()) MsgWarn(r.message, QString());
+    if (r.failure) {
+        ShowDbFailure(*r.failure);
+    } else if (r.changedElsewhere) {
+        MsgInfo(r.message);
+        reject();
+    } else if (!r.message.isEmpty()) {
+        MsgWarn(r.message, QString());
+    }
 }
 
 bool OrderTicketDialog::eventFilter(QObject* o, QEvent* e) {

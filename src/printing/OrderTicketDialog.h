@@ -23,7 +23,9 @@ class OrderTicketDialog : public QDialog {
 public:
     static constexpr auto kFormName = "FrmPrint";
 
-    // board: the menu board behind the dialog (guest count, order staff, the entry panel).
+    // board: the menu board behind the dialog (the party it shows, order staff, the entry panel).
+    // With a board, nothing prints once the table no longer holds that party: the dialog says so
+    // and closes.
     OrderTicketDialog(sql::Database& db, MenuBoardWindow* board, QWidget* parent = nullptr);
     void InitForm(int tableNo, int jumun);
 

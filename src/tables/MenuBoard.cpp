@@ -141,16 +141,12 @@ struct Filled {
     int rows = 0;
     Currency total;
 };
-// Writes the listed lines into the cleared grid from row 1; no value (after the box) when the read failed.
+// Writes the listed lines into the cleared grid from row 1.
 template <class Line>
-std::optional<Filled> fillOrderGrid(Spread& g, const Outcome<tables::OrderList<Line>>& list) {
-    if (!list) {
-        ShowDbFailure(list.failure());
-        return std::nullopt;
-    }
-    if (static_cast<int>(list->lines.size()) > g.MaxRows()) g.setMaxRows(static_cast<int>(list->lines.size()));
+Filled fillOrderGrid(Spread& g, const tables::OrderList<Line>& list) {
+    if (static_cast<int>(list.lines.size()) > g.MaxRows()) g.setMaxRows(static_cast<int>(list.lines.size()));
     int r = 0;
-    for (const Line& line : list->lines) {
+    for (const Line& line : list.lines) {
         const GridRow row = gridRow(line);
         ++r;
         g.SetText(cName, r, row.name);
@@ -161,7 +157,7 @@ std::optional<Filled> fillOrderGrid(Spread& g, const Outcome<tables::OrderList<L
         g.SetText(cSeq, r, row.seq);
         g.SetText(cPCode, r, row.pcode);
     }
-    return Filled{r, list->total};
+    return Filled{r, list.total};
 }
 }  // namespace
 
@@ -326,13 +322,17 @@ void MenuBoardWindow::connectActions() {
         if (r < 1 || r > grdList->DataRowCnt() || grdList->GetText(cName, r).isEmpty()) return;
         // Ticked: the line goes on the next order ticket (again).
         const bool printed = grdList->GetText(cPrint, r) != QStringLiteral("1");
-        const auto done = tables::SetLinePrinted(m_db, m_table, grdList->GetText(cSeq, r).toInt(), printed);
+        const auto done = tables::SetLinePrinted(m_db, m_table, grdList->GetText(cSeq, r).toInt(), printed, &m_party);
         if (done && done->refusal == tables::Refusal::None) return;
-        // The line is gone (moved, paid or cleared at another station): the box is told after the
-        // grid has finished with the edit, and the grid shows the lines as they are stored.
+        // The line or its party was changed at another station (moved, paid, cleared, renumbered):
+        // the box is told after the grid has finished with the edit, and the grid shows the lines
+        // as they are stored.
         grdList->runAfterEdit([this, done] {
-            if (!done) ShowDbFailure(done.failure());
-            else MsgInfo(tables::RefusalText(done->refusal));
+            if (done) {
+                changedElsewhere();
+                return;
+            }
+            ShowDbFailure(done.failure());
             RefreshOrderGrid();
         });
     });
@@ -340,17 +340,33 @@ void MenuBoardWindow::connectActions() {
     connect(table_move, &QPushButton::clicked, this, [this] { move(); });
     connect(TClear, &QPushButton::clicked, this, [this] { clear(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
-        if (g_print) g_print(*this, m_table);
+        if (!g_print || !partyStillShown()) return;
+        g_print(*this, m_table);
         RefreshOrderGrid();
     });
     connect(trade, &QPushButton::clicked, this, [this] {
-        if (g_pay) g_pay(*this, m_table);
+        if (g_pay && partyStillShown()) g_pay(*this, m_table);
     });
     connect(txtCustNum, &QLineEdit::editingFinished, this, [this] { validateGuests(); });
     connect(txtStaff, &QLineEdit::returnPressed, this, [this] { staffEntered(); });
 }
 
 void MenuBoardWindow::refusal(const QString& text) { MsgPlain(text); }
+
+void MenuBoardWindow::changedElsewhere() {
+    MsgInfo(tables::RefusalText(tables::Refusal::LineGone));
+    RefreshOrderGrid();
+}
+
+bool MenuBoardWindow::partyStillShown() {
+    const auto stands = tables::PartyStands(m_db, m_table, m_party);
+    if (!stands.ok()) {
+        ShowDbFailure(stands.failure());
+        return false;
+    }
+    if (!stands.value()) changedElsewhere();
+    return stands.value();
+}
 
 void MenuBoardWindow::showStatus(const QString& name, const QString& entry) {
     m_statusName = name;
@@ -397,14 +413,6 @@ void MenuBoardWindow::InitForm(int tableNo) {
 
     m_table = tableNo;
     SSPanel1->setText(QStringLiteral("%1번 테이블 주문내역").arg(tableNo));
-    const auto facts = tables::ReadBoardFacts(m_db, tableNo);
-    if (!facts) {
-        ShowDbFailure(facts.failure());
-        return;
-    }
-    txtStaff->setText(facts->staffName);
-    m_storedGuests = facts->guests;
-    txtCustNum->setText(QString::number(m_storedGuests));
     RefreshOrderGrid();
 }
 
@@ -436,14 +444,24 @@ void MenuBoardWindow::classClicked(int index) {
 
 void MenuBoardWindow::RefreshOrderGrid() {
     SpreadClearBlock(*grdList, 1, 1, grdList->MaxCols(), grdList->MaxRows());
-    const auto filled = chkGroup->isChecked() ? fillOrderGrid(*grdList, tables::ReadGroupedLines(m_db, m_table))
-                                              : fillOrderGrid(*grdList, tables::ReadOrderLines(m_db, m_table));
-    if (!filled) return;
+    const bool grouped = chkGroup->isChecked();
+    const auto read = tables::ReadBoard(m_db, m_table, grouped);
+    if (!read) {
+        // The board shows no line, and acts on nothing else.
+        m_party = {};
+        ShowDbFailure(read.failure());
+        return;
+    }
+    m_party = read->party;
+    txtStaff->setText(read->facts.staffName);
+    m_storedGuests = read->facts.guests;
+    txtCustNum->setText(QString::number(m_storedGuests));
+    const Filled filled = grouped ? fillOrderGrid(*grdList, read->groups) : fillOrderGrid(*grdList, read->lines);
     // The grid brings its active row to the top: while every line fits, the first one stays active
     // so no line is scrolled out of view; a longer list shows its latest line.
-    grdList->SetActiveCell(1, filled->rows > kLinesInView ? filled->rows : 1);
+    grdList->SetActiveCell(1, filled.rows > kLinesInView ? filled.rows : 1);
     trade->setEnabled(static_cast<bool>(g_pay) && !grdList->GetText(cName, 1).isEmpty());
-    pnlCaption->setText(QStringLiteral("총합계 : ") + MoneyText(filled->total, 0, true) + QStringLiteral("원 "));
+    pnlCaption->setText(QStringLiteral("총합계 : ") + MoneyText(filled.total, 0, true) + QStringLiteral("원 "));
 }
 
 void MenuBoardWindow::productClicked(int index) {
@@ -467,9 +485,13 @@ void MenuBoardWindow::enterOrder(bool service, const QString& announcement) {
         return;
     }
     const long long q = OnScreenKeypad::ReadWhole(Text1->text());
-    const auto added = tables::AddOrderLine(m_db, m_table, m_pcode, q, service);
+    const auto added = tables::AddOrderLine(m_db, m_table, m_pcode, q, service, &m_party);
     if (!added) {
         ShowDbFailure(added.failure());
+        return;
+    }
+    if (added->refusal == tables::Refusal::LineGone) {
+        changedElsewhere();
         return;
     }
     if (added->refusal != tables::Refusal::None) {
@@ -496,20 +518,21 @@ void MenuBoardWindow::gridClicked(int col, int row) {
     runModal(pad);
     if (Text1->text().isEmpty() || Text1->text() == qty) return;
     const long long q = OnScreenKeypad::ReadWhole(Text1->text());
+    std::optional<Outcome<tables::Done>> done;
     if (q != 0) {
-        const auto done = tables::ChangeLineQuantity(m_db, m_table, seq, q);
-        if (!done)
-            ShowDbFailure(done.failure());
-        else if (done->refusal != tables::Refusal::None)
-            MsgInfo(tables::RefusalText(done->refusal, m_pcode));
+        done = tables::ChangeLineQuantity(m_db, m_table, seq, q, &m_party);
     } else if (MsgYesNo(QStringLiteral("[ ") + name + QStringLiteral(" x ") + qty +
                             QStringLiteral(" ] 주문을 취소 하겠습니까?"),
                         QStringLiteral("주문취소"), false) == vbYes) {
-        const auto done = tables::CancelOrderLine(m_db, m_table, seq);
-        if (!done)
-            ShowDbFailure(done.failure());
-        else if (done->refusal != tables::Refusal::None)
-            MsgInfo(tables::RefusalText(done->refusal, m_pcode));
+        done = tables::CancelOrderLine(m_db, m_table, seq, &m_party);
+    }
+    if (done && !*done) {
+        ShowDbFailure(done->failure());
+    } else if (done && (*done)->refusal == tables::Refusal::LineGone) {
+        changedElsewhere();
+        return;
+    } else if (done && (*done)->refusal != tables::Refusal::None) {
+        MsgInfo(tables::RefusalText((*done)->refusal, m_pcode));
     }
     RefreshOrderGrid();
 }
@@ -535,10 +558,14 @@ void MenuBoardWindow::validateGuests() {
     // A count below 0 stays below 0, so the data module refuses it (the keypad's reading gives 0).
     const long long guests = *figure < Currency() ? std::min<long long>(-1, figure->roundedUnits(Rounding::HalfEven))
                                                   : OnScreenKeypad::ReadWhole(text);
-    const auto done = tables::SetGuestCount(m_db, m_table, guests);
+    const auto done = tables::SetGuestCount(m_db, m_table, guests, &m_party);
     if (!done) {
         ShowDbFailure(done.failure());
         txtCustNum->setText(QString::number(m_storedGuests));
+        return;
+    }
+    if (done->refusal == tables::Refusal::LineGone) {
+        changedElsewhere();
         return;
     }
     if (done->refusal != tables::Refusal::None) {
@@ -546,7 +573,8 @@ void MenuBoardWindow::validateGuests() {
         txtCustNum->setText(QString::number(m_storedGuests));
         return;
     }
-    m_storedGuests = guests;
+    // The count is part of the seating the board's next write is checked against.
+    RefreshOrderGrid();
 }
 
 void MenuBoardWindow::staffEntered() {
@@ -569,9 +597,13 @@ void MenuBoardWindow::staffEntered() {
         return;
     }
     const long long code = Text3->text().toLongLong();
-    const auto done = tables::AssignStaff(m_db, m_table, code);
+    const auto done = tables::AssignStaff(m_db, m_table, code, &m_party);
     if (done && done->refusal == tables::Refusal::None) {
         txtStaff->setText(tables::GetStaffName(m_db, code));
+        return;
+    }
+    if (done && done->refusal == tables::Refusal::LineGone) {
+        changedElsewhere();
         return;
     }
     if (!done) ShowDbFailure(done.failure());
@@ -608,9 +640,13 @@ void MenuBoardWindow::merge() {
     int count = 0;
     const auto t = askTableNumber(QStringLiteral("합석할 테이블번호(현테이블:%1)").arg(n), count);
     if (!t) return;
-    const auto merged = tables::MergeTable(m_db, n, *t, count);
+    const auto merged = tables::MergeTable(m_db, n, *t, count, &m_party);
     if (!merged) {
         ShowDbFailure(merged.failure());
+        return;
+    }
+    if (merged->refusal == tables::Refusal::LineGone) {
+        changedElsewhere();
         return;
     }
     if (merged->refusal != tables::Refusal::None) {
@@ -630,9 +666,13 @@ void MenuBoardWindow::move() {
     int count = 0;
     const auto t = askTableNumber(QStringLiteral("자리이동 테이블번호(현테이블:%1)").arg(n), count);
     if (!t) return;
-    const auto moved = tables::MoveTable(m_db, n, *t, count);
+    const auto moved = tables::MoveTable(m_db, n, *t, count, &m_party);
     if (!moved) {
         ShowDbFailure(moved.failure());
+        return;
+    }
+    if (moved->refusal == tables::Refusal::LineGone) {
+        changedElsewhere();
         return;
     }
     if (moved->refusal != tables::Refusal::None) {
@@ -651,6 +691,10 @@ void MenuBoardWindow::move() {
         // Tables joined to n went along with it: their captions now name the new table.
         m_map->refreshAll();
     }
+    // The board now acts on the party at t: it shows that table's stored rows (with any seating t
+    // kept), and its next write is checked against them, never against what another station
+    // seats or orders there later.
+    RefreshOrderGrid();
 }
 
 void MenuBoardWindow::clear() {
@@ -658,9 +702,13 @@ void MenuBoardWindow::clear() {
                      QStringLiteral("자리비움")))
         return;
     const int n = m_table;
-    const auto cleared = tables::ClearTable(m_db, n);
+    const auto cleared = tables::ClearTable(m_db, n, &m_party);
     if (!cleared) {
         ShowDbFailure(cleared.failure());
+        return;
+    }
+    if (cleared->refusal == tables::Refusal::LineGone) {
+        changedElsewhere();
         return;
     }
     if (cleared->refusal != tables::Refusal::None) {

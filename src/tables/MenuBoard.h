@@ -12,6 +12,7 @@
 
 #include "products/ProductRegister.h"
 #include "tables/Keypad.h"
+#include "tables/TableService.h"
 
 class QCheckBox;
 class QLabel;
@@ -38,6 +39,8 @@ public:
     MenuBoardWindow(sql::Database& db, TableMapView* map, QWidget* parent = nullptr);
 
     void InitForm(int tableNo);
+    // The grid, the total, the guest count and the staff from one read of the stored rows, and the
+    // party the board's writes are checked against (tables::PartyShown) with them.
     void RefreshOrderGrid();
     void classClicked(int index);    // PCls(index)
     void productClicked(int index);  // table(index)
@@ -54,6 +57,7 @@ public:
     long long storedGuests() const { return m_storedGuests; }
     bool autoClose() const { return m_autoClose; }
     TableMapView* mapView() const { return m_map; }  // the map whose buttons a payment resets
+    const tables::PartyShown& shownParty() const { return m_party; }  // what the order ticket checks
 
     // OrderEntrySink: the keypad's order buttons.
     void setAutoClose(bool on) override { m_autoClose = on; }
@@ -99,12 +103,19 @@ private:
     sql::Database& m_db;
     std::optional<int> askTableNumber(const QString& caption, int& tableCount);
     void refusal(const QString& text);
+    // A write refused because another station changed the party or the line: told, then the board
+    // shows what is stored.
+    void changedElsewhere();
+    // Before the payment screen or the ticket dialog opens: whether the table still holds the party
+    // shown (told and reloaded when not).
+    bool partyStillShown();
     // The status line: the product chosen and what was entered for it.
     void showStatus(const QString& name, const QString& entry);
 
     TableMapView* m_map;
     int m_table = 0;
     long long m_storedGuests = 0;
+    tables::PartyShown m_party;
     bool m_autoClose = false;
     QString m_pcode;
     QString m_statusName, m_statusEntry;  // the status line as shown, before any shortening

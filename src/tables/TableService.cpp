@@ -176,6 +176,59 @@ Outcome<bool> withinCount(sql::Database& db, int n) {
     return validTable(n, *count);
 }
 
+ShownLine shownOf(const OrderLine& l) { return {l.rowId, l.seq, l.pcode, l.quant, l.ordTime}; }
+
+Outcome<Seating> readSeating(sql::Database& db, int tableNo) {
+    Snapshot rs;
+    if (auto f = load(db, rs, QStringLiteral("SELECT CustomerNum, SeatTime FROM TableInfo WHERE TableNo = ?"), {tableNo}))
+        return *f;
+    Seating s;
+    if (rs.RecordCount() == 0) return s;
+    s.seated = true;
+    s.guests = optionalNumber(rs.field(0));
+    s.seatTime = sql::toText(rs.field(1));
+    return s;
+}
+
+// Whether the table still holds the party shown (TableService.h) and, with lineSeq, whether the
+// listed line of that number is still stored as listed. Both are read the way ReadBoard read them.
+Outcome<bool> standsAsShown(sql::Database& db, int tableNo, const PartyShown& shown, const int* lineSeq) {
+    const auto seating = readSeating(db, tableNo);
+    if (!seating) return seating.failure();
+    if (!(*seating == shown.seating)) return false;
+    const auto stored = ReadOrderLines(db, tableNo);
+    if (!stored) return stored.failure();
+    const auto listed = [&stored](const ShownLine& l) {
+        return std::any_of(stored->lines.begin(), stored->lines.end(),
+                           [&l](const OrderLine& o) { return o.rowId == l.rowId && shownOf(o) == l; });
+    };
+    if (lineSeq) {
+        const auto line = std::find_if(shown.lines.begin(), shown.lines.end(),
+                                       [lineSeq](const ShownLine& l) { return l.seq == *lineSeq; });
+        if (line == shown.lines.end() || !listed(*line)) return false;
+    }
+    if (shown.lines.empty()) return shown.seating.seated || stored->lines.empty();
+    return std::any_of(shown.lines.begin(), shown.lines.end(), listed);
+}
+
+// The line of number seq as the board listed it, if it did. Number 0 names no one line: every line
+// an older version left carries it, and such a line is acted on by its number as before.
+const ShownLine* listedLine(const PartyShown* shown, int seq) {
+    if (!shown || seq < 1) return nullptr;
+    const auto it = std::find_if(shown->lines.begin(), shown->lines.end(), [seq](const ShownLine& l) { return l.seq == seq; });
+    return it == shown->lines.end() ? nullptr : &*it;
+}
+
+// The first check of a board's write, inside the write's transaction: true when the party (or the
+// line of lineSeq) the board showed no longer stands. Without a shown party nothing is checked.
+Outcome<bool> changedElsewhere(sql::Database& db, int tableNo, const PartyShown* shown, const int* lineSeq = nullptr) {
+    if (!shown) return false;
+    if (lineSeq && *lineSeq < 1) lineSeq = nullptr;  // no one line to check (listedLine)
+    const auto stands = standsAsShown(db, tableNo, *shown, lineSeq);
+    if (!stands.ok()) return stands.failure();
+    return !stands.value();
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ captions
@@ -343,7 +396,7 @@ Outcome<TableButton> ReadTableButton(sql::Database& db, int tableNo) {
 
 Outcome<OrderList<OrderLine>> ReadOrderLines(sql::Database& db, int tableNo) {
     const QString q = QStringLiteral(
-        "SELECT s.Seq, s.PCode, p.PName, s.Quant, s.Kum, s.OrdTime, s.bPrint"
+        "SELECT s.Seq, s.PCode, p.PName, s.Quant, s.Kum, s.OrdTime, s.bPrint, s.rowid"
         " FROM Sale s LEFT JOIN Product p ON p.Code = s.PCode WHERE s.Code = ? ORDER BY s.Seq, s.PCode");
     Snapshot rs;
     if (auto f = load(db, rs, q, {tableNo})) return *f;
@@ -358,6 +411,7 @@ Outcome<OrderList<OrderLine>> ReadOrderLines(sql::Database& db, int tableNo) {
         l.kum = sql::toCurrency(row[4]);
         l.ordTime = sql::toText(row[5]);
         l.printed = sql::toBool(row[6]);
+        l.rowId = sql::toInt64(row[7]);
         out.total += l.kum;
         out.lines.push_back(std::move(l));
     }
@@ -401,6 +455,34 @@ Outcome<BoardFacts> ReadBoardFacts(sql::Database& db, int tableNo) {
     facts.seated = info.RecordCount() > 0;
     facts.guests = facts.seated ? sql::toInt64(info.field(0)) : 0;
     return facts;
+}
+
+Outcome<bool> PartyStands(sql::Database& db, int tableNo, const PartyShown& shown) {
+    sql::ReadTransaction reading(db);
+    if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
+    return standsAsShown(db, tableNo, shown, nullptr);
+}
+
+Outcome<BoardRead> ReadBoard(sql::Database& db, int tableNo, bool grouped) {
+    sql::ReadTransaction reading(db);
+    if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
+    BoardRead r;
+    auto facts = ReadBoardFacts(db, tableNo);
+    if (!facts) return facts.failure();
+    r.facts = std::move(*facts);
+    auto lines = ReadOrderLines(db, tableNo);
+    if (!lines) return lines.failure();
+    r.lines = std::move(*lines);
+    if (grouped) {
+        auto groups = ReadGroupedLines(db, tableNo);
+        if (!groups) return groups.failure();
+        r.groups = std::move(*groups);
+    }
+    auto seating = readSeating(db, tableNo);
+    if (!seating) return seating.failure();
+    r.party.seating = *seating;
+    for (const OrderLine& l : r.lines.lines) r.party.lines.push_back(shownOf(l));
+    return r;
 }
 
 // ------------------------------------------------------------------ refusals
@@ -449,10 +531,13 @@ Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests) 
     return r;
 }
 
-Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests) {
+Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests, const PartyShown* shown) {
     if (guests < 0) return Done{Refusal::NegativeGuests};
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
+    auto changed = changedElsewhere(db, tableNo, shown);
+    if (!changed.ok()) return changed.failure();
+    if (changed.value()) return Done{Refusal::LineGone};
     if (auto f = run(db, QStringLiteral("UPDATE TableInfo SET CustomerNum = ? WHERE TableNo = ?"), {guests, tableNo}))
         return *f;
     if (db.changes() == 0) {
@@ -505,7 +590,8 @@ Outcome<Done> CancelJoin(sql::Database& db, int childNo) {
 
 // ------------------------------------------------------------------ order lines
 
-Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& pcode, long long quant, bool service) {
+Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& pcode, long long quant, bool service,
+                                 const PartyShown* shown) {
     if (!validTable(tableNo, kMaxTables)) return LineResult{Refusal::NoSuchTable, 0};
     if (quant < 1) return LineResult{Refusal::NoQuantity, 0};
     if (quant > kAmountLimit) return LineResult{Refusal::TooMuch, 0};
@@ -519,6 +605,9 @@ Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& 
     auto parent = parentOf(db, tableNo);
     if (!parent) return parent.failure();
     if (parent->has_value()) return LineResult{Refusal::OrderOnJoined, 0};
+    auto changed = changedElsewhere(db, tableNo, shown);
+    if (!changed.ok()) return changed.failure();
+    if (changed.value()) return LineResult{Refusal::LineGone, 0};
     const auto product = ReadProductFacts(db, pcode);  // inside this transaction
     if (!product) return product.failure();
     if (!*product) return LineResult{Refusal::NoProduct, 0};
@@ -544,18 +633,25 @@ Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& 
     return r;
 }
 
-Outcome<Done> ChangeLineQuantity(sql::Database& db, int tableNo, int seq, long long newQuant) {
+Outcome<Done> ChangeLineQuantity(sql::Database& db, int tableNo, int seq, long long newQuant, const PartyShown* shown) {
     if (seq < 1) return Done{Refusal::OldLine};
     if (newQuant < 1) return Done{Refusal::NoQuantity};
     if (newQuant > kAmountLimit) return Done{Refusal::TooMuch};
 
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
+    auto changed = changedElsewhere(db, tableNo, shown, &seq);
+    if (!changed.ok()) return changed.failure();
+    if (changed.value()) return Done{Refusal::LineGone};
+    // The line the board listed is its row; without a board, the first of that number.
+    const ShownLine* listed = listedLine(shown, seq);
     Snapshot line;
-    if (auto f = load(db, line,
-                      QStringLiteral("SELECT rowid, PCode, Quant, Kum FROM Sale"
-                                     " WHERE Code = ? AND Seq = ? ORDER BY rowid LIMIT 1"),
-                      {tableNo, seq}))
+    if (auto f = listed ? load(db, line, QStringLiteral("SELECT rowid, PCode, Quant, Kum FROM Sale WHERE rowid = ?"),
+                               {listed->rowId})
+                        : load(db, line,
+                               QStringLiteral("SELECT rowid, PCode, Quant, Kum FROM Sale"
+                                              " WHERE Code = ? AND Seq = ? ORDER BY rowid LIMIT 1"),
+                               {tableNo, seq}))
         return *f;
     if (line.RecordCount() == 0) return Done{Refusal::LineGone};
     const QString pcode = sql::toText(line.field(1));
@@ -587,15 +683,21 @@ Outcome<Done> ChangeLineQuantity(sql::Database& db, int tableNo, int seq, long l
     return Done{};
 }
 
-Outcome<Done> CancelOrderLine(sql::Database& db, int tableNo, int seq) {
+Outcome<Done> CancelOrderLine(sql::Database& db, int tableNo, int seq, const PartyShown* shown) {
     if (seq < 1) return Done{Refusal::OldLine};
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
+    auto changed = changedElsewhere(db, tableNo, shown, &seq);
+    if (!changed.ok()) return changed.failure();
+    if (changed.value()) return Done{Refusal::LineGone};
+    const ShownLine* listed = listedLine(shown, seq);
     Snapshot line;
-    if (auto f = load(db, line,
-                      QStringLiteral("SELECT rowid, PCode, Quant FROM Sale WHERE Code = ? AND Seq = ?"
-                                     " ORDER BY rowid LIMIT 1"),
-                      {tableNo, seq}))
+    if (auto f = listed ? load(db, line, QStringLiteral("SELECT rowid, PCode, Quant FROM Sale WHERE rowid = ?"),
+                               {listed->rowId})
+                        : load(db, line,
+                               QStringLiteral("SELECT rowid, PCode, Quant FROM Sale WHERE Code = ? AND Seq = ?"
+                                              " ORDER BY rowid LIMIT 1"),
+                               {tableNo, seq}))
         return *f;
     if (line.RecordCount() == 0) return Done{Refusal::LineGone};
     if (auto f = run(db, QStringLiteral("DELETE FROM Sale WHERE rowid = ?"), {line.field(0)})) return *f;
@@ -604,11 +706,20 @@ Outcome<Done> CancelOrderLine(sql::Database& db, int tableNo, int seq) {
     return Done{};
 }
 
-Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool printed) {
-    if (auto f = run(db, QStringLiteral("UPDATE Sale SET bPrint = ? WHERE Code = ? AND Seq = ?"),
-                     {printed, tableNo, seq}))
+Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool printed, const PartyShown* shown) {
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
+    auto changed = changedElsewhere(db, tableNo, shown, &seq);
+    if (!changed.ok()) return changed.failure();
+    if (changed.value()) return Done{Refusal::LineGone};
+    const ShownLine* listed = listedLine(shown, seq);
+    if (auto f = listed ? run(db, QStringLiteral("UPDATE Sale SET bPrint = ? WHERE rowid = ?"), {printed, listed->rowId})
+                        : run(db, QStringLiteral("UPDATE Sale SET bPrint = ? WHERE Code = ? AND Seq = ?"),
+                              {printed, tableNo, seq}))
         return *f;
-    return Done{db.changes() > 0 ? Refusal::None : Refusal::LineGone};
+    if (db.changes() == 0) return Done{Refusal::LineGone};
+    if (!tr.commit()) return commitFailure(db);
+    return Done{};
 }
 
 Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<PrintedLine>& lines) {
@@ -628,7 +739,7 @@ Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<
 
 // ------------------------------------------------------------------ merge, move, clear
 
-Outcome<MergeResult> MergeTable(sql::Database& db, int n, int t, int tableCount) {
+Outcome<MergeResult> MergeTable(sql::Database& db, int n, int t, int tableCount, const PartyShown* shown) {
     if (!validTable(t, tableCount)) return MergeResult{Refusal::NoSuchTable, 0, {}};
     if (t == n) return MergeResult{Refusal::CannotMerge, 0, {}};
 
@@ -641,6 +752,9 @@ Outcome<MergeResult> MergeTable(sql::Database& db, int n, int t, int tableCount)
     auto own = parentOf(db, n);
     if (!own) return own.failure();
     if (own->has_value()) return MergeResult{Refusal::CannotMerge, 0, {}};
+    auto changed = changedElsewhere(db, n, shown);
+    if (!changed.ok()) return changed.failure();
+    if (changed.value()) return MergeResult{Refusal::LineGone, 0, {}};
 
     MergeResult r;
     r.target = t;
@@ -649,7 +763,7 @@ Outcome<MergeResult> MergeTable(sql::Database& db, int n, int t, int tableCount)
     return r;
 }
 
-Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount) {
+Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount, const PartyShown* shown) {
     if (!validTable(t, tableCount)) return Done{Refusal::NoSuchTable};
     if (t == n) return Done{Refusal::SameTable};
 
@@ -666,6 +780,9 @@ Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount) {
     auto own = parentOf(db, n);
     if (!own) return own.failure();
     if (own->has_value()) return Done{Refusal::SourceJoined};
+    auto changed = changedElsewhere(db, n, shown);
+    if (!changed.ok()) return changed.failure();
+    if (changed.value()) return Done{Refusal::LineGone};
 
     if (auto f = run(db, QStringLiteral("UPDATE Sale SET Code = ? WHERE Code = ?"), {t, n})) return *f;
     // The party takes its seating and its staff along; the target's own rows give way to them.
@@ -686,12 +803,15 @@ Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount) {
     return Done{};
 }
 
-Outcome<ClearResult> ClearTable(sql::Database& db, int n) {
+Outcome<ClearResult> ClearTable(sql::Database& db, int n, const PartyShown* shown) {
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
     auto parent = parentOf(db, n);
     if (!parent) return parent.failure();
     if (parent->has_value()) return ClearResult{Refusal::ClearJoined, {}};
+    auto changed = changedElsewhere(db, n, shown);
+    if (!changed.ok()) return changed.failure();
+    if (changed.value()) return ClearResult{Refusal::LineGone, {}};
     Snapshot lines;
     if (auto f = load(db, lines, QStringLiteral("SELECT PCode, Quant FROM Sale WHERE Quant <> 0 AND Code = ?"), {n}))
         return *f;
@@ -727,9 +847,12 @@ Outcome<std::vector<int>> ReleaseJoinedTables(sql::Database& db, int parent) {
 
 // ------------------------------------------------------------------ order staff
 
-Outcome<Done> AssignStaff(sql::Database& db, int n, long long code) {
+Outcome<Done> AssignStaff(sql::Database& db, int n, long long code, const PartyShown* shown) {
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
+    auto changed = changedElsewhere(db, n, shown);
+    if (!changed.ok()) return changed.failure();
+    if (changed.value()) return Done{Refusal::LineGone};
     auto party = holdsParty(db, n);
     if (!party.ok()) return party.failure();
     if (!party.value()) return Done{Refusal::NotSeated};

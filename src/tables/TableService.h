@@ -98,6 +98,7 @@ Outcome<TableButton> ReadTableButton(sql::Database& db, int tableNo);
 
 // One order line (detail view).
 struct OrderLine {
+    long long rowId = 0;  // the Sale row, which names the line in the board's checks (ShownLine)
     int seq = 0;         // line number within the table; 0 = an old line that is never changed
     QString pcode;
     QString name;        // product name, "" when the product row is gone
@@ -135,6 +136,61 @@ struct BoardFacts {
 };
 Outcome<BoardFacts> ReadBoardFacts(sql::Database& db, int tableNo);
 
+// ------------------------------------------------------------------ the party a board shows
+
+// The stored layout gives a party no id of its own (SeatTime is only "HH:MM"), so a board keeps
+// what it loaded, and every write it asks for checks that inside its own transaction:
+// - the seating: whether the table had a TableInfo row and, if so, its guest count and seat time;
+// - the lines it listed (quantity not 0), each by row id, line number, product, quantity and
+//   order time. Line numbers, row ids and minutes come back, so one of them alone names no line.
+// The party stands while its seating is unchanged and, when the board listed lines, at least one
+// of them is still on the table as listed: a payment, a clear, a move or merge away and the day
+// close take every line of a party, and a quantity change, a cancel or a renumbering elsewhere
+// leaves the other lines as they were. A board that showed a seating without lines takes lines
+// another station added under it; one that showed neither finds the table still without both.
+// A line action also needs its own line exactly as listed. What cannot be told apart: a party
+// ended and another seated in the same minute with the same guest count whose lines repeat the
+// listed ones (row, number, product, quantity and minute); the stored rows say nothing more.
+struct ShownLine {
+    long long rowId = 0;
+    int seq = 0;
+    QString pcode;
+    long long quant = 0;
+    QString ordTime;
+    bool operator==(const ShownLine&) const = default;
+};
+struct Seating {
+    bool seated = false;               // a TableInfo row
+    std::optional<long long> guests;   // its CustomerNum (none for Null)
+    QString seatTime;                  // its SeatTime ("" for Null)
+    bool operator==(const Seating&) const = default;
+};
+struct PartyShown {
+    Seating seating;
+    std::vector<ShownLine> lines;
+};
+
+// Whether tableNo still holds the party a board loaded (the rule above). Reads in the caller's
+// transaction, or in one read of its own.
+Outcome<bool> PartyStands(sql::Database& db, int tableNo, const PartyShown& shown);
+
+// The writes a board asks for take the party it showed as `shown`. Given, the write checks it in
+// its own transaction before anything else it writes (a line action also its line: the listed
+// line of that number, as listed, and then that row; number 0, which every line an older version
+// left carries, names no one line, so only the party is checked) and is refused with LineGone,
+// storing nothing, when it no longer stands. Without it a write acts on the table as stored (callers that read the rows in
+// the same step: the day's end-to-end run, benchmarks, the data modules' own tests).
+
+// Everything the board shows of a table in one read, so its boxes, its grid and the party its
+// writes are checked against agree. The groups are read only for the grouped view.
+struct BoardRead {
+    BoardFacts facts;
+    OrderList<OrderLine> lines;
+    OrderList<GroupedLine> groups;
+    PartyShown party;
+};
+Outcome<BoardRead> ReadBoard(sql::Database& db, int tableNo, bool grouped);
+
 // ------------------------------------------------------------------ refusals
 
 // Why a write was not done. Each has its sentence (RefusalText).
@@ -149,7 +205,7 @@ enum class Refusal {
     NoPrice,           // the product has no sale price
     NoQuantity,        // "수량이 입력되지 않았습니다." (0 for an order or a service line)
     TooMuch,           // "입력된 수량이 너무 많습니다." (price x quantity above the limit)
-    LineGone,          // the line was changed or removed at another station
+    LineGone,          // the line, or the party a board showed (PartyShown), was changed at another station
     OldLine,           // a line of Seq 0 is never changed
     NotSeated,         // "자료 갱신중 오류가 발생했습니다." (guest count or staff of a table with no party)
     SourceJoined,      // a move of a joined child (its party pays with the parent's)
@@ -181,7 +237,7 @@ Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests);
 struct Done {
     Refusal refusal = Refusal::None;
 };
-Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests);
+Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests, const PartyShown* shown = nullptr);
 
 // Confirms join mode (NoSuchTable when a selected number is outside 1..Init.TableNum): the lowest
 // selected number becomes the parent; each other selected table's
@@ -212,19 +268,20 @@ struct LineResult {
     int seq = 0;
 };
 Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& pcode, long long quant,
-                                 bool service);
+                                 bool service, const PartyShown* shown = nullptr);
 
 // Changes the quantity of line (tableNo, seq) to newQuant (>= 1): the amount is rescaled from the
 // stored one (Kum / Quant x newQuant, rounded), stock moves by old - new; one transaction.
 // Refused: TooMuch (the current price, or the line's own unit amount when the product is gone,
 // times newQuant above the limit), LineGone, OldLine, NoQuantity for 0 (use CancelOrderLine).
-Outcome<Done> ChangeLineQuantity(sql::Database& db, int tableNo, int seq, long long newQuant);
+Outcome<Done> ChangeLineQuantity(sql::Database& db, int tableNo, int seq, long long newQuant,
+                                 const PartyShown* shown = nullptr);
 
 // Deletes line (tableNo, seq) and gives its quantity back to stock; one transaction.
-Outcome<Done> CancelOrderLine(sql::Database& db, int tableNo, int seq);
+Outcome<Done> CancelOrderLine(sql::Database& db, int tableNo, int seq, const PartyShown* shown = nullptr);
 
 // The print flag of one line (bPrint).
-Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool printed);
+Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool printed, const PartyShown* shown = nullptr);
 
 // A line as an order ticket carried it: its Sale row id and the quantity printed.
 struct PrintedLine {
@@ -250,13 +307,13 @@ struct MergeResult {
     int target = 0;  // the table that now holds the lines
     std::vector<int> movedChildren;  // n's former children, now joined to target
 };
-Outcome<MergeResult> MergeTable(sql::Database& db, int n, int t, int tableCount);
+Outcome<MergeResult> MergeTable(sql::Database& db, int n, int t, int tableCount, const PartyShown* shown = nullptr);
 
 // Moves every line of n to t (1..tableCount) and carries n's TableInfo, ServMan and parent Hap
 // rows along (replacing t's own TableInfo/ServMan rows when n has them). Stock does not move.
 // Refused: NoSuchTable, SameTable, TableInUse (t has any line), TargetJoined (t is a joined child),
 // SourceJoined (n is a joined child: its party pays with the parent's, as merge refuses it too).
-Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount);
+Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount, const PartyShown* shown = nullptr);
 
 // Clears n: stock back for every line of non-zero quantity, deletes its lines, its TableInfo and
 // ServMan rows, and releases its joined children as a payment does (ReleaseJoinedTables: their
@@ -266,7 +323,7 @@ struct ClearResult {
     Refusal refusal = Refusal::None;
     std::vector<int> releasedChildren;
 };
-Outcome<ClearResult> ClearTable(sql::Database& db, int n);
+Outcome<ClearResult> ClearTable(sql::Database& db, int n, const PartyShown* shown = nullptr);
 
 // The tables joined to parent, set free when parent's sale closes: their Hap, TableInfo and
 // ServMan rows go. Gives their numbers. Runs inside the caller's transaction.
@@ -277,7 +334,7 @@ Outcome<std::vector<int>> ReleaseJoinedTables(sql::Database& db, int parent);
 // Assigns staff member code to table n (ServMan: insert, or update the table's rows). Refused
 // (NotSeated) when n holds no party (no seating, no order line, no table joined to it): its party
 // ended, perhaps at another station, and the row would greet the next party there.
-Outcome<Done> AssignStaff(sql::Database& db, int n, long long code);
+Outcome<Done> AssignStaff(sql::Database& db, int n, long long code, const PartyShown* shown = nullptr);
 
 // The staff member's name; "" when there is none or the read fails.
 QString GetStaffName(sql::Database& db, long long code);

@@ -531,10 +531,14 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     for (int t : {1, 2, 3, 45}) {
         clock.pass(30);
         const printing::PrintResult printed =
-            printing::PrintOrderTickets(gDBBasic, {t, printing::TicketTarget::Kitchen, QStringLiteral("4"), {}, 9});
+            printing::PrintOrderTickets(gDBBasic, {t, printing::TicketTarget::Kitchen, {}, 9});
         ASSERT_TRUE(printed.ok()) << printed.message.toStdString();
+        // The guest count seated (45 carries 32's party).
+        const qlonglong guests =
+            one(gDBBasic, QStringLiteral("SELECT CustomerNum FROM TableInfo WHERE TableNo = ?"), {t}).toLongLong();
+        ASSERT_GE(guests, 1) << "table " << t;
         QByteArray expected = line(QStringLiteral("*주문메뉴(TableNo.%1)").arg(t)) + line(QStringLiteral("--------------------")) +
-                              line(QStringLiteral("*손님수:4인"));
+                              line(QStringLiteral("*손님수:%1인").arg(guests));
         for (const DayLine& l : open[t])
             expected += line(QStringLiteral("%1 x %2").arg(QString::fromUtf8(product(l.pcode).name)).arg(l.quant));
         expected += line(clock.now().toString(QStringLiteral("MM월dd일 hh시mm분"))) +

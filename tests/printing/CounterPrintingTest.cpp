@@ -31,7 +31,9 @@ protected:
     void SetUp() override {
         TablesDb::SetUp();
         setPagePdfFolder(pdfDir.path());
-        // Table 5: two unprinted lines, one already printed, one service line; table 6 has its own.
+        // Table 5, seated with 3 guests: two unprinted lines, one already printed, one service line;
+        // table 6 has its own.
+        exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (5, 3, '18:00')");
         addLine(5, "000001", 2, 16000, 1);
         addLine(5, "000003", 1, 4500, 2);
         addLine(5, "000002", 1, 7000, 3);
@@ -65,7 +67,7 @@ TEST_F(CounterPrinting, SerialCounterTicketInTwoCopiesThenTheLinesAreMarked) {
     test::Pty pty;
     counterOn(pty);
     SettingsStore::set(kAppSettings, QStringLiteral("Registration"), QStringLiteral("출력장수"), QStringLiteral("2"));
-    const PrintResult r = PrintOrderTickets(gDBBasic, {5, TicketTarget::Counter, QStringLiteral("3"), QStringLiteral("박 민"), 9});
+    const PrintResult r = PrintOrderTickets(gDBBasic, {5, TicketTarget::Counter, QStringLiteral("박 민"), 9});
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     const QByteArray one = L(QStringLiteral("*주문메뉴(TableNo.5)")) + L(QStringLiteral("--------------------")) +
                            L(QStringLiteral("김치찌개 x 2")) + L(QStringLiteral("소주 x 1")) + L(QStringLiteral("된장찌개 x 1")) +
@@ -74,7 +76,7 @@ TEST_F(CounterPrinting, SerialCounterTicketInTwoCopiesThenTheLinesAreMarked) {
     EXPECT_EQ(unprinted(), QStringList{QStringLiteral("6:1")});
 
     // The same lines never go out twice: the next ticket of the table lists none.
-    ASSERT_TRUE(PrintOrderTickets(gDBBasic, {5, TicketTarget::Counter, {}, {}, 9}).ok());
+    ASSERT_TRUE(PrintOrderTickets(gDBBasic, {5, TicketTarget::Counter, {}, 9}).ok());
     const QByteArray empty = L(QStringLiteral("*주문메뉴(TableNo.5)")) + L(QStringLiteral("--------------------")) +
                              L(QStringLiteral("03월14일 18시30분")) + test::kEnding;
     EXPECT_EQ(test::hex(pty.readAll()), test::hex(empty + empty));
@@ -117,7 +119,7 @@ TEST_F(CounterPrinting, RefusalsPrintNothingAndLeaveTheLinesUnprinted) {
         for (const char* k : {"주문내역", "주방내역", "주방2내역"}) test::setDrive(QString::fromUtf8(k), QString());
         SettingsStore::remove(kAppSettings, QStringLiteral("Registration"), QStringLiteral("출력장수"));
         c.setup();
-        const PrintResult r = PrintOrderTickets(gDBBasic, {5, c.target, QStringLiteral("2"), {}, 9});
+        const PrintResult r = PrintOrderTickets(gDBBasic, {5, c.target, {}, 9});
         EXPECT_FALSE(r.failure.has_value());
         EXPECT_TRUE(r.message.startsWith(c.messageStart)) << r.message.toStdString();
         EXPECT_EQ(unprinted(), kAllUnprinted);
@@ -151,7 +153,7 @@ TEST_F(CounterPrinting, CounterAndKitchenTicketsGoToTheirPrintersInOrder) {
     test::setEnv(QStringLiteral("주방2CommPort"), kitchen2.device());
     SettingsStore::set(kAppSettings, QStringLiteral("Registration"), QStringLiteral("출력장수"), QStringLiteral("2"));
 
-    const PrintResult r = PrintOrderTickets(gDBBasic, {5, TicketTarget::Both, QStringLiteral("3"), {}, 12});
+    const PrintResult r = PrintOrderTickets(gDBBasic, {5, TicketTarget::Both, {}, 12});
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_EQ(pageDocumentsPrinters(), (QStringList{QStringLiteral("Counter"), QStringLiteral("Counter"),
                                                     QStringLiteral("kitchen"), QStringLiteral("kitchen")}));
@@ -202,7 +204,7 @@ TEST_F(CounterPrinting, APartlyFailedPressIsRepeatedOnlyWhereItFailedAsItWas) {
         addLine(5, "000003", 1, 4500, 2);
         test::setEnv(QStringLiteral("주방2CommPort"), QStringLiteral("/dev/pelmora-no-such-port"));
         const qsizetype pages = pdfs().size();
-        TicketRequest req{5, TicketTarget::Both, QStringLiteral("3"), QStringLiteral("박 민"), 12};
+        TicketRequest req{5, TicketTarget::Both, QStringLiteral("박 민"), 12};
         const PrintResult r = PrintOrderTickets(gDBBasic, req);
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.printedTo, (std::vector<Purpose>{Purpose::Counter, Purpose::Kitchen1}));

@@ -303,9 +303,9 @@ TEST_F(Stations, ABoardWhoseTableWasJoinedElsewhereStoresNothing) {
     EXPECT_EQ(map->state(5), TableState::InUse);
 }
 
-// A board left open while the other station ended its party: staff picked there is refused as the
-// guest count is, the box shows no staff, the next party meets none, and closing the board shows
-// the table free.
+// A board left open while the other station ended its party: staff picked there is refused with
+// the board's "changed elsewhere" sentence, as the guest count is, the box shows no staff, the next
+// party meets none, and closing the board shows the table free.
 TEST_F(Stations, StaffOnABoardWhosePartyEndedElsewhereIsRefused) {
     openMap();
     const struct {
@@ -337,7 +337,7 @@ TEST_F(Stations, StaffOnABoardWhosePartyEndedElsewhereIsRefused) {
         prompts.clear();
         board->txtStaff->setText(u8("김"));
         board->staffEntered();
-        EXPECT_EQ(prompts.texts(), QStringList{u8("자료 갱신중 오류가 발생했습니다.")});
+        EXPECT_EQ(prompts.texts(), QStringList{u8("다른 자리에서 주문내역이 변경되었습니다. 주문내역을 다시 확인하세요.")});
         EXPECT_EQ(board->txtStaff->text(), u8(""));
         EXPECT_EQ(stored("SELECT count(*) FROM ServMan WHERE TCode = ?", c.table), u8("0"));
         board->closeBoard();

@@ -1,0 +1,425 @@
+// The menu board left open at this station while the other station (a second connection on the
+// same files) changes its table: every action of the board is refused with the board's "changed
+// elsewhere" sentence, nothing is stored, and the board shows what is stored (grid, total, guest
+// count, staff). The order ticket carries the stored guest count, and after a move the board acts
+// on the party it moved, never on one seated there later.
+#include <functional>
+#include <memory>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/Spread.h"
+#include "printing/OrderTicketDialog.h"
+#include "printing/PrintingFixture.h"
+#include "support/FixedClock.h"
+#include "support/ModalSteps.h"
+#include "support/Pty.h"
+#include "support/SpreadDriver.h"
+#include "tables/Keypad.h"
+#include "tables/MenuBoard.h"
+#include "tables/TableMap.h"
+#include "tables/TableScreensFixture.h"
+#include "tables/TableService.h"
+
+namespace pel::test {
+namespace {
+
+const QString kBdChanged = QStringLiteral("다른 자리에서 주문내역이 변경되었습니다. 주문내역을 다시 확인하세요.");
+
+// A keypad step: the digits typed, then the button named.
+ModalSteps::Step bdKeypad(const char* digits, const char* button = "comit") {
+    return [digits, button](QDialog& d) {
+        auto& k = dynamic_cast<OnScreenKeypad&>(d);
+        for (const char* p = digits; *p; ++p) k.pressDigit(*p - '0');
+        d.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    };
+}
+
+struct BoardStations : TableDb {
+    void SetUp() override {
+        TableDb::SetUp();
+        if (HasFatalFailure()) return;
+        exec(u8("UPDATE Init SET TableNum = 20"));
+        exec(u8("INSERT INTO PClass (Code, ClassName, Used) VALUES ('00001', '식사', 1)"));
+        // The product buttons in this order.
+        addProduct("000001", u8("김치찌개"), 8000, 1);
+        addProduct("000002", u8("된장찌개"), 7000, 2);
+        addProduct("000003", u8("소주"), 4500, 3);
+        addProduct("000004", u8("공기밥"), 1000, 4);
+        exec(u8("INSERT INTO Maneage (Code, Name) VALUES (1, '김철수'), (2, '박지영')"));
+        ASSERT_TRUE(other.open(appState().gDBBasicFile));
+        MenuBoardWindow::SetPrintHook([this](MenuBoardWindow&, int) { ++printOpened; });
+        MenuBoardWindow::SetPayHook([this](MenuBoardWindow&, int) { ++payOpened; });
+        map = std::make_unique<TableMapWindow>(gDBBasic);
+        map->show();
+        map->InitForm();
+        board = std::make_unique<MenuBoardWindow>(gDBBasic, map.get());
+    }
+    void TearDown() override {
+        board.reset();
+        map.reset();
+        MenuBoardWindow::SetPrintHook({});
+        MenuBoardWindow::SetPayHook({});
+        other.close();
+        TableDb::TearDown();
+    }
+    void addProduct(const char* code, const QString& name, int price, int sortOrd) {
+        exec(u8("INSERT INTO Product (Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock, FairStock, Bigo,"
+                " Unit, ClassCode, NowStock, NonStock, SortOrd) VALUES (?,?,'',1,0,0,?,100,0,'','','00001',100,0,?)"),
+             {u8(code), name, price, sortOrd});
+    }
+    void startOver() {
+        for (const char* q : {"DELETE FROM Sale", "DELETE FROM TableInfo", "DELETE FROM ServMan", "DELETE FROM Hap",
+                              "UPDATE Product SET NowStock = BaseStock"})
+            exec(u8(q));
+    }
+    // The other station seats a party with its staff and orders (product code, quantity), in order.
+    void seatElsewhere(int table, long long guests, std::initializer_list<std::pair<const char*, int>> lines) {
+        ASSERT_EQ(tables::SeatTable(other, table, guests)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AssignStaff(other, table, 1)->refusal, tables::Refusal::None);
+        orderElsewhere(table, lines);
+    }
+    void orderElsewhere(int table, std::initializer_list<std::pair<const char*, int>> lines) {
+        for (const auto& [pcode, quant] : lines)
+            ASSERT_EQ(tables::AddOrderLine(other, table, u8(pcode), quant, false)->refusal, tables::Refusal::None);
+    }
+    void payElsewhere(int table) {
+        sql::Transaction tr(other);
+        ASSERT_TRUE(tables::ReleaseJoinedTables(other, table).ok());
+        ASSERT_TRUE(tables::EndTableSale(other, table));
+        ASSERT_TRUE(tr.commit());
+    }
+    void openBoard(int table) {
+        board->InitForm(table);
+        board->show();
+    }
+    QStringList rows(const char* q) {
+        sql::Snapshot rs;
+        EXPECT_TRUE(rs.load(gDBBasic, u8(q)));
+        QStringList out;
+        for (const auto& r : rs.rows()) out << r[0].toString();
+        return out;
+    }
+    // Everything a board's action may touch.
+    QStringList everything() {
+        return rows("SELECT Code||':'||Seq||':'||PCode||':'||Quant||':'||Kum||':'||bPrint FROM Sale ORDER BY Code, Seq") +
+               rows("SELECT TableNo||':'||CustomerNum||':'||SeatTime FROM TableInfo ORDER BY TableNo") +
+               rows("SELECT TCode||':'||MCode FROM ServMan ORDER BY TCode") +
+               rows("SELECT PCode||'<-'||CCode FROM Hap ORDER BY PCode, CCode") +
+               rows("SELECT Code||':'||NowStock FROM Product ORDER BY Code");
+    }
+    // The board as it shows a table: each listed line's name and quantity, the total, guests, staff.
+    QString shown() {
+        QStringList lines;
+        for (int r = 1; !board->grdList->GetText(1, r).isEmpty(); ++r)
+            lines << board->grdList->GetText(1, r) + u8(" x ") + board->grdList->GetText(2, r);
+        return lines.join(u8(", ")) + u8(" | ") + board->pnlCaption->text() + u8("| ") + board->txtCustNum->text() +
+               u8("명 | ") + board->txtStaff->text();
+    }
+
+    sql::Database other;  // the other station
+    FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(18, 5))};
+    std::unique_ptr<TableMapWindow> map;
+    std::unique_ptr<MenuBoardWindow> board;
+    int printOpened = 0, payOpened = 0;
+};
+
+using BdAction = std::function<void(MenuBoardWindow&)>;
+struct BdNamedAction {
+    const char* what;
+    BdAction act;
+    QStringList boxes;  // the texts shown, in order
+};
+
+// A line's number comes back for another line, in the same party or a new one: the board's
+// quantity change, cancel and print mark of the line it listed are refused, nothing is stored,
+// and the board shows the table as stored. The keypad still named the line the board listed.
+TEST_F(BoardStations, ALineActionOfAStaleBoardIsRefusedAndTheBoardReloads) {
+    const struct {
+        const char* what;
+        int table;
+        std::function<void()> party;
+        std::function<void()> elsewhere;
+        int row;
+        const char* keypadTitle;
+        const char* question;
+        const char* after;  // the board after the refusal
+    } cases[] = {
+        {"the last line cancelled and its number ordered again", 8,
+         [this] { seatElsewhere(8, 2, {{"000001", 1}, {"000003", 1}}); },
+         [this] {
+             ASSERT_EQ(tables::CancelOrderLine(other, 8, 2)->refusal, tables::Refusal::None);
+             orderElsewhere(8, {{"000002", 2}});
+         },
+         2, "메뉴주문량 수정(소주 x 1)", "[ 소주 x 1 ] 주문을 취소 하겠습니까?",
+         "김치찌개 x 1, 된장찌개 x 2 | 총합계 : 22,000원 | 2명 | 김철수"},
+        {"paid, and a new party seated and ordered", 5,
+         [this] { seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}, {"000004", 2}}); },
+         [this] {
+             payElsewhere(5);
+             ASSERT_EQ(tables::SeatTable(other, 5, 3)->refusal, tables::Refusal::None);
+             orderElsewhere(5, {{"000002", 1}, {"000003", 3}});
+         },
+         1, "메뉴주문량 수정(김치찌개 x 2)", "[ 김치찌개 x 2 ] 주문을 취소 하겠습니까?",
+         "된장찌개 x 1, 소주 x 3 | 총합계 : 20,500원 | 3명 | "},
+    };
+    for (const auto& c : cases) {
+        const BdNamedAction actions[] = {
+            {"quantity",
+             [&c](MenuBoardWindow& b) {
+                 ModalSteps steps;
+                 steps.then(bdKeypad("4"));
+                 SpreadDriver(*b.grdList).clickCell(2, c.row);
+                 SpreadDriver::flush();
+                 EXPECT_EQ(steps.titles(), QStringList{u8(c.keypadTitle)});
+             },
+             {kBdChanged}},
+            {"cancel",
+             [&c, this](MenuBoardWindow& b) {
+                 ModalSteps steps;
+                 steps.then(bdKeypad(""));  // 0: the line is cancelled, asked first
+                 prompts.answer(MsgAnswer::Yes);
+                 SpreadDriver(*b.grdList).clickCell(2, c.row);
+                 SpreadDriver::flush();
+             },
+             {u8(c.question), kBdChanged}},
+            {"print mark",
+             [&c](MenuBoardWindow& b) {
+                 SpreadDriver(*b.grdList).clickCell(5, c.row);
+                 SpreadDriver::flush();
+             },
+             {kBdChanged}},
+        };
+        for (const BdNamedAction& a : actions) {
+            SCOPED_TRACE(std::string(c.what) + " / " + a.what);
+            startOver();
+            c.party();
+            openBoard(c.table);
+            c.elsewhere();
+            const QStringList before = everything();
+            prompts.clear();
+            a.act(*board);
+            EXPECT_EQ(prompts.texts(), a.boxes);
+            EXPECT_EQ(everything(), before);
+            EXPECT_EQ(shown(), u8(c.after));
+        }
+    }
+}
+
+// The party the board loaded was paid and replaced, or cleared and seated anew, at the other
+// station: an order, a service line, the guest count, the staff, a clear, a move, a merge, the
+// ticket and the payment are each refused with the sentence before anything is stored or opened,
+// and the board then shows the party that is there.
+TEST_F(BoardStations, APartyActionOfAStaleBoardIsRefusedAndTheBoardReloads) {
+    const BdNamedAction actions[] = {
+        {"order", [](MenuBoardWindow& b) {
+             ModalSteps steps;
+             steps.then(bdKeypad("1", "jumun"));
+             b.table[1]->click();
+         }, {kBdChanged}},
+        {"service", [](MenuBoardWindow& b) {
+             ModalSteps steps;
+             steps.then(bdKeypad("1", "Service"));
+             b.table[3]->click();
+         }, {kBdChanged}},
+        {"guest count", [](MenuBoardWindow& b) {
+             b.txtCustNum->setText(u8("6"));
+             b.validateGuests();
+         }, {kBdChanged}},
+        {"staff", [](MenuBoardWindow& b) {
+             b.txtStaff->setText(u8("박"));
+             b.staffEntered();
+         }, {kBdChanged}},
+        {"clear", [this](MenuBoardWindow& b) {
+             prompts.answer(MsgAnswer::Ok);
+             b.TClear->click();
+         }, {u8("현재테이블의 모든 주문내역이 삭제됩니다.\r\n\r\n자리를 비우시겠습니까?"), kBdChanged}},
+        {"move", [](MenuBoardWindow& b) {
+             ModalSteps steps;
+             steps.then(bdKeypad("15"));
+             b.table_move->click();
+         }, {kBdChanged}},
+        {"merge", [](MenuBoardWindow& b) {
+             ModalSteps steps;
+             steps.then(bdKeypad("16"));
+             b.table_merge->click();
+         }, {kBdChanged}},
+        {"print", [](MenuBoardWindow& b) { b.cmdPrint->click(); }, {kBdChanged}},
+        {"pay", [](MenuBoardWindow& b) { b.trade->click(); }, {kBdChanged}},
+    };
+    const struct {
+        const char* what;
+        std::function<void()> elsewhere;
+        const char* after;
+    } cases[] = {
+        {"paid, and a new party seated and ordered",
+         [this] {
+             payElsewhere(5);
+             ASSERT_EQ(tables::SeatTable(other, 5, 4)->refusal, tables::Refusal::None);
+             orderElsewhere(5, {{"000002", 1}});
+         },
+         "된장찌개 x 1 | 총합계 : 7,000원 | 4명 | "},
+        {"cleared, and a new party seated",
+         [this] {
+             ASSERT_EQ(tables::ClearTable(other, 5)->refusal, tables::Refusal::None);
+             ASSERT_EQ(tables::SeatTable(other, 5, 6)->refusal, tables::Refusal::None);
+         },
+         " | 총합계 : 0원 | 6명 | "},
+    };
+    for (const auto& c : cases) {
+        for (const BdNamedAction& a : actions) {
+            SCOPED_TRACE(std::string(c.what) + " / " + a.what);
+            startOver();
+            seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}});
+            openBoard(5);
+            ASSERT_TRUE(board->trade->isEnabled() && board->cmdPrint->isEnabled());
+            c.elsewhere();
+            const QStringList before = everything();
+            prompts.clear();
+            a.act(*board);
+            EXPECT_EQ(prompts.texts(), a.boxes);
+            EXPECT_EQ(everything(), before);
+            EXPECT_EQ(shown(), u8(c.after));
+            EXPECT_EQ(board->tableNo(), 5);
+            EXPECT_EQ(printOpened + payOpened, 0);
+        }
+    }
+
+    // The board's own writes carry it along: after its guest count, order and quantity change its
+    // next action is taken, and the ticket and the payment open.
+    startOver();
+    seatElsewhere(5, 4, {{"000001", 2}});
+    openBoard(5);
+    prompts.clear();
+    board->txtCustNum->setText(u8("5"));
+    board->validateGuests();
+    {
+        ModalSteps steps;
+        steps.then(bdKeypad("1", "jumun"));
+        board->table[2]->click();
+    }
+    {
+        ModalSteps steps;
+        steps.then(bdKeypad("3"));
+        SpreadDriver(*board->grdList).clickCell(2, 1);
+        SpreadDriver::flush();
+    }
+    board->txtStaff->setText(u8("박"));
+    board->staffEntered();
+    board->cmdPrint->click();
+    board->trade->click();
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_EQ(shown(), u8("김치찌개 x 3, 소주 x 1 | 총합계 : 28,500원 | 5명 | 박지영"));
+    EXPECT_EQ(printOpened, 1);
+    EXPECT_EQ(payOpened, 1);
+}
+
+// 자리이동 then 전체취소 from the same board: the board follows its party to the new table, so once
+// the other station has paid that party there and seated another, the clear is refused and the
+// new party stays whole. A table the party moved onto keeps its own seating when the party brought
+// none; the board shows it and its next action is taken.
+TEST_F(BoardStations, AfterAMoveTheBoardActsOnThePartyItMoved) {
+    seatElsewhere(8, 2, {{"000001", 1}, {"000003", 1}});
+    openBoard(8);
+    {
+        ModalSteps steps;
+        steps.then(bdKeypad("16"));
+        board->table_move->click();
+    }
+    ASSERT_EQ(board->tableNo(), 16);
+    EXPECT_EQ(shown(), u8("김치찌개 x 1, 소주 x 1 | 총합계 : 12,500원 | 2명 | 김철수"));
+    payElsewhere(16);
+    seatElsewhere(16, 4, {{"000002", 2}});
+    const QStringList before = everything();
+    prompts.clear();
+    prompts.answer(MsgAnswer::Ok);
+    board->TClear->click();
+    EXPECT_EQ(prompts.texts(), (QStringList{u8("현재테이블의 모든 주문내역이 삭제됩니다.\r\n\r\n자리를 비우시겠습니까?"), kBdChanged}));
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(shown(), u8("된장찌개 x 2 | 총합계 : 14,000원 | 4명 | 김철수"));
+
+    // Lines without a seating (a joined group's) moved onto a table seated without lines.
+    startOver();
+    orderElsewhere(3, {{"000001", 1}});
+    ASSERT_EQ(tables::SeatTable(other, 17, 3)->refusal, tables::Refusal::None);
+    openBoard(3);
+    {
+        ModalSteps steps;
+        steps.then(bdKeypad("17"));
+        board->table_move->click();
+    }
+    ASSERT_EQ(board->tableNo(), 17);
+    EXPECT_EQ(shown(), u8("김치찌개 x 1 | 총합계 : 8,000원 | 3명 | "));
+    prompts.clear();
+    board->txtCustNum->setText(u8("5"));
+    board->validateGuests();
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_EQ(value(u8("SELECT CustomerNum FROM TableInfo WHERE TableNo = 17")).toInt(), 5);
+}
+
+// The kitchen ticket carries the guest count stored with the lines, not the box's text; a ticket
+// dialog left open while the other station paid the party and seated another prints nothing and
+// marks nothing; and a board whose party ended with the day close elsewhere prints no ticket.
+TEST_F(BoardStations, TheTicketCarriesTheStoredPartyOrNothing) {
+    Pty kitchen;
+    setDrive(u8("주방내역"), u8("주방DirectControl"));
+    setEnv(u8("주방CommPort"), kitchen.device());
+
+    seatElsewhere(5, 3, {{"000001", 1}});
+    openBoard(5);
+    board->txtCustNum->setText(u8("9"));  // typed, never confirmed
+    {
+        printing::OrderTicketDialog dlg(gDBBasic, board.get());
+        dlg.InitForm(5, 0);
+        dlg.Service[1]->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    const QByteArray ticket = kitchen.readAll();
+    EXPECT_TRUE(ticket.contains(L(u8("*손님수:3인")))) << hex(ticket);
+    EXPECT_TRUE(ticket.contains(L(u8("김치찌개 x 1")))) << hex(ticket);
+    EXPECT_EQ(prompts.texts(), QStringList{});
+
+    startOver();
+    seatElsewhere(5, 3, {{"000001", 1}});
+    openBoard(5);
+    {
+        printing::OrderTicketDialog dlg(gDBBasic, board.get());
+        dlg.InitForm(5, 0);
+        payElsewhere(5);
+        seatElsewhere(5, 2, {{"000002", 1}});
+        dlg.Service[1]->click();
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_EQ(prompts.texts(), QStringList{kBdChanged});
+    }
+    EXPECT_EQ(kitchen.readAll(), QByteArray());
+    EXPECT_EQ(value(u8("SELECT bPrint FROM Sale WHERE Code = 5")).toInt(), 0);
+
+    // The bill too.
+    prompts.clear();
+    {
+        printing::OrderTicketDialog dlg(gDBBasic, board.get());
+        dlg.InitForm(5, 0);
+        dlg.PrnGeSan->click();
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_EQ(prompts.texts(), QStringList{kBdChanged});
+    }
+
+    startOver();
+    seatElsewhere(5, 3, {});
+    openBoard(5);
+    {
+        sql::Transaction tr(other);
+        ASSERT_TRUE(tables::EndAllParties(other));
+        ASSERT_TRUE(tr.commit());
+    }
+    prompts.clear();
+    board->cmdPrint->click();
+    EXPECT_EQ(prompts.texts(), QStringList{kBdChanged});
+    EXPECT_EQ(printOpened, 0);
+    EXPECT_EQ(board->txtCustNum->text(), u8("0"));
+}
+
+}  // namespace
+}  // namespace pel::test
