@@ -114,10 +114,11 @@ void CreditSaleDialog::findClient() {
 void CreditSaleDialog::openKeypad() {
     OnScreenKeypad pad(this);
     pad.InitForm(QStringLiteral("외상금액"), OnScreenKeypad::NumberMode, 0);
+    pad.SetMoney({.field = QStringLiteral("외상금액"), .decimals = appState().gDecimalPlaces});
     pad.SetObject(HCTxtAmount, HCTxtAmount->text(), OnScreenKeypad::FirstKey::Replaces);
     PlacePopup(&pad, m_anchor ? m_anchor : HCTxtAmount, 2);
     runModal(pad);
-    FormatNumberBox(HCTxtAmount);  // the keypad writes bare digits
+    FormatNumberBox(HCTxtAmount);  // aligned as the box shows what is typed into it
 }
 
 void CreditSaleDialog::save() {

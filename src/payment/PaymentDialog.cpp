@@ -209,10 +209,14 @@ Currency PaymentDialog::boxMoney(int box) const { return ParseMoney(txtInput[box
 // A box's amount for the save, or no value once the box has told why: a typed figure takes no more
 // decimals than the setting; a stored one the correction shows, left as it was, is that figure.
 std::optional<Currency> PaymentDialog::readBox(int box) {
+    return CheckMoneyBox(txtInput[box], boxCaption(box), MoneyBoxDecimals(txtInput[box]->text(), m_loaded[box]));
+}
+
+// The name a refusal gives an amount box, the keypad's as the save's.
+QString PaymentDialog::boxCaption(int box) const {
     const bool card = kind() == PayKind::Card;
-    const QString caption = box == boxReceived ? (card ? QStringLiteral("카드수금") : QStringLiteral("받은금액"))
-                                               : (card ? QStringLiteral("현금수금") : QStringLiteral("D/C"));
-    return CheckMoneyBox(txtInput[box], caption, MoneyBoxDecimals(txtInput[box]->text(), m_loaded[box]));
+    return box == boxReceived ? (card ? QStringLiteral("카드수금") : QStringLiteral("받은금액"))
+                              : (card ? QStringLiteral("현금수금") : QStringLiteral("D/C"));
 }
 
 // The correction as it opened: the same kind, card and figures.
@@ -329,7 +333,8 @@ void PaymentDialog::openKeypad(int box) {
     QString caption = QStringLiteral("받은금액");
     if (box == boxSecond) caption = kind() == PayKind::Cash ? QStringLiteral("DC금액") : QStringLiteral("현금수금");
     RunNumberKeypad(TextTarget::of(txtInput[box]), caption, txtInput[box]->text(), pnlGubun, 2,
-                    OnScreenKeypad::FirstKey::Replaces);
+                    OnScreenKeypad::FirstKey::Replaces,
+                    OnScreenKeypad::Money{.field = boxCaption(box), .decimals = appState().gDecimalPlaces});
     recompute(box);
 }
 

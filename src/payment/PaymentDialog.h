@@ -107,6 +107,7 @@ private:
     payment::PayKind kind() const;
     Currency boxMoney(int box) const;
     std::optional<Currency> readBox(int box);
+    QString boxCaption(int box) const;
     bool correctionUnchanged() const;
     Currency creditTotal() const;
     void setBox(int box, Currency value);

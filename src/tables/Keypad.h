@@ -3,8 +3,10 @@
 // every number the counter needs. A caller prepares it (InitForm), points it at a text target
 // (SetObject), places it and shows it through runModal. In number mode it only writes the number
 // back; in order mode it also enters an order line through an OrderEntrySink, which the menu board
-// implements, so the keypad does not depend on the board.
+// implements, so the keypad does not depend on the board. Counts are whole; a money box's keypad
+// (SetMoney) takes the decimals the setting allows and has a point key for them.
 #include <functional>
+#include <optional>
 
 #include <QDialog>
 #include <QString>
@@ -46,29 +48,42 @@ public:
     explicit OnScreenKeypad(QWidget* parent = nullptr);
 
     // Clears the target, takes the mode (0 number, any other order), caption cap, shows defaultNum.
-    // A window placed lower than 6600 twips is lifted to it.
+    // A window placed lower than 6600 twips is lifted to it. The pad is for a whole count again.
     void InitForm(const QString& cap, int mode, long long defaultNum = 0);
+    // A money box's amount instead of a count (number mode, after InitForm, before SetObject):
+    // field names the box as its own check does, decimals is the places the setting allows. Above
+    // 0 the pad has a point key and takes "." from the keyboard; a place more than decimals (or a
+    // point at 0) is refused with the boxes' sentence. The figure SetObject shows, with its own
+    // decimals and sign, is given back as it was given unless a key changed it.
+    struct Money {
+        QString field;
+        int decimals = 0;
+    };
+    void SetMoney(const Money& money);
     // Whether the first digit key adds to the figure SetObject showed or replaces it (an amount
     // shown as a suggestion is typed over, not extended).
     enum class FirstKey { Appends, Replaces };
-    // Shows str as a whole number; target becomes the target unless one is set since InitForm.
+    // Shows str as a whole number (a money box's figure as it is); target becomes the target unless
+    // one is set since InitForm.
     void SetObject(TextTarget target, const QString& str, FirstKey first = FirstKey::Appends);
     void SetObject(QLineEdit* box, const QString& str, FirstKey first = FirstKey::Appends) {
         SetObject(TextTarget::of(box), str, first);
     }
     void setOrderSink(OrderEntrySink* sink) { m_sink = sink; }
 
-    QString shownText() const;  // "#,##0"
-    long long shownNumber() const { return m_value; }
+    QString shownText() const;  // "#,##0", a money figure with its point and places as typed
+    long long shownNumber() const { return m_value; }  // the whole part
     int mode() const { return m_mode; }
 
     // The buttons, as a hand presses them.
     void pressDigit(int d);
     void pressBack();
+    void pressPoint();
 
     QLabel* pnl;
     QPushButton* cmdNumber[10];
     QPushButton* back;
+    QPushButton* point;  // shown only for a money box at a decimals setting above 0
     QPushButton* Service;
     QPushButton* jumun;
     QPushButton* comit;
@@ -86,20 +101,29 @@ protected:
 
 private:
     void display(long long v);
+    void showFigure();
+    bool figureIsZero() const;
+    void refuseDecimals();
     void confirm();
     void order(bool service, bool complete);
 
     TextTarget m_target;
     OrderEntrySink* m_sink = nullptr;
     int m_mode = NumberMode;
-    long long m_value = 0;
+    long long m_value = 0;       // the whole part
+    bool m_negative = false;     // a money box's figure given below 0 (no key makes one)
+    bool m_point = false;        // a money figure with a point: m_fraction holds its places
+    QString m_fraction;
+    std::optional<Money> m_money;
     bool m_replaceNext = false;  // the next digit starts a new figure
 };
 
 // The keypad in number mode on a line edit, as the start-of-day window and the counter screens
 // use it: caption, starting text, placed below anchor (PlacePopup mode) unless anchor is null.
 // True when the user confirmed (the box then holds the number with separators).
+// money: the pad is a money box's (OnScreenKeypad::SetMoney); without it a whole count.
 bool RunNumberKeypad(TextTarget target, const QString& caption, const QString& start, const QWidget* anchor,
-                     int placeMode, OnScreenKeypad::FirstKey first = OnScreenKeypad::FirstKey::Appends);
+                     int placeMode, OnScreenKeypad::FirstKey first = OnScreenKeypad::FirstKey::Appends,
+                     const std::optional<OnScreenKeypad::Money>& money = std::nullopt);
 
 }  // namespace pel

@@ -354,6 +354,15 @@ TEST_F(EveryWindow, CounterDialogsFitTheCounterScreen) {
         d.InitForm(QStringLiteral("김치찌개"), OnScreenKeypad::OrderMode, 1);
         expectFits(d, QStringLiteral("Frminputnum_order"));
     }
+    {
+        // A money box's pad at two decimals: the point key beside 0, the longest figure shown whole.
+        OnScreenKeypad d(&main);
+        QLineEdit box;
+        d.InitForm(QStringLiteral("받은금액"), OnScreenKeypad::NumberMode, 0);
+        d.SetMoney({.field = QStringLiteral("받은금액"), .decimals = 2});
+        d.SetObject(&box, QStringLiteral("-922,337,203,685,476.9999"));
+        expectFits(d, QStringLiteral("Frminputnum_money"));
+    }
     // The day close's time, behind its password gate (no open table yet).
     {
         int shown = 0;

@@ -94,6 +94,113 @@ TEST_F(Keypad, FirstKeyReplacesAShownAmount) {
     EXPECT_EQ(prompts.count(), 0u);
 }
 
+// A money box's pad takes a point and the setting's places, tells a place more in the boxes' own
+// sentence, and gives back a figure no key changed exactly as the box held it.
+TEST_F(Keypad, MoneyFigureTakesTheSettingsPlaces) {
+    using First = OnScreenKeypad::FirstKey;
+    const char* const kTwoPlaces = "[D/C]에는 소수점 이하 2자리까지 입력할 수 있습니다.";
+    const char* const kOnePlace = "[D/C]에는 소수점 이하 1자리까지 입력할 수 있습니다.";
+    const char* const kWhole = "[D/C]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요.";
+    struct Case {
+        int decimals;
+        const char* start;
+        First first;
+        const char* keys;   // '<' = back
+        const char* shown;  // the pad after the keys
+        const char* given;  // the box after 확인
+        const char* told;   // the one box shown, if any
+    } cases[] = {
+        {2, "0", First::Replaces, "5.50", "5.50", "5.50", nullptr},
+        {2, "19,000", First::Replaces, "20000.50", "20,000.50", "20,000.50", nullptr},
+        {2, "994.50", First::Replaces, "", "994.50", "994.50", nullptr},
+        {2, "1,234.5678", First::Replaces, "", "1,234.5678", "1,234.5678", nullptr},
+        {2, "-8,000", First::Replaces, "", "-8,000", "-8,000", nullptr},
+        {0, "12.5", First::Replaces, "", "12.5", "12.5", nullptr},
+        {2, "0", First::Replaces, "1.234", "1.23", "1.23", kTwoPlaces},
+        {2, "0", First::Replaces, "1.2.5", "1.25", "1.25", nullptr},
+        {1, "0", First::Replaces, "2.55", "2.5", "2.5", kOnePlace},
+        {0, "0", First::Replaces, "5.5", "55", "55", kWhole},
+        {2, "994.50", First::Replaces, "<", "994.5", "994.5", nullptr},
+        {2, "994.50", First::Replaces, "<<<", "994", "994", nullptr},
+        {2, "994.50", First::Replaces, ".5", "0.5", "0.5", nullptr},
+        {2, "0", First::Replaces, "7.", "7.", "7", nullptr},
+        {2, "994.5", First::Appends, "0", "994.50", "994.50", nullptr},
+        {2, "994.50", First::Appends, "1", "994.50", "994.50", kTwoPlaces},
+        {2, "-0.5", First::Appends, "<<3", "3", "3", nullptr},
+        {2, "2,147,483,647", First::Appends, "1", "2,147,483,647", "2,147,483,647", "입력된 값이 너무 큽니다."},
+        {2, "abc", First::Replaces, "", "0", "0", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " + " + c.keys + " at " + std::to_string(c.decimals));
+        prompts.clear();
+        OnScreenKeypad k;
+        QLineEdit box(u8("x"));
+        k.InitForm(u8("DC금액"), OnScreenKeypad::NumberMode, 0);
+        k.SetMoney({.field = u8("D/C"), .decimals = c.decimals});
+        k.SetObject(&box, u8(c.start), c.first);
+        for (const char* p = c.keys; *p; ++p) QTest::keyClick(&k, *p == '<' ? Qt::Key_Backspace : Qt::Key(*p));
+        EXPECT_EQ(k.shownText(), u8(c.shown));
+        EXPECT_EQ(prompts.texts(), c.told ? QStringList{u8(c.told)} : QStringList{});
+        k.comit->click();
+        EXPECT_EQ(box.text(), u8(c.given));
+    }
+}
+
+// The point key is the mouse's way to a decimal: beside the 0 key for a money box at a setting
+// above 0, and absent for counts and at none.
+TEST_F(Keypad, PointKeyOnlyForAMoneyBoxWithPlaces) {
+    struct Case {
+        bool money;
+        int decimals;
+        bool point;
+    } cases[] = {{true, 2, true}, {true, 1, true}, {true, 0, false}, {false, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.money) + " " + std::to_string(c.decimals));
+        appState().gDecimalPlaces = c.decimals;
+        prompts.clear();
+        OnScreenKeypad k;
+        QLineEdit box;
+        k.InitForm(u8("받은금액"), OnScreenKeypad::NumberMode, 0);
+        if (c.money) k.SetMoney({.field = u8("받은금액"), .decimals = c.decimals});
+        k.SetObject(&box, u8("0"), OnScreenKeypad::FirstKey::Replaces);
+        k.show();
+        EXPECT_EQ(k.point->isVisible(), c.point);
+        if (c.point) {
+            EXPECT_EQ(k.point->text(), u8("."));
+            EXPECT_FALSE(k.cmdNumber[0]->geometry().intersects(k.point->geometry()));
+        }
+        for (QPushButton* b : {k.cmdNumber[1], k.point, k.cmdNumber[2], k.cmdNumber[5]})
+            if (b->isVisible()) QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(k.comit, Qt::LeftButton);
+        EXPECT_EQ(box.text(), u8(c.point ? (c.decimals == 2 ? "1.25" : "1.2") : "125"));
+        // A count's pad ignores the point, as it always did; a money box's at none tells why.
+        prompts.clear();
+        OnScreenKeypad again;
+        again.InitForm(u8("받은금액"), OnScreenKeypad::NumberMode, 0);
+        if (c.money) again.SetMoney({.field = u8("받은금액"), .decimals = c.decimals});
+        again.SetObject(&box, u8("0"));
+        typeKeys(again, u8("3.4"));
+        EXPECT_EQ(again.shownText(), u8(c.point ? "3.4" : "34"));
+        EXPECT_EQ(prompts.count(), c.money && !c.point ? 1u : 0u);
+    }
+    appState().gDecimalPlaces = 0;
+}
+
+// A pad made again for a count forgets the money box it was opened for.
+TEST_F(Keypad, InitFormMakesTheNextFigureACountAgain) {
+    OnScreenKeypad k;
+    QLineEdit box;
+    k.InitForm(u8("받은금액"), OnScreenKeypad::NumberMode, 0);
+    k.SetMoney({.field = u8("받은금액"), .decimals = 2});
+    k.SetObject(&box, u8("994.50"));
+    k.InitForm(u8("손님수"), OnScreenKeypad::NumberMode, 0);
+    k.SetObject(&box, u8("2.5"));
+    typeKeys(k, u8(".1"));
+    EXPECT_TRUE(k.point->isHidden());
+    EXPECT_EQ(k.shownText(), u8("21"));
+    EXPECT_EQ(prompts.count(), 0u);
+}
+
 TEST_F(Keypad, NumberModeWritesWithSeparatorsOnlyOnConfirm) {
     ModalSteps steps;
     QLineEdit box(u8("7"));
