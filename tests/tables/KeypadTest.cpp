@@ -370,5 +370,36 @@ TEST_F(Keypad, StartOfDayBoxesOpenTheKeypad) {
     gDBBasic.close();
 }
 
+// At two decimals the counts stay whole: the table count's pad has no point key and passes over a
+// typed point, as it always did.
+TEST_F(Keypad, CountsStayWholeAtTwoDecimals) {
+    TempEnv env;
+    const QString folder = env.file(QStringLiteral("Dbs"));
+    QString err;
+    ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
+    ASSERT_TRUE(OpenDB(gDBBasic, QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile))));
+    ASSERT_TRUE(gDBBasic.exec(u8("UPDATE Init SET TableNum = 20")));
+    RegisterTableScreens();
+    appState().gDecimalPlaces = 2;
+    {
+        StartOfDayDialog w(gDBBasic, gDBCredit);
+        w.show();
+        ModalSteps steps;
+        steps.then([](QDialog& d) {
+            auto& k = asKeypad(d);
+            EXPECT_TRUE(k.point->isHidden());
+            k.reinput->click();
+            typeKeys(k, u8("1.5"));
+            k.comit->click();
+        });
+        QTest::mouseClick(w.tableCountBox, Qt::LeftButton);
+        EXPECT_EQ(w.tableCountBox->text(), u8("15"));
+    }
+    EXPECT_EQ(prompts.count(), 0u);
+    appState().gDecimalPlaces = 0;
+    SetNumberKeypad({});
+    gDBBasic.close();
+}
+
 }  // namespace
 }  // namespace pel::test
