@@ -343,6 +343,12 @@ QString ExactMoneyText(Currency value) {
     return t;
 }
 
+QString MoneyBoxText(Currency value) {
+    const int places = std::clamp(appState().gDecimalPlaces, 0, 4);
+    const bool atSetting = !value.isWhole() && value.rounded({places, Rounding::HalfAwayFromZero}) == value;
+    return atSetting ? MoneyText(value, places, true) : ExactMoneyText(value);
+}
+
 QString FormatMoneyByDecimals(Currency value) {
     const int d = appState().gDecimalPlaces;
     if (d < 0 || d > 2) return {};

@@ -110,6 +110,9 @@ QString MoneyText(Currency value, int decimals, bool separator);
 // An amount as stored, for a box that edits it: "#,##0" with its decimals only when it has any
 // ("1,234.567"), so a figure put back unchanged is the figure stored.
 QString ExactMoneyText(Currency value);
+// A stored amount put into a money box: a whole one "#,##0", one with a fraction at the decimals
+// setting's places and more only where it has them, so the box reads back what it shows.
+QString MoneyBoxText(Currency value);
 // A money box by gDecimalPlaces, the rules of FormatByDecimals but exact: "#,###,###" /
 // "#,###,###.0" / "#,###,###.00", exactly 0 gives "0", "0.0" or "0.00".
 QString FormatMoneyByDecimals(Currency value);

@@ -47,13 +47,6 @@ QLabel* panel(const QString& text, QWidget* parent, double points = 12) {
     return l;
 }
 
-// An amount in a box: a whole one as the counter shows money ("#,##0"), one with a fraction at the
-// decimals setting's places and more only where it has them, so the box reads back what it shows.
-QString boxText(Currency c) {
-    const int places = std::clamp(appState().gDecimalPlaces, 0, 4);
-    const bool atSetting = !c.isWhole() && c.rounded({places, Rounding::HalfAwayFromZero}) == c;
-    return atSetting ? MoneyText(c, places, true) : ExactMoneyText(c);
-}
 
 }  // namespace
 
@@ -231,7 +224,7 @@ Currency PaymentDialog::creditTotal() const {
     return sum;
 }
 
-void PaymentDialog::setBox(int box, Currency value) { txtInput[box]->setText(boxText(value)); }
+void PaymentDialog::setBox(int box, Currency value) { txtInput[box]->setText(MoneyBoxText(value)); }
 
 void PaymentDialog::showDue() {
     setBox(boxDue, m_due);

@@ -41,6 +41,9 @@ const char* const kBoxNames[3] = {"tableCountBox", "startingCashBox", "ticketCop
 const QString kKeypadCaptions[3] = {QStringLiteral("시작설정(테이블갯수)"), QStringLiteral("시작설정(시작금액)"),
                                     QStringLiteral("시작설정(메뉴출력장수)")};
 
+// The starting cash box as its refusals name it.
+QString cashField() { return QStringLiteral("[") + kCaptions[1].simplified() + QStringLiteral("]"); }
+
 }  // namespace
 
 void SetNumberKeypad(NumberKeypad keypad) { g_keypad = std::move(keypad); }
@@ -119,7 +122,9 @@ void StartOfDayDialog::LoadValues() {
     }
     if (init->has_value()) {
         tableCountBox->setText(QString::number((*init)->tableCount));
-        startingCashBox->setText(MoneyText((*init)->startKum, 0, true));
+        // As stored, so a fraction is neither shown rounded nor saved so when nobody changed it.
+        m_loadedCash = MoneyBoxText((*init)->startKum);
+        startingCashBox->setText(m_loadedCash);
     }
     const QString copies = SettingsStore::get(kAppSettings, kRegistration, kCopiesKey, QStringLiteral("1"));
     ticketCopiesBox->setText(MoneyText(ParseMoney(copies).value_or(Currency()), 0, true));
@@ -131,7 +136,13 @@ void StartOfDayDialog::LoadValues() {
 bool StartOfDayDialog::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::MouseButtonRelease && g_keypad) {
         for (int i = 0; i < 3; ++i)
-            if (o == m_boxes[i]) g_keypad(m_boxes[i], kKeypadCaptions[i], keypadAnchor);
+            if (o == m_boxes[i])
+                g_keypad(m_boxes[i], kKeypadCaptions[i], keypadAnchor,
+                         m_boxes[i] == startingCashBox
+                             ? std::optional<KeypadMoney>(KeypadMoney{
+                                   .field = cashField(),
+                                   .decimals = appState().gDecimalPlaces})
+                             : std::nullopt);
     }
     return QDialog::eventFilter(o, e);
 }
@@ -148,6 +159,14 @@ bool StartOfDayDialog::Save() {
             return false;
         }
         value[i] = *v;
+    }
+    // The starting cash takes the setting's places (a stored figure left as given keeps its own).
+    if (const int places = MoneyBoxDecimals(startingCashBox->text(), m_loadedCash);
+        value[1].rounded({places, Rounding::HalfEven}) != value[1]) {
+        MsgWarn(DecimalsRefusalText(cashField(), places));
+        startingCashBox->setFocus();
+        startingCashBox->selectAll();
+        return false;
     }
     for (int i = 0; i < 2; ++i) {
         if (value[i] < Currency()) {

@@ -4,6 +4,7 @@
 // today, through their registered openers "FrmTrade" and "FrmReservation".
 #include <array>
 #include <functional>
+#include <optional>
 
 #include <QDialog>
 
@@ -16,9 +17,16 @@ class QPushButton;
 
 namespace pel {
 
-// The on-screen keypad (it comes with table service): writes a whole number into target. Placed
-// just below anchor, left edges aligned. Without one the boxes take typed numbers.
-using NumberKeypad = std::function<void(QLineEdit* target, const QString& caption, QWidget* anchor)>;
+// The on-screen keypad (it comes with table service): writes a whole number into target, or, for a
+// money box (money given), an amount of at most `decimals` places, refused beyond them in the
+// sentence that names `field`. Placed just below anchor, left edges aligned. Without one the boxes
+// take typed numbers.
+struct KeypadMoney {
+    QString field;
+    int decimals = 0;
+};
+using NumberKeypad = std::function<void(QLineEdit* target, const QString& caption, QWidget* anchor,
+                                        const std::optional<KeypadMoney>& money)>;
 void SetNumberKeypad(NumberKeypad keypad);
 
 class StartOfDayDialog : public QDialog {
@@ -47,6 +55,7 @@ private:
     sql::Database& m_db;
     sql::Database& m_creditDb;
     std::array<QLineEdit*, 3> m_boxes{};  // the three boxes above, top to bottom
+    QString m_loadedCash;                 // the stored starting cash as the box was given it
 };
 
 }  // namespace pel

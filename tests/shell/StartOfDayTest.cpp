@@ -240,3 +240,44 @@ TEST_F(StartOfDay, SettingsThatCouldNotBeWrittenAreReported) {
 
 }  // namespace
 }  // namespace pel::test
+
+namespace pel::test {
+namespace {
+
+// The starting cash is money: a stored fraction shows as stored and is saved unchanged when nobody
+// changed it, and a typed figure takes no more places than the decimals setting.
+TEST_F(StartOfDay, TheStartingCashTakesTheSettingsPlacesAndKeepsAStoredFraction) {
+    struct Case {
+        int places;
+        const char* typed;  // nullptr: the box left as loaded
+        const char* shown;  // what the box shows when loaded
+        bool saved;
+        const char* init;
+        const char* box;  // the refusal, "" for none
+    };
+    const Case cases[] = {
+        {2, nullptr, "100.50", true, "20/100.5", ""},
+        {0, nullptr, "100.5", true, "20/100.5", ""},
+        {2, "100.25", "100.50", true, "20/100.25", ""},
+        {2, "100.555", "100.50", false, "20/100.5", "[시작 금액]에는 소수점 이하 2자리까지 입력할 수 있습니다."},
+        {0, "100.7", "100.5", false, "20/100.5", "[시작 금액]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요."},
+        {0, "100.0", "100.5", true, "20/100", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.places) + " " + (c.typed ? c.typed : "(as loaded)"));
+        ASSERT_TRUE(gDBBasic.exec(u("UPDATE Init SET TableNum = 20, StartKum = 100.5")));
+        appState().gDecimalPlaces = c.places;
+        ScriptedPrompter prompter;
+        StartOfDayDialog w(gDBBasic, gDBCredit);
+        w.show();
+        EXPECT_EQ(w.startingCashBox->text(), QString::fromUtf8(c.shown));
+        if (c.typed) w.startingCashBox->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(w.Save(), c.saved);
+        EXPECT_EQ(init(), QString::fromUtf8(c.init));
+        EXPECT_EQ(prompter.texts(), *c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList{});
+    }
+    appState().gDecimalPlaces = 0;
+}
+
+}  // namespace
+}  // namespace pel::test

@@ -401,5 +401,46 @@ TEST_F(Keypad, CountsStayWholeAtTwoDecimals) {
     gDBBasic.close();
 }
 
+// The starting cash opens a money pad: at two decimals it has the point key, gives a stored fraction
+// back as it was, and takes a figure with places by the mouse alone.
+TEST_F(Keypad, TheStartingCashPadTakesTheSettingsPlaces) {
+    TempEnv env;
+    const QString folder = env.file(QStringLiteral("Dbs"));
+    QString err;
+    ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
+    ASSERT_TRUE(OpenDB(gDBBasic, QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile))));
+    ASSERT_TRUE(gDBBasic.exec(u8("UPDATE Init SET TableNum = 20, StartKum = 994.5")));
+    RegisterTableScreens();
+    appState().gDecimalPlaces = 2;
+    {
+        StartOfDayDialog w(gDBBasic, gDBCredit);
+        w.show();
+        ASSERT_EQ(w.startingCashBox->text(), u8("994.50"));
+        ModalSteps steps;
+        steps.then([](QDialog& d) {
+            auto& k = asKeypad(d);
+            EXPECT_EQ(k.windowTitle(), u8("시작설정(시작금액)"));
+            EXPECT_FALSE(k.point->isHidden());
+            k.comit->click();  // nothing typed: the figure as it was
+        });
+        QTest::mouseClick(w.startingCashBox, Qt::LeftButton);
+        EXPECT_EQ(w.startingCashBox->text(), u8("994.50"));
+        steps.then([](QDialog& d) {
+            auto& k = asKeypad(d);
+            k.reinput->click();
+            typeKeys(k, u8("12"));
+            k.point->click();
+            typeKeys(k, u8("75"));
+            k.comit->click();
+        });
+        QTest::mouseClick(w.startingCashBox, Qt::LeftButton);
+        EXPECT_EQ(w.startingCashBox->text().trimmed(), u8("12.75"));
+    }
+    EXPECT_EQ(prompts.count(), 0u);
+    appState().gDecimalPlaces = 0;
+    SetNumberKeypad({});
+    gDBBasic.close();
+}
+
 }  // namespace
 }  // namespace pel::test
