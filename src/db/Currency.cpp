@@ -116,23 +116,38 @@ CardTotalAmounts EarlierCardTotalOf(Currency net, Currency fee) {
     return {net.roundedUnits(Rounding::HalfEven), fee.roundedUnits(Rounding::HalfEven), Currency()};
 }
 
-std::vector<PaymentPart> CountedTakings(std::vector<PaymentPart> payment) {
-    Currency cardFractions;
+std::optional<std::vector<PaymentPart>> CountedTakings(std::vector<PaymentPart> payment) {
+    // Past the range no figure is reckoned with: a saturated stored row would wrap on rounding.
+    for (const PaymentPart& part : payment)
+        if (!inMoneyRange(part.amount.raw()) || !inMoneyRange(part.discount.raw())) return std::nullopt;
+    Wide running = 0;  // exact ten-thousandths of the figures counted so far, card fractions first
     for (PaymentPart& part : payment) {
         if (part.kind != 1) continue;
+        if (!Currency::sum({part.amount, part.discount})) return std::nullopt;
         const CardTotalAmounts card = CardTotalOf(part.amount, part.discount);
-        part.amount = Currency::fromWhole(card.net);
+        const std::optional<Currency> net = inMoneyRange(Wide(card.net) * 10000);
+        if (!net) return std::nullopt;
+        part.amount = *net;
         part.discount = card.feeMoney();
-        cardFractions += card.fraction;
+        running += card.fraction.raw();
     }
-    for (PaymentPart& part : payment) {
-        if (part.kind == 1) continue;
-        if (part.kind == 0 && cardFractions != Currency()) {
-            part.amount += cardFractions;
-            cardFractions = Currency();
+    // Each figure is what the running total made whole has grown by, so the figures together are
+    // the total made whole however its fractions fall between them.
+    Wide taken = 0;
+    auto count = [&running, &taken](Currency& figure) {
+        running += figure.raw();
+        const Wide whole = divideRounded(running, 10000, Rounding::HalfAwayFromZero) * 10000;
+        const std::optional<Currency> share = inMoneyRange(whole - taken);
+        if (!share || !inMoneyRange(whole)) return false;
+        figure = *share;
+        taken = whole;
+        return true;
+    };
+    for (const bool cash : {true, false}) {
+        for (PaymentPart& part : payment) {
+            if (part.kind == 1 || (part.kind == 0) != cash) continue;
+            if (!count(part.amount) || !count(part.discount)) return std::nullopt;
         }
-        part.amount = part.amount.whole(Rounding::HalfAwayFromZero);
-        part.discount = part.discount.whole(Rounding::HalfAwayFromZero);
     }
     return payment;
 }

@@ -150,12 +150,18 @@ struct PaymentPart {
     Currency amount, discount;
 };
 // The takings of one payment (its parts under one stamp and table) as every window counts them:
-// each figure whole, so that the parts a list shows add up to its totals and the summary's boxes
-// to each other. A card part counts as its card total holds it (CardTotalOf); the fraction of its
-// amount beyond that, which only a setting with decimals gives, counts with the payment's cash
-// part (with none, the card total's figure stands); every other figure is made whole halves away
-// from zero, as money is shown. The parts come back in their order.
-std::vector<PaymentPart> CountedTakings(std::vector<PaymentPart> payment);
+// each figure whole, and together the payment's own total made whole, so that the parts a list
+// shows add up to its totals, the summary's boxes to each other and the takings to the bills. A
+// card part counts as its card total holds it (CardTotalOf). The other figures (cash parts first,
+// then any other kind, each in its order, amount before D/C) take their share of a running total
+// that starts with the fractions of the card amounts beyond their card totals (which only a
+// setting with decimals gives): each is the running total made whole, halves away from zero as
+// money is shown, less what the figures before it took. A payment of 9,000.50 with a D/C of 499.50
+// counts 9,001 and 499, never 9,001 and 500; a card fraction with no other figure to take it is
+// left out, the card total's figure standing. The parts come back in their order. No value when a
+// stored figure, a card amount or the running total lies past the money range (another program
+// may have stored such a row): such a payment has no figure to count.
+std::optional<std::vector<PaymentPart>> CountedTakings(std::vector<PaymentPart> payment);
 
 // An exact total of many amounts (the rows of a period), which may pass the money range on the
 // way; value() has none when the total lies past it.

@@ -33,9 +33,11 @@ QString inPeriod(const QString& column) { return column + QStringLiteral(" > ? A
 
 // Payment parts (Deposit rows) summed exactly by kind, each as the takings count it
 // (CountedTakings): cash (Gubun 0), card (Gubun 1) and any other kind, which counts in the totals
-// only. A total past the money range has no value.
+// only. A total past the money range has no value, nor has any total once a payment had no figure
+// to count (a row stored past the range).
 struct PaymentParts {
     CurrencyTotal cashKum, cashDc, cardNet, cardFee, otherKum, otherDc;
+    bool pastRange = false;
 
     void add(const PaymentPart& p) {
         if (p.kind == 0) {
@@ -53,7 +55,8 @@ struct PaymentParts {
     std::optional<Currency> dc() const { return sumOf({cashDc, cardFee, otherDc}); }
 
 private:
-    static std::optional<Currency> sumOf(std::initializer_list<CurrencyTotal> totals) {
+    std::optional<Currency> sumOf(std::initializer_list<CurrencyTotal> totals) const {
+        if (pastRange) return std::nullopt;
         CurrencyTotal all;
         for (const CurrencyTotal& t : totals) {
             const std::optional<Currency> v = t.value();
@@ -82,7 +85,10 @@ public:
             std::vector<PaymentPart> payment;
             size_t j = i;
             for (; j < m_rows.size() && m_rows[j].first == m_rows[i].first; ++j) payment.push_back(m_rows[j].second);
-            for (const PaymentPart& p : CountedTakings(std::move(payment))) m_parts.add(p);
+            if (const std::optional<std::vector<PaymentPart>> counted = CountedTakings(std::move(payment)))
+                for (const PaymentPart& p : *counted) m_parts.add(p);
+            else
+                m_parts.pastRange = true;  // a row stored past the money range
             i = j;
         }
         m_rows.clear();
@@ -105,7 +111,7 @@ const QString kItemsSql = QStringLiteral(
 
 struct Items {
     std::vector<ItemRow> sold, service;
-    Currency salesTotal;
+    CurrencyTotal salesTotal;  // exact: no value past the money range
     bool deleted = false;
 };
 
@@ -184,7 +190,12 @@ std::optional<DbFailure> readPayments(sql::Database& db, const Period& p, std::v
             counter.add(stamp, sql::toInt64(st.value(1)), gubun, kum, dc);
             if (gubun.isNull() || sql::toInt64(gubun) != 1) continue;
             const Currency k = money(kum), d = money(dc);
-            cardParts.push_back({stamp, CardTotalOf(k, d), EarlierCardTotalOf(k, d)});
+            // A card amount past the money range has no card total to count as; the payment's
+            // takings have no figure either (PaymentCounter), so the summary says so.
+            if (!Currency::sum({k}) || !Currency::sum({d}) || !Currency::sum({k, d})) continue;
+            const CardTotalAmounts takings = CardTotalOf(k, d);
+            if (takings.net > Currency::kLargestWhole || takings.net < -Currency::kLargestWhole) continue;
+            cardParts.push_back({stamp, takings, EarlierCardTotalOf(k, d)});
         }
         if (rc != SQLITE_DONE) return failure(db, depositSql);
         counter.finish();
@@ -207,13 +218,23 @@ std::optional<DbFailure> readPayments(sql::Database& db, const Period& p, std::v
         if (!part.card) take(part, [](const Total&) { return true; });
 
     std::map<QString, size_t> byCode;
+    std::vector<std::pair<CurrencyTotal, CurrencyTotal>> sums;  // trade and fee of cards[i], exact
     for (const Part& part : cardParts) {
         const QString code = part.card ? part.card->code : QString();
         auto [at, added] = byCode.try_emplace(code, cards.size());
-        if (added) cards.push_back({part.card ? part.card->name : QString(), {}, {}, code});
+        if (added) {
+            cards.push_back({part.card ? part.card->name : QString(), {}, {}, code});
+            sums.emplace_back();
+        }
         // As the takings count a card part: the card total's whole figures.
-        cards[at->second].trade += Currency::fromWhole(part.takings.net);
-        cards[at->second].fee += part.takings.feeMoney();
+        sums[at->second].first += Currency::fromWhole(part.takings.net);
+        sums[at->second].second += part.takings.feeMoney();
+    }
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const std::optional<Currency> trade = sums[i].first.value(), fee = sums[i].second.value();
+        if (!trade || !fee) parts.pastRange = true;  // never a card's sum wrapped to the other sign
+        cards[i].trade = trade.value_or(Currency());
+        cards[i].fee = fee.value_or(Currency());
     }
     // By name (a card no longer registered first), then code.
     std::sort(cards.begin(), cards.end(), [](const CardRow& a, const CardRow& b) {
@@ -413,11 +434,13 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
     if (auto f = readItems(main, p, false, items)) return *f;
     s.sold = std::move(items.sold);
     s.service = std::move(items.service);
-    s.salesTotal = items.salesTotal;
+    s.salesTotal = items.salesTotal.value().value_or(Currency());
+    inRange = inRange && items.salesTotal.value().has_value();
     s.deletedProducts = items.deleted;
 
     PaymentParts parts;
     if (auto f = readPayments(main, p, s.cards, parts)) return *f;
+    inRange = inRange && !parts.pastRange;
     put(kCash, parts.cashKum);
     put(kCashDc, parts.cashDc);
     put(kCard, parts.cardNet);
@@ -451,6 +474,7 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
     if (!inRange || !DeriveBoxes(s.box)) {
         s.pastRange = true;
         s.box = {};
+        s.cards.clear();  // the card list's sums are boxes 1 and 4
     }
     return s;
 }

@@ -89,7 +89,9 @@ struct Takings {
     Currency received;  // Deposit.Kum since the latest closing (all rows when there is none)
     Currency dc;        // Deposit.DC over the same rows
     Currency open;      // Sale.Kum of every open order line
-    bool pastRange = false;  // received or dc passes the money range: neither has a figure
+    // received or dc passes the money range, or a payment since the closing was stored past it:
+    // neither has a figure.
+    bool pastRange = false;
 };
 Outcome<Takings> ReadTakings(sql::Database& db);
 
@@ -135,10 +137,11 @@ struct Summary {
     bool endIsSettlement = false;   // the period ends at the stamp of a closing
     bool deletedProducts = false;   // sold items of deleted products were left out
     std::vector<ItemRow> sold, service;
-    Currency salesTotal;            // the amounts of the sold items
+    Currency salesTotal;            // the amounts of the sold items (0 past the money range)
     std::vector<CardRow> cards;
     Boxes box{};
-    // A figure of the period passes the money range: the boxes hold no figures (all 0).
+    // A figure of the period passes the money range (a sum, or a row another program stored past
+    // it): the boxes hold no figures (all 0) and the card list, whose sums they are, is empty.
     bool pastRange = false;
     // Correction and cancellation work on exactly one closing that ends the period.
     bool correctable() const { return settlements == 1 && endIsSettlement; }

@@ -29,56 +29,83 @@ void KeyOrder::choose(ListKey key) {
     keys = out;
 }
 
-namespace {
-
-// ORDER BY terms of the key order. The date and time stand together, so the stored stamp orders
-// both (and an index on it serves the date-first order).
-QString orderBy(const KeyOrder& o, const QString& fourth) {
-    QStringList terms;
-    for (ListKey k : o.keys) {
-        switch (k) {
-        case ListKey::Date: terms << QStringLiteral("DealDate"); break;
-        case ListKey::Time: break;
-        case ListKey::Table: terms << QStringLiteral("TableNo"); break;
-        case ListKey::Fourth: terms << fourth; break;
-        }
-    }
-    return terms.join(QStringLiteral(", "));
-}
-
-}  // namespace
-
 Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const ReceiptFilter& f) {
     // Every kind is read: a payment's parts are counted together, whichever kind the list shows.
-    const QString q = QStringLiteral("SELECT DealDate, TableNo, Gubun, Kum, DC FROM Deposit WHERE DealDate BETWEEN ?1 AND ?2") +
-                      QStringLiteral(" ORDER BY ") + orderBy(f.order, QStringLiteral("Gubun"));
+    // Read in stamp order, as stored within a stamp (the stamp's index gives that order without a
+    // sort), so the parts of one payment come together and no key is looked up per row.
+    const QString q = QStringLiteral("SELECT DealDate, TableNo, Gubun, Kum, DC FROM Deposit WHERE DealDate BETWEEN ?1 AND ?2"
+                                     " ORDER BY DealDate, rowid");
     sql::Statement st(basic, q);
     if (!st.prepared() || !st.bindAll({f.fromStamp, f.toStamp})) return DbFailure::fromDatabase(basic, q);
-    std::vector<ReceiptLine> all;
-    std::unordered_map<QString, std::vector<size_t>> payments;  // stamp and table: the payment's lines
+
+    // The list's order; lines equal in every key keep the order they were stored in.
+    const KeyOrder& order = f.order;
+    auto less = [&order](const ReceiptLine& a, const ReceiptLine& b) {
+        for (ListKey k : order.keys) {
+            switch (k) {
+            case ListKey::Date:
+                if (a.stamp != b.stamp) return a.stamp < b.stamp;
+                break;
+            case ListKey::Time: break;
+            case ListKey::Table:
+                if (a.table != b.table) return a.table < b.table;
+                break;
+            case ListKey::Fourth:
+                if (a.kind != b.kind) return a.kind < b.kind;
+                break;
+            }
+        }
+        return false;
+    };
+    const bool dateFirst = order.keys[0] == ListKey::Date;
+    auto byTable = [](const ReceiptLine& a, const ReceiptLine& b) { return a.table < b.table; };
+
+    std::vector<ReceiptLine> out, stampLines;
+    std::vector<PaymentPart> parts;
+    // The lines of one stamp: each payment (table) counted as the settlement counts it, so the
+    // lines add up to its figures; then the kind shown, in the list's order.
+    auto flushStamp = [&] {
+        if (stampLines.size() > 1) std::stable_sort(stampLines.begin(), stampLines.end(), byTable);
+        for (size_t i = 0; i < stampLines.size();) {
+            size_t j = i;
+            parts.clear();
+            for (; j < stampLines.size() && stampLines[j].table == stampLines[i].table; ++j)
+                parts.push_back({stampLines[j].kind, stampLines[j].amount, stampLines[j].discount});
+            // A payment stored past the money range has no counted figures: its lines stay as read.
+            if (const std::optional<std::vector<PaymentPart>> counted = CountedTakings(parts)) {
+                for (size_t k = i; k < j; ++k) {
+                    stampLines[k].amount = (*counted)[k - i].amount;
+                    stampLines[k].discount = (*counted)[k - i].discount;
+                }
+            }
+            i = j;
+        }
+        if (f.kind >= 0)
+            std::erase_if(stampLines, [&f](const ReceiptLine& l) { return l.kind != f.kind; });
+        // Date first: only the keys after the stamp order the stamp's lines. Otherwise the whole
+        // list is ordered once it is read.
+        if (dateFirst && stampLines.size() > 1) std::stable_sort(stampLines.begin(), stampLines.end(), less);
+        for (ReceiptLine& l : stampLines) out.push_back(std::move(l));
+        stampLines.clear();
+    };
+
+    QByteArray stampBytes;
+    QString stamp;
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
+        const QByteArrayView bytes = st.textBytes(0);
+        if (stampLines.empty() || bytes != stampBytes) {
+            flushStamp();
+            stampBytes = bytes.toByteArray();
+            stamp = QString::fromUtf8(stampBytes);
+        }
         const QVariant kind = st.value(2);
-        ReceiptLine line{sql::toText(st.value(0)), sql::toInt64(st.value(1)), kind.isNull() ? -1 : int(sql::toInt64(kind)),
-                         sql::toCurrency(st.value(3)), sql::toCurrency(st.value(4))};
-        payments[line.stamp + QLatin1Char(' ') + QString::number(line.table)].push_back(all.size());
-        all.push_back(std::move(line));
+        stampLines.push_back({stamp, sql::toInt64(st.value(1)), kind.isNull() ? -1 : int(sql::toInt64(kind)),
+                              sql::toCurrency(st.value(3)), sql::toCurrency(st.value(4))});
     }
     if (rc != SQLITE_DONE) return DbFailure::fromDatabase(basic, q);
-    // Each payment as the settlement counts it, so the lines add up to its figures.
-    for (const auto& [key, lines] : payments) {
-        std::vector<PaymentPart> parts;
-        for (size_t i : lines) parts.push_back({all[i].kind, all[i].amount, all[i].discount});
-        const std::vector<PaymentPart> counted = CountedTakings(std::move(parts));
-        for (size_t k = 0; k < lines.size(); ++k) {
-            all[lines[k]].amount = counted[k].amount;
-            all[lines[k]].discount = counted[k].discount;
-        }
-    }
-    if (f.kind < 0) return all;
-    std::vector<ReceiptLine> out;
-    for (ReceiptLine& line : all)
-        if (line.kind == f.kind) out.push_back(std::move(line));
+    flushStamp();
+    if (!dateFirst) std::stable_sort(out.begin(), out.end(), less);
     return out;
 }
 

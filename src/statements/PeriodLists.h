@@ -38,7 +38,8 @@ struct ReceiptFilter {
 };
 
 // A payment's parts read as its takings (CountedTakings), as the settlement counts them: whole, a
-// card part as its card total holds it.
+// card part as its card total holds it, the parts adding up to the payment made whole. A payment
+// stored past the money range (by another program) has no counted figures: its parts are as read.
 struct ReceiptLine {
     QString stamp;
     qint64 table = 0;
@@ -46,6 +47,8 @@ struct ReceiptLine {
     Currency amount, discount;
 };
 
+// The payments of the period, of the filter's kind, in the filter's key order; lines equal in
+// every key keep the order they were stored in.
 Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const ReceiptFilter& f);
 
 struct DeletedPayment {

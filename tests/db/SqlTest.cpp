@@ -222,37 +222,77 @@ TEST(Currency, ATotalOfRowsHasNoValuePastTheRange) {
     EXPECT_EQ(low.value(), std::nullopt);
 }
 
-// A payment's takings count each part whole, so what a list or a box shows adds up: a card part as
-// its card total holds it, the fraction of its amount with the payment's cash part, every other
-// figure whole halves away from zero.
+// A payment's takings count each part whole, and together the parts are the payment's own total
+// made whole, so what a list or a box shows adds up to the bills: a card part as its card total
+// holds it, the other figures (cash first, amount before D/C) each what the running total made
+// whole, halves away from zero, grows by, the card's fraction counted in with them.
 TEST(Currency, APaymentsTakingsCountEachPartWhole) {
     auto r = [](int64_t raw) { return Currency::fromRaw(raw); };
     auto w = [](int64_t units) { return Currency::fromWhole(units); };
     struct Case {
         const char* what;
         std::vector<PaymentPart> stored, counted;
+        int64_t total;  // the payment made whole: what its counted parts add up to
     };
     const Case cases[] = {
+        {"0.50 in cash with a D/C of 0.50", {{0, r(5000), r(5000)}}, {{0, w(1), w(0)}}, 1},
+        {"two cash parts of 0.50", {{0, r(5000), {}}, {0, r(5000), {}}}, {{0, w(1), {}}, {0, w(0), {}}}, 1},
+        {"9,500 paid 9,000.50 in cash with a D/C of 499.50", {{0, r(90005000), r(4995000)}}, {{0, w(9001), w(499)}}, 9500},
+        {"cash and its D/C with fractions", {{0, r(245000), r(5000)}}, {{0, w(25), w(0)}}, 25},
         {"25 paid 12.50 by card and 12.50 in cash", {{1, r(125000), {}}, {0, r(125000), {}}},
-         {{1, w(12), {}}, {0, w(13), {}}}},
+         {{1, w(12), {}}, {0, w(13), {}}}, 25},
         {"the card total rounding up: 11.50 cash, 13.50 card", {{0, r(115000), {}}, {1, r(135000), {}}},
-         {{0, w(11), {}}, {1, w(14), {}}}},
-        {"a card part with a fraction and no cash part", {{1, r(125000), {}}}, {{1, w(12), {}}}},
+         {{0, w(11), {}}, {1, w(14), {}}}, 25},
+        {"a card part with a fraction and no cash part", {{1, r(125000), {}}}, {{1, w(12), {}}}, 12},
         {"net and fee with fractions, a whole amount", {{1, r(11115000), r(135000)}, {0, w(1200), {}}},
-         {{1, w(1111), w(14)}, {0, w(1200), {}}}},
-        {"cash and its D/C with fractions", {{0, r(245000), r(5000)}}, {{0, w(25), w(1)}}},
-        {"another kind", {{2, r(7005000), r(505000)}, {-1, r(-5000), {}}}, {{2, w(701), w(51)}, {-1, w(-1), {}}}},
-        {"whole parts stay as they are", {{1, w(19400), w(600)}, {0, w(1000), {}}}, {{1, w(19400), w(600)}, {0, w(1000), {}}}},
+         {{1, w(1111), w(14)}, {0, w(1200), {}}}, 2325},
+        {"card 1,124.75 (fee 13.50) and 900.25 cash with a D/C of 0.50: 2,025.50 made whole",
+         {{1, r(11112500), r(135000)}, {0, r(9002500), r(5000)}}, {{1, w(1111), w(14)}, {0, w(900), w(1)}}, 2026},
+        {"another kind", {{2, r(7005000), r(505000)}, {-1, r(-5000), {}}}, {{2, w(701), w(50)}, {-1, w(0), {}}}, 751},
+        {"cash takes its share before another kind stored first", {{2, r(5000), {}}, {0, r(5000), {}}},
+         {{2, w(0), {}}, {0, w(1), {}}}, 1},
+        {"a negative correction of 0.50", {{0, r(-5000), {}}}, {{0, w(-1), {}}}, -1},
+        {"a refund of 9,000.50 with a D/C of 499.50", {{0, r(-90005000), r(-4995000)}}, {{0, w(-9001), w(-499)}}, -9500},
+        {"a card refund of 12.50 and 12.50 in cash", {{1, r(-125000), {}}, {0, r(-125000), {}}},
+         {{1, w(-12), {}}, {0, w(-13), {}}}, -25},
+        {"whole parts stay as they are", {{1, w(19400), w(600)}, {0, w(1000), {}}}, {{1, w(19400), w(600)}, {0, w(1000), {}}},
+         21000},
+        {"the top of the range", {{0, Currency::largest(), {}}}, {{0, Currency::largest(), {}}}, Currency::kLargestWhole},
     };
     for (const Case& c : cases) {
-        const std::vector<PaymentPart> got = CountedTakings(c.stored);
-        ASSERT_EQ(got.size(), c.counted.size()) << c.what;
-        for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_EQ(got[i].kind, c.counted[i].kind) << c.what;
-            EXPECT_EQ(got[i].amount, c.counted[i].amount) << c.what << " part " << i;
-            EXPECT_EQ(got[i].discount, c.counted[i].discount) << c.what << " part " << i;
+        const std::optional<std::vector<PaymentPart>> got = CountedTakings(c.stored);
+        ASSERT_TRUE(got.has_value()) << c.what;
+        ASSERT_EQ(got->size(), c.counted.size()) << c.what;
+        CurrencyTotal sum;
+        for (size_t i = 0; i < got->size(); ++i) {
+            EXPECT_EQ((*got)[i].kind, c.counted[i].kind) << c.what;
+            EXPECT_EQ((*got)[i].amount, c.counted[i].amount) << c.what << " part " << i;
+            EXPECT_EQ((*got)[i].discount, c.counted[i].discount) << c.what << " part " << i;
+            sum += (*got)[i].amount;
+            sum += (*got)[i].discount;
         }
+        EXPECT_EQ(sum.value(), w(c.total)) << c.what;
     }
+}
+
+// A payment with a figure past the money range (a row another program stored, read saturated) or
+// whose card amount or total passes it has no takings to count, never a figure wrapped to the
+// other sign.
+TEST(Currency, APaymentPastTheRangeHasNoTakings) {
+    const Currency top = Currency::largest();
+    const Currency saturated = Currency::fromRaw(INT64_MAX), low = Currency::fromRaw(INT64_MIN);
+    const std::vector<PaymentPart> cases[] = {
+        {{0, saturated, {}}},
+        {{0, Currency::fromWhole(1000), {}}, {0, saturated, {}}},
+        {{1, saturated, {}}},
+        {{0, {}, low}},
+        {{0, top + Currency::fromRaw(1), {}}},
+        {{0, top, {}}, {0, Currency::fromWhole(1), {}}},  // the payment's total
+        {{0, top, Currency::fromRaw(5000)}},               // the D/C's half
+        {{1, top, Currency::fromWhole(1)}},                // the card amount
+        {{0, -top, {}}, {2, Currency::fromRaw(-5000), {}}},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(CountedTakings(c).has_value()) << c.size() << " parts";
 }
 
 TEST(Sql, EscapeLikeMakesWildcardsLiteral) {

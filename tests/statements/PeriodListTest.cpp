@@ -263,6 +263,59 @@ TEST_F(Receipts, ACardTotalNotFoundIsSaid) {
     EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM CardTotal WHERE DealDate = ?", {stamp}).toInt(), 1);
 }
 
+// The payments come in the order the user chose, each key first, for every kind: as the rows
+// ordered by those keys, lines equal in every key as stored. Each payment's parts are counted
+// together (so they add up to the payment) however far apart its lines stand in that order.
+TEST_F(Receipts, EveryKeyOrderListsThePaymentsCountedTogether) {
+    addDeposit("2026-05-01-18-00-00", 0, money(700), money(0), 2);  // a second cash part of table 2
+    addDeposit("2026-05-02-13-30-00", 1, QVariant(12.5), QVariant(0), 4);
+    addDeposit("2026-05-02-13-30-00", 0, QVariant(12.5), QVariant(0), 4);
+    addCardTotal(1, "2026-05-02-13-30-00", 12, 0);
+    addDeposit("2026-05-02-13-30-00", 0, QVariant(9000.5), QVariant(499.5), 2);
+    run(gDBBasic, "INSERT INTO Deposit (DealDate, Gubun, Kum, DC, TableNo) VALUES ('2026-05-01-20-00-00', NULL, 50, 0, 3)", {});
+    struct Case {
+        const char* what;
+        std::vector<ListKey> chosen;
+        const char* sql;  // the same order over the stored rows
+    };
+    const Case cases[] = {
+        {"date first", {}, "DealDate, TableNo, Gubun"},
+        {"table first", {ListKey::Table}, "TableNo, DealDate, Gubun"},
+        {"kind first", {ListKey::Fourth}, "Gubun, DealDate, TableNo"},
+        {"kind, then table", {ListKey::Table, ListKey::Fourth}, "Gubun, TableNo, DealDate"},
+        {"date, then kind", {ListKey::Fourth, ListKey::Date}, "DealDate, Gubun, TableNo"},
+    };
+    for (const Case& c : cases) {
+        for (const int kind : {-1, 0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + ", kind " + std::to_string(kind));
+            ReceiptFilter f{.fromStamp = "2026-05-01-00-00-00", .toStamp = "2026-05-02-23-59-59", .kind = kind};
+            for (ListKey k : c.chosen) f.order.choose(k);
+            const auto lines = LoadReceipts(gDBBasic, f);
+            ASSERT_TRUE(lines.ok());
+            QStringList got, counted;
+            for (const ReceiptLine& l : *lines) {
+                got << QStringLiteral("%1|%2|%3").arg(l.stamp).arg(l.table).arg(l.kind);
+                if (l.stamp == "2026-05-02-13-30-00")
+                    counted << QStringLiteral("%1:%2:%3/%4").arg(l.table).arg(l.kind).arg(l.amount.toPlainString(), l.discount.toPlainString());
+            }
+            sql::Snapshot stored;
+            ASSERT_TRUE(stored.load(gDBBasic, QStringLiteral("SELECT DealDate || '|' || TableNo || '|' || ifnull(Gubun, -1)"
+                                                             " FROM Deposit WHERE DealDate BETWEEN ?1 AND ?2%1 ORDER BY %2, rowid")
+                                                  .arg(kind < 0 ? QString() : QStringLiteral(" AND Gubun = %1").arg(kind), c.sql),
+                                    {f.fromStamp, f.toStamp}));
+            QStringList expected;
+            for (const auto& r : stored.rows()) expected << r[0].toString();
+            EXPECT_EQ(got, expected);
+            // Table 2 9,001 and 499, never 500; table 4 the card as its card total, the cash with its fraction.
+            QStringList shown;
+            for (const QString part : {"2:0:9001/499", "4:0:13/0", "4:1:12/0"})
+                if (kind < 0 || part.split(':')[1].toInt() == kind) shown << part;
+            counted.sort();
+            EXPECT_EQ(counted, shown);
+        }
+    }
+}
+
 class Sales : public StatementsDb {
 protected:
     void SetUp() override {
