@@ -29,6 +29,29 @@ void KeyOrder::choose(ListKey key) {
     keys = out;
 }
 
+namespace {
+// Two lines of a period list by the list's keys in their order: the stamp (time is part of it),
+// the table, and the list's own fourth key; below 0 when a comes first, 0 when every key is equal.
+template <class Line, class Fourth>
+int KeyCompare(const KeyOrder& order, const Line& a, const Line& b, Fourth fourth) {
+    for (ListKey k : order.keys) {
+        switch (k) {
+        case ListKey::Date:
+            if (a.stamp != b.stamp) return a.stamp < b.stamp ? -1 : 1;
+            break;
+        case ListKey::Time: break;
+        case ListKey::Table:
+            if (a.table != b.table) return a.table < b.table ? -1 : 1;
+            break;
+        case ListKey::Fourth:
+            if (const int c = fourth(a, b)) return c;
+            break;
+        }
+    }
+    return 0;
+}
+}  // namespace
+
 Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const ReceiptFilter& f) {
     // Every kind is read: a payment's parts are counted together, whichever kind the list shows.
     // Read in stamp order, as stored within a stamp (the stamp's index gives that order without a
@@ -41,21 +64,9 @@ Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const Recei
     // The list's order; lines equal in every key keep the order they were stored in.
     const KeyOrder& order = f.order;
     auto less = [&order](const ReceiptLine& a, const ReceiptLine& b) {
-        for (ListKey k : order.keys) {
-            switch (k) {
-            case ListKey::Date:
-                if (a.stamp != b.stamp) return a.stamp < b.stamp;
-                break;
-            case ListKey::Time: break;
-            case ListKey::Table:
-                if (a.table != b.table) return a.table < b.table;
-                break;
-            case ListKey::Fourth:
-                if (a.kind != b.kind) return a.kind < b.kind;
-                break;
-            }
-        }
-        return false;
+        return KeyCompare(order, a, b, [](const ReceiptLine& x, const ReceiptLine& y) {
+                   return x.kind < y.kind ? -1 : x.kind > y.kind ? 1 : 0;
+               }) < 0;
     };
     const bool dateFirst = order.keys[0] == ListKey::Date;
     auto byTable = [](const ReceiptLine& a, const ReceiptLine& b) { return a.table < b.table; };
@@ -212,20 +223,10 @@ VoidOutcome StreamSales(sql::Database& basic, const SalesFilter& f,
     // Lines of one stamp ordered by the remaining keys.
     const KeyOrder& order = f.order;
     auto less = [&](const SalesLine& a, const SalesLine& b) {
-        for (ListKey k : order.keys) {
-            switch (k) {
-            case ListKey::Date:
-                if (a.stamp != b.stamp) return a.stamp < b.stamp;
-                break;
-            case ListKey::Time: break;
-            case ListKey::Table:
-                if (a.table != b.table) return a.table < b.table;
-                break;
-            case ListKey::Fourth:
-                if (int c = compareProducts(pt, a.product, b.product)) return c < 0;
-                break;
-            }
-        }
+        if (int c = KeyCompare(order, a, b, [&pt](const SalesLine& x, const SalesLine& y) {
+                return compareProducts(pt, x.product, y.product);
+            }))
+            return c < 0;
         return a.code < b.code;
     };
     const bool dateFirst = order.keys[0] == ListKey::Date;

@@ -22,6 +22,16 @@ void typeKeys(QWidget& w, const QString& digits) {
 
 struct Keypad : ::testing::Test {
     ScriptedPrompter prompts;
+    // A new installation's main database with its start-of-day row set, and the table screens'
+    // keypad behind the start-of-day window.
+    static void openStartOfDay(TempEnv& env, const QString& initSet) {
+        const QString folder = env.file(QStringLiteral("Dbs"));
+        QString err;
+        ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
+        ASSERT_TRUE(OpenDB(gDBBasic, QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile))));
+        ASSERT_TRUE(gDBBasic.exec(u8("UPDATE Init SET ") + initSet));
+        RegisterTableScreens();
+    }
 };
 
 TEST_F(Keypad, TypingBackAndTheLimit) {
@@ -346,12 +356,7 @@ TEST_F(Keypad, OrderModeButtons) {
 
 TEST_F(Keypad, StartOfDayBoxesOpenTheKeypad) {
     TempEnv env;
-    const QString folder = env.file(QStringLiteral("Dbs"));
-    QString err;
-    ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-    ASSERT_TRUE(OpenDB(gDBBasic, QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile))));
-    ASSERT_TRUE(gDBBasic.exec(u8("UPDATE Init SET TableNum = 20")));
-    RegisterTableScreens();
+    ASSERT_NO_FATAL_FAILURE(openStartOfDay(env, u8("TableNum = 20")));
     {
         StartOfDayDialog w(gDBBasic, gDBCredit);
         w.show();
@@ -374,12 +379,7 @@ TEST_F(Keypad, StartOfDayBoxesOpenTheKeypad) {
 // typed point, as it always did.
 TEST_F(Keypad, CountsStayWholeAtTwoDecimals) {
     TempEnv env;
-    const QString folder = env.file(QStringLiteral("Dbs"));
-    QString err;
-    ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-    ASSERT_TRUE(OpenDB(gDBBasic, QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile))));
-    ASSERT_TRUE(gDBBasic.exec(u8("UPDATE Init SET TableNum = 20")));
-    RegisterTableScreens();
+    ASSERT_NO_FATAL_FAILURE(openStartOfDay(env, u8("TableNum = 20")));
     appState().gDecimalPlaces = 2;
     {
         StartOfDayDialog w(gDBBasic, gDBCredit);
@@ -405,12 +405,7 @@ TEST_F(Keypad, CountsStayWholeAtTwoDecimals) {
 // back as it was, and takes a figure with places by the mouse alone.
 TEST_F(Keypad, TheStartingCashPadTakesTheSettingsPlaces) {
     TempEnv env;
-    const QString folder = env.file(QStringLiteral("Dbs"));
-    QString err;
-    ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
-    ASSERT_TRUE(OpenDB(gDBBasic, QDir(folder).filePath(QString::fromLatin1(initdb::kBasicFile))));
-    ASSERT_TRUE(gDBBasic.exec(u8("UPDATE Init SET TableNum = 20, StartKum = 994.5")));
-    RegisterTableScreens();
+    ASSERT_NO_FATAL_FAILURE(openStartOfDay(env, u8("TableNum = 20, StartKum = 994.5")));
     appState().gDecimalPlaces = 2;
     {
         StartOfDayDialog w(gDBBasic, gDBCredit);
