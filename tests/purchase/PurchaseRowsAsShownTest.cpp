@@ -112,7 +112,9 @@ TEST_F(PurchaseRowsAsShown, EditsAndDeleteCheckTheLineAsShown) {
         {"delete", [&](const PurchaseLine& s) { return shownRefusal(DeletePurchase(gDBBasic, 1, s)); }},
     };
     for (const auto& [what, sql] : changes) {
-        if (count("Buy") > 0) ASSERT_TRUE(DeletePurchase(gDBBasic, 1).ok());
+        if (count("Buy") > 0) {
+            ASSERT_TRUE(DeletePurchase(gDBBasic, 1).ok());
+        }
         ASSERT_EQ(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001")->code, 1);
         const PurchaseLine shown = listedLine(1);
         ASSERT_TRUE(other.exec(QString::fromUtf8(sql))) << what;
