@@ -47,16 +47,17 @@ Currency Currency::rounded(RoundTo to) const {
 
 std::optional<Currency> Currency::roundedInRange(RoundTo to) const { return roundedMoney(m_raw, 1, to); }
 
-bool Currency::storable(Column column) const {
-    if (!inMoneyRange(m_raw)) return false;
-    if (column == Column::Currency && isWhole()) return true;
+bool Currency::storable(Column column) const { return inMoneyRange(m_raw) && keptAs(column) == *this; }
+
+Currency Currency::keptAs(Column column) const {
+    if (column == Column::Currency && isWhole()) return *this;
     // Bound as toDouble() (sql::Statement::bind). A CURRENCY column turns a double without a
     // fraction into an integer, read back as whole units; any other double is read back through
     // fromDouble (sql::toCurrency).
     const double kept = toDouble();
-    if (column == Column::Currency && std::trunc(kept) == kept)
-        return fromWhole(static_cast<int64_t>(kept)) == *this;
-    return fromDouble(kept) == *this;
+    if (column == Column::Currency && std::trunc(kept) == kept && std::fabs(kept) <= double(kLargestWhole))
+        return fromWhole(static_cast<int64_t>(kept));
+    return fromDouble(kept);
 }
 
 std::optional<Currency> Currency::storableSum(std::initializer_list<Currency> terms) {
@@ -153,5 +154,25 @@ std::optional<std::vector<PaymentPart>> CountedTakings(std::vector<PaymentPart> 
 }
 
 std::optional<Currency> CurrencyTotal::value() const { return inMoneyRange(m_total); }
+
+QString CurrencyTotal::toPlainString() const {
+    if (const std::optional<Currency> v = value()) return v->toPlainString();
+    // Past the range: the digits of the 128-bit figure.
+    const bool negative = m_total < 0;
+    unsigned __int128 size = negative ? -static_cast<unsigned __int128>(m_total) : static_cast<unsigned __int128>(m_total);
+    const unsigned frac = static_cast<unsigned>(size % 10000);
+    size /= 10000;
+    QString digits;
+    do {
+        digits.prepend(QLatin1Char(char('0' + int(size % 10))));
+        size /= 10;
+    } while (size != 0);
+    if (frac != 0) {
+        QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0'))) f.chop(1);
+        digits += QLatin1Char('.') + f;
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
+}
 
 }  // namespace pel

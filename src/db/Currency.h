@@ -107,6 +107,10 @@ public:
     // sum() of terms, with no value when the result is not storable() in a CURRENCY column: the
     // figure a balance move writes.
     static std::optional<Currency> storableSum(std::initializer_list<Currency> terms);
+    // The figure a column of that kind gives back once this one (in the money range) is written
+    // to it: this figure when storable(), else the one the double it is bound as reads back as.
+    // A repair that would store this over an equal figure changes nothing.
+    Currency keptAs(Column column = Column::Currency) const;
 
     constexpr Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
     constexpr Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
@@ -167,11 +171,34 @@ std::optional<std::vector<PaymentPart>> CountedTakings(std::vector<PaymentPart> 
 // way; value() has none when the total lies past it.
 class CurrencyTotal {
 public:
+    CurrencyTotal() = default;
+    CurrencyTotal(Currency c) : m_total(c.raw()) {}  // NOLINT: a single amount is its own total
+    // A total kept as its exact ten-thousandths (in a work table), whatever its size.
+    static CurrencyTotal fromRaw(__int128 tenThousandths) {
+        CurrencyTotal t;
+        t.m_total = tenThousandths;
+        return t;
+    }
+    static CurrencyTotal fromWhole(__int128 units) { return fromRaw(units * 10000); }
     CurrencyTotal& operator+=(Currency c) {
         m_total += c.raw();
         return *this;
     }
+    CurrencyTotal& operator+=(const CurrencyTotal& o) {
+        m_total += o.m_total;
+        return *this;
+    }
+    CurrencyTotal& operator-=(const CurrencyTotal& o) {
+        m_total -= o.m_total;
+        return *this;
+    }
     std::optional<Currency> value() const;
+    // The exact figure in ten-thousandths, also past the money range: for keeping and showing a
+    // total, never reckoned with.
+    __int128 raw() const { return m_total; }
+    // "12345" or "-12345.5", whatever its size, as Currency::toPlainString writes a figure.
+    QString toPlainString() const;
+    bool operator==(const CurrencyTotal&) const = default;
 
 private:
     __int128 m_total = 0;

@@ -588,4 +588,44 @@ QByteArrayView Statement::textBytes(int i) const {
 
 bool Statement::isNull(int i) const { return !m_stmt || sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
 
+Currency Statement::money(int i) const {
+    if (!m_stmt) return {};
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return toCurrency(QVariant::fromValue<qlonglong>(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT: return Currency::fromDouble(sqlite3_column_double(m_stmt, i));
+    default: return toCurrency(value(i));
+    }
+}
+
+int64_t Statement::int64(int i) const {
+    if (!m_stmt) return 0;
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER: return sqlite3_column_int64(m_stmt, i);
+    default: return toInt64(value(i));
+    }
+}
+
+bool Statement::bindColumn(int pos, const Statement& from, int col) {
+    if (!m_stmt || !from.m_stmt) return false;
+    const int rc = sqlite3_bind_value(m_stmt, pos, sqlite3_column_value(from.m_stmt, col));
+    if (rc != SQLITE_OK) {
+        m_dbo->setErrorFromHandle(rc);
+        return false;
+    }
+    return true;
+}
+
+bool Statement::bindText(int pos, QByteArrayView utf8) {
+    if (!m_stmt) return false;
+    // A null view binds '' as an empty QString does, never NULL.
+    const int rc = sqlite3_bind_text(m_stmt, pos, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) {
+        m_dbo->setErrorFromHandle(rc);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace pel::sql

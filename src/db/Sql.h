@@ -109,6 +109,14 @@ public:
     // readers that stream long lists through a TextPool instead of making a QVariant per cell.
     QByteArrayView textBytes(int i) const;
     bool isNull(int i) const;
+    // The column read as toCurrency and toInt64 read its value, without making a QVariant: for
+    // readers that stream long lists.
+    Currency money(int i) const;
+    int64_t int64(int i) const;
+    // Binds column col of from's current row as the engine holds it (its type and value), and
+    // UTF-8 text as it is: for copying long lists from one statement into another.
+    bool bindColumn(int pos, const Statement& from, int col);
+    bool bindText(int pos, QByteArrayView utf8);
 
 private:
     Database* m_dbo = nullptr;

@@ -12,6 +12,7 @@
 #include "common/DbMessages.h"
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
+#include "common/Messages.h"
 #include "platform/SettingsStore.h"
 #include "platform/Spread.h"
 #include "common/CodeBox.h"
@@ -90,6 +91,8 @@ void BalanceListWindow::RefreshSheet() {
     // Drawn again: the balances and their totals fitted now, never shown as "#".
     FitFigureColumns(*spList, {4, 5, 6, 7});
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
+    // Shown whole, as every list shows a sum past the range; told, since no box takes it.
+    if (statements::PastRange(*rows)) MsgInfo(statements::TotalRangeText(), QString(), this);
 }
 
 void BalanceListWindow::onAllClicked(bool checked) {

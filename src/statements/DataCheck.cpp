@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <QHash>
 
 #include "db/Dao.h"
 #include "db/ReportDb.h"
@@ -121,11 +122,11 @@ VoidOutcome CheckBalances(sql::Database& book, sql::Database& report, Side side,
     const SideTables& t = tablesOf(side);
     struct Client {
         QString code, name;
-        Currency recomputed;
+        CurrencyTotal recomputed;
         std::optional<Currency> stored;
     };
     std::vector<Client> clients;
-    std::map<QString, size_t> byCode;
+    QHash<QByteArray, size_t> byCode;
     sql::Transaction tr(book);
     if (!tr.active()) return procedureFailure(book, tail("Check_Client"));
     {
@@ -133,53 +134,73 @@ VoidOutcome CheckBalances(sql::Database& book, sql::Database& report, Side side,
             book, QStringLiteral("SELECT CODE, %1, BaseBalance, NowBalance FROM %2 ORDER BY CODE").arg(t.nameField, t.clients));
         if (!rs) return rs.failure();
         for (const auto& r : rs->rows()) {
-            byCode.emplace(sql::toText(r[0]), clients.size());
+            byCode.insert(sql::toText(r[0]).toUtf8(), clients.size());
             clients.push_back({sql::toText(r[0]), sql::toText(r[1]), sql::toCurrency(r[2]),
                                r[3].isNull() ? std::nullopt : std::optional(sql::toCurrency(r[3]))});
             if (step) step();
         }
     }
+    // Each movement row read as its column holds it and added here, exactly: the engine's sums
+    // went through REAL (not exact near the top of the range) or fail past 64 bits.
     const struct {
-        QString sum, table;
+        QString q;
         bool credit;
-    } passes[] = {{rawMoneySum(QStringLiteral("TOTAL")), t.debits, false},
-                  {rawMoneySum(QStringLiteral("AMOUNT")) + QStringLiteral(" + ") + rawMoneySum(QStringLiteral("DC")),
-                   t.credits, true}};
+    } passes[] = {{QStringLiteral("SELECT TCODE, TOTAL, NULL FROM %1").arg(t.debits), false},
+                  {QStringLiteral("SELECT TCODE, AMOUNT, DC FROM %1").arg(t.credits), true}};
     for (const auto& p : passes) {
-        const auto rs = OpenSnapshot(book, QStringLiteral("SELECT TCODE, %1 FROM %2 GROUP BY TCODE").arg(p.sum, p.table));
-        if (!rs) return rs.failure();
-        for (const auto& r : rs->rows()) {
-            const auto it = byCode.find(sql::toText(r[0]));
-            if (it == byCode.end()) continue;
-            const Currency sum = moneyFromRaw(r[1]);
-            clients[it->second].recomputed += p.credit ? -sum : sum;
+        sql::Statement st(book, p.q);
+        if (!st.prepared()) return procedureFailure(book, tail("Check_Client"), p.q);
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) {
+            const auto it = byCode.constFind(st.textBytes(0).toByteArray());
+            if (it == byCode.cend()) continue;
+            CurrencyTotal& sum = clients[*it].recomputed;
+            if (p.credit) {
+                sum -= st.money(1);
+                sum -= st.money(2);
+            } else {
+                sum += st.money(1);
+            }
         }
+        if (rc != SQLITE_DONE) return procedureFailure(book, tail("Check_Client"), p.q);
         if (step)
             for (size_t i = 0; i < clients.size(); ++i) step();
     }
     std::vector<std::array<QVariant, 4>> rows;
     rows.reserve(clients.size());
     for (const Client& c : clients)
-        rows.push_back({c.code, c.name, QVariant::fromValue(c.recomputed),
-                        c.stored ? QVariant::fromValue(*c.stored) : QVariant()});
+        rows.push_back({c.code, c.name, FigureValue(c.recomputed), c.stored ? QVariant::fromValue(*c.stored) : QVariant()});
     if (const VoidOutcome written = writeCheckRows(report, rows, "Check_Client"); !written) return written.failure();
 
-    QStringList made;
+    Findings made;
     // Suppliers through their record; the credit book lies below this folder, so its one
     // statement stays here.
-    const auto repair = [&](const Client& c) -> bool {
-        if (side == Side::Supplier) return suppliers::Supplier::RepairBalance(book, c.code, c.recomputed).ok();
+    const auto repair = [&](const Client& c, Currency balance) -> bool {
+        if (side == Side::Supplier) return suppliers::Supplier::RepairBalance(book, c.code, balance).ok();
         return book.exec(QStringLiteral("UPDATE %1 SET NowBalance = ? WHERE CODE = ?").arg(t.clients),
-                         {QVariant::fromValue(c.recomputed), c.code});
+                         {QVariant::fromValue(balance), c.code});
     };
     for (const Client& c : clients) {
-        if (c.stored && *c.stored == c.recomputed) continue;
-        if (!repair(c)) return procedureFailure(book, tail("Check_Client"));
-        made << QStringLiteral("[잔액계산 오류 수정] : ") + c.name + QLatin1Char(' ') + moneyText(c.stored) + kArrow +
-                    c.recomputed.toPlainString() + kFixed;
+        const std::optional<Currency> balance = c.recomputed.value();
+        if (!balance) {
+            // The rows add up past the money range: no balance column holds that, so the stored
+            // one stays and is reported as kept.
+            made.lines << QStringLiteral("[잔액계산 확인 필요] : ") + c.name + QStringLiteral(" (금액 범위를 벗어남) ") +
+                              moneyText(c.stored) + kKept;
+            ++made.kept;
+            continue;
+        }
+        // Compared with what the column gives back once the balance is written: a write that
+        // would leave the stored figure as it is repairs nothing.
+        const Currency kept = balance->keptAs();
+        if (c.stored && *c.stored == kept) continue;
+        if (!repair(c, *balance)) return procedureFailure(book, tail("Check_Client"));
+        made.lines << QStringLiteral("[잔액계산 오류 수정] : ") + c.name + QLatin1Char(' ') + moneyText(c.stored) + kArrow +
+                          kept.toPlainString() + kFixed;
     }
     if (!tr.commit()) return procedureFailure(book, tail("Check_Client"));
-    found.lines << made;
+    found.lines << made.lines;
+    found.kept += made.kept;
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "statements/Ledger.h"
 
+#include <QHash>
+
 #include "db/Dao.h"
 #include "db/ReportDb.h"
 
@@ -13,50 +15,81 @@ QString tail(const QString& formName) {
     return QStringLiteral(") in procedure CreateReport of Form ") + formName;
 }
 
-// The ledger in one statement over the attached book. ?1..?2 the period, ?3 the client, ?4 the
-// carry-forward label, ?5 the text of a credit row. Amounts travel in ten-thousandths, so sums and
-// the running balance are exact; they are stored as amounts (a whole amount is kept as an integer
-// by the column's numeric type). Rows enter in the ledger's order: client code, the carry-forward
-// row, then date, debits before credits, and key, which the list's tie on one day falls back on.
-QString ledgerSql(Side side, bool one) {
+// The clients and the period's movements over the attached book, in the ledger's order: each
+// client's own row first (group 0: its name and opening balance), then its debits (group 1) and
+// credits (group 2) by date, debits before credits on one day, and key, which the list's tie on
+// one day falls back on. ?1..?2 the period, ?3 the client. Columns: code, date, group, key, name
+// or item, quantity, price, discount, amount.
+QString movementsSql(Side side, bool one) {
     const SideTables& t = tablesOf(side);
     const QString only = one ? QStringLiteral(" AND TCODE = ?3") : QString();
+    const QString clients = QStringLiteral("SELECT k.CODE, '', 0, 0, ifnull(k.%1,''), NULL, NULL, NULL, k.BaseBalance"
+                                           " FROM book.%2 k%3")
+                                .arg(t.nameField, t.clients, one ? QStringLiteral(" WHERE k.CODE = ?3") : QString());
     const QString debits =
         side == Side::Customer
-            ? QStringLiteral("SELECT TCODE, CREDITDATE, 1, CODE, ifnull(DETAIL,''), 0.0, 0.0, %1, %2 + %1,"
-                             " 0, %2 FROM book.CREDIT WHERE CREDITDATE BETWEEN ?1 AND ?2%3")
-                  .arg(rawMoney(QStringLiteral("DC")), rawMoney(QStringLiteral("TOTAL")), only)
+            ? QStringLiteral("SELECT TCODE, CREDITDATE, 1, CODE, ifnull(DETAIL,''), 0.0, 0.0, DC, TOTAL"
+                             " FROM book.CREDIT WHERE CREDITDATE BETWEEN ?1 AND ?2%1")
+                  .arg(only)
             : QStringLiteral("SELECT b.TCode, b.BuyDate, 1, b.CODE, CASE WHEN ifnull(p.PNorm,'') = ''"
                              " THEN ifnull(p.PName,'') ELSE ifnull(p.PName,'') || '(' || p.PNorm || ')' END,"
-                             " ifnull(b.Quantity,0.0), ifnull(b.Price,0.0), %1, %2 + %1, 0, %2"
+                             " ifnull(b.Quantity,0.0), ifnull(b.Price,0.0), b.DC, b.Total"
                              " FROM book.Buy b LEFT JOIN book.Product p ON b.PCode = p.Code"
-                             " WHERE b.BuyDate BETWEEN ?1 AND ?2%3")
-                  .arg(rawMoney(QStringLiteral("b.DC")), rawMoney(QStringLiteral("b.Total")),
-                       one ? QStringLiteral(" AND b.TCode = ?3") : QString());
-    const QString credits = QStringLiteral("SELECT TCODE, %1, 2, CODE, ?5, 0.0, 0.0, %2, 0, %3, -(%3 + %2)"
-                                           " FROM book.%4 WHERE %1 BETWEEN ?1 AND ?2%5")
-                                .arg(t.creditDate, rawMoney(QStringLiteral("DC")), rawMoney(QStringLiteral("Amount")),
-                                     t.credits, only);
-    return QStringLiteral(
-               "WITH carry(code, name, bal) AS (SELECT k.CODE, ifnull(k.%1,''), %2"
-               " + ifnull((SELECT %5 FROM book.%6 WHERE TCODE = k.CODE AND %7 < ?1%8),0)"
-               " - ifnull((SELECT %9 + %10 FROM book.%11 WHERE TCODE = k.CODE AND %12 < ?1%8),0)"
-               " FROM book.%3 k%4),"
-               " mv(code, d, grp, k, item, qty, price, dc, gross, paid, delta) AS (%13 UNION ALL %14),"
-               // A client without movement stays when it carries a balance: the totals need it.
-               " r(code, d, grp, k, item, qty, price, dc, gross, paid, delta) AS ("
-               "SELECT code, '', 0, 0, '', 0.0, 0.0, 0, 0, 0, bal FROM carry"
-               " WHERE bal <> 0 OR code IN (SELECT code FROM mv) UNION ALL SELECT * FROM mv)"
-               " INSERT INTO main.\"매입대출금\" (\"고객코드\", \"고객명\", \"일자\", \"상품명\", \"수량\", \"단가\","
-               " \"할인금액\", \"구매금액\", \"출금액\", \"잔액\")"
-               " SELECT r.code, ifnull(carry.name,''), CASE WHEN r.grp = 0 THEN ?4 ELSE r.d END, r.item, r.qty, r.price,"
-               " r.dc / 10000.0, r.gross / 10000.0, r.paid / 10000.0,"
-               " SUM(r.delta) OVER (PARTITION BY r.code ORDER BY r.d, r.grp, r.k ROWS UNBOUNDED PRECEDING) / 10000.0"
-               " FROM r LEFT JOIN carry ON carry.code = r.code ORDER BY r.code, r.d, r.grp, r.k")
-        .arg(t.nameField, rawMoney(QStringLiteral("k.BaseBalance")), t.clients,
-             one ? QStringLiteral(" WHERE k.CODE = ?3") : QString(), rawMoneySum(QStringLiteral("Total")), t.debits,
-             t.debitDate, only, rawMoneySum(QStringLiteral("Amount")))
-        .arg(rawMoneySum(QStringLiteral("DC")), t.credits, t.creditDate, debits, credits);
+                             " WHERE b.BuyDate BETWEEN ?1 AND ?2%1")
+                  .arg(one ? QStringLiteral(" AND b.TCode = ?3") : QString());
+    const QString credits = QStringLiteral("SELECT TCODE, %1, 2, CODE, '', 0.0, 0.0, DC, Amount FROM book.%2"
+                                           " WHERE %1 BETWEEN ?1 AND ?2%3")
+                                .arg(t.creditDate, t.credits, only);
+    return clients + QStringLiteral(" UNION ALL ") + debits + QStringLiteral(" UNION ALL ") + credits +
+           QStringLiteral(" ORDER BY 1, 2, 3, 4");
+}
+
+// Each client's movements before the period, debits less credits and their discounts. ?1 the
+// period's first day, ?2 the client.
+std::optional<DbFailure> addCarried(sql::Database& report, Side side, const QString& from, const QString& clientCode,
+                                    QHash<QByteArray, CurrencyTotal>& carried, const QString& tail) {
+    const SideTables& t = tablesOf(side);
+    const QString only = clientCode.isEmpty() ? QString() : QStringLiteral(" AND TCODE = ?2");
+    const struct {
+        QString q;
+        bool credit;
+    } passes[] = {
+        {QStringLiteral("SELECT TCODE, TOTAL, NULL FROM book.%1 WHERE %2 < ?1%3").arg(t.debits, t.debitDate, only), false},
+        {QStringLiteral("SELECT TCODE, Amount, DC FROM book.%1 WHERE %2 < ?1%3").arg(t.credits, t.creditDate, only), true},
+    };
+    for (const auto& p : passes) {
+        sql::Statement st(report, p.q);
+        if (!st.prepared() || !st.bindAll(clientCode.isEmpty() ? sql::Params{from} : sql::Params{from, clientCode}))
+            return procedureFailure(report, tail, p.q);
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) {
+            CurrencyTotal& sum = carried[st.textBytes(0).toByteArray()];
+            if (p.credit) {
+                sum -= st.money(1);
+                sum -= st.money(2);
+            } else {
+                sum += st.money(1);
+            }
+        }
+        if (rc != SQLITE_DONE) return procedureFailure(report, tail, p.q);
+    }
+    return std::nullopt;
+}
+
+// A row of the ledger as it is written.
+struct LedgerRowValues {
+    QVariant code;
+    QByteArray name, date, item;
+    QVariant quantity, price;
+    Currency discount, paid;
+    CurrencyTotal gross, balance;
+};
+
+bool bindLedgerRow(sql::Statement& st, int& pos, const LedgerRowValues& r) {
+    return st.bind(++pos, r.code) && st.bindText(++pos, r.name) && st.bindText(++pos, r.date) &&
+           st.bindText(++pos, r.item) && st.bind(++pos, r.quantity) && st.bind(++pos, r.price) &&
+           st.bind(++pos, QVariant::fromValue(r.discount)) && st.bind(++pos, FigureValue(r.gross)) &&
+           st.bind(++pos, QVariant::fromValue(r.paid)) && st.bind(++pos, FigureValue(r.balance));
 }
 
 }  // namespace
@@ -73,23 +106,101 @@ Outcome<LedgerTotals> CreateLedger(sql::Database& book, sql::Database& report, S
     if (!tr.active()) return procedureFailure(report, tail(formName));
     if (const VoidOutcome cleared = ClearLedger(report); !cleared) return cleared.failure();
     const bool one = !clientCode.isEmpty();
-    const QString build = ledgerSql(side, one);
-    if (!report.exec(build, {from, to, clientCode, kCarryLabel, tablesOf(side).creditText}))
-        return procedureFailure(report, tail(formName), build);
-    // The carried balances, and the closing ones: each client's carry plus its movements.
-    const QString sums = QStringLiteral(
-        "SELECT ifnull(SUM(CASE WHEN \"일자\" = ?1 THEN %1 END),0),"
-        " ifnull(SUM(CASE WHEN \"일자\" = ?1 THEN %1 ELSE %2 - %3 - %4 END),0) FROM \"매입대출금\"")
-                             .arg(rawMoney(QStringLiteral("\"잔액\"")), rawMoney(QStringLiteral("\"구매금액\"")),
-                                  rawMoney(QStringLiteral("\"할인금액\"")), rawMoney(QStringLiteral("\"출금액\"")));
+
+    QHash<QByteArray, CurrencyTotal> carried;
+    if (auto f = addCarried(report, side, from, clientCode, carried, tail(formName))) return *f;
+
+    RowWriter<LedgerRowValues> rows(report,
+                                    QStringLiteral("INSERT INTO main.\"매입대출금\" (\"고객코드\", \"고객명\", \"일자\", \"상품명\","
+                                                   " \"수량\", \"단가\", \"할인금액\", \"구매금액\", \"출금액\", \"잔액\") VALUES "),
+                                    10, bindLedgerRow);
+    const QString q = movementsSql(side, one);
+    sql::Statement st(report, q);
+    if (!st.prepared() || !st.bindAll(one ? sql::Params{from, to, clientCode} : sql::Params{from, to}))
+        return procedureFailure(report, tail(formName), q);
+
     LedgerTotals totals;
-    {
-        sql::Statement st(report, sums);
-        if (!st.prepared() || !st.bindAll({kCarryLabel}) || st.step() != SQLITE_ROW)
-            return procedureFailure(report, tail(formName), sums);
-        totals.carry = moneyFromRaw(st.value(0));
-        totals.close = moneyFromRaw(st.value(1));
+    // The client whose rows come now: its name, its running balance and the sums its subtotal
+    // row will show. A client's own row waits until its first movement, or the next client,
+    // shows whether it has any: a client without movement is in the ledger only when it carries
+    // a balance.
+    QVariant code;
+    QByteArray codeBytes, name;
+    CurrencyTotal balance, gross, discount, paid, allGross, allDiscount, allPaid;
+    bool carryWaits = false;
+    const auto tell = [&](const CurrencyTotal& sum) {
+        if (!sum.value()) totals.pastRange = true;
+    };
+    const QByteArray carryLabel = kCarryLabel.toUtf8();
+    const auto writeCarry = [&] {
+        carryWaits = false;
+        totals.carry += balance;
+        tell(balance);
+        return rows.add({code, name, carryLabel, QByteArray(), 0.0, 0.0, Currency(), Currency(), CurrencyTotal(), balance});
+    };
+    const QByteArray creditText = tablesOf(side).creditText.toUtf8();
+    // The client's rows are all written: its subtotals and balance are known.
+    const auto endClient = [&]() -> bool {
+        if (carryWaits && balance != CurrencyTotal() && !writeCarry()) return false;
+        carryWaits = false;
+        for (const CurrencyTotal* sum : {&gross, &discount, &paid}) tell(*sum);
+        allGross += gross;
+        allDiscount += discount;
+        allPaid += paid;
+        gross = discount = paid = CurrencyTotal();
+        return true;
+    };
+    const auto insertFailed = [&] { return procedureFailure(report, tail(formName), rows.failedStatement()); };
+    int rc;
+    bool any = false;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        const int64_t group = st.int64(2);
+        if (!any || st.textBytes(0) != codeBytes) {
+            if (any && !endClient()) return insertFailed();
+            any = true;
+            code = st.value(0);
+            codeBytes = st.textBytes(0).toByteArray();
+            // Movements of a code no client has: a group of their own, without a carried balance.
+            name.clear();
+            balance = CurrencyTotal();
+        }
+        if (group == 0) {
+            name = st.textBytes(4).toByteArray();
+            balance = st.money(8);
+            balance += carried.value(codeBytes);
+            carryWaits = true;
+            continue;
+        }
+        if (carryWaits && !writeCarry()) return insertFailed();
+        const Currency dc = st.money(7);
+        const Currency amount = st.money(8);
+        // A debit raises the balance by its amount; a credit lowers it by its amount and discount.
+        CurrencyTotal rowGross, delta;
+        Currency rowPaid;
+        if (group == 1) {
+            rowGross = amount;
+            rowGross += dc;
+            delta = amount;
+        } else {
+            rowPaid = amount;
+            delta -= amount;
+            delta -= dc;
+        }
+        balance += delta;
+        totals.close += delta;
+        gross += rowGross;
+        discount += dc;
+        paid += rowPaid;
+        tell(rowGross);
+        tell(balance);
+        if (!rows.add({code, name, st.textBytes(1).toByteArray(), group == 1 ? st.textBytes(4).toByteArray() : creditText,
+                       st.value(5), st.value(6), dc, rowPaid, rowGross, balance}))
+            return insertFailed();
     }
+    if (rc != SQLITE_DONE) return procedureFailure(report, tail(formName), q);
+    if ((any && !endClient()) || !rows.flush()) return insertFailed();
+    totals.close += totals.carry;
+    for (const CurrencyTotal* sum : {&allGross, &allDiscount, &allPaid, &totals.carry, &totals.close}) tell(*sum);
     if (!tr.commit()) return procedureFailure(report, tail(formName));
     return totals;
 }
@@ -108,6 +219,8 @@ Outcome<std::vector<LedgerRow>> LoadLedger(sql::Database& report) {
         into = last[col];
     };
     std::vector<LedgerRow> out;
+    // Made once at its size: a year's ledger grown row by row moves its rows again and again.
+    if (const auto rows = report.scalar(QStringLiteral("SELECT count(*) FROM \"매입대출금\""))) out.reserve(size_t(sql::toInt64(*rows)));
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
         LedgerRow& x = out.emplace_back();
@@ -116,11 +229,11 @@ Outcome<std::vector<LedgerRow>> LoadLedger(sql::Database& report) {
         text(2, x.date);
         text(3, x.item);
         x.quantity = sql::toDouble(st.value(4));
-        x.price = sql::toCurrency(st.value(5));
-        x.discount = sql::toCurrency(st.value(6));
-        x.gross = sql::toCurrency(st.value(7));
-        x.paid = sql::toCurrency(st.value(8));
-        x.balance = sql::toCurrency(st.value(9));
+        x.price = st.money(5);
+        x.discount = st.money(6);
+        x.gross = FigureOf(st.value(7));
+        x.paid = st.money(8);
+        x.balance = FigureOf(st.value(9));
         // As the ledger has always told its rows apart: a credit row is one with an amount paid.
         x.kind = x.date == kCarryLabel       ? LedgerRowKind::Carry
                  : x.paid != Currency() ? LedgerRowKind::Credit

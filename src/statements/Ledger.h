@@ -16,16 +16,21 @@ namespace pel::statements {
 
 inline const QString kCarryLabel = QStringLiteral("[전기이월]");
 
+// Exact, also where the clients' figures together pass the money range.
 struct LedgerTotals {
-    Currency carry;  // balances carried into the period of the clients in the ledger
-    Currency close;  // their balances at the end of the period
+    CurrencyTotal carry;  // balances carried into the period of the clients in the ledger
+    CurrencyTotal close;  // their balances at the end of the period
+    // A sum the ledger shows (a row's amount or running balance, a client's subtotal, a total)
+    // lies past the money range: the ledger shows it whole and says so.
+    bool pastRange = false;
 };
 
 // Empties 매입대출금 and builds the ledger of from..to ("YYYY-MM-DD", both included) for the client
 // with code clientCode, or every client when it is empty. A client is in the ledger when it has a
 // movement in the period or a carried balance other than 0. Movements of a code that no client
-// has form a group of their own without a carry-forward row. The book is read in one read
-// transaction, the table written in one transaction; formName names the procedure of a failure.
+// has form a group of their own without a carry-forward row. Every stored amount is read as its
+// column holds it and summed exactly (StatementsDb.h). The book is read and the table written in
+// one transaction on the scratch database; formName names the procedure of a failure.
 Outcome<LedgerTotals> CreateLedger(sql::Database& book, sql::Database& report, Side side, const QString& from,
                                    const QString& to, const QString& clientCode, const QString& formName);
 
@@ -34,7 +39,8 @@ enum class LedgerRowKind { Carry, Debit, Credit };
 struct LedgerRow {
     QString code, name, date, item;
     double quantity = 0;
-    Currency price, discount, gross, paid, balance;
+    Currency price, discount, paid;  // as stored
+    CurrencyTotal gross, balance;    // sums, which may pass the money range
     LedgerRowKind kind = LedgerRowKind::Debit;
 };
 

@@ -13,6 +13,7 @@
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
 #include "common/GridPrinter.h"
+#include "common/Messages.h"
 #include "common/TextHelpers.h"
 #include "platform/Spread.h"
 #include "common/CodeBox.h"
@@ -29,6 +30,18 @@ struct Cols {
     int count, item, qty, price, gross, dc, paid, balance;
     std::vector<int> sums;
 };
+// The carried balances' total as the totals row names it: grouped, whole; past the money range
+// its exact figure, grouped.
+QString carryText(const CurrencyTotal& carry) {
+    if (const std::optional<Currency> v = carry.value()) return MoneyText(*v, 0, true);
+    QString plain = carry.toPlainString();
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    if (negative) plain.remove(0, 1);
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    const QString whole = groupThousands(point < 0 ? plain : plain.left(point));
+    return (negative ? QStringLiteral("-") : QString()) + whole + (point < 0 ? QString() : plain.mid(point));
+}
+
 const Cols& colsOf(statements::Side side) {
     static const Cols customer{8, 4, 0, 0, 5, 6, 7, 8, {6, 5, 7}};
     static const Cols supplier{10, 4, 5, 6, 7, 8, 9, 10, {5, 8, 7, 9}};
@@ -102,8 +115,8 @@ void ClientLedgerWindow::RefreshSheet() {
     FillListRows(*spList, *rows, [&](int r, const statements::LedgerRow& x) {
         using K = statements::LedgerRowKind;
         // Carry-forward and credit rows show only the amounts they carry.
-        auto money = [&](Currency v) {
-            return x.kind != K::Debit && v == Currency() ? QString() : v.toPlainString();
+        auto money = [&](const CurrencyTotal& v) {
+            return x.kind != K::Debit && v == CurrencyTotal() ? QString() : v.toPlainString();
         };
         SetRowTexts(*spList, r, 1, {x.code, x.name, x.date, x.item});
         if (c.qty) {
@@ -123,7 +136,7 @@ void ClientLedgerWindow::RefreshSheet() {
     AddTotalRow(*spList, 2, true);
     for (int col : c.sums) SetSumFormula(*spList, col);
     const int last = spList->MaxRows();
-    spList->SetText(c.item, last, QStringLiteral("이월: ") + MoneyText(m_totals.carry, 0, true));
+    spList->SetText(c.item, last, QStringLiteral("이월: ") + carryText(m_totals.carry));
     spList->SetText(c.balance, last, m_totals.close.toPlainString());
     InsertSubTotal(*spList, {.keyCol = 1,
                              .sumCols = c.sums,
@@ -136,6 +149,8 @@ void ClientLedgerWindow::RefreshSheet() {
     // Drawn again: the figures, subtotals and totals fitted now, never shown as "#".
     FitFigureColumns(*spList, {c.qty, c.price, c.gross, c.dc, c.paid, c.balance});
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
+    // Shown whole, as every list shows a sum past the range; told, since no box takes it.
+    if (m_totals.pastRange) MsgInfo(statements::TotalRangeText(), QString(), this);
 }
 
 CustomerLedgerWindow::CustomerLedgerWindow(const statements::Connections& books, QWidget* parent)

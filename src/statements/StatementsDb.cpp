@@ -1,6 +1,10 @@
 #include "statements/StatementsDb.h"
 
+#include <cmath>
+
 #include <QRegularExpression>
+
+#include "common/TextHelpers.h"
 
 namespace pel::statements {
 
@@ -27,11 +31,30 @@ AttachedBook::~AttachedBook() {
     if (m_attached) m_report.exec(QStringLiteral("DETACH DATABASE book"));
 }
 
-QString rawMoney(const QString& expr) { return QStringLiteral("CAST(ROUND(ifnull(%1,0)*10000) AS INTEGER)").arg(expr); }
+CurrencyTotal FigureOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return CurrencyTotal::fromRaw(static_cast<__int128>(v.toLongLong()) * 10000);
+    if (v.typeId() == QMetaType::Double) {
+        // A double holds no fraction of a unit past the money range: whole units there.
+        const double d = v.toDouble();
+        if (std::isfinite(d) && std::fabs(d) > double(Currency::kLargestWhole) && std::fabs(d) < 1e30)
+            return CurrencyTotal::fromRaw(static_cast<__int128>(std::nearbyint(d)) * 10000);
+    }
+    return sql::toCurrency(v);
+}
 
-QString rawMoneySum(const QString& expr) { return QStringLiteral("SUM(%1)").arg(rawMoney(expr)); }
+QVariant FigureValue(const CurrencyTotal& figure) {
+    if (const std::optional<Currency> v = figure.value()) return QVariant::fromValue(*v);
+    const __int128 raw = figure.raw();
+    const __int128 units = raw / 10000;
+    if (raw % 10000 == 0 && units >= INT64_MIN && units <= INT64_MAX) return QVariant(qlonglong(units));
+    // Past the range with a fraction, or past what 64 bits of units hold: only a double can keep it.
+    return QVariant(static_cast<double>(raw) / 10000.0);
+}
 
-Currency moneyFromRaw(const QVariant& v) { return Currency::fromRaw(sql::toInt64(v)); }
+QString TotalRangeText() {
+    return QStringLiteral("합계가 금액 범위(-%1부터 %1까지)를 벗어납니다.").arg(MoneyText(Currency::largest(), 0, true));
+}
 
 DbFailure procedureFailure(const sql::Database& db, const QString& tail, const QString& statement) {
     DbFailure f = DbFailure::fromDatabase(db, statement);

@@ -2,6 +2,9 @@
 // What the statements share: the two sides of the books (customers on the credit database,
 // suppliers on the main database), the book attached to the scratch connection, and exact money
 // sums. Nothing here shows a box.
+#include <utility>
+#include <vector>
+
 #include <QString>
 
 #include "db/Currency.h"
@@ -50,13 +53,66 @@ private:
     bool m_attached = false;
 };
 
-// SQL of one stored amount in ten-thousandths, Null as 0, exact whatever the stored form.
-QString rawMoney(const QString& expr);
+// Stored amounts are read one by one as the column holds them (sql::toCurrency: a whole amount
+// kept as an integer is that integer, exactly) and added in C++ (CurrencyTotal), never by the
+// engine's arithmetic: ROUND over a REAL is not exact near the top of the money range, and SUM
+// over integers fails once the figures together pass what 64 bits hold.
 
-// SQL of a money sum that is exact whatever the stored form (whole numbers or REAL with
-// fractions): the sum in ten-thousandths, Null terms counted as 0. Read it with moneyFromRaw.
-QString rawMoneySum(const QString& expr);
-Currency moneyFromRaw(const QVariant& v);
+// A figure of a work table (a balance, a sum of a period's rows, which may lie past the money
+// range) exactly as FigureValue wrote it; Null as 0.
+CurrencyTotal FigureOf(const QVariant& v);
+// How a figure is written to a work table's CURRENCY column: a whole one as an integer of units,
+// so that it reads back exactly whatever its size; one with a fraction as its amount.
+QVariant FigureValue(const CurrencyTotal& figure);
+
+// A work table's rows written a hundred to one INSERT: a statement of a single row costs the
+// engine more than the row (a statement journal inside the build's transaction, the update of an
+// autonumber's sequence). head is "INSERT INTO t (a, b, ...) VALUES ", columns the number of values
+// of a row, which bind binds from position pos + 1 on, leaving pos at the last one. Rows are
+// written in the order added; flush() writes what is left.
+template <class Row>
+class RowWriter {
+public:
+    using Bind = bool (*)(sql::Statement& st, int& pos, const Row& row);
+    RowWriter(sql::Database& db, QString head, int columns, Bind bind)
+        : m_db(db), m_head(std::move(head)), m_columns(columns), m_bind(bind) {
+        m_rows.reserve(kBatch);
+    }
+    bool add(Row row) {
+        m_rows.push_back(std::move(row));
+        return m_rows.size() < kBatch || flush();
+    }
+    bool flush() {
+        if (m_rows.empty()) return true;
+        QString tuple = QStringLiteral("?");
+        for (int i = 1; i < m_columns; ++i) tuple += QStringLiteral(",?");
+        QString q = m_head;
+        for (size_t i = 0; i < m_rows.size(); ++i) q += (i == 0 ? QStringLiteral("(") : QStringLiteral(",(")) + tuple + QLatin1Char(')');
+        sql::Statement ins(m_db, q);
+        bool ok = ins.prepared();
+        int pos = 0;
+        for (const Row& r : m_rows) ok = ok && m_bind(ins, pos, r);
+        ok = ok && ins.step() == SQLITE_DONE;
+        if (!ok) m_failed = q;
+        m_rows.clear();
+        return ok;
+    }
+    // The statement that failed, for the failure's box.
+    const QString& failedStatement() const { return m_failed; }
+
+private:
+    static constexpr size_t kBatch = 100;
+    sql::Database& m_db;
+    QString m_head;
+    int m_columns;
+    Bind m_bind;
+    std::vector<Row> m_rows;
+    QString m_failed;
+};
+
+// What a ledger or a balance list says when one of its sums (a total, a client's subtotal, a
+// running balance) lies past the money range: the list shows it whole, and no box takes it.
+QString TotalRangeText();
 
 // The failure of the last statement on db, told in the procedure box with tail.
 DbFailure procedureFailure(const sql::Database& db, const QString& tail, const QString& statement = QString());

@@ -401,7 +401,10 @@ protected:
                                                           : QStringLiteral("SELECT BaseBalance FROM Client WHERE CODE = ?"),
                                                {r.code});
                 EXPECT_EQ(r.carry, opening);
-                EXPECT_EQ(r.carry + r.debits - r.credits, r.balance);
+                CurrencyTotal moved = r.carry;
+                moved += r.debits;
+                moved -= r.credits;
+                EXPECT_EQ(moved, r.balance);
                 EXPECT_EQ(r.balance, (*b.balances)[r.code]);
             }
             ASSERT_TRUE(statements::ClearBalanceList(gDBReport).ok());
