@@ -123,10 +123,14 @@ void StaffRegisterWindow::Save() {
 void StaffRegisterWindow::Delete() {
     const QString code = GetCellText(*grdList, 2, grdList->ActiveRow());
     if (code.isEmpty()) return;
+    // The person as listed: a code freed elsewhere may have been given to somebody else since.
+    const QString name = GetCellText(*grdList, 1, grdList->ActiveRow());
     if (MsgYesNo(QStringLiteral("선택하신 담당자를 삭제하시겠습니까?"), QStringLiteral("주문담당자 삭제"), true) == vbYes) {
-        const auto done = tables::DeleteStaff(m_db, code.toLongLong());
+        const auto done = tables::DeleteStaff(m_db, code.toLongLong(), &name);
         if (!done)
             ShowDbFailure(done.failure());
+        else if (done->refusal != tables::Refusal::None)
+            MsgWarn(tables::RefusalText(done->refusal));
         else
             ShowFloatMsg(QStringLiteral("주문담당자를 삭제하였습니다."), 500, 1, kFloatCyan);
     }

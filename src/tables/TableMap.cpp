@@ -304,6 +304,17 @@ std::optional<tables::TableButton> TableMapWindow::RefreshTableButton(int index)
     return std::move(*b);
 }
 
+std::optional<tables::TableRead> TableMapWindow::readForClick(int tableNo) {
+    auto r = tables::ReadTableForClick(m_db, tableNo);
+    if (!r) {
+        ShowDbFailure(r.failure());
+        return std::nullopt;
+    }
+    setCaption(tableNo, r->button.caption);
+    paint(tableNo, r->button.state);
+    return std::move(*r);
+}
+
 void TableMapWindow::ShowJoinedTable(int childIndex, int parentNo) {
     setCaption(childIndex + 1, tables::JoinedChildCaption(GetTableLabel(childIndex), parentNo));
     paint(childIndex + 1, TableState::InUse);
@@ -337,24 +348,32 @@ void TableMapWindow::tableClicked(int index) {
     if (m_joinMode) {
         if (s == TableState::InUse && isSelected(n)) {
             m_selected[static_cast<size_t>(n)] = false;
+            m_picked.erase(n);
             paint(n, TableState::Empty);
-        } else if (s == TableState::InUse) {
+            return;
+        }
+        // Picked as the stored rows show it, and joined only as picked (JoinTables checks it).
+        const std::optional<tables::TableRead> found = readForClick(n);
+        if (!found) return;
+        if (found->button.state == TableState::InUse || found->button.hasChildren) {
             MsgPlain(QStringLiteral("이미 사용중인 테이블입니다"));
         } else {
             paint(n, TableState::InUse);
             m_selected[static_cast<size_t>(n)] = true;
+            m_picked[n] = found->party;
         }
         return;
     }
     // The stored rows decide, not the colour: another station or the day close may have ended the
     // party, joined the table or seated it since the button was painted.
-    const std::optional<tables::TableButton> stored = RefreshTableButton(index);
-    if (!stored) return;
+    const std::optional<tables::TableRead> found = readForClick(n);
+    if (!found) return;
+    const tables::TableButton* stored = &found->button;
     // A table painted free may keep the seating row of a party without lines: seated again, it is
     // overwritten.
     const bool seatedOnly = stored->state == TableState::Waiting && !stored->hasChildren;
     if (stored->state == TableState::Empty || (s == TableState::Empty && seatedOnly)) {
-        seat(n, stored->label);
+        seat(n, stored->label, found->party);
         return;
     }
     if (stored->joinedTo == 0) {
@@ -374,7 +393,7 @@ void TableMapWindow::tableClicked(int index) {
     RefreshTableButton(stored->joinedTo - 1);
 }
 
-void TableMapWindow::seat(int n, const QString& label) {
+void TableMapWindow::seat(int n, const QString& label, const tables::PartyShown& read) {
     if (m_askGuests) {
         txtCustNum->setText(QStringLiteral("0"));
         RunNumberKeypad(TextTarget::of(txtCustNum), QStringLiteral("손님수 입력(Table No.%1)").arg(n),
@@ -383,13 +402,19 @@ void TableMapWindow::seat(int n, const QString& label) {
         txtCustNum->setText(QStringLiteral("1"));
     }
     const long long guests = OnScreenKeypad::ReadWhole(txtCustNum->text());
-    const auto seated = tables::SeatTable(m_db, n, guests);
+    // The keypad was open a while: a party seated there meanwhile at another station is not
+    // overwritten, and the map shows what is stored.
+    const auto seated = tables::SeatTable(m_db, n, guests, &read);
     if (!seated) {
         ShowDbFailure(seated.failure());
         return;
     }
     if (seated->refusal != tables::Refusal::None) {
         MsgPlain(tables::RefusalText(seated->refusal));
+        if (seated->refusal == tables::Refusal::LineGone) {
+            refreshPressed();
+            RefreshTableButton(n - 1);  // a party seated there without an order shows as seated
+        }
         return;
     }
     paint(n, TableState::Waiting);
@@ -403,6 +428,7 @@ void TableMapWindow::openBoard(int n) {
 void TableMapWindow::joinPressed() {
     if (!m_joinMode) {
         std::fill(m_selected.begin(), m_selected.end(), false);
+        m_picked.clear();
         m_joinMode = true;
         btnHap->setText(kJoinOn);
         HapCanCle->setEnabled(true);
@@ -415,13 +441,19 @@ void TableMapWindow::joinPressed() {
     std::vector<int> selected;
     for (int n = 1; n <= std::min(m_count, tables::kMaxTables); ++n)
         if (m_selected[static_cast<size_t>(n)]) selected.push_back(n);
-    const auto joined = tables::JoinTables(m_db, selected);
+    const auto joined = tables::JoinTables(m_db, selected, &m_picked);
     if (!joined) {
         ShowDbFailure(joined.failure());  // nothing was written; the selection stays for another try
         return;
     }
     if (joined->refusal != tables::Refusal::None) {
         MsgPlain(tables::RefusalText(joined->refusal));
+        if (joined->refusal == tables::Refusal::LineGone) {
+            // A picked table changed at another station: the picks no longer hold, the map shows
+            // what is stored.
+            endJoinMode();
+            refreshPressed();
+        }
         return;
     }
     if (selected.size() >= 2) {
@@ -440,6 +472,7 @@ void TableMapWindow::joinCancelled() {
 
 void TableMapWindow::endJoinMode() {
     std::fill(m_selected.begin(), m_selected.end(), false);
+    m_picked.clear();
     m_joinMode = false;
     btnHap->setText(kJoinOff);
     HapCanCle->setEnabled(false);

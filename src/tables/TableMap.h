@@ -4,6 +4,7 @@
 // table's state as the button's colour, and the buttons of seating, joining, refreshing, the cash
 // drawer, current takings and the memo pad.
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -131,7 +132,9 @@ protected:
 
 private:
     sql::Database& m_db;
-    void seat(int tableNo, const QString& label);
+    void seat(int tableNo, const QString& label, const tables::PartyShown& read);
+    // The table's stored rows, its button repainted from them; none when the read failed (told).
+    std::optional<tables::TableRead> readForClick(int tableNo);
     void openBoard(int tableNo);
     void endJoinMode();
     void layoutButtons();
@@ -140,6 +143,7 @@ private:
     std::vector<TableButtonWidget*> m_buttons;  // every loaded button; the first m_count in use
     std::vector<TableState> m_states;
     std::vector<bool> m_selected;  // join selection by table number (index 0 unused)
+    std::map<int, tables::PartyShown> m_picked;  // each selected table as its click read it
     int m_count = 0;
     bool m_joinMode = false;
     bool m_askGuests = true;

@@ -211,6 +211,23 @@ Outcome<bool> standsAsShown(sql::Database& db, int tableNo, const PartyShown& sh
     return std::any_of(shown.lines.begin(), shown.lines.end(), listed);
 }
 
+// Whether the table holds just what a click read of it (TableRead): the same seating, every line
+// as listed and no other, and no join row naming it either way.
+Outcome<bool> standsAsRead(sql::Database& db, int tableNo, const PartyShown& read) {
+    const auto seating = readSeating(db, tableNo);
+    if (!seating) return seating.failure();
+    if (!(*seating == read.seating)) return false;
+    const auto stored = ReadOrderLines(db, tableNo);
+    if (!stored) return stored.failure();
+    if (stored->lines.size() != read.lines.size()) return false;
+    for (size_t i = 0; i < read.lines.size(); ++i)
+        if (!(shownOf(stored->lines[i]) == read.lines[i])) return false;
+    auto joined = countOf(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Hap WHERE PCode = ?1 OR CCode = ?1)"),
+                          {tableNo});
+    if (!joined) return joined.failure();
+    return *joined == 0;
+}
+
 // The line of number seq as the board listed it, if it did. Number 0 names no one line: every line
 // an older version left carries it, and such a line is acted on by its number as before.
 const ShownLine* listedLine(const PartyShown* shown, int seq) {
@@ -485,6 +502,21 @@ Outcome<BoardRead> ReadBoard(sql::Database& db, int tableNo, bool grouped) {
     return r;
 }
 
+Outcome<TableRead> ReadTableForClick(sql::Database& db, int tableNo) {
+    sql::ReadTransaction reading(db);
+    if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
+    auto button = ReadTableButton(db, tableNo);
+    if (!button) return button.failure();
+    TableRead r{std::move(*button), {}};
+    auto seating = readSeating(db, tableNo);
+    if (!seating) return seating.failure();
+    r.party.seating = *seating;
+    auto lines = ReadOrderLines(db, tableNo);
+    if (!lines) return lines.failure();
+    for (const OrderLine& l : lines->lines) r.party.lines.push_back(shownOf(l));
+    return r;
+}
+
 // ------------------------------------------------------------------ refusals
 
 QString RefusalText(Refusal r, const QString& subject) {
@@ -511,23 +543,32 @@ QString RefusalText(Refusal r, const QString& subject) {
     case Refusal::EmptyName: return QStringLiteral("주문담당자의 이름을 입력하여 주세요");
     case Refusal::NameTooLong:
         return QStringLiteral("주문담당자의 이름은 %1자까지 입력할 수 있습니다.").arg(kStaffNameLength);
+    case Refusal::StaffChanged: return QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
     }
     return {};
 }
 
 // ------------------------------------------------------------------ seating and joining
 
-Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests) {
+Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests, const PartyShown* read) {
     if (guests < 0) return SeatResult{Refusal::NegativeGuests, {}};
+    sql::Transaction tr(db);
+    if (!tr.active()) return beginFailure(db);
     const auto within = withinCount(db, tableNo);
     if (!within.ok()) return within.failure();
     if (!within.value()) return SeatResult{Refusal::NoSuchTable, {}};
+    if (read) {
+        const auto stands = standsAsRead(db, tableNo, *read);
+        if (!stands.ok()) return stands.failure();
+        if (!stands.value()) return SeatResult{Refusal::LineGone, {}};
+    }
     SeatResult r;
     r.seatTime = nowHHMM();
     const QString q = QStringLiteral(
         "INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (?, ?, ?)"
         " ON CONFLICT (TableNo) DO UPDATE SET CustomerNum = excluded.CustomerNum, SeatTime = excluded.SeatTime");
     if (auto f = run(db, q, {tableNo, guests, r.seatTime})) return *f;
+    if (!tr.commit()) return commitFailure(db);
     return r;
 }
 
@@ -553,7 +594,7 @@ Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests, co
     return Done{};
 }
 
-Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected) {
+Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected, const std::map<int, PartyShown>* read) {
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     JoinResult r;
@@ -572,6 +613,15 @@ Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected) {
         auto parent = parentOf(db, n);
         if (!parent) return parent.failure();
         if (parent->has_value()) return JoinResult{Refusal::AlreadyJoined, 0, {}};
+    }
+    if (read) {
+        for (int n : selected) {
+            const auto picked = read->find(n);
+            if (picked == read->end()) return JoinResult{Refusal::LineGone, 0, {}};
+            const auto stands = standsAsRead(db, n, picked->second);
+            if (!stands.ok()) return stands.failure();
+            if (!stands.value()) return JoinResult{Refusal::LineGone, 0, {}};
+        }
     }
     const int p = selected.front();
     for (size_t i = 1; i < selected.size(); ++i) {
@@ -917,8 +967,14 @@ Outcome<StaffResult> AddStaff(sql::Database& db, const QString& name) {
     return r;
 }
 
-Outcome<Done> DeleteStaff(sql::Database& db, long long code) {
-    if (auto f = run(db, QStringLiteral("DELETE FROM Maneage WHERE Code = ?"), {code})) return *f;
+Outcome<Done> DeleteStaff(sql::Database& db, long long code, const QString* shownName) {
+    if (!shownName) {
+        if (auto f = run(db, QStringLiteral("DELETE FROM Maneage WHERE Code = ?"), {code})) return *f;
+        return Done{};
+    }
+    if (auto f = run(db, QStringLiteral("DELETE FROM Maneage WHERE Code = ? AND ifnull(Name, '') = ?"), {code, *shownName}))
+        return *f;
+    if (db.changes() == 0) return Done{Refusal::StaffChanged};
     return Done{};
 }
 

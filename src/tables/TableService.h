@@ -12,6 +12,7 @@
 //
 // Tables: Sale (order lines), TableInfo (seated party), Hap (joined child -> parent), ServMan
 // (order staff of a table), Maneage (order-staff register), TableName (labels), Init (count).
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -191,6 +192,17 @@ struct BoardRead {
 };
 Outcome<BoardRead> ReadBoard(sql::Database& db, int tableNo, bool grouped);
 
+// What a click on the map read of a table, in one read: its button and the party stored there.
+// Seating the table or joining it acts only on the table as the click found it: the write checks
+// in its own transaction that the table still holds just that (the same seating, the same lines
+// and no join naming it; a table joined either way is in use, which a click never seats or
+// picks) and is refused with LineGone, storing nothing, when another station changed it meanwhile.
+struct TableRead {
+    TableButton button;
+    PartyShown party;
+};
+Outcome<TableRead> ReadTableForClick(sql::Database& db, int tableNo);
+
 // ------------------------------------------------------------------ refusals
 
 // Why a write was not done. Each has its sentence (RefusalText).
@@ -215,6 +227,7 @@ enum class Refusal {
     AlreadyJoined,     // a table already joined to another one
     EmptyName,         // "주문담당자의 이름을 입력하여 주세요"
     NameTooLong,       // staff name longer than 10 characters
+    StaffChanged,      // the staff row as listed is gone (deleted, or its code taken by another name)
 };
 // The Korean sentence for a refusal (product code or table number filled in where one is named).
 QString RefusalText(Refusal r, const QString& subject = QString());
@@ -223,12 +236,14 @@ QString RefusalText(Refusal r, const QString& subject = QString());
 
 // Seats a party: inserts or overwrites the TableInfo row (guests, seat time "HH:MM" from the
 // clock). Refuses (NoSuchTable) a number outside 1..Init.TableNum and (NegativeGuests) a guest
-// count below 0.
+// count below 0. Given the table as the click read it (TableRead::party), refuses LineGone when
+// the table no longer holds just that: the guest count was asked meanwhile, and a party another
+// station seated then is not overwritten.
 struct SeatResult {
     Refusal refusal = Refusal::None;
     QString seatTime;
 };
-Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests);
+Outcome<SeatResult> SeatTable(sql::Database& db, int tableNo, long long guests, const PartyShown* read = nullptr);
 
 // The guest-count box of the board: updates CustomerNum. A table without a TableInfo row that
 // still holds a party (order lines, or tables joined to it) gets its row, seated now; any other
@@ -244,13 +259,17 @@ Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests, co
 // lines move to it as a merge does (same-product amounts and quantities summed into exactly one
 // parent line of the same kind, free or charged; other lines re-keyed with fresh line numbers), its own children are re-pointed to
 // the parent, and Hap(parent, child) is written. One transaction for the whole join.
-// AlreadyJoined when a selected table is a joined child meanwhile.
+// AlreadyJoined when a selected table is a joined child meanwhile. Given each selected table as
+// the click that picked it read it (TableRead::party, by table number), LineGone when one is
+// missing there or no longer holds just that: a party seated or an order taken at another station
+// on a picked table is not merged into the join's bill.
 struct JoinResult {
     Refusal refusal = Refusal::None;
     int parent = 0;            // 0 when fewer than two tables were selected (nothing written)
     std::vector<int> children;
 };
-Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected);
+Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected,
+                               const std::map<int, PartyShown>* read = nullptr);
 
 // Cancels the join of a child (its Hap row goes).
 Outcome<Done> CancelJoin(sql::Database& db, int childNo);
@@ -357,7 +376,10 @@ struct StaffResult {
     long long code = 0;
 };
 Outcome<StaffResult> AddStaff(sql::Database& db, const QString& name);
-Outcome<Done> DeleteStaff(sql::Database& db, long long code);
+// Deletes a staff member. Given the name the list showed, only the row of that code and name:
+// the highest code comes back once deleted and unassigned, so a list showing a person deleted
+// elsewhere must not delete the one who took the code (StaffChanged, nothing deleted).
+Outcome<Done> DeleteStaff(sql::Database& db, long long code, const QString* shownName = nullptr);
 
 // Maneage.Name holds at most this many characters.
 constexpr int kStaffNameLength = 10;

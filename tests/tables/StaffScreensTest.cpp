@@ -1,5 +1,7 @@
 // The order-staff register and picker: numbering that never gives a code twice, names kept to their
 // field, the picker's 0/1/2 results with its search rules, and picking from the list.
+#include <functional>
+
 #include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
@@ -92,6 +94,52 @@ TEST_F(Staff, DeleteWithoutARowAsksNothingAndNoKeepsTheRow) {
     prompts.answer(MsgAnswer::No);
     w.Delete();
     EXPECT_EQ(stored(), QStringList{u8("1 김민수")});
+}
+
+// The list showed 박지영 under code 2 when the other station deleted her, and perhaps gave the code
+// to the next person. The delete takes only the person as listed: otherwise it is told, nothing
+// is deleted and the list shows what is stored.
+TEST_F(Staff, ADeleteTakesOnlyThePersonAsListed) {
+    const struct {
+        const char* what;
+        std::function<void(sql::Database&)> elsewhere;
+        bool refused;
+        QStringList after;
+    } cases[] = {
+        {"deleted, the code given again",
+         [](sql::Database& o) {
+             ASSERT_EQ(tables::DeleteStaff(o, 2)->refusal, tables::Refusal::None);
+             ASSERT_EQ(tables::AddStaff(o, u8("정우성"))->code, 2);
+         },
+         true, {u8("1 김민수"), u8("2 정우성")}},
+        {"deleted", [](sql::Database& o) { ASSERT_EQ(tables::DeleteStaff(o, 2)->refusal, tables::Refusal::None); }, true,
+         {u8("1 김민수")}},
+        {"nothing done there", [](sql::Database&) {}, false, {u8("1 김민수")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u8("DELETE FROM Maneage"));
+        addStaff(1, "김민수");
+        addStaff(2, "박지영");
+        StaffRegisterWindow w(gDBBasic);
+        w.InitForm();
+        sql::Database other;  // the other station
+        ASSERT_TRUE(other.open(appState().gDBBasicFile));
+        c.elsewhere(other);
+        w.grdList->SetActiveCell(1, 2);
+        ASSERT_EQ(w.grdList->GetText(1, 2), u8("박지영"));
+        prompts.clear();
+        prompts.answer(MsgAnswer::Yes);
+        w.Delete();
+        if (c.refused) {
+            EXPECT_EQ(prompts.last().text, u8("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요."));
+            EXPECT_TRUE(prompts.floats().empty());
+        } else {
+            EXPECT_EQ(prompts.floats().size(), 1u);
+        }
+        EXPECT_EQ(stored(), c.after);
+        EXPECT_EQ(w.grdList->GetText(1, 2), c.after.size() > 1 ? u8("정우성") : u8(""));
+    }
 }
 
 TEST_F(Staff, PickerResultsAndSearch) {

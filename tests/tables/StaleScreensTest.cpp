@@ -346,6 +346,123 @@ TEST_F(Stations, StaffOnABoardWhosePartyEndedElsewhereIsRefused) {
     }
 }
 
+// The guest count was being asked when the other station seated the table, or changed it: the
+// seat is refused with the board's sentence, the other party's seating stays as stored and the map
+// shows it. With nothing done elsewhere the table is seated as typed.
+TEST_F(Stations, ASeatWaitsForTheCountAndTakesOnlyTheTableAsClicked) {
+    openMap();
+    const QString changed = u8("다른 자리에서 주문내역이 변경되었습니다. 주문내역을 다시 확인하세요.");
+    const struct {
+        const char* what;
+        int table;
+        std::function<void()> before;     // the table as this station's click finds it
+        std::function<void()> elsewhere;  // done at the other station while the keypad is open
+        bool refused;
+        const char* guests;  // stored after
+        TableState state;
+    } cases[] = {
+        {"seated elsewhere", 4, [] {}, [this] { ASSERT_TRUE(tables::SeatTable(other, 4, 5).ok()); }, true, "5",
+         TableState::Waiting},
+        {"seated and ordered elsewhere", 6, [] {},
+         [this] {
+             ASSERT_TRUE(tables::SeatTable(other, 6, 3).ok());
+             ASSERT_EQ(tables::AddOrderLine(other, 6, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+         },
+         true, "3", TableState::InUse},
+        // Seated without an order, which the full map paints free, then given another count there.
+        {"its count changed elsewhere", 8, [] { ASSERT_TRUE(tables::SeatTable(gDBBasic, 8, 2).ok()); },
+         [this] { ASSERT_EQ(tables::SetGuestCount(other, 8, 6)->refusal, tables::Refusal::None); }, true, "6",
+         TableState::Waiting},
+        {"joined elsewhere", 11, [] {},
+         [this] { ASSERT_EQ(tables::JoinTables(other, {10, 11})->refusal, tables::Refusal::None); }, true, "",
+         TableState::InUse},
+        {"nothing done elsewhere", 13, [] {}, [] {}, false, "2", TableState::Waiting},
+        {"a seating without lines, nothing done elsewhere", 15,
+         [] { ASSERT_TRUE(tables::SeatTable(gDBBasic, 15, 4).ok()); }, [] {}, false, "2", TableState::Waiting},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        map->refreshPressed();
+        prompts.clear();
+        {
+            ModalSteps steps;
+            steps.then([&c](QDialog& d) {
+                c.elsewhere();
+                stKeypad("2")(d);
+            });
+            map->button(c.table)->click();
+        }
+        EXPECT_EQ(prompts.texts(), c.refused ? QStringList{changed} : QStringList{});
+        EXPECT_EQ(stored("SELECT CustomerNum FROM TableInfo WHERE TableNo = ?", c.table), u8(c.guests));
+        EXPECT_EQ(map->state(c.table), c.state);
+        auto b = tables::ReadTableButton(gDBBasic, c.table);
+        ASSERT_TRUE(b.ok());
+        EXPECT_EQ(map->caption(c.table), b->caption);
+    }
+}
+
+// Tables picked for a join, then changed at the other station before 붙임확인: the join is refused
+// with the board's sentence, nothing is joined or moved, and the map leaves join mode showing what
+// is stored. Unchanged, the same picks are joined.
+TEST_F(Stations, AJoinTakesOnlyTheTablesAsPicked) {
+    openMap();
+    const QString changed = u8("다른 자리에서 주문내역이 변경되었습니다. 주문내역을 다시 확인하세요.");
+    const struct {
+        const char* what;
+        std::vector<int> picks;
+        std::function<void()> before;
+        std::function<void()> elsewhere;
+        bool refused;
+    } cases[] = {
+        {"ordered on a picked table", {2, 3}, [] {},
+         [this] {
+             ASSERT_TRUE(tables::SeatTable(other, 3, 2).ok());
+             ASSERT_EQ(tables::AddOrderLine(other, 3, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+         },
+         true},
+        {"the parent seated", {5, 6, 7}, [] {}, [this] { ASSERT_TRUE(tables::SeatTable(other, 5, 4).ok()); }, true},
+        {"a waiting party's count changed", {8, 9},
+         [] { ASSERT_TRUE(tables::SeatTable(gDBBasic, 9, 2).ok()); },
+         [this] { ASSERT_EQ(tables::SetGuestCount(other, 9, 5)->refusal, tables::Refusal::None); }, true},
+        {"a picked table made the parent of another join", {11, 12}, [] {},
+         [this] { ASSERT_EQ(tables::JoinTables(other, {12, 14})->refusal, tables::Refusal::None); }, true},
+        {"nothing done elsewhere", {16, 17},
+         [] { ASSERT_TRUE(tables::SeatTable(gDBBasic, 17, 3).ok()); }, [] {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        map->refreshPressed();
+        prompts.clear();
+        const QString hapsBefore = value(u8("SELECT ifnull(group_concat(PCode || '<-' || CCode), '') FROM Hap")).toString();
+        map->btnHap->click();  // join mode, its instructions shown
+        for (int n : c.picks) map->button(n)->click();
+        c.elsewhere();
+        const QString linesBefore = value(u8("SELECT ifnull(group_concat(Code || ':' || PCode), '') FROM Sale")).toString();
+        const QString hapsElsewhere = value(u8("SELECT ifnull(group_concat(PCode || '<-' || CCode), '') FROM Hap")).toString();
+        prompts.clear();
+        map->btnHap->click();
+        EXPECT_FALSE(map->joinMode());
+        if (c.refused) {
+            EXPECT_EQ(prompts.texts(), QStringList{changed});
+            EXPECT_EQ(value(u8("SELECT ifnull(group_concat(Code || ':' || PCode), '') FROM Sale")).toString(), linesBefore);
+            EXPECT_EQ(value(u8("SELECT ifnull(group_concat(PCode || '<-' || CCode), '') FROM Hap")).toString(),
+                      hapsElsewhere);
+            for (int n : c.picks) {
+                auto b = tables::ReadTableButton(gDBBasic, n);
+                ASSERT_TRUE(b.ok());
+                EXPECT_EQ(map->state(n), b->state == TableState::Waiting ? TableState::Empty : b->state) << n;
+            }
+        } else {
+            EXPECT_EQ(prompts.texts(), QStringList{});
+            EXPECT_NE(value(u8("SELECT ifnull(group_concat(PCode || '<-' || CCode), '') FROM Hap")).toString(), hapsBefore);
+            for (size_t i = 1; i < c.picks.size(); ++i)
+                EXPECT_EQ(stored("SELECT PCode FROM Hap WHERE CCode = ?", c.picks[i]), QString::number(c.picks[0]));
+        }
+    }
+}
+
 // A guest count below 0 typed into the board's box is refused and the box shows the stored count.
 TEST_F(Stations, TheBoardRefusesAGuestCountBelowZero) {
     openMap();
