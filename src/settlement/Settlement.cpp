@@ -535,6 +535,7 @@ Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::
         const std::optional<Decimal4> change =
             stored && products::isStockFigure(l.quantity) ? products::StockSum(l.quantity, Decimal4() - *stored) : std::nullopt;
         if (!change) return Refused{Refusal::BadFigure, l.code};
+        if (l.shown && *stored != *l.shown) return Refused{Refusal::Changed, l.code};
         if (*change == Decimal4()) continue;
         // Every figure of the period values the quantity: one past the money range is refused.
         const auto product = ReadProductFacts(db, l.code);

@@ -35,6 +35,7 @@ enum class Refusal {
     BadFigure,      // a quantity stock arithmetic cannot take (detail: the product code)
     NegativeQuantity,  // a corrected quantity below 0 (detail: the product code)
     AmountTooLarge,    // a corrected quantity whose value passes the money range (detail: the product code)
+    Changed,           // a product's figure of the period is no longer the one shown (detail: the product code)
 };
 
 struct Refused {
@@ -181,6 +182,9 @@ struct QuantityLine {
     QString code;
     Decimal4 quantity;    // as the grid shows it now
     int gubun = 0;        // 0 sold, 1 service
+    // The period's figure the grid showed before the edit (as searched, or as last saved); when
+    // given, the stored figure must still be it.
+    std::optional<Decimal4> shown{};
 };
 struct Corrected {
     int rows = 0;          // correction rows written in SaleView
@@ -189,7 +193,10 @@ struct Corrected {
 // Stores, under the period's end stamp (which must be a closing), one correction row per product
 // whose quantity differs from the stored sum of the period, moves its stock, and books cashDiff as
 // a cash correction; all in one transaction. Refused: NoSettlement, ProductGone, BadFigure,
-// NegativeQuantity, AmountTooLarge (nothing is written).
+// NegativeQuantity, AmountTooLarge, and Changed when a line's stored sum is no longer the figure
+// it was shown with: another station corrected it, or deleted a sale of it, since the search
+// (nothing is written). The screen sends only the lines it changed, so what another station did
+// to the others stands.
 Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::vector<QuantityLine>& lines,
                                  Currency cashDiff);
 

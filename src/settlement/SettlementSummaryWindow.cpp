@@ -385,10 +385,13 @@ void SettlementSummaryWindow::showBoxes() {
     for (int i = 0; i < 12; ++i) txtInput[i]->setText(moneyText(m_box[i]));
 }
 
-void SettlementSummaryWindow::Search() {
+void SettlementSummaryWindow::Search() { showPeriod(boxPeriod()); }
+
+void SettlementSummaryWindow::showPeriod(const Period& period) {
     grdList->FinishEdit();
     ClearView();
-    m_searched = boxPeriod();
+    m_shownSold.clear();
+    m_searched = period;
     const auto s = LoadSummary(m_basic, m_credit, m_searched);
     if (!s) {
         Modify->setEnabled(false);
@@ -424,6 +427,9 @@ void SettlementSummaryWindow::Search() {
         g.setReDraw(true);
     };
     fillItems(*grdList, s->sold, true);
+    for (int r = 1, n = itemRows(*grdList); r <= n; ++r)
+        if (const std::optional<Decimal4> q = cellQuantity(GetCellText(*grdList, 2, r)))
+            m_shownSold[GetCellText(*grdList, 4, r)] = *q;
     fillItems(*grdList2, s->service, false);
     grdList3->setMaxRows(static_cast<int>(s->cards.size()));
     int row = 0;
@@ -523,17 +529,21 @@ void SettlementSummaryWindow::saveCorrection() {
     grdList->FinishEdit();
     if (!RunPasswordGate(m_basic, 1, this)) return;
     if (!MsgOkCancel(QStringLiteral("해당 날짜의 결산정보를 수정하시겠습니까?"), QStringLiteral("결산수정"))) return;
+    // Only the quantities changed here are sent, each with the figure it was changed from: the
+    // rest of the period, and whatever another station did to it since the search, stands.
     std::vector<QuantityLine> lines;
     QString unreadable;  // the code of a line whose quantity no stock figure holds
-    auto collect = [&lines, &unreadable](const Spread& g, int gubun) {
-        for (int r = 1, n = itemRows(g); r <= n; ++r) {
-            const std::optional<Decimal4> q = cellQuantity(GetCellText(g, 2, r));
-            if (!q && unreadable.isEmpty()) unreadable = GetCellText(g, 4, r);
-            lines.push_back({GetCellText(g, 4, r), q.value_or(Decimal4()), gubun});
+    for (int r = 1, n = itemRows(*grdList); r <= n; ++r) {
+        const QString code = GetCellText(*grdList, 4, r);
+        const std::optional<Decimal4> q = cellQuantity(GetCellText(*grdList, 2, r));
+        if (!q) {
+            if (unreadable.isEmpty()) unreadable = code;
+            continue;
         }
-    };
-    collect(*grdList, 0);
-    collect(*grdList2, 1);
+        const auto shown = m_shownSold.find(code);
+        if (shown == m_shownSold.end() || shown->second == *q) continue;
+        lines.push_back({code, *q, 0, shown->second});
+    }
     if (!unreadable.isEmpty()) {
         MsgInfo(amountRangeText() + QStringLiteral("\n\n메뉴코드: ") + unreadable);
         return;
@@ -554,6 +564,10 @@ void SettlementSummaryWindow::saveCorrection() {
         case Refusal::ProductGone:
             MsgInfo(QStringLiteral("삭제된 메뉴가 있어 결산내역을 수정할 수 없습니다.\n\n메뉴코드: ") + r.refusal().detail);
             break;
+        case Refusal::Changed:
+            MsgWarn(QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요."));
+            showPeriod(m_searched);
+            break;
         default:
             MsgInfo(QStringLiteral("재고 수량이 너무 커서 결산내역을 수정할 수 없습니다.\n\n메뉴코드: ") + r.refusal().detail);
             break;
@@ -561,6 +575,7 @@ void SettlementSummaryWindow::saveCorrection() {
         return;
     }
     // The stored correction is now part of the figures the next edits move from.
+    for (const QuantityLine& l : lines) m_shownSold[l.code] = l.quantity;
     m_box = CorrectedBoxes(m_box, m_cashDiff).value_or(m_box);
     m_cashDiff = Currency();
     ShowFloatMsg(QStringLiteral("결산내역을 수정하였습니다."), 500, 1, kFloatCyan);

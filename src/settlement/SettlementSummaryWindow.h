@@ -2,6 +2,8 @@
 // "결산 현황" (form frmMagamView): one settlement period between two closing stamps: the items sold
 // and served with their value, the card takings per card and the twelve settlement figures; the
 // sold quantities can be corrected (결산수정), a closing cancelled (결산취소) and the report printed.
+#include <map>
+
 #include <QDialog>
 
 #include "settlement/Settlement.h"
@@ -57,6 +59,7 @@ private:
     void FillTimeList(int index);
     void ClearView();
     void showBoxes();
+    void showPeriod(const settlement::Period& p);
     void setDate(int index, const QString& date);
     void selectTime(int index, const QString& time);
     settlement::Period boxPeriod() const;
@@ -73,6 +76,9 @@ private:
     QString m_cellBefore;
     QString m_lastDate[2];
     settlement::Period m_searched;  // the period the grids and figures show
+    // Each sold item's quantity as the search showed it (by code), moved on by each saved
+    // correction: a correction sends only what was changed from it, checked against the store.
+    std::map<QString, Decimal4> m_shownSold;
 };
 
 }  // namespace pel

@@ -12,6 +12,7 @@
 #include "platform/Spread.h"
 #include "settlement/DayClose.h"
 #include "settlement/SettlementSummaryWindow.h"
+#include "statements/PeriodLists.h"
 #include "support/SpreadDriver.h"
 #include "SettlementFixture.h"
 
@@ -424,6 +425,80 @@ TEST_F(SummaryScreen, AnEditAfterAStoredCorrectionMovesOnFromIt) {
     w.Search();
     EXPECT_EQ(w.txtInput[settlement::kCash]->text() + " " + w.txtInput[settlement::kReceived]->text(), "41,000 60,400");
 }
+
+// Another station corrected the period, or deleted one of its sales, after this window searched
+// it; here one stew more is typed and 결산수정 pressed. Only the quantity changed here is stored:
+// what the other station did to another item stands. A change to the stew itself is refused with
+// nothing stored, and the period is shown again as stored.
+struct StaleCorrection : SmallDay, ::testing::WithParamInterface<int> {};
+
+TEST_P(StaleCorrection, ACorrectionStoresOnlyWhatItChangedFromWhatItShowed) {
+    const struct {
+        const char* what;
+        std::function<void(sql::Database&, const settlement::Period&)> elsewhere;
+        bool refused;
+        const char* stewShown;  // the stew's quantity in the grid after
+    } cases[] = {
+        {"another item corrected",
+         [](sql::Database& o, const settlement::Period& p) {
+             ASSERT_TRUE(settlement::SaveCorrection(o, p, {{u8("000002"), Decimal4::fromRaw(50000), 0, {}}},
+                                                    Currency::fromWhole(14000)).ok());
+         },
+         false, "4"},
+        {"a sale of another item deleted",
+         [](sql::Database& o, const settlement::Period&) {
+             ASSERT_TRUE(statements::DeleteSaleLine(o, u8("2026-03-14-13-00-00"), 4, u8("000002"), 0).ok());
+         },
+         false, "4"},
+        {"the stew corrected",
+         [](sql::Database& o, const settlement::Period& p) {
+             ASSERT_TRUE(settlement::SaveCorrection(o, p, {{u8("000001"), Decimal4::fromRaw(50000), 0, {}}},
+                                                    Currency::fromWhole(16000)).ok());
+         },
+         true, "5"},
+        {"a sale of the stew deleted",
+         [](sql::Database& o, const settlement::Period&) {
+             ASSERT_TRUE(statements::DeleteSaleLine(o, u8("2026-03-14-14-00-00"), 5, u8("000001"), 0).ok());
+         },
+         true, "2"},
+    };
+    const auto& c = cases[GetParam()];
+    SCOPED_TRACE(c.what);
+    SettlementSummaryWindow w(gDBBasic, gDBCredit);
+    w.InitForm();
+    ASSERT_EQ(w.grdList->GetText(4, 1) + ":" + w.grdList->GetText(2, 1), "000001:3");
+    SpreadDriver d(*w.grdList);
+    d.editCell(2, 1, "4");
+    SpreadDriver::flush();
+
+    sql::Database other;  // the other station
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    c.elsewhere(other, day);
+    QStringList corrections = rows("SELECT PCode||':'||Quant FROM SaleView WHERE TableNo = 0 ORDER BY rowid");
+    QStringList cash = rows("SELECT Kum FROM Deposit WHERE TableNo = 0 ORDER BY rowid");
+    const double stew = nowStock("000001"), soybean = nowStock("000002");
+
+    prompts.clear();
+    pressPastTheGate(prompts, w.Modify);
+    if (c.refused) {
+        // Told, then searched again (the day's deleted product is told again with it).
+        EXPECT_EQ(prompts.texts(), (QStringList{u8("해당 날짜의 결산정보를 수정하시겠습니까?"),
+                                                u8("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요."),
+                                                u8("삭제된 메뉴가 존재합니다.\n\n수금액과 판매액이 다소 다를 수 있습니다")}));
+        EXPECT_TRUE(prompts.floats().empty());
+        EXPECT_EQ(w.cashDiff().toPlainString(), "0");
+    } else {
+        EXPECT_EQ(prompts.floats().size(), 1u);
+        corrections << "000001:1.0";
+        cash << "8000";
+    }
+    EXPECT_EQ(rows("SELECT PCode||':'||Quant FROM SaleView WHERE TableNo = 0 ORDER BY rowid"), corrections);
+    EXPECT_EQ(rows("SELECT Kum FROM Deposit WHERE TableNo = 0 ORDER BY rowid"), cash);
+    EXPECT_DOUBLE_EQ(nowStock("000001"), c.refused ? stew : stew - 1);
+    EXPECT_DOUBLE_EQ(nowStock("000002"), soybean);
+    EXPECT_EQ(w.grdList->GetText(4, 1) + ":" + w.grdList->GetText(2, 1), QStringLiteral("000001:") + c.stewShown);
+}
+INSTANTIATE_TEST_SUITE_P(Stations, StaleCorrection, ::testing::Range(0, 4));
 
 TEST_F(SummaryScreen, TheGateRefusedOrTheQuestionCancelledChangesNothing) {
     SettlementSummaryWindow w(gDBBasic, gDBCredit);
