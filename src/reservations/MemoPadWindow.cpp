@@ -78,21 +78,34 @@ bool MemoPadWindow::OpenMemo(int seq) {
     }
     if (!opened->opened) return false;
     Text1->setPlainText(opened->text);
+    m_loaded = opened->text;
     m_changed = false;  // loading is no change of the user's
     m_seq = seq;
     return true;
 }
 
-bool MemoPadWindow::SaveMemo() {
-    if (m_seq < 0) return false;
+bool MemoPadWindow::SaveMemo() { return saveNote() == Save::Stored; }
+
+MemoPadWindow::Save MemoPadWindow::saveNote() {
+    if (m_seq < 0) return Save::Failed;
     const QString text = Text1->toPlainText();
-    const auto saved = reservations::SaveMemo(m_path, m_seq, text);
+    const auto saved = reservations::SaveMemo(m_path, m_seq, text, m_loaded);
     if (!saved) {
         ShowDbFailure(saved.failure());
-        return false;
+        return Save::Failed;
     }
-    if (TableMapWindow* map = loadedMap()) map->DispExistMemo(!text.trimmed().isEmpty());
-    return true;
+    m_loaded = saved->stored;
+    if (TableMapWindow* map = loadedMap()) map->DispExistMemo(!saved->stored.trimmed().isEmpty());
+    if (saved->saved) return Save::Stored;
+    // Another station saved the note since it was loaded here. Neither note is lost: the box
+    // shows the stored one with the text typed here after it, still to be saved.
+    const QString& other = saved->stored;
+    const bool joined = other.isEmpty() || other.endsWith(QLatin1Char('\n'));
+    Text1->setPlainText(other + (joined ? QString() : QStringLiteral("\n")) + text);
+    m_changed = true;
+    MsgInfo(QStringLiteral("다른 곳에서 메모가 변경되었습니다.\r\n저장된 메모 뒤에 입력하신 내용을 붙였으니 확인하세요."),
+            QStringLiteral("메모장"));
+    return Save::Merged;
 }
 
 void MemoPadWindow::applyPlacement() {
@@ -124,8 +137,12 @@ void MemoPadWindow::storePlacement() {
 void MemoPadWindow::closeEvent(QCloseEvent* e) {
     storePlacement();
     if (m_changed) {
-        if (SaveMemo()) {
+        const Save saved = saveNote();
+        if (saved == Save::Stored) {
             m_changed = false;
+        } else if (saved == Save::Merged) {
+            e->ignore();  // both notes are on screen, to be read before the pad closes
+            return;
         } else if (MsgYesNo(QStringLiteral("메모를 저장하지 못했습니다.\r\n저장하지 않고 닫으시겠습니까?"),
                             QStringLiteral("메모장"), false) != vbYes) {
             e->ignore();  // the note stays on screen until it is saved or given up

@@ -21,7 +21,9 @@ public:
     // open or cannot be read (a read failure has been told).
     bool OpenMemo(int seq);
     // Stores the box as the open note and updates the table map's memo button; false when
-    // nothing was stored (a failure has been told).
+    // nothing was stored (a failure has been told). A note another station saved since this pad
+    // loaded it is not overwritten: the box then shows that note with the text typed here after
+    // it, told, to be saved again once read.
     bool SaveMemo();
     bool changed() const { return m_changed; }
 
@@ -35,9 +37,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Save { Stored, Failed, Merged };
+    Save saveNote();
     void storePlacement();
     QString m_path;
     int m_seq = -1;
+    QString m_loaded;  // the note as stored when loaded or last saved here
     bool m_changed = false;
     bool m_saving = false;
 };

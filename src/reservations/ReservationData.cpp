@@ -321,11 +321,18 @@ std::optional<bool> MemoHasText(const QString& path, int seq) {
     return rs.RecordCount() > 0 && !sql::toText(rs.field(0)).isEmpty();
 }
 
-VoidOutcome SaveMemo(const QString& path, int seq, const QString& text) {
+Outcome<MemoSaved> SaveMemo(const QString& path, int seq, const QString& text, const std::optional<QString>& loaded) {
     sql::Database memo;
     if (const auto opened = OpenDB(memo, path); !opened) return memoOpenFailure(path, opened.failure());
     sql::Transaction tx(memo);
     if (!tx.active()) return failure(memo, QStringLiteral("BEGIN IMMEDIATE"));
+    if (loaded) {
+        const QString read = QStringLiteral("SELECT CONTENTS FROM MEMO WHERE SEQ = ?");
+        Snapshot rs;
+        if (auto f = load(memo, rs, read, {seq})) return *f;
+        const QString stored = rs.RecordCount() > 0 ? sql::toText(rs.field(0)) : *loaded;
+        if (stored != *loaded && stored != text) return MemoSaved{false, stored};
+    }
     const QString q = QStringLiteral("UPDATE MEMO SET CONTENTS = ? WHERE SEQ = ?");
     if (!memo.exec(q, {text, seq})) return failure(memo, q);
     if (memo.changes() == 0) {
@@ -334,7 +341,7 @@ VoidOutcome SaveMemo(const QString& path, int seq, const QString& text) {
         if (!memo.exec(add, {seq, text})) return failure(memo, add);
     }
     if (!tx.commit()) return failure(memo, QStringLiteral("COMMIT"));
-    return {};
+    return MemoSaved{true, text};
 }
 
 }  // namespace pel::reservations

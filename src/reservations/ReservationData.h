@@ -110,7 +110,15 @@ Outcome<MemoOpened> OpenMemo(const QString& path, int seq);
 // Whether note seq holds any text, read without writing anything; nullopt when the memo database
 // is missing or cannot be read.
 std::optional<bool> MemoHasText(const QString& path, int seq);
-// Stores text verbatim as the contents of note seq.
-VoidOutcome SaveMemo(const QString& path, int seq, const QString& text);
+// Stores text verbatim as the contents of note seq. Given the contents the pad loaded or last
+// saved (`loaded`), writes only while the stored contents are still those (or already the text):
+// a note another station saved since is not overwritten (nothing is written, and `stored` gives
+// that note). A row deleted meanwhile is added again with the text.
+struct MemoSaved {
+    bool saved = false;  // false: the stored note was changed elsewhere, nothing was written
+    QString stored;      // the contents stored now
+};
+Outcome<MemoSaved> SaveMemo(const QString& path, int seq, const QString& text,
+                            const std::optional<QString>& loaded = std::nullopt);
 
 }  // namespace pel::reservations

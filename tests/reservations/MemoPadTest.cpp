@@ -169,6 +169,65 @@ TEST_F(Memo, AFailedSaveIsToldAndClosingWaitsForTheNote) {
     EXPECT_EQ(stored("CONTENTS").toString(), u8("잊으면 안 되는 메모"));
 }
 
+// Another station saved the note while this pad was open. The pad's save, on leaving the box or
+// on closing, does not overwrite it: the box shows that note with the text typed here after it,
+// told, and the closing waits; the next save stores both. The same text saved there, or the row
+// deleted there, is no conflict.
+TEST_F(Memo, ANoteSavedElsewhereIsNotOverwritten) {
+    TableMapWindow map(gDBBasic);
+    const QString told = u8("다른 곳에서 메모가 변경되었습니다.\r\n저장된 메모 뒤에 입력하신 내용을 붙였으니 확인하세요.");
+    const struct {
+        const char* what;
+        const char* elsewhere;  // the note the other station saved, or null: its row deleted
+        bool byClosing;
+        bool merged;
+    } cases[] = {
+        {"saved elsewhere, the box left", "점심 단체 12명", false, true},
+        {"saved elsewhere, the pad closed", "점심 단체 12명", true, true},
+        {"cleared elsewhere, the box left", "", false, true},
+        {"the same text saved elsewhere", "오전 메모\n저녁 예약 2건", true, false},
+        {"the row deleted elsewhere", nullptr, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql::Database other;  // the other station
+        ASSERT_TRUE(other.open(memoPath(), sql::Database::Mode::ReadWrite));
+        ASSERT_TRUE(other.exec(u8("DELETE FROM MEMO")));
+        ASSERT_TRUE(other.exec(u8("INSERT INTO MEMO (SEQ, TITLE, CONTENTS) VALUES (0, '', ?)"), {u8("오전 메모")}));
+        auto* pad = new MemoPadWindow();
+        QPointer<MemoPadWindow> alive(pad);
+        pad->setPathDB(memoPath());
+        ASSERT_TRUE(pad->OpenMemo(0));
+        pad->show();
+        if (c.elsewhere) ASSERT_TRUE(other.exec(u8("UPDATE MEMO SET CONTENTS = ? WHERE SEQ = 0"), {u8(c.elsewhere)}));
+        else ASSERT_TRUE(other.exec(u8("DELETE FROM MEMO")));
+        const QString typed = u8("오전 메모\n저녁 예약 2건");
+        pad->Text1->setPlainText(typed);
+        prompts.clear();
+        if (c.byClosing) EXPECT_EQ(pad->close(), !c.merged);
+        else leave(pad->Text1);
+        if (!c.merged) {
+            EXPECT_EQ(prompts.texts(), QStringList{});
+            EXPECT_EQ(stored("CONTENTS").toString(), typed);
+            if (alive) pad->close();
+            continue;
+        }
+        const QString both = (*c.elsewhere ? u8(c.elsewhere) + u8("\n") : QString()) + typed;
+        EXPECT_EQ(prompts.texts(), QStringList{told});
+        EXPECT_EQ(stored("CONTENTS").toString(), u8(c.elsewhere));
+        EXPECT_EQ(map.btnMemo->text(), *c.elsewhere ? u8("● 메모장") : u8("○ 메모장"));
+        ASSERT_TRUE(alive);
+        EXPECT_EQ(pad->Text1->toPlainText(), both);
+        EXPECT_TRUE(pad->changed());
+        // Read, the note goes as it stands now.
+        prompts.clear();
+        EXPECT_TRUE(pad->close());
+        EXPECT_EQ(prompts.texts(), QStringList{});
+        EXPECT_EQ(stored("CONTENTS").toString(), both);
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(Memo, PlaceIsKeptInTheNormalStateAndTheStateWhenNotMinimised) {
     auto openPad = [this] {
         auto* pad = new MemoPadWindow();
