@@ -99,6 +99,12 @@ struct Stations : TableDb {
         ASSERT_TRUE(tr.commit());
     }
     QString stored(const char* q, int table) { return value(u8(q), {table}).toString(); }
+    // The map's caption of table is the one its stored rows give.
+    void expectCaptionAsStored(int table) {
+        auto b = tables::ReadTableButton(gDBBasic, table);
+        ASSERT_TRUE(b.ok());
+        EXPECT_EQ(map->caption(table), b->caption) << table;
+    }
 
     sql::Database other;  // the other station
     FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(18, 5))};
@@ -246,9 +252,7 @@ TEST_F(Stations, CancellingAJoinShowsBothTablesAsStored) {
         EXPECT_EQ(map->state(c.child), TableState::Empty);
         EXPECT_EQ(map->caption(c.child), QStringLiteral(" [ %1 ]").arg(c.child));
         EXPECT_EQ(map->state(c.parent), c.parentState);
-        auto b = tables::ReadTableButton(gDBBasic, c.parent);
-        ASSERT_TRUE(b.ok());
-        EXPECT_EQ(map->caption(c.parent), b->caption);
+        expectCaptionAsStored(c.parent);
     }
 }
 
@@ -396,9 +400,7 @@ TEST_F(Stations, ASeatWaitsForTheCountAndTakesOnlyTheTableAsClicked) {
         EXPECT_EQ(prompts.texts(), c.refused ? QStringList{changed} : QStringList{});
         EXPECT_EQ(stored("SELECT CustomerNum FROM TableInfo WHERE TableNo = ?", c.table), u8(c.guests));
         EXPECT_EQ(map->state(c.table), c.state);
-        auto b = tables::ReadTableButton(gDBBasic, c.table);
-        ASSERT_TRUE(b.ok());
-        EXPECT_EQ(map->caption(c.table), b->caption);
+        expectCaptionAsStored(c.table);
     }
 }
 
