@@ -375,3 +375,108 @@ TEST_F(CreditRowsAsShown, TheReceiptsListRefusesAReceiptSavedAnewUnderItsKey) {
     EXPECT_EQ(prompts.texts().join('|'), "선택된 수금자료를 정말로 삭제 하시겠습니까?");
     EXPECT_EQ(unbalanced(), "");
 }
+
+// Station B deletes receipt 2 (이민호 2,000) and books 박영희 5,000, which takes key 2 again. A
+// rewrite of receipt 2 goes only with the receipt it loaded: station A found none to load, and a
+// rewrite naming none or naming the receipt as its list showed it is refused with nothing written.
+TEST_F(CreditRowsAsShown, AReceiptRewriteGoesOnlyWithTheReceiptItLoaded) {
+    receiveOn(gDBCredit, "000001", 1000);
+    receiveOn(gDBCredit, "000003", 2000);
+    const ReceiptRow shown = listedReceipt(2);
+    Receipt gone;
+    gone.fldCode = 2;
+    ASSERT_TRUE(gone.Delete(other).ok());
+    Receipt a;
+    a.fldCode = 2;
+    EXPECT_FALSE(a.Find(gDBCredit).value());
+    ASSERT_EQ(receiveOn(other, "000002", 5000), 2);
+    const QStringList before = test::Dump(gDBCredit);
+    a.fldReceiveDate = "2026-03-14";
+    a.fldClientCode = "000001";
+    a.fldAmount = Currency::fromWhole(300);
+    EXPECT_EQ(refusalIn(a.Save(gDBCredit, false)), Refusal::NoReceiptKey);
+    EXPECT_EQ(refusalIn(a.Save(gDBCredit, false, shown)), Refusal::RowChanged);
+    EXPECT_EQ(test::Dump(gDBCredit), before);
+    EXPECT_EQ(now("000001"), -1000);
+    EXPECT_EQ(now("000002"), -5000);
+    EXPECT_EQ(unbalanced(), "");
+}
+
+// Station B deletes receipt 2 (이민호 2,000), which the list shows, with nothing in its place; then
+// it books 박영희 5,000, which takes key 2 again. 수정 before that opens no dialog; 수정 opened
+// before the delete saves nothing; 삭제 deletes nothing. Each says the receipt is not found, the list
+// reloads without it, and station A's 김철수 300 reaches no receipt and no balance.
+TEST_F(CreditRowsAsShown, TheReceiptsListRefusesAReceiptDeletedElsewhere) {
+    const QString notFound = QStringLiteral("수금코드[2]에 해당하는 자료를 찾을 수 없습니다.");
+    enum class Act { Edit, EditWhileOpen, Delete };
+    struct Case {
+        const char* what;
+        Act act;
+        int dialogs;
+        const char* asks;  // the question before the refusal
+    };
+    const Case cases[] = {
+        {"수정 of a receipt deleted", Act::Edit, 0, ""},
+        {"수정 open while it is deleted", Act::EditWhileOpen, 1, ""},
+        {"삭제 of a receipt deleted", Act::Delete, 0, "선택된 수금자료를 정말로 삭제 하시겠습니까?|"},
+    };
+    ReceiptListWindow list(gDBCredit);
+    list.show();
+    SpreadDriver::flush();
+    Spread& g = *list.spList;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM Receive"));
+        ASSERT_TRUE(gDBCredit.exec("UPDATE Client SET NowBalance = 0"));
+        receiveOn(gDBCredit, "000001", 1000);
+        receiveOn(gDBCredit, "000003", 2000);
+        list.RefreshSheet();
+        ASSERT_EQ(g.MaxRows(), 3) << c.what;
+        const auto deleteElsewhere = [&] {
+            Receipt gone;
+            gone.fldCode = 2;
+            ASSERT_TRUE(gone.Delete(other).ok());
+        };
+        bool booked = false;
+        const auto bookElsewhere = [&] {
+            ASSERT_EQ(receiveOn(other, "000002", 5000), 2);
+            booked = true;
+        };
+        int dialogs = 0;
+        // What station A does in the dialog: 김철수 300, saved.
+        setModalHandler([&](QDialog& d) {
+            ++dialogs;
+            auto& dlg = dynamic_cast<ReceiptDialog&>(d);
+            if (c.act == Act::EditWhileOpen)
+                deleteElsewhere();
+            else
+                bookElsewhere();
+            dlg.setClientID("000001");
+            dlg.HCTxtReceive->setText("300");
+            dlg.btnSave->click();
+            EXPECT_FALSE(dlg.isVisible()) << c.what;
+            if (dlg.isVisible()) dlg.reject();
+        });
+        if (c.act != Act::EditWhileOpen) deleteElsewhere();
+        prompts.clear();
+        SpreadDriver(g).clickCell(ReceiptListWindow::cName, 2);
+        if (c.act == Act::Delete) {
+            prompts.answer(MsgAnswer::Yes);
+            list.btnDelete->click();
+        } else {
+            list.btnEdit->click();
+        }
+        EXPECT_EQ(dialogs, c.dialogs) << c.what;
+        EXPECT_EQ(prompts.texts().join('|'), QString::fromUtf8(c.asks) + notFound) << c.what;
+        // Reloaded: 김철수's receipt and the totals row.
+        EXPECT_EQ(g.MaxRows(), 2) << c.what;
+        EXPECT_EQ(g.GetText(ReceiptListWindow::cName, 1), "김철수") << c.what;
+        if (!booked) bookElsewhere();
+        EXPECT_EQ(test::Rows(gDBCredit, "SELECT CODE, TCODE, Amount FROM Receive ORDER BY CODE"),
+                  (QStringList{"1|000001|1000", "2|000002|5000"}))
+            << c.what;
+        EXPECT_EQ(now("000001"), -1000) << c.what;
+        EXPECT_EQ(now("000002"), -5000) << c.what;
+        EXPECT_EQ(now("000003"), 0) << c.what;
+        EXPECT_EQ(unbalanced(), "") << c.what;
+    }
+}

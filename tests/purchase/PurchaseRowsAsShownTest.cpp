@@ -357,3 +357,111 @@ TEST_F(PurchaseRowsAsShown, ThePaymentsListRefusesAPaymentStoredAnewUnderItsKey)
     EXPECT_EQ(prompts.texts().join('|'), "선택된 지불자료를 정말로 삭제 하시겠습니까?");
     expectBooksAgree("after the payments");
 }
+
+// Station B deletes payment 2 (산들농장 2,000) and pays 바다수산 5,000, which takes key 2 again. A
+// correction of payment 2 goes only with the payment it loaded: station A found none to load, and
+// a correction naming none or naming the payment as its list showed it is refused with nothing
+// written.
+TEST_F(PurchaseRowsAsShown, APaymentCorrectionGoesOnlyWithThePaymentItLoaded) {
+    payOn(gDBBasic, "000001", 1000);
+    payOn(gDBBasic, "000003", 2000);
+    const PaymentRow shown = listedPayment(2);
+    SupplierPayment gone;
+    gone.fldCode = 2;
+    ASSERT_TRUE(gone.Delete(other).ok());
+    SupplierPayment a;
+    a.fldCode = 2;
+    EXPECT_FALSE(a.Find(gDBBasic).value());
+    ASSERT_EQ(payOn(other, "000002", 5000), 2);
+    const QStringList before = test::Dump(gDBBasic);
+    a.fldPaymentDate = "2026-03-15";
+    a.fldClientCode = "000001";
+    a.fldAmount = Currency::fromWhole(300);
+    EXPECT_EQ(shownRefusal(a.Save(gDBBasic, false)), Refusal::NoPaymentCode);
+    EXPECT_EQ(shownRefusal(a.Save(gDBBasic, false, shown)), Refusal::RowChanged);
+    EXPECT_EQ(test::Dump(gDBBasic), before);
+    EXPECT_EQ(payable("000001"), 199000);
+    EXPECT_EQ(payable("000002"), -5000);
+    expectBooksAgree("after the refused corrections");
+}
+
+// Station B deletes payment 2 (산들농장 2,000), which the list shows, with nothing in its place;
+// then it pays 바다수산 5,000, which takes key 2 again. 수정 before that opens no dialog; 수정
+// opened before the delete saves nothing; 삭제 deletes nothing. Each says the payment is not found,
+// the list reloads without it, and station A's 한솔식자재 300 reaches no payment and no payable.
+TEST_F(PurchaseRowsAsShown, ThePaymentsListRefusesAPaymentDeletedElsewhere) {
+    const QString notFound = QStringLiteral("지불코드[2]에 해당하는 자료를 찾을 수 없습니다.");
+    enum class Act { Edit, EditWhileOpen, Delete };
+    struct Case {
+        const char* what;
+        Act act;
+        int dialogs;
+        const char* asks;  // the question before the refusal
+    };
+    const Case cases[] = {
+        {"수정 of a payment deleted", Act::Edit, 0, ""},
+        {"수정 open while it is deleted", Act::EditWhileOpen, 1, ""},
+        {"삭제 of a payment deleted", Act::Delete, 0, "선택된 지불자료를 정말로 삭제 하시겠습니까?|"},
+    };
+    PaymentListWindow list(gDBBasic);
+    list.show();
+    test::SpreadDriver::flush();
+    list.dateBar->setText(0, "2026-03-01");
+    list.dateBar->setText(1, "2026-03-31");
+    Spread& g = *list.spList;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(gDBBasic.exec("DELETE FROM Pay"));
+        ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = BaseBalance"));
+        payOn(gDBBasic, "000001", 1000);
+        payOn(gDBBasic, "000003", 2000);
+        list.RefreshSheet();
+        ASSERT_EQ(g.MaxRows(), 3) << c.what;
+        const auto deleteElsewhere = [&] {
+            SupplierPayment gone;
+            gone.fldCode = 2;
+            ASSERT_TRUE(gone.Delete(other).ok());
+        };
+        bool paid = false;
+        const auto payElsewhere = [&] {
+            ASSERT_EQ(payOn(other, "000002", 5000), 2);
+            paid = true;
+        };
+        int dialogs = 0;
+        // What station A does in the dialog: 한솔식자재 300, saved.
+        setModalHandler([&](QDialog& d) {
+            ++dialogs;
+            auto& dlg = dynamic_cast<PaymentDialog&>(d);
+            if (c.act == Act::EditWhileOpen)
+                deleteElsewhere();
+            else
+                payElsewhere();
+            dlg.setClientID("000001");
+            dlg.HCTxtPayment->setText("300");
+            dlg.btnSave->click();
+            EXPECT_FALSE(dlg.isVisible()) << c.what;
+            if (dlg.isVisible()) dlg.reject();
+        });
+        if (c.act != Act::EditWhileOpen) deleteElsewhere();
+        prompts.clear();
+        test::SpreadDriver(g).clickCell(PaymentListWindow::cName, 2);
+        if (c.act == Act::Delete) {
+            prompts.answer(MsgAnswer::Yes);
+            list.btnDelete->click();
+        } else {
+            list.btnEdit->click();
+        }
+        EXPECT_EQ(dialogs, c.dialogs) << c.what;
+        EXPECT_EQ(prompts.texts().join('|'), QString::fromUtf8(c.asks) + notFound) << c.what;
+        // Reloaded: 한솔식자재's payment and the totals row.
+        EXPECT_EQ(g.MaxRows(), 2) << c.what;
+        EXPECT_EQ(g.GetText(PaymentListWindow::cName, 1), "한솔식자재") << c.what;
+        if (!paid) payElsewhere();
+        EXPECT_EQ(test::Rows(gDBBasic, "SELECT CODE, TCode, Amount FROM Pay ORDER BY CODE"),
+                  (QStringList{"1|000001|1000", "2|000002|5000"}))
+            << c.what;
+        EXPECT_EQ(payable("000001"), 199000) << c.what;
+        EXPECT_EQ(payable("000002"), -5000) << c.what;
+        EXPECT_EQ(payable("000003"), 0) << c.what;
+        expectBooksAgree(c.what);
+    }
+}
