@@ -480,3 +480,64 @@ TEST_F(CreditRowsAsShown, TheReceiptsListRefusesAReceiptDeletedElsewhere) {
         EXPECT_EQ(unbalanced(), "") << c.what;
     }
 }
+
+// The balance line under the book names the customer of the row as it now stands, with the balance
+// stored, after every change, delete and refusal: 김철수 owes 5,000 and 3,000 (8,000) and the 3,000
+// row, the book's last, is the one acted on. A row now another customer's names that one; a row
+// deleted elsewhere or here names its customer with what is left.
+TEST_F(CreditRowsAsShown, TheBalanceLineShowsTheStoredBalanceOfTheRowAsItNowStands) {
+    CreditBookWindow f(gDBCredit);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    SpreadDriver::flush();
+    f.dateBar->setText(0, "2026-03-01");
+    Spread& g = *f.spList;
+    SpreadDriver d(g);
+    const auto deleteRow2 = [&] {
+        prompts.answer(MsgAnswer::Yes);
+        d.clickCell(CreditBookWindow::cDetail, 2);
+        f.ActionDelete();
+    };
+    const auto replaceElsewhere = [&] {
+        ASSERT_TRUE(DeleteCredit(other, 2).ok());
+        ASSERT_EQ(bookOn(other, "000002", 8000), 2);
+    };
+    const auto deleteElsewhere = [&] { ASSERT_TRUE(DeleteCredit(other, 2).ok()); };
+    struct Case {
+        const char* what;
+        std::function<void()> elsewhere;  // the other station, after the book was read
+        std::function<void()> act;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the row deleted", [] {}, deleteRow2, "[김철수]의 최종잔액: 5,000"},
+        {"a memo written after a credit booked elsewhere", [&] { bookOn(other, "000001", 1000, "", "2026-02-01"); },
+         [&] { d.editCell(CreditBookWindow::cMemo, 2, "확인"); }, "[김철수]의 최종잔액: 9,000"},
+        {"a price refused: another customer's row under the key", replaceElsewhere,
+         [&] { d.editCell(CreditBookWindow::cPrice, 2, "7000"); }, "[박영희]의 최종잔액: 8,000"},
+        {"a delete refused: another customer's row under the key", replaceElsewhere, deleteRow2,
+         "[박영희]의 최종잔액: 8,000"},
+        {"a price refused: the row deleted elsewhere", deleteElsewhere,
+         [&] { d.editCell(CreditBookWindow::cPrice, 2, "7000"); }, "[김철수]의 최종잔액: 5,000"},
+        {"a delete refused: the row deleted elsewhere", deleteElsewhere, deleteRow2, "[김철수]의 최종잔액: 5,000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM CREDIT"));
+        ASSERT_TRUE(gDBCredit.exec("UPDATE Client SET NowBalance = 0"));
+        bookOn(gDBCredit, "000001", 5000, QString(), "2026-03-01");
+        bookOn(gDBCredit, "000001", 3000);
+        f.RefreshSheet();
+        SpreadDriver::flush();
+        ASSERT_EQ(g.MaxRows(), 3);
+        d.clickCell(CreditBookWindow::cDetail, 2);
+        ASSERT_EQ(f.spTotal->GetText(CreditBookWindow::cName, 1), "[김철수]의 최종잔액: 8,000");
+        c.elsewhere();
+        prompts.clear();
+        c.act();
+        SpreadDriver::flush();
+        EXPECT_EQ(f.spTotal->GetText(CreditBookWindow::cName, 1), QString::fromUtf8(c.line));
+        EXPECT_EQ(unbalanced(), "");
+    }
+}
