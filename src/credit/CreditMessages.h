@@ -15,7 +15,8 @@ bool ShowFailure(const DbFailure& f);
 // Whether a refusal says that the row a list showed is no longer stored as shown (deleted,
 // changed, or another under its key): the list is then read again.
 inline bool ListedRowGone(Refusal why) {
-    return why == Refusal::RowChanged || why == Refusal::ReceiptGone || why == Refusal::CreditGone;
+    return why == Refusal::RowChanged || why == Refusal::ReceiptGone || why == Refusal::CreditGone ||
+           why == Refusal::ClientGone;
 }
 
 // Nothing for a value; otherwise the refusal's or the failure's box. True for a value.

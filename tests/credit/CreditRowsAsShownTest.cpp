@@ -16,6 +16,8 @@
 #include "credit/CreditBookWindow.h"
 #include "credit/CreditMessages.h"
 #include "credit/CreditScreens.h"
+#include "credit/Customer.h"
+#include "credit/CustomerScreens.h"
 #include "credit/Receipt.h"
 #include "credit/ReceiptScreens.h"
 #include "platform/ModalRunner.h"
@@ -539,5 +541,117 @@ TEST_F(CreditRowsAsShown, TheBalanceLineShowsTheStoredBalanceOfTheRowAsItNowStan
         SpreadDriver::flush();
         EXPECT_EQ(f.spTotal->GetText(CreditBookWindow::cName, 1), QString::fromUtf8(c.line));
         EXPECT_EQ(unbalanced(), "");
+    }
+}
+
+namespace {
+// A customer registered on db under the next code; that code.
+QString registerOn(sql::Database& db, const QString& name) {
+    Customer c;
+    c.fldName = name;
+    EXPECT_TRUE(c.Save(db, true).ok());
+    return c.fldCode;
+}
+}  // namespace
+
+// The code of a customer nothing refers to comes back: station B deletes 이민호 (000003) and
+// registers 최지우, who gets 000003 again. A rewrite of the customer as station A loaded it, or a
+// delete of the customer its list named, is refused with nothing written; with nothing under the
+// code, the customer is not found.
+TEST_F(CreditRowsAsShown, ACustomerRewriteOrDeleteGoesOnlyWithTheCustomerShown) {
+    Customer loaded;
+    loaded.fldCode = "000003";
+    ASSERT_TRUE(loaded.Find(gDBCredit).value());
+    Customer gone;
+    gone.fldCode = "000003";
+    ASSERT_TRUE(gone.Delete(other).ok());
+    Customer a = loaded;
+    a.fldTel1 = "010-1111-2222";
+    EXPECT_EQ(refusalIn(a.Save(gDBCredit, false, loaded)), Refusal::ClientGone);
+    EXPECT_EQ(refusalIn(a.Delete(gDBCredit, QStringLiteral("이민호"))), Refusal::ClientGone);
+    ASSERT_EQ(registerOn(other, "최지우"), "000003");
+    const QStringList before = test::Dump(gDBCredit);
+    EXPECT_EQ(refusalIn(a.Save(gDBCredit, false, loaded)), Refusal::RowChanged);
+    EXPECT_EQ(refusalIn(a.Delete(gDBCredit, QStringLiteral("이민호"))), Refusal::RowChanged);
+    EXPECT_EQ(test::Dump(gDBCredit), before);
+    // The customer as stored takes both.
+    Customer now;
+    now.fldCode = "000003";
+    ASSERT_TRUE(now.Find(gDBCredit).value());
+    Customer edit = now;
+    edit.fldTel1 = "010-1111-2222";
+    EXPECT_EQ(refusalIn(edit.Save(gDBCredit, false, now)), std::nullopt);
+    EXPECT_EQ(value("SELECT Phone1 FROM Client WHERE CODE = '000003'").toString(), "010-1111-2222");
+    EXPECT_EQ(refusalIn(edit.Delete(gDBCredit, QStringLiteral("최지우"))), std::nullopt);
+    EXPECT_EQ(count("Client"), 2);
+}
+
+// The customer register lists 이민호 (000003); station B deletes him, with nothing in his place or
+// with 최지우 registered under his code. 수정 opens no dialog, a dialog open saves nothing, 삭제
+// deletes nothing: each says so, and the register reloads.
+TEST_F(CreditRowsAsShown, TheCustomerRegisterRefusesACustomerGoneFromTheList) {
+    const QString notFound = QStringLiteral("CODE[000003]에 해당하는 자료를 찾을 수 없습니다.");
+    enum class Act { Edit, EditWhileOpen, Delete };
+    struct Case {
+        const char* what;
+        Act act;
+        bool replaced;  // 최지우 registered under the code
+        int dialogs;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"수정 of a customer deleted", Act::Edit, false, 0, ""},
+        {"수정 of a customer replaced", Act::Edit, true, 0, ""},
+        {"수정 open while deleted", Act::EditWhileOpen, false, 1, ""},
+        {"수정 open while replaced", Act::EditWhileOpen, true, 1, ""},
+        {"삭제 of a customer deleted", Act::Delete, false, 0, "[이민호] 고객을 정말로 삭제 하시겠습니까?|"},
+        {"삭제 of a customer replaced", Act::Delete, true, 0, "[이민호] 고객을 정말로 삭제 하시겠습니까?|"},
+    };
+    CustomerRegisterWindow f(gDBCredit);
+    f.show();
+    SpreadDriver::flush();
+    Spread& g = *f.spList;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM Client WHERE CODE > '000002'"));
+        addClient("000003", "이민호");
+        f.RefreshSheet();
+        ASSERT_EQ(g.MaxRows(), 3);
+        ASSERT_EQ(g.GetText(7, 3), "000003");  // by name: 김철수, 박영희, 이민호
+        const auto elsewhere = [&] {
+            Customer gone;
+            gone.fldCode = "000003";
+            ASSERT_TRUE(gone.Delete(other).ok());
+            if (c.replaced) ASSERT_EQ(registerOn(other, "최지우"), "000003");
+        };
+        int dialogs = 0;
+        setModalHandler([&](QDialog& d) {
+            ++dialogs;
+            auto& dlg = dynamic_cast<CustomerDialog&>(d);
+            if (c.act == Act::EditWhileOpen) elsewhere();
+            dlg.HCTxtTel[0]->setText("010-1111-2222");
+            dlg.btnSave->click();
+            EXPECT_FALSE(dlg.isVisible());
+            if (dlg.isVisible()) dlg.reject();
+        });
+        if (c.act != Act::EditWhileOpen) elsewhere();
+        const QStringList before = test::Dump(gDBCredit);
+        prompts.clear();
+        SpreadDriver(g).clickCell(1, 3);
+        if (c.act == Act::Delete) {
+            prompts.answer(MsgAnswer::Yes);
+            f.btnDelete->click();
+        } else {
+            f.btnEdit->click();
+        }
+        EXPECT_EQ(dialogs, c.dialogs);
+        if (c.act != Act::EditWhileOpen) EXPECT_EQ(test::Dump(gDBCredit), before);
+        EXPECT_EQ(prompts.texts().join('|'),
+                  QString::fromUtf8(c.told) + (c.replaced ? kChangedElsewhere : notFound));
+        EXPECT_EQ(test::Rows(gDBCredit, "SELECT CODE, Name, Phone1 FROM Client WHERE CODE = '000003'"),
+                  c.replaced ? QStringList{"000003|최지우|"} : QStringList{});
+        // Reloaded: the register shows what is stored.
+        EXPECT_EQ(g.MaxRows(), c.replaced ? 3 : 2);
+        if (c.replaced) EXPECT_EQ(g.GetText(1, 3), "최지우");
     }
 }
