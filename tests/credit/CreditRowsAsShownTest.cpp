@@ -622,7 +622,9 @@ TEST_F(CreditRowsAsShown, TheCustomerRegisterRefusesACustomerGoneFromTheList) {
             Customer gone;
             gone.fldCode = "000003";
             ASSERT_TRUE(gone.Delete(other).ok());
-            if (c.replaced) ASSERT_EQ(registerOn(other, "최지우"), "000003");
+            if (c.replaced) {
+                ASSERT_EQ(registerOn(other, "최지우"), "000003");
+            }
         };
         int dialogs = 0;
         setModalHandler([&](QDialog& d) {
@@ -645,13 +647,17 @@ TEST_F(CreditRowsAsShown, TheCustomerRegisterRefusesACustomerGoneFromTheList) {
             f.btnEdit->click();
         }
         EXPECT_EQ(dialogs, c.dialogs);
-        if (c.act != Act::EditWhileOpen) EXPECT_EQ(test::Dump(gDBCredit), before);
+        if (c.act != Act::EditWhileOpen) {
+            EXPECT_EQ(test::Dump(gDBCredit), before);
+        }
         EXPECT_EQ(prompts.texts().join('|'),
                   QString::fromUtf8(c.told) + (c.replaced ? kChangedElsewhere : notFound));
         EXPECT_EQ(test::Rows(gDBCredit, "SELECT CODE, Name, Phone1 FROM Client WHERE CODE = '000003'"),
                   c.replaced ? QStringList{"000003|최지우|"} : QStringList{});
         // Reloaded: the register shows what is stored.
         EXPECT_EQ(g.MaxRows(), c.replaced ? 3 : 2);
-        if (c.replaced) EXPECT_EQ(g.GetText(1, 3), "최지우");
+        if (c.replaced) {
+            EXPECT_EQ(g.GetText(1, 3), "최지우");
+        }
     }
 }
