@@ -1,4 +1,4 @@
-// The product register changes only the product it shows. The code of a product nothing refers
+// The product register and the stock correction change only the product they show. The code of a product nothing refers
 // to comes back after a delete (the next code is above every code in use), so another station can
 // delete the product the list shows and register another under its code: loading it or pressing 수정
 // then says so, writes nothing, and the list reloads. The other station is a second connection on
@@ -8,6 +8,10 @@
 #include "ProductFixture.h"
 #include "platform/Spread.h"
 #include "products/ProductRegister.h"
+#include "products/StockCorrection.h"
+#include "products/StockCorrectionWindow.h"
+#include "support/FixedClock.h"
+#include "support/Quantities.h"
 #include "support/TableDump.h"
 
 using namespace pel;
@@ -125,4 +129,31 @@ TEST_F(ProductRowsAsShown, TheRegisterRefusesAProductGoneFromTheList) {
         EXPECT_TRUE(f.txtCode->text().isEmpty());
         EXPECT_FALSE(f.btnDelete->isEnabled());
     }
+}
+
+// A count typed on the stock correction's row of 된장찌개 is of 된장찌개: once station B has
+// deleted it and registered 순두부찌개 under its code, the count is refused with the sentence, nothing
+// is written, and the list reloads; with nothing under the code, the product is not found.
+TEST_F(ProductRowsAsShown, TheStockCorrectionCountsOnlyTheProductShown) {
+    test::FixedClock day(QDate(2026, 4, 1));
+    EXPECT_EQ(refusalOf(SetCountedStock(gDBBasic, "000002", test::Qty("5"), QDate(2026, 4, 1), QStringLiteral("김치찌개"))),
+              Refusal::Changed);
+    StockCorrectionWindow f(gDBBasic);
+    f.show();
+    SpreadDriver::flush();
+    Spread& g = *f.spList;
+    ASSERT_EQ(g.GetText(2, 2), "000002");
+    ASSERT_NO_FATAL_FAILURE(goneElsewhere(true));
+    const QStringList before = test::Dump(gDBBasic);
+    prompts.clear();
+    SpreadDriver(g).editCell(6, 2, "5");
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.texts(), QStringList{kChanged});
+    EXPECT_EQ(test::Dump(gDBBasic), before);
+    EXPECT_EQ(g.GetText(4, 2), "순두부찌개");  // reloaded
+    EXPECT_EQ(g.GetText(6, 2), "0");
+    // The count of the product as now shown is taken.
+    SpreadDriver(g).editCell(6, 2, "5");
+    SpreadDriver::flush();
+    EXPECT_EQ(value("SELECT NowStock FROM Product WHERE Code = '000002'").toDouble(), 5);
 }

@@ -465,3 +465,67 @@ TEST_F(PurchaseRowsAsShown, ThePaymentsListRefusesAPaymentDeletedElsewhere) {
         expectBooksAgree(c.what);
     }
 }
+
+// The balance line under the book names the supplier of the line as it now stands, with the payable
+// stored, after every change, delete and refusal: 한솔식자재 owes 200,000 and two lines of 1,200
+// (202,400) and the second line, the book's last, is the one acted on. A line now another
+// supplier's names that one; a line deleted elsewhere or here names its supplier with what is left.
+TEST_F(PurchaseRowsAsShown, TheBalanceLineShowsTheStoredPayableOfTheLineAsItNowStands) {
+    PurchaseBookWindow book(gDBBasic);
+    book.show();
+    book.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+    test::SpreadDriver::flush();
+    book.dateBar->setText(0, "2026-03-01");
+    Spread& g = *book.spList;
+    test::SpreadDriver d(g);
+    using W = PurchaseBookWindow;
+    const auto deleteLine2 = [&] {
+        prompts.answer(MsgAnswer::Yes);
+        d.clickCell(W::cQty, 2);
+        d.press(Qt::Key_F4);
+    };
+    const auto replaceElsewhere = [&] {
+        ASSERT_TRUE(DeletePurchase(other, 2).ok());
+        ASSERT_EQ(AddPurchase(other, "2026-03-15", "000002", "000002")->code, 2);
+    };
+    const auto deleteElsewhere = [&] { ASSERT_TRUE(DeletePurchase(other, 2).ok()); };
+    struct Case {
+        const char* what;
+        std::function<void()> elsewhere;  // the other station, after the book was read
+        std::function<void()> act;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the line deleted", [] {}, deleteLine2, "[한솔식자재]의 최종잔액: 201,200"},
+        {"a memo written after a line stored elsewhere",
+         [&] { ASSERT_TRUE(AddPurchase(other, "2026-02-01", "000001", "000001").ok()); },
+         [&] { d.editCell(W::cMemo, 2, "확인"); }, "[한솔식자재]의 최종잔액: 203,600"},
+        {"a quantity refused: another supplier's line under the key", replaceElsewhere,
+         [&] { d.editCell(W::cQty, 2, "5"); }, "[바다수산]의 최종잔액: 3,000"},
+        {"a delete refused: another supplier's line under the key", replaceElsewhere, deleteLine2,
+         "[바다수산]의 최종잔액: 3,000"},
+        {"a quantity refused: the line deleted elsewhere", deleteElsewhere, [&] { d.editCell(W::cQty, 2, "5"); },
+         "[한솔식자재]의 최종잔액: 201,200"},
+        {"a delete refused: the line deleted elsewhere", deleteElsewhere, deleteLine2, "[한솔식자재]의 최종잔액: 201,200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every line taken back as a delete does, so that payables and stock start again.
+        for (const QString& key : test::Rows(gDBBasic, "SELECT CODE FROM Buy"))
+            ASSERT_TRUE(DeletePurchase(gDBBasic, key.toInt()).ok());
+        ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-01", "000001", "000001").ok());
+        ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+        book.RefreshSheet();
+        test::SpreadDriver::flush();
+        ASSERT_EQ(g.MaxRows(), 3);
+        d.clickCell(W::cQty, 2);
+        ASSERT_EQ(book.spTotal->GetText(W::cTName, 1), "[한솔식자재]의 최종잔액: 202,400");
+        c.elsewhere();
+        prompts.clear();
+        c.act();
+        test::SpreadDriver::flush();
+        EXPECT_EQ(book.spTotal->GetText(W::cTName, 1), QString::fromUtf8(c.line));
+        expectBooksAgree(c.what);
+    }
+}
