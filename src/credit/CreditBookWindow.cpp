@@ -207,6 +207,16 @@ void CreditBookWindow::DispClientBalance(const QString& code) {
                      QStringLiteral("[%1]의 최종잔액: %2").arg(c.fldName, MoneyText(c.fldNowBalance(), 0, true)));
 }
 
+void CreditBookWindow::showBalanceAfter(long code, const QString& shownClient) {
+    QString client = GetRowClientCode(-2);
+    if (client.isEmpty()) {
+        // On the entry row: the row acted on as it now stands, or, gone, its customer as shown.
+        const auto it = m_shown.find(code);
+        client = it != m_shown.end() ? it->second.clientCode : shownClient;
+    }
+    DispClientBalance(client);
+}
+
 void CreditBookWindow::restore(const EditEnd& e) {
     spList->SetText(e.col, e.row, e.oldText);
     if (e.col == cName) spList->SetText(cClient, e.row, e.oldClient);
@@ -294,11 +304,12 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
     // row (nor in the sums) while the box is up.
     if (col == cPrice || col == cDc) restore(e);
     const long code = GetRowCode(row);
+    const QString shownClient = shownRow(code).clientCode;
     const std::optional<Result<CreditWrite>> result = writeCell(code, col, row, text);
     if (!result || !told(*result)) {
         // A reload has put every row back as stored.
-        if (result && result->refused() && result->refusal().reason == Refusal::RowChanged) return;
-        restore(e);
+        if (!(result && result->refused() && result->refusal().reason == Refusal::RowChanged)) restore(e);
+        if (result) showBalanceAfter(code, shownClient);
         return;
     }
     const CreditWrite& written = **result;
@@ -317,7 +328,8 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
         spList->SetText(cDc, row, written.dc.toPlainString());
     }
     spList->SetText(cTotal, row, written.total.toPlainString());
-    if (col == cName || col == cPrice || col == cDc) DispClientBalance(GetRowClientCode(row));
+    // Whatever the cell, the balance as stored now (another station may have moved it meanwhile).
+    DispClientBalance(GetRowClientCode(row));
     copySums();
 }
 
@@ -399,13 +411,14 @@ void CreditBookWindow::ActionDelete() {
         spList->setFocus();
         return;
     }
-    if (told(DeleteCredit(m_db, code, shownRow(code)))) {
+    const CreditRow shown = shownRow(code);
+    if (told(DeleteCredit(m_db, code, shown))) {
         m_shown.erase(code);
         SpreadDeleteRow(*spList, -2, true, true);
         SetTotalFormulas();
     }
     spList->setOperationMode(OperationNormal);
-    DispClientBalance(GetRowClientCode(-2));
+    showBalanceAfter(code, shown.clientCode);
     copySums();
     spList->setFocus();
 }

@@ -76,6 +76,10 @@ private:
     std::optional<Result<CreditWrite>> writeCell(long code, int col, int row, const QString& text);
     // The stored row of code as the book shows it; a row it never read stands for no stored one.
     CreditRow shownRow(long code) const;
+    // The balance line after a write, delete or reload that acted on the row of code: the customer
+    // of the current row, or, on the entry row, of the row of code as it now stands (as shown,
+    // shownClient, when it is gone), with the balance stored now.
+    void showBalanceAfter(long code, const QString& shownClient);
     // Tells a refused write or delete; a row changed elsewhere reloads the book. False for a refusal.
     template <class T>
     bool told(const Result<T>& r);

@@ -12,6 +12,13 @@ void ShowRefusal(const Refused& r);
 // The failure's box (common/DbMessages.h). Always false.
 bool ShowFailure(const DbFailure& f);
 
+// Whether a refusal says that the row a list showed is no longer stored as shown (deleted,
+// changed, or another under its key): the list is then read again.
+inline bool ListedRowGone(Refusal why) {
+    return why == Refusal::RowChanged || why == Refusal::ReceiptGone || why == Refusal::CreditGone ||
+           why == Refusal::ClientGone;
+}
+
 // Nothing for a value; otherwise the refusal's or the failure's box. True for a value.
 template <class T>
 bool ShowResult(const Result<T>& r) {

@@ -105,7 +105,14 @@ Outcome<QString> NextClientCode(sql::Database& db) {
     return NextUnusedCode(db, space);
 }
 
-DoneResult Customer::Save(sql::Database& db, bool bNew) {
+bool Customer::StandsAsLoaded(const Customer& loaded) const {
+    return fldCode == loaded.fldCode && fldName == loaded.fldName && fldTel1 == loaded.fldTel1 &&
+           fldTel2 == loaded.fldTel2 && fldZipCode == loaded.fldZipCode && fldAddr1 == loaded.fldAddr1 &&
+           fldAddr2 == loaded.fldAddr2 && fldMemo == loaded.fldMemo && m_birthDay == loaded.m_birthDay &&
+           m_memoDay == loaded.m_memoDay && m_base == loaded.m_base;
+}
+
+DoneResult Customer::Save(sql::Database& db, bool bNew, const std::optional<Customer>& loaded) {
     for (const QString* day : {&m_birthDay, &m_memoDay})
         if (!isDayText(*day)) return Refused(Refusal::BadDate, *day);
     if (auto r = checkClientWidths(*this)) return *r;
@@ -132,6 +139,13 @@ DoneResult Customer::Save(sql::Database& db, bool bNew) {
     sql::Snapshot rs;
     if (!rs.load(db, read, {fldCode})) return creditFailure(db, kSaveFailed, read);
     if (rs.RecordCount() == 0) return Refused(Refusal::ClientGone, fldCode);
+    if (loaded) {
+        Customer stored;
+        stored.fldCode = fldCode;
+        const Outcome<bool> found = stored.Find(db);
+        if (!found.ok()) return found.failure();
+        if (!found.value() || !stored.StandsAsLoaded(*loaded)) return Refused(Refusal::RowChanged, fldCode);
+    }
     // The stored balance moves by the change of the opening balance only: a credit or receipt
     // booked meanwhile on another station stays counted.
     const std::optional<Currency> movedNow =
@@ -148,9 +162,16 @@ DoneResult Customer::Save(sql::Database& db, bool bNew) {
     return Done{};
 }
 
-DoneResult Customer::Delete(sql::Database& db) {
+DoneResult Customer::Delete(sql::Database& db, const std::optional<QString>& shownName) {
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kDeleteFailed);
+    if (shownName) {
+        static const QString read = QStringLiteral("SELECT Name FROM Client WHERE CODE = ?");
+        sql::Snapshot rs;
+        if (!rs.load(db, read, {fldCode})) return creditFailure(db, kDeleteFailed, read);
+        if (rs.RecordCount() == 0) return Refused(Refusal::ClientGone, fldCode);
+        if (sql::toText(rs.field(0)) != *shownName) return Refused(Refusal::RowChanged, fldCode);
+    }
     static const QString used = QStringLiteral(
         "SELECT (SELECT count(*) FROM CREDIT WHERE TCODE = ?1) + (SELECT count(*) FROM Receive WHERE TCODE = ?1)");
     const auto n = db.scalar(used, {fldCode});

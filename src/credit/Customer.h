@@ -45,12 +45,19 @@ public:
     // meanwhile is kept; the held current balance becomes the stored one. Refused: NoClient (no code
     // to rewrite), ClientGone (deleted meanwhile), TooLong, BadDate (a birthday or memorial day that
     // is no date), OutOfRange (a balance past the money range or one its column would not give back
-    // as written; about the code, or a new customer's name).
-    DoneResult Save(sql::Database& db, bool bNew);
+    // as written; about the code, or a new customer's name). The code of a deleted customer that
+    // nothing refers to comes back, so a rewrite given the customer as the screen loaded it (loaded)
+    // is refused RowChanged, with nothing written, unless the stored customer still stands as loaded
+    // in every field but the current balance (which credits and receipts move meanwhile).
+    DoneResult Save(sql::Database& db, bool bNew, const std::optional<Customer>& loaded = std::nullopt);
 
     // Deletes the customer of fldCode. Refused: ClientInUse while credit sales or receipts refer to
-    // it, ClientGone when no row has the code.
-    DoneResult Delete(sql::Database& db);
+    // it, ClientGone when no row has the code, RowChanged when given the name a list showed and the
+    // customer stored under the code has another.
+    DoneResult Delete(sql::Database& db, const std::optional<QString>& shownName = std::nullopt);
+
+    // Whether two customers hold the same stored fields, the current balance aside.
+    bool StandsAsLoaded(const Customer& loaded) const;
 
     // Moves the stored receivable of any customer by cValue in its own transaction (the credit and
     // receipt writes move balances inside theirs through MoveBalance). Refused: NoClient, ClientUnknown.

@@ -1,5 +1,7 @@
 #include "credit/CustomerScreens.h"
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,7 +34,8 @@ QLabel* caption(const QString& text, QWidget* parent) { return MakeBoxCaption(te
 
 
 // Asks and deletes the customer of row (code in codeCol, name in nameCol); true when deleted.
-bool deleteCustomerRow(sql::Database& db, Spread& grid, int codeCol, int nameCol) {
+bool deleteCustomerRow(sql::Database& db, Spread& grid, int codeCol, int nameCol,
+                       const std::function<void()>& reloadAfter) {
     const int row = grid.ActiveRow();
     if (grid.MaxRows() < 1 || row < 1 || row > grid.MaxRows()) {
         MsgInfo(QStringLiteral("삭제할 고객을 선택하세요."), QString());
@@ -43,7 +46,11 @@ bool deleteCustomerRow(sql::Database& db, Spread& grid, int codeCol, int nameCol
         return false;
     Customer c;
     c.fldCode = grid.GetText(codeCol, row);
-    return ShowResult(c.Delete(db));
+    // Codes of deleted customers come back: only the customer the list names is deleted.
+    const DoneResult done = c.Delete(db, name);
+    if (ShowResult(done)) return true;
+    if (done.refused() && ListedRowGone(done.refusal().reason)) reloadAfter();
+    return false;
 }
 }  // namespace
 
@@ -147,11 +154,19 @@ void CustomerDialog::setDefaultName(const QString& sName) {
     ChkContinueAdd->hide();
 }
 
-void CustomerDialog::setCCode(const QString& code) {
+bool CustomerDialog::setCCode(const QString& code, const std::optional<QString>& shownName) {
     ChkContinueAdd->setChecked(false);
     ChkContinueAdd->hide();
     m_rec.fldCode = code;
-    if (!ShowFound(m_rec.Find(m_db))) return;
+    const Outcome<bool> found = m_rec.Find(m_db);
+    if (!ShowResult(found)) return false;
+    // Gone, or another customer under a code that came back: no edit of the one listed.
+    if (!found.value() || (shownName && m_rec.fldName != *shownName)) {
+        ShowRefusal(Refused(found.value() ? Refusal::RowChanged : Refusal::ClientGone, code));
+        m_changedElsewhere = true;
+        return false;
+    }
+    m_loaded = m_rec;
     HCTxtName->setText(m_rec.fldName);
     HCTxtBaseBalance->setText(AmountText(m_rec.fldBaseBalance()));
     m_loadedBase = HCTxtBaseBalance->text();
@@ -163,6 +178,7 @@ void CustomerDialog::setCCode(const QString& code) {
     mbBirthDay->setText(m_rec.fldBirthDay());
     mbMemoDay->setText(m_rec.fldMemoDay());
     HCTxtMemo->setText(m_rec.fldMemo);
+    return true;
 }
 
 void CustomerDialog::clearBoxes() {
@@ -191,7 +207,16 @@ void CustomerDialog::save() {
     m_rec.setFldBirthDay(mbBirthDay->text().trimmed());
     m_rec.setFldMemoDay(mbMemoDay->text().trimmed());
     m_rec.fldMemo = HCTxtMemo->text();
-    if (!ShowResult(m_rec.Save(m_db, m_mode == 1))) return;
+    const DoneResult saved = m_rec.Save(m_db, m_mode == 1, m_mode == 1 ? std::nullopt : m_loaded);
+    if (!ShowResult(saved)) {
+        // The customer loaded is gone from under its code: nothing here can be saved any more.
+        if (m_mode != 1 && saved.refused() && ListedRowGone(saved.refusal().reason)) {
+            m_changedElsewhere = true;
+            reject();
+        }
+        return;
+    }
+    if (m_mode != 1) m_loaded = m_rec;
     m_savedCode = m_rec.fldCode;
     m_savedName = m_rec.fldName;
     if (m_sink) m_sink->LinkUpdateClient(m_rec, m_mode == 1);
@@ -371,14 +396,17 @@ void CustomerRegisterWindow::actionEdit() {
     }
     CustomerDialog dlg(m_db, this);
     dlg.setMode(2);
-    dlg.setCCode(spList->GetText(rCode, row));
-    dlg.setCallForm(this);
-    runModal(dlg);
+    // A customer no longer as the list shows it is not opened; the list is read again.
+    if (dlg.setCCode(spList->GetText(rCode, row), spList->GetText(rName, row))) {
+        dlg.setCallForm(this);
+        runModal(dlg);
+    }
+    if (dlg.changedElsewhere()) RefreshSheet();
     spList->setFocus();
 }
 
 void CustomerRegisterWindow::actionDelete() {
-    if (deleteCustomerRow(m_db, *spList, rCode, rName)) {
+    if (deleteCustomerRow(m_db, *spList, rCode, rName, [this] { RefreshSheet(); })) {
         SpreadDeleteRows(*spList, -1, 1);
         updateCount();
     }
@@ -460,14 +488,16 @@ void CustomerPicker::ProcEdit() {
     }
     CustomerDialog dlg(m_db, this);
     dlg.setMode(2);
-    dlg.setCCode(spList->GetText(pCode, row));
-    dlg.setCallForm(this);
-    runModal(dlg);
+    if (dlg.setCCode(spList->GetText(pCode, row), spList->GetText(pName, row))) {
+        dlg.setCallForm(this);
+        runModal(dlg);
+    }
+    if (dlg.changedElsewhere()) RefreshSheet();
     spList->setFocus();
 }
 
 void CustomerPicker::ProcDelete() {
-    if (deleteCustomerRow(m_db, *spList, pCode, pName)) SpreadDeleteRow(*spList, -2, true, true);
+    if (deleteCustomerRow(m_db, *spList, pCode, pName, [this] { RefreshSheet(); })) SpreadDeleteRow(*spList, -2, true, true);
     spList->setFocus();
 }
 

@@ -2,6 +2,8 @@
 // The customer register (form FrmClient4Sale, "고객 관리"), its add/edit dialog (form
 // FrmClient4SaleSub, "신규 고객 등록 및 수정") and the customer picker behind every customer box
 // (form FrmClient4SaleSearch, "고객 검색", a LookupDialog of the lookup driver).
+#include <optional>
+
 #include <QDialog>
 #include <QWidget>
 
@@ -38,8 +40,14 @@ public:
     // 1 add ("신규 고객 등록"), 2 edit ("기존 고객 수정"); another value is kept, the caption stays.
     void setMode(int eMode);
     int Mode() const { return m_mode; }
-    // Loads a stored customer for editing (the continue box is hidden and unchecked).
-    void setCCode(const QString& code);
+    // Loads a stored customer for editing (the continue box is hidden and unchecked). False (after
+    // the box) when no customer has the code, or, given the name a list showed, the one stored has
+    // another, or it could not be read: the dialog is then not to be opened. Its save rewrites only
+    // the customer loaded.
+    bool setCCode(const QString& code, const std::optional<QString>& shownName = std::nullopt);
+    // The customer to edit was deleted or changed elsewhere: refused at the opening, or its save
+    // refused and the dialog closed. The list is to be read again.
+    bool changedElsewhere() const { return m_changedElsewhere; }
     // The code and name of the customer this dialog saved ("" until a save).
     QString CCode() const { return m_savedCode; }
     QString cName() const { return m_savedName; }
@@ -73,6 +81,8 @@ private:
 
     sql::Database& m_db;
     Customer m_rec;
+    std::optional<Customer> m_loaded;  // the customer as loaded for editing
+    bool m_changedElsewhere = false;
     int m_mode = 0;
     QString m_savedCode, m_savedName;
     // The opening balance an edit loaded: left as it is, it is saved unchanged whatever its decimals.

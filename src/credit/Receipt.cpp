@@ -55,7 +55,7 @@ DoneResult Receipt::Save(sql::Database& db, bool bNew, const std::optional<Recei
     if (!QDate::fromString(fldReceiveDate, QStringLiteral("yyyy-MM-dd")).isValid())
         return Refused(Refusal::BadDate, fldReceiveDate);
     if (auto r = checkWidth(fldMemo, kMemoWidth, QStringLiteral("메모"))) return *r;
-    if (!bNew && fldCode < 1) return Refused(Refusal::NoReceiptKey);
+    if (!bNew && (fldCode < 1 || !shown)) return Refused(Refusal::NoReceiptKey);
     if (auto r = checkStorable(fldClientCode, {fldAmount, fldDC})) return *r;
 
     sql::Transaction tx(db);

@@ -41,8 +41,9 @@ public:
     // never looked up), ClientUnknown, BadDate, TooLong, ReceiptGone (rewrite of a deleted receipt),
     // OutOfRange (amount + discount or a balance past the money range, or an amount that its
     // column would not give back as written). Keys come back (highest + 1 after the last receipt
-    // was deleted): a rewrite given the receipt as the screen showed it (shown) is refused
-    // RowChanged, with nothing written, unless that receipt still stands under the key as shown.
+    // was deleted), so a rewrite goes only with the receipt as the screen loaded it (shown): without
+    // it the rewrite is refused NoReceiptKey, and it is refused RowChanged, with nothing written,
+    // unless that receipt still stands under the key as shown.
     DoneResult Save(sql::Database& db, bool bNew, const std::optional<ReceiptRow>& shown = std::nullopt);
 
     // Deletes the receipt of fldCode and gives its amount + discount back. Refused: NoReceiptKey

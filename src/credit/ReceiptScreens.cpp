@@ -180,9 +180,13 @@ bool ReceiptDialog::setCCode(long code, const std::optional<ReceiptRow>& shown) 
                        static_cast<QWidget*>(lblPrev), static_cast<QWidget*>(lblNow)})
         w->hide();
     m_rec.fldCode = code;
-    if (!ShowFound(m_rec.Find(m_db))) return true;
-    if (shown && !StandsAsShown(m_rec, *shown)) {
-        ShowRefusal(Refused(Refusal::RowChanged, QString::number(code)));
+    const Outcome<bool> found = m_rec.Find(m_db);
+    if (!ShowResult(found)) return false;
+    // Gone from under its key, or another receipt stands there: an empty or foreign receipt is no
+    // edit of the one listed.
+    if (!found.value() || (shown && !StandsAsShown(m_rec, *shown))) {
+        ShowRefusal(Refused(found.value() ? Refusal::RowChanged : Refusal::ReceiptGone, QString::number(code)));
+        m_changedElsewhere = true;
         return false;
     }
     m_loaded = RowOfReceipt(m_rec);
@@ -234,7 +238,7 @@ void ReceiptDialog::save() {
     const DoneResult saved = m_rec.Save(m_db, m_mode == 1, m_mode == 1 ? std::nullopt : m_loaded);
     if (!ShowResult(saved)) {
         // The receipt loaded is gone from under its key: nothing here can be saved any more.
-        if (saved.refused() && saved.refusal().reason == Refusal::RowChanged) {
+        if (saved.refused() && ListedRowGone(saved.refusal().reason)) {
             m_changedElsewhere = true;
             reject();
         }
@@ -336,7 +340,7 @@ void ReceiptListWindow::editEntry(long code) {
     dlg.setMode(2);
     // A receipt no longer as the list shows it is not opened; the list is read again.
     if (!dlg.setCCode(code, shownRow(code))) {
-        RefreshSheet();
+        if (dlg.changedElsewhere()) RefreshSheet();
         return;
     }
     dlg.setCallForm(this);
@@ -352,7 +356,7 @@ bool ReceiptListWindow::deleteEntry(long code) {
         m_shown.erase(code);
         return true;
     }
-    if (done.refused() && done.refusal().reason == Refusal::RowChanged) RefreshSheet();
+    if (done.refused() && ListedRowGone(done.refusal().reason)) RefreshSheet();
     return false;
 }
 

@@ -45,11 +45,13 @@ public:
     void setClientID(const QString& code);
     void setCallForm(ReceiveListSink* sink) { m_sink = sink; }
     long CCode() const { return m_rec.fldCode; }
-    // Loads a stored receipt for editing: the balance boxes and the continue box are hidden. Given
-    // the receipt as a list showed it, false (after the box) when the one stored under the key is
-    // no longer that: the dialog is then not to be opened. Its save rewrites only the receipt loaded.
+    // Loads a stored receipt for editing: the balance boxes and the continue box are hidden. False
+    // (after the box) when the key holds no receipt, or, given the receipt as a list showed it, one
+    // that is no longer that, or it could not be read: the dialog is then not to be opened. Its
+    // save rewrites only the receipt loaded.
     bool setCCode(long code, const std::optional<ReceiptRow>& shown = std::nullopt);
-    // The receipt loaded for editing was changed elsewhere: its save was refused and the dialog closed.
+    // The receipt to edit was deleted or changed elsewhere: refused at the opening, or its save
+    // refused and the dialog closed. The list is to be read again.
     bool changedElsewhere() const { return m_changedElsewhere; }
 
     void save();

@@ -40,6 +40,7 @@ QString procedureOf(ProductAction a) {
     case ProductAction::MoveStock: return QStringLiteral("UpdateProductQnt of Module ModModule");
     case ProductAction::CorrectStock: return QStringLiteral("spList_EditMode of Form FrmEditStock");
     case ProductAction::BuildStockReport: return QStringLiteral("CreateReport of Form FrmListStock");
+    case ProductAction::LoadProduct: return QStringLiteral("ShowProduct of Form FrmProduct");
     }
     return {};
 }
@@ -131,6 +132,9 @@ void ShowRefusal(ProductAction a, const Refused& r) {
     case Refusal::CodeTaken:
         MsgWarn(QStringLiteral("상품코드[%1]가 이미 있어 저장하지 않았습니다. 다시 저장하세요.").arg(r.subject),
                 QStringLiteral("상품저장 오류"));
+        return;
+    case Refusal::Changed:
+        MsgWarn(QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요."), caption);
         return;
     }
 }

@@ -18,7 +18,8 @@ enum class ProductAction {
     ResetOrder,       // 정렬초기화
     MoveStock,        // UpdateProductQnt from an order, settlement or purchase
     CorrectStock,     // a counted quantity of the stock correction
-    BuildStockReport  // the period stock report
+    BuildStockReport,  // the period stock report
+    LoadProduct        // a product of the register's list read into its boxes
 };
 
 // The box for a refusal.

@@ -220,12 +220,26 @@ Result<QString> InsertProduct(sql::Database& db, const ProductFields& f, const Q
     return *code;
 }
 
+bool StandsAsLoaded(const ProductRecord& now, const ProductRecord& loaded) {
+    const ProductFields &a = now.f, &b = loaded.f;
+    return now.code == loaded.code && now.classCode == loaded.classCode && a.name == b.name && a.norm == b.norm &&
+           a.bigo == b.bigo && a.unit == b.unit && a.tax == b.tax && a.pieces == b.pieces && a.buyPrice == b.buyPrice &&
+           a.salePrice == b.salePrice && a.baseStock == b.baseStock && a.fairStock == b.fairStock &&
+           a.nonStock == b.nonStock;
+}
+
 Result<Modified> ModifyProduct(sql::Database& db, const QString& code, const ProductFields& f, const QString& barcode,
-                               long rememberedSortOrd) {
+                               long rememberedSortOrd, const std::optional<ProductRecord>& loaded) {
     if (code.isEmpty()) return Refused{Refusal::ProductGone, code};
     if (!figuresFit(f)) return Refused{Refusal::BadFigure, f.name};
     sql::Transaction tr(db);
     if (!tr.active()) return writeFailure(db);
+    if (loaded) {
+        const Outcome<std::optional<ProductRecord>> now = ReadProduct(db, code);
+        if (!now) return now.failure();
+        if (!now->has_value()) return Refused{Refusal::ProductGone, code};
+        if (!StandsAsLoaded(**now, *loaded)) return Refused{Refusal::Changed, code};
+    }
     if (!barcode.isEmpty()) {
         switch (AssignBarcode(db, barcode, code)) {
         case BarcodeAssign::Assigned: break;

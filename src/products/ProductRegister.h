@@ -82,9 +82,14 @@ struct Modified {
 };
 // Changes the one product code: barcode (when not empty), stock rule, display order room, the row
 // itself; all in one transaction. rememberedSortOrd -1 = none. Refused: ProductGone, BarcodeTaken,
-// StockUnreadable, BadFigure, FieldRefused.
+// StockUnreadable, BadFigure, FieldRefused. The code of a deleted product nothing refers to comes
+// back, so a change given the product as the screen loaded it (loaded) is refused Changed, with
+// nothing written, unless the stored product still stands as loaded (its stock and display order
+// aside: sales and other products' orders move them meanwhile).
 Result<Modified> ModifyProduct(sql::Database& db, const QString& code, const ProductFields& f, const QString& barcode,
-                               long rememberedSortOrd);
+                               long rememberedSortOrd, const std::optional<ProductRecord>& loaded = std::nullopt);
+// Whether the product stored (now) still stands as loaded, stock and display order aside.
+bool StandsAsLoaded(const ProductRecord& now, const ProductRecord& loaded);
 
 // Deletes the product and its barcode in one transaction. Refused: InUse while open order lines or
 // purchase lines refer to it; ProductGone when another station deleted it first.

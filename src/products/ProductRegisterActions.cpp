@@ -63,8 +63,16 @@ void ProductRegisterWindow::btnModify_Click() {
     if (!checkName()) return;
     const std::optional<ProductFields> f = checkedFields(false);
     if (!f) return;
-    const Result<Modified> out = ModifyProduct(m_db, code, *f, m_barcode, m_sortOrd);
-    if (!ShowResult(ProductAction::ModifyProduct, out)) return;
+    const Result<Modified> out = ModifyProduct(m_db, code, *f, m_barcode, m_sortOrd, m_loaded);
+    if (!ShowResult(ProductAction::ModifyProduct, out)) {
+        // The product loaded is gone from under its code, or changed: the list is read again.
+        if (out.refused() &&
+            (out.refusal().reason == Refusal::ProductGone || out.refusal().reason == Refusal::Changed))
+            productGoneElsewhere();
+        return;
+    }
+    // The product as now stored is what the next 수정 checks.
+    if (m_loaded) m_loaded->f = *f;
     if (m_sortOrd != -1) m_sortOrd = f->sortOrd;
     if (const int row = listRowOf(code)) {
         const int dp = appState().gDecimalPlaces;

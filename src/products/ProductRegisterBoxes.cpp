@@ -60,6 +60,7 @@ void ProductRegisterWindow::ClearProductBoxes() {
     pnlInfo->clear();
     m_barcode.clear();
     m_sortOrd = -1;
+    m_loaded.reset();
     rememberFigures();
 }
 
@@ -69,12 +70,18 @@ void ProductRegisterWindow::forgetProduct() {
     btnDelete->setEnabled(false);
 }
 
-void ProductRegisterWindow::ShowProduct(const QString& code) {
+bool ProductRegisterWindow::ShowProduct(const QString& code, const std::optional<QString>& listedName) {
     const Outcome<std::optional<ProductRecord>> read = ReadProduct(m_db, code);
-    if (!ShowResult(ProductAction::ModifyProduct, read) || !read->has_value()) return;
+    if (!ShowResult(ProductAction::ModifyProduct, read)) return true;
+    if (!read->has_value() || (listedName && (*read)->f.name != *listedName)) {
+        ShowRefusal(ProductAction::LoadProduct, Refused{read->has_value() ? Refusal::Changed : Refusal::ProductGone, code});
+        productGoneElsewhere();
+        return false;
+    }
     const Outcome<QString> barcode = BarcodeOfProduct(m_db, code);
-    if (!ShowResult(ProductAction::ModifyProduct, barcode)) return;
+    if (!ShowResult(ProductAction::ModifyProduct, barcode)) return true;
     const ProductRecord* p = &read->value();
+    m_loaded = *p;
     txtCode->setText(p->code);
     txtinput[BoxName]->setText(p->f.name);
     txtinput[BoxNorm]->setText(p->f.norm);
@@ -93,6 +100,7 @@ void ProductRegisterWindow::ShowProduct(const QString& code) {
     m_barcode = txtinput[BoxBarcode]->text();
     chkNotManage->setChecked(p->f.nonStock);
     rememberFigures();
+    return true;
 }
 
 void ProductRegisterWindow::setEditing() {

@@ -81,7 +81,7 @@ void ProductRegisterWindow::onListClick(int, int row) {
     if (row < 1) return;
     const QString code = GetCellText(*grdList, lCode, row);
     if (!code.isEmpty()) {
-        loadProduct(code);
+        loadProduct(code, GetCellText(*grdList, lName, row));
     } else {
         m_state = StateNew;
         forgetProduct();
@@ -90,11 +90,19 @@ void ProductRegisterWindow::onListClick(int, int row) {
     btnModify->setEnabled(false);
 }
 
-void ProductRegisterWindow::loadProduct(const QString& code) {
+void ProductRegisterWindow::loadProduct(const QString& code, const std::optional<QString>& listedName) {
     m_state = StateLoaded;
     txtCode->setText(code);
-    ShowProduct(code);
+    if (!ShowProduct(code, listedName)) return;
     btnDelete->setEnabled(true);
+}
+
+void ProductRegisterWindow::productGoneElsewhere() {
+    LoadProductList(activeClassCode());
+    forgetProduct();
+    m_state = StateNew;
+    btnSave->setEnabled(false);
+    btnModify->setEnabled(false);
 }
 
 void ProductRegisterWindow::leaveSearchMode() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "db/Sql.h"
+#include "products/ProductRegister.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -18,9 +19,6 @@ class QPushButton;
 namespace pel {
 
 class Spread;
-namespace products {
-struct ProductFields;
-}
 
 class ProductRegisterWindow : public QWidget {
     Q_OBJECT
@@ -45,7 +43,10 @@ public:
     bool LoadClassList();  // false: the read failed and its box was shown
     void LoadProductList(const QString& classCode);
     void ShowProductCount();
-    void ShowProduct(const QString& code);
+    // The stored product into the boxes; false (after the box, the list read again and no product
+    // loaded) when no product has the code, or, given the name a list showed, the one stored has
+    // another: a code nothing refers to comes back after a delete.
+    bool ShowProduct(const QString& code, const std::optional<QString>& listedName = std::nullopt);
     void ClearProductBoxes();
 
     void btnNew_Click();
@@ -132,7 +133,9 @@ private:
     // A class is chosen; else says so and gives the class grid the focus.
     bool classChosen();
     // A product of the list into the boxes, ready to be changed or deleted.
-    void loadProduct(const QString& code);
+    void loadProduct(const QString& code, const std::optional<QString>& listedName = std::nullopt);
+    // A product gone or changed elsewhere: the list read again and no product loaded.
+    void productGoneElsewhere();
     // The boxes emptied and no product loaded to delete.
     void forgetProduct();
     // The barcode, tax and figure checks 저장 and 수정 share, then the boxes read; nullopt when
@@ -170,6 +173,7 @@ private:
     // What each figure box holds for the product shown: put back when a typed figure is refused.
     std::array<QString, BoxCount> m_held{};
     long m_sortOrd = -1;
+    std::optional<products::ProductRecord> m_loaded;  // the product shown, as read: what 수정 checks
     bool m_search = false;
     bool m_hangul = true;
 };

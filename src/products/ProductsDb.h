@@ -29,6 +29,8 @@ enum class Refusal {
     BadFigure,        // a quantity that is not a finite number within what stock arithmetic holds
     FieldRefused,     // a value its column refuses: subject names the field, detail says how
     CodeTaken,        // the new code was taken between reading and writing it
+    Changed,          // the product under the code is no longer the one the screen showed or loaded
+                      // (changed elsewhere, or deleted and another registered under its code)
 };
 
 // A product that something still refers to.

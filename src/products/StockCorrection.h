@@ -14,8 +14,11 @@ namespace pel::products {
 
 // Sets the product's NowStock to counted and adds (counted - stored stock now) to today's
 // correction row of the product, in one transaction. Refused: NoCode, ProductGone, BadFigure (a
-// count, or a difference, beyond what four-decimal arithmetic holds).
-DoneResult SetCountedStock(sql::Database& db, const QString& code, Decimal4 counted, const QDate& today);
+// count, or a difference, beyond what four-decimal arithmetic holds), Changed (given the name the
+// list showed, the product stored under the code has another: a code nothing refers to comes back
+// after a delete, and the count is of the product counted).
+DoneResult SetCountedStock(sql::Database& db, const QString& code, Decimal4 counted, const QDate& today,
+                           const std::optional<QString>& shownName = std::nullopt);
 
 struct EditStockRow {  // one product of the correction list
     QString classCode, code, className, name, norm;

@@ -76,8 +76,9 @@ void StockCorrectionWindow::onEditMode(int col, int row, int mode, bool changed)
     const QString oldText = m_oldText;
     const QString newText = spList->GetText(col, row);
     const QString code = spList->GetText(cCode, row);
+    const QString name = spList->GetText(cName, row);
     // Boxes are shown once the editor has closed, never inside its commit.
-    spList->runAfterEdit([this, col, row, oldText, newText, code] {
+    spList->runAfterEdit([this, col, row, oldText, newText, code, name] {
         const std::optional<Decimal4> counted = ParseQuantity(newText);
         if (!counted) {
             ShowProcError({13, QStringLiteral("Type mismatch")},
@@ -85,8 +86,12 @@ void StockCorrectionWindow::onEditMode(int col, int row, int mode, bool changed)
             spList->SetText(col, row, oldText);
             return;
         }
-        if (!products::ShowResult(products::ProductAction::CorrectStock,
-                                  products::SetCountedStock(m_db, code, *counted, clock().today())))
+        const products::DoneResult set = products::SetCountedStock(m_db, code, *counted, clock().today(), name);
+        if (products::ShowResult(products::ProductAction::CorrectStock, set)) return;
+        // Another product under the code the row shows: the list is read again.
+        if (set.refused() && set.refusal().reason == products::Refusal::Changed)
+            RefreshSheet();
+        else
             spList->SetText(col, row, oldText);
     });
 }

@@ -53,7 +53,7 @@ void SupplierPayment::ClearField() {
 }
 
 DoneResult SupplierPayment::Save(sql::Database& db, bool bNew, const std::optional<PaymentRow>& shown) {
-    if (!bNew && fldCode == -1) return Refused{Refusal::NoPaymentCode};
+    if (!bNew && (fldCode == -1 || !shown)) return Refused{Refusal::NoPaymentCode};
     sql::Transaction tr(db);
     if (!tr.active()) return errorBoxFailure(db, kSaveError);
 

@@ -43,9 +43,10 @@ public:
     // cleared object), PaymentGone, NoSupplierCode, SupplierGone, PayableOutOfRange (amount + DC
     // or a payable past the money range, or an amount its column would not give back as written:
     // nothing written); a failure is told in the error box "자료를 저장하는 중 오류가 발생했습니다.".
-    // Keys come back (highest + 1 after the last payment was deleted): a correction given the
-    // payment as the screen showed it (shown) is refused RowChanged, with nothing written, unless
-    // that payment still stands under the key as shown.
+    // Keys come back (highest + 1 after the last payment was deleted), so a correction goes only
+    // with the payment as the screen loaded it (shown): without it the correction is refused
+    // NoPaymentCode, and it is refused RowChanged, with nothing written, unless that payment still
+    // stands under the key as shown.
     DoneResult Save(sql::Database& db, bool bNew, const std::optional<PaymentRow>& shown = std::nullopt);
 
     // Gives the payment back to its supplier's payable and deletes the row, in one transaction.

@@ -188,9 +188,14 @@ bool PaymentDialog::setCCode(int code, const std::optional<PaymentRow>& shown) {
                        static_cast<QWidget*>(m_prevLabel), static_cast<QWidget*>(m_nowLabel)})
         w->hide();
     m_payment.fldCode = code;
-    if (!ShowFound(m_payment.Find(m_db))) return true;
-    if (shown && !StandsAsShown(m_payment, *shown)) {
-        ShowRefusal(PurchaseAction::FindPayment, Refused{Refusal::RowChanged, QString::number(code)});
+    const Outcome<bool> found = m_payment.Find(m_db);
+    if (!ShowResult(PurchaseAction::FindPayment, found)) return false;
+    // Gone from under its key, or another payment stands there: an empty or foreign payment is no
+    // correction of the one listed.
+    if (!found.value() || (shown && !StandsAsShown(m_payment, *shown))) {
+        ShowRefusal(PurchaseAction::FindPayment,
+                    Refused{found.value() ? Refusal::RowChanged : Refusal::PaymentGone, QString::number(code)});
+        m_changedElsewhere = true;
         return false;
     }
     m_loaded = RowOfPayment(m_payment);
@@ -281,7 +286,7 @@ bool PaymentDialog::Save() {
     const DoneResult saved = m_payment.Save(m_db, m_mode == 1, m_mode == 1 ? std::nullopt : m_loaded);
     if (!ShowResult(PurchaseAction::SavePayment, saved)) {
         // The payment loaded is gone from under its key: nothing here can be saved any more.
-        if (saved.refused() && saved.refusal().reason == Refusal::RowChanged) {
+        if (saved.refused() && ListedRowGone(saved.refusal().reason)) {
             m_changedElsewhere = true;
             reject();
         }

@@ -45,11 +45,12 @@ public:
     void setCallForm(PaymentListSink* sink) { m_callForm = sink; }
     // The payment's key: after an add the key just given.
     int CCode() const { return m_payment.fldCode; }
-    // Loads that payment for correcting. Given the payment as a list showed it, false (after the
-    // box) when the one stored under the key is no longer that: the dialog is then not to be
-    // opened. Its save rewrites only the payment loaded.
+    // Loads that payment for correcting. False (after the box) when the key holds no payment, or,
+    // given the payment as a list showed it, one that is no longer that, or it could not be read:
+    // the dialog is then not to be opened. Its save rewrites only the payment loaded.
     bool setCCode(int code, const std::optional<PaymentRow>& shown = std::nullopt);
-    // The payment loaded for correcting was changed elsewhere: its save was refused and the dialog closed.
+    // The payment to correct was deleted or changed elsewhere: refused at the opening, or its save
+    // refused and the dialog closed. The list is to be read again.
     bool changedElsewhere() const { return m_changedElsewhere; }
     // What 출금내역 opens modally while this dialog stays hidden. The purchase book's opening
     // shows the button.

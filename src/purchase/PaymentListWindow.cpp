@@ -88,7 +88,7 @@ void PaymentListWindow::editEntry(long code) {
     d.setMode(2);
     // A payment no longer as the list shows it is not opened; the list is read again.
     if (!d.setCCode(static_cast<int>(code), shownRow(code))) {
-        RefreshSheet();
+        if (d.changedElsewhere()) RefreshSheet();
         return;
     }
     d.setCallForm(this);
@@ -104,7 +104,7 @@ bool PaymentListWindow::deleteEntry(long code) {
         m_shown.erase(code);
         return true;
     }
-    if (done.refused() && done.refusal().reason == Refusal::RowChanged) RefreshSheet();
+    if (done.refused() && ListedRowGone(done.refusal().reason)) RefreshSheet();
     return false;
 }
 

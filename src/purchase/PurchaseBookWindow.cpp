@@ -440,11 +440,12 @@ void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, cons
     // is shown, so a refused one never stands in the line's amount or the sums while the box is up.
     if (col == cQty || col == cPrice || col == cDC) putBack();
     const int key = GetRowCode(row);
+    const QString shownSupplier = shownLine(key).tcode;
     const std::optional<Result<PurchaseLine>> result = writeCell(key, col, text, code);
     if (!result || !told(PurchaseAction::EditPurchase, *result)) {
         // A reload has put every line back as stored.
-        if (result && result->refused() && result->refusal().reason == Refusal::RowChanged) return;
-        putBack();
+        if (!(result && result->refused() && result->refusal().reason == Refusal::RowChanged)) putBack();
+        if (result) showBalanceAfter(key, shownSupplier);
         return;
     }
     const PurchaseLine& changed = **result;
@@ -453,6 +454,16 @@ void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, cons
     showSums();
     fitFigures();
     DispClientBalance(changed.tcode);
+}
+
+void PurchaseBookWindow::showBalanceAfter(int key, const QString& shownSupplier) {
+    QString supplier = GetRowSupplierCode(-2);
+    if (supplier.isEmpty()) {
+        // On the entry row: the line acted on as it now stands, or, gone, its supplier as shown.
+        const auto it = m_shown.find(key);
+        supplier = it != m_shown.end() ? it->second.tcode : shownSupplier;
+    }
+    DispClientBalance(supplier);
 }
 
 PurchaseLine PurchaseBookWindow::shownLine(int key) const {
@@ -512,13 +523,14 @@ void PurchaseBookWindow::ActionDelete() {
     }
     spList->setOperationMode(OperationRow);
     const int answer = MsgYesNo(QStringLiteral("선택된 매입자료를 정말로 삭제 하시겠습니까?"), QStringLiteral("매입 삭제"), true);
-    if (answer == vbYes && told(PurchaseAction::DeletePurchase, DeletePurchase(m_db, code, shownLine(code)))) {
+    const PurchaseLine shown = shownLine(code);
+    if (answer == vbYes && told(PurchaseAction::DeletePurchase, DeletePurchase(m_db, code, shown))) {
         m_shown.erase(code);
         SpreadDeleteRow(*spList, -2, true, true);
         SetSumFormulas();
     }
     spList->setOperationMode(OperationNormal);
-    DispClientBalance(GetRowSupplierCode(-2));
+    showBalanceAfter(code, shown.tcode);
     spList->Refresh();
     spList->setFocus();
 }

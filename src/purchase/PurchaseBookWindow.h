@@ -88,6 +88,10 @@ private:
     std::optional<Result<PurchaseLine>> writeCell(int key, int col, const QString& text, const QString& code);
     // The stored line of key as the book shows it; a line it never read stands for no stored one.
     PurchaseLine shownLine(int key) const;
+    // The balance line after a write, delete or reload that acted on the line of key: the supplier
+    // of the current row, or, on the entry row, of the line of key as it now stands (as shown,
+    // shownSupplier, when it is gone), with the payable stored now.
+    void showBalanceAfter(int key, const QString& shownSupplier);
     // Tells a refused write or delete; a line changed elsewhere reloads the book. False for a refusal.
     template <class T>
     bool told(PurchaseAction action, const Result<T>& r);

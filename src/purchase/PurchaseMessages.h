@@ -11,6 +11,12 @@ enum class PurchaseAction { SavePayment, DeletePayment, FindPayment, AddPurchase
 
 void ShowRefusal(PurchaseAction action, const Refused& r);
 
+// Whether a refusal says that the payment or line a list showed is no longer stored as shown
+// (deleted, changed, or another under its key): the list is then read again.
+inline bool ListedRowGone(Refusal why) {
+    return why == Refusal::RowChanged || why == Refusal::PaymentGone || why == Refusal::PurchaseGone;
+}
+
 // Nothing for a value; otherwise the refusal's or the failure's box. True for a value.
 template <class T>
 bool ShowResult(PurchaseAction action, const Result<T>& r) {

@@ -14,6 +14,7 @@
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "db/InitDb.h"
+#include "platform/AppPaths.h"
 #include "platform/SettingsStore.h"
 #include "reservations/ReservationData.h"
 #include "shell/ScreenRegistry.h"
@@ -176,12 +177,17 @@ QString ShellWord(const QString& text) {
 QString MissingMemoText(const QString& path) {
     QString text = path + QStringLiteral(" 파일을 찾을 수 없습니다.");
     // A lost memo file of the data folder is laid down again, empty, by the installation tool,
-    // which leaves every other file of the folder as it is.
+    // which leaves every other file of the folder as it is. The tool sits beside this program (the
+    // build folder, or the folder it was installed to), which need not be on the PATH: it is named
+    // by its whole path.
     const QFileInfo file(path);
     if (file.fileName() == QString::fromLatin1(initdb::kMemoFile) &&
-        QFileInfo(file.absolutePath()) == QFileInfo(appState().gDBPath))
-        text += QStringLiteral("\r\n다음 명령으로 빈 메모장 파일을 다시 만드십시오:\r\npelmora-initdb ") +
+        QFileInfo(file.absolutePath()) == QFileInfo(appState().gDBPath)) {
+        const QString tool = QDir(AppPaths::programDir()).filePath(QStringLiteral("pelmora-initdb"));
+        text += QStringLiteral("\r\n다음 명령으로 빈 메모장 파일을 다시 만드십시오:\r\n") +
+                ShellWord(QDir::toNativeSeparators(tool)) + QStringLiteral(" ") +
                 ShellWord(QDir::toNativeSeparators(file.absolutePath()));
+    }
     return text;
 }
 }  // namespace

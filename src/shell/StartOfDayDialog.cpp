@@ -41,7 +41,8 @@ const char* const kBoxNames[3] = {"tableCountBox", "startingCashBox", "ticketCop
 const QString kKeypadCaptions[3] = {QStringLiteral("시작설정(테이블갯수)"), QStringLiteral("시작설정(시작금액)"),
                                     QStringLiteral("시작설정(메뉴출력장수)")};
 
-// The starting cash box as its refusals name it.
+// The starting cash box as its refusals name it, in brackets (the keypad takes the bare name and
+// adds them itself).
 QString cashField() { return QStringLiteral("[") + kCaptions[1].simplified() + QStringLiteral("]"); }
 
 }  // namespace
@@ -140,7 +141,7 @@ bool StartOfDayDialog::eventFilter(QObject* o, QEvent* e) {
                 g_keypad(m_boxes[i], kKeypadCaptions[i], keypadAnchor,
                          m_boxes[i] == startingCashBox
                              ? std::optional<KeypadMoney>(KeypadMoney{
-                                   .field = cashField(),
+                                   .field = kCaptions[1].simplified(),
                                    .decimals = appState().gDecimalPlaces})
                              : std::nullopt);
     }

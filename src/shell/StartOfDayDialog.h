@@ -19,7 +19,7 @@ namespace pel {
 
 // The on-screen keypad (it comes with table service): writes a whole number into target, or, for a
 // money box (money given), an amount of at most `decimals` places, refused beyond them in the
-// sentence that names `field`. Placed just below anchor, left edges aligned. Without one the boxes
+// sentence that names `field` (the box's caption without brackets: "시작 금액"). Placed just below anchor, left edges aligned. Without one the boxes
 // take typed numbers.
 struct KeypadMoney {
     QString field;

@@ -151,16 +151,23 @@ void SupplierEntryDialog::setDefaultName(const QString& sName) {
     HCTxtName->setText(sName);
 }
 
-void SupplierEntryDialog::setCCode(const QString& code) {
+bool SupplierEntryDialog::setCCode(const QString& code, const std::optional<QString>& shownName) {
     ChkContinueAdd->setChecked(false);
     ChkContinueAdd->hide();
     m_client.setCode(code);
     const Outcome<bool> found = m_client.Find();
     if (!found.ok()) {
         suppliers::ShowFailure(found.failure());
-        return;
+        return false;
     }
-    if (!found.value()) return;
+    // Gone, or another supplier under a code that came back: no edit of the one listed.
+    if (!found.value() || (shownName && m_client.fields.name != *shownName)) {
+        suppliers::ShowRefusal(suppliers::SupplierAction::Read,
+                               {found.value() ? suppliers::Refusal::Changed : suppliers::Refusal::NotFound, code});
+        m_changedElsewhere = true;
+        return false;
+    }
+    m_loaded = m_client;
     const suppliers::SupplierFields& f = m_client.fields;
     HCTxtName->setText(f.name);
     HCTxtBaseBalance->setText(m_client.baseBalance().toPlainString());
@@ -178,6 +185,7 @@ void SupplierEntryDialog::setCCode(const QString& code) {
     HCTxtSerialNum->setText(f.serialNum);
     HCTxtStatus->setText(f.status);
     HCTxtItem->setText(f.item);
+    return true;
 }
 
 void SupplierEntryDialog::showModal() { runModal(*this); }
@@ -207,8 +215,17 @@ void SupplierEntryDialog::save() {
     f.memo = HCTxtMemo->text();
 
     const bool adding = m_mode == kAdd;
-    const suppliers::DoneResult r = m_client.Save(adding);
-    if (!suppliers::ShowResult(suppliers::SupplierAction::Save, r)) return;
+    const suppliers::DoneResult r = m_client.Save(adding, adding ? std::nullopt : m_loaded);
+    if (!suppliers::ShowResult(suppliers::SupplierAction::Save, r)) {
+        // The supplier loaded is gone from under its code: nothing here can be saved any more.
+        if (!adding && r.refused() &&
+            (r.refusal().reason == suppliers::Refusal::NotFound || r.refusal().reason == suppliers::Refusal::Changed)) {
+            m_changedElsewhere = true;
+            reject();
+        }
+        return;
+    }
+    if (!adding) m_loaded = m_client;
     m_ccode = m_client.code();
     m_cname = m_client.fields.name;
     if (m_callForm) m_callForm->LinkUpdateClient(m_client, adding);

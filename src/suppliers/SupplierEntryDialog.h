@@ -3,6 +3,8 @@
 // registered or edited. The register screen and the supplier pick list open it to add or edit and
 // are called back after each save; a code box that found nothing opens it to register the text
 // typed there. Its results (CCode, cName) stay readable after it has closed, until it is deleted.
+#include <optional>
+
 #include <QDialog>
 
 #include "db/Sql.h"
@@ -37,9 +39,14 @@ public:
     void setDefaultName(const QString& sName);
     // The list called back after each save; nullptr calls nothing back.
     void setCallForm(SupplierListSink* list) { m_callForm = list; }
-    // Loads the supplier with that code into the boxes (nothing changes when there is none); the
-    // continue box is hidden.
-    void setCCode(const QString& code);
+    // Loads the supplier with that code into the boxes; the continue box is hidden. False (after
+    // the box) when no supplier has the code, or, given the name a list showed, the one stored has
+    // another, or it could not be read: the dialog is then not to be opened. Its save rewrites only
+    // the supplier loaded.
+    bool setCCode(const QString& code, const std::optional<QString>& shownName = std::nullopt);
+    // The supplier to edit was deleted or changed elsewhere: refused at the opening, or its save
+    // refused and the dialog closed. The list is to be read again.
+    bool changedElsewhere() const { return m_changedElsewhere; }
     // The code and name of the supplier saved last by this dialog ("" when none).
     QString CCode() const { return m_ccode; }
     QString cName() const { return m_cname; }
@@ -72,6 +79,8 @@ private:
 
     sql::Database& m_db;
     suppliers::Supplier m_client;
+    std::optional<suppliers::Supplier> m_loaded;  // the supplier as loaded for editing
+    bool m_changedElsewhere = false;
     int m_mode = 0;
     QString m_ccode;
     QString m_cname;

@@ -40,25 +40,34 @@ void AddFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSi
     list.setFocus();
 }
 
-void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSetup& setup) {
+void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSetup& setup,
+                  const std::function<void()>& reload) {
     const std::optional<QString> code = pickedCode(list, setup, setup.pickToEdit);
     if (!code) return;
     SupplierEntryDialog d(db, owner);
     d.setMode(SupplierEntryDialog::kEdit);
-    d.setCCode(*code);
-    d.setCallForm(sink);
-    d.showModal();
+    if (d.setCCode(*code, activeCell(list, setup.nameCol))) {
+        d.setCallForm(sink);
+        d.showModal();
+    }
+    if (d.changedElsewhere()) reload();
     list.setFocus();
 }
 
-void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSetup& setup, const std::function<void()>& dropRow) {
+void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSetup& setup, const std::function<void()>& dropRow,
+                    const std::function<void()>& reload) {
     const std::optional<QString> code = pickedCode(list, setup, setup.pickToDelete);
     if (!code) return;
-    const QString question = setup.deleteQuestion.arg(activeCell(list, setup.nameCol).value_or(QString()));
+    const std::optional<QString> name = activeCell(list, setup.nameCol);
+    const QString question = setup.deleteQuestion.arg(name.value_or(QString()));
     if (MsgYesNo(question, setup.deleteCaption, true) == vbYes) {
         Supplier supplier(db);
         supplier.setCode(*code);
-        if (ShowResult(SupplierAction::Delete, supplier.Delete())) dropRow();
+        const DoneResult done = supplier.Delete(name);
+        if (ShowResult(SupplierAction::Delete, done))
+            dropRow();
+        else if (done.refused() && (done.refusal().reason == Refusal::NotFound || done.refusal().reason == Refusal::Changed))
+            reload();
     }
     list.setFocus();
 }

@@ -30,9 +30,13 @@ struct SupplierListSetup {
 
 // The entry dialog opened over owner, telling sink of each supplier saved.
 void AddFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSetup& setup);
-void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSetup& setup);
+// Edit and delete act only on the supplier the row names (a code nothing refers to comes back after
+// a delete): one gone or changed elsewhere is refused and reload reads the list again.
+void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSetup& setup,
+                  const std::function<void()>& reload);
 // Asks, then deletes the active row's supplier; dropRow takes its row off the list once deleted.
-void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSetup& setup, const std::function<void()>& dropRow);
+void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSetup& setup, const std::function<void()>& dropRow,
+                    const std::function<void()>& reload);
 
 }  // namespace suppliers
 }  // namespace pel

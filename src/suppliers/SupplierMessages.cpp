@@ -43,6 +43,7 @@ void ShowRefusal(SupplierAction action, const Refused& r) {
     case Refusal::OutOfRange:
         MsgWarn(PayableRangeText(r.code));
         return;
+    case Refusal::Changed: MsgWarn(QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.")); return;
     case Refusal::FieldRefused:
         MsgWarn(QStringLiteral("[%1]에는 %2자까지 입력할 수 있습니다.").arg(FieldCaption(r.field)).arg(r.limit));
         return;

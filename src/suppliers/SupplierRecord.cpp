@@ -101,7 +101,7 @@ Outcome<bool> Supplier::Find() {
     return true;
 }
 
-DoneResult Supplier::Save(bool isNew) {
+DoneResult Supplier::Save(bool isNew, const std::optional<Supplier>& loaded) {
     if (!isNew && m_code.isEmpty()) return Refused{Refusal::NoCode, m_code};
     if (auto r = tooLong(fields, isNew ? QString() : m_code)) return *r;
     // The payable of an edit is made below from the stored one; a new supplier is named by its name.
@@ -141,6 +141,14 @@ DoneResult Supplier::Save(bool isNew) {
     sql::Snapshot stored;
     if (!stored.load(*m_db, read, {m_code})) return failureOf(*m_db, kSaveFailed);
     if (stored.RecordCount() == 0) return Refused{Refusal::NotFound, m_code};
+    if (loaded) {
+        Supplier now(*m_db);
+        now.setCode(m_code);
+        const Outcome<bool> found = now.Find();
+        if (!found.ok()) return found.failure();
+        if (!found.value() || now.fields != loaded->fields || now.m_base != loaded->m_base)
+            return Refused{Refusal::Changed, m_code};
+    }
     const std::optional<Currency> now =
         Currency::storableSum({sql::toCurrency(stored.field(1)), m_base, -sql::toCurrency(stored.field(0))});
     if (!now) return Refused{Refusal::OutOfRange, m_code};
@@ -159,13 +167,23 @@ DoneResult Supplier::Save(bool isNew) {
     return Done{};
 }
 
-DoneResult Supplier::Delete() {
+DoneResult Supplier::Delete(const std::optional<QString>& shownName) {
     if (m_code.isEmpty()) return Refused{Refusal::NotFound, m_code};
+    sql::Transaction tx(*m_db);
+    if (!tx.active()) return failureOf(*m_db, kDeleteFailed);
+    if (shownName) {
+        const QString read = QStringLiteral("SELECT C_Name FROM Trader WHERE CODE = ?");
+        sql::Snapshot stored;
+        if (!stored.load(*m_db, read, {m_code})) return failureOf(*m_db, kDeleteFailed);
+        if (stored.RecordCount() == 0) return Refused{Refusal::NotFound, m_code};
+        if (sql::toText(stored.field(0)) != *shownName) return Refused{Refusal::Changed, m_code};
+    }
     if (!m_db->exec(QStringLiteral("DELETE FROM Trader WHERE CODE = ?"), {m_code})) {
         if (m_db->lastError().extended == SQLITE_CONSTRAINT_FOREIGNKEY) return Refused{Refusal::InUse, m_code};
         return failureOf(*m_db, kDeleteFailed);
     }
     if (m_db->changes() == 0) return Refused{Refusal::NotFound, m_code};
+    if (!tx.commit()) return failureOf(*m_db, kDeleteFailed);
     return Done{};
 }
 

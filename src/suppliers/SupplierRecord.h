@@ -13,6 +13,7 @@
 // - A changed opening payable moves the payable by the difference (new - old opening payable),
 //   applied to the value stored at the moment of the save, so a move another station made
 //   meanwhile is kept.
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -32,6 +33,8 @@ enum class Refusal {
     FieldRefused,  // a text longer than its column: field names the column, limit its width
     OutOfRange,    // the change would carry the payable past the money range, or store a figure its
                    // column would not give back as written (Currency::storable)
+    Changed,       // the supplier under the code is no longer the one the screen showed or loaded
+                   // (changed elsewhere, or deleted and another registered under its code)
 };
 
 struct Refused {
@@ -96,11 +99,15 @@ public:
     // (held - stored opening payable); the held payable is then the stored one. Refused: NoCode,
     // NotFound (edit of a supplier deleted meanwhile), FieldRefused (a text too long), OutOfRange
     // (a payable carried past the money range or one its column would not give back as written;
-    // about the code, or a new supplier's name).
-    DoneResult Save(bool isNew);
+    // about the code, or a new supplier's name). The code of a deleted supplier that nothing refers
+    // to comes back, so an edit given the supplier as the screen loaded it (loaded) is refused
+    // Changed, with nothing written, unless the stored supplier still stands as loaded in its texts
+    // and opening payable (the current payable is moved by purchases and payments meanwhile).
+    DoneResult Save(bool isNew, const std::optional<Supplier>& loaded = std::nullopt);
 
-    // Deletes the row of code(); the held values stay. Refused: NotFound, InUse.
-    DoneResult Delete();
+    // Deletes the row of code(); the held values stay. Refused: NotFound, InUse, Changed (given the
+    // name a list showed, the supplier stored under the code has another).
+    DoneResult Delete(const std::optional<QString>& shownName = std::nullopt);
 
     // Moves the stored payable of supplier code by add - less, exactly, on the value stored at
     // that moment. Opens no transaction: the caller runs it inside the transaction of the row that

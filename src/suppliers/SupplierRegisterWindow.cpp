@@ -128,13 +128,18 @@ void SupplierRegisterWindow::ShowRecordCount() {
 
 void SupplierRegisterWindow::addSupplier() { suppliers::AddFromList(m_db, *spList, this, this, kList); }
 
-void SupplierRegisterWindow::editSupplier() { suppliers::EditFromList(m_db, *spList, this, this, kList); }
+void SupplierRegisterWindow::editSupplier() {
+    suppliers::EditFromList(m_db, *spList, this, this, kList, [this] { RefreshSheet(); });
+}
 
 void SupplierRegisterWindow::deleteSupplier() {
-    suppliers::DeleteFromList(m_db, *spList, kList, [this] {
-        SpreadDeleteRows(*spList, -1, 1);
-        ShowRecordCount();
-    });
+    suppliers::DeleteFromList(
+        m_db, *spList, kList,
+        [this] {
+            SpreadDeleteRows(*spList, -1, 1);
+            ShowRecordCount();
+        },
+        [this] { RefreshSheet(); });
 }
 
 void SupplierRegisterWindow::LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) {

@@ -92,10 +92,13 @@ void SupplierSearchDialog::showModal() { runModal(*this); }
 
 void SupplierSearchDialog::ProcAdd() { suppliers::AddFromList(m_db, *spList, this, this, kPickList); }
 
-void SupplierSearchDialog::ProcEdit() { suppliers::EditFromList(m_db, *spList, this, this, kPickList); }
+void SupplierSearchDialog::ProcEdit() {
+    suppliers::EditFromList(m_db, *spList, this, this, kPickList, [this] { RefreshSheet(); });
+}
 
 void SupplierSearchDialog::ProcDelete() {
-    suppliers::DeleteFromList(m_db, *spList, kPickList, [this] { SpreadDeleteRow(*spList, -2, true, true); });
+    suppliers::DeleteFromList(
+        m_db, *spList, kPickList, [this] { SpreadDeleteRow(*spList, -2, true, true); }, [this] { RefreshSheet(); });
 }
 
 void SupplierSearchDialog::LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) {

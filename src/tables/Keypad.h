@@ -51,7 +51,8 @@ public:
     // A window placed lower than 6600 twips is lifted to it. The pad is for a whole count again.
     void InitForm(const QString& cap, int mode, long long defaultNum = 0);
     // A money box's amount instead of a count (number mode, after InitForm, before SetObject):
-    // field names the box as its own check does, decimals is the places the setting allows. Above
+    // field names the box as its own check does, without brackets ("D/C": the sentence adds them),
+    // decimals is the places the setting allows. Above
     // 0 the pad has a point key and takes "." from the keyboard; a place more than decimals (or a
     // point at 0) is refused with the boxes' sentence. The figure SetObject shows, with its own
     // decimals and sign, is given back as it was given unless a key changed it.

@@ -54,6 +54,13 @@ protected:
                                    {static_cast<qlonglong>(key), code, amount, amount}));
         return key;
     }
+    // The receipt of key as stored: what a rewrite names as loaded.
+    static ReceiptRow storedRow(long key) {
+        Receipt r;
+        r.fldCode = key;
+        EXPECT_TRUE(r.Find(gDBCredit).value());
+        return RowOfReceipt(r);
+    }
     long storedReceipt(const QString& code, long long amount) {
         const long key = static_cast<long>(value("SELECT ifnull(max(CODE), 0) + 1 FROM Receive").toLongLong());
         EXPECT_TRUE(gDBCredit.exec("INSERT INTO Receive (CODE, ReceiveDate, TCODE, Amount, DC, BIGO)"
@@ -103,14 +110,14 @@ TEST_F(BalanceRange, EveryPathRefusesABalancePastTheRange) {
          [&] {
              Receipt r = receiptOf("000001", kTop, kTop);
              r.fldCode = receipt;
-             return refusalOf(r.Save(gDBCredit, false));
+             return refusalOf(r.Save(gDBCredit, false, storedRow(receipt)));
          }},
         {"a receipt raised past the range", 0, 0,
          [&] { receipt = storedReceipt("000001", 10); setNow("000001", -whole(922337203685000)); },
          [&] {
              Receipt r = receiptOf("000001", kTop, Currency());
              r.fldCode = receipt;
-             return refusalOf(r.Save(gDBCredit, false));
+             return refusalOf(r.Save(gDBCredit, false, storedRow(receipt)));
          }},
         {"a receipt deleted from a balance at the top", 0, 0,
          [&] { receipt = storedReceipt("000001", 10); setNow("000001", kTop); },

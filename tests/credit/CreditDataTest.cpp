@@ -60,13 +60,17 @@ TEST_F(CreditData, BalancesFollowEveryPath) {
              rc.fldDC = Currency::fromWhole(1000);
              return rc.Save(gDBCredit, true).ok();
          }, 21000, 0},
-        {"receipt down to 25000", [&] { rc.fldAmount = Currency::fromWhole(25000); return rc.Save(gDBCredit, false).ok(); },
-         26000, 0},
+        {"receipt down to 25000", [&] {
+             const ReceiptRow loaded = RowOfReceipt(rc);
+             rc.fldAmount = Currency::fromWhole(25000);
+             return rc.Save(gDBCredit, false, loaded).ok();
+         }, 26000, 0},
         {"receipt moved to b as 20000 + 0", [&] {
+             const ReceiptRow loaded = RowOfReceipt(rc);
              rc.fldClientCode = b.fldCode;
              rc.fldAmount = Currency::fromWhole(20000);
              rc.fldDC = Currency();
-             return rc.Save(gDBCredit, false).ok();
+             return rc.Save(gDBCredit, false, loaded).ok();
          }, 52000, -20000},
         {"receipt deleted", [&] { return rc.Delete(gDBCredit).ok(); }, 52000, 0},
         {"price 50000", [&] { return SetCreditAmount(gDBCredit, credit, CreditAmount::Price, Currency::fromWhole(50000)).ok(); },
@@ -166,6 +170,22 @@ TEST_F(CreditData, RefusedWritesStoreNothing) {
         {"receipt key 0 deleted", [&] { Receipt r; return refusal(r.Delete(gDBCredit)); }, Refusal::NoReceiptKey},
         {"receipt that is not stored deleted", [&] { Receipt r; r.fldCode = 7; return refusal(r.Delete(gDBCredit)); },
          Refusal::ReceiptGone},
+        {"receipt rewritten naming no receipt loaded", [&] {
+             Receipt r;
+             r.fldCode = 1;
+             r.fldClientCode = "000001";
+             r.fldReceiveDate = "2026-03-14";
+             r.fldAmount = Currency::fromWhole(1000);
+             return refusal(r.Save(gDBCredit, false));
+         }, Refusal::NoReceiptKey},
+        {"receipt that is not stored rewritten", [&] {
+             Receipt r;
+             r.fldCode = 7;
+             r.fldClientCode = "000001";
+             r.fldReceiveDate = "2026-03-14";
+             r.fldAmount = Currency::fromWhole(1000);
+             return refusal(r.Save(gDBCredit, false, RowOfReceipt(r)));
+         }, Refusal::ReceiptGone},
         {"credit that is not stored deleted", [&] { return refusal(DeleteCredit(gDBCredit, 7)); }, Refusal::CreditGone},
         {"balance of an empty code", [&] { return refusal(Customer::UpdateBalance(gDBCredit, "", Currency::fromWhole(5))); },
          Refusal::NoClient},

@@ -16,6 +16,8 @@
 #include "credit/CreditBookWindow.h"
 #include "credit/CreditMessages.h"
 #include "credit/CreditScreens.h"
+#include "credit/Customer.h"
+#include "credit/CustomerScreens.h"
 #include "credit/Receipt.h"
 #include "credit/ReceiptScreens.h"
 #include "platform/ModalRunner.h"
@@ -374,4 +376,288 @@ TEST_F(CreditRowsAsShown, TheReceiptsListRefusesAReceiptSavedAnewUnderItsKey) {
     EXPECT_EQ(count("Receive"), 1);
     EXPECT_EQ(prompts.texts().join('|'), "선택된 수금자료를 정말로 삭제 하시겠습니까?");
     EXPECT_EQ(unbalanced(), "");
+}
+
+// Station B deletes receipt 2 (이민호 2,000) and books 박영희 5,000, which takes key 2 again. A
+// rewrite of receipt 2 goes only with the receipt it loaded: station A found none to load, and a
+// rewrite naming none or naming the receipt as its list showed it is refused with nothing written.
+TEST_F(CreditRowsAsShown, AReceiptRewriteGoesOnlyWithTheReceiptItLoaded) {
+    receiveOn(gDBCredit, "000001", 1000);
+    receiveOn(gDBCredit, "000003", 2000);
+    const ReceiptRow shown = listedReceipt(2);
+    Receipt gone;
+    gone.fldCode = 2;
+    ASSERT_TRUE(gone.Delete(other).ok());
+    Receipt a;
+    a.fldCode = 2;
+    EXPECT_FALSE(a.Find(gDBCredit).value());
+    ASSERT_EQ(receiveOn(other, "000002", 5000), 2);
+    const QStringList before = test::Dump(gDBCredit);
+    a.fldReceiveDate = "2026-03-14";
+    a.fldClientCode = "000001";
+    a.fldAmount = Currency::fromWhole(300);
+    EXPECT_EQ(refusalIn(a.Save(gDBCredit, false)), Refusal::NoReceiptKey);
+    EXPECT_EQ(refusalIn(a.Save(gDBCredit, false, shown)), Refusal::RowChanged);
+    EXPECT_EQ(test::Dump(gDBCredit), before);
+    EXPECT_EQ(now("000001"), -1000);
+    EXPECT_EQ(now("000002"), -5000);
+    EXPECT_EQ(unbalanced(), "");
+}
+
+// Station B deletes receipt 2 (이민호 2,000), which the list shows, with nothing in its place; then
+// it books 박영희 5,000, which takes key 2 again. 수정 before that opens no dialog; 수정 opened
+// before the delete saves nothing; 삭제 deletes nothing. Each says the receipt is not found, the list
+// reloads without it, and station A's 김철수 300 reaches no receipt and no balance.
+TEST_F(CreditRowsAsShown, TheReceiptsListRefusesAReceiptDeletedElsewhere) {
+    const QString notFound = QStringLiteral("수금코드[2]에 해당하는 자료를 찾을 수 없습니다.");
+    enum class Act { Edit, EditWhileOpen, Delete };
+    struct Case {
+        const char* what;
+        Act act;
+        int dialogs;
+        const char* asks;  // the question before the refusal
+    };
+    const Case cases[] = {
+        {"수정 of a receipt deleted", Act::Edit, 0, ""},
+        {"수정 open while it is deleted", Act::EditWhileOpen, 1, ""},
+        {"삭제 of a receipt deleted", Act::Delete, 0, "선택된 수금자료를 정말로 삭제 하시겠습니까?|"},
+    };
+    ReceiptListWindow list(gDBCredit);
+    list.show();
+    SpreadDriver::flush();
+    Spread& g = *list.spList;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM Receive"));
+        ASSERT_TRUE(gDBCredit.exec("UPDATE Client SET NowBalance = 0"));
+        receiveOn(gDBCredit, "000001", 1000);
+        receiveOn(gDBCredit, "000003", 2000);
+        list.RefreshSheet();
+        ASSERT_EQ(g.MaxRows(), 3) << c.what;
+        const auto deleteElsewhere = [&] {
+            Receipt gone;
+            gone.fldCode = 2;
+            ASSERT_TRUE(gone.Delete(other).ok());
+        };
+        bool booked = false;
+        const auto bookElsewhere = [&] {
+            ASSERT_EQ(receiveOn(other, "000002", 5000), 2);
+            booked = true;
+        };
+        int dialogs = 0;
+        // What station A does in the dialog: 김철수 300, saved.
+        setModalHandler([&](QDialog& d) {
+            ++dialogs;
+            auto& dlg = dynamic_cast<ReceiptDialog&>(d);
+            if (c.act == Act::EditWhileOpen)
+                deleteElsewhere();
+            else
+                bookElsewhere();
+            dlg.setClientID("000001");
+            dlg.HCTxtReceive->setText("300");
+            dlg.btnSave->click();
+            EXPECT_FALSE(dlg.isVisible()) << c.what;
+            if (dlg.isVisible()) dlg.reject();
+        });
+        if (c.act != Act::EditWhileOpen) deleteElsewhere();
+        prompts.clear();
+        SpreadDriver(g).clickCell(ReceiptListWindow::cName, 2);
+        if (c.act == Act::Delete) {
+            prompts.answer(MsgAnswer::Yes);
+            list.btnDelete->click();
+        } else {
+            list.btnEdit->click();
+        }
+        EXPECT_EQ(dialogs, c.dialogs) << c.what;
+        EXPECT_EQ(prompts.texts().join('|'), QString::fromUtf8(c.asks) + notFound) << c.what;
+        // Reloaded: 김철수's receipt and the totals row.
+        EXPECT_EQ(g.MaxRows(), 2) << c.what;
+        EXPECT_EQ(g.GetText(ReceiptListWindow::cName, 1), "김철수") << c.what;
+        if (!booked) bookElsewhere();
+        EXPECT_EQ(test::Rows(gDBCredit, "SELECT CODE, TCODE, Amount FROM Receive ORDER BY CODE"),
+                  (QStringList{"1|000001|1000", "2|000002|5000"}))
+            << c.what;
+        EXPECT_EQ(now("000001"), -1000) << c.what;
+        EXPECT_EQ(now("000002"), -5000) << c.what;
+        EXPECT_EQ(now("000003"), 0) << c.what;
+        EXPECT_EQ(unbalanced(), "") << c.what;
+    }
+}
+
+// The balance line under the book names the customer of the row as it now stands, with the balance
+// stored, after every change, delete and refusal: 김철수 owes 5,000 and 3,000 (8,000) and the 3,000
+// row, the book's last, is the one acted on. A row now another customer's names that one; a row
+// deleted elsewhere or here names its customer with what is left.
+TEST_F(CreditRowsAsShown, TheBalanceLineShowsTheStoredBalanceOfTheRowAsItNowStands) {
+    CreditBookWindow f(gDBCredit);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    SpreadDriver::flush();
+    f.dateBar->setText(0, "2026-03-01");
+    Spread& g = *f.spList;
+    SpreadDriver d(g);
+    const auto deleteRow2 = [&] {
+        prompts.answer(MsgAnswer::Yes);
+        d.clickCell(CreditBookWindow::cDetail, 2);
+        f.ActionDelete();
+    };
+    const auto replaceElsewhere = [&] {
+        ASSERT_TRUE(DeleteCredit(other, 2).ok());
+        ASSERT_EQ(bookOn(other, "000002", 8000), 2);
+    };
+    const auto deleteElsewhere = [&] { ASSERT_TRUE(DeleteCredit(other, 2).ok()); };
+    struct Case {
+        const char* what;
+        std::function<void()> elsewhere;  // the other station, after the book was read
+        std::function<void()> act;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the row deleted", [] {}, deleteRow2, "[김철수]의 최종잔액: 5,000"},
+        {"a memo written after a credit booked elsewhere", [&] { bookOn(other, "000001", 1000, "", "2026-02-01"); },
+         [&] { d.editCell(CreditBookWindow::cMemo, 2, "확인"); }, "[김철수]의 최종잔액: 9,000"},
+        {"a price refused: another customer's row under the key", replaceElsewhere,
+         [&] { d.editCell(CreditBookWindow::cPrice, 2, "7000"); }, "[박영희]의 최종잔액: 8,000"},
+        {"a delete refused: another customer's row under the key", replaceElsewhere, deleteRow2,
+         "[박영희]의 최종잔액: 8,000"},
+        {"a price refused: the row deleted elsewhere", deleteElsewhere,
+         [&] { d.editCell(CreditBookWindow::cPrice, 2, "7000"); }, "[김철수]의 최종잔액: 5,000"},
+        {"a delete refused: the row deleted elsewhere", deleteElsewhere, deleteRow2, "[김철수]의 최종잔액: 5,000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM CREDIT"));
+        ASSERT_TRUE(gDBCredit.exec("UPDATE Client SET NowBalance = 0"));
+        bookOn(gDBCredit, "000001", 5000, QString(), "2026-03-01");
+        bookOn(gDBCredit, "000001", 3000);
+        f.RefreshSheet();
+        SpreadDriver::flush();
+        ASSERT_EQ(g.MaxRows(), 3);
+        d.clickCell(CreditBookWindow::cDetail, 2);
+        ASSERT_EQ(f.spTotal->GetText(CreditBookWindow::cName, 1), "[김철수]의 최종잔액: 8,000");
+        c.elsewhere();
+        prompts.clear();
+        c.act();
+        SpreadDriver::flush();
+        EXPECT_EQ(f.spTotal->GetText(CreditBookWindow::cName, 1), QString::fromUtf8(c.line));
+        EXPECT_EQ(unbalanced(), "");
+    }
+}
+
+namespace {
+// A customer registered on db under the next code; that code.
+QString registerOn(sql::Database& db, const QString& name) {
+    Customer c;
+    c.fldName = name;
+    EXPECT_TRUE(c.Save(db, true).ok());
+    return c.fldCode;
+}
+}  // namespace
+
+// The code of a customer nothing refers to comes back: station B deletes 이민호 (000003) and
+// registers 최지우, who gets 000003 again. A rewrite of the customer as station A loaded it, or a
+// delete of the customer its list named, is refused with nothing written; with nothing under the
+// code, the customer is not found.
+TEST_F(CreditRowsAsShown, ACustomerRewriteOrDeleteGoesOnlyWithTheCustomerShown) {
+    Customer loaded;
+    loaded.fldCode = "000003";
+    ASSERT_TRUE(loaded.Find(gDBCredit).value());
+    Customer gone;
+    gone.fldCode = "000003";
+    ASSERT_TRUE(gone.Delete(other).ok());
+    Customer a = loaded;
+    a.fldTel1 = "010-1111-2222";
+    EXPECT_EQ(refusalIn(a.Save(gDBCredit, false, loaded)), Refusal::ClientGone);
+    EXPECT_EQ(refusalIn(a.Delete(gDBCredit, QStringLiteral("이민호"))), Refusal::ClientGone);
+    ASSERT_EQ(registerOn(other, "최지우"), "000003");
+    const QStringList before = test::Dump(gDBCredit);
+    EXPECT_EQ(refusalIn(a.Save(gDBCredit, false, loaded)), Refusal::RowChanged);
+    EXPECT_EQ(refusalIn(a.Delete(gDBCredit, QStringLiteral("이민호"))), Refusal::RowChanged);
+    EXPECT_EQ(test::Dump(gDBCredit), before);
+    // The customer as stored takes both.
+    Customer now;
+    now.fldCode = "000003";
+    ASSERT_TRUE(now.Find(gDBCredit).value());
+    Customer edit = now;
+    edit.fldTel1 = "010-1111-2222";
+    EXPECT_EQ(refusalIn(edit.Save(gDBCredit, false, now)), std::nullopt);
+    EXPECT_EQ(value("SELECT Phone1 FROM Client WHERE CODE = '000003'").toString(), "010-1111-2222");
+    EXPECT_EQ(refusalIn(edit.Delete(gDBCredit, QStringLiteral("최지우"))), std::nullopt);
+    EXPECT_EQ(count("Client"), 2);
+}
+
+// The customer register lists 이민호 (000003); station B deletes him, with nothing in his place or
+// with 최지우 registered under his code. 수정 opens no dialog, a dialog open saves nothing, 삭제
+// deletes nothing: each says so, and the register reloads.
+TEST_F(CreditRowsAsShown, TheCustomerRegisterRefusesACustomerGoneFromTheList) {
+    const QString notFound = QStringLiteral("CODE[000003]에 해당하는 자료를 찾을 수 없습니다.");
+    enum class Act { Edit, EditWhileOpen, Delete };
+    struct Case {
+        const char* what;
+        Act act;
+        bool replaced;  // 최지우 registered under the code
+        int dialogs;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"수정 of a customer deleted", Act::Edit, false, 0, ""},
+        {"수정 of a customer replaced", Act::Edit, true, 0, ""},
+        {"수정 open while deleted", Act::EditWhileOpen, false, 1, ""},
+        {"수정 open while replaced", Act::EditWhileOpen, true, 1, ""},
+        {"삭제 of a customer deleted", Act::Delete, false, 0, "[이민호] 고객을 정말로 삭제 하시겠습니까?|"},
+        {"삭제 of a customer replaced", Act::Delete, true, 0, "[이민호] 고객을 정말로 삭제 하시겠습니까?|"},
+    };
+    CustomerRegisterWindow f(gDBCredit);
+    f.show();
+    SpreadDriver::flush();
+    Spread& g = *f.spList;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM Client WHERE CODE > '000002'"));
+        addClient("000003", "이민호");
+        f.RefreshSheet();
+        ASSERT_EQ(g.MaxRows(), 3);
+        ASSERT_EQ(g.GetText(7, 3), "000003");  // by name: 김철수, 박영희, 이민호
+        const auto elsewhere = [&] {
+            Customer gone;
+            gone.fldCode = "000003";
+            ASSERT_TRUE(gone.Delete(other).ok());
+            if (c.replaced) {
+                ASSERT_EQ(registerOn(other, "최지우"), "000003");
+            }
+        };
+        int dialogs = 0;
+        setModalHandler([&](QDialog& d) {
+            ++dialogs;
+            auto& dlg = dynamic_cast<CustomerDialog&>(d);
+            if (c.act == Act::EditWhileOpen) elsewhere();
+            dlg.HCTxtTel[0]->setText("010-1111-2222");
+            dlg.btnSave->click();
+            EXPECT_FALSE(dlg.isVisible());
+            if (dlg.isVisible()) dlg.reject();
+        });
+        if (c.act != Act::EditWhileOpen) elsewhere();
+        const QStringList before = test::Dump(gDBCredit);
+        prompts.clear();
+        SpreadDriver(g).clickCell(1, 3);
+        if (c.act == Act::Delete) {
+            prompts.answer(MsgAnswer::Yes);
+            f.btnDelete->click();
+        } else {
+            f.btnEdit->click();
+        }
+        EXPECT_EQ(dialogs, c.dialogs);
+        if (c.act != Act::EditWhileOpen) {
+            EXPECT_EQ(test::Dump(gDBCredit), before);
+        }
+        EXPECT_EQ(prompts.texts().join('|'),
+                  QString::fromUtf8(c.told) + (c.replaced ? kChangedElsewhere : notFound));
+        EXPECT_EQ(test::Rows(gDBCredit, "SELECT CODE, Name, Phone1 FROM Client WHERE CODE = '000003'"),
+                  c.replaced ? QStringList{"000003|최지우|"} : QStringList{});
+        // Reloaded: the register shows what is stored.
+        EXPECT_EQ(g.MaxRows(), c.replaced ? 3 : 2);
+        if (c.replaced) {
+            EXPECT_EQ(g.GetText(1, 3), "최지우");
+        }
+    }
 }

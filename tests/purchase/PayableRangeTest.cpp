@@ -53,6 +53,14 @@ SupplierPayment paymentOf(const QString& supplier, Currency amount, Currency dc 
     return p;
 }
 
+// p saved over the payment stored under its key, named as loaded.
+DoneResult rewrite(SupplierPayment& p) {
+    SupplierPayment stored;
+    stored.fldCode = p.fldCode;
+    EXPECT_TRUE(stored.Find(gDBBasic).value());
+    return p.Save(gDBBasic, false, RowOfPayment(stored));
+}
+
 }  // namespace
 
 // Every path that moves a supplier's payable refuses, before anything is written, the change whose
@@ -96,14 +104,14 @@ TEST_F(PayableRange, EveryPathRefusesAPayablePastTheRange) {
          [&] { SupplierPayment p = paymentOf("000002", kTop, kTop); return refusalOf(p.Save(gDBBasic, true)); }},
         {"a payment rewritten to the top with a discount of the top",
          [&] { payment = storedPayment("000002", 10); setPayable("000002", Currency::fromWhole(10000)); },
-         [&] { SupplierPayment p = paymentOf("000002", kTop, kTop, payment); return refusalOf(p.Save(gDBBasic, false)); }},
+         [&] { SupplierPayment p = paymentOf("000002", kTop, kTop, payment); return refusalOf(rewrite(p)); }},
         {"a payment raised on a payable near the bottom",
          [&] { payment = storedPayment("000002", 10); setPayable("000002", -kNine); },
-         [&] { SupplierPayment p = paymentOf("000002", kNine, {}, payment); return refusalOf(p.Save(gDBBasic, false)); }},
+         [&] { SupplierPayment p = paymentOf("000002", kNine, {}, payment); return refusalOf(rewrite(p)); }},
         {"a payment moved to a supplier at the bottom",
          [&] { payment = storedPayment("000001", 10); setPayable("000002", -kTop); },
          [&] { SupplierPayment p = paymentOf("000002", Currency::fromWhole(10), {}, payment);
-               return refusalOf(p.Save(gDBBasic, false)); }},
+               return refusalOf(rewrite(p)); }},
         {"a payment deleted from a payable at the top",
          [&] { payment = storedPayment("000002", 10); setPayable("000002", kTop); },
          [&] { SupplierPayment p = paymentOf("000002", {}, {}, payment); return refusalOf(p.Delete(gDBBasic)); }},
@@ -161,7 +169,9 @@ TEST_F(PayableRange, AFigureAColumnWouldNotGiveBackIsRefused) {
     };
     const Currency cents44 = Currency::fromRaw(4400);
     const Currency eight = Currency::fromWhole(800000000000000);
-    auto paymentRefused = [](SupplierPayment p, bool isNew) { return refusalOf(p.Save(gDBBasic, isNew)) == Refusal::PayableOutOfRange; };
+    auto paymentRefused = [](SupplierPayment p, bool isNew) {
+        return refusalOf(isNew ? p.Save(gDBBasic, true) : rewrite(p)) == Refusal::PayableOutOfRange;
+    };
     auto supplierRefused = [](suppliers::Supplier& s, bool isNew) {
         const suppliers::DoneResult r = s.Save(isNew);
         return r.refused() && r.refusal().reason == suppliers::Refusal::OutOfRange;

@@ -60,12 +60,13 @@ TEST_F(PaymentRecord, SavesMovePayablesByTheChange) {
         SupplierPayment p;
         p.fldCode = key;
         ASSERT_TRUE(p.Find(gDBBasic).value()) << c.what;
+        const PaymentRow loaded = RowOfPayment(p);
         p.fldClientCode = c.supplier;
         p.fldAmount = Currency::fromWhole(c.amount);
         p.fldDC = Currency::fromWhole(c.dc);
         p.fldPaymentDate = c.date;
         p.fldMemo = c.memo;
-        ASSERT_TRUE(p.Save(gDBBasic, false).ok()) << c.what;
+        ASSERT_TRUE(p.Save(gDBBasic, false, loaded).ok()) << c.what;
         EXPECT_EQ(p.fldCode, key) << c.what;
         EXPECT_EQ(payable("000001"), c.payable1) << c.what;
         EXPECT_EQ(payable("000002"), c.payable2) << c.what;
@@ -105,11 +106,13 @@ TEST_F(PaymentRecord, RefusalsMoveNothingAndStoreNothing) {
         const char* supplier;
         QString memo;
         std::optional<Refusal> refusal;  // no value: a failure of the database
+        bool named = true;               // a correction names the payment as loaded
     };
     const Case cases[] = {
         {"cleared, delete", true, 0, false, true, "000001", "", Refusal::BadPaymentCode},
         {"cleared, correction", true, 0, false, false, "000001", "", Refusal::NoPaymentCode},
         {"fresh object, correction", false, 0, false, false, "000001", "", Refusal::PaymentGone},
+        {"correction naming no payment loaded", false, 1, false, false, "000001", "", Refusal::NoPaymentCode, false},
         {"delete of a missing key", false, 99, false, true, "000001", "", Refusal::PaymentGone},
         {"empty supplier", false, 0, true, false, "", "", Refusal::NoSupplierCode},
         {"unknown supplier", false, 0, true, false, "000777", "", Refusal::SupplierGone},
@@ -125,7 +128,9 @@ TEST_F(PaymentRecord, RefusalsMoveNothingAndStoreNothing) {
         p.fldClientCode = c.supplier;
         p.fldAmount = Currency::fromWhole(7000);
         p.fldMemo = c.memo;
-        const DoneResult r = c.remove ? p.Delete(gDBBasic) : p.Save(gDBBasic, c.isNew);
+        const std::optional<PaymentRow> loaded =
+            c.isNew || !c.named ? std::nullopt : std::optional(RowOfPayment(p));
+        const DoneResult r = c.remove ? p.Delete(gDBBasic) : p.Save(gDBBasic, c.isNew, loaded);
         ASSERT_FALSE(r.ok()) << c.what;
         if (c.refusal) {
             ASSERT_TRUE(r.refused()) << c.what;

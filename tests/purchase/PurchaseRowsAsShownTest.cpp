@@ -357,3 +357,175 @@ TEST_F(PurchaseRowsAsShown, ThePaymentsListRefusesAPaymentStoredAnewUnderItsKey)
     EXPECT_EQ(prompts.texts().join('|'), "선택된 지불자료를 정말로 삭제 하시겠습니까?");
     expectBooksAgree("after the payments");
 }
+
+// Station B deletes payment 2 (산들농장 2,000) and pays 바다수산 5,000, which takes key 2 again. A
+// correction of payment 2 goes only with the payment it loaded: station A found none to load, and
+// a correction naming none or naming the payment as its list showed it is refused with nothing
+// written.
+TEST_F(PurchaseRowsAsShown, APaymentCorrectionGoesOnlyWithThePaymentItLoaded) {
+    payOn(gDBBasic, "000001", 1000);
+    payOn(gDBBasic, "000003", 2000);
+    const PaymentRow shown = listedPayment(2);
+    SupplierPayment gone;
+    gone.fldCode = 2;
+    ASSERT_TRUE(gone.Delete(other).ok());
+    SupplierPayment a;
+    a.fldCode = 2;
+    EXPECT_FALSE(a.Find(gDBBasic).value());
+    ASSERT_EQ(payOn(other, "000002", 5000), 2);
+    const QStringList before = test::Dump(gDBBasic);
+    a.fldPaymentDate = "2026-03-15";
+    a.fldClientCode = "000001";
+    a.fldAmount = Currency::fromWhole(300);
+    EXPECT_EQ(shownRefusal(a.Save(gDBBasic, false)), Refusal::NoPaymentCode);
+    EXPECT_EQ(shownRefusal(a.Save(gDBBasic, false, shown)), Refusal::RowChanged);
+    EXPECT_EQ(test::Dump(gDBBasic), before);
+    EXPECT_EQ(payable("000001"), 199000);
+    EXPECT_EQ(payable("000002"), -5000);
+    expectBooksAgree("after the refused corrections");
+}
+
+// Station B deletes payment 2 (산들농장 2,000), which the list shows, with nothing in its place;
+// then it pays 바다수산 5,000, which takes key 2 again. 수정 before that opens no dialog; 수정
+// opened before the delete saves nothing; 삭제 deletes nothing. Each says the payment is not found,
+// the list reloads without it, and station A's 한솔식자재 300 reaches no payment and no payable.
+TEST_F(PurchaseRowsAsShown, ThePaymentsListRefusesAPaymentDeletedElsewhere) {
+    const QString notFound = QStringLiteral("지불코드[2]에 해당하는 자료를 찾을 수 없습니다.");
+    enum class Act { Edit, EditWhileOpen, Delete };
+    struct Case {
+        const char* what;
+        Act act;
+        int dialogs;
+        const char* asks;  // the question before the refusal
+    };
+    const Case cases[] = {
+        {"수정 of a payment deleted", Act::Edit, 0, ""},
+        {"수정 open while it is deleted", Act::EditWhileOpen, 1, ""},
+        {"삭제 of a payment deleted", Act::Delete, 0, "선택된 지불자료를 정말로 삭제 하시겠습니까?|"},
+    };
+    PaymentListWindow list(gDBBasic);
+    list.show();
+    test::SpreadDriver::flush();
+    list.dateBar->setText(0, "2026-03-01");
+    list.dateBar->setText(1, "2026-03-31");
+    Spread& g = *list.spList;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(gDBBasic.exec("DELETE FROM Pay"));
+        ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = BaseBalance"));
+        payOn(gDBBasic, "000001", 1000);
+        payOn(gDBBasic, "000003", 2000);
+        list.RefreshSheet();
+        ASSERT_EQ(g.MaxRows(), 3) << c.what;
+        const auto deleteElsewhere = [&] {
+            SupplierPayment gone;
+            gone.fldCode = 2;
+            ASSERT_TRUE(gone.Delete(other).ok());
+        };
+        bool paid = false;
+        const auto payElsewhere = [&] {
+            ASSERT_EQ(payOn(other, "000002", 5000), 2);
+            paid = true;
+        };
+        int dialogs = 0;
+        // What station A does in the dialog: 한솔식자재 300, saved.
+        setModalHandler([&](QDialog& d) {
+            ++dialogs;
+            auto& dlg = dynamic_cast<PaymentDialog&>(d);
+            if (c.act == Act::EditWhileOpen)
+                deleteElsewhere();
+            else
+                payElsewhere();
+            dlg.setClientID("000001");
+            dlg.HCTxtPayment->setText("300");
+            dlg.btnSave->click();
+            EXPECT_FALSE(dlg.isVisible()) << c.what;
+            if (dlg.isVisible()) dlg.reject();
+        });
+        if (c.act != Act::EditWhileOpen) deleteElsewhere();
+        prompts.clear();
+        test::SpreadDriver(g).clickCell(PaymentListWindow::cName, 2);
+        if (c.act == Act::Delete) {
+            prompts.answer(MsgAnswer::Yes);
+            list.btnDelete->click();
+        } else {
+            list.btnEdit->click();
+        }
+        EXPECT_EQ(dialogs, c.dialogs) << c.what;
+        EXPECT_EQ(prompts.texts().join('|'), QString::fromUtf8(c.asks) + notFound) << c.what;
+        // Reloaded: 한솔식자재's payment and the totals row.
+        EXPECT_EQ(g.MaxRows(), 2) << c.what;
+        EXPECT_EQ(g.GetText(PaymentListWindow::cName, 1), "한솔식자재") << c.what;
+        if (!paid) payElsewhere();
+        EXPECT_EQ(test::Rows(gDBBasic, "SELECT CODE, TCode, Amount FROM Pay ORDER BY CODE"),
+                  (QStringList{"1|000001|1000", "2|000002|5000"}))
+            << c.what;
+        EXPECT_EQ(payable("000001"), 199000) << c.what;
+        EXPECT_EQ(payable("000002"), -5000) << c.what;
+        EXPECT_EQ(payable("000003"), 0) << c.what;
+        expectBooksAgree(c.what);
+    }
+}
+
+// The balance line under the book names the supplier of the line as it now stands, with the payable
+// stored, after every change, delete and refusal: 한솔식자재 owes 200,000 and two lines of 1,200
+// (202,400) and the second line, the book's last, is the one acted on. A line now another
+// supplier's names that one; a line deleted elsewhere or here names its supplier with what is left.
+TEST_F(PurchaseRowsAsShown, TheBalanceLineShowsTheStoredPayableOfTheLineAsItNowStands) {
+    PurchaseBookWindow book(gDBBasic);
+    book.show();
+    book.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+    test::SpreadDriver::flush();
+    book.dateBar->setText(0, "2026-03-01");
+    Spread& g = *book.spList;
+    test::SpreadDriver d(g);
+    using W = PurchaseBookWindow;
+    const auto deleteLine2 = [&] {
+        prompts.answer(MsgAnswer::Yes);
+        d.clickCell(W::cQty, 2);
+        d.press(Qt::Key_F4);
+    };
+    const auto replaceElsewhere = [&] {
+        ASSERT_TRUE(DeletePurchase(other, 2).ok());
+        ASSERT_EQ(AddPurchase(other, "2026-03-15", "000002", "000002")->code, 2);
+    };
+    const auto deleteElsewhere = [&] { ASSERT_TRUE(DeletePurchase(other, 2).ok()); };
+    struct Case {
+        const char* what;
+        std::function<void()> elsewhere;  // the other station, after the book was read
+        std::function<void()> act;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the line deleted", [] {}, deleteLine2, "[한솔식자재]의 최종잔액: 201,200"},
+        {"a memo written after a line stored elsewhere",
+         [&] { ASSERT_TRUE(AddPurchase(other, "2026-02-01", "000001", "000001").ok()); },
+         [&] { d.editCell(W::cMemo, 2, "확인"); }, "[한솔식자재]의 최종잔액: 203,600"},
+        {"a quantity refused: another supplier's line under the key", replaceElsewhere,
+         [&] { d.editCell(W::cQty, 2, "5"); }, "[바다수산]의 최종잔액: 3,000"},
+        {"a delete refused: another supplier's line under the key", replaceElsewhere, deleteLine2,
+         "[바다수산]의 최종잔액: 3,000"},
+        {"a quantity refused: the line deleted elsewhere", deleteElsewhere, [&] { d.editCell(W::cQty, 2, "5"); },
+         "[한솔식자재]의 최종잔액: 201,200"},
+        {"a delete refused: the line deleted elsewhere", deleteElsewhere, deleteLine2, "[한솔식자재]의 최종잔액: 201,200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every line taken back as a delete does, so that payables and stock start again.
+        for (const QString& key : test::Rows(gDBBasic, "SELECT CODE FROM Buy"))
+            ASSERT_TRUE(DeletePurchase(gDBBasic, key.toInt()).ok());
+        ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-01", "000001", "000001").ok());
+        ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+        book.RefreshSheet();
+        test::SpreadDriver::flush();
+        ASSERT_EQ(g.MaxRows(), 3);
+        d.clickCell(W::cQty, 2);
+        ASSERT_EQ(book.spTotal->GetText(W::cTName, 1), "[한솔식자재]의 최종잔액: 202,400");
+        c.elsewhere();
+        prompts.clear();
+        c.act();
+        test::SpreadDriver::flush();
+        EXPECT_EQ(book.spTotal->GetText(W::cTName, 1), QString::fromUtf8(c.line));
+        expectBooksAgree(c.what);
+    }
+}

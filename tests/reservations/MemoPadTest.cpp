@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
+#include "db/InitDb.h"
+#include "platform/AppPaths.h"
 #include "platform/SettingsStore.h"
 #include "reservations/MemoPadWindow.h"
 #include "reservations/ReservationData.h"
@@ -284,7 +287,8 @@ TEST_F(Memo, TheMapButtonOpensOnePadOrSaysTheFileIsMissing) {
     ASSERT_EQ(prompts.count(), 1u);
     // The missing file is named apart from the sentence, with the command that lays it down again.
     EXPECT_EQ(prompts.last().text, memoPath() + u8(" 파일을 찾을 수 없습니다.\r\n다음 명령으로 빈 메모장 파일을 다시 만드십시오:\r\n") +
-                                       u8("pelmora-initdb ") + QDir::toNativeSeparators(QFileInfo(memoPath()).absolutePath()));
+                                       QCoreApplication::applicationDirPath() + u8("/pelmora-initdb ") +
+                                       QDir::toNativeSeparators(QFileInfo(memoPath()).absolutePath()));
 
     // A memo file named by the settings elsewhere is not the tool's to make: only the file is named.
     const QString elsewhere = QFileInfo(memoPath()).absolutePath() + u8("/other/memo.db");
@@ -300,32 +304,67 @@ TEST_F(Memo, TheMapButtonOpensOnePadOrSaysTheFileIsMissing) {
 namespace pel::test {
 namespace {
 
-// The command that lays a lost memo file down again is copied into a shell as it stands: a data
-// folder with a blank or a quote in its path is quoted, so the command names that one folder.
-TEST_F(Memo, TheRepairCommandQuotesAFolderAShellWouldSplit) {
+// The command that lays a lost memo file down again is copied into a shell as it stands: the tool
+// is named by its path beside the program (it is on no PATH), and a program or data folder with a
+// blank or a quote in its path is quoted, so the command names that tool and that one folder.
+TEST_F(Memo, TheRepairCommandNamesTheToolBesideTheProgramAndQuotesWhatAShellWouldSplit) {
     const QString saved = appState().gDBPath;
+    const auto quoted = [](const QString& path) { return u8("'") + QString(path).replace(u8("'"), u8("'\\''")) + u8("'"); };
     struct Case {
-        const char* folder;
-        const char* word;  // how the folder stands in the command
+        const char* program;  // the folder of the running program
+        const char* folder;   // the data folder
+        bool quoteProgram, quoteFolder;
     };
     const Case cases[] = {
-        {"가게 자료", "'%1'"},
-        {"사장's 자료", "'%1'"},  // the quote closed, escaped and reopened
-        {"가게자료", "%1"},       // nothing to quote
+        {"bin", "가게 자료", false, true},
+        {"bin", "사장's 자료", false, true},  // the quote closed, escaped and reopened
+        {"bin", "가게자료", false, false},    // nothing to quote
+        {"프로그램 폴더", "가게자료", true, false},
+        {"사장's 프로그램", "가게 자료", true, true},
     };
     const QString base = QFileInfo(memoPath()).absolutePath();
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " / " + c.folder);
+        const QString program = base + u8("/") + u8(c.program);
         const QString folder = base + u8("/") + u8(c.folder);
         ASSERT_TRUE(QDir().mkpath(folder));
+        AppPaths::setProgramDir(program);
         appState().gDBPath = folder;
         prompts.clear();
         OpenMemoPad();
-        ASSERT_EQ(prompts.count(), 1u) << c.folder;
-        QString word = u8(c.word).arg(folder);
-        if (word.startsWith(u8("'"))) word = u8("'") + QString(folder).replace(u8("'"), u8("'\\''")) + u8("'");
-        EXPECT_TRUE(prompts.last().text.endsWith(u8("\r\npelmora-initdb ") + word))
+        ASSERT_EQ(prompts.count(), 1u);
+        const QString tool = program + u8("/pelmora-initdb");
+        EXPECT_TRUE(prompts.last().text.endsWith(u8("\r\n") + (c.quoteProgram ? quoted(tool) : tool) + u8(" ") +
+                                                 (c.quoteFolder ? quoted(folder) : folder)))
             << prompts.last().text.toStdString();
     }
+    AppPaths::setProgramDir({});
+    appState().gDBPath = saved;
+}
+
+// Pasted into a shell as the box shows it, the command lays the memo file down again in a data
+// folder whose path a shell would split, from a current folder where no such tool lies.
+TEST_F(Memo, TheRepairCommandRunsAsShown) {
+    if (!QFileInfo(QCoreApplication::applicationDirPath() + u8("/pelmora-initdb")).isExecutable())
+        GTEST_SKIP() << "tool not built beside the tests";
+    const QString saved = appState().gDBPath;
+    const QString folder = QFileInfo(memoPath()).absolutePath() + u8("/사장's 가게");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // A folder in use: its main and credit databases are there, the memo file is not.
+    for (const char* file : {initdb::kBasicFile, initdb::kCreditFile})
+        ASSERT_TRUE(QFile::copy(QDir(saved).filePath(QString::fromLatin1(file)),
+                                QDir(folder).filePath(QString::fromLatin1(file))));
+    appState().gDBPath = folder;
+    prompts.clear();
+    OpenMemoPad();
+    ASSERT_EQ(prompts.count(), 1u);
+    const QString command = prompts.last().text.section(u8("\r\n"), -1);
+    QProcess shell;
+    shell.setWorkingDirectory(QDir::tempPath());
+    shell.start(u8("/bin/sh"), {u8("-c"), command});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_EQ(shell.exitCode(), 0) << command.toStdString() << ": " << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(initdb::kMemoFile))));
     appState().gDBPath = saved;
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "common/FormHelpers.h"
+#include "credit/CreditSaleDialog.h"
 #include "shell/StartOfDayDialog.h"
 #include "tables/Keypad.h"
 #include "tables/TableScreens.h"
@@ -432,6 +433,63 @@ TEST_F(Keypad, TheStartingCashPadTakesTheSettingsPlaces) {
         EXPECT_EQ(w.startingCashBox->text().trimmed(), u8("12.75"));
     }
     EXPECT_EQ(prompts.count(), 0u);
+    appState().gDecimalPlaces = 0;
+    SetNumberKeypad({});
+    gDBBasic.close();
+}
+
+// A place more than the setting on the starting cash's pad is told in the sentence its save gives,
+// naming the box once in brackets, by the point key and by the keyboard's point.
+TEST_F(Keypad, TheStartingCashPadNamesItsBoxAsTheSaveDoes) {
+    struct Case {
+        int decimals;
+        const char* keys;  // typed on the keyboard
+        const char* told;
+    };
+    const Case cases[] = {
+        {2, "1.234", "[시작 금액]에는 소수점 이하 2자리까지 입력할 수 있습니다."},
+        {1, "2.55", "[시작 금액]에는 소수점 이하 1자리까지 입력할 수 있습니다."},
+        {0, "5.", "[시작 금액]에는 소수점 이하를 입력할 수 없습니다. 정수로 입력하세요."},
+    };
+    TempEnv env;
+    ASSERT_NO_FATAL_FAILURE(openStartOfDay(env, u8("TableNum = 20, StartKum = 0")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        appState().gDecimalPlaces = c.decimals;
+        prompts.clear();
+        StartOfDayDialog w(gDBBasic, gDBCredit);
+        w.show();
+        ModalSteps steps;
+        steps.then([&c](QDialog& d) {
+            auto& k = asKeypad(d);
+            k.reinput->click();
+            typeKeys(k, u8(c.keys));
+            k.exitt->click();
+        });
+        QTest::mouseClick(w.startingCashBox, Qt::LeftButton);
+        EXPECT_EQ(prompts.texts(), QStringList{u8(c.told)});
+        // The save's own refusal names the box the same way.
+        w.startingCashBox->setText(u8(c.keys) + u8("5"));
+        prompts.clear();
+        EXPECT_FALSE(w.Save());
+        EXPECT_EQ(prompts.texts(), QStringList{u8(c.told)});
+    }
+    // The other money pads name their boxes once too: the credit part's 외상금액 (the payment
+    // screen's boxes are the payment keypad tests').
+    appState().gDecimalPlaces = 2;
+    prompts.clear();
+    {
+        credit::CreditSaleDialog part(gDBCredit);
+        part.show();
+        ModalSteps steps;
+        steps.then([](QDialog& d) {
+            auto& k = asKeypad(d);
+            typeKeys(k, u8("1.234"));
+            k.exitt->click();
+        });
+        QTest::mouseClick(part.HCTxtAmount, Qt::LeftButton);
+        EXPECT_EQ(prompts.texts(), QStringList{u8("[외상금액]에는 소수점 이하 2자리까지 입력할 수 있습니다.")});
+    }
     appState().gDecimalPlaces = 0;
     SetNumberKeypad({});
     gDBBasic.close();

@@ -1,0 +1,164 @@
+// The supplier register and pick list edit and delete only the supplier a row names. The code of a
+// supplier nothing refers to comes back after a delete (the next code is above every code in use),
+// so another station can delete the supplier a list shows and register another under its code; an
+// edit or delete of the row as shown is then refused, nothing is written, and the list reloads. The
+// other station is a second connection on the same files.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "SupplierFixture.h"
+#include "platform/ModalRunner.h"
+#include "platform/Spread.h"
+#include "suppliers/SupplierEntryDialog.h"
+#include "suppliers/SupplierRegisterWindow.h"
+#include "support/SpreadDriver.h"
+#include "support/TableDump.h"
+
+namespace pel::test {
+namespace {
+
+const QString kChanged = QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
+
+class SupplierRowsAsShown : public SupplierDb {
+protected:
+    void SetUp() override {
+        SupplierDb::SetUp();
+        if (HasFatalFailure()) return;
+        addSupplier("000001", "가나상사");
+        addSupplier("000002", "다온상회");
+        addSupplier("000003", "산들농장");
+        ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    }
+    void TearDown() override {
+        setModalHandler({});
+        EXPECT_EQ(takeModalLeftOpen(), 0);
+        other.close();
+        SupplierDb::TearDown();
+    }
+    // Station B deletes 산들농장 (000003) and, when replace, registers 바다수산, who gets 000003.
+    void goneElsewhere(bool replace) {
+        suppliers::Supplier gone(other);
+        gone.setCode("000003");
+        ASSERT_TRUE(gone.Delete().ok());
+        if (!replace) return;
+        suppliers::Supplier added(other);
+        added.fields.name = "바다수산";
+        ASSERT_TRUE(added.Save(true).ok());
+        ASSERT_EQ(added.code(), "000003");
+    }
+    sql::Database other;  // the other station
+};
+
+template <class T>
+std::optional<suppliers::Refusal> refusalOf(const suppliers::Result<T>& r) {
+    return r.refused() ? std::optional(r.refusal().reason) : std::nullopt;
+}
+
+}  // namespace
+
+// An edit of the supplier as station A loaded it, or a delete of the supplier its list named, is
+// refused with nothing written once the code holds nobody or another supplier; the supplier as
+// stored takes both.
+TEST_F(SupplierRowsAsShown, AnEditOrDeleteGoesOnlyWithTheSupplierShown) {
+    suppliers::Supplier loaded(gDBBasic);
+    loaded.setCode("000003");
+    ASSERT_TRUE(loaded.Find().value());
+    suppliers::Supplier a = loaded;
+    a.fields.tel1 = "010-1111-2222";
+    ASSERT_NO_FATAL_FAILURE(goneElsewhere(false));
+    EXPECT_EQ(refusalOf(a.Save(false, loaded)), suppliers::Refusal::NotFound);
+    EXPECT_EQ(refusalOf(a.Delete(QStringLiteral("산들농장"))), suppliers::Refusal::NotFound);
+    suppliers::Supplier added(other);
+    added.fields.name = "바다수산";
+    ASSERT_TRUE(added.Save(true).ok());
+    ASSERT_EQ(added.code(), "000003");
+    const QStringList before = Dump(gDBBasic);
+    EXPECT_EQ(refusalOf(a.Save(false, loaded)), suppliers::Refusal::Changed);
+    EXPECT_EQ(refusalOf(a.Delete(QStringLiteral("산들농장"))), suppliers::Refusal::Changed);
+    EXPECT_EQ(Dump(gDBBasic), before);
+
+    suppliers::Supplier now(gDBBasic);
+    now.setCode("000003");
+    ASSERT_TRUE(now.Find().value());
+    suppliers::Supplier edit = now;
+    edit.fields.tel1 = "010-1111-2222";
+    EXPECT_EQ(refusalOf(edit.Save(false, now)), std::nullopt);
+    EXPECT_EQ(stored("Phone1", "000003").toString(), "010-1111-2222");
+    EXPECT_EQ(refusalOf(edit.Delete(QStringLiteral("바다수산"))), std::nullopt);
+    EXPECT_EQ(suppliers(), 2);
+}
+
+// The register lists 산들농장 (000003); station B deletes it, with nothing in its place or with
+// 바다수산 registered under its code. 수정 opens no dialog, a dialog open saves nothing, 삭제
+// deletes nothing: each says so, and the register reloads.
+TEST_F(SupplierRowsAsShown, TheRegisterRefusesASupplierGoneFromTheList) {
+    const QString notFound = QStringLiteral("CODE[000003]에 해당하는 자료를 찾을 수 없습니다.");
+    const QString saveNotFound = QStringLiteral("자료를 저장하는 중 오류가 발생했습니다.");
+    const QString deleteNotFound = QStringLiteral("코드[000003]에 해당하는 자료를 삭제 할 수 없습니다.");
+    enum class Act { Edit, EditWhileOpen, Delete };
+    struct Case {
+        const char* what;
+        Act act;
+        bool replaced;  // 바다수산 registered under the code
+        int dialogs;
+        QString told;
+    };
+    const QString asks = QStringLiteral("[산들농장] 매입처를 정말로 삭제 하시겠습니까?|");
+    const Case cases[] = {
+        {"수정 of a supplier deleted", Act::Edit, false, 0, notFound},
+        {"수정 of a supplier replaced", Act::Edit, true, 0, kChanged},
+        {"수정 open while deleted", Act::EditWhileOpen, false, 1, saveNotFound},
+        {"수정 open while replaced", Act::EditWhileOpen, true, 1, kChanged},
+        {"삭제 of a supplier deleted", Act::Delete, false, 0, asks + deleteNotFound},
+        {"삭제 of a supplier replaced", Act::Delete, true, 0, asks + kChanged},
+    };
+    ScriptedPrompter prompts;
+    SupplierRegisterWindow w(gDBBasic);
+    w.show();
+    SpreadDriver::flush();
+    Spread& g = *w.spList;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Trader WHERE CODE > '000002'");
+        addSupplier("000003", "산들농장");
+        w.RefreshSheet();
+        ASSERT_EQ(g.MaxRows(), 3);
+        ASSERT_EQ(g.GetText(SupplierRegisterWindow::cCode, 3), "000003");  // by name: 가나, 다온, 산들
+        int dialogs = 0;
+        setModalHandler([&](QDialog& d) {
+            ++dialogs;
+            auto& dlg = dynamic_cast<SupplierEntryDialog&>(d);
+            if (c.act == Act::EditWhileOpen) goneElsewhere(c.replaced);
+            dlg.HCTxtTel[0]->setText("010-1111-2222");
+            dlg.btnSave->click();
+            EXPECT_FALSE(dlg.isVisible());
+            if (dlg.isVisible()) dlg.reject();
+        });
+        if (c.act != Act::EditWhileOpen) {
+            ASSERT_NO_FATAL_FAILURE(goneElsewhere(c.replaced));
+        }
+        const QStringList before = Dump(gDBBasic);
+        prompts.clear();
+        SpreadDriver(g).clickCell(SupplierRegisterWindow::cName, 3);
+        if (c.act == Act::Delete) {
+            prompts.answer(MsgAnswer::Yes);
+            w.btnDelete->click();
+        } else {
+            w.btnEdit->click();
+        }
+        EXPECT_EQ(dialogs, c.dialogs);
+        if (c.act != Act::EditWhileOpen) {
+            EXPECT_EQ(Dump(gDBBasic), before);
+        }
+        EXPECT_TRUE(prompts.texts().join('|').startsWith(c.told)) << prompts.texts().join('|').toStdString();
+        EXPECT_EQ(Rows(gDBBasic, "SELECT CODE, C_Name, ifnull(Phone1, '') FROM Trader WHERE CODE = '000003'"),
+                  c.replaced ? QStringList{"000003|바다수산|"} : QStringList{});
+        // Reloaded: the register shows what is stored.
+        EXPECT_EQ(g.MaxRows(), c.replaced ? 3 : 2);
+        if (c.replaced) {
+            EXPECT_EQ(g.GetText(SupplierRegisterWindow::cName, 3), "바다수산");
+        }
+    }
+}
+
+}  // namespace pel::test
