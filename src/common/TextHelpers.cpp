@@ -383,9 +383,10 @@ int MoneyBoxDecimals(const QString& text, const QString& put) {
     return !put.isEmpty() && text == put ? 4 : appState().gDecimalPlaces;
 }
 
-QString BalanceRangeText() {
-    return QStringLiteral("잔액이 금액 범위(-%1부터 %1까지)를 벗어나므로 저장할 수 없습니다.")
-        .arg(MoneyText(Currency::largest(), 0, true));
+QString MoneyRangeText() {
+    return QStringLiteral("금액 범위(-%1부터 %1까지)").arg(MoneyText(Currency::largest(), 0, true));
 }
+
+QString BalanceRangeText() { return QStringLiteral("잔액이 ") + MoneyRangeText() + QStringLiteral("를 벗어나므로 저장할 수 없습니다."); }
 
 }  // namespace pel

@@ -134,6 +134,9 @@ std::optional<Currency> BoxMoneyValue(const QString& text);
 // left as it was keeps its own, up to four, so it is saved unchanged; a typed one no more than
 // gDecimalPlaces.
 int MoneyBoxDecimals(const QString& text, const QString& put);
+// The money range as the range sentences name it: "금액 범위(-922,337,203,685,477부터
+// 922,337,203,685,477까지)".
+QString MoneyRangeText();
 // What a balance worked out ahead of its save says when it would leave the money range (or could
 // not be stored as it is): "잔액이 금액 범위(-922,337,203,685,477부터 922,337,203,685,477까지)를
 // 벗어나므로 저장할 수 없습니다."

@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
@@ -233,9 +234,10 @@ void PaymentDialog::showDue() {
     setBox(boxChange, Currency());
 }
 
-void PaymentDialog::InitForm(int tableNo) {
+void PaymentDialog::InitForm(int tableNo, const tables::PartyShown* shown) {
     move(TwipsToPixelsX(500), TwipsToPixelsY(1300));
     m_table = tableNo;
+    if (shown) m_party = *shown;
     pnlGubun->setText(QStringLiteral("Table%1 : 계 산 ").arg(tableNo));
     cmdCredit->setEnabled(static_cast<bool>(payment::creditDialog()));
     const auto due = payment::ReadDue(m_db, tableNo);
@@ -249,7 +251,7 @@ void PaymentDialog::InitForm(int tableNo) {
                         QString(), false, true);
 }
 
-void PaymentDialog::EditMode(const QString& dealDate, int tableNo) {
+bool PaymentDialog::EditMode(const QString& dealDate, int tableNo) {
     m_editMode = true;
     m_stamp = dealDate;
     m_oldCard.reset();
@@ -262,8 +264,13 @@ void PaymentDialog::EditMode(const QString& dealDate, int tableNo) {
     const auto stored = payment::ReadStoredPayment(m_db, dealDate, tableNo);
     if (!stored) {
         ShowDbFailure(stored.failure());
-        return;
+        return false;
     }
+    if (!stored->found) {
+        MsgInfo(payment::PayRefusalText(PayRefusal::PaymentGone));
+        return false;
+    }
+    m_shownPayment = *stored;
     if (stored->byCard) {
         m_quiet = true;
         OptGubun[1]->setChecked(true);
@@ -292,6 +299,7 @@ void PaymentDialog::EditMode(const QString& dealDate, int tableNo) {
     for (int box : {boxReceived, boxSecond}) m_loaded[box] = txtInput[box]->text();
     m_loadedKind = kind();
     m_loadedCard = m_cardCode;
+    return true;
 }
 
 void PaymentDialog::chooseKind(PayKind k) {
@@ -333,11 +341,37 @@ void PaymentDialog::openKeypad(int box) {
 
 void PaymentDialog::recompute(int box) {
     if (m_editMode) return;
-    const Currency net = boxMoney(boxDue) - creditTotal();
+    // Each box takes the whole money range, so what they make together is reckoned exactly: a
+    // figure past the range is told and shown as none, never wrapped to another.
+    const std::optional<Currency> net = Currency::sum({boxMoney(boxDue), -creditTotal()});
     const Currency received = boxMoney(boxReceived);
-    if (kind() == PayKind::Card && box == boxReceived) setBox(boxSecond, net - received);
-    const Currency change = received + boxMoney(boxSecond) - net;
-    setBox(boxChange, change > Currency() ? change : Currency());
+    if (net && kind() == PayKind::Card && box == boxReceived) {
+        if (const std::optional<Currency> cashPart = Currency::sum({*net, -received}))
+            setBox(boxSecond, *cashPart);
+        else
+            txtInput[boxSecond]->clear();
+    }
+    const std::optional<Currency> change = net ? payment::TenderOver(*net, received, boxMoney(boxSecond)) : std::nullopt;
+    if (!change) {
+        txtInput[boxChange]->clear();
+        tellChangeRange();
+        return;
+    }
+    m_rangeTold.clear();
+    setBox(boxChange, *change > Currency() ? *change : Currency());
+}
+
+// Told once for the figures that make it, after the event that asked: the boxes recompute as focus
+// moves between them, and a box opened then would move it again.
+void PaymentDialog::tellChangeRange() {
+    const QString figures = txtInput[boxReceived]->text() + QLatin1Char('\n') + txtInput[boxSecond]->text();
+    if (figures == m_rangeTold) return;
+    m_rangeTold = figures;
+    QTimer::singleShot(0, this, [this, figures] {
+        // A save pressed meanwhile has told its own refusal.
+        if (isVisible() && m_rangeTold == figures && txtInput[boxChange]->text().isEmpty())
+            MsgInfo(payment::PayRefusalText(PayRefusal::ChangePastRange));
+    });
 }
 
 void PaymentDialog::creditClicked() {
@@ -364,6 +398,7 @@ void PaymentDialog::creditClicked() {
 }
 
 bool PaymentDialog::Proc_Save() {
+    m_rangeTold = QStringLiteral("\n\n");  // what the save refuses it tells itself
     const std::optional<Currency> received = readBox(boxReceived);
     if (!received) return false;
     const std::optional<Currency> second = readBox(boxSecond);
@@ -375,10 +410,13 @@ bool PaymentDialog::Proc_Save() {
         return true;
     }
     if (m_editMode) {
-        const auto done = payment::CorrectPayment(m_db, {m_stamp, m_table, m_oldCard, tender});
+        const auto done = payment::CorrectPayment(m_db, {m_stamp, m_table, m_oldCard, tender},
+                                                   m_shownPayment ? &*m_shownPayment : nullptr);
         if (!done) return ShowDbFailure(done.failure());
         if (done->refusal != PayRefusal::None) {
             MsgInfo(payment::PayRefusalText(done->refusal));
+            // Changed or deleted elsewhere: the screen closes and the list shows what is stored.
+            if (done->refusal == PayRefusal::PaymentGone) reject();
             return false;
         }
         accept();
@@ -388,6 +426,7 @@ bool PaymentDialog::Proc_Save() {
     payment::SaleToClose sale;
     sale.tableNo = m_table;
     sale.shownDue = m_due;
+    sale.shownParty = m_party;
     sale.tender = tender;
     sale.credits = m_credits;
     sale.creditFile = m_credit.isOpen() ? m_credit.path() : appState().gDBCreditFile;
@@ -397,6 +436,13 @@ bool PaymentDialog::Proc_Save() {
     if (!closed) return ShowDbFailure(closed.failure());
     if (closed->refusal != PayRefusal::None) {
         MsgInfo(payment::PayRefusalText(closed->refusal));
+        if (closed->refusal == PayRefusal::PartyChanged) {
+            // Another party is on the table now: the screen closes, and the board shows what is
+            // stored, the payment's credit part with it (it was never booked).
+            m_partyChanged = true;
+            reject();
+            return false;
+        }
         if (closed->refusal == PayRefusal::DueChanged) {
             // Show what the table holds now; credits already taken stay.
             if (const auto due = payment::ReadDue(m_db, m_table)) {
@@ -449,7 +495,7 @@ bool OpenPaymentCorrection(sql::Database& db, sql::Database& credit, const QStri
                            QWidget* anchor) {
     if (dealDate.isEmpty()) return false;
     PaymentDialog dlg(db, credit, nullptr, anchor ? anchor->window() : nullptr);
-    dlg.EditMode(dealDate, tableNo);
+    if (!dlg.EditMode(dealDate, tableNo)) return false;
     if (anchor) PlacePopup(&dlg, anchor, 0);
     return runModal(dlg) == QDialog::Accepted;
 }

@@ -18,6 +18,7 @@
 #include "payment/CardFees.h"
 #include "payment/CounterSeams.h"
 #include "payment/SaleClosing.h"
+#include "tables/TableService.h"
 
 class QCheckBox;
 class QLabel;
@@ -63,10 +64,12 @@ public:
     // db is the main database the sale closes on; credit the credit book a credit part is booked in.
     PaymentDialog(sql::Database& db, sql::Database& credit, TableMapView* map, QWidget* parent = nullptr);
 
-    // A new payment of table tableNo.
-    void InitForm(int tableNo);
-    // The correction of the stored payment of stamp and table.
-    void EditMode(const QString& dealDate, int tableNo);
+    // A new payment of table tableNo; shown: the party the menu board showed, which the sale then
+    // closes only while the table still holds it.
+    void InitForm(int tableNo, const tables::PartyShown* shown = nullptr);
+    // The correction of the stored payment of stamp and table. False, told, when it could not be
+    // read or is no longer stored (deleted at another station since the list showed it).
+    bool EditMode(const QString& dealDate, int tableNo);
 
     // 현금 / 카드. From the user (and once the screen shows) 카드 opens the card picker.
     void chooseKind(payment::PayKind kind);
@@ -79,6 +82,9 @@ public:
     void recompute(int box);
 
     int tableNo() const { return m_table; }
+    // The screen was closed because the table no longer holds the party the board showed: the
+    // board shows what is stored.
+    bool partyChanged() const { return m_partyChanged; }
     bool editMode() const { return m_editMode; }
     long pickedCard() const { return m_cardCode; }
     const std::vector<payment::PendingCredit>& pendingCredits() const { return m_credits; }
@@ -114,6 +120,7 @@ private:
     void openKeypad(int box);
     void openCardPicker();
     void showDue();
+    void tellChangeRange();
 
     sql::Database& m_db;
     sql::Database& m_credit;
@@ -122,6 +129,7 @@ private:
     bool m_editMode = false;
     QString m_stamp;
     std::optional<payment::CardTotalKey> m_oldCard;
+    std::optional<payment::StoredPayment> m_shownPayment;  // as the correction read it
     // The stored payment as the correction showed it: the box texts, the kind and the card.
     QString m_loaded[4];
     payment::PayKind m_loadedKind = payment::PayKind::Cash;
@@ -129,6 +137,9 @@ private:
     long m_cardCode = 0;  // picked on this screen
     double m_feePercent = 0;
     Currency m_due;
+    std::optional<tables::PartyShown> m_party;
+    bool m_partyChanged = false;
+    QString m_rangeTold;  // the boxes' figures whose change past the money range was told
     std::vector<payment::PendingCredit> m_credits;
     bool m_quiet = false;     // the option is being set by the program
     bool m_unloaded = false;  // the pole display was given back

@@ -21,11 +21,15 @@ void RegisterPaymentScreens() {
         showChild(cards.data());
     });
 
-    // The board's pay button: a saved payment leaves the table empty, and the board goes away.
+    // The board's pay button: a saved payment leaves the table empty, and the board goes away. The
+    // payment closes only the party the board showed; refused for another, the board reloads.
     MenuBoardWindow::SetPayHook([](MenuBoardWindow& board, int tableNo) {
         PaymentDialog dlg(gDBBasic, gDBCredit, board.mapView(), &board);
-        dlg.InitForm(tableNo);
-        if (runModal(dlg) == QDialog::Accepted) board.hideBoard();
+        dlg.InitForm(tableNo, &board.shownParty());
+        if (runModal(dlg) == QDialog::Accepted)
+            board.hideBoard();
+        else if (dlg.partyChanged())
+            board.RefreshOrderGrid();
     });
 
     // A double click in the period collection list corrects that payment here.

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "common/TextHelpers.h"
 #include "platform/Services.h"
 #include "tables/TableService.h"
 
@@ -106,7 +107,11 @@ QString PayRefusalText(PayRefusal r) {
     case PayRefusal::NoLines:
         return QStringLiteral("계산할 주문내역이 없습니다.\r\n다른 곳에서 이미 계산되었을 수 있습니다.");
     case PayRefusal::DueChanged:
+    case PayRefusal::PartyChanged:
         return QStringLiteral("다른 곳에서 주문내역이 변경되었습니다.\r\n판매금액을 확인하신 후 다시 계산하여 주십시오.");
+    case PayRefusal::ChangePastRange:
+        return QStringLiteral("거스름돈이 ") + MoneyRangeText() +
+               QStringLiteral("를 벗어납니다.\r\n받은금액을 확인하여 주십시오.");
     case PayRefusal::CardAmountTooLarge:
         return QStringLiteral("카드수금액은 2,147,483,647원을 넘을 수 없습니다.");
     case PayRefusal::PaymentGone: return QStringLiteral("수정할 수금 자료가 다른 곳에서 변경되었습니다.");
@@ -117,6 +122,10 @@ QString PayRefusalText(PayRefusal r) {
     return {};
 }
 
+std::optional<Currency> TenderOver(Currency net, Currency received, Currency second) {
+    return Currency::sum({received, second, -net});
+}
+
 PaymentRows SettlePayment(Currency due, Currency credit, const Tender& t) {
     PaymentRows r;
     const Currency zero;
@@ -125,17 +134,23 @@ PaymentRows SettlePayment(Currency due, Currency credit, const Tender& t) {
         return r;
     };
     if (t.received < zero || credit < zero) return refuse(PayRefusal::NegativeAmount);
+    // Exact: none only for a credit above a due far below 0, which is refused below either way.
+    const std::optional<Currency> owed = Currency::sum({due, -credit});
     // The card screen shows a negative cash part for a card amount above due: say what is wrong.
-    if (t.kind == PayKind::Card && t.received > due - credit) return refuse(PayRefusal::CardTooLarge);
+    if (t.kind == PayKind::Card && (!owed || t.received > *owed)) return refuse(PayRefusal::CardTooLarge);
     if (t.second < zero) return refuse(PayRefusal::NegativeAmount);
     // A sale of free lines only owes nothing: it closes with nothing typed.
     if (t.received == zero && t.second == zero && credit == zero && due != zero) return refuse(PayRefusal::NoAmount);
-    if (credit > due) return refuse(PayRefusal::CreditTooLarge);
-    const Currency net = due - credit;
-    if (t.received + t.second < net) return refuse(PayRefusal::Underpaid);
-    r.change = t.received + t.second - net;
+    if (credit > due || !owed) return refuse(PayRefusal::CreditTooLarge);
+    const Currency net = *owed;  // from 0 to due
+    if (t.kind == PayKind::Cash && t.second > net) return refuse(PayRefusal::DiscountTooLarge);
+    // Two amounts of the range together may pass it (and 64 bits): reckoned exactly. With the D/C
+    // or the card amount at most the due, the change stays within the range.
+    const std::optional<Currency> over = TenderOver(net, t.received, t.second);
+    if (!over) return refuse(PayRefusal::ChangePastRange);
+    if (*over < zero) return refuse(PayRefusal::Underpaid);
+    r.change = *over;
     if (t.kind == PayKind::Cash || t.received == zero) {
-        if (t.kind == PayKind::Cash && t.second > net) return refuse(PayRefusal::DiscountTooLarge);
         r.cashRow = true;
         if (t.kind == PayKind::Cash) {
             r.cashKept = t.received - r.change;
@@ -240,6 +255,16 @@ Outcome<ClosedSale> CloseSale(sql::Database& db, const SaleToClose& sale) {
         sql::Transaction tr(db);
         if (!tr.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
 
+        // The due alone may be the same for another party seated since (paid or cleared at
+        // another station): the sale closes only the party the board showed.
+        if (sale.shownParty) {
+            const auto stands = tables::PartyStands(db, table, *sale.shownParty);  // in this transaction
+            if (!stands.ok()) return stands.failure();
+            if (!stands.value()) {
+                out.refusal = PayRefusal::PartyChanged;
+                return out;
+            }
+        }
         const auto open = tables::ReadOpenLines(db, table);
         if (!open) return open.failure();
         if (open->count == 0) {
@@ -315,6 +340,7 @@ Outcome<StoredPayment> ReadStoredPayment(sql::Database& db, const QString& stamp
     CardTotalAmounts cardTotal, earlierCardTotal;
     for (const auto& r : rs.rows()) {
         p.found = true;
+        ++p.rows;
         const Currency kum = sql::toCurrency(r[1]), dc = sql::toCurrency(r[2]);
         // The amounts as stored, so a correction saved unchanged stores them unchanged.
         if (sql::toInt64(r[0]) == 0) {
@@ -349,11 +375,24 @@ Outcome<StoredPayment> ReadStoredPayment(sql::Database& db, const QString& stamp
     return p;
 }
 
-Outcome<PaymentRows> CorrectPayment(sql::Database& db, const PaymentCorrection& c) {
+Outcome<PaymentRows> CorrectPayment(sql::Database& db, const PaymentCorrection& c, const StoredPayment* shown) {
     PaymentRows rows = SettleCorrection(c.tender);
     if (rows.refusal != PayRefusal::None) return rows;
     sql::Transaction tr(db);
     if (!tr.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
+    if (shown) {
+        // Corrected at another station meanwhile, its figures (or its kind, and with it the card
+        // total row to replace) are not what this screen would replace.
+        const auto now = ReadStoredPayment(db, c.stamp, c.tableNo);  // in this transaction
+        if (!now) return now.failure();
+        const StoredPayment& was = *shown;
+        if (!now->found || now->rows != was.rows || now->byCard != was.byCard || now->cashKum != was.cashKum ||
+            now->cashDc != was.cashDc || now->cardKum != was.cardKum || now->cardDc != was.cardDc ||
+            now->cardTotal != was.cardTotal) {
+            rows.refusal = PayRefusal::PaymentGone;
+            return rows;
+        }
+    }
     if (auto f = run(db, QStringLiteral("DELETE FROM Deposit WHERE DealDate = ? AND TableNo = ?"), {c.stamp, c.tableNo}))
         return *f;
     if (db.changes() == 0) {

@@ -27,6 +27,7 @@
 #include "db/Sql.h"
 #include "payment/CardFees.h"
 #include "payment/CounterSeams.h"
+#include "tables/TableService.h"
 
 namespace pel::payment {
 
@@ -54,6 +55,8 @@ enum class PayRefusal {
     NoCreditBook,      // a credit part while no credit book is plugged in
     NoLines,           // the table has no order lines (already paid at another station)
     DueChanged,        // another station changed the order lines since the screen opened
+    PartyChanged,      // the party the board showed is no longer on the table (the DueChanged sentence)
+    ChangePastRange,   // the change the boxes make lies past the money range (the screen's change box)
     PaymentGone,       // the payment being corrected was changed at another station
     CardAmountTooLarge,  // a card amount above kCardAmountLimit (CardTotal keeps whole 32-bit figures)
     BadFee,              // the card's fee is not a number from 0 to 100
@@ -76,11 +79,16 @@ struct PaymentRows {
 
 
 
+// What received and second give beyond net (the due less the credit): the change when above 0,
+// what is short when below. Exact; no value when it lies past the money range (the amounts come
+// from boxes that each take the whole range).
+std::optional<Currency> TenderOver(Currency net, Currency received, Currency second);
+
 // A new payment of a sale with amount due `due` of which `credit` goes on credit. Change is what
 // the tender passes the due net of credit; the money kept is what was received less the change.
 // Refuses: NoAmount (nothing received, no D/C and no credit while something is due; a due of 0
 // stores a cash row of 0), NegativeAmount, CreditTooLarge, Underpaid, DiscountTooLarge,
-// CardTooLarge, NoCard, CardAmountTooLarge, BadFee. A card mode payment with a card amount of 0
+// CardTooLarge, NoCard, CardAmountTooLarge, BadFee, ChangePastRange. A card mode payment with a card amount of 0
 // stores only its cash. The card row holds the whole net and fee CardTotalOf makes of the fee
 // (CardFee), the same figures the card total keeps.
 PaymentRows SettlePayment(Currency due, Currency credit, const Tender& t);
@@ -106,6 +114,9 @@ Outcome<QString> CreditDetail(sql::Database& db, int tableNo, const QTime& at);
 struct SaleToClose {
     int tableNo = 0;
     Currency shownDue;                   // the amount due the screen showed
+    // The party the menu board showed when it opened the screen: given, the sale closes only while
+    // the table still holds it (tables::PartyStands), checked first in the sale's transaction.
+    std::optional<tables::PartyShown> shownParty;
     Tender tender;
     std::vector<PendingCredit> credits;  // booked with the sale, through creditBooker()
     QString creditFile;                  // the credit database, attached when credits are booked
@@ -122,8 +133,10 @@ struct ClosedSale {
     QString drawerMessage;              // not empty: the drawer did not open, and why
 };
 
-// Closes the sale of sale.tableNo (see the top of this file). Refused: every refusal of
-// SettlePayment, NoLines, DueChanged (the stored due differs from shownDue; nothing written).
+// Closes the sale of sale.tableNo (see the top of this file). Refused, with nothing written:
+// PartyChanged (the table no longer holds sale.shownParty: paid, cleared or moved at another
+// station, perhaps with another party seated since), NoLines, DueChanged (the stored due differs
+// from shownDue), every refusal of SettlePayment.
 Outcome<ClosedSale> CloseSale(sql::Database& db, const SaleToClose& sale);
 
 // ------------------------------------------------------------------ correcting a payment
@@ -133,10 +146,12 @@ struct CardTotalKey {
     long code = 0;
     long long tradeKum = 0;
     long long vatKum = 0;
+    bool operator==(const CardTotalKey&) const = default;
 };
 
 struct StoredPayment {
     bool found = false;    // any Deposit row of that stamp and table
+    int rows = 0;          // how many
     bool byCard = false;
     Currency cashKum, cashDc;  // as stored; the last cash row read counts
     Currency cardKum, cardDc;  // as stored (net, fee); the last card row read counts
@@ -156,7 +171,9 @@ struct PaymentCorrection {
 // Replaces the payment rows of (stamp, table) in one transaction: its Deposit rows, the one
 // CardTotal row found for it, then the new rows under the same stamp. Sales history, order lines,
 // the receipt and the drawer are not touched. Refused: SettleCorrection's refusals, PaymentGone
-// (no Deposit row of the payment, or its card row, is there any more).
-Outcome<PaymentRows> CorrectPayment(sql::Database& db, const PaymentCorrection& c);
+// (no Deposit row of the payment, or its card row, is there any more; or, given the payment as the
+// screen showed it (ReadStoredPayment), its rows no longer hold those figures: corrected or
+// deleted at another station since).
+Outcome<PaymentRows> CorrectPayment(sql::Database& db, const PaymentCorrection& c, const StoredPayment* shown = nullptr);
 
 }  // namespace pel::payment

@@ -191,8 +191,11 @@ Outcome<Seating> readSeating(sql::Database& db, int tableNo) {
 }
 
 // Whether the table still holds the party shown (TableService.h) and, with lineSeq, whether the
-// listed line of that number is still stored as listed. Both are read the way ReadBoard read them.
-Outcome<bool> standsAsShown(sql::Database& db, int tableNo, const PartyShown& shown, const int* lineSeq) {
+// listed line of that number is still stored as listed. With onlyListed, also that the table holds
+// no line the board did not list as it is stored: a write that takes every line (a clear) takes
+// only what was shown. All are read the way ReadBoard read them.
+Outcome<bool> standsAsShown(sql::Database& db, int tableNo, const PartyShown& shown, const int* lineSeq,
+                            bool onlyListed = false) {
     const auto seating = readSeating(db, tableNo);
     if (!seating) return seating.failure();
     if (!(*seating == shown.seating)) return false;
@@ -207,6 +210,10 @@ Outcome<bool> standsAsShown(sql::Database& db, int tableNo, const PartyShown& sh
                                        [lineSeq](const ShownLine& l) { return l.seq == *lineSeq; });
         if (line == shown.lines.end() || !listed(*line)) return false;
     }
+    if (onlyListed && std::any_of(stored->lines.begin(), stored->lines.end(), [&shown](const OrderLine& o) {
+            return std::find(shown.lines.begin(), shown.lines.end(), shownOf(o)) == shown.lines.end();
+        }))
+        return false;
     if (shown.lines.empty()) return shown.seating.seated || stored->lines.empty();
     return std::any_of(shown.lines.begin(), shown.lines.end(), listed);
 }
@@ -237,11 +244,13 @@ const ShownLine* listedLine(const PartyShown* shown, int seq) {
 }
 
 // The first check of a board's write, inside the write's transaction: true when the party (or the
-// line of lineSeq) the board showed no longer stands. Without a shown party nothing is checked.
-Outcome<bool> changedElsewhere(sql::Database& db, int tableNo, const PartyShown* shown, const int* lineSeq = nullptr) {
+// line of lineSeq, or with onlyListed every line the table holds) the board showed no longer
+// stands. Without a shown party nothing is checked.
+Outcome<bool> changedElsewhere(sql::Database& db, int tableNo, const PartyShown* shown, const int* lineSeq = nullptr,
+                               bool onlyListed = false) {
     if (!shown) return false;
     if (lineSeq && *lineSeq < 1) lineSeq = nullptr;  // no one line to check (listedLine)
-    const auto stands = standsAsShown(db, tableNo, *shown, lineSeq);
+    const auto stands = standsAsShown(db, tableNo, *shown, lineSeq, onlyListed);
     if (!stands.ok()) return stands.failure();
     return !stands.value();
 }
@@ -859,7 +868,8 @@ Outcome<ClearResult> ClearTable(sql::Database& db, int n, const PartyShown* show
     auto parent = parentOf(db, n);
     if (!parent) return parent.failure();
     if (parent->has_value()) return ClearResult{Refusal::ClearJoined, {}};
-    auto changed = changedElsewhere(db, n, shown);
+    // The clear takes every line: only when the table holds just the lines the board listed.
+    auto changed = changedElsewhere(db, n, shown, nullptr, true);
     if (!changed.ok()) return changed.failure();
     if (changed.value()) return ClearResult{Refusal::LineGone, {}};
     Snapshot lines;

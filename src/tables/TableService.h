@@ -338,6 +338,9 @@ Outcome<Done> MoveTable(sql::Database& db, int n, int t, int tableCount, const P
 // ServMan rows, and releases its joined children as a payment does (ReleaseJoinedTables: their
 // Hap, TableInfo and ServMan rows go). One transaction. Refused (ClearJoined): n is a joined child
 // (a board still open for it after another station joined it), whose party ends with its parent's.
+// With shown, the party must stand and the table hold no line of non-zero quantity but the ones
+// listed, each as listed (a line ordered or changed at another station since is not deleted
+// unseen): else LineGone.
 struct ClearResult {
     Refusal refusal = Refusal::None;
     std::vector<int> releasedChildren;

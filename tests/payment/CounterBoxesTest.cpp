@@ -3,6 +3,8 @@
 // the stored payment by the setting and, saved without a change, leaves it exactly as stored.
 #include <optional>
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -175,6 +177,67 @@ TEST_F(CounterBoxes, TheCreditPartTakesNoMoreDecimalsThanTheSetting) {
         const auto handed = credit::OpenCreditForPayment(nullptr, gDBCredit, Currency::fromWhole(25), u8("[09]18:00"));
         EXPECT_EQ(handed ? std::optional<Currency>(handed->amount) : std::nullopt, c.handed);
         EXPECT_EQ(prompts.texts(), c.told ? QStringList{u8(c.told)} : QStringList{});
+    }
+}
+
+// The change (거스름돈) and the card's cash part are what the boxes make together, each box taking
+// the whole money range: reckoned exactly, a figure past the range is told once with the range and
+// shown as none, never wrapped into another; the save names what is wrong. A bill of 25.
+TEST_F(CounterBoxes, TheChangeIsExactAndPastTheRangeShowsNoFigure) {
+    const QString range = u8("거스름돈이 금액 범위(-922,337,203,685,477부터 922,337,203,685,477까지)를 벗어납니다.\r\n"
+                             "받은금액을 확인하여 주십시오.");
+    const QString negative = u8("금액은 0보다 작을 수 없습니다.");
+    const QString discount = u8("D/C 금액이 판매금액보다 많습니다.");
+    struct Case {
+        bool card;
+        const char* received;
+        const char* second;  // nullptr: the cash part the screen makes of the card amount
+        const char* shown;   // second box | change box
+        bool told;           // the range, while typing
+        QString saveTold;    // empty: saved
+        const char* stored;  // Deposit: Gubun|Kum|DC
+    };
+    const Case cases[] = {
+        {false, "100", "0", "0|75", false, {}, "0|25|0"},
+        {false, "-922,337,203,685,476.99", "0", "0|", true, negative, ""},
+        {false, "922,337,203,685,477", "922,337,203,685,477", "922,337,203,685,477|", true, discount, ""},
+        {false, "922,337,203,685,477", "1", "1|922,337,203,685,453", false, {}, "0|24|1"},
+        {false, "-922,337,203,685,477", "-922,337,203,685,477", "-922,337,203,685,477|", true, negative, ""},
+        {true, "-922,337,203,685,476.99", nullptr, "|", true, negative, ""},
+        {true, "20", "922,337,203,685,477", "922,337,203,685,477|922,337,203,685,472", false, {}, "0|5|0 1|20|0"},
+        {true, "922,337,203,685,477", "922,337,203,685,477", "922,337,203,685,477|", true,
+         u8("카드수금액이 판매금액보다 많습니다."), ""},
+    };
+    appState().gDecimalPlaces = 2;
+    int table = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.received) + " / " + (c.second ? c.second : "-"));
+        seat(++table);
+        prompts.clear();
+        PaymentDialog d(gDBBasic, gDBCredit, nullptr);
+        d.InitForm(table);
+        d.ChkNonKum->setChecked(false);  // no receipt
+        d.show();
+        if (c.card) {
+            ModalSteps steps;
+            steps.then([](QDialog& p) { dynamic_cast<CardPickerDialog&>(p).Card[4]->click(); });
+            d.OptGubun[1]->click();
+        }
+        d.txtInput[1]->setText(u8(c.received));
+        d.recompute(1);
+        if (c.second) {
+            d.txtInput[2]->setText(u8(c.second));
+            d.recompute(2);
+        }
+        d.recompute(2);  // focus moving on: told once
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.txtInput[2]->text() + "|" + d.txtInput[3]->text(), u8(c.shown));
+        EXPECT_EQ(prompts.texts(), c.told ? QStringList{range} : QStringList{});
+        prompts.clear();
+        EXPECT_EQ(d.Proc_Save(), c.saveTold.isEmpty());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), c.saveTold.isEmpty() ? QStringList{} : QStringList{c.saveTold});
+        EXPECT_EQ(paymentRows(table), c.stored);
     }
 }
 

@@ -292,6 +292,39 @@ TEST_F(Counter, CorrectionRewritesOnlyThePayment) {
     EXPECT_EQ(lost.pickedCard(), 0);
 }
 
+// The correction works on the payment as the list showed it: corrected at another station while
+// the screen is open, 확인 is refused and the screen closes; deleted there, no correction opens.
+// Either way it is told and nothing is written.
+TEST_F(Counter, ACorrectionSavesOnlyThePaymentAsShown) {
+    ASSERT_TRUE(screen()->Proc_Save());
+    const QString stamp = "2026-03-14-18-30-05";
+    const QString gone = "수정할 수금 자료가 다른 곳에서 변경되었습니다.";
+    sql::Database other;
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    {
+        PaymentDialog d(gDBBasic, gDBCredit, nullptr);
+        ASSERT_TRUE(d.EditMode(stamp, 3));
+        d.txtInput[1]->setText("40,000");
+        d.txtInput[2]->setText("2,000");
+        const payment::Tender there{payment::PayKind::Cash, Currency::fromWhole(41000), Currency::fromWhole(1000)};
+        ASSERT_EQ(payment::CorrectPayment(other, {stamp, 3, {}, there})->refusal, payment::PayRefusal::None);
+        const QStringList before = Dump(gDBBasic);
+        prompts.clear();
+        EXPECT_FALSE(d.Proc_Save());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_EQ(prompts.texts(), QStringList{gone});
+        EXPECT_EQ(Dump(gDBBasic), before);
+    }
+    ASSERT_TRUE(other.exec("DELETE FROM Deposit"));
+    prompts.clear();
+    {
+        ModalSteps none;
+        EXPECT_FALSE(OpenPaymentCorrection(gDBBasic, gDBCredit, stamp, 3, nullptr));
+        EXPECT_TRUE(none.titles().isEmpty());
+    }
+    EXPECT_EQ(prompts.texts(), QStringList{gone});
+}
+
 // The collection list's double click opens this screen in correction mode on that payment.
 TEST_F(Counter, CollectionListCorrectsItsPaymentHere) {
     auto first = screen();

@@ -3,6 +3,7 @@
 // correction replacing exactly the payment it found.
 #include "payment/SaleClosing.h"
 
+#include <functional>
 #include <limits>
 
 #include "PaymentFixture.h"
@@ -14,6 +15,7 @@ using namespace pel::payment;
 namespace {
 
 Currency W(long long v) { return Currency::fromWhole(v); }
+constexpr long long kTop = Currency::kLargestWhole;
 
 struct SettleCase {
     const char* what;
@@ -70,6 +72,11 @@ TEST(SettlePayment, EachTenderStoresWhatWasKept) {
         {"card past the card row", 3000000000LL, 0, K, 3000000000LL, 0, 3, 0, PayRefusal::CardAmountTooLarge},
         {"largest card amount", 2147483647LL, 0, K, 2147483647LL, 0, 3, 0, ok, 0, false, {}, {}, true,
          W(2147483647LL), W(0)},
+        // Each box takes the whole money range: what two make together is reckoned exactly, never
+        // wrapped into another figure (which was told as an underpayment).
+        {"received at the top with a D/C", 25, 0, C, kTop, 1, 0, 0, ok, kTop - 24, true, W(24), W(1), false, {}, {}},
+        {"received and D/C at the top", 25, 0, C, kTop, kTop, 0, 0, PayRefusal::DiscountTooLarge},
+        {"cash part at the top", 25, 0, K, 20, kTop, 3, 0, ok, kTop - 5, true, W(5), W(0), true, W(20), W(0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -419,5 +426,149 @@ TEST_F(CloseSaleTest, CardTotalNetAndFeeAddUpAndAreFoundAgain) {
             exec("UPDATE CardTotal SET TradeKum = ?, VatKum = ?", {parts[0].toInt(), parts[1].toInt()});
             findsTheCardAmount("with the earlier card total");
         }
+    }
+}
+
+namespace {
+
+// Two stations on one folder: this one shows a party's payment or a stored payment's correction;
+// the other (a second connection on the same files) works the same rows meanwhile.
+class PaymentStations : public test::PaymentDb {
+protected:
+    void SetUp() override {
+        PaymentDb::SetUp();
+        if (HasFatalFailure()) return;
+        exec("UPDATE Init SET TableNum = 20");
+        exec("UPDATE Product SET SalePrice = 4000 WHERE Code = '000003'");
+        ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    }
+    void TearDown() override {
+        other.close();
+        PaymentDb::TearDown();
+    }
+    void seat(sql::Database& db, long long guests, const char* pcode, int quant) {
+        ASSERT_EQ(tables::SeatTable(db, 7, guests)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(db, 7, pcode, quant, false)->refusal, tables::Refusal::None);
+    }
+    static SaleToClose cash(Currency due, Currency received) {
+        SaleToClose s;
+        s.tableNo = 7;
+        s.shownDue = due;
+        s.tender = {PayKind::Cash, received, Currency()};
+        return s;
+    }
+    // What a payment writes or takes away.
+    QStringList stored() {
+        return basic("SELECT Code||':'||PCode||':'||Quant||':'||Kum FROM Sale ORDER BY rowid") +
+               basic("SELECT TableNo||':'||CustomerNum FROM TableInfo") +
+               basic("SELECT DealDate||':'||Gubun||':'||Kum||':'||TableNo FROM Deposit ORDER BY rowid") +
+               basic("SELECT PCode||':'||Quant||':'||TableNo FROM SaleView ORDER BY rowid") +
+               basic("SELECT Code||':'||NowStock FROM Product ORDER BY Code");
+    }
+
+    sql::Database other;
+};
+
+}  // namespace
+
+// This station seats 2 guests and orders 소주 x 2 (8,000), and its payment screen shows 8,000. The
+// other station ends that party (clears it, or takes its 8,000) and seats another whose bill is
+// 8,000 too. The payment shown is refused with the screen's "changed" sentence, and nothing is
+// stored: the new party's line stays on the table to be billed, and the day holds only the payment
+// taken. While the party stands, its payment goes, a line added to it elsewhere telling the due.
+TEST_F(PaymentStations, ThePaymentClosesOnlyThePartyTheBoardShowed) {
+    const struct {
+        const char* what;
+        std::function<void()> elsewhere;
+        PayRefusal refusal;
+    } cases[] = {
+        {"cleared, 3 guests seated with 김치찌개 x 1",
+         [this] {
+             ASSERT_EQ(tables::ClearTable(other, 7)->refusal, tables::Refusal::None);
+             seat(other, 3, "000001", 1);
+         },
+         PayRefusal::PartyChanged},
+        {"cleared, 2 guests seated in the same minute with 김치찌개 x 1",
+         [this] {
+             ASSERT_EQ(tables::ClearTable(other, 7)->refusal, tables::Refusal::None);
+             seat(other, 2, "000001", 1);
+         },
+         PayRefusal::PartyChanged},
+        {"paid there, 3 guests seated with 김치찌개 x 1",
+         [this] {
+             const auto paid = CloseSale(other, cash(Currency::fromWhole(8000), Currency::fromWhole(8000)));
+             ASSERT_TRUE(paid.ok());
+             ASSERT_EQ(paid->refusal, PayRefusal::None);
+             seat(other, 3, "000001", 1);
+         },
+         PayRefusal::PartyChanged},
+        {"paid there", [this] { ASSERT_EQ(CloseSale(other, cash(Currency::fromWhole(8000), Currency::fromWhole(8000)))->refusal, PayRefusal::None); },
+         PayRefusal::PartyChanged},
+        {"a line ordered for the same party", [this] { ASSERT_EQ(tables::AddOrderLine(other, 7, "000001", 1, false)->refusal, tables::Refusal::None); },
+         PayRefusal::DueChanged},
+        {"nothing", [] {}, PayRefusal::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* q : {"DELETE FROM Sale", "DELETE FROM TableInfo", "DELETE FROM Deposit", "DELETE FROM SaleView"})
+            exec(q);
+        seat(gDBBasic, 2, "000003", 2);
+        const auto board = tables::ReadBoard(gDBBasic, 7, false);
+        ASSERT_TRUE(board.ok());
+        const auto due = ReadDue(gDBBasic, 7);
+        ASSERT_EQ(*due, Currency::fromWhole(8000));
+        c.elsewhere();
+        const QStringList before = stored();
+        SaleToClose shown = cash(*due, Currency::fromWhole(10000));
+        shown.shownParty = board->party;
+        const auto closed = CloseSale(gDBBasic, shown);
+        ASSERT_TRUE(closed.ok());
+        EXPECT_EQ(closed->refusal, c.refusal);
+        if (c.refusal != PayRefusal::None) {
+            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(PayRefusalText(c.refusal), PayRefusalText(PayRefusal::DueChanged));
+        } else {
+            EXPECT_EQ(basic("SELECT Kum FROM Deposit"), QStringList{"8000"});
+            EXPECT_EQ(basic("SELECT count(*) FROM Sale"), QStringList{"0"});
+        }
+    }
+}
+
+// The correction (수금수정) rewrites the payment as it showed it: corrected at the other station
+// since (other figures, or another kind with its card total row), or deleted, it is refused and
+// nothing is written; the other station's payment stands, card total and all.
+TEST_F(PaymentStations, TheCorrectionRewritesOnlyThePaymentAsShown) {
+    const QString stamp = "2026-03-14-18-30-05";
+    const struct {
+        const char* what;
+        std::function<void()> elsewhere;
+        PayRefusal refusal;
+    } cases[] = {
+        {"corrected in cash", [&] {
+             ASSERT_EQ(CorrectPayment(other, {stamp, 7, {}, Tender{PayKind::Cash, W(7000), W(1000)}})->refusal, PayRefusal::None);
+         }, PayRefusal::PaymentGone},
+        {"corrected to a card", [&] {
+             ASSERT_EQ(CorrectPayment(other, {stamp, 7, {}, Tender{PayKind::Card, W(8000), W(0), 2, 1.5}})->refusal, PayRefusal::None);
+         }, PayRefusal::PaymentGone},
+        {"deleted", [this] { ASSERT_TRUE(other.exec("DELETE FROM Deposit")); }, PayRefusal::PaymentGone},
+        {"corrected to what it was", [&] {
+             ASSERT_EQ(CorrectPayment(other, {stamp, 7, {}, Tender{PayKind::Cash, W(8000), W(0)}})->refusal, PayRefusal::None);
+         }, PayRefusal::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* q : {"DELETE FROM Sale", "DELETE FROM TableInfo", "DELETE FROM Deposit", "DELETE FROM CardTotal"})
+            exec(q);
+        seat(gDBBasic, 2, "000003", 2);
+        ASSERT_EQ(CloseSale(gDBBasic, cash(W(8000), W(8000)))->refusal, PayRefusal::None);
+        const auto shown = ReadStoredPayment(gDBBasic, stamp, 7);
+        ASSERT_TRUE(shown.ok());
+        c.elsewhere();
+        const QStringList before = test::Dump(gDBBasic);
+        const auto done = CorrectPayment(gDBBasic, {stamp, 7, shown->cardTotal, Tender{PayKind::Cash, W(6000), W(2000)}}, &*shown);
+        ASSERT_TRUE(done.ok());
+        EXPECT_EQ(done->refusal, c.refusal);
+        if (c.refusal != PayRefusal::None) EXPECT_EQ(test::Dump(gDBBasic), before);
+        else EXPECT_EQ(basic("SELECT Gubun, Kum, DC FROM Deposit"), QStringList{"0|6000|2000"});
     }
 }

@@ -10,7 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "payment/PaymentDialog.h"
+#include "payment/PaymentScreens.h"
+#include "payment/SaleClosing.h"
 #include "platform/Spread.h"
+#include "shell/ScreenRegistry.h"
 #include "printing/OrderTicketDialog.h"
 #include "printing/PrintingFixture.h"
 #include "support/FixedClock.h"
@@ -419,6 +423,97 @@ TEST_F(BoardStations, TheTicketCarriesTheStoredPartyOrNothing) {
     EXPECT_EQ(prompts.texts(), QStringList{kBdChanged});
     EXPECT_EQ(printOpened, 0);
     EXPECT_EQ(board->txtCustNum->text(), u8("0"));
+}
+
+// 전체취소 of a board that listed 20,500 while the other station ordered 10,000 more for the same
+// party: refused with the sentence, nothing deleted, and the board shows the 30,500 it would have
+// taken; asked again from what it now shows, the clear goes.
+TEST_F(BoardStations, AClearTakesOnlyWhatTheBoardShowed) {
+    seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}});
+    openBoard(5);
+    orderElsewhere(5, {{"000001", 1}, {"000004", 2}});
+    const QStringList before = everything();
+    prompts.clear();
+    prompts.answer(MsgAnswer::Ok);
+    board->TClear->click();
+    const QString question = u8("현재테이블의 모든 주문내역이 삭제됩니다.\r\n\r\n자리를 비우시겠습니까?");
+    EXPECT_EQ(prompts.texts(), (QStringList{question, kBdChanged}));
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(shown(), u8("김치찌개 x 2, 소주 x 1, 김치찌개 x 1, 공기밥 x 2 | 총합계 : 30,500원 | 4명 | 김철수"));
+    EXPECT_FALSE(board->isHidden());
+
+    prompts.clear();
+    prompts.answer(MsgAnswer::Ok);
+    board->TClear->click();
+    EXPECT_EQ(prompts.texts(), QStringList{question});
+    EXPECT_EQ(value(u8("SELECT count(*) FROM Sale WHERE Code = 5")).toInt(), 0);
+    EXPECT_EQ(value(u8("SELECT NowStock FROM Product WHERE Code = '000001'")).toInt(), 100);
+}
+
+// The payment screen opened by the board's 계산 pays only the party the board showed. Here 2 guests
+// on table 7 order 소주 x 2 (8,000); while the screen is open with 10,000 typed, the other station
+// ends that party (clears it, or takes its 8,000) and seats 3 guests who order 김치찌개 x 1, 8,000
+// again. 확인 is refused with the screen's "changed" sentence, the screen closes, nothing is stored
+// (the new party's line stays to be billed, the day holds only what was taken) and the board shows
+// the party that is there.
+TEST_F(BoardStations, ThePaymentScreenPaysOnlyThePartyTheBoardShowed) {
+    exec(u8("UPDATE Product SET SalePrice = 4000 WHERE Code = '000003'"));
+    clearScreens();
+    RegisterPaymentScreens();
+    auto payThere = [this] {
+        payment::SaleToClose sale;
+        sale.tableNo = 7;
+        sale.shownDue = Currency::fromWhole(8000);
+        sale.tender = {payment::PayKind::Cash, Currency::fromWhole(8000), Currency()};
+        const auto paid = payment::CloseSale(other, sale);
+        ASSERT_TRUE(paid.ok());
+        ASSERT_EQ(paid->refusal, payment::PayRefusal::None);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> end;
+        QStringList deposits;
+    } cases[] = {
+        {"cleared", [this] { ASSERT_EQ(tables::ClearTable(other, 7)->refusal, tables::Refusal::None); }, {}},
+        {"paid", payThere, {u8("0|8000|7")}},
+    };
+    const auto stored = [this] {
+        return everything() + rows("SELECT Gubun||'|'||Kum||'|'||TableNo FROM Deposit ORDER BY rowid") +
+               rows("SELECT PCode||'|'||Quant||'|'||TableNo FROM SaleView ORDER BY rowid");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        exec(u8("DELETE FROM Deposit"));
+        exec(u8("DELETE FROM SaleView"));
+        ASSERT_EQ(tables::SeatTable(gDBBasic, 7, 2)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000003"), 2, false)->refusal, tables::Refusal::None);
+        openBoard(7);
+        QStringList before;
+        prompts.clear();
+        {
+            ModalSteps steps;
+            steps.then([&](QDialog& d) {
+                auto& pay = dynamic_cast<PaymentDialog&>(d);
+                EXPECT_EQ(pay.txtInput[0]->text(), u8("8,000"));
+                pay.txtInput[1]->setText(u8("10,000"));
+                pay.recompute(1);
+                c.end();
+                seatElsewhere(7, 3, {{"000001", 1}});
+                before = stored();
+                EXPECT_FALSE(pay.Proc_Save());
+                EXPECT_EQ(pay.result(), QDialog::Rejected);
+            });
+            board->trade->click();
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{payment::PayRefusalText(payment::PayRefusal::DueChanged)});
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(rows("SELECT Gubun||'|'||Kum||'|'||TableNo FROM Deposit ORDER BY rowid"), c.deposits);
+        EXPECT_EQ(shown(), u8("김치찌개 x 1 | 총합계 : 8,000원 | 3명 | 김철수"));
+        EXPECT_FALSE(board->isHidden());
+    }
+    MenuBoardWindow::SetPayHook({});
+    clearScreens();
 }
 
 }  // namespace

@@ -284,3 +284,50 @@ TEST_F(BoardParty, TheBoardReadsItsPartyWithWhatItShows) {
         EXPECT_EQ(value("SELECT Seq FROM Sale WHERE rowid = ? AND Code = 5", {l.rowId}).toInt(), l.seq);
     }
 }
+
+// 전체취소 takes every line of the table, so it takes them only while the table holds just the lines
+// the board listed, each as listed: a line ordered, raised or merged in at another station since
+// (the party still standing) is not deleted unseen. A line cancelled elsewhere leaves less to
+// clear. 자리이동 and 합석 move the party whole, lines added to it with it.
+TEST_F(BoardParty, AClearTakesOnlyTheLinesTheBoardListed) {
+    const NamedWrite clear{"clear", [](int t, int, const PartyShown& p) { return ClearTable(gDBBasic, t, &p)->refusal; }};
+    const NamedWrite move{"move", [](int t, int, const PartyShown& p) { return MoveTable(gDBBasic, t, 15, 20, &p)->refusal; }};
+    const NamedWrite merge{"merge", [](int t, int, const PartyShown& p) { return MergeTable(gDBBasic, t, 16, 20, &p)->refusal; }};
+    const struct {
+        const char* what;
+        std::function<void()> party;
+        std::function<void()> elsewhere;
+        const NamedWrite& write;
+        Refusal refusal;
+    } cases[] = {
+        {"a line ordered", [this] { seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}}); },
+         [this] { orderElsewhere(5, {{"000001", 1}, {"000004", 2}}); }, clear, Refusal::LineGone},
+        {"a quantity raised", [this] { seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}}); },
+         [this] { ASSERT_EQ(ChangeLineQuantity(other, 5, 2, 3)->refusal, Refusal::None); }, clear, Refusal::LineGone},
+        {"a table merged into it", [this] {
+             seatElsewhere(5, 4, {{"000001", 2}});
+             seatElsewhere(6, 2, {{"000003", 1}});
+         },
+         [this] { ASSERT_EQ(MergeTable(other, 6, 5, 20)->refusal, Refusal::None); }, clear, Refusal::LineGone},
+        {"a seating without lines, a line ordered under it", [this] { seatElsewhere(5, 4, {}); },
+         [this] { orderElsewhere(5, {{"000001", 1}}); }, clear, Refusal::LineGone},
+        {"a line cancelled", [this] { seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}}); },
+         [this] { ASSERT_EQ(CancelOrderLine(other, 5, 1)->refusal, Refusal::None); }, clear, Refusal::None},
+        {"nothing", [this] { seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}}); }, [] {}, clear, Refusal::None},
+        {"a line ordered, then moved", [this] { seatElsewhere(5, 4, {{"000001", 2}}); },
+         [this] { orderElsewhere(5, {{"000003", 1}}); }, move, Refusal::None},
+        {"a line ordered, then merged", [this] { seatElsewhere(5, 4, {{"000001", 2}}); },
+         [this] { orderElsewhere(5, {{"000003", 1}}); }, merge, Refusal::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " / " + c.write.what);
+        startOver();
+        c.party();
+        const PartyShown shown = boardOf(5);
+        c.elsewhere();
+        const QStringList before = everything();
+        EXPECT_EQ(c.write.write(5, 0, shown), c.refusal);
+        if (c.refusal != Refusal::None) EXPECT_EQ(everything(), before);
+        else EXPECT_EQ(rows("SELECT count(*) FROM Sale WHERE Code = 5"), QStringList{"0"});
+    }
+}
