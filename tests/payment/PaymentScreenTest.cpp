@@ -304,6 +304,7 @@ TEST_F(Counter, ACorrectionSavesOnlyThePaymentAsShown) {
     {
         PaymentDialog d(gDBBasic, gDBCredit, nullptr);
         ASSERT_TRUE(d.EditMode(stamp, 3));
+        d.show();
         d.txtInput[1]->setText("40,000");
         d.txtInput[2]->setText("2,000");
         const payment::Tender there{payment::PayKind::Cash, Currency::fromWhole(41000), Currency::fromWhole(1000)};
@@ -311,6 +312,7 @@ TEST_F(Counter, ACorrectionSavesOnlyThePaymentAsShown) {
         const QStringList before = Dump(gDBBasic);
         prompts.clear();
         EXPECT_FALSE(d.Proc_Save());
+        EXPECT_TRUE(d.isHidden());
         EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_EQ(prompts.texts(), QStringList{gone});
         EXPECT_EQ(Dump(gDBBasic), before);
