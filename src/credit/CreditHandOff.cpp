@@ -2,6 +2,7 @@
 
 #include "credit/CreditBook.h"
 #include "credit/CreditMessages.h"
+#include "credit/Customer.h"
 
 namespace pel::credit {
 
@@ -18,6 +19,17 @@ VoidOutcome BookPendingCredit(sql::Database& db, const payment::PendingCredit& p
         f.box = DbFailure::Box::Warning;
         f.sentence = RefusalText(*r);
         return f;
+    }
+    if (!p.clientName.isEmpty()) {
+        // Picked while the payment screen stayed open: the code must still name that customer.
+        const auto name = Customer::GetClientName(db, p.clientCode);
+        if (!name) return name.failure();
+        if (!name->isEmpty() && *name != p.clientName) {
+            DbFailure f;
+            f.box = DbFailure::Box::Warning;
+            f.sentence = RefusalText(Refused(Refusal::RowChanged, p.clientCode));
+            return f;
+        }
     }
     const auto booked = BookCredit(db, rec, at);
     if (booked.ok()) return {};

@@ -20,6 +20,8 @@
 #include "platform/Services.h"
 #include "platform/TextLimit.h"
 #include "common/CodeBox.h"
+#include "common/DbMessages.h"
+#include "credit/Customer.h"
 #include "common/LookupDriver.h"
 #include "tables/Keypad.h"
 
@@ -143,7 +145,12 @@ void CreditSaleDialog::save() {
     }
     if (m_remaining) {
         // The sale books it in its own transaction when the payment is saved.
-        m_pending = payment::PendingCredit{pickedCode(), *amount, HCTxtDetail->text(), HCTxtMemo->text()};
+        const auto name = Customer::GetClientName(m_db, pickedCode());
+        if (!name) {
+            ShowDbFailure(name.failure());
+            return;
+        }
+        m_pending = payment::PendingCredit{pickedCode(), *amount, HCTxtDetail->text(), HCTxtMemo->text(), *name};
         m_booked = *amount;
         accept();
         return;

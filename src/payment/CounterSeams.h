@@ -56,6 +56,9 @@ struct PendingCredit {
     Currency amount;
     QString detail;  // "[NN]HH:MM, name x qty, ..."
     QString memo;
+    // The customer's name as stored when picked: the booking takes the code only while it still
+    // names that customer (a code of one deleted unused is given to the next one registered).
+    QString clientName{};
 };
 
 // Books a credit inside the caller's open transaction. The database is the main one with the credit

@@ -11,6 +11,10 @@
 #include <QTest>
 
 #include "PaymentFixture.h"
+#include "common/CodeBox.h"
+#include "credit/CreditHandOff.h"
+#include "credit/CreditSaleDialog.h"
+#include "credit/Customer.h"
 #include "payment/CardFeeWindow.h"
 #include "payment/PaymentDialog.h"
 #include "payment/PaymentScreens.h"
@@ -236,6 +240,46 @@ TEST_F(Counter, CreditIsBookedOnlyWithTheSale) {
     EXPECT_EQ(basic("SELECT Kum, DC FROM Deposit WHERE TableNo = 5"), QStringList{"0|0"});
     EXPECT_EQ(creditRows("SELECT NowBalance FROM Client"), QStringList{"48000"});
     EXPECT_EQ(creditSaved(), 2);
+}
+
+// The credit part names the customer picked, not the code alone: while the screen stays open the
+// other station deletes 홍길동 (nothing booked on him yet) and registers 김영수, who is given the
+// code that came free. 확인 is refused with the credit book's "changed" sentence; neither book
+// moves, and 김영수 owes nothing.
+TEST_F(Counter, TheCreditPartBooksOnlyTheCustomerPicked) {
+    payment::SetCreditBooker(&credit::BookPendingCredit);
+    payment::SetCreditDialog(&credit::OpenCreditForPayment);
+    auto d = screen();
+    {
+        ModalSteps steps;
+        steps.then([](QDialog& p) {
+            auto& dlg = dynamic_cast<credit::CreditSaleDialog&>(p);
+            dlg.HCTxtName->setResolved("000001", u8("홍길동"));
+            dlg.HCTxtAmount->setText("12,000");
+            dlg.btnSave->click();
+        });
+        d->cmdCredit->click();
+    }
+    ASSERT_EQ(d->pendingCredits().size(), 1u);
+    sql::Database otherBook;
+    ASSERT_TRUE(OpenDB(otherBook, appState().gDBCreditFile));
+    ASSERT_TRUE(otherBook.exec("DELETE FROM Client WHERE CODE = '000001'"));
+    ASSERT_EQ(*credit::NextClientCode(otherBook), "000001");
+    ASSERT_TRUE(otherBook.exec(u8("INSERT INTO Client (CODE, Name, BaseBalance, NowBalance) VALUES ('000001', '김영수', 0, 0)")));
+    const QStringList main = Dump(gDBBasic), book = Dump(gDBCredit);
+    prompts.clear();
+    EXPECT_FALSE(d->Proc_Save());
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts()[0].startsWith(u8("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.")))
+        << prompts.texts()[0].toStdString();
+    EXPECT_EQ(Dump(gDBBasic), main);
+    EXPECT_EQ(Dump(gDBCredit), book);
+    EXPECT_EQ(creditRows("SELECT NowBalance FROM Client"), QStringList{"0"});
+
+    // The customer as picked is booked as before.
+    ASSERT_TRUE(otherBook.exec(u8("UPDATE Client SET Name = '홍길동'")));
+    EXPECT_TRUE(d->Proc_Save());
+    EXPECT_EQ(creditRows("SELECT TCODE, TOTAL FROM CREDIT"), QStringList{"000001|12000"});
 }
 
 // The credit dialog is opened on the credit book the payment screen was given, not the program's.
