@@ -1,5 +1,6 @@
 // Closing a sale on one busy year: the data module's CloseSale (a card payment with a cash part and
-// its receipt lines, on a table of eight lines with a joined table) against the same statements run
+// its receipt lines, on a table of eight lines with a joined table, checked against the party the
+// board read) against the same statements run
 // bare. Full sync, as the data folder may be a network share. The year's payments are added to a
 // private copy: 130,000 Deposit rows and 30,000 CardTotal rows beside the 450,000 history rows.
 #include <benchmark/benchmark.h>
@@ -87,6 +88,10 @@ static void BM_CloseSale(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         if (!openTable(*db)) state.SkipWithError("cannot open the table");
+        // As the payment screen closes it: checked against the party its board read.
+        const auto board = tables::ReadBoard(*db, kTable, false);
+        if (!board) state.SkipWithError("board read failed");
+        sale.shownParty = board ? board->party : tables::PartyShown{};
         state.ResumeTiming();
         const auto closed = payment::CloseSale(*db, sale);
         if (!closed || closed->refusal != payment::PayRefusal::None) state.SkipWithError("close failed");
