@@ -27,6 +27,22 @@ struct CounterBoxes : PaymentDb {
         addLine(table, "000005", 1, 25, 1);
         exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (?, 2, '18:00')", {table});
     }
+    // The boxes filled as the cashier does: card mode picks card 4 first; without a second figure the
+    // card's cash part is what the screen makes of the card amount.
+    static void type(PaymentDialog& d, bool card, const char* received, const char* second) {
+        if (card) {
+            d.show();
+            ModalSteps steps;
+            steps.then([](QDialog& p) { dynamic_cast<CardPickerDialog&>(p).Card[4]->click(); });
+            d.OptGubun[1]->click();
+        }
+        d.txtInput[1]->setText(u8(received));
+        d.recompute(1);
+        if (second) {
+            d.txtInput[2]->setText(u8(second));
+            d.recompute(2);
+        }
+    }
     QString paymentRows(int table, const QString& stamp = {}) {
         return Rows(gDBBasic, QStringLiteral("SELECT Gubun, Kum, DC FROM Deposit WHERE TableNo = %1%2 ORDER BY Gubun")
                                   .arg(table)
@@ -70,18 +86,7 @@ TEST_F(CounterBoxes, ABoxTakesNoMoreDecimalsThanTheSettingAndReadsWhatItShows) {
         prompts.clear();
         PaymentDialog d(gDBBasic, gDBCredit, nullptr);
         d.InitForm(table);
-        if (c.card) {
-            d.show();
-            ModalSteps steps;
-            steps.then([](QDialog& p) { dynamic_cast<CardPickerDialog&>(p).Card[4]->click(); });
-            d.OptGubun[1]->click();
-        }
-        d.txtInput[1]->setText(u8(c.received));
-        d.recompute(1);
-        if (c.second) {
-            d.txtInput[2]->setText(u8(c.second));
-            d.recompute(2);
-        }
+        type(d, c.card, c.received, c.second);
         EXPECT_EQ(d.txtInput[2]->text(), u8(c.shown));
         const bool saved = d.Proc_Save();
         EXPECT_EQ(saved, c.told == nullptr);
@@ -218,17 +223,7 @@ TEST_F(CounterBoxes, TheChangeIsExactAndPastTheRangeShowsNoFigure) {
         d.InitForm(table);
         d.ChkNonKum->setChecked(false);  // no receipt
         d.show();
-        if (c.card) {
-            ModalSteps steps;
-            steps.then([](QDialog& p) { dynamic_cast<CardPickerDialog&>(p).Card[4]->click(); });
-            d.OptGubun[1]->click();
-        }
-        d.txtInput[1]->setText(u8(c.received));
-        d.recompute(1);
-        if (c.second) {
-            d.txtInput[2]->setText(u8(c.second));
-            d.recompute(2);
-        }
+        type(d, c.card, c.received, c.second);
         d.recompute(2);  // focus moving on: told once
         QCoreApplication::processEvents();
         EXPECT_EQ(d.txtInput[2]->text() + "|" + d.txtInput[3]->text(), u8(c.shown));

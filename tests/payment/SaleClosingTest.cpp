@@ -457,15 +457,6 @@ protected:
         s.tender = {PayKind::Cash, received, Currency()};
         return s;
     }
-    // What a payment writes or takes away.
-    QStringList stored() {
-        return basic("SELECT Code||':'||PCode||':'||Quant||':'||Kum FROM Sale ORDER BY rowid") +
-               basic("SELECT TableNo||':'||CustomerNum FROM TableInfo") +
-               basic("SELECT DealDate||':'||Gubun||':'||Kum||':'||TableNo FROM Deposit ORDER BY rowid") +
-               basic("SELECT PCode||':'||Quant||':'||TableNo FROM SaleView ORDER BY rowid") +
-               basic("SELECT Code||':'||NowStock FROM Product ORDER BY Code");
-    }
-
     sql::Database other;
 };
 
@@ -518,14 +509,14 @@ TEST_F(PaymentStations, ThePaymentClosesOnlyThePartyTheBoardShowed) {
         const auto due = ReadDue(gDBBasic, 7);
         ASSERT_EQ(*due, Currency::fromWhole(8000));
         c.elsewhere();
-        const QStringList before = stored();
+        const QStringList before = test::Dump(gDBBasic);
         SaleToClose shown = cash(*due, Currency::fromWhole(10000));
         shown.shownParty = board->party;
         const auto closed = CloseSale(gDBBasic, shown);
         ASSERT_TRUE(closed.ok());
         EXPECT_EQ(closed->refusal, c.refusal);
         if (c.refusal != PayRefusal::None) {
-            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(test::Dump(gDBBasic), before);
             EXPECT_EQ(PayRefusalText(c.refusal), PayRefusalText(PayRefusal::DueChanged));
         } else {
             EXPECT_EQ(basic("SELECT Kum FROM Deposit"), QStringList{"8000"});
