@@ -398,7 +398,7 @@ void PaymentDialog::creditClicked() {
 }
 
 bool PaymentDialog::Proc_Save() {
-    m_rangeTold = QStringLiteral("\n\n");  // what the save refuses it tells itself
+    m_rangeTold.clear();  // a tell still waiting is dropped: the save tells what it refuses itself
     const std::optional<Currency> received = readBox(boxReceived);
     if (!received) return false;
     const std::optional<Currency> second = readBox(boxSecond);
