@@ -302,6 +302,8 @@ TEST(Currency, APaymentsCreditPartsTakeWhatItsWholeTotalLeaves) {
         {"wholly on credit beside the empty cash row", {{0, {}, {}}, {-1, r(30005000), {}, true}},
          {{0, {}, {}}, {-1, w(3001), {}, true}}, 3001},
         {"a credit part alone", {{-1, r(5000), {}, true}}, {{-1, w(1), {}, true}}, 1},
+        {"after another kind given later", {{-1, r(5000), {}, true}, {2, r(5000), {}}},
+         {{-1, w(0), {}, true}, {2, w(1), {}}}, 1},
         {"whole parts stay as they are", {{1, w(19400), w(600)}, {0, w(1000), {}}, {-1, w(8000), {}, true}},
          {{1, w(19400), w(600)}, {0, w(1000), {}}, {-1, w(8000), {}, true}}, 29000},
     };
