@@ -224,8 +224,10 @@ TEST(Currency, ATotalOfRowsHasNoValuePastTheRange) {
 
 // A payment's takings count each part whole, and together the parts are the payment's own total
 // made whole, so what a list or a box shows adds up to the bills: a card part as its card total
-// holds it, the other figures (cash first, amount before D/C) each what the running total made
-// whole, halves away from zero, grows by, the card's fraction counted in with them.
+// holds it, the other figures (cash first, amount before D/C, credit parts last) each what the
+// running total made whole, halves away from zero, grows by, the card's fraction counted in with
+// them. Coming last, the credit parts take what the payment's whole total leaves, and the Deposit
+// parts count the same whether the credit parts are given or not.
 TEST(Currency, APaymentsTakingsCountEachPartWhole) {
     auto r = [](int64_t raw) { return Currency::fromRaw(raw); };
     auto w = [](int64_t units) { return Currency::fromWhole(units); };
@@ -258,35 +260,7 @@ TEST(Currency, APaymentsTakingsCountEachPartWhole) {
         {"whole parts stay as they are", {{1, w(19400), w(600)}, {0, w(1000), {}}}, {{1, w(19400), w(600)}, {0, w(1000), {}}},
          21000},
         {"the top of the range", {{0, Currency::largest(), {}}}, {{0, Currency::largest(), {}}}, Currency::kLargestWhole},
-    };
-    for (const Case& c : cases) {
-        const std::optional<std::vector<PaymentPart>> got = CountedTakings(c.stored);
-        ASSERT_TRUE(got.has_value()) << c.what;
-        ASSERT_EQ(got->size(), c.counted.size()) << c.what;
-        CurrencyTotal sum;
-        for (size_t i = 0; i < got->size(); ++i) {
-            EXPECT_EQ((*got)[i].kind, c.counted[i].kind) << c.what;
-            EXPECT_EQ((*got)[i].amount, c.counted[i].amount) << c.what << " part " << i;
-            EXPECT_EQ((*got)[i].discount, c.counted[i].discount) << c.what << " part " << i;
-            sum += (*got)[i].amount;
-            sum += (*got)[i].discount;
-        }
-        EXPECT_EQ(sum.value(), w(c.total)) << c.what;
-    }
-}
-
-// A payment's credit parts (the credit book rows booked with it) count last in its running total:
-// they take what the payment's whole total leaves, so its counted parts add up to its bill, and
-// its Deposit parts count the same whether the credit parts are given or not.
-TEST(Currency, APaymentsCreditPartsTakeWhatItsWholeTotalLeaves) {
-    auto r = [](int64_t raw) { return Currency::fromRaw(raw); };
-    auto w = [](int64_t units) { return Currency::fromWhole(units); };
-    struct Case {
-        const char* what;
-        std::vector<PaymentPart> stored, counted;
-        int64_t total;
-    };
-    const Case cases[] = {
+        // Credit parts (the credit book rows booked with the payment) last.
         {"14,000: 10,999.50 in cash and 3,000.50 on credit", {{0, r(109995000), {}}, {-1, r(30005000), {}, true}},
          {{0, w(11000), {}}, {-1, w(3000), {}, true}}, 14000},
         {"the credit part given first still counts last", {{-1, r(30005000), {}, true}, {0, r(109995000), {}}},
