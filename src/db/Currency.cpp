@@ -123,7 +123,7 @@ std::optional<std::vector<PaymentPart>> CountedTakings(std::vector<PaymentPart> 
         if (!inMoneyRange(part.amount.raw()) || !inMoneyRange(part.discount.raw())) return std::nullopt;
     Wide running = 0;  // exact ten-thousandths of the figures counted so far, card fractions first
     for (PaymentPart& part : payment) {
-        if (part.kind != 1) continue;
+        if (part.credit || part.kind != 1) continue;
         if (!Currency::sum({part.amount, part.discount})) return std::nullopt;
         const CardTotalAmounts card = CardTotalOf(part.amount, part.discount);
         const std::optional<Currency> net = inMoneyRange(Wide(card.net) * 10000);
@@ -146,9 +146,15 @@ std::optional<std::vector<PaymentPart>> CountedTakings(std::vector<PaymentPart> 
     };
     for (const bool cash : {true, false}) {
         for (PaymentPart& part : payment) {
-            if (part.kind == 1 || (part.kind == 0) != cash) continue;
+            if (part.credit || part.kind == 1 || (part.kind == 0) != cash) continue;
             if (!count(part.amount) || !count(part.discount)) return std::nullopt;
         }
+    }
+    // The credit parts last, so they take what the payment's whole total leaves and the Deposit
+    // parts count alike with them and without them.
+    for (PaymentPart& part : payment) {
+        if (!part.credit) continue;
+        if (!count(part.amount) || !count(part.discount)) return std::nullopt;
     }
     return payment;
 }

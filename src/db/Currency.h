@@ -148,23 +148,28 @@ CardTotalAmounts CardTotalOf(Currency net, Currency fee);
 CardTotalAmounts EarlierCardTotalOf(Currency net, Currency fee);
 
 // One part of a payment as Deposit keeps it: its kind (0 cash, 1 card, -1 none) and its two
-// amounts (Kum, DC).
+// amounts (Kum, DC); or, marked credit, a credit book row booked with the payment, its TOTAL as
+// the amount (its kind and discount count for nothing).
 struct PaymentPart {
     int kind = -1;
     Currency amount, discount;
+    bool credit = false;
 };
 // The takings of one payment (its parts under one stamp and table) as every window counts them:
 // each figure whole, and together the payment's own total made whole, so that the parts a list
 // shows add up to its totals, the summary's boxes to each other and the takings to the bills. A
 // card part counts as its card total holds it (CardTotalOf). The other figures (cash parts first,
-// then any other kind, each in its order, amount before D/C) take their share of a running total
-// that starts with the fractions of the card amounts beyond their card totals (which only a
-// setting with decimals gives): each is the running total made whole, halves away from zero as
-// money is shown, less what the figures before it took. A payment of 9,000.50 with a D/C of 499.50
-// counts 9,001 and 499, never 9,001 and 500; a card fraction with no other figure to take it is
-// left out, the card total's figure standing. The parts come back in their order. No value when a
-// stored figure, a card amount or the running total lies past the money range (another program
-// may have stored such a row): such a payment has no figure to count.
+// then any other kind, each in its order, amount before D/C, and the credit parts last) take their
+// share of a running total that starts with the fractions of the card amounts beyond their card
+// totals (which only a setting with decimals gives): each is the running total made whole, halves
+// away from zero as money is shown, less what the figures before it took. A payment of 9,000.50
+// with a D/C of 499.50 counts 9,001 and 499, never 9,001 and 500; 10,999.50 in cash with 3,000.50
+// on credit counts 11,000 and 3,000; a card fraction with no other figure to take it is left out,
+// the card total's figure standing. Coming last, the credit parts take what the payment's whole
+// total leaves, and the Deposit parts count the same whether the credit parts are given or not:
+// a window that shows no credit counts without the credit book. The parts come back in their
+// order. No value when a stored figure, a card amount or the running total lies past the money
+// range (another program may have stored such a row): such a payment has no figure to count.
 std::optional<std::vector<PaymentPart>> CountedTakings(std::vector<PaymentPart> payment);
 
 // An exact total of many amounts (the rows of a period), which may pass the money range on the

@@ -31,16 +31,19 @@ Currency money(const QVariant& v) { return sql::toCurrency(v); }
 // The period condition on a stored stamp column.
 QString inPeriod(const QString& column) { return column + QStringLiteral(" > ? AND ") + column + QStringLiteral(" <= ?"); }
 
-// Payment parts (Deposit rows) summed exactly by kind, each as the takings count it
-// (CountedTakings): cash (Gubun 0), card (Gubun 1) and any other kind, which counts in the totals
-// only. A total past the money range has no value, nor has any total once a payment had no figure
-// to count (a row stored past the range).
+// Payment parts summed exactly by kind, each as the takings count it (CountedTakings): cash
+// (Gubun 0), card (Gubun 1) and any other kind, which counts in the totals only, and the credit
+// book rows booked with the payments. A total past the money range has no value, nor has any
+// total once a payment had no figure to count (a row stored past the range).
 struct PaymentParts {
-    CurrencyTotal cashKum, cashDc, cardNet, cardFee, otherKum, otherDc;
+    CurrencyTotal cashKum, cashDc, cardNet, cardFee, otherKum, otherDc, credit;
     bool pastRange = false;
 
     void add(const PaymentPart& p) {
-        if (p.kind == 0) {
+        if (p.credit) {
+            credit += p.amount;
+            credit += p.discount;
+        } else if (p.kind == 0) {
             cashKum += p.amount;
             cashDc += p.discount;
         } else if (p.kind == 1) {
@@ -67,11 +70,35 @@ private:
     }
 };
 
+// A credit book row booked with a payment: the table its detail names (-1 when it names none)
+// and its TOTAL.
+struct CreditPart {
+    qint64 table = -1;
+    Currency total;
+};
+// The credit book rows of a period by their stamp (credit date and time): the close of a sale books
+// its credit under the payment's own stamp.
+using CreditsByStamp = QHash<QString, std::vector<CreditPart>>;
+
+// The table a credit row's detail names as the payment screen writes it ("[07]12:00, ..."); -1
+// when it names none (a detail typed over, a credit booked in the credit book).
+qint64 tableNamed(const QString& detail) {
+    if (!detail.startsWith(QLatin1Char('['))) return -1;
+    const qsizetype end = detail.indexOf(QLatin1Char(']'));
+    bool ok = false;
+    const qint64 table = end > 1 ? detail.mid(1, end - 1).toLongLong(&ok) : -1;
+    return ok ? table : -1;
+}
+
 // Deposit rows read in stamp order, counted a payment (stamp and table) at a time: the parts of
-// one payment are counted together.
+// one payment are counted together, with the credit rows booked under its stamp. A credit row
+// goes to the payment of its stamp whose table its detail names, else to the stamp's first
+// payment (by table); one whose stamp has no payment (booked in the credit book, or its payment
+// deleted) counts as a payment of its own (countCreditsLeft).
 class PaymentCounter {
 public:
-    explicit PaymentCounter(PaymentParts& parts) : m_parts(parts) {}
+    explicit PaymentCounter(PaymentParts& parts, CreditsByStamp credits = {})
+        : m_parts(parts), m_credits(std::move(credits)) {}
     void add(const QString& stamp, qint64 table, const QVariant& gubun, const QVariant& kum, const QVariant& dc) {
         if (stamp != m_stamp) {
             finish();
@@ -80,22 +107,41 @@ public:
         m_rows.push_back({table, {gubun.isNull() ? -1 : static_cast<int>(sql::toInt64(gubun)), money(kum), money(dc)}});
     }
     void finish() {
+        if (m_rows.empty()) return;
         std::stable_sort(m_rows.begin(), m_rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const std::vector<CreditPart> credits = m_credits.take(m_stamp);
+        auto paid = [this](qint64 table) {
+            return std::any_of(m_rows.begin(), m_rows.end(), [table](const auto& r) { return r.first == table; });
+        };
         for (size_t i = 0; i < m_rows.size();) {
             std::vector<PaymentPart> payment;
             size_t j = i;
             for (; j < m_rows.size() && m_rows[j].first == m_rows[i].first; ++j) payment.push_back(m_rows[j].second);
-            if (const std::optional<std::vector<PaymentPart>> counted = CountedTakings(std::move(payment)))
-                for (const PaymentPart& p : *counted) m_parts.add(p);
-            else
-                m_parts.pastRange = true;  // a row stored past the money range
+            for (const CreditPart& c : credits)
+                if (c.table == m_rows[i].first || (i == 0 && !paid(c.table)))
+                    payment.push_back({-1, c.total, {}, true});
+            count(std::move(payment));
             i = j;
         }
         m_rows.clear();
     }
+    // The credit rows whose stamp had no payment, after the last finish().
+    void countCreditsLeft() {
+        for (const std::vector<CreditPart>& credits : std::as_const(m_credits))
+            for (const CreditPart& c : credits) count({{-1, c.total, {}, true}});
+        m_credits.clear();
+    }
 
 private:
+    void count(std::vector<PaymentPart> payment) {
+        if (const std::optional<std::vector<PaymentPart>> counted = CountedTakings(std::move(payment)))
+            for (const PaymentPart& p : *counted) m_parts.add(p);
+        else
+            m_parts.pastRange = true;  // a row stored past the money range
+    }
+
     PaymentParts& m_parts;
+    CreditsByStamp m_credits;
     QString m_stamp;
     std::vector<std::pair<qint64, PaymentPart>> m_rows;
 };
@@ -148,8 +194,8 @@ std::optional<DbFailure> readItems(sql::Database& db, const Period& p, bool sold
 // list's sums are the card takings whatever rounding older rows were stored with. A card row
 // whose card total is missing is listed without a card; a card total without its payment row
 // (the payment was deleted) is no takings and is left out.
-std::optional<DbFailure> readPayments(sql::Database& db, const Period& p, std::vector<CardRow>& cards,
-                                      PaymentParts& parts) {
+std::optional<DbFailure> readPayments(sql::Database& db, const Period& p, CreditsByStamp credits,
+                                      std::vector<CardRow>& cards, PaymentParts& parts) {
     struct Total {
         QString code, name;
         CardTotalAmounts stored;
@@ -182,7 +228,7 @@ std::optional<DbFailure> readPayments(sql::Database& db, const Period& p, std::v
     {
         sql::Statement st(db, depositSql);
         if (!st.prepared() || !st.bindAll({p.start, p.end})) return failure(db, depositSql);
-        PaymentCounter counter(parts);
+        PaymentCounter counter(parts, std::move(credits));
         int rc;
         while ((rc = st.step()) == SQLITE_ROW) {
             const QString stamp = sql::toText(st.value(0));
@@ -199,6 +245,7 @@ std::optional<DbFailure> readPayments(sql::Database& db, const Period& p, std::v
         }
         if (rc != SQLITE_DONE) return failure(db, depositSql);
         counter.finish();
+        counter.countCreditsLeft();
     }
     auto take = [&totals](Part& part, auto matches) {
         const auto it = totals.find(part.stamp);
@@ -333,7 +380,8 @@ Outcome<Takings> ReadTakings(sql::Database& db) {
     if (auto f = load(db, rs, QStringLiteral("SELECT MAX(DealDate) FROM Magam"))) return *f;
     const QVariant newest = rs.row(0)[0];
     Takings t;
-    // Summed here, exactly, with each payment counted as the summary counts it.
+    // Summed here, exactly, with each payment counted as the summary counts it. The credit book is
+    // not read: a payment's credit parts count after its Deposit parts and leave them as they are.
     const QString deposits = QStringLiteral("SELECT DealDate, TableNo, Gubun, Kum, DC FROM Deposit");
     const QString inOrder = QStringLiteral(" ORDER BY DealDate, rowid");
     if (newest.isNull()) {
@@ -438,8 +486,23 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
     inRange = inRange && items.salesTotal.value().has_value();
     s.deletedProducts = items.deleted;
 
+    // The credit book: credit sales by date and booking time joined like a stamp (the date range
+    // first, so its index serves), each counted with the payment it was booked with; receipts by
+    // date only. Summed here, exactly.
+    sql::ReadTransaction creditReading(credit);
+    if (!creditReading.active()) return failure(credit, QStringLiteral("BEGIN"));
+    if (auto f = load(credit, rs,
+                      QStringLiteral("SELECT CREDITDATE || '-' || ifnull(CreditTime, ''), DETAIL, TOTAL FROM CREDIT"
+                                     " WHERE CREDITDATE BETWEEN ? AND ?"
+                                     " AND CREDITDATE || '-' || ifnull(CreditTime, '') > ?"
+                                     " AND CREDITDATE || '-' || ifnull(CreditTime, '') <= ?"),
+                      {p.start.left(10), p.end.left(10), p.start, p.end}))
+        return *f;
+    CreditsByStamp credits;
+    for (const auto& r : rs.rows()) credits[sql::toText(r[0])].push_back({tableNamed(sql::toText(r[1])), money(r[2])});
+
     PaymentParts parts;
-    if (auto f = readPayments(main, p, s.cards, parts)) return *f;
+    if (auto f = readPayments(main, p, std::move(credits), s.cards, parts)) return *f;
     inRange = inRange && !parts.pastRange;
     put(kCash, parts.cashKum);
     put(kCashDc, parts.cashDc);
@@ -447,20 +510,9 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
     put(kCardFee, parts.cardFee);
     put(kReceived, parts.otherKum);
     put(kDcTotal, parts.otherDc);
+    put(kCredit, parts.credit);
 
-    // The credit book: credit sales by date and booking time joined like a stamp (the date range
-    // first, so its index serves), receipts by date only. Summed here, exactly.
-    sql::ReadTransaction creditReading(credit);
-    if (!creditReading.active()) return failure(credit, QStringLiteral("BEGIN"));
-    if (auto f = load(credit, rs,
-                      QStringLiteral("SELECT TOTAL FROM CREDIT WHERE CREDITDATE BETWEEN ? AND ?"
-                                     " AND CREDITDATE || '-' || ifnull(CreditTime, '') > ?"
-                                     " AND CREDITDATE || '-' || ifnull(CreditTime, '') <= ?"),
-                      {p.start.left(10), p.end.left(10), p.start, p.end}))
-        return *f;
-    CurrencyTotal credits, receipts;
-    for (const auto& r : rs.rows()) credits += money(r[0]);
-    put(kCredit, credits);
+    CurrencyTotal receipts;
     if (auto f = load(credit, rs,
                       QStringLiteral("SELECT Amount, DC FROM Receive WHERE ") + inPeriod(QStringLiteral("ReceiveDate")),
                       {p.start.left(10), p.end.left(10)}))

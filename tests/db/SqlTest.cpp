@@ -224,8 +224,10 @@ TEST(Currency, ATotalOfRowsHasNoValuePastTheRange) {
 
 // A payment's takings count each part whole, and together the parts are the payment's own total
 // made whole, so what a list or a box shows adds up to the bills: a card part as its card total
-// holds it, the other figures (cash first, amount before D/C) each what the running total made
-// whole, halves away from zero, grows by, the card's fraction counted in with them.
+// holds it, the other figures (cash first, amount before D/C, credit parts last) each what the
+// running total made whole, halves away from zero, grows by, the card's fraction counted in with
+// them. Coming last, the credit parts take what the payment's whole total leaves, and the Deposit
+// parts count the same whether the credit parts are given or not.
 TEST(Currency, APaymentsTakingsCountEachPartWhole) {
     auto r = [](int64_t raw) { return Currency::fromRaw(raw); };
     auto w = [](int64_t units) { return Currency::fromWhole(units); };
@@ -258,20 +260,53 @@ TEST(Currency, APaymentsTakingsCountEachPartWhole) {
         {"whole parts stay as they are", {{1, w(19400), w(600)}, {0, w(1000), {}}}, {{1, w(19400), w(600)}, {0, w(1000), {}}},
          21000},
         {"the top of the range", {{0, Currency::largest(), {}}}, {{0, Currency::largest(), {}}}, Currency::kLargestWhole},
+        // Credit parts (the credit book rows booked with the payment) last.
+        {"14,000: 10,999.50 in cash and 3,000.50 on credit", {{0, r(109995000), {}}, {-1, r(30005000), {}, true}},
+         {{0, w(11000), {}}, {-1, w(3000), {}, true}}, 14000},
+        {"the credit part given first still counts last", {{-1, r(30005000), {}, true}, {0, r(109995000), {}}},
+         {{-1, w(3000), {}, true}, {0, w(11000), {}}}, 14000},
+        {"25,000: card 12,499.50 (fee 150) and 12,500.50 on credit", {{1, r(123495000), w(150)}, {-1, r(125005000), {}, true}},
+         {{1, w(12350), w(150)}, {-1, w(12500), {}, true}}, 25000},
+        {"25,000: card 12,500.50 and 12,499.50 on credit", {{1, r(125005000), {}}, {-1, r(124995000), {}, true}},
+         {{1, w(12500), {}}, {-1, w(12500), {}, true}}, 25000},
+        {"9,500: 6,000.50 in cash with a D/C of 499.50 and 3,000 on credit",
+         {{0, r(60005000), r(4995000)}, {-1, w(3000), {}, true}}, {{0, w(6001), w(499)}, {-1, w(3000), {}, true}}, 9500},
+        {"10: 1 in cash and two credit parts of 4.50", {{0, w(1), {}}, {-1, r(45000), {}, true}, {-1, r(45000), {}, true}},
+         {{0, w(1), {}}, {-1, w(5), {}, true}, {-1, w(4), {}, true}}, 10},
+        {"wholly on credit beside the empty cash row", {{0, {}, {}}, {-1, r(30005000), {}, true}},
+         {{0, {}, {}}, {-1, w(3001), {}, true}}, 3001},
+        {"a credit part alone", {{-1, r(5000), {}, true}}, {{-1, w(1), {}, true}}, 1},
+        {"after another kind given later", {{-1, r(5000), {}, true}, {2, r(5000), {}}},
+         {{-1, w(0), {}, true}, {2, w(1), {}}}, 1},
+        {"whole parts stay as they are", {{1, w(19400), w(600)}, {0, w(1000), {}}, {-1, w(8000), {}, true}},
+         {{1, w(19400), w(600)}, {0, w(1000), {}}, {-1, w(8000), {}, true}}, 29000},
     };
     for (const Case& c : cases) {
         const std::optional<std::vector<PaymentPart>> got = CountedTakings(c.stored);
         ASSERT_TRUE(got.has_value()) << c.what;
         ASSERT_EQ(got->size(), c.counted.size()) << c.what;
         CurrencyTotal sum;
+        std::vector<PaymentPart> deposit, depositCounted;
         for (size_t i = 0; i < got->size(); ++i) {
             EXPECT_EQ((*got)[i].kind, c.counted[i].kind) << c.what;
+            EXPECT_EQ((*got)[i].credit, c.counted[i].credit) << c.what << " part " << i;
             EXPECT_EQ((*got)[i].amount, c.counted[i].amount) << c.what << " part " << i;
             EXPECT_EQ((*got)[i].discount, c.counted[i].discount) << c.what << " part " << i;
             sum += (*got)[i].amount;
             sum += (*got)[i].discount;
+            if (!c.stored[i].credit) {
+                deposit.push_back(c.stored[i]);
+                depositCounted.push_back((*got)[i]);
+            }
         }
         EXPECT_EQ(sum.value(), w(c.total)) << c.what;
+        // Without the credit book (현재매상, 기간 수금현황) the Deposit parts count alike.
+        const std::optional<std::vector<PaymentPart>> alone = CountedTakings(deposit);
+        ASSERT_TRUE(alone.has_value()) << c.what;
+        for (size_t i = 0; i < deposit.size(); ++i) {
+            EXPECT_EQ((*alone)[i].amount, depositCounted[i].amount) << c.what << " without credit, part " << i;
+            EXPECT_EQ((*alone)[i].discount, depositCounted[i].discount) << c.what << " without credit, part " << i;
+        }
     }
 }
 
@@ -291,6 +326,8 @@ TEST(Currency, APaymentPastTheRangeHasNoTakings) {
         {{0, top, Currency::fromRaw(5000)}},               // the D/C's half
         {{1, top, Currency::fromWhole(1)}},                // the card amount
         {{0, -top, {}}, {2, Currency::fromRaw(-5000), {}}},
+        {{0, Currency::fromWhole(1000), {}}, {-1, saturated, {}, true}},  // a credit row past the range
+        {{0, top, {}}, {-1, Currency::fromWhole(1), {}, true}},          // the total with its credit part
     };
     for (const auto& c : cases) EXPECT_FALSE(CountedTakings(c).has_value()) << c.size() << " parts";
 }

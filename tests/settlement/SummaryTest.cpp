@@ -110,4 +110,40 @@ TEST_F(SmallDay, PartsOfAnotherKindCountInTheTotalsOnly) {
     EXPECT_EQ(s->box[settlement::kDcTotal].toPlainString(), "1650");
 }
 
+// A credit book row counts with the payment of its stamp (credit date and time): the one whose
+// table its detail names, else the stamp's first; one whose stamp has no payment counts alone.
+// Each is made whole within its payment, so 외상 합계 and 매상 합계 are whole.
+TEST_F(SmallDay, ACreditRowCountsWithThePaymentOfItsStamp) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, double>> cash;  // table, cash part at 16:00
+        const char* detail;
+        double credit;
+        const char* creditBox;  // 외상 합계: 8,000 of the day and this row as counted
+        const char* sales;      // 매상 합계: 54,000 of the day and these payments
+    };
+    const Case cases[] = {
+        {"booked in the credit book, no payment of its stamp", {}, "", 500.5, "8501", "54501"},
+        {"the detail names the later table of two", {{12, 1000}, {13, 999.5}}, "[13]16:00, x", 1000.5, "9000", "57000"},
+        {"a detail typed over: the stamp's first table", {{12, 999.5}, {13, 1000}}, "typed over", 1000.5, "9000",
+         "57000"},
+        {"a detail naming a table that did not pay then", {{12, 999.5}, {13, 1000}}, "[07]16:00", 1000.5, "9000",
+         "57000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Deposit WHERE TableNo IN (12, 13)");
+        exec(gDBCredit, "DELETE FROM CREDIT WHERE CODE = 4");
+        for (const auto& [table, amount] : c.cash) deposit("2026-03-14-16-00-00", 0, amount, 0, table);
+        exec(gDBCredit,
+             "INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO, CreditTime)"
+             " VALUES (4, '2026-03-14', '000001', ?, ?, 0, ?, '', '16-00-00')",
+             {QString::fromUtf8(c.detail), c.credit, c.credit});
+        const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, day);
+        ASSERT_TRUE(s.ok());
+        EXPECT_EQ(s->box[settlement::kCredit].toPlainString(), c.creditBox);
+        EXPECT_EQ(s->box[settlement::kSalesTotal].toPlainString(), c.sales);
+    }
+}
+
 }  // namespace pel::test

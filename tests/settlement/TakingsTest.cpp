@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 
 #include "common/DateWidgets.h"
+#include "common/TextHelpers.h"
+#include "credit/CreditHandOff.h"
+#include "payment/CounterSeams.h"
 #include "payment/SaleClosing.h"
 #include "platform/Spread.h"
 #include "settlement/DayClose.h"
@@ -51,15 +54,22 @@ protected:
         addProduct("000004", u8("공기밥"), 1500, 100);
         addProduct("000005", u8("모둠전"), 3002, 100);
         addProduct("000006", u8("물티슈"), 1, 100);
+        addProduct("000007", u8("음료"), 1000, 100);
+        exec(gDBCredit, "INSERT INTO Client (CODE, Name, BaseBalance, NowBalance) VALUES ('000001', ?, 0, 0)", {u8("김철수")});
+        payment::SetCreditBooker(&credit::BookPendingCredit);
         setClock(&ticking);
     }
     void TearDown() override {
+        payment::SetCreditBooker({});
         setClock(&clockAt);
         SettlementDb::TearDown();
     }
-    // Closes table's lines (product, quantity) with the tender as the payment screen takes it.
-    void pay(int table, std::initializer_list<std::pair<const char*, int>> lines, payment::Tender tender) {
-        ticking.at = ticking.at.addSecs(1);
+    // Closes table's lines (product, quantity) with the tender as the payment screen takes it,
+    // and credit on the customer with the detail the payment screen gives it; in the second of
+    // the payment before it when sameSecond.
+    void pay(int table, const std::vector<std::pair<const char*, int>>& lines, payment::Tender tender,
+             Currency credit = {}, bool sameSecond = false) {
+        if (!sameSecond) ticking.at = ticking.at.addSecs(1);
         Currency due;
         int seq = 0;
         for (const auto& [code, quantity] : lines) {
@@ -72,6 +82,12 @@ protected:
         s.tableNo = table;
         s.shownDue = due;
         s.tender = tender;
+        if (credit != Currency()) {
+            const auto detail = payment::CreditDetail(gDBBasic, table, ticking.at.time());
+            ASSERT_TRUE(detail.ok());
+            s.credits.push_back({"000001", credit, *detail, {}});
+            s.creditFile = appState().gDBCreditFile;
+        }
         const auto closed = payment::CloseSale(gDBBasic, s);
         ASSERT_TRUE(closed.ok());
         ASSERT_EQ(closed->refusal, PayRefusal::None) << table;
@@ -124,6 +140,99 @@ TEST_F(DayTakings, EveryWindowCountsTheBillsOfADayWithFractions) {
                       list.spList->GetText(6, r);
     EXPECT_EQ(listed, (QStringList{u8("1:현금:9001:499"), u8("2:현금:12750:0"), u8("2:카드:12597:153"),
                                    u8("3:현금:131502:0"), u8("4:현금:1:0"), "::165851:652"}));
+}
+
+// Days at 2 decimals whose payments have a credit part (외상, booked with the payment): each
+// payment's credit part counts with its other parts, so 매상 합계 is the bills in the summary and
+// its printed report, and 현재매상 and 기간 수금현황 show the summary's 수금 합계 and DC 합계.
+TEST_F(DayTakings, EveryWindowCountsTheBillsOfADayWithCreditParts) {
+    using settlement::kCash, settlement::kCard, settlement::kReceived, settlement::kCardFee, settlement::kDcTotal,
+        settlement::kCredit, settlement::kSalesTotal;
+    struct Bill {
+        int table;
+        std::vector<std::pair<const char*, int>> lines;
+        payment::Tender tender;
+        Currency credit{};
+        bool sameSecond = false;
+    };
+    struct Day {
+        const char* what;
+        std::vector<Bill> bills;
+        QString total;          // the bills
+        QStringList figures{};  // 현금, 카드, 카드수수료, 외상 합계, when the case names them
+    };
+    auto card = [](Currency amount) { return payment::Tender{PayKind::Card, amount, {}, 1, 1.2}; };
+    auto cash = [](Currency amount) { return payment::Tender{PayKind::Cash, amount, {}}; };
+    const Day days[] = {
+        {"14,000 paid 10,999.50 in cash and 3,000.50 on credit, two bills of 1,000 by card",
+         {{1, {{"000001", 1}, {"000003", 1}, {"000004", 1}}, cash(cents(1099950)), cents(300050)},
+          {2, {{"000007", 1}}, card(Currency::fromWhole(1000))},
+          {3, {{"000007", 1}}, card(Currency::fromWhole(1000))}},
+         "16,000",
+         {"11,000", "1,976", "24", "3,000"}},
+        {"25,000 paid 12,499.50 by card and 12,500.50 on credit",
+         {{1, {{"000001", 2}, {"000003", 2}}, card(cents(1249950)), cents(1250050)}},
+         "25,000",
+         {"0", "12,350", "150", "12,500"}},
+        {"fifteen bills",
+         {{1, {{"000001", 1}, {"000003", 1}, {"000004", 1}}, cash(cents(1099950)), cents(300050)},
+          {2, {{"000001", 2}, {"000003", 2}}, card(cents(1249950)), cents(1250050)},
+          {3, {{"000001", 1}, {"000004", 1}}, {PayKind::Cash, cents(900050), cents(49950)}},
+          {4, {{"000001", 1}, {"000006", 1}}, cash(cents(500075)), cents(300025)},
+          {5, {{"000003", 1}}, cash(Currency::fromWhole(4500))},
+          {6, {{"000002", 2}}, card(Currency::fromWhole(14000))},
+          {7, {{"000001", 3}}, cash(Currency::fromWhole(24000))},
+          // Two tables in one second, the later one with credit: its detail names it.
+          {8, {{"000002", 1}, {"000003", 1}}, cash(Currency::fromWhole(11500))},
+          {9, {{"000004", 2}}, cash(cents(200050)), cents(99950), true},
+          {10, {{"000001", 1}}, cash({}), Currency::fromWhole(8000)},
+          {11, {{"000002", 1}}, cash(Currency::fromWhole(7000))},
+          {12, {{"000003", 2}}, card(Currency::fromWhole(9000))},
+          {13, {{"000001", 1}, {"000004", 1}}, cash(Currency::fromWhole(9500))},
+          {14, {{"000002", 1}, {"000004", 1}}, cash(Currency::fromWhole(8500))},
+          {15, {{"000001", 1}, {"000004", 1}}, card(cents(475050)), cents(474950)}},
+         "165,001"},
+    };
+    auto figure = [](const QString& text) { return ParseMoney(QString(text).remove(QLatin1Char(','))); };
+    QDate date(2026, 3, 14);
+    for (const Day& day : days) {
+        SCOPED_TRACE(day.what);
+        const QString dateText = date.toString("yyyy-MM-dd");
+        ticking.at = QDateTime(date, QTime(12, 0));
+        for (const Bill& b : day.bills) pay(b.table, b.lines, b.tender, b.credit, b.sameSecond);
+
+        CurrentTakingsDialog now(gDBBasic);
+        now.InitForm();
+        const QString takings = now.txtInput[0]->text() + " + " + now.txtInput[1]->text();
+
+        ASSERT_TRUE(settlement::RecordClosing(gDBBasic, dateText + "-22-00-00").ok());
+        prompts.clear();
+        SettlementSummaryWindow w(gDBBasic, gDBCredit);
+        w.InitForm();
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(" / ").toStdString();
+        auto box = [&w](int b) { return w.txtInput[b]->text(); };
+        EXPECT_EQ(box(kSalesTotal), day.total);
+        EXPECT_EQ(w.pnlCaption->text(), u8("총합계 :  ") + day.total + u8("원 "));
+        if (!day.figures.isEmpty()) {
+            EXPECT_EQ((QStringList{box(kCash), box(kCard), box(kCardFee), box(kCredit)}), day.figures);
+        }
+        EXPECT_EQ(takings, box(kReceived) + " + " + box(kDcTotal)) << "현재매상";
+
+        const QString text = takingsReportText(w);
+        for (const QString& line : {u8("매상합계\\s+") + day.total + u8("원"), u8("외상합계\\s+") + box(kCredit) + u8("원"),
+                                    u8("수금합계\\s+") + box(kReceived) + u8("원"), u8("DC합계\\s+") + box(kDcTotal) + u8("원")})
+            EXPECT_TRUE(text.contains(QRegularExpression(line))) << line.toStdString() << "\n" << text.toStdString();
+
+        CollectionListWindow list(gDBBasic);
+        list.dateBar->setText(0, dateText);
+        list.dateBar->setText(1, dateText);
+        list.btnView->click();
+        const int last = list.spList->MaxRows();
+        ASSERT_GT(last, 0);
+        EXPECT_EQ(figure(list.spList->GetText(5, last)), figure(box(kReceived))) << "기간 수금현황";
+        EXPECT_EQ(figure(list.spList->GetText(6, last)), figure(box(kDcTotal))) << "기간 수금현황";
+        date = date.addDays(1);
+    }
 }
 
 // One Deposit row another program stored past the money range, beside the day's ordinary rows, in
