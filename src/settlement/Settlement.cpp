@@ -459,15 +459,16 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
                       {p.start.left(10), p.end.left(10), p.start, p.end}))
         return *f;
     CurrencyTotal credits, receipts;
-    for (const auto& r : rs.rows()) credits += money(r[0]);
+    // Each row exactly, also past the range (another program's row): the sum is then told.
+    for (const auto& r : rs.rows()) credits += sql::toFigure(r[0]);
     put(kCredit, credits);
     if (auto f = load(credit, rs,
                       QStringLiteral("SELECT Amount, DC FROM Receive WHERE ") + inPeriod(QStringLiteral("ReceiveDate")),
                       {p.start.left(10), p.end.left(10)}))
         return *f;
     for (const auto& r : rs.rows()) {
-        receipts += money(r[0]);
-        receipts += money(r[1]);
+        receipts += sql::toFigure(r[0]);
+        receipts += sql::toFigure(r[1]);
     }
     put(kCreditReceipts, receipts);
 
