@@ -196,8 +196,9 @@ TEST_F(BalanceRange, AFigureAColumnWouldNotGiveBackIsRefused) {
          [&] { Receipt r = receiptOf("000001", cents44); return refusalOf(r.Save(gDBCredit, true)); }},
         {"a receipt of 900,000,000,000,000.44 less a discount of as much but 0.44", 0, 10000, none,
          [&] { Receipt r = receiptOf("000001", nine + cents44, -nine); return refusalOf(r.Save(gDBCredit, true)); }},
+        // A double there has no room for the ten-thousandth (921,000,000,000,000 itself it holds).
         {"a credit priced past what the PRICE column holds", 0, 0, none,
-         [&] { return newCredit(whole(921000000000000), whole(920999999999000), whole(1000)); }},
+         [&] { return newCredit(whole(921000000000000) + Currency::fromRaw(1), whole(920999999999000), whole(1000)); }},
         {"a credit's total set to the largest raw figure", 11000, 11000, creditOf1000,
          [&] { return refusalOf(SetCreditAmount(gDBCredit, credit, CreditAmount::Total, Currency::fromRaw(INT64_MAX))); }},
         {"a credit's total set to the top and a half", 11000, 11000, creditOf1000,

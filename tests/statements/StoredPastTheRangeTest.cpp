@@ -12,6 +12,7 @@
 #include "platform/Spread.h"
 #include "purchase/PaymentListWindow.h"
 #include "settlement/Settlement.h"
+#include "statements/BalanceList.h"
 #include "statements/DataCheck.h"
 #include "statements/Ledger.h"
 #include "statements/LedgerWindow.h"
@@ -190,4 +191,24 @@ TEST_F(StoredPastTheRange, TheSummaryAddsCreditRowsAsStored) {
     EXPECT_FALSE(s->pastRange);
     EXPECT_EQ(s->box[settlement::kCredit], Currency::fromWhole(77662796315523));
     EXPECT_EQ(s->box[settlement::kCreditReceipts], Currency::fromWhole(5000));
+}
+
+// The balance lists read the opening balance and the rows as stored: an opening payable of
+// 1,000,000,000,000,000 (an integer) less a payment in April kept as the double
+// 922,337,203,685,477.5 (the engine's sum of it is a double) carries 77,662,796,314,522.5 into May.
+TEST_F(StoredPastTheRange, TheBalanceListsReadOpeningBalancesAndDoublesAsStored) {
+    addSupplier("000001", "다라상사", 0, QVariant(0));
+    addCustomer("000001", "다라식당", 0, QVariant(0));
+    run(gDBBasic, "UPDATE Trader SET BaseBalance = ?", {QVariant(kForeignFigure)});
+    run(gDBCredit, "UPDATE Client SET BaseBalance = ?", {QVariant(kForeignFigure)});
+    addPay(1, "2026-04-30", "000001", QVariant(922337203685477.5), money(0));
+    addReceive(1, "2026-04-30", "000001", QVariant(922337203685477.5), money(0));
+    for (const auto& [book, side] : {std::pair<sql::Database*, Side>{&gDBBasic, Side::Supplier}, {&gDBCredit, Side::Customer}}) {
+        ASSERT_TRUE(CreateBalanceList(*book, gDBReport, side, "2026-05-01", "2026-05-31", "", "F").ok());
+        const auto list = LoadBalanceList(gDBReport, true);
+        ASSERT_TRUE(list.ok());
+        ASSERT_EQ(list->size(), 1u);
+        EXPECT_EQ(list->front().carry.toPlainString() + "/" + list->front().balance.toPlainString(),
+                  "77662796314522.5/77662796314522.5");
+    }
 }
