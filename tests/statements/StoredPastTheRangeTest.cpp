@@ -193,16 +193,20 @@ TEST_F(StoredPastTheRange, TheSummaryAddsCreditRowsAsStored) {
     EXPECT_EQ(s->box[settlement::kCreditReceipts], Currency::fromWhole(5000));
 }
 
-// The balance lists read the opening balance and the rows as stored: an opening payable of
-// 1,000,000,000,000,000 (an integer) less a payment in April kept as the double
-// 922,337,203,685,477.5 (the engine's sum of it is a double) carries 77,662,796,314,522.5 into May.
-TEST_F(StoredPastTheRange, TheBalanceListsReadOpeningBalancesAndDoublesAsStored) {
+// The balance lists and the ledgers read the opening balance and the rows before the period as
+// stored: an opening payable of 1,000,000,000,000,000 and a purchase of as much in April (integers),
+// less a payment in April kept as the double 1,922,337,203,685,477.5 (the engine's sum of it is a
+// double), carry 77,662,796,314,522.5 into May.
+TEST_F(StoredPastTheRange, OpeningBalancesAndRowsBeforeThePeriodAreReadAsStored) {
+    addProduct("000001", "원두");
     addSupplier("000001", "다라상사", 0, QVariant(0));
     addCustomer("000001", "다라식당", 0, QVariant(0));
     run(gDBBasic, "UPDATE Trader SET BaseBalance = ?", {QVariant(kForeignFigure)});
     run(gDBCredit, "UPDATE Client SET BaseBalance = ?", {QVariant(kForeignFigure)});
-    addPay(1, "2026-04-30", "000001", QVariant(922337203685477.5), money(0));
-    addReceive(1, "2026-04-30", "000001", QVariant(922337203685477.5), money(0));
+    addBuy(1, "2026-04-29", "000001", "000001", 1, 1, money(0), QVariant(kForeignFigure));
+    addCredit(1, "2026-04-29", "000001", "지난달", money(0), QVariant(kForeignFigure));
+    addPay(1, "2026-04-30", "000001", QVariant(1922337203685477.5), money(0));
+    addReceive(1, "2026-04-30", "000001", QVariant(1922337203685477.5), money(0));
     for (const auto& [book, side] : {std::pair<sql::Database*, Side>{&gDBBasic, Side::Supplier}, {&gDBCredit, Side::Customer}}) {
         ASSERT_TRUE(CreateBalanceList(*book, gDBReport, side, "2026-05-01", "2026-05-31", "", "F").ok());
         const auto list = LoadBalanceList(gDBReport, true);
@@ -210,5 +214,9 @@ TEST_F(StoredPastTheRange, TheBalanceListsReadOpeningBalancesAndDoublesAsStored)
         ASSERT_EQ(list->size(), 1u);
         EXPECT_EQ(list->front().carry.toPlainString() + "/" + list->front().balance.toPlainString(),
                   "77662796314522.5/77662796314522.5");
+        const auto ledger = CreateLedger(*book, gDBReport, side, "2026-05-01", "2026-05-31", "", "F");
+        ASSERT_TRUE(ledger.ok());
+        EXPECT_EQ(ledger->carry.toPlainString(), "77662796314522.5");
+        EXPECT_FALSE(ledger->pastRange);
     }
 }
