@@ -115,6 +115,11 @@ TEST_F(BalanceRange, EveryPathRefusesABalancePastTheRange) {
         {"a receipt deleted from a balance at the top", 0, 0,
          [&] { receipt = storedReceipt("000001", 10); setNow("000001", kTop); },
          [&] { Receipt r; r.fldCode = receipt; return refusalOf(r.Delete(gDBCredit)); }},
+        // Read as the range's end (922,337,203,685,477.5807) the row would leave -477.5807; as stored
+        // it is no figure the balance can be moved by.
+        {"a credit row another program stored past the range, deleted", 0, 922337203685000,
+         [&] { credit = storedCredit("000001", 1000000000000000); },
+         [&] { return refusalOf(DeleteCredit(gDBCredit, credit)); }},
         {"a credit booked on a balance near the top", 0, 922337203685000, [] {},
          [&] {
              CreditRecord c;
