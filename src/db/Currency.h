@@ -208,8 +208,8 @@ private:
 // Whether a figure of the rows in one of the columns, or a column's total, lies past the money
 // range: a list shows such figures whole and says so (TotalRangeText) rather than take a sum
 // of them for a figure. Columns are members of Row, Currency or CurrencyTotal.
-template <class Row, class... Column>
-bool PastRange(const std::vector<Row>& rows, Column Row::*... columns) {
+template <class Rows, class Row, class... Column>
+bool PastRange(const Rows& rows, Column Row::*... columns) {
     auto past = [&rows](auto column) {
         CurrencyTotal total;
         for (const Row& r : rows) {

@@ -114,8 +114,8 @@ Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const Recei
         stampLines.push_back({stamp, sql::toInt64(st.value(1)), kind.isNull() ? -1 : int(sql::toInt64(kind)),
                               st.money(3), st.money(4), std::nullopt});
         // Read as the range's end, such a figure would show as another.
-        if (const CurrencyTotal amount = st.figure(3), discount = st.figure(4); !amount.value() || !discount.value())
-            stampLines.back().asStored.emplace(amount, discount);
+        if (ReceiptLine& l = stampLines.back(); !CurrencyTotal(l.amount).value() || !CurrencyTotal(l.discount).value())
+            l.asStored.emplace(st.figure(3), st.figure(4));
     }
     if (rc != SQLITE_DONE) return DbFailure::fromDatabase(basic, q);
     flushStamp();

@@ -11,6 +11,7 @@
 #include "credit/ReceiptScreens.h"
 #include "platform/Spread.h"
 #include "purchase/PaymentListWindow.h"
+#include "purchase/PurchaseBookWindow.h"
 #include "settlement/Settlement.h"
 #include "statements/BalanceList.h"
 #include "statements/DataCheck.h"
@@ -24,6 +25,7 @@ using pel::test::StatementsDb;
 using pel::credit::CreditBookWindow;
 using pel::credit::ReceiptListWindow;
 using pel::purchase::PaymentListWindow;
+using pel::purchase::PurchaseBookWindow;
 
 namespace {
 
@@ -170,6 +172,15 @@ TEST_F(StoredPastTheRange, EveryListShowsTheRowAsStoredAndTellsItsSums) {
     EXPECT_EQ(prompts.texts(), QStringList{TotalRangeText()});
     EXPECT_TRUE(gridHasRow(*credits.spList, {{CreditBookWindow::cName, "다라식당"}, {CreditBookWindow::cTotal, "1000000000000000"}}));
     EXPECT_TRUE(gridHasRow(*credits.spList, {{CreditBookWindow::cName, "가나식당"}, {CreditBookWindow::cTotal, "1000"}}));
+
+    prompts.clear();
+    PurchaseBookWindow purchases(gDBBasic);
+    setPeriod(purchases.dateBar);
+    purchases.btnView->click();
+    EXPECT_EQ(prompts.texts(), QStringList{TotalRangeText()});
+    EXPECT_TRUE(gridHasRow(*purchases.spList, {{PurchaseBookWindow::cTName, "다라상사"}, {PurchaseBookWindow::cPrice, "1000000000000000"},
+                                               {PurchaseBookWindow::cTotal, "1000000000000000"}}));
+    EXPECT_TRUE(gridHasRow(*purchases.spList, {{PurchaseBookWindow::cTName, "가나상사"}, {PurchaseBookWindow::cTotal, "1000"}}));
 
     // Ordinary rows alone say nothing.
     for (const char* t : {"CREDIT", "Receive"}) run(gDBCredit, QStringLiteral("DELETE FROM %1 WHERE TCODE = '000001'").arg(t), {});
