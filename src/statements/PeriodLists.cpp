@@ -112,10 +112,10 @@ Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const Recei
         }
         const QVariant kind = st.value(2);
         stampLines.push_back({stamp, sql::toInt64(st.value(1)), kind.isNull() ? -1 : int(sql::toInt64(kind)),
-                              st.money(3), st.money(4), std::nullopt});
+                              st.money(3), st.money(4), nullptr});
         // Read as the range's end, such a figure would show as another.
         if (ReceiptLine& l = stampLines.back(); !CurrencyTotal(l.amount).value() || !CurrencyTotal(l.discount).value())
-            l.asStored.emplace(st.figure(3), st.figure(4));
+            l.asStored = std::make_shared<const std::pair<CurrencyTotal, CurrencyTotal>>(st.figure(3), st.figure(4));
     }
     if (rc != SQLITE_DONE) return DbFailure::fromDatabase(basic, q);
     flushStamp();

@@ -4,7 +4,7 @@
 // columns, and the deletes of their F4. Nothing here shows a box.
 #include <array>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,8 +49,8 @@ struct ReceiptLine {
     int kind = -1;  // Gubun; -1 when empty
     Currency amount, discount;
     // Amount and discount as stored when one of them lies past the money range: amount and
-    // discount then hold no figure of it.
-    std::optional<std::pair<CurrencyTotal, CurrencyTotal>> asStored;
+    // discount then hold no figure of it. Apart, so a year's lines stay small to sort.
+    std::shared_ptr<const std::pair<CurrencyTotal, CurrencyTotal>> asStored;
 };
 // Whether a line was stored past the money range or a column's total passes it.
 bool PastRange(const std::vector<ReceiptLine>& lines);
