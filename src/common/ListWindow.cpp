@@ -16,6 +16,7 @@
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 #include "platform/ModalRunner.h"
 #include "platform/SettingsStore.h"
 #include "platform/Spread.h"
@@ -327,6 +328,8 @@ void EntryListWindow::RefreshSheet() {
     spList->setReDraw(true);
     // Drawn again: the amounts and their totals fitted now, never shown as "#".
     FitFigureColumns(*spList, {cAmount, cDc});
+    // An entry stored past the money range shows as stored; its sums are told, never taken.
+    if (PastRange(*rows, &Entry::amount, &Entry::dc)) MsgInfo(TotalRangeText(), QString(), this);
 }
 
 long EntryListWindow::selectedCode() const {

@@ -133,7 +133,7 @@ public:
     struct Entry {
         long code = 0;
         QString date, name;
-        Currency amount, dc;
+        CurrencyTotal amount, dc;  // as stored, also past the money range (then said)
         QString memo;
     };
     struct Texts {

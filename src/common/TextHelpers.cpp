@@ -343,6 +343,10 @@ QString ExactMoneyText(Currency value) {
     return t;
 }
 
+QString TotalRangeText() {
+    return QStringLiteral("합계가 금액 범위(-%1부터 %1까지)를 벗어납니다.").arg(MoneyText(Currency::largest(), 0, true));
+}
+
 QString MoneyBoxText(Currency value) {
     const int places = std::clamp(appState().gDecimalPlaces, 0, 4);
     const bool atSetting = !value.isWhole() && value.rounded({places, Rounding::HalfAwayFromZero}) == value;

@@ -110,6 +110,10 @@ QString MoneyText(Currency value, int decimals, bool separator);
 // An amount as stored, for a box that edits it: "#,##0" with its decimals only when it has any
 // ("1,234.567"), so a figure put back unchanged is the figure stored.
 QString ExactMoneyText(Currency value);
+// What a list says when a figure it shows (a stored one another program wrote, a total, a
+// subtotal, a running balance) lies past the money range: the list shows it whole, and no box
+// takes it.
+QString TotalRangeText();
 // A stored amount put into a money box: a whole one "#,##0", one with a fraction at the decimals
 // setting's places and more only where it has them, so the box reads back what it shows.
 QString MoneyBoxText(Currency value);

@@ -110,7 +110,7 @@ Outcome<std::vector<CreditRow>> LoadCreditRows(sql::Database& db, const QString&
     }
     q += QStringLiteral(" ORDER BY CREDITDATE, CREDIT.CODE");
     return step::loadRows<CreditRow>(db, q, p, [](const auto& r) {
-        return CreditRow{.code = static_cast<long>(sql::toInt64(r[0])),
+        CreditRow row{.code = static_cast<long>(sql::toInt64(r[0])),
                          .date = sql::toText(r[1]),
                          .clientCode = sql::toText(r[2]),
                          .clientName = sql::toText(r[3]),
@@ -119,7 +119,17 @@ Outcome<std::vector<CreditRow>> LoadCreditRows(sql::Database& db, const QString&
                          .dc = sql::toCurrency(r[6]),
                          .total = sql::toCurrency(r[7]),
                          .memo = sql::toText(r[8])};
+        const std::array<CurrencyTotal, 3> stored{sql::toFigure(r[5]), sql::toFigure(r[6]), sql::toFigure(r[7])};
+        for (const CurrencyTotal& figure : stored)
+            if (!figure.value()) row.asStored = stored;
+        return row;
     });
+}
+
+bool PastRange(const std::vector<CreditRow>& rows) {
+    for (const CreditRow& c : rows)
+        if (c.asStored) return true;
+    return pel::PastRange(rows, &CreditRow::price, &CreditRow::dc, &CreditRow::total);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // screen inside the sale's own transaction), the credit book's reads, its column writes and its
 // deletes. Every balance move runs in the same transaction as the row that causes it, and a
 // customer that does not exist is refused before anything is written. Nothing here shows a box.
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -48,7 +49,13 @@ struct CreditRow {
     Currency price;
     Currency dc, total;
     QString memo;
+    // Price, D/C and total as stored when one of them lies past the money range (another
+    // program's row), which price, dc and total, read as the range's end, do not hold: the list
+    // shows these.
+    std::optional<std::array<CurrencyTotal, 3>> asStored{};
 };
+// Whether a row was stored past the money range or a column's total passes it: the list says so.
+bool PastRange(const std::vector<CreditRow>& rows);
 // The credits dated from..to (text compare, both ends included), of one customer when clientCode is
 // not empty, by date then key. A customer that no longer exists gives an empty name.
 Outcome<std::vector<CreditRow>> LoadCreditRows(sql::Database& db, const QString& from, const QString& to,

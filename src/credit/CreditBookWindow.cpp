@@ -1,5 +1,7 @@
 #include "credit/CreditBookWindow.h"
 
+#include <array>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -145,15 +147,20 @@ void CreditBookWindow::RefreshSheet() {
     m_shown.clear();
     for (const CreditRow& c : *rows) m_shown[c.code] = c;
     FillListRows(*spList, *rows, [&](int r, const CreditRow& c) {
+        const std::array<QString, 3> figures =
+            c.asStored ? std::array{(*c.asStored)[0].toPlainString(), (*c.asStored)[1].toPlainString(), (*c.asStored)[2].toPlainString()}
+                       : std::array{MoneyText(c.price, dp, false), c.dc.toPlainString(), c.total.toPlainString()};
         SetRowTexts(*spList, r, cCode,
-                    {QString::number(c.code), c.date, c.clientCode, c.clientName, c.detail,
-                     MoneyText(c.price, dp, false), c.dc.toPlainString(), c.total.toPlainString(), c.memo});
+                    {QString::number(c.code), c.date, c.clientCode, c.clientName, c.detail, figures[0], figures[1],
+                     figures[2], c.memo});
     });
     // 외상금액 is the stored TOTAL (PRICE - DC rounded whole), written back after every edit: a
     // formula would show the unrounded difference at decimals.
     AddEntryRow();
     spList->SetActiveCell(cName, spList->MaxRows());
     if (spList->isVisible()) spList->setFocus();
+    // A row stored past the money range shows as stored; its sums are told, never taken.
+    if (PastRange(*rows)) MsgInfo(TotalRangeText(), QString(), this);
 }
 
 void CreditBookWindow::AddEntryRow() {

@@ -143,8 +143,11 @@ Outcome<std::vector<ReceiptRow>> LoadReceiptRows(sql::Database& db, const QStrin
     }
     q += QStringLiteral(" ORDER BY ReceiveDate, Receive.CODE");
     return step::loadRows<ReceiptRow>(db, q, p, [](const auto& r) {
-        return ReceiptRow{static_cast<long>(sql::toInt64(r[0])), sql::toText(r[1]), sql::toText(r[2]),
-                          sql::toCurrency(r[3]), sql::toCurrency(r[4]), sql::toText(r[5]), sql::toText(r[6])};
+        ReceiptRow row{static_cast<long>(sql::toInt64(r[0])), sql::toText(r[1]), sql::toText(r[2]),
+                       sql::toCurrency(r[3]), sql::toCurrency(r[4]), sql::toText(r[5]), sql::toText(r[6])};
+        if (const CurrencyTotal amount = sql::toFigure(r[3]), dc = sql::toFigure(r[4]); !amount.value() || !dc.value())
+            row.asStored.emplace(amount, dc);
+        return row;
     });
 }
 

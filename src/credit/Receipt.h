@@ -3,6 +3,7 @@
 // database) and the receipts list. Saving or deleting a receipt moves the customer's receivable by
 // amount + discount in the same transaction as the row. Nothing here shows a box.
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -18,6 +19,9 @@ struct ReceiptRow {
     Currency amount, dc;
     QString memo;
     QString clientCode;  // read with the line, not shown: the customer the line is about
+    // Amount and D/C as stored when one of them lies past the money range (another program's
+    // row), which amount and dc, read as the range's end, do not hold: the list shows these.
+    std::optional<std::pair<CurrencyTotal, CurrencyTotal>> asStored{};
 };
 
 class Receipt {

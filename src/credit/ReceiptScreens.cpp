@@ -307,7 +307,8 @@ std::optional<std::vector<EntryListWindow::Entry>> ReceiptListWindow::loadEntrie
     out.reserve(rows->size());
     m_shown.clear();
     for (const ReceiptRow& r : *rows) {
-        out.push_back({r.code, r.date, r.clientName, r.amount, r.dc, r.memo});
+        out.push_back({r.code, r.date, r.clientName, r.asStored ? r.asStored->first : r.amount,
+                       r.asStored ? r.asStored->second : r.dc, r.memo});
         m_shown[r.code] = r;
     }
     return out;

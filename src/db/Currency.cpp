@@ -20,6 +20,21 @@ Wide divideRounded(Wide num, Wide den, Rounding mode) {
 
 int clampDecimals(int decimals) { return decimals < 0 ? 0 : decimals > 4 ? 4 : decimals; }
 
+// A double's own value in ten-thousandths, halves to even: the whole units and the fraction
+// apart, since the value times 10^4 in doubles is another figure near the top of the range
+// (921,000,000,000,001 would come back 0.05 off). Beyond 10^30 units as 10^30; NaN is 0.
+Wide tenThousandthsOf(double v) {
+    if (std::isnan(v)) return 0;
+    if (std::fabs(v) >= 1e30) {
+        Wide cap = 10000;
+        for (int i = 0; i < 30; ++i) cap *= 10;
+        return v < 0 ? -cap : cap;
+    }
+    const double whole = std::trunc(v);
+    const double fraction = v - whole;  // exact
+    return Wide(whole) * 10000 + Wide(std::nearbyint(fraction * 10000.0));
+}
+
 // tenThousandths as Currency when within the money range.
 std::optional<Currency> inMoneyRange(Wide tenThousandths) {
     if (tenThousandths > Currency::largest().raw() || tenThousandths < -Currency::largest().raw()) return std::nullopt;
@@ -39,6 +54,15 @@ std::optional<Decimal4> Decimal4::fromDouble(double v) {
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) return std::nullopt;
     return fromRaw(static_cast<int64_t>(std::llround(scaled)));
 }
+
+Currency Currency::fromDouble(double v) {
+    const Wide raw = tenThousandthsOf(v);
+    if (raw > INT64_MAX) return fromRaw(INT64_MAX);
+    if (raw < -INT64_MAX) return fromRaw(-INT64_MAX);
+    return fromRaw(static_cast<int64_t>(raw));
+}
+
+CurrencyTotal CurrencyTotal::fromDouble(double v) { return fromRaw(tenThousandthsOf(v)); }
 
 Currency Currency::rounded(RoundTo to) const {
     const int d = clampDecimals(to.decimals);
@@ -68,11 +92,15 @@ std::optional<Currency> Currency::storableSum(std::initializer_list<Currency> te
 
 std::optional<Currency> Currency::sum(std::initializer_list<Currency> terms) {
     CurrencyTotal total;
-    for (Currency t : terms) total += t;
+    for (Currency t : terms) {
+        if (!inMoneyRange(t.raw())) return std::nullopt;
+        total += t;
+    }
     return total.value();
 }
 
 std::optional<Currency> Currency::times(Decimal4 factor, RoundTo to, Currency less) const {
+    if (!inMoneyRange(m_raw) || !inMoneyRange(less.m_raw)) return std::nullopt;
     // Both sides in ten-thousandths: the product is in 10^-8 units, exactly.
     const Wide exact = Wide(m_raw) * factor.raw() - Wide(less.m_raw) * 10000;
     return roundedMoney(exact, 10000, to);
@@ -81,7 +109,7 @@ std::optional<Currency> Currency::times(Decimal4 factor, RoundTo to, Currency le
 std::optional<Currency> Currency::times(Decimal4 factor, RoundTo to) const { return times(factor, to, Currency()); }
 
 std::optional<Currency> Currency::scaled(int64_t numerator, int64_t denominator, RoundTo to) const {
-    if (denominator == 0) return std::nullopt;
+    if (denominator == 0 || !inMoneyRange(m_raw)) return std::nullopt;
     Wide num = Wide(m_raw) * numerator;
     Wide den = denominator;
     if (den < 0) {
@@ -93,6 +121,7 @@ std::optional<Currency> Currency::scaled(int64_t numerator, int64_t denominator,
 
 std::optional<Currency> Currency::percent(Decimal4 pct, RoundTo to) const {
     // this x pct is in 10^-8 units of a percent: a hundredth of it, rounded once.
+    if (!inMoneyRange(m_raw)) return std::nullopt;
     return roundedMoney(Wide(m_raw) * pct.raw(), Wide(10000) * 100, to);
 }
 

@@ -54,15 +54,11 @@ public:
     constexpr Currency() = default;
     static constexpr Currency fromRaw(int64_t tenThousandths) { Currency c; c.m_raw = tenThousandths; return c; }
     static constexpr Currency fromWhole(int64_t units) { return fromRaw(units * 10000); }
-    static Currency fromDouble(double v) {
-        // Default rounding mode: half to even. Beyond what 64 bits hold (about 9.2e14 units) the
-        // value saturates instead of wrapping; NaN is 0.
-        const double scaled = std::nearbyint(v * 10000.0);
-        if (std::isnan(scaled)) return {};
-        if (scaled >= 9.2e18) return fromRaw(INT64_MAX);
-        if (scaled <= -9.2e18) return fromRaw(INT64_MIN);
-        return fromRaw(static_cast<int64_t>(scaled));
-    }
+    // The double's own value in ten-thousandths, halves to even; NaN is 0. Past what 64 bits
+    // hold (2^63 ten-thousandths, about 922,337,203,685,477.58 units) it saturates at
+    // ±fromRaw(INT64_MAX), a figure past the money range that every reckoning refuses; a reader
+    // that adds, compares or writes back a stored figure reads it exactly (sql::toFigure).
+    static Currency fromDouble(double v);
     static constexpr Currency largest() { return fromWhole(kLargestWhole); }
 
     constexpr int64_t raw() const { return m_raw; }
@@ -82,7 +78,8 @@ public:
     int64_t roundedUnits(Rounding mode) const { return whole(mode).wholeUnits(); }
     // this + o; no value beyond the money range (a sum of two amounts in range may pass it).
     std::optional<Currency> plus(Currency o) const;
-    // this x factor - less, exact, then rounded once; no value beyond the money range.
+    // this x factor - less, exact, then rounded once; no value beyond the money range, nor when
+    // this or less lies past it (as for scaled() and percent()).
     std::optional<Currency> times(Decimal4 factor, RoundTo to, Currency less) const;
     std::optional<Currency> times(Decimal4 factor, RoundTo to) const;
     // this x numerator / denominator (denominator not 0), exact, then rounded once; no value
@@ -90,8 +87,9 @@ public:
     std::optional<Currency> scaled(int64_t numerator, int64_t denominator, RoundTo to) const;
     // percent % of this, exact, then rounded once; no value beyond the money range.
     std::optional<Currency> percent(Decimal4 percent, RoundTo to) const;
-    // The exact sum of terms (each any stored amount); no value when it leaves the money range.
-    // Every balance move checks its result with it before anything is written.
+    // The exact sum of terms; no value when it leaves the money range, or when a term lies past
+    // it (a stored figure read as the range's end is no figure to add). Every balance move
+    // checks its result with it before anything is written.
     static std::optional<Currency> sum(std::initializer_list<Currency> terms);
 
     // How a column keeps money. CURRENCY: a whole amount as an integer, one with a fraction as a
@@ -185,6 +183,9 @@ public:
         return t;
     }
     static CurrencyTotal fromWhole(__int128 units) { return fromRaw(units * 10000); }
+    // A stored double exactly, as Currency::fromDouble reads it and past what Currency holds
+    // (beyond 10^30 units, which no book holds, as 10^30: past the range either way).
+    static CurrencyTotal fromDouble(double v);
     CurrencyTotal& operator+=(Currency c) {
         m_total += c.raw();
         return *this;
@@ -208,5 +209,22 @@ public:
 private:
     __int128 m_total = 0;
 };
+
+// Whether a figure of the rows in one of the columns, or a column's total, lies past the money
+// range: a list shows such figures whole and says so (TotalRangeText) rather than take a sum
+// of them for a figure. Columns are members of Row, Currency or CurrencyTotal.
+template <class Rows, class Row, class... Column>
+bool PastRange(const Rows& rows, Column Row::*... columns) {
+    auto past = [&rows](auto column) {
+        CurrencyTotal total;
+        for (const Row& r : rows) {
+            const CurrencyTotal figure = r.*column;
+            if (!figure.value()) return true;
+            total += figure;
+        }
+        return !total.value();
+    };
+    return (past(columns) || ...);
+}
 
 }  // namespace pel

@@ -551,10 +551,17 @@ Currency toCurrency(const QVariant& v) {
         // one) saturates as fromDouble does, instead of wrapping to the other sign.
         const qlonglong units = v.toLongLong();
         if (units > INT64_MAX / 10000) return Currency::fromRaw(INT64_MAX);
-        if (units < INT64_MIN / 10000) return Currency::fromRaw(INT64_MIN);
+        if (units < -(INT64_MAX / 10000)) return Currency::fromRaw(-INT64_MAX);
         return Currency::fromWhole(units);
     }
     return Currency::fromDouble(toDouble(v));
+}
+
+CurrencyTotal toFigure(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return CurrencyTotal::fromWhole(v.toLongLong());
+    return CurrencyTotal::fromDouble(toDouble(v));
 }
 
 bool toBool(const QVariant& v) { return !v.isNull() && toInt64(v) != 0; }
@@ -595,6 +602,16 @@ Currency Statement::money(int i) const {
     case SQLITE_INTEGER: return toCurrency(QVariant::fromValue<qlonglong>(sqlite3_column_int64(m_stmt, i)));
     case SQLITE_FLOAT: return Currency::fromDouble(sqlite3_column_double(m_stmt, i));
     default: return toCurrency(value(i));
+    }
+}
+
+CurrencyTotal Statement::figure(int i) const {
+    if (!m_stmt) return {};
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return CurrencyTotal::fromWhole(sqlite3_column_int64(m_stmt, i));
+    case SQLITE_FLOAT: return CurrencyTotal::fromDouble(sqlite3_column_double(m_stmt, i));
+    default: return toFigure(value(i));
     }
 }
 

@@ -112,6 +112,8 @@ public:
     // The column read as toCurrency and toInt64 read its value, without making a QVariant: for
     // readers that stream long lists.
     Currency money(int i) const;
+    // The column read as toFigure reads its value: for readers that add or compare stored money.
+    CurrencyTotal figure(int i) const;
     int64_t int64(int i) const;
     // Binds column col of from's current row as the engine holds it (its type and value), and
     // UTF-8 text as it is: for copying long lists from one statement into another.
@@ -203,7 +205,13 @@ private:
 QString toText(const QVariant& v);        // Null -> ""
 double toDouble(const QVariant& v);       // Null or non-number -> 0
 int64_t toInt64(const QVariant& v);       // Null -> 0
-Currency toCurrency(const QVariant& v);   // Null -> 0
+// Null -> 0. A figure past what Currency holds (another program may have stored one) is the
+// range's end, fromRaw(±INT64_MAX), past the money range: fit only to show a single figure.
+Currency toCurrency(const QVariant& v);
+// A stored figure exactly, also past the money range: an integer as that many units, a double as
+// CurrencyTotal::fromDouble reads it; Null -> 0. Every reader that adds, compares or writes back
+// stored money reads it so, and says what lies past the range (value() has none).
+CurrencyTotal toFigure(const QVariant& v);
 bool toBool(const QVariant& v);           // Null -> false
 // Double-quoted identifier, with embedded quotes doubled.
 QString quoteIdent(const QString& name);

@@ -155,9 +155,12 @@ Outcome<std::vector<PaymentRow>> LoadPayments(sql::Database& db, const QString& 
     if (!rs.load(db, q, params)) return DbFailure::fromDatabase(db, q);
     std::vector<PaymentRow> out;
     out.reserve(rs.RecordCount());
-    for (const auto& r : rs.rows())
+    for (const auto& r : rs.rows()) {
         out.push_back({static_cast<int>(sql::toInt64(r[0])), sql::toText(r[1]), sql::toText(r[2]),
                        sql::toCurrency(r[3]), sql::toCurrency(r[4]), sql::toText(r[5]), sql::toText(r[6])});
+        if (const CurrencyTotal amount = sql::toFigure(r[3]), dc = sql::toFigure(r[4]); !amount.value() || !dc.value())
+            out.back().asStored.emplace(amount, dc);
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 // the difference, in the same transaction as the row. Nothing here shows a box: each operation
 // gives back what happened and the screen tells the user (purchase/PurchaseMessages.h).
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -21,6 +22,9 @@ struct PaymentRow {
     Currency amount, dc;
     QString memo;
     QString supplierCode;  // read with the line, not shown: the supplier the line is about
+    // Amount and D/C as stored when one of them lies past the money range (another program's
+    // row), which amount and dc, read as the range's end, do not hold: the list shows these.
+    std::optional<std::pair<CurrencyTotal, CurrencyTotal>> asStored{};
 };
 
 class SupplierPayment {

@@ -60,7 +60,8 @@ std::optional<std::vector<EntryListWindow::Entry>> PaymentListWindow::loadEntrie
     out.reserve(rows->size());
     m_shown.clear();
     for (const PaymentRow& p : *rows) {
-        out.push_back({p.code, p.payDate, p.supplierName, p.amount, p.dc, p.memo});
+        out.push_back({p.code, p.payDate, p.supplierName, p.asStored ? p.asStored->first : p.amount,
+                       p.asStored ? p.asStored->second : p.dc, p.memo});
         m_shown[p.code] = p;
     }
     return out;

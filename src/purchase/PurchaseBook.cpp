@@ -122,9 +122,18 @@ Outcome<PurchaseLines> LoadPurchases(sql::Database& db, const QString& from, con
         l.dc = sql::toCurrency(st.value(cDC));
         l.total = sql::toCurrency(st.value(cTotal));
         l.memo = texts.text(st.textBytes(cBigo));
+        // A figure past what Currency holds reads as the range's end: the book shows it as stored.
+        if (!CurrencyTotal(l.price).value() || !CurrencyTotal(l.dc).value() || !CurrencyTotal(l.total).value())
+            l.asStored = std::array{st.figure(cPrice), st.figure(cDC), st.figure(cTotal)};
     }
     if (rc != SQLITE_DONE) return DbFailure::fromDatabase(db, q);
     return out;
+}
+
+bool PastRange(const PurchaseLines& lines) {
+    for (const PurchaseLine& l : lines)
+        if (l.asStored) return true;
+    return pel::PastRange(lines, &PurchaseLine::price, &PurchaseLine::dc, &PurchaseLine::total);
 }
 
 Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const QString& tcode, const QString& pcode) {

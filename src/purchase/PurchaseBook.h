@@ -4,6 +4,7 @@
 // payable; each change moves both by its difference in the same transaction as the row, so they
 // never drift from the rows. Total is always computed here from the stored quantity, price and
 // discount. Nothing here shows a box (purchase/PurchaseMessages.h).
+#include <array>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -23,10 +24,16 @@ struct PurchaseLine {
     double quantity = 0;  // a stock figure
     Currency price, dc, total;
     QString memo;
+    // Price, D/C and total as stored when one of them lies past the money range (another
+    // program's line), which price, dc and total, read as the range's end, do not hold: the book
+    // shows these.
+    std::optional<std::array<CurrencyTotal, 3>> asStored{};
 };
 
 // A year holds some 10^4 lines: kept in chunks, so a load never regrows and copies one large block.
 using PurchaseLines = std::deque<PurchaseLine>;
+// Whether a line was stored past the money range or a column's total passes it: the book says so.
+bool PastRange(const PurchaseLines& lines);
 
 // The lines dated from..to ("YYYY-MM-DD", both included), of one supplier when supplierCode is not
 // empty, by date and key, with the supplier's and the product's names ("" when gone).

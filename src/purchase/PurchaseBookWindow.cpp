@@ -1,6 +1,7 @@
 #include "purchase/PurchaseBookWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include "common/GridHelpers.h"
 #include "common/ListWindow.h"
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 #include "common/InputChecks.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
@@ -234,6 +236,8 @@ void PurchaseBookWindow::RefreshSheet() {
     fitFigures();
     spList->SetActiveCell(cTName, spList->MaxRows());
     if (spList->isVisible()) spList->setFocus();
+    // A line stored past the money range shows as stored; its sums are told, never taken.
+    if (PastRange(*lines)) MsgInfo(TotalRangeText(), QString(), this);
 }
 
 void PurchaseBookWindow::writeLine(int r, const PurchaseLine& l, bool withFormula) {
@@ -250,10 +254,12 @@ void PurchaseBookWindow::writeLine(int r, const PurchaseLine& l, bool withFormul
         spList->setRow(r);
         spList->setTypeFloatDecimalPlaces(places);
     }
+    const std::array<QString, 3> figures =
+        l.asStored ? std::array{(*l.asStored)[0].toPlainString(), (*l.asStored)[1].toPlainString(), (*l.asStored)[2].toPlainString()}
+                   : std::array{MoneyText(l.price, pricePlaces, false), l.dc.toPlainString(), l.total.toPlainString()};
     SetRowTexts(*spList, r, cCode,
                 {QString::number(l.code), l.buyDate, l.tcode, l.supplierName, l.pcode, l.productName, l.norm,
-                 numberText(l.quantity, qtyPlaces), MoneyText(l.price, pricePlaces, false), l.dc.toPlainString(),
-                 l.total.toPlainString(), l.memo});
+                 numberText(l.quantity, qtyPlaces), figures[0], figures[1], figures[2], l.memo});
     if (!withFormula) return;
     spList->setCol(cTotal);
     spList->setRow(r);

@@ -518,8 +518,8 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
                       {p.start.left(10), p.end.left(10)}))
         return *f;
     for (const auto& r : rs.rows()) {
-        receipts += money(r[0]);
-        receipts += money(r[1]);
+        receipts += sql::toFigure(r[0]);
+        receipts += sql::toFigure(r[1]);
     }
     put(kCreditReceipts, receipts);
 

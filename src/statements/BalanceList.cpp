@@ -85,7 +85,7 @@ std::optional<DbFailure> addMovements(sql::Database& report, const QString& tabl
         while ((rc = st.step()) == SQLITE_ROW) {
             Sums& s = into[st.textBytes(0).toByteArray()];
             CurrencyTotal& sum = st.int64(1) != 0 ? s.before : s.within;
-            for (int i = 0; i < amounts.size(); ++i) sum += st.money(2 + i);
+            for (int i = 0; i < amounts.size(); ++i) sum += st.figure(2 + i);
         }
         if (rc != SQLITE_DONE) return procedureFailure(report, tail, rows);
     }
@@ -127,7 +127,7 @@ VoidOutcome CreateBalanceList(sql::Database& book, sql::Database& report, Side s
     while ((rc = clients.step()) == SQLITE_ROW) {
         const QByteArray code = clients.textBytes(0).toByteArray();
         const Sums d = debits.value(code), c = credits.value(code);
-        CurrencyTotal carry = clients.money(3);
+        CurrencyTotal carry = clients.figure(3);
         carry += d.before;
         carry -= c.before;
         CurrencyTotal balance = carry;
@@ -144,18 +144,7 @@ VoidOutcome CreateBalanceList(sql::Database& book, sql::Database& report, Side s
 }
 
 bool PastRange(const std::vector<BalanceRow>& rows) {
-    CurrencyTotal carry, debits, credits, balance;
-    for (const BalanceRow& r : rows) {
-        for (const CurrencyTotal* f : {&r.carry, &r.debits, &r.credits, &r.balance})
-            if (!f->value()) return true;
-        carry += r.carry;
-        debits += r.debits;
-        credits += r.credits;
-        balance += r.balance;
-    }
-    for (const CurrencyTotal* total : {&carry, &debits, &credits, &balance})
-        if (!total->value()) return true;
-    return false;
+    return pel::PastRange(rows, &BalanceRow::carry, &BalanceRow::debits, &BalanceRow::credits, &BalanceRow::balance);
 }
 
 Outcome<std::vector<BalanceRow>> LoadBalanceList(sql::Database& report, bool zeroToo) {
@@ -169,8 +158,8 @@ Outcome<std::vector<BalanceRow>> LoadBalanceList(sql::Database& report, bool zer
     std::vector<BalanceRow> out;
     out.reserve(rs->rows().size());
     for (const auto& r : rs->rows())
-        out.push_back({sql::toText(r[0]), sql::toText(r[1]), sql::toText(r[2]), FigureOf(r[3]), FigureOf(r[4]),
-                       FigureOf(r[5]), FigureOf(r[6])});
+        out.push_back({sql::toText(r[0]), sql::toText(r[1]), sql::toText(r[2]), sql::toFigure(r[3]), sql::toFigure(r[4]),
+                       sql::toFigure(r[5]), sql::toFigure(r[6])});
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include "common/FormHelpers.h"
 #include "common/GridHelpers.h"
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 #include "platform/SettingsStore.h"
 #include "platform/Spread.h"
 #include "common/CodeBox.h"
@@ -92,7 +93,7 @@ void BalanceListWindow::RefreshSheet() {
     FitFigureColumns(*spList, {4, 5, 6, 7});
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
     // Shown whole, as every list shows a sum past the range; told, since no box takes it.
-    if (statements::PastRange(*rows)) MsgInfo(statements::TotalRangeText(), QString(), this);
+    if (statements::PastRange(*rows)) MsgInfo(TotalRangeText(), QString(), this);
 }
 
 void BalanceListWindow::onAllClicked(bool checked) {

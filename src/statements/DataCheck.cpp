@@ -30,7 +30,18 @@ QString tail(const char* procedure) {
 }
 
 
-QString moneyText(const std::optional<Currency>& v) { return v ? v->toPlainString() : QString(); }
+QString moneyText(const std::optional<CurrencyTotal>& v) { return v ? v->toPlainString() : QString(); }
+
+// A line's figure as the report names it: as read, or as stored where that lies past the money
+// range (read as the range's end, it would name another figure).
+QString figureText(Currency read, const QVariant& stored) {
+    return CurrencyTotal(read).value() ? read.toPlainString() : sql::toFigure(stored).toPlainString();
+}
+
+// A stored figure exactly as its column holds it, also past the money range; none when empty.
+std::optional<CurrencyTotal> storedFigure(const QVariant& v) {
+    return v.isNull() ? std::nullopt : std::optional(sql::toFigure(v));
+}
 
 // The rows a check compares, kept in the shared work table: code, name, recomputed (이월) and
 // stored (판매금액).
@@ -79,7 +90,7 @@ VoidOutcome CheckPurchaseTotals(sql::Database& basic, Findings& found, const Che
     if (!rs) return rs.failure();
     Findings made;
     for (const auto& r : rs->rows()) {
-        const std::optional<Currency> stored = r[7].isNull() ? std::nullopt : std::optional(sql::toCurrency(r[7]));
+        const std::optional<CurrencyTotal> stored = storedFigure(r[7]);
         const double qty = sql::toDouble(r[4]);
         const Currency price = purchase::PriceOf(r[5]);
         const Currency dc = sql::toCurrency(r[6]);
@@ -92,8 +103,8 @@ VoidOutcome CheckPurchaseTotals(sql::Database& basic, Findings& found, const Che
         const auto described = [&] {
             return sql::toText(r[1]) + QLatin1Char(' ') + sql::toText(r[2]) + QLatin1Char(' ') + sql::toText(r[3]) +
                    QLatin1Char(' ') + (r[4].isNull() ? QStringLiteral("(수량 없음)") : GeneralNumber(qty)) +
-                   QLatin1Char('x') + (r[5].isNull() ? QStringLiteral("(단가 없음)") : price.toPlainString()) +
-                   (r[6].isNull() ? QStringLiteral("(할인금액 없음)") : QStringLiteral("(할인금액:") + dc.toPlainString() + QLatin1Char(')')) +
+                   QLatin1Char('x') + (r[5].isNull() ? QStringLiteral("(단가 없음)") : figureText(price, r[5])) +
+                   (r[6].isNull() ? QStringLiteral("(할인금액 없음)") : QStringLiteral("(할인금액:") + figureText(dc, r[6]) + QLatin1Char(')')) +
                    QStringLiteral("   ");
         };
         if (!reckoned) {
@@ -103,7 +114,7 @@ VoidOutcome CheckPurchaseTotals(sql::Database& basic, Findings& found, const Che
             continue;
         }
         const Currency total = *reckoned;
-        if (!stored || *stored != total) {
+        if (!stored || *stored != CurrencyTotal(total)) {
             if (!purchase::RepairPurchaseTotal(basic, static_cast<int>(sql::toInt64(r[0])), total))
                 return procedureFailure(basic, tail("Check_Total_Buy"));
             made.lines << QStringLiteral("[매입 합계금액 오류 수정] : ") + described() + moneyText(stored) + kArrow +
@@ -123,7 +134,7 @@ VoidOutcome CheckBalances(sql::Database& book, sql::Database& report, Side side,
     struct Client {
         QString code, name;
         CurrencyTotal recomputed;
-        std::optional<Currency> stored;
+        std::optional<CurrencyTotal> stored;
     };
     std::vector<Client> clients;
     QHash<QByteArray, size_t> byCode;
@@ -135,8 +146,7 @@ VoidOutcome CheckBalances(sql::Database& book, sql::Database& report, Side side,
         if (!rs) return rs.failure();
         for (const auto& r : rs->rows()) {
             byCode.insert(sql::toText(r[0]).toUtf8(), clients.size());
-            clients.push_back({sql::toText(r[0]), sql::toText(r[1]), sql::toCurrency(r[2]),
-                               r[3].isNull() ? std::nullopt : std::optional(sql::toCurrency(r[3]))});
+            clients.push_back({sql::toText(r[0]), sql::toText(r[1]), sql::toFigure(r[2]), storedFigure(r[3])});
             if (step) step();
         }
     }
@@ -156,10 +166,10 @@ VoidOutcome CheckBalances(sql::Database& book, sql::Database& report, Side side,
             if (it == byCode.cend()) continue;
             CurrencyTotal& sum = clients[*it].recomputed;
             if (p.credit) {
-                sum -= st.money(1);
-                sum -= st.money(2);
+                sum -= st.figure(1);
+                sum -= st.figure(2);
             } else {
-                sum += st.money(1);
+                sum += st.figure(1);
             }
         }
         if (rc != SQLITE_DONE) return procedureFailure(book, tail("Check_Client"), p.q);
@@ -169,7 +179,7 @@ VoidOutcome CheckBalances(sql::Database& book, sql::Database& report, Side side,
     std::vector<std::array<QVariant, 4>> rows;
     rows.reserve(clients.size());
     for (const Client& c : clients)
-        rows.push_back({c.code, c.name, FigureValue(c.recomputed), c.stored ? QVariant::fromValue(*c.stored) : QVariant()});
+        rows.push_back({c.code, c.name, FigureValue(c.recomputed), c.stored ? FigureValue(*c.stored) : QVariant()});
     if (const VoidOutcome written = writeCheckRows(report, rows, "Check_Client"); !written) return written.failure();
 
     Findings made;
@@ -193,7 +203,7 @@ VoidOutcome CheckBalances(sql::Database& book, sql::Database& report, Side side,
         // Compared with what the column gives back once the balance is written: a write that
         // would leave the stored figure as it is repairs nothing.
         const Currency kept = balance->keptAs();
-        if (c.stored && *c.stored == kept) continue;
+        if (c.stored && *c.stored == CurrencyTotal(kept)) continue;
         if (!repair(c, *balance)) return procedureFailure(book, tail("Check_Client"));
         made.lines << QStringLiteral("[잔액계산 오류 수정] : ") + c.name + QLatin1Char(' ') + moneyText(c.stored) + kArrow +
                           kept.toPlainString() + kFixed;

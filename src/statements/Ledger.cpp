@@ -65,10 +65,10 @@ std::optional<DbFailure> addCarried(sql::Database& report, Side side, const QStr
         while ((rc = st.step()) == SQLITE_ROW) {
             CurrencyTotal& sum = carried[st.textBytes(0).toByteArray()];
             if (p.credit) {
-                sum -= st.money(1);
-                sum -= st.money(2);
+                sum -= st.figure(1);
+                sum -= st.figure(2);
             } else {
-                sum += st.money(1);
+                sum += st.figure(1);
             }
         }
         if (rc != SQLITE_DONE) return procedureFailure(report, tail, p.q);
@@ -81,15 +81,14 @@ struct LedgerRowValues {
     QVariant code;
     QByteArray name, date, item;
     QVariant quantity, price;
-    Currency discount, paid;
-    CurrencyTotal gross, balance;
+    CurrencyTotal discount, paid, gross, balance;
 };
 
 bool bindLedgerRow(sql::Statement& st, int& pos, const LedgerRowValues& r) {
     return st.bind(++pos, r.code) && st.bindText(++pos, r.name) && st.bindText(++pos, r.date) &&
            st.bindText(++pos, r.item) && st.bind(++pos, r.quantity) && st.bind(++pos, r.price) &&
-           st.bind(++pos, QVariant::fromValue(r.discount)) && st.bind(++pos, FigureValue(r.gross)) &&
-           st.bind(++pos, QVariant::fromValue(r.paid)) && st.bind(++pos, FigureValue(r.balance));
+           st.bind(++pos, FigureValue(r.discount)) && st.bind(++pos, FigureValue(r.gross)) &&
+           st.bind(++pos, FigureValue(r.paid)) && st.bind(++pos, FigureValue(r.balance));
 }
 
 }  // namespace
@@ -136,7 +135,7 @@ Outcome<LedgerTotals> CreateLedger(sql::Database& book, sql::Database& report, S
         carryWaits = false;
         totals.carry += balance;
         tell(balance);
-        return rows.add({code, name, carryLabel, QByteArray(), 0.0, 0.0, Currency(), Currency(), CurrencyTotal(), balance});
+        return rows.add({code, name, carryLabel, QByteArray(), 0.0, 0.0, {}, {}, {}, balance});
     };
     const QByteArray creditText = tablesOf(side).creditText.toUtf8();
     // The client's rows are all written: its subtotals and balance are known.
@@ -166,17 +165,17 @@ Outcome<LedgerTotals> CreateLedger(sql::Database& book, sql::Database& report, S
         }
         if (group == 0) {
             name = st.textBytes(4).toByteArray();
-            balance = st.money(8);
+            balance = st.figure(8);
             balance += carried.value(codeBytes);
             carryWaits = true;
             continue;
         }
         if (carryWaits && !writeCarry()) return insertFailed();
-        const Currency dc = st.money(7);
-        const Currency amount = st.money(8);
+        // Each figure as stored, also past the money range (another program's row): shown whole and told.
+        const CurrencyTotal dc = st.figure(7);
+        const CurrencyTotal amount = st.figure(8);
         // A debit raises the balance by its amount; a credit lowers it by its amount and discount.
-        CurrencyTotal rowGross, delta;
-        Currency rowPaid;
+        CurrencyTotal rowGross, delta, rowPaid;
         if (group == 1) {
             rowGross = amount;
             rowGross += dc;
@@ -191,8 +190,7 @@ Outcome<LedgerTotals> CreateLedger(sql::Database& book, sql::Database& report, S
         gross += rowGross;
         discount += dc;
         paid += rowPaid;
-        tell(rowGross);
-        tell(balance);
+        for (const CurrencyTotal& figure : {dc, rowPaid, rowGross, balance}) tell(figure);
         if (!rows.add({code, name, st.textBytes(1).toByteArray(), group == 1 ? st.textBytes(4).toByteArray() : creditText,
                        st.value(5), st.value(6), dc, rowPaid, rowGross, balance}))
             return insertFailed();
@@ -230,13 +228,13 @@ Outcome<std::vector<LedgerRow>> LoadLedger(sql::Database& report) {
         text(3, x.item);
         x.quantity = sql::toDouble(st.value(4));
         x.price = st.money(5);
-        x.discount = st.money(6);
-        x.gross = FigureOf(st.value(7));
-        x.paid = st.money(8);
-        x.balance = FigureOf(st.value(9));
+        x.discount = st.figure(6);
+        x.gross = st.figure(7);
+        x.paid = st.figure(8);
+        x.balance = st.figure(9);
         // As the ledger has always told its rows apart: a credit row is one with an amount paid.
         x.kind = x.date == kCarryLabel       ? LedgerRowKind::Carry
-                 : x.paid != Currency() ? LedgerRowKind::Credit
+                 : x.paid != CurrencyTotal() ? LedgerRowKind::Credit
                                         : LedgerRowKind::Debit;
     }
     if (rc != SQLITE_DONE) return DbFailure::fromDatabase(report, q);

@@ -39,8 +39,8 @@ enum class LedgerRowKind { Carry, Debit, Credit };
 struct LedgerRow {
     QString code, name, date, item;
     double quantity = 0;
-    Currency price, discount, paid;  // as stored
-    CurrencyTotal gross, balance;    // sums, which may pass the money range
+    Currency price;                              // as stored
+    CurrencyTotal discount, paid, gross, balance;  // as stored and sums, which may pass the money range
     LedgerRowKind kind = LedgerRowKind::Debit;
 };
 

@@ -150,7 +150,7 @@ void ClientLedgerWindow::RefreshSheet() {
     FitFigureColumns(*spList, {c.qty, c.price, c.gross, c.dc, c.paid, c.balance});
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
     // Shown whole, as every list shows a sum past the range; told, since no box takes it.
-    if (m_totals.pastRange) MsgInfo(statements::TotalRangeText(), QString(), this);
+    if (m_totals.pastRange) MsgInfo(TotalRangeText(), QString(), this);
 }
 
 CustomerLedgerWindow::CustomerLedgerWindow(const statements::Connections& books, QWidget* parent)

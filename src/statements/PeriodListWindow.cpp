@@ -243,8 +243,8 @@ void CollectionListWindow::RefreshSheet() {
         auto t = tables.find(l.table);
         if (t == tables.end()) t = tables.insert(l.table, QString::number(l.table));
         putKeys(r, l.stamp, *t, kindText(l.kind));
-        spList->SetText(rAmount, r, l.amount.toPlainString());
-        spList->SetText(rDiscount, r, l.discount.toPlainString());
+        spList->SetText(rAmount, r, l.asStored ? l.asStored->first.toPlainString() : l.amount.toPlainString());
+        spList->SetText(rDiscount, r, l.asStored ? l.asStored->second.toPlainString() : l.discount.toPlainString());
         spList->SetText(rStamp, r, l.stamp);
     });
     addTotals({rAmount, rDiscount});
@@ -252,6 +252,8 @@ void CollectionListWindow::RefreshSheet() {
     // Drawn again: the amounts and their totals fitted now, never shown as "#".
     FitFigureColumns(*spList, {rAmount, rDiscount});
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
+    // A payment stored past the money range shows as stored; its sums are told, never taken.
+    if (statements::PastRange(*lines)) MsgInfo(TotalRangeText(), QString(), this);
 }
 
 void CollectionListWindow::CorrectLine(int row) {

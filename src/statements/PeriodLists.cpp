@@ -112,12 +112,21 @@ Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const Recei
         }
         const QVariant kind = st.value(2);
         stampLines.push_back({stamp, sql::toInt64(st.value(1)), kind.isNull() ? -1 : int(sql::toInt64(kind)),
-                              sql::toCurrency(st.value(3)), sql::toCurrency(st.value(4))});
+                              st.money(3), st.money(4), nullptr});
+        // Read as the range's end, such a figure would show as another.
+        if (ReceiptLine& l = stampLines.back(); !CurrencyTotal(l.amount).value() || !CurrencyTotal(l.discount).value())
+            l.asStored = std::make_shared<const std::pair<CurrencyTotal, CurrencyTotal>>(st.figure(3), st.figure(4));
     }
     if (rc != SQLITE_DONE) return DbFailure::fromDatabase(basic, q);
     flushStamp();
     if (!dateFirst) std::stable_sort(out.begin(), out.end(), less);
     return out;
+}
+
+bool PastRange(const std::vector<ReceiptLine>& lines) {
+    for (const ReceiptLine& l : lines)
+        if (l.asStored) return true;
+    return pel::PastRange(lines, &ReceiptLine::amount, &ReceiptLine::discount);
 }
 
 Outcome<DeletedPayment> DeletePayment(sql::Database& basic, const QString& stamp, qint64 table) {

@@ -4,6 +4,8 @@
 // columns, and the deletes of their F4. Nothing here shows a box.
 #include <array>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -39,13 +41,19 @@ struct ReceiptFilter {
 
 // A payment's parts read as its takings (CountedTakings), as the settlement counts them: whole, a
 // card part as its card total holds it, the parts adding up to the payment made whole. A payment
-// stored past the money range (by another program) has no counted figures: its parts are as read.
+// stored past the money range (by another program) has no counted figures: its parts are as
+// stored (asStored), and the list says the range.
 struct ReceiptLine {
     QString stamp;
     qint64 table = 0;
     int kind = -1;  // Gubun; -1 when empty
     Currency amount, discount;
+    // Amount and discount as stored when one of them lies past the money range: amount and
+    // discount then hold no figure of it. Apart, so a year's lines stay small to sort.
+    std::shared_ptr<const std::pair<CurrencyTotal, CurrencyTotal>> asStored;
 };
+// Whether a line was stored past the money range or a column's total passes it.
+bool PastRange(const std::vector<ReceiptLine>& lines);
 
 // The payments of the period, of the filter's kind, in the filter's key order; lines equal in
 // every key keep the order they were stored in.

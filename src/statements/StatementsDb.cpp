@@ -1,10 +1,6 @@
 #include "statements/StatementsDb.h"
 
-#include <cmath>
-
 #include <QRegularExpression>
-
-#include "common/TextHelpers.h"
 
 namespace pel::statements {
 
@@ -31,18 +27,6 @@ AttachedBook::~AttachedBook() {
     if (m_attached) m_report.exec(QStringLiteral("DETACH DATABASE book"));
 }
 
-CurrencyTotal FigureOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return CurrencyTotal::fromRaw(static_cast<__int128>(v.toLongLong()) * 10000);
-    if (v.typeId() == QMetaType::Double) {
-        // A double holds no fraction of a unit past the money range: whole units there.
-        const double d = v.toDouble();
-        if (std::isfinite(d) && std::fabs(d) > double(Currency::kLargestWhole) && std::fabs(d) < 1e30)
-            return CurrencyTotal::fromRaw(static_cast<__int128>(std::nearbyint(d)) * 10000);
-    }
-    return sql::toCurrency(v);
-}
-
 QVariant FigureValue(const CurrencyTotal& figure) {
     if (const std::optional<Currency> v = figure.value()) return QVariant::fromValue(*v);
     const __int128 raw = figure.raw();
@@ -50,10 +34,6 @@ QVariant FigureValue(const CurrencyTotal& figure) {
     if (raw % 10000 == 0 && units >= INT64_MIN && units <= INT64_MAX) return QVariant(qlonglong(units));
     // Past the range with a fraction, or past what 64 bits of units hold: only a double can keep it.
     return QVariant(static_cast<double>(raw) / 10000.0);
-}
-
-QString TotalRangeText() {
-    return QStringLiteral("합계가 금액 범위(-%1부터 %1까지)를 벗어납니다.").arg(MoneyText(Currency::largest(), 0, true));
 }
 
 DbFailure procedureFailure(const sql::Database& db, const QString& tail, const QString& statement) {

@@ -53,16 +53,15 @@ private:
     bool m_attached = false;
 };
 
-// Stored amounts are read one by one as the column holds them (sql::toCurrency: a whole amount
-// kept as an integer is that integer, exactly) and added in C++ (CurrencyTotal), never by the
-// engine's arithmetic: ROUND over a REAL is not exact near the top of the money range, and SUM
-// over integers fails once the figures together pass what 64 bits hold.
+// Stored amounts are read one by one as the column holds them (sql::toFigure: a whole amount
+// kept as an integer is that integer, exactly, whatever its size) and added in C++
+// (CurrencyTotal), never by the engine's arithmetic: ROUND over a REAL is not exact near the top
+// of the money range, and SUM over integers fails once the figures together pass what 64 bits
+// hold.
 
-// A figure of a work table (a balance, a sum of a period's rows, which may lie past the money
-// range) exactly as FigureValue wrote it; Null as 0.
-CurrencyTotal FigureOf(const QVariant& v);
 // How a figure is written to a work table's CURRENCY column: a whole one as an integer of units,
-// so that it reads back exactly whatever its size; one with a fraction as its amount.
+// so that it reads back exactly (sql::toFigure) whatever its size; one with a fraction as its
+// amount.
 QVariant FigureValue(const CurrencyTotal& figure);
 
 // A work table's rows written a hundred to one INSERT: inside a build's transaction a statement of
@@ -109,10 +108,6 @@ private:
     std::vector<Row> m_rows;
     QString m_failed;
 };
-
-// What a ledger or a balance list says when one of its sums (a total, a client's subtotal, a
-// running balance) lies past the money range: the list shows it whole, and no box takes it.
-QString TotalRangeText();
 
 // The failure of the last statement on db, told in the procedure box with tail.
 DbFailure procedureFailure(const sql::Database& db, const QString& tail, const QString& statement = QString());

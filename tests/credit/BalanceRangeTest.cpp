@@ -122,6 +122,11 @@ TEST_F(BalanceRange, EveryPathRefusesABalancePastTheRange) {
         {"a receipt deleted from a balance at the top", 0, 0,
          [&] { receipt = storedReceipt("000001", 10); setNow("000001", kTop); },
          [&] { Receipt r; r.fldCode = receipt; return refusalOf(r.Delete(gDBCredit)); }},
+        // Read as the range's end (922,337,203,685,477.5807) the row would leave -477.5807; as stored
+        // it is no figure the balance can be moved by.
+        {"a credit row another program stored past the range, deleted", 0, 922337203685000,
+         [&] { credit = storedCredit("000001", 1000000000000000); },
+         [&] { return refusalOf(DeleteCredit(gDBCredit, credit)); }},
         {"a credit booked on a balance near the top", 0, 922337203685000, [] {},
          [&] {
              CreditRecord c;
@@ -203,8 +208,9 @@ TEST_F(BalanceRange, AFigureAColumnWouldNotGiveBackIsRefused) {
          [&] { Receipt r = receiptOf("000001", cents44); return refusalOf(r.Save(gDBCredit, true)); }},
         {"a receipt of 900,000,000,000,000.44 less a discount of as much but 0.44", 0, 10000, none,
          [&] { Receipt r = receiptOf("000001", nine + cents44, -nine); return refusalOf(r.Save(gDBCredit, true)); }},
+        // A double there has no room for the ten-thousandth (921,000,000,000,000 itself it holds).
         {"a credit priced past what the PRICE column holds", 0, 0, none,
-         [&] { return newCredit(whole(921000000000000), whole(920999999999000), whole(1000)); }},
+         [&] { return newCredit(whole(921000000000000) + Currency::fromRaw(1), whole(920999999999000), whole(1000)); }},
         {"a credit's total set to the largest raw figure", 11000, 11000, creditOf1000,
          [&] { return refusalOf(SetCreditAmount(gDBCredit, credit, CreditAmount::Total, Currency::fromRaw(INT64_MAX))); }},
         {"a credit's total set to the top and a half", 11000, 11000, creditOf1000,

@@ -69,6 +69,76 @@ TEST(Sql, StoredMoneyPastTheRangeKeepsItsSign) {
     for (size_t i = 1; i < read.size(); ++i) EXPECT_FALSE(read[i].storable()) << i;
 }
 
+// Every reader of a stored figure: toCurrency and Statement::money read it as it is stored where
+// Currency holds it (a double up to 2^63 ten-thousandths, never clamped below), and as the
+// range's end of its sign past that; toFigure and Statement::figure read every figure exactly,
+// past the range too. Another program may have stored any of these.
+TEST(Sql, StoredFiguresReadAsStored) {
+    test::TempEnv env;
+    Database db;
+    ASSERT_TRUE(db.open(env.file("t.db"), Database::Mode::ReadWriteCreate));
+    // No affinity: each figure stays of the type it was stored as (a REAL column holds doubles of
+    // any size, a CURRENCY column doubles with a fraction).
+    ASSERT_TRUE(db.exec("CREATE TABLE t(k INTEGER PRIMARY KEY, m)"));
+    const Currency end = Currency::fromRaw(INT64_MAX);
+    const struct {
+        const char* stored;  // the SQL literal another program stored
+        const char* exact;   // what toFigure reads
+        std::optional<Currency> money;  // what toCurrency reads; none: as exact, in what Currency holds
+    } cases[] = {
+        {"1000000000000000", "1000000000000000", end},
+        {"-1000000000000000", "-1000000000000000", -end},
+        {"9223372036854775807", "9223372036854775807", end},
+        {"922337203685477", "922337203685477", std::nullopt},
+        {"9.21e14", "921000000000000", std::nullopt},            // clamped to the range's end before
+        {"921000000000001.0", "921000000000001", std::nullopt},  // 0.05 off through a product in doubles
+        {"922337203685477.0", "922337203685477", std::nullopt},
+        {"922337203685477.5", "922337203685477.5", std::nullopt},  // the last double below the true top
+        {"-922337203685477.5", "-922337203685477.5", std::nullopt},
+        {"922337203685477.625", "922337203685477.625", end},  // the first above it
+        {"-922337203685477.625", "-922337203685477.625", -end},
+        {"1e15", "1000000000000000", end},
+        {"1e300", "1000000000000000000000000000000", end},
+        {"0.58", "0.58", std::nullopt},
+        {"-1234.5678", "-1234.5678", std::nullopt},
+        {"NULL", "0", std::nullopt},
+    };
+    int k = 0;
+    for (const auto& c : cases)
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES (%1, %2)").arg(++k).arg(QString::fromLatin1(c.stored))));
+    Snapshot s;
+    ASSERT_TRUE(s.load(db, "SELECT m FROM t ORDER BY k"));
+    Statement st(db, "SELECT m FROM t ORDER BY k");
+    for (const auto& c : cases) {
+        ASSERT_FALSE(s.atEnd());
+        ASSERT_EQ(st.step(), SQLITE_ROW);
+        const QVariant v = s.field(0);
+        EXPECT_EQ(toFigure(v).toPlainString(), c.exact) << c.stored;
+        EXPECT_EQ(st.figure(0).toPlainString(), c.exact) << c.stored;
+        const QString money = c.money ? c.money->toPlainString() : QString::fromLatin1(c.exact);
+        EXPECT_EQ(toCurrency(v).toPlainString(), money) << c.stored;
+        EXPECT_EQ(st.money(0).toPlainString(), money) << c.stored;
+        s.MoveNext();
+    }
+}
+
+// A term past the money range (a stored figure read as the range's end) is no figure to reckon
+// with: a sum, product or share of it has no value, so no balance is moved by another figure.
+TEST(Currency, NoReckoningStartsFromAFigurePastTheRange) {
+    const Currency end = Currency::fromRaw(INT64_MAX), past = Currency::fromRaw(Currency::largest().raw() + 1);
+    const Currency top = Currency::largest();
+    for (const Currency f : {end, -end, past, -past}) {
+        const std::string said = f.toPlainString().toStdString();
+        EXPECT_FALSE(Currency::sum({f, -top}).has_value()) << said;
+        EXPECT_FALSE(Currency::storableSum({top, -f}).has_value()) << said;
+        EXPECT_FALSE(f.times(Decimal4::fromRaw(5000), {0}).has_value()) << said;
+        EXPECT_FALSE(top.times(Decimal4::fromRaw(10000), {0}, f).has_value()) << said;
+        EXPECT_FALSE(f.scaled(1, 2, {0}).has_value()) << said;
+        EXPECT_FALSE(f.percent(Decimal4::fromRaw(10000), {0}).has_value()) << said;
+    }
+    EXPECT_EQ(Currency::sum({top, -top, top}), top);
+}
+
 TEST(Sql, TransactionRollsBackUnlessCommitted) {
     test::TempEnv env;
     Database db;

@@ -25,8 +25,9 @@ ReadBack writeAndRead(sql::Database& db, Currency v) {
 }  // namespace
 
 // A figure is storable in a column kind exactly when that column gives it back as written: whole
-// amounts in a CURRENCY column always, fractions and a REAL column's figures only while a double
-// holds them to the ten-thousandth (about 900 billion), and nothing past the money range.
+// amounts in a CURRENCY column always, fractions and a REAL column's figures only where a double
+// holds them exactly (every ten-thousandth up to about 900 billion; above, whole units and the
+// halves to eighths a double still has), and nothing past the money range.
 TEST(StoredMoney, StorableIsWhatTheColumnGivesBack) {
     test::TempEnv env;
     sql::Database db;
@@ -42,15 +43,16 @@ TEST(StoredMoney, StorableIsWhatTheColumnGivesBack) {
         {"0.44", Currency::fromRaw(4400), true, true},
         {"-1,234.5678", Currency::fromRaw(-12345678), true, true},
         {"100,000,000,000.44", Currency::fromRaw(1'000'000'000'004'400), true, true},
-        {"the top", top, true, false},
-        {"minus the top", -top, true, false},
-        {"900,000,000,000,001", Currency::fromWhole(900'000'000'000'001), true, false},
+        {"the top", top, true, true},
+        {"minus the top", -top, true, true},
+        {"900,000,000,000,001", Currency::fromWhole(900'000'000'000'001), true, true},
         {"the top less 0.44", top - Currency::fromRaw(4400), false, false},
         {"800,000,000,000,000 less 1,234.56", Currency::fromWhole(800'000'000'000'000) - Currency::fromRaw(12345600),
          false, false},
-        {"900,000,000,000,000.5", Currency::fromRaw(9'000'000'000'000'005'000), false, false},
-        // Its double has no fraction, so a CURRENCY column keeps an integer: whole units come back.
-        {"900,000,000,000,001.024", Currency::fromRaw(9'000'000'000'000'010'240), false, true},
+        {"900,000,000,000,000.5", Currency::fromRaw(9'000'000'000'000'005'000), true, true},
+        {"900,000,000,000,000.05", Currency::fromRaw(9'000'000'000'000'000'500), false, false},
+        // Its double has no fraction: either column gives back the whole units the double holds.
+        {"900,000,000,000,001.024", Currency::fromRaw(9'000'000'000'000'010'240), false, false},
         {"one ten-thousandth past the top", top + Currency::fromRaw(1), false, false},
         {"the largest raw value", Currency::fromRaw(INT64_MAX), false, false},
     };

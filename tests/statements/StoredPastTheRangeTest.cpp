@@ -1,0 +1,233 @@
+// Rows another program stored past the money range, beside ordinary rows: the data check keeps
+// what it cannot hold and writes nothing, and every list that shows stored rows (the ledgers, the
+// collection list, the payments and receipts lists, the credit book) shows them as stored and
+// tells its sums with the range sentence, never as the range's end.
+#include <QPushButton>
+
+#include "StatementsFixture.h"
+#include "common/DateWidgets.h"
+#include "common/TextHelpers.h"
+#include "credit/CreditBookWindow.h"
+#include "credit/ReceiptScreens.h"
+#include "platform/Spread.h"
+#include "purchase/PaymentListWindow.h"
+#include "purchase/PurchaseBookWindow.h"
+#include "settlement/Settlement.h"
+#include "statements/BalanceList.h"
+#include "statements/DataCheck.h"
+#include "statements/Ledger.h"
+#include "statements/LedgerWindow.h"
+#include "statements/PeriodListWindow.h"
+
+using namespace pel;
+using namespace pel::statements;
+using pel::test::StatementsDb;
+using pel::credit::CreditBookWindow;
+using pel::credit::ReceiptListWindow;
+using pel::purchase::PaymentListWindow;
+using pel::purchase::PurchaseBookWindow;
+
+namespace {
+
+const qlonglong kForeignFigure = 1000000000000000;  // as another program stored it: an integer past the range
+
+int64_t writesOn(sql::Database& db) { return sqlite3_total_changes64(db.raw()); }
+
+// Whether a row of g holds texts in the columns given (column, text).
+bool gridHasRow(const Spread& g, std::initializer_list<std::pair<int, const char*>> cells) {
+    for (int r = 1; r <= g.MaxRows(); ++r) {
+        bool all = true;
+        for (const auto& [c, t] : cells) all = all && g.GetText(c, r) == QString::fromUtf8(t);
+        if (all) return true;
+    }
+    return false;
+}
+
+// 다라상사 bought for 1,000,000,000,000,000 on 2 May and was paid `paid` on 3 May; 다라식당 owes
+// the same on the credit book. 가나상사 and 가나식당 beside them are ordinary. Each balance is
+// stored right.
+class StoredPastTheRange : public StatementsDb {
+protected:
+    void book(qlonglong paid) {
+        addProduct("000001", "원두", "", 0, 0, 2.0);  // the two lines bought
+        const qlonglong right = kForeignFigure - paid;
+        addSupplier("000001", "다라상사", 0, QVariant(right));
+        addSupplier("000002", "가나상사", 0, money(1000));
+        addBuy(1, "2026-05-02", "000001", "000001", 1, double(kForeignFigure), money(0), QVariant(kForeignFigure));
+        addBuy(2, "2026-05-02", "000002", "000001", 1, 1000, money(0), money(1000));
+        addPay(1, "2026-05-03", "000001", money(paid), money(0));
+        addCustomer("000001", "다라식당", 0, QVariant(right));
+        addCustomer("000002", "가나식당", 0, money(1000));
+        addCredit(1, "2026-05-02", "000001", "외상", money(0), QVariant(kForeignFigure));
+        addCredit(2, "2026-05-02", "000002", "외상", money(0), money(1000));
+        addReceive(1, "2026-05-03", "000001", money(paid), money(0));
+    }
+    static void setPeriod(DateRangeBar* bar) {
+        bar->setText(0, "2026-05-01");
+        bar->setText(1, "2026-05-31");
+    }
+};
+
+}  // namespace
+
+// The right payable 77,662,796,314,523 is right (nothing said, nothing written); 999,999,999,995,000
+// is past the range: kept and said, on both sides. The purchase line's total no line can reckon is
+// kept, named as stored.
+TEST_F(StoredPastTheRange, TheDataCheckWritesNothingAndKeepsWhatItCannotHold) {
+    const QString purchase = QStringLiteral(
+        "[매입 합계금액 확인 필요] : 2026-05-02 다라상사 원두 1x1000000000000000(할인금액:0)   1000000000000000 유지");
+    const struct {
+        qlonglong paid;
+        QStringList said;
+    } cases[] = {
+        {922337203685477, {purchase}},
+        {5000,
+         {purchase, QStringLiteral("[잔액계산 확인 필요] : 다라상사 (금액 범위를 벗어남) 999999999995000 유지"),
+          QStringLiteral("[잔액계산 확인 필요] : 다라식당 (금액 범위를 벗어남) 999999999995000 유지")}},
+    };
+    for (const auto& c : cases) {
+        for (const char* t : {"Buy", "Pay", "Trader", "Product"}) run(gDBBasic, QStringLiteral("DELETE FROM %1").arg(t), {});
+        for (const char* t : {"CREDIT", "Receive", "Client"}) run(gDBCredit, QStringLiteral("DELETE FROM %1").arg(t), {});
+        book(c.paid);
+        const int64_t basicBefore = writesOn(gDBBasic), creditBefore = writesOn(gDBCredit);
+        const CheckRun run = RunDataCheck(gDBBasic, gDBCredit, gDBReport, {});
+        EXPECT_TRUE(run.failures.empty()) << c.paid;
+        EXPECT_EQ(run.lines, c.said) << c.paid;
+        EXPECT_EQ(run.kept, c.said.size()) << c.paid;
+        EXPECT_EQ(writesOn(gDBBasic), basicBefore) << c.paid;
+        EXPECT_EQ(writesOn(gDBCredit), creditBefore) << c.paid;
+        const QString right = QString::number(kForeignFigure - c.paid);
+        EXPECT_EQ(sql::toFigure(value(gDBBasic, "SELECT NowBalance FROM Trader WHERE CODE = '000001'")).toPlainString(), right);
+        EXPECT_EQ(sql::toFigure(value(gDBCredit, "SELECT NowBalance FROM Client WHERE CODE = '000001'")).toPlainString(), right);
+        EXPECT_EQ(sql::toFigure(value(gDBBasic, "SELECT Total FROM Buy WHERE CODE = 1")).toPlainString(), "1000000000000000");
+    }
+}
+
+// Both ledgers show the purchase as stored and the balance after the payment as it is; their
+// totals are told with the range sentence.
+TEST_F(StoredPastTheRange, TheLedgersShowTheRowAsStored) {
+    book(922337203685477);
+    const statements::Connections books{gDBBasic, gDBCredit, gDBReport};
+    SupplierLedgerWindow suppliers(books);
+    CustomerLedgerWindow customers(books);
+    const struct {
+        ClientLedgerWindow* w;
+        int gross, paid, balance;  // columns
+    } cases[] = {{&suppliers, 7, 9, 10}, {&customers, 5, 7, 8}};
+    for (const auto& c : cases) {
+        const std::string name = c.w->objectName().toStdString();
+        prompts.clear();
+        setPeriod(c.w->dateBar);
+        c.w->btnView->click();
+        EXPECT_EQ(prompts.texts(), QStringList{TotalRangeText()}) << name;
+        const Spread& g = *c.w->spList;
+        EXPECT_TRUE(gridHasRow(g, {{c.gross, "1000000000000000"}, {c.balance, "1000000000000000"}})) << name;
+        EXPECT_TRUE(gridHasRow(g, {{c.paid, "922337203685477"}, {c.balance, "77662796314523"}})) << name;
+        EXPECT_EQ(c.w->totals().close.toPlainString(), "77662796315523") << name;
+        const auto rows = LoadLedger(gDBReport);
+        ASSERT_TRUE(rows.ok());
+        QStringList dara;
+        for (const LedgerRow& r : *rows)
+            if (r.code == "000001") dara << r.gross.toPlainString() + "/" + r.paid.toPlainString() + "/" + r.balance.toPlainString();
+        EXPECT_EQ(dara, (QStringList{"0/0/0", "1000000000000000/0/1000000000000000", "0/922337203685477/77662796314523"})) << name;
+    }
+}
+
+// The collection list, the payments and receipts lists and the credit book show a row stored past
+// the range as stored beside the ordinary rows, and tell their sums with the range sentence.
+TEST_F(StoredPastTheRange, EveryListShowsTheRowAsStoredAndTellsItsSums) {
+    book(5000);
+    addDeposit("2026-05-02-12-00-00", 0, QVariant(kForeignFigure), money(0), 1);
+    addDeposit("2026-05-02-13-00-00", 0, money(10000), money(0), 2);
+    addPay(2, "2026-05-03", "000002", money(1000), money(0));
+    addPay(3, "2026-05-04", "000002", QVariant(-kForeignFigure), money(0));
+    addReceive(2, "2026-05-04", "000002", QVariant(kForeignFigure), money(0));
+
+    CollectionListWindow collection(gDBBasic);
+    setPeriod(collection.dateBar);
+    collection.btnView->click();
+    EXPECT_EQ(prompts.texts(), QStringList{TotalRangeText()});
+    EXPECT_TRUE(gridHasRow(*collection.spList, {{3, "1"}, {5, "1000000000000000"}}));
+    EXPECT_TRUE(gridHasRow(*collection.spList, {{3, "2"}, {5, "10000"}}));
+
+    prompts.clear();
+    PaymentListWindow payments(gDBBasic);
+    setPeriod(payments.dateBar);
+    payments.btnView->click();
+    EXPECT_EQ(prompts.texts(), QStringList{TotalRangeText()});
+    EXPECT_TRUE(gridHasRow(*payments.spList, {{EntryListWindow::cAmount, "-1000000000000000"}}));
+    EXPECT_TRUE(gridHasRow(*payments.spList, {{EntryListWindow::cAmount, "5000"}}));
+
+    prompts.clear();
+    ReceiptListWindow receipts(gDBCredit);
+    setPeriod(receipts.dateBar);
+    receipts.btnView->click();
+    EXPECT_EQ(prompts.texts(), QStringList{TotalRangeText()});
+    EXPECT_TRUE(gridHasRow(*receipts.spList, {{EntryListWindow::cAmount, "1000000000000000"}}));
+
+    prompts.clear();
+    CreditBookWindow credits(gDBCredit);
+    setPeriod(credits.dateBar);
+    credits.btnView->click();
+    EXPECT_EQ(prompts.texts(), QStringList{TotalRangeText()});
+    EXPECT_TRUE(gridHasRow(*credits.spList, {{CreditBookWindow::cName, "다라식당"}, {CreditBookWindow::cTotal, "1000000000000000"}}));
+    EXPECT_TRUE(gridHasRow(*credits.spList, {{CreditBookWindow::cName, "가나식당"}, {CreditBookWindow::cTotal, "1000"}}));
+
+    prompts.clear();
+    PurchaseBookWindow purchases(gDBBasic);
+    setPeriod(purchases.dateBar);
+    purchases.btnView->click();
+    EXPECT_EQ(prompts.texts(), QStringList{TotalRangeText()});
+    EXPECT_TRUE(gridHasRow(*purchases.spList, {{PurchaseBookWindow::cTName, "다라상사"}, {PurchaseBookWindow::cPrice, "1000000000000000"},
+                                               {PurchaseBookWindow::cTotal, "1000000000000000"}}));
+    EXPECT_TRUE(gridHasRow(*purchases.spList, {{PurchaseBookWindow::cTName, "가나상사"}, {PurchaseBookWindow::cTotal, "1000"}}));
+
+    // Ordinary rows alone say nothing.
+    for (const char* t : {"CREDIT", "Receive"}) run(gDBCredit, QStringLiteral("DELETE FROM %1 WHERE TCODE = '000001'").arg(t), {});
+    run(gDBCredit, "DELETE FROM Receive WHERE CODE = 2", {});
+    prompts.clear();
+    credits.btnView->click();
+    receipts.btnView->click();
+    EXPECT_EQ(prompts.texts(), QStringList{});
+}
+
+// The summary adds the period's credit rows as stored: 1,000,000,000,000,000 and a return of
+// -922,337,203,685,477 beside 1,000 are 77,662,796,315,523, a figure of the range.
+TEST_F(StoredPastTheRange, TheSummaryAddsCreditRowsAsStored) {
+    book(5000);
+    addCredit(3, "2026-05-04", "000002", "반품", money(0), money(-922337203685477));
+    run(gDBBasic, "INSERT INTO Magam (DealDate, StartKum) VALUES ('2026-05-31-23-00-00', 0)", {});  // the closing
+    const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, {"2026-05-01-00-00-00", "2026-05-31-23-00-00"});
+    ASSERT_TRUE(s.ok());
+    EXPECT_FALSE(s->pastRange);
+    EXPECT_EQ(s->box[settlement::kCredit], Currency::fromWhole(77662796315523));
+    EXPECT_EQ(s->box[settlement::kCreditReceipts], Currency::fromWhole(5000));
+}
+
+// The balance lists and the ledgers read the opening balance and the rows before the period as
+// stored: an opening payable of 1,000,000,000,000,000 and a purchase of as much in April (integers),
+// less a payment in April kept as the double 1,922,337,203,685,477.5 (the engine's sum of it is a
+// double), carry 77,662,796,314,522.5 into May.
+TEST_F(StoredPastTheRange, OpeningBalancesAndRowsBeforeThePeriodAreReadAsStored) {
+    addProduct("000001", "원두");
+    addSupplier("000001", "다라상사", 0, QVariant(0));
+    addCustomer("000001", "다라식당", 0, QVariant(0));
+    run(gDBBasic, "UPDATE Trader SET BaseBalance = ?", {QVariant(kForeignFigure)});
+    run(gDBCredit, "UPDATE Client SET BaseBalance = ?", {QVariant(kForeignFigure)});
+    addBuy(1, "2026-04-29", "000001", "000001", 1, 1, money(0), QVariant(kForeignFigure));
+    addCredit(1, "2026-04-29", "000001", "지난달", money(0), QVariant(kForeignFigure));
+    addPay(1, "2026-04-30", "000001", QVariant(1922337203685477.5), money(0));
+    addReceive(1, "2026-04-30", "000001", QVariant(1922337203685477.5), money(0));
+    for (const auto& [book, side] : {std::pair<sql::Database*, Side>{&gDBBasic, Side::Supplier}, {&gDBCredit, Side::Customer}}) {
+        ASSERT_TRUE(CreateBalanceList(*book, gDBReport, side, "2026-05-01", "2026-05-31", "", "F").ok());
+        const auto list = LoadBalanceList(gDBReport, true);
+        ASSERT_TRUE(list.ok());
+        ASSERT_EQ(list->size(), 1u);
+        EXPECT_EQ(list->front().carry.toPlainString() + "/" + list->front().balance.toPlainString(),
+                  "77662796314522.5/77662796314522.5");
+        const auto ledger = CreateLedger(*book, gDBReport, side, "2026-05-01", "2026-05-31", "", "F");
+        ASSERT_TRUE(ledger.ok());
+        EXPECT_EQ(ledger->carry.toPlainString(), "77662796314522.5");
+        EXPECT_FALSE(ledger->pastRange);
+    }
+}
