@@ -191,17 +191,17 @@ TEST_F(StoredPastTheRange, EveryListShowsTheRowAsStoredAndTellsItsSums) {
     EXPECT_EQ(prompts.texts(), QStringList{});
 }
 
-// The summary adds the period's credit rows as stored: 1,000,000,000,000,000 and a return of
-// -922,337,203,685,477 beside 1,000 are 77,662,796,315,523, a figure of the range.
-TEST_F(StoredPastTheRange, TheSummaryAddsCreditRowsAsStored) {
+// The summary counts each credit row with its payment's takings: a row stored as
+// 1,000,000,000,000,000 has no takings to count, so the summary tells the range instead of adding
+// the range's end (beside a return of -922,337,203,685,477 that made the sum look like a figure).
+TEST_F(StoredPastTheRange, TheSummaryTellsACreditRowStoredPastTheRange) {
     book(5000);
     addCredit(3, "2026-05-04", "000002", "반품", money(0), money(-922337203685477));
     run(gDBBasic, "INSERT INTO Magam (DealDate, StartKum) VALUES ('2026-05-31-23-00-00', 0)", {});  // the closing
     const auto s = settlement::LoadSummary(gDBBasic, gDBCredit, {"2026-05-01-00-00-00", "2026-05-31-23-00-00"});
     ASSERT_TRUE(s.ok());
-    EXPECT_FALSE(s->pastRange);
-    EXPECT_EQ(s->box[settlement::kCredit], Currency::fromWhole(77662796315523));
-    EXPECT_EQ(s->box[settlement::kCreditReceipts], Currency::fromWhole(5000));
+    EXPECT_TRUE(s->pastRange);
+    EXPECT_EQ(s->box[settlement::kCredit], Currency());
 }
 
 // The balance lists and the ledgers read the opening balance and the rows before the period as
