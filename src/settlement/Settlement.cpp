@@ -362,9 +362,14 @@ Result<Closed> RecordClosing(sql::Database& db, const QString& stamp) {
         const auto init = ReadStartOfDay(db);
         if (!init) return init.failure();
         done.startKum = *init ? (*init)->startKum.whole(Rounding::HalfEven) : Currency();
-        if ((fail = run(db, QStringLiteral("INSERT INTO Magam (DealDate, StartKum) VALUES (?, ?)"),
-                        {stamp, QVariant::fromValue(done.startKum)})))
-            return *fail;
+        // A starting cash stored past the money range is copied as stored, never as another figure.
+        if (*init && (*init)->cashPastRange)
+            fail = run(db, QStringLiteral("INSERT INTO Magam (DealDate, StartKum) SELECT ?, StartKum FROM Init LIMIT 1"),
+                       {stamp});
+        else
+            fail = run(db, QStringLiteral("INSERT INTO Magam (DealDate, StartKum) VALUES (?, ?)"),
+                       {stamp, QVariant::fromValue(done.startKum)});
+        if (fail) return *fail;
         if (auto ended = tables::EndAllParties(db); !ended) return ended.failure();
         if (!tr.commit()) return failure(db, QStringLiteral("COMMIT"));
     }

@@ -76,7 +76,8 @@ Outcome<CloseStart> ReadCloseStart(sql::Database& db);
 
 struct Closed {
     QString stamp;
-    Currency startKum;  // the starting cash recorded with it, a whole amount
+    Currency startKum;  // the starting cash recorded with it, a whole amount (0 when Init holds one
+                        // past the money range, which the closing copies as stored)
 };
 // Records the closing at stamp (normalised) with the starting cash of Init and ends every party
 // (its seating, order staff and joins: tables::EndAllParties), in one transaction. Refused: OpenLines when an order line appeared meanwhile,

@@ -14,12 +14,6 @@ bool g_dayStarted = false;
 // The highest table that is seated or has order lines, 0 for none.
 const QString kHighestInUse = QStringLiteral(
     "SELECT max(ifnull((SELECT MAX(TableNo) FROM TableInfo), 0), ifnull((SELECT MAX(Code) FROM Sale), 0))");
-// The starting cash as stored, held to the money range: another program may have stored a figure
-// past it, which reads as the largest figure of its sign.
-Currency heldCash(const QVariant& stored) {
-    const Currency top = Currency::largest();
-    return std::clamp(sql::toCurrency(stored), -top, top);
-}
 }  // namespace
 
 std::optional<bool> DayHasStarted(sql::Database& db) {
@@ -41,10 +35,15 @@ Outcome<std::optional<StartOfDayRecord>> ReadStartOfDay(sql::Database& db) {
     int count = 0;
     if (stored >= kMaxTables) count = kMaxTables;
     else if (stored > 0) count = static_cast<int>(std::nearbyint(stored));  // halves to even
-    return std::optional<StartOfDayRecord>{StartOfDayRecord{count, heldCash(rs->field(QStringLiteral("StartKum")))}};
+    StartOfDayRecord r;
+    r.tableCount = count;
+    r.storedCash = sql::toFigure(rs->field(QStringLiteral("StartKum")));
+    if (const std::optional<Currency> cash = r.storedCash.value()) r.startKum = *cash;
+    else r.cashPastRange = true;
+    return std::optional<StartOfDayRecord>{r};
 }
 
-Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, Currency startKum) {
+Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, std::optional<Currency> startKum) {
     auto fail = [&db](const QString& statement) {
         return DbFailure::fromDatabase(db, statement).asErrorBox(kProgramError);
     };
@@ -55,8 +54,10 @@ Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, Currency 
     if (!top) return fail(kHighestInUse);
     const int inUse = static_cast<int>(sql::toInt64(*top));
     if (inUse > tables) return StartOfDaySaved{StartOfDaySave::TableInUse, inUse};
-    const QString statement = QStringLiteral("UPDATE Init SET TableNum = ?, StartKum = ?");
-    if (!db.exec(statement, {tables, QVariant::fromValue(startKum)})) return fail(statement);
+    const QString statement = startKum ? QStringLiteral("UPDATE Init SET TableNum = ?, StartKum = ?")
+                                       : QStringLiteral("UPDATE Init SET TableNum = ?");
+    if (!db.exec(statement, startKum ? sql::Params{tables, QVariant::fromValue(*startKum)} : sql::Params{tables}))
+        return fail(statement);
     if (db.changes() == 0) return StartOfDaySaved{StartOfDaySave::NoInitRow, 0};
     if (!tr.commit()) return fail(QStringLiteral("COMMIT"));
     return StartOfDaySaved{};

@@ -17,6 +17,10 @@ inline constexpr int kMaxTables = 160;
 struct StartOfDayRecord {
     int tableCount = 0;  // the number of tables: whole (halves to even), held to 0..kMaxTables
     Currency startKum;   // the starting cash as stored
+    // Another program may have stored a starting cash past the money range: then startKum holds
+    // no figure (0) and storedCash the figure as stored, which is shown and copied as it is.
+    bool cashPastRange = false;
+    CurrencyTotal storedCash;
 };
 
 // The Init row, read here for every area (the map, the table names, the day close); nullopt when
@@ -30,8 +34,9 @@ struct StartOfDaySaved {
 };
 // Updates the one Init row (never inserts it: a missing row is reported as NoInitRow). A count
 // below the highest table that is seated or has order lines is refused (TableInUse): the map
-// would no longer show that table, and the day could not be closed.
-Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, Currency startKum);
+// would no longer show that table, and the day could not be closed. Without startKum the stored
+// starting cash stays as it is (one past the money range, left as shown).
+Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, std::optional<Currency> startKum);
 
 // Whether the day has started: the start-of-day settings were saved in this run, or a table is
 // seated or has order lines (a day carried on after a restart). The table map is reachable from

@@ -124,7 +124,9 @@ void StartOfDayDialog::LoadValues() {
     if (init->has_value()) {
         tableCountBox->setText(QString::number((*init)->tableCount));
         // As stored, so a fraction is neither shown rounded nor saved so when nobody changed it.
-        m_loadedCash = MoneyBoxText((*init)->startKum);
+        // One past the money range (another program's) is shown as stored and kept while left so.
+        m_cashPastRange = (*init)->cashPastRange;
+        m_loadedCash = m_cashPastRange ? (*init)->storedCash.toPlainString() : MoneyBoxText((*init)->startKum);
         startingCashBox->setText(m_loadedCash);
     }
     const QString copies = SettingsStore::get(kAppSettings, kRegistration, kCopiesKey, QStringLiteral("1"));
@@ -151,7 +153,9 @@ bool StartOfDayDialog::eventFilter(QObject* o, QEvent* e) {
 bool StartOfDayDialog::Save() {
     // Every box must hold a number before anything is written.
     Currency value[3];
+    const bool cashKept = m_cashPastRange && startingCashBox->text() == m_loadedCash;
     for (int i = 0; i < 3; ++i) {
+        if (i == 1 && cashKept) continue;
         const std::optional<Currency> v = ParseMoney(m_boxes[i]->text());
         if (!v || *v >= kLargest || *v <= -kLargest) {
             MsgWarn(QStringLiteral("[") + kCaptions[i].simplified() + QStringLiteral("]에 숫자를 입력하세요."));
@@ -163,7 +167,7 @@ bool StartOfDayDialog::Save() {
     }
     // The starting cash takes the setting's places (a stored figure left as given keeps its own).
     if (const int places = MoneyBoxDecimals(startingCashBox->text(), m_loadedCash);
-        value[1].rounded({places, Rounding::HalfEven}) != value[1]) {
+        !cashKept && value[1].rounded({places, Rounding::HalfEven}) != value[1]) {
         MsgWarn(DecimalsRefusalText(cashField(), places));
         startingCashBox->setFocus();
         startingCashBox->selectAll();
@@ -191,7 +195,7 @@ bool StartOfDayDialog::Save() {
         MsgInfo(QStringLiteral("테이블은 160개까지 관리가능합니다."));
         tables = kMaxTables;
     }
-    const Currency startKum = value[1];
+    const std::optional<Currency> startKum = cashKept ? std::nullopt : std::optional<Currency>(value[1]);
 
     const auto saved = SaveStartOfDay(m_db, tables, startKum);
     if (!saved) return ShowDbFailure(saved.failure());

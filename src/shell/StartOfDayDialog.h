@@ -56,6 +56,7 @@ private:
     sql::Database& m_creditDb;
     std::array<QLineEdit*, 3> m_boxes{};  // the three boxes above, top to bottom
     QString m_loadedCash;                 // the stored starting cash as the box was given it
+    bool m_cashPastRange = false;         // it lies past the money range (kept while left as shown)
 };
 
 }  // namespace pel

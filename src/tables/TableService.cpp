@@ -140,11 +140,13 @@ std::optional<DbFailure> mergeLines(sql::Database& db, int from, int to, std::ve
         }
         if (same.RecordCount() > 0) {
             const long long sumQuant = sql::toInt64(same.field(1)) + quant;
-            const Currency sumKum = sql::toCurrency(same.field(2)) + kum;
+            // Exact: a line stored past the money range (another program's) has no sum and is moved
+            // as it is, never merged into another figure.
+            const std::optional<Currency> sumKum = Currency::sum({sql::toCurrency(same.field(2)), kum});
             const Currency limit = Currency::fromWhole(kAmountLimit);
-            if (std::llabs(sumQuant) <= kAmountLimit && sumKum <= limit && sumKum >= -limit) {
+            if (std::llabs(sumQuant) <= kAmountLimit && sumKum && *sumKum <= limit && *sumKum >= -limit) {
                 if (auto f = run(db, QStringLiteral("UPDATE Sale SET Quant = ?, Kum = ? WHERE rowid = ?"),
-                                 {sumQuant, QVariant::fromValue(sumKum), same.field(0)}))
+                                 {sumQuant, QVariant::fromValue(*sumKum), same.field(0)}))
                     return f;
                 if (auto f = run(db, QStringLiteral("DELETE FROM Sale WHERE rowid = ?"), {rowid})) return f;
                 continue;

@@ -6,6 +6,7 @@
 
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "settlement/Settlement.h"
 #include "shell/StartOfDay.h"
 #include "shell/StartOfDayDialog.h"
 #include "shell/ShellFixture.h"
@@ -46,26 +47,27 @@ TEST_F(StartOfDay, LoadShowsStoredValues) {
 }
 
 // The one reader of the Init row: the count every area uses (map, table names) is held to the
-// tables the map can show, the cash to the money range, and a missing row reads as none.
+// tables the map can show, a missing row reads as none, and the cash reads as stored: one past the
+// money range (another program's) has no figure and is kept as stored, never held to the range.
 TEST_F(StartOfDay, TheStoredRowAsEveryAreaReadsIt) {
     const struct {
         const char* set;
         std::optional<int> count;
         Currency startKum;
+        const char* stored;  // the stored cash as shown, "" when it is startKum
     } cases[] = {
-        {"UPDATE Init SET TableNum = 36, StartKum = 150000", 36, Currency::fromWhole(150000)},
-        {"UPDATE Init SET TableNum = 160, StartKum = 0.5", 160, Currency::fromRaw(5000)},
-        {"UPDATE Init SET TableNum = 200", kMaxTables, Currency::fromRaw(5000)},
-        {"UPDATE Init SET TableNum = -3", 0, Currency::fromRaw(5000)},
-        {"UPDATE Init SET TableNum = NULL, StartKum = NULL", 0, Currency()},
-        // Cash stored past the money range by another program is held to it, never wrapped.
-        {"UPDATE Init SET TableNum = 5, StartKum = 922337203685477", 5, Currency::largest()},
-        {"UPDATE Init SET StartKum = 1e15", 5, Currency::largest()},
-        {"UPDATE Init SET StartKum = -1e15", 5, -Currency::largest()},
-        {"UPDATE Init SET StartKum = 1e300", 5, Currency::largest()},
-        {"UPDATE Init SET StartKum = '1000000000000000.5'", 5, Currency::largest()},
-        {"UPDATE Init SET StartKum = -922337203685477", 5, -Currency::largest()},
-        {"DELETE FROM Init", std::nullopt, Currency()},
+        {"UPDATE Init SET TableNum = 36, StartKum = 150000", 36, Currency::fromWhole(150000), ""},
+        {"UPDATE Init SET TableNum = 160, StartKum = 0.5", 160, Currency::fromRaw(5000), ""},
+        {"UPDATE Init SET TableNum = 200", kMaxTables, Currency::fromRaw(5000), ""},
+        {"UPDATE Init SET TableNum = -3", 0, Currency::fromRaw(5000), ""},
+        {"UPDATE Init SET TableNum = NULL, StartKum = NULL", 0, Currency(), ""},
+        {"UPDATE Init SET TableNum = 5, StartKum = 922337203685477", 5, Currency::largest(), ""},
+        {"UPDATE Init SET StartKum = -922337203685477", 5, -Currency::largest(), ""},
+        {"UPDATE Init SET StartKum = 1000000000000000", 5, Currency(), "1000000000000000"},
+        {"UPDATE Init SET StartKum = 1e15", 5, Currency(), "1000000000000000"},
+        {"UPDATE Init SET StartKum = -1e15", 5, Currency(), "-1000000000000000"},
+        {"UPDATE Init SET StartKum = 922337203685478", 5, Currency(), "922337203685478"},
+        {"DELETE FROM Init", std::nullopt, Currency(), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);
@@ -76,7 +78,39 @@ TEST_F(StartOfDay, TheStoredRowAsEveryAreaReadsIt) {
         if (!c.count) continue;
         EXPECT_EQ((*init)->tableCount, *c.count);
         EXPECT_EQ((*init)->startKum, c.startKum);
+        EXPECT_EQ((*init)->cashPastRange, *c.stored != 0);
+        if (*c.stored) {
+            EXPECT_EQ((*init)->storedCash.toPlainString(), QString::fromUtf8(c.stored));
+        }
     }
+}
+
+// A starting cash stored past the money range shows as stored; saved untouched it stays as stored
+// (the count still saves), the closing copies it as stored, and a figure typed over it is stored.
+TEST_F(StartOfDay, AStartingCashPastTheRangeIsShownAndKeptAsStored) {
+    ASSERT_TRUE(gDBBasic.exec(u("UPDATE Init SET TableNum = 20, StartKum = 1000000000000000")));
+    {
+        ScriptedPrompter prompter;
+        StartOfDayDialog w(gDBBasic, gDBCredit);
+        w.show();
+        EXPECT_EQ(w.startingCashBox->text(), u("1000000000000000"));
+        w.tableCountBox->setText(u("30"));
+        EXPECT_TRUE(w.Save());
+        EXPECT_EQ(prompter.texts(), QStringList{});
+    }
+    EXPECT_EQ(init(), u("30/1000000000000000"));
+    EXPECT_EQ(text(gDBBasic, u("SELECT typeof(StartKum) FROM Init")), u("integer"));
+    const auto closed = settlement::RecordClosing(gDBBasic, u("2026-05-04-23-00-00"));
+    ASSERT_TRUE(closed.ok());
+    EXPECT_EQ(text(gDBBasic, u("SELECT StartKum FROM Magam")), u("1000000000000000"));
+    {
+        ScriptedPrompter prompter;
+        StartOfDayDialog w(gDBBasic, gDBCredit);
+        w.show();
+        w.startingCashBox->setText(u("50000"));
+        EXPECT_TRUE(w.Save());
+    }
+    EXPECT_EQ(init(), u("30/50000"));
 }
 
 TEST_F(StartOfDay, ValidationTable) {
