@@ -907,12 +907,19 @@ Outcome<std::vector<int>> ReleaseJoinedTables(sql::Database& db, int parent) {
 
 // ------------------------------------------------------------------ order staff
 
-Outcome<Done> AssignStaff(sql::Database& db, int n, long long code, const PartyShown* shown) {
+Outcome<Done> AssignStaff(sql::Database& db, int n, long long code, const PartyShown* shown,
+                          const QString* shownName) {
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
     auto changed = changedElsewhere(db, n, shown);
     if (!changed.ok()) return changed.failure();
     if (changed.value()) return Done{Refusal::LineGone};
+    if (shownName) {
+        const QString q = QStringLiteral("SELECT count(*) FROM Maneage WHERE Code = ? AND ifnull(Name, '') = ?");
+        auto same = db.scalar(q, {code, *shownName});
+        if (!same) return failure(db, q);
+        if (sql::toInt64(*same) == 0) return Done{Refusal::StaffChanged};
+    }
     auto party = holdsParty(db, n);
     if (!party.ok()) return party.failure();
     if (!party.value()) return Done{Refusal::NotSeated};

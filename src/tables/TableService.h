@@ -355,8 +355,11 @@ Outcome<std::vector<int>> ReleaseJoinedTables(sql::Database& db, int parent);
 
 // Assigns staff member code to table n (ServMan: insert, or update the table's rows). Refused
 // (NotSeated) when n holds no party (no seating, no order line, no table joined to it): its party
-// ended, perhaps at another station, and the row would greet the next party there.
-Outcome<Done> AssignStaff(sql::Database& db, int n, long long code, const PartyShown* shown = nullptr);
+// ended, perhaps at another station, and the row would greet the next party there. Given the name
+// the picker showed, refused StaffChanged (nothing stored) unless code still names that person: a
+// deleted person's code comes back for the next one registered.
+Outcome<Done> AssignStaff(sql::Database& db, int n, long long code, const PartyShown* shown = nullptr,
+                          const QString* shownName = nullptr);
 
 // The staff member's name; "" when there is none or the read fails.
 QString GetStaffName(sql::Database& db, long long code);

@@ -3,7 +3,9 @@
 // every repaint reads the rows. The other station is a connection of the test's own on the same
 // files. Also the board's staff box and status line at their longest, and the main window's
 // table-map command after a read another station made fail.
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +25,11 @@
 #include "shell/StartOfDayDialog.h"
 #include "support/FixedClock.h"
 #include "support/ModalSteps.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TableDump.h"
 #include "support/SpreadDriver.h"
 #include "tables/Keypad.h"
+#include "tables/StaffScreens.h"
 #include "tables/MenuBoard.h"
 #include "tables/TableMap.h"
 #include "tables/TableScreens.h"
@@ -348,6 +353,53 @@ TEST_F(Stations, StaffOnABoardWhosePartyEndedElsewhereIsRefused) {
         EXPECT_EQ(map->caption(c.table), QStringLiteral(" [ %1 ]").arg(c.table));
         EXPECT_EQ(map->state(c.table), TableState::Empty);
     }
+}
+
+// The staff list stays open while the other station deletes the person picked, or deletes them and
+// registers someone new under the code that came free: the assignment is refused with the staff
+// register's sentence, nothing is stored, and the box shows the staff stored for the table.
+TEST_F(Stations, TheStaffPickerAssignsOnlyThePersonPicked) {
+    openMap();
+    const struct {
+        const char* what;
+        const char* elsewhere;
+    } cases[] = {
+        {"deleted", "DELETE FROM Maneage WHERE Code = 2"},
+        {"code given again", "UPDATE Maneage SET Name = '최민수' WHERE Code = 2"},
+    };
+    ASSERT_TRUE(tables::SeatTable(gDBBasic, 5, 2).ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u8("DELETE FROM Maneage WHERE Code = 2"));
+        exec(u8("INSERT INTO Maneage (Code, Name) VALUES (2, '박영희')"));
+        openBoard(5);
+        prompts.clear();
+        {
+            ModalSteps steps;
+            steps.then([&](QDialog& d) {
+                auto& picker = dynamic_cast<StaffPicker&>(d);
+                ASSERT_EQ(picker.grdList->GetText(1, 2), u8("박영희"));
+                ASSERT_TRUE(other.exec(u8(c.elsewhere)));
+                picker.pick(2);
+            });
+            board->txtStaff->clear();
+            board->staffEntered();
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{u8("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.")});
+        EXPECT_EQ(stored("SELECT count(*) FROM ServMan WHERE TCode = ?", 5), u8("0"));
+        EXPECT_EQ(board->txtStaff->text(), u8(""));
+    }
+    // Nothing changed elsewhere: the person picked is assigned.
+    prompts.clear();
+    {
+        ModalSteps steps;
+        steps.then([](QDialog& d) { dynamic_cast<StaffPicker&>(d).pick(1); });
+        board->txtStaff->clear();
+        board->staffEntered();
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(stored("SELECT MCode FROM ServMan WHERE TCode = ?", 5), u8("1"));
+    EXPECT_EQ(board->txtStaff->text(), u8("김철수"));
 }
 
 // The guest count was being asked when the other station seated the table, or changed it: the
