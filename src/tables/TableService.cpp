@@ -642,8 +642,9 @@ Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected, con
     return r;
 }
 
-Outcome<Done> CancelJoin(sql::Database& db, int childNo) {
-    if (auto f = run(db, QStringLiteral("DELETE FROM Hap WHERE CCode = ?"), {childNo})) return *f;
+Outcome<Done> CancelJoin(sql::Database& db, int childNo, int parentNo) {
+    if (auto f = run(db, QStringLiteral("DELETE FROM Hap WHERE CCode = ? AND PCode = ?"), {childNo, parentNo})) return *f;
+    if (db.changes() == 0) return Done{Refusal::LineGone};
     return Done{};
 }
 

@@ -271,8 +271,10 @@ struct JoinResult {
 Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected,
                                const std::map<int, PartyShown>* read = nullptr);
 
-// Cancels the join of a child (its Hap row goes).
-Outcome<Done> CancelJoin(sql::Database& db, int childNo);
+// Cancels the join of childNo to parentNo, the parent its button showed: only that Hap row goes.
+// Refused LineGone, nothing written, when the child is no longer joined to that parent (the join
+// was cancelled or made again elsewhere since).
+Outcome<Done> CancelJoin(sql::Database& db, int childNo, int parentNo);
 
 // ------------------------------------------------------------------ order lines
 

@@ -229,6 +229,51 @@ TEST_F(Stations, AClickActsOnTheStoredRowsNotOnThePaint) {
     EXPECT_EQ(stored("SELECT count(*) FROM Hap WHERE CCode = ?", 11), u8("1"));  // the cancel was declined
 }
 
+// A prompter that lets the other station act while the question is open.
+struct PromptsMeanwhile : ScriptedPrompter {
+    std::function<void()> meanwhile;
+    MsgAnswer ask(const MsgRequest& req) override {
+        if (auto f = std::exchange(meanwhile, {})) f();
+        return ScriptedPrompter::ask(req);
+    }
+};
+
+// 합석 취소 is asked on child 7 of 6; while the question is open the other station cancels that
+// join, or cancels it and joins 7 to 5. OK cancels nothing: the board's sentence is told and the
+// map shows the join as stored.
+TEST_F(Stations, CancellingAJoinCancelsOnlyTheJoinShown) {
+    openMap();
+    const struct {
+        const char* what;
+        std::function<void()> elsewhere;
+        const char* haps;
+        int joinedTo;
+    } cases[] = {
+        {"cancelled", [this] { ASSERT_EQ(tables::CancelJoin(other, 7, 6)->refusal, tables::Refusal::None); }, "", 0},
+        {"joined to another",
+         [this] {
+             ASSERT_EQ(tables::CancelJoin(other, 7, 6)->refusal, tables::Refusal::None);
+             ASSERT_EQ(tables::JoinTables(other, {5, 7})->refusal, tables::Refusal::None);
+         },
+         "5<-7", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u8("DELETE FROM Hap"));
+        ASSERT_EQ(tables::JoinTables(gDBBasic, {6, 7})->refusal, tables::Refusal::None);
+        map->RefreshTableButton(6);
+        PromptsMeanwhile asked;
+        asked.meanwhile = c.elsewhere;
+        asked.answer(MsgAnswer::Ok);
+        map->button(7)->click();
+        EXPECT_EQ(asked.texts(), (QStringList{u8("합석을 취소하시겠습니까?"),
+                                              u8("다른 자리에서 주문내역이 변경되었습니다. 주문내역을 다시 확인하세요.")}));
+        EXPECT_EQ(test::Rows(gDBBasic, "SELECT PCode || '<-' || CCode FROM Hap").join(','), u8(c.haps));
+        if (c.joinedTo) EXPECT_EQ(map->caption(7), tables::JoinedChildCaption(u8(" [ 7 ]"), c.joinedTo));
+        else EXPECT_EQ(map->caption(7), QStringLiteral(" [ 7 ]"));
+    }
+}
+
 // Cancelling a join from its child repaints both from the stored rows: the parent shows what it
 // still holds, free when the join was all it had.
 TEST_F(Stations, CancellingAJoinShowsBothTablesAsStored) {
