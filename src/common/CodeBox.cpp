@@ -17,6 +17,7 @@ CodeBox::~CodeBox() { disconnect(qApp, nullptr, this, nullptr); }
 
 void CodeBox::setResolved(const QString& code, const QString& name) {
     m_code = code;
+    m_name = name;
     setText(code.isEmpty() ? name : code + QLatin1Char(' ') + name);
     if (!code.isEmpty()) emit resolved(code);
 }
@@ -36,6 +37,7 @@ bool CodeBox::lookUp() {
     if (!ok) return false;
     if (!picked.isEmpty()) {
         m_code = picked;
+        m_name = text;
         setText(text);
         emit resolved(picked);
     }

@@ -20,6 +20,8 @@ public:
     ~CodeBox() override;
 
     QString code() const { return m_code; }
+    // The name the code was picked with (what the lookup showed), empty without a code.
+    QString pickedName() const { return m_code.isEmpty() ? QString() : m_name; }
     void setResolved(const QString& code, const QString& name);
     void clearResolved();
     void setResolver(Resolver r) { m_resolver = std::move(r); }
@@ -48,6 +50,7 @@ private:
     void onFocusChanged(QWidget* old, QWidget* now);
 
     QString m_code;
+    QString m_name;
     Resolver m_resolver;
     QList<QPointer<QWidget>> m_exempt;
     bool m_busy = false;

@@ -3,6 +3,7 @@
 #include "credit/CreditBook.h"
 #include "credit/CreditMessages.h"
 #include "credit/Customer.h"
+#include "platform/Services.h"
 
 namespace pel::credit {
 
@@ -38,6 +39,14 @@ VoidOutcome BookPendingCredit(sql::Database& db, const payment::PendingCredit& p
     f.box = DbFailure::Box::Warning;
     f.sentence = RefusalText(booked.refusal());
     return f;
+}
+
+VoidOutcome AddPendingCredit(sql::Database& db, const payment::PendingCredit& p) {
+    sql::Transaction tx(db);
+    if (!tx.active()) return creditFailure(db, kSaveFailed);
+    if (auto booked = BookPendingCredit(db, p, clock().now()); !booked) return booked;
+    if (!tx.commit()) return creditFailure(db, kSaveFailed);
+    return {};
 }
 
 }  // namespace pel::credit

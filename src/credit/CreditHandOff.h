@@ -12,4 +12,9 @@ namespace pel::credit {
 // warning-box failure naming it, so the sale is not closed.
 VoidOutcome BookPendingCredit(sql::Database& db, const payment::PendingCredit& p, const QDateTime& at);
 
+// BookPendingCredit in a transaction of its own, dated now (the credit dialog opened outside the
+// payment screen): a customer picked there and since deleted, whose code now names another, is
+// refused with nothing stored.
+VoidOutcome AddPendingCredit(sql::Database& db, const payment::PendingCredit& p);
+
 }  // namespace pel::credit

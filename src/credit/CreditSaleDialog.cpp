@@ -14,6 +14,7 @@
 #include "common/Messages.h"
 #include "common/InputChecks.h"
 #include "credit/CreditDb.h"
+#include "credit/CreditHandOff.h"
 #include "credit/CreditMessages.h"
 #include "credit/CustomerScreens.h"
 #include "platform/ModalRunner.h"
@@ -143,26 +144,23 @@ void CreditSaleDialog::save() {
         HCTxtAmount->setFocus();
         return;
     }
+    // The customer as picked: their name goes along, so a code given to someone else since is refused.
+    const payment::PendingCredit credit{pickedCode(), *amount, HCTxtDetail->text(), HCTxtMemo->text(),
+                                        HCTxtName->pickedName()};
     if (m_remaining) {
         // The sale books it in its own transaction when the payment is saved.
-        const auto name = Customer::GetClientName(m_db, pickedCode());
-        if (!name) {
-            ShowDbFailure(name.failure());
-            return;
-        }
-        m_pending = payment::PendingCredit{pickedCode(), *amount, HCTxtDetail->text(), HCTxtMemo->text(), *name};
+        m_pending = credit;
         m_booked = *amount;
         accept();
         return;
     }
-    CreditRecord rec;
-    rec.creditDate = clock().now().date().toString(QStringLiteral("yyyy-MM-dd"));
-    rec.clientCode = pickedCode();
-    rec.detail = HCTxtDetail->text();
-    rec.price = *amount;
-    rec.total = *amount;
-    rec.memo = HCTxtMemo->text();
-    if (!ShowResult(AddCredit(m_db, rec))) return;
+    if (const auto booked = AddPendingCredit(m_db, credit); !booked) {
+        ShowDbFailure(booked.failure());
+        // Nothing was stored: the customer is picked again from the book as it now stands.
+        HCTxtName->clearResolved();
+        HCTxtName->setFocus();
+        return;
+    }
     m_booked = *amount;
     ShowFloatMsg(QStringLiteral("외상장부에 자료가 저장되었습니다."), 500, 1, kFloatCyan);
     accept();

@@ -33,14 +33,25 @@ VoidOutcome StoreLoginPassword(sql::Database& db, const QString& stored) {
     return {};
 }
 
-VoidOutcome SaveShopRecord(sql::Database& db, const ShopRecordChange& c) {
+ShopFields StoredShopFields(const ShopFields& s) {
+    return {TrimBlanks(s.company),  TrimBlanks(s.phone),  TrimBlanks(s.serial),
+            TrimBlanks(s.delegate), TrimBlanks(s.status), TrimBlanks(s.item)};
+}
+
+Outcome<bool> SaveShopRecord(sql::Database& db, const ShopRecordChange& c) {
     if (!db.isOpen()) return DbFailure::fromDatabase(db, QStringLiteral("Select * From User"));
     sql::Transaction tx(db);
     if (!tx.active()) return saveFailure(db);
 
+    if (c.shop) {
+        // Another station's save of the record since the screen loaded it is not overwritten.
+        const auto stored = ReadShopRecord(db);
+        if (!stored) return saveFailure(db);
+        if (*stored != c.shopShown) return false;
+    }
     if (c.adminStored) {
         VoidOutcome r = SetOption(db, kAdminPasswordOption, *c.adminStored);
-        if (!r) return r;  // the guard rolls back before anyone shows the failure
+        if (!r) return r.failure();  // the guard rolls back before anyone shows the failure
     }
     if (c.loginStored) {
         if (!db.exec(QStringLiteral("UPDATE Environment SET PassWord = ?"), {*c.loginStored})) return saveFailure(db);
@@ -49,9 +60,8 @@ VoidOutcome SaveShopRecord(sql::Database& db, const ShopRecordChange& c) {
             return saveFailure(db);
     }
     if (c.shop) {
-        const ShopFields& s = *c.shop;
-        const sql::Params values = {TrimBlanks(s.company),  TrimBlanks(s.phone),  TrimBlanks(s.serial),
-                                    TrimBlanks(s.delegate), TrimBlanks(s.status), TrimBlanks(s.item)};
+        const ShopFields s = StoredShopFields(*c.shop);
+        const sql::Params values = {s.company, s.phone, s.serial, s.delegate, s.status, s.item};
         const auto count = db.scalar(QStringLiteral("SELECT count(*) FROM User"));
         if (!count) return saveFailure(db);
         const bool ok = sql::toInt64(*count) == 0
@@ -64,7 +74,7 @@ VoidOutcome SaveShopRecord(sql::Database& db, const ShopRecordChange& c) {
         if (!ok) return saveFailure(db);
     }
     if (!tx.commit()) return saveFailure(db);
-    return {};
+    return true;
 }
 
 }  // namespace pel

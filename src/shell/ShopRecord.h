@@ -18,7 +18,10 @@ struct ShopFields {
     QString delegate;  // representative
     QString status;    // business type
     QString item;      // business item
+    bool operator==(const ShopFields&) const = default;
 };
+// The fields as they are stored: trimmed of surrounding blanks.
+ShopFields StoredShopFields(const ShopFields& s);
 
 // The shop record; nullopt when the table has no row. Null fields read as empty.
 Outcome<std::optional<ShopFields>> ReadShopRecord(sql::Database& db);
@@ -33,10 +36,14 @@ struct ShopRecordChange {
     std::optional<QString> adminStored;  // the administrator password's new stored form
     std::optional<QString> loginStored;  // the login password's new stored form
     std::optional<ShopFields> shop;      // stored trimmed of surrounding blanks
+    // The shop record as the screen loaded it (nullopt: there was no row, or it could not be
+    // read): shop is written only while the stored record is still that one.
+    std::optional<ShopFields> shopShown{};
 };
-// Writes the change in one transaction: all of it lands or none. A failure of a statement of the
-// screen's own is the procedure box naming btnSave_Click; the administrator password's write keeps
-// the error box of SetOption.
-VoidOutcome SaveShopRecord(sql::Database& db, const ShopRecordChange& change);
+// Writes the change in one transaction: all of it lands or none. False, nothing written, when the
+// shop record was changed at another station since the screen loaded it. A failure of a statement
+// of the screen's own is the procedure box naming btnSave_Click; the administrator password's write
+// keeps the error box of SetOption.
+Outcome<bool> SaveShopRecord(sql::Database& db, const ShopRecordChange& change);
 
 }  // namespace pel

@@ -173,8 +173,10 @@ void ShopRecordDialog::InitForm() {
     // A password pair whose stored value cannot be read opens on the placeholder too, so that a
     // save can never clear a password nobody has seen.
     const auto shop = ReadShopRecord(m_db);
+    m_shopShown.reset();
     if (!shop) ShowDbFailure(shop.failure());
     else if (shop->has_value()) {
+        m_shopShown = **shop;
         const ShopFields& s = **shop;
         storeNameBox->setText(s.company);
         phoneBox->setText(s.phone);
@@ -187,12 +189,14 @@ void ShopRecordDialog::InitForm() {
     bool loginSet = true;
     if (const auto login = ReadLoginPassword(m_db)) loginSet = !login->isEmpty();
     else ShowDbFailure(login.failure());
-    loginPasswordBox->setText(loginSet ? placeholder() : QString());
-    loginRepeatBox->setText(loginSet ? placeholder() : QString());
+    m_loginShown = loginSet ? placeholder() : QString();
+    loginPasswordBox->setText(m_loginShown);
+    loginRepeatBox->setText(m_loginShown);
 
     const bool adminSet = !appState().gAdminPassword.isEmpty() || AdminPasswordUnreadable();
-    adminPasswordBox->setText(adminSet ? placeholder() : QString());
-    adminRepeatBox->setText(adminSet ? placeholder() : QString());
+    m_adminShown = adminSet ? placeholder() : QString();
+    adminPasswordBox->setText(m_adminShown);
+    adminRepeatBox->setText(m_adminShown);
 }
 
 bool ShopRecordDialog::Save() {
@@ -223,22 +227,32 @@ bool ShopRecordDialog::Save() {
         if (!h) ShowProcError({0, QStringLiteral("암호를 암호화할 수 없습니다.")}, kTail);
         return h;
     };
-    if (adminPasswordBox->text() != ph) {
+    // A pair left as shown (empty too: another station may have set a password since) writes nothing.
+    if (adminPasswordBox->text() != ph && adminPasswordBox->text() != m_adminShown) {
         change.adminStored = storedForm(adminPasswordBox, true);
         if (!change.adminStored) return false;
     }
-    if (loginPasswordBox->text() != ph) {
+    if (loginPasswordBox->text() != ph && loginPasswordBox->text() != m_loginShown) {
         change.loginStored = storedForm(loginPasswordBox, false);
         if (!change.loginStored) return false;
     }
-    if (!storeNameBox->text().isEmpty())
-        change.shop = ShopFields{storeNameBox->text(),      phoneBox->text(),        registrationNoBox->text(),
-                                 representativeBox->text(), businessTypeBox->text(), businessItemBox->text()};
+    const ShopFields typed{storeNameBox->text(),      phoneBox->text(),        registrationNoBox->text(),
+                           representativeBox->text(), businessTypeBox->text(), businessItemBox->text()};
+    if (!typed.company.isEmpty() && typed != m_shopShown) {
+        change.shop = typed;
+        change.shopShown = m_shopShown;
+    }
 
     // The transaction has ended by the time a failure is shown: a box left open must not hold the
     // write lock that the other stations wait for.
-    const VoidOutcome saved = SaveShopRecord(m_db, change);
-    if (!saved) return ShowDbFailure(saved.failure());
+    const Outcome<bool> saved = SaveShopRecord(m_db, change);
+    if (!saved.ok()) return ShowDbFailure(saved.failure());
+    if (!saved.value()) {
+        MsgWarn(QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요."));
+        InitForm();  // what is stored now, the passwords as unchanged again
+        return false;
+    }
+    if (change.shop) m_shopShown = StoredShopFields(*change.shop);
     if (change.adminStored) {
         appState().gAdminPassword = *change.adminStored;
         SetAdminPasswordUnreadable(false);

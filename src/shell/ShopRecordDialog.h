@@ -1,7 +1,11 @@
 #pragma once
 // "사용자등록" (form FrmTrader): the shop record printed on receipts and bills, the login password
 // and the administrator password.
+#include <optional>
+
 #include <QDialog>
+
+#include "shell/ShopRecord.h"
 
 #include "db/Sql.h"
 
@@ -48,6 +52,10 @@ protected:
 
 private:
     sql::Database& m_db;
+    // What InitForm showed: the shop record (nullopt: none, or unread) and each password pair's
+    // text (the placeholder, or empty when none is set). A pair left as shown writes nothing.
+    std::optional<ShopFields> m_shopShown;
+    QString m_loginShown, m_adminShown;
 };
 
 // Opens the screen modally (the caller has passed the administrator gate).

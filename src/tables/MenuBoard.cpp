@@ -597,7 +597,8 @@ void MenuBoardWindow::staffEntered() {
         return;
     }
     const long long code = Text3->text().toLongLong();
-    const auto done = tables::AssignStaff(m_db, m_table, code, &m_party);
+    const QString picked = picker.pickedName();
+    const auto done = tables::AssignStaff(m_db, m_table, code, &m_party, &picked);
     if (done && done->refusal == tables::Refusal::None) {
         txtStaff->setText(tables::GetStaffName(m_db, code));
         return;

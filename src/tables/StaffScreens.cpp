@@ -187,6 +187,7 @@ int StaffPicker::InitForm(const QString& sData) {
     }
     if (rows->empty()) return 0;
     if (!m_search.isEmpty() && rows->size() == 1) {
+        m_pickedName = rows->front().name;
         if (m_target) m_target.set(QString::number(rows->front().code));
         return 1;
     }
@@ -203,6 +204,7 @@ void StaffPicker::pick(int row) {
     if (row < 1 || row > grdList->MaxRows()) return;
     const QString code = grdList->GetText(2, row);
     if (code.isEmpty()) return;
+    m_pickedName = grdList->GetText(1, row);
     if (m_target) m_target.set(code);
     accept();
 }

@@ -55,6 +55,8 @@ public:
     // caller shows the window.
     int InitForm(const QString& sData);
     QString searchText() const { return m_search; }
+    // The name listed beside the code written into the target (the write checks it still stands).
+    QString pickedName() const { return m_pickedName; }
 
     // Writes the code of a row into the target and closes; a row without a code does nothing.
     void pick(int row);
@@ -70,6 +72,7 @@ private:
     sql::Database& m_db;
     TextTarget m_target;
     QString m_search;
+    QString m_pickedName;
 };
 
 }  // namespace pel

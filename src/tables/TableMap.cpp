@@ -382,9 +382,15 @@ void TableMapWindow::tableClicked(int index) {
         return;
     }
     if (!MsgOkCancel(QStringLiteral("합석을 취소하시겠습니까?"), QStringLiteral("합석 취소"))) return;
-    const auto done = tables::CancelJoin(m_db, n);
+    // The box stayed open a while: only the join the button showed is cancelled.
+    const auto done = tables::CancelJoin(m_db, n, stored->joinedTo);
     if (!done) {
         ShowDbFailure(done.failure());
+        return;
+    }
+    if (done->refusal != tables::Refusal::None) {
+        MsgPlain(tables::RefusalText(done->refusal));
+        refreshPressed();
         return;
     }
     // Both show what is stored now: the child its own seating or nothing, the parent what it still

@@ -644,8 +644,9 @@ Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected, con
     return r;
 }
 
-Outcome<Done> CancelJoin(sql::Database& db, int childNo) {
-    if (auto f = run(db, QStringLiteral("DELETE FROM Hap WHERE CCode = ?"), {childNo})) return *f;
+Outcome<Done> CancelJoin(sql::Database& db, int childNo, int parentNo) {
+    if (auto f = run(db, QStringLiteral("DELETE FROM Hap WHERE CCode = ? AND PCode = ?"), {childNo, parentNo})) return *f;
+    if (db.changes() == 0) return Done{Refusal::LineGone};
     return Done{};
 }
 
@@ -909,12 +910,19 @@ Outcome<std::vector<int>> ReleaseJoinedTables(sql::Database& db, int parent) {
 
 // ------------------------------------------------------------------ order staff
 
-Outcome<Done> AssignStaff(sql::Database& db, int n, long long code, const PartyShown* shown) {
+Outcome<Done> AssignStaff(sql::Database& db, int n, long long code, const PartyShown* shown,
+                          const QString* shownName) {
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
     auto changed = changedElsewhere(db, n, shown);
     if (!changed.ok()) return changed.failure();
     if (changed.value()) return Done{Refusal::LineGone};
+    if (shownName) {
+        const QString q = QStringLiteral("SELECT count(*) FROM Maneage WHERE Code = ? AND ifnull(Name, '') = ?");
+        auto same = db.scalar(q, {code, *shownName});
+        if (!same) return failure(db, q);
+        if (sql::toInt64(*same) == 0) return Done{Refusal::StaffChanged};
+    }
     auto party = holdsParty(db, n);
     if (!party.ok()) return party.failure();
     if (!party.value()) return Done{Refusal::NotSeated};

@@ -271,8 +271,10 @@ struct JoinResult {
 Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected,
                                const std::map<int, PartyShown>* read = nullptr);
 
-// Cancels the join of a child (its Hap row goes).
-Outcome<Done> CancelJoin(sql::Database& db, int childNo);
+// Cancels the join of childNo to parentNo, the parent its button showed: only that Hap row goes.
+// Refused LineGone, nothing written, when the child is no longer joined to that parent (the join
+// was cancelled or made again elsewhere since).
+Outcome<Done> CancelJoin(sql::Database& db, int childNo, int parentNo);
 
 // ------------------------------------------------------------------ order lines
 
@@ -355,8 +357,11 @@ Outcome<std::vector<int>> ReleaseJoinedTables(sql::Database& db, int parent);
 
 // Assigns staff member code to table n (ServMan: insert, or update the table's rows). Refused
 // (NotSeated) when n holds no party (no seating, no order line, no table joined to it): its party
-// ended, perhaps at another station, and the row would greet the next party there.
-Outcome<Done> AssignStaff(sql::Database& db, int n, long long code, const PartyShown* shown = nullptr);
+// ended, perhaps at another station, and the row would greet the next party there. Given the name
+// the picker showed, refused StaffChanged (nothing stored) unless code still names that person: a
+// deleted person's code comes back for the next one registered.
+Outcome<Done> AssignStaff(sql::Database& db, int n, long long code, const PartyShown* shown = nullptr,
+                          const QString* shownName = nullptr);
 
 // The staff member's name; "" when there is none or the read fails.
 QString GetStaffName(sql::Database& db, long long code);

@@ -488,6 +488,39 @@ TEST_F(CreditScreens, CreditHandOffFromThePaymentScreen) {
     EXPECT_EQ(now("000001"), 3500);
 }
 
+// Opened from elsewhere it books the customer as picked: while it stays open another station
+// deletes 김철수 (nothing booked on him) and registers 김영수, who is given the code that came free.
+// 저장 is refused with the credit book's "changed" sentence, nothing is stored and the customer is
+// to be picked again; picked again, the one now under the code is booked.
+TEST_F(CreditScreens, ACreditBooksOnlyTheCustomerPicked) {
+    addClient("000001", "김철수");
+    sql::Database other;
+    ASSERT_TRUE(OpenDB(other, creditFile()));
+    QStringList before;
+    setModalHandler([&](QDialog& d) {
+        auto& dlg = dynamic_cast<CreditSaleDialog&>(d);
+        typeAndEnter(dlg.HCTxtName, "김철수");
+        ASSERT_EQ(dlg.pickedCode(), "000001");
+        dlg.HCTxtAmount->setText("3,000");
+        ASSERT_TRUE(other.exec("DELETE FROM Client WHERE CODE = '000001'"));
+        ASSERT_TRUE(other.exec("INSERT INTO Client (CODE, Name, BaseBalance, NowBalance) VALUES ('000001', '김영수', 0, 0)"));
+        before = test::Dump(gDBCredit);
+        prompts.clear();
+        dlg.btnSave->click();
+        ASSERT_EQ(texts().size(), 1);
+        EXPECT_TRUE(texts()[0].startsWith("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.")) << texts()[0].toStdString();
+        EXPECT_EQ(test::Dump(gDBCredit), before);
+        EXPECT_TRUE(dlg.pickedCode().isEmpty());
+        typeAndEnter(dlg.HCTxtName, "김영수");
+        dlg.btnSave->click();
+    });
+    CreditSaleDialog own(gDBCredit);
+    runModal(own);
+    EXPECT_EQ(own.fieldAmount(), Currency::fromWhole(3000));
+    EXPECT_EQ(value("SELECT TCODE || '|' || TOTAL FROM CREDIT").toString(), "000001|3000");
+    EXPECT_EQ(now("000001"), 3000);
+}
+
 // A customer the payment screen's credit dialog registers goes into the credit book it was given.
 TEST_F(CreditScreens, ANewCustomerFromThePaymentScreenGoesIntoItsBook) {
     const QString copy = QDir(folder).filePath("Counter.db");

@@ -13,6 +13,7 @@
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
 #include "platform/ModalRunner.h"
+#include "shell/ShopRecord.h"
 #include "shell/ShopRecordDialog.h"
 #include "shell/Options.h"
 #include "shell/PasswordHash.h"
@@ -261,6 +262,49 @@ TEST(ShopRecordDialog, TypingIntoAnUnchangedBoxStartsANewPassword) {
     EXPECT_FALSE(g.Save());
     EXPECT_EQ(shop.adminStored(), oldAdmin);
     EXPECT_EQ(p.last().text, "관리자 암호와 재확인이 일치 하지 않습니다.\r\n다시 입력하여 주십시요.");
+}
+
+// Two stations on one folder. Both passwords shown empty: the other station sets them while this
+// screen is open, and a save of the shop record leaves them as set there. The shop record changed
+// there meanwhile: the save is refused with the back office's sentence, nothing is written, and the
+// screen shows the record as stored; saved again, it goes.
+TEST(ShopRecordDialog, ASaveWritesOnlyWhatTheScreenShowed) {
+    Shop shop;
+    ASSERT_TRUE(gDBBasic.exec("UPDATE Environment SET PassWord = ''"));
+    ASSERT_TRUE(gDBBasic.exec("DELETE FROM Options WHERE OPTName = ?", {kAdminPasswordOption}));
+    appState().gAdminPassword.clear();
+    sql::Database other;
+    ASSERT_TRUE(OpenDB(other, QDir(shop.dir).filePath("dbBasic.db")));
+    test::ScriptedPrompter p;
+    {
+        ShopRecordDialog f(gDBBasic);
+        f.InitForm();
+        ASSERT_EQ(f.adminPasswordBox->text(), "");
+        ASSERT_EQ(f.loginPasswordBox->text(), "");
+        ASSERT_TRUE(SetOption(other, kAdminPasswordOption, *pwd::adminStoredForm("boss2")).ok());
+        ASSERT_TRUE(StoreLoginPassword(other, *pwd::hash("login2")).ok());
+        f.representativeBox->setText("이사장");
+        EXPECT_TRUE(f.Save());
+        EXPECT_EQ(shop.user().value(3), "이사장");
+        EXPECT_TRUE(adminIs(shop.adminStored(), "boss2"));
+        EXPECT_TRUE(loginIs(*shop.loginStored(), "login2"));
+    }
+    p.clear();
+    ShopRecordDialog f(gDBBasic);
+    f.InitForm();
+    ASSERT_TRUE(other.exec("UPDATE User SET phone = '02-999-0000'"));
+    f.representativeBox->setText("박사장");
+    EXPECT_FALSE(f.Save());
+    ASSERT_EQ(p.count(), 1u);
+    EXPECT_EQ(p.last().text, "다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
+    EXPECT_EQ(shop.user(), QStringList({"옛가게", "02-999-0000", "123-45-67890", "이사장", "음식점", "한식"}));
+    EXPECT_EQ(f.phoneBox->text(), "02-999-0000");
+    EXPECT_EQ(f.representativeBox->text(), "이사장");
+
+    f.representativeBox->setText("박사장");
+    EXPECT_TRUE(f.Save());
+    EXPECT_EQ(shop.user(), QStringList({"옛가게", "02-999-0000", "123-45-67890", "박사장", "음식점", "한식"}));
+    other.close();
 }
 
 TEST(ShopRecordDialog, RightsButtonOpensTheRightsScreenWithoutAnotherPassword) {

@@ -3,7 +3,9 @@
 // every repaint reads the rows. The other station is a connection of the test's own on the same
 // files. Also the board's staff box and status line at their longest, and the main window's
 // table-map command after a read another station made fail.
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +25,11 @@
 #include "shell/StartOfDayDialog.h"
 #include "support/FixedClock.h"
 #include "support/ModalSteps.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TableDump.h"
 #include "support/SpreadDriver.h"
 #include "tables/Keypad.h"
+#include "tables/StaffScreens.h"
 #include "tables/MenuBoard.h"
 #include "tables/TableMap.h"
 #include "tables/TableScreens.h"
@@ -224,6 +229,51 @@ TEST_F(Stations, AClickActsOnTheStoredRowsNotOnThePaint) {
     EXPECT_EQ(stored("SELECT count(*) FROM Hap WHERE CCode = ?", 11), u8("1"));  // the cancel was declined
 }
 
+// A prompter that lets the other station act while the question is open.
+struct PromptsMeanwhile : ScriptedPrompter {
+    std::function<void()> meanwhile;
+    MsgAnswer ask(const MsgRequest& req) override {
+        if (auto f = std::exchange(meanwhile, {})) f();
+        return ScriptedPrompter::ask(req);
+    }
+};
+
+// 합석 취소 is asked on child 7 of 6; while the question is open the other station cancels that
+// join, or cancels it and joins 7 to 5. OK cancels nothing: the board's sentence is told and the
+// map shows the join as stored.
+TEST_F(Stations, CancellingAJoinCancelsOnlyTheJoinShown) {
+    openMap();
+    const struct {
+        const char* what;
+        std::function<void()> elsewhere;
+        const char* haps;
+        int joinedTo;
+    } cases[] = {
+        {"cancelled", [this] { ASSERT_EQ(tables::CancelJoin(other, 7, 6)->refusal, tables::Refusal::None); }, "", 0},
+        {"joined to another",
+         [this] {
+             ASSERT_EQ(tables::CancelJoin(other, 7, 6)->refusal, tables::Refusal::None);
+             ASSERT_EQ(tables::JoinTables(other, {5, 7})->refusal, tables::Refusal::None);
+         },
+         "5<-7", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u8("DELETE FROM Hap"));
+        ASSERT_EQ(tables::JoinTables(gDBBasic, {6, 7})->refusal, tables::Refusal::None);
+        map->RefreshTableButton(6);
+        PromptsMeanwhile asked;
+        asked.meanwhile = c.elsewhere;
+        asked.answer(MsgAnswer::Ok);
+        map->button(7)->click();
+        EXPECT_EQ(asked.texts(), (QStringList{u8("합석을 취소하시겠습니까?"),
+                                              u8("다른 자리에서 주문내역이 변경되었습니다. 주문내역을 다시 확인하세요.")}));
+        EXPECT_EQ(test::Rows(gDBBasic, "SELECT PCode || '<-' || CCode FROM Hap").join(','), u8(c.haps));
+        if (c.joinedTo) EXPECT_EQ(map->caption(7), tables::JoinedChildCaption(u8(" [ 7 ]"), c.joinedTo));
+        else EXPECT_EQ(map->caption(7), QStringLiteral(" [ 7 ]"));
+    }
+}
+
 // Cancelling a join from its child repaints both from the stored rows: the parent shows what it
 // still holds, free when the join was all it had.
 TEST_F(Stations, CancellingAJoinShowsBothTablesAsStored) {
@@ -348,6 +398,53 @@ TEST_F(Stations, StaffOnABoardWhosePartyEndedElsewhereIsRefused) {
         EXPECT_EQ(map->caption(c.table), QStringLiteral(" [ %1 ]").arg(c.table));
         EXPECT_EQ(map->state(c.table), TableState::Empty);
     }
+}
+
+// The staff list stays open while the other station deletes the person picked, or deletes them and
+// registers someone new under the code that came free: the assignment is refused with the staff
+// register's sentence, nothing is stored, and the box shows the staff stored for the table.
+TEST_F(Stations, TheStaffPickerAssignsOnlyThePersonPicked) {
+    openMap();
+    const struct {
+        const char* what;
+        const char* elsewhere;
+    } cases[] = {
+        {"deleted", "DELETE FROM Maneage WHERE Code = 2"},
+        {"code given again", "UPDATE Maneage SET Name = '최민수' WHERE Code = 2"},
+    };
+    ASSERT_TRUE(tables::SeatTable(gDBBasic, 5, 2).ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u8("DELETE FROM Maneage WHERE Code = 2"));
+        exec(u8("INSERT INTO Maneage (Code, Name) VALUES (2, '박영희')"));
+        openBoard(5);
+        prompts.clear();
+        {
+            ModalSteps steps;
+            steps.then([&](QDialog& d) {
+                auto& picker = dynamic_cast<StaffPicker&>(d);
+                ASSERT_EQ(picker.grdList->GetText(1, 2), u8("박영희"));
+                ASSERT_TRUE(other.exec(u8(c.elsewhere)));
+                picker.pick(2);
+            });
+            board->txtStaff->clear();
+            board->staffEntered();
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{u8("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.")});
+        EXPECT_EQ(stored("SELECT count(*) FROM ServMan WHERE TCode = ?", 5), u8("0"));
+        EXPECT_EQ(board->txtStaff->text(), u8(""));
+    }
+    // Nothing changed elsewhere: the person picked is assigned.
+    prompts.clear();
+    {
+        ModalSteps steps;
+        steps.then([](QDialog& d) { dynamic_cast<StaffPicker&>(d).pick(1); });
+        board->txtStaff->clear();
+        board->staffEntered();
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(stored("SELECT MCode FROM ServMan WHERE TCode = ?", 5), u8("1"));
+    EXPECT_EQ(board->txtStaff->text(), u8("김철수"));
 }
 
 // The guest count was being asked when the other station seated the table, or changed it: the

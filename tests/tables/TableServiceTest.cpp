@@ -430,7 +430,9 @@ TEST_F(TableData, JoinMakesTheLowestTheParent) {
     EXPECT_EQ(JoinTables(gDBBasic, {5})->parent, 0);  // one table: nothing joined
     EXPECT_EQ(JoinTables(gDBBasic, {5, 12})->refusal, Refusal::AlreadyJoined);
     EXPECT_EQ(hap(), QStringList({"3<-7", "3<-12"}));
-    ASSERT_TRUE(CancelJoin(gDBBasic, 7).ok());
+    EXPECT_EQ(CancelJoin(gDBBasic, 7, 12)->refusal, Refusal::LineGone);  // not joined to 12
+    EXPECT_EQ(hap(), QStringList({"3<-7", "3<-12"}));
+    EXPECT_EQ(CancelJoin(gDBBasic, 7, 3)->refusal, Refusal::None);
     EXPECT_EQ(hap(), QStringList({"3<-12"}));
 }
 
