@@ -129,12 +129,6 @@ void StartOfDayDialog::LoadValues() {
         m_cashPastRange = (*init)->cashPastRange;
         m_loadedCash = m_cashPastRange ? (*init)->storedCash.toPlainString() : MoneyBoxText((*init)->startKum);
         startingCashBox->setText(m_loadedCash);
-    } else {
-        // Read again after a refusal: a row gone meanwhile leaves nothing shown.
-        m_cashPastRange = false;
-        m_loadedCash.clear();
-        tableCountBox->clear();
-        startingCashBox->clear();
     }
     const QString copies = SettingsStore::get(kAppSettings, kRegistration, kCopiesKey, QStringLiteral("1"));
     ticketCopiesBox->setText(MoneyText(ParseMoney(copies).value_or(Currency()), 0, true));
