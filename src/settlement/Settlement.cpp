@@ -359,17 +359,13 @@ Result<Closed> RecordClosing(sql::Database& db, const QString& stamp) {
             const QString last = sql::toText(rs.row(0)[0]);
             if (NormaliseStamp(last).value_or(last) >= stamp) return Refused{Refusal::NotAfterLast, last};
         }
-        const auto init = ReadStartOfDay(db);
-        if (!init) return init.failure();
-        done.startKum = *init ? (*init)->startKum.whole(Rounding::HalfEven) : Currency();
+        const auto cash = ReadClosingStartCash(db);
+        if (!cash) return cash.failure();
+        done.startKum = cash->startKum.whole(Rounding::HalfEven);
         // A starting cash stored past the money range is copied as stored, never as another figure.
-        if (*init && (*init)->cashPastRange)
-            fail = run(db, QStringLiteral("INSERT INTO Magam (DealDate, StartKum) SELECT ?, StartKum FROM Init LIMIT 1"),
-                       {stamp});
-        else
-            fail = run(db, QStringLiteral("INSERT INTO Magam (DealDate, StartKum) VALUES (?, ?)"),
-                       {stamp, QVariant::fromValue(done.startKum)});
-        if (fail) return *fail;
+        const QVariant copied = cash->pastRange.isNull() ? QVariant::fromValue(done.startKum) : cash->pastRange;
+        if ((fail = run(db, QStringLiteral("INSERT INTO Magam (DealDate, StartKum) VALUES (?, ?)"), {stamp, copied})))
+            return *fail;
         if (auto ended = tables::EndAllParties(db); !ended) return ended.failure();
         if (!tr.commit()) return failure(db, QStringLiteral("COMMIT"));
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QStringList>
+
 #include "db/Dao.h"
 
 namespace pel {
@@ -26,7 +28,10 @@ std::optional<bool> DayHasStarted(sql::Database& db) {
 
 void SetDayStarted(bool started) { g_dayStarted = started; }
 
-Outcome<std::optional<StartOfDayRecord>> ReadStartOfDay(sql::Database& db) {
+namespace {
+// The first Init row, nullopt without one; storedCash (when given) gets its starting cash as the
+// column holds it.
+Outcome<std::optional<StartOfDayRecord>> readInit(sql::Database& db, QVariant* storedCash) {
     auto rs = OpenSnapshot(db, QStringLiteral("SELECT TableNum, StartKum FROM Init"));
     if (!rs) return rs.failure();
     if (rs->RecordCount() == 0) return std::optional<StartOfDayRecord>{};
@@ -37,28 +42,64 @@ Outcome<std::optional<StartOfDayRecord>> ReadStartOfDay(sql::Database& db) {
     else if (stored > 0) count = static_cast<int>(std::nearbyint(stored));  // halves to even
     StartOfDayRecord r;
     r.tableCount = count;
-    r.storedCash = sql::toFigure(rs->field(QStringLiteral("StartKum")));
-    if (const std::optional<Currency> cash = r.storedCash.value()) r.startKum = *cash;
+    const QVariant cash = rs->field(QStringLiteral("StartKum"));
+    r.storedCash = sql::toFigure(cash);
+    if (const std::optional<Currency> figure = r.storedCash.value()) r.startKum = *figure;
     else r.cashPastRange = true;
+    if (storedCash) *storedCash = cash;
     return std::optional<StartOfDayRecord>{r};
 }
+}  // namespace
 
-Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, int tables, std::optional<Currency> startKum) {
+Outcome<std::optional<StartOfDayRecord>> ReadStartOfDay(sql::Database& db) { return readInit(db, nullptr); }
+
+Outcome<ClosingStartCash> ReadClosingStartCash(sql::Database& db) {
+    QVariant stored;
+    const auto init = readInit(db, &stored);
+    if (!init) return init.failure();
+    ClosingStartCash cash;
+    if (!*init) return cash;
+    if ((*init)->cashPastRange) cash.pastRange = stored;
+    else cash.startKum = (*init)->startKum;
+    return cash;
+}
+
+Outcome<StartOfDaySaved> SaveStartOfDay(sql::Database& db, const std::optional<StartOfDayRecord>& shown,
+                                        const StartOfDayChange& change) {
     auto fail = [&db](const QString& statement) {
         return DbFailure::fromDatabase(db, statement).asErrorBox(kProgramError);
     };
-    // The check and the update in one transaction, so no party is seated above the count between them.
+    // The checks and the update in one transaction, so neither another station's save nor a party
+    // seated above the count comes between them.
     sql::Transaction tr(db);
     if (!tr.active()) return fail(QStringLiteral("BEGIN IMMEDIATE"));
+    const auto stored = ReadStartOfDay(db);
+    if (!stored) return DbFailure(stored.failure()).asErrorBox(kProgramError);
+    if (!*stored) return StartOfDaySaved{StartOfDaySave::NoInitRow, 0};
+    const StartOfDayRecord& now = **stored;
+    // Only a field this save writes must still be as shown: one it leaves keeps what is stored.
+    if (change.tables && (!shown || shown->tableCount != now.tableCount))
+        return StartOfDaySaved{StartOfDaySave::Changed, 0};
+    if (change.startKum && (!shown || shown->storedCash != now.storedCash))
+        return StartOfDaySaved{StartOfDaySave::Changed, 0};
     const auto top = db.scalar(kHighestInUse);
     if (!top) return fail(kHighestInUse);
     const int inUse = static_cast<int>(sql::toInt64(*top));
-    if (inUse > tables) return StartOfDaySaved{StartOfDaySave::TableInUse, inUse};
-    const QString statement = startKum ? QStringLiteral("UPDATE Init SET TableNum = ?, StartKum = ?")
-                                       : QStringLiteral("UPDATE Init SET TableNum = ?");
-    if (!db.exec(statement, startKum ? sql::Params{tables, QVariant::fromValue(*startKum)} : sql::Params{tables}))
-        return fail(statement);
-    if (db.changes() == 0) return StartOfDaySaved{StartOfDaySave::NoInitRow, 0};
+    if (inUse > change.tables.value_or(now.tableCount)) return StartOfDaySaved{StartOfDaySave::TableInUse, inUse};
+    QStringList set;
+    sql::Params params;
+    if (change.tables) {
+        set << QStringLiteral("TableNum = ?");
+        params.push_back(*change.tables);
+    }
+    if (change.startKum) {
+        set << QStringLiteral("StartKum = ?");
+        params.push_back(QVariant::fromValue(*change.startKum));
+    }
+    if (!set.isEmpty()) {
+        const QString statement = QStringLiteral("UPDATE Init SET ") + set.join(QStringLiteral(", "));
+        if (!db.exec(statement, params)) return fail(statement);
+    }
     if (!tr.commit()) return fail(QStringLiteral("COMMIT"));
     return StartOfDaySaved{};
 }

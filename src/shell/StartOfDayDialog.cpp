@@ -121,6 +121,7 @@ void StartOfDayDialog::LoadValues() {
         ShowDbFailure(init.failure());
         return;
     }
+    m_loaded = *init;
     if (init->has_value()) {
         tableCountBox->setText(QString::number((*init)->tableCount));
         // As stored, so a fraction is neither shown rounded nor saved so when nobody changed it.
@@ -195,10 +196,20 @@ bool StartOfDayDialog::Save() {
         MsgInfo(QStringLiteral("테이블은 160개까지 관리가능합니다."));
         tables = kMaxTables;
     }
-    const std::optional<Currency> startKum = cashKept ? std::nullopt : std::optional<Currency>(value[1]);
+    // Only what differs from what the window loaded is written: a field left so keeps whatever
+    // another station stored there meanwhile.
+    StartOfDayChange change;
+    if (!m_loaded || tables != m_loaded->tableCount) change.tables = tables;
+    if (!cashKept && (!m_loaded || m_loaded->cashPastRange || value[1] != m_loaded->startKum))
+        change.startKum = value[1];
 
-    const auto saved = SaveStartOfDay(m_db, tables, startKum);
+    const auto saved = SaveStartOfDay(m_db, m_loaded, change);
     if (!saved) return ShowDbFailure(saved.failure());
+    if (saved->status == StartOfDaySave::Changed) {
+        MsgWarn(QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요."));
+        LoadValues();  // what is stored now
+        return false;
+    }
     if (saved->status == StartOfDaySave::TableInUse) {
         MsgWarn(QStringLiteral("%1번 테이블이 사용중입니다.\r\n테이블갯수는 %1개 이상이어야 합니다.").arg(saved->tableInUse));
         tableCountBox->setFocus();

@@ -442,7 +442,10 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     // ------------------------------------------------ start of day: 50 tables, 100,000 in the till
     const QDate today(2026, 3, 14);
     clock.set(QDateTime(today, QTime(10, 30)));
-    ASSERT_EQ(SaveStartOfDay(gDBBasic, 50, dayW(100000))->status, StartOfDaySave::Saved);
+    const auto shownInit = ReadStartOfDay(gDBBasic);
+    ASSERT_TRUE(shownInit.ok());
+    ASSERT_EQ(SaveStartOfDay(gDBBasic, *shownInit, {.tables = 50, .startKum = dayW(100000)})->status,
+              StartOfDaySave::Saved);
 
     // A count in the morning: two bottles of soju broken, three beers more than the book says.
     for (const auto& [idx, delta] : std::vector<std::pair<int, double>>{{2, -2}, {3, 3}}) {
