@@ -296,7 +296,8 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
                                          .price = rec.price,
                                          .dc = rec.dc,
                                          .total = rec.total,
-                                         .memo = rec.memo};
+                                         .memo = rec.memo,
+                                         .time = rec.creditTime};
             spList->SetText(cDc, row, QStringLiteral("0"));
             spList->SetText(cTotal, row, QStringLiteral("0"));
             AddEntryRow();
@@ -328,7 +329,8 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
                               .price = written.price,
                               .dc = written.dc,
                               .total = written.total,
-                              .memo = written.memo};
+                              .memo = written.memo,
+                              .time = written.time};
     // The stored figures back into the row.
     if (col == cPrice || col == cDc) {
         spList->SetText(cPrice, row, written.price.toPlainString());
