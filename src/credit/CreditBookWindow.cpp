@@ -210,8 +210,9 @@ void CreditBookWindow::DispClientBalance(const QString& code) {
     c.fldCode = code;
     const auto found = c.Find(m_db);
     if (!found.ok() || !found.value()) return;
+    // As the receipt dialog shows a balance: with the decimals it holds, never rounded to whole units.
     spTotal->SetText(cName, 1,
-                     QStringLiteral("[%1]의 최종잔액: %2").arg(c.fldName, MoneyText(c.fldNowBalance(), 0, true)));
+                     QStringLiteral("[%1]의 최종잔액: %2").arg(c.fldName, AmountText(c.fldNowBalance())));
 }
 
 void CreditBookWindow::showBalanceAfter(long code, const QString& shownClient) {
