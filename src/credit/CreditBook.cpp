@@ -24,29 +24,31 @@ struct StoredCredit {
     QString clientCode;
     Currency price;
     Currency dc, total;
-    QString date, detail, memo;
+    QString date, detail, memo, time;
 };
 
 // The stored row of code, or nothing when there is none; RowChanged when the list's row (shown)
 // is no longer what is stored under its key. The columns are read as LoadCreditRows reads them.
 Result<StoredCredit> readCredit(sql::Database& db, long code, const QString& sentence,
                                 const std::optional<CreditRow>& shown) {
-    static const QString q =
-        QStringLiteral("SELECT TCODE, PRICE, DC, TOTAL, CREDITDATE, DETAIL, BIGO FROM CREDIT WHERE CODE = ?");
+    static const QString q = QStringLiteral(
+        "SELECT TCODE, PRICE, DC, TOTAL, CREDITDATE, DETAIL, BIGO, CreditTime FROM CREDIT WHERE CODE = ?");
     sql::Snapshot rs;
     if (!rs.load(db, q, {static_cast<qlonglong>(code)})) return creditFailure(db, sentence, q);
     if (rs.RecordCount() == 0) return Refused(Refusal::CreditGone, QString::number(code));
     StoredCredit s;
-    s.clientCode = sql::toText(rs.field(0));
-    s.price = sql::toCurrency(rs.field(1));
-    s.dc = sql::toCurrency(rs.field(2));
-    s.total = sql::toCurrency(rs.field(3));
-    s.date = sql::toText(rs.field(4));
-    s.detail = sql::toText(rs.field(5));
-    s.memo = sql::toText(rs.field(6));
+    s.clientCode = sql::toText(rs.field(QStringLiteral("TCODE")));
+    s.price = sql::toCurrency(rs.field(QStringLiteral("PRICE")));
+    s.dc = sql::toCurrency(rs.field(QStringLiteral("DC")));
+    s.total = sql::toCurrency(rs.field(QStringLiteral("TOTAL")));
+    s.date = sql::toText(rs.field(QStringLiteral("CREDITDATE")));
+    s.detail = sql::toText(rs.field(QStringLiteral("DETAIL")));
+    s.memo = sql::toText(rs.field(QStringLiteral("BIGO")));
+    s.time = sql::toText(rs.field(QStringLiteral("CreditTime")));
+    // The booking time too: a row deleted and booked anew under the key may match in every other field.
     if (shown && (shown->code != code || shown->clientCode != s.clientCode || shown->date != s.date ||
                   shown->detail != s.detail || shown->price != s.price || shown->dc != s.dc ||
-                  shown->total != s.total || shown->memo != s.memo))
+                  shown->total != s.total || shown->memo != s.memo || shown->time != s.time))
         return Refused(Refusal::RowChanged, QString::number(code));
     return s;
 }
@@ -73,6 +75,7 @@ Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& a
         return next.failure();
     }
     rec.code = *next;
+    rec.creditTime = at.time().toString(QStringLiteral("HH-mm-ss"));
     const auto taken = db.scalar(QStringLiteral("SELECT count(*) FROM CREDIT WHERE CODE = ?"), {*next});
     if (!taken) return creditFailure(db, kSaveFailed);
     if (sql::toInt64(*taken) > 0) return Refused(Refusal::CodeTaken, QString::number(*next));
@@ -84,7 +87,7 @@ Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& a
     if (!db.exec(QStringLiteral("INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO, CreditTime)"
                                 " VALUES (?,?,?,?,?,?,?,?,?)"),
                  {*next, rec.creditDate, rec.clientCode, rec.detail, money(rec.price), money(rec.dc), money(rec.total),
-                  rec.memo, at.time().toString(QStringLiteral("HH-mm-ss"))}))
+                  rec.memo, rec.creditTime}))
         return creditFailure(db, kSaveFailed);
     return static_cast<long>(*next);
 }
@@ -101,7 +104,8 @@ Result<long> AddCredit(sql::Database& db, CreditRecord& rec) {
 Outcome<std::vector<CreditRow>> LoadCreditRows(sql::Database& db, const QString& from, const QString& to,
                                                const QString& clientCode) {
     QString q = QStringLiteral(
-        "SELECT CREDIT.CODE, CREDITDATE, TCODE, Client.Name, DETAIL, PRICE, DC, TOTAL, CREDIT.BIGO"
+        "SELECT CREDIT.CODE AS CODE, CREDITDATE, TCODE, Client.Name AS Name, DETAIL, PRICE, DC, TOTAL,"
+        " CREDIT.BIGO AS BIGO, CreditTime"
         " FROM CREDIT LEFT JOIN Client ON CREDIT.TCODE = Client.CODE WHERE CREDITDATE BETWEEN ? AND ?");
     sql::Params p{from, to};
     if (!clientCode.isEmpty()) {
@@ -109,21 +113,31 @@ Outcome<std::vector<CreditRow>> LoadCreditRows(sql::Database& db, const QString&
         p.push_back(clientCode);
     }
     q += QStringLiteral(" ORDER BY CREDITDATE, CREDIT.CODE");
-    return step::loadRows<CreditRow>(db, q, p, [](const auto& r) {
-        CreditRow row{.code = static_cast<long>(sql::toInt64(r[0])),
-                         .date = sql::toText(r[1]),
-                         .clientCode = sql::toText(r[2]),
-                         .clientName = sql::toText(r[3]),
-                         .detail = sql::toText(r[4]),
-                         .price = sql::toCurrency(r[5]),
-                         .dc = sql::toCurrency(r[6]),
-                         .total = sql::toCurrency(r[7]),
-                         .memo = sql::toText(r[8])};
-        const std::array<CurrencyTotal, 3> stored{sql::toFigure(r[5]), sql::toFigure(r[6]), sql::toFigure(r[7])};
+    sql::Snapshot rs;
+    if (!rs.load(db, q, p)) return step::failure(db, q);
+    const auto column = [&rs](const char* name) { return static_cast<size_t>(rs.fieldIndex(QString::fromLatin1(name))); };
+    const size_t code = column("CODE"), date = column("CREDITDATE"), client = column("TCODE"), name = column("Name"),
+                 detail = column("DETAIL"), price = column("PRICE"), dc = column("DC"), total = column("TOTAL"),
+                 memo = column("BIGO"), time = column("CreditTime");
+    std::vector<CreditRow> out;
+    out.reserve(rs.rows().size());
+    for (const auto& r : rs.rows()) {
+        CreditRow row{.code = static_cast<long>(sql::toInt64(r[code])),
+                      .date = sql::toText(r[date]),
+                      .clientCode = sql::toText(r[client]),
+                      .clientName = sql::toText(r[name]),
+                      .detail = sql::toText(r[detail]),
+                      .price = sql::toCurrency(r[price]),
+                      .dc = sql::toCurrency(r[dc]),
+                      .total = sql::toCurrency(r[total]),
+                      .memo = sql::toText(r[memo]),
+                      .time = sql::toText(r[time])};
+        const std::array<CurrencyTotal, 3> stored{sql::toFigure(r[price]), sql::toFigure(r[dc]), sql::toFigure(r[total])};
         for (const CurrencyTotal& figure : stored)
             if (!figure.value()) row.asStored = stored;
-        return row;
-    });
+        out.push_back(std::move(row));
+    }
+    return out;
 }
 
 bool PastRange(const std::vector<CreditRow>& rows) {
@@ -145,8 +159,8 @@ Result<CreditWrite> editCredit(sql::Database& db, long code, const std::optional
     if (!tx.active()) return creditFailure(db, kEditFailed);
     auto stored = readCredit(db, code, kEditFailed, shown);
     if (!stored) return stored.refused() ? Result<CreditWrite>(stored.refusal()) : stored.failure();
-    CreditWrite w{stored->price, stored->dc, stored->total, stored->clientCode,
-                  stored->date, stored->detail, stored->memo};
+    CreditWrite w{stored->price, stored->dc,     stored->total, stored->clientCode,
+                  stored->date,  stored->detail, stored->memo,  stored->time};
     if (const DoneResult done = write(*stored, w); !done)
         return done.refused() ? Result<CreditWrite>(done.refusal()) : done.failure();
     if (!tx.commit()) return creditFailure(db, kEditFailed);

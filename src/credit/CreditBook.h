@@ -29,13 +29,14 @@ struct CreditRecord {
     Currency dc;
     Currency total;  // what the customer owes: raises NowBalance
     QString memo;    // BIGO
+    QString creditTime;  // CreditTime "HH-MM-SS", set by the booking
 };
 
 // Books rec in the caller's open transaction: the customer must exist (refused ClientUnknown /
 // NoClient otherwise; OutOfRange for a figure its column would not give back as written), the row
 // takes the highest CODE + 1 and CreditTime "HH-MM-SS" of at, and the customer's NowBalance rises
 // by total. Table names are unqualified, so this works on the credit database or on the main
-// database with the credit database attached. rec.code receives the key.
+// database with the credit database attached. rec.code receives the key, rec.creditTime the time.
 Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& at);
 
 // BookCredit in a transaction of its own (the credit dialog opened outside the payment screen and
@@ -49,6 +50,7 @@ struct CreditRow {
     Currency price;
     Currency dc, total;
     QString memo;
+    QString time;  // CreditTime as stored: a row booked anew under the key differs in it
     // Price, D/C and total as stored when one of them lies past the money range (another
     // program's row), which price, dc and total, read as the range's end, do not hold: the list
     // shows these.
@@ -67,6 +69,7 @@ struct CreditWrite {
     Currency dc, total;
     QString clientCode;
     QString date, detail, memo;
+    QString time;  // CreditTime, which no edit changes
 };
 
 // The edits of one stored credit row (key code). Each runs in one transaction with the balance
@@ -74,7 +77,7 @@ struct CreditWrite {
 // what is listed with it. The screen reads what was typed; these take the value it read.
 // Keys come back (highest + 1 after the last row was deleted), so a list passes the row as it
 // showed it (shown): the edit is then refused RowChanged, with nothing written, unless the stored
-// row still holds the shown date, customer, detail, figures and memo.
+// row still holds the shown date, customer, detail, figures, memo and booking time (CreditTime).
 
 // The figures of a row: PRICE and DC set TOTAL to PRICE - DC rounded to a whole amount (halves
 // away from zero); TOTAL set directly is rounded the same way. The customer moves by the change

@@ -210,8 +210,9 @@ void CreditBookWindow::DispClientBalance(const QString& code) {
     c.fldCode = code;
     const auto found = c.Find(m_db);
     if (!found.ok() || !found.value()) return;
+    // As the receipt dialog shows a balance: with the decimals it holds, never rounded to whole units.
     spTotal->SetText(cName, 1,
-                     QStringLiteral("[%1]의 최종잔액: %2").arg(c.fldName, MoneyText(c.fldNowBalance(), 0, true)));
+                     QStringLiteral("[%1]의 최종잔액: %2").arg(c.fldName, AmountText(c.fldNowBalance())));
 }
 
 void CreditBookWindow::showBalanceAfter(long code, const QString& shownClient) {
@@ -296,7 +297,8 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
                                          .price = rec.price,
                                          .dc = rec.dc,
                                          .total = rec.total,
-                                         .memo = rec.memo};
+                                         .memo = rec.memo,
+                                         .time = rec.creditTime};
             spList->SetText(cDc, row, QStringLiteral("0"));
             spList->SetText(cTotal, row, QStringLiteral("0"));
             AddEntryRow();
@@ -328,7 +330,8 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
                               .price = written.price,
                               .dc = written.dc,
                               .total = written.total,
-                              .memo = written.memo};
+                              .memo = written.memo,
+                              .time = written.time};
     // The stored figures back into the row.
     if (col == cPrice || col == cDc) {
         spList->SetText(cPrice, row, written.price.toPlainString());

@@ -774,6 +774,8 @@ int Spread::FigurePlaces(const QString& text) { return figurePlaces(text); }
 
 QString Spread::FigureText(__int128 tenThousandths) { return exactText(tenThousandths); }
 
+bool Spread::ReadFigure(const QString& text, __int128& tenThousandths) { return readExact(text, tenThousandths); }
+
 QTableView* Spread::view() const { return d->view; }
 QWidget* Spread::editor() const { return d->editing ? d->editor : nullptr; }
 QRect Spread::cellRect(int col, int row) const { return d->cellRect(col, row); }

@@ -272,6 +272,9 @@ public:
     // The plain text of a figure in whole ten-thousandths, of any size ("-1234.5", "0"), as the
     // grid's SUM writes one: a sum of SumCellFigures written into a cell.
     static QString FigureText(__int128 tenThousandths);
+    // The figure of a text of at most four decimals, of any size (past the money range too), in
+    // whole ten-thousandths from its digits, as FigureText writes it; false for any other text.
+    static bool ReadFigure(const QString& text, __int128& tenThousandths);
 
     // The view, for placing the grid and for test drivers.
     QTableView* view() const;

@@ -322,8 +322,9 @@ void PurchaseBookWindow::DispClientBalance(const QString& code) {
         return;
     }
     if (!s->has_value()) return;
+    // As the receipt dialog shows a balance: with the decimals it holds, never rounded to whole units.
     spTotal->SetText(cTName, 1,
-                     QStringLiteral("[%1]의 최종잔액: %2").arg((*s)->name, MoneyText((*s)->nowBalance, 0, true)));
+                     QStringLiteral("[%1]의 최종잔액: %2").arg((*s)->name, ExactMoneyText((*s)->nowBalance)));
 }
 
 void PurchaseBookWindow::onLeaveCell(int, int row, int newCol, int newRow, bool& cancel) {

@@ -574,11 +574,10 @@ void SettlementSummaryWindow::saveCorrection() {
         }
         return;
     }
-    // The stored correction is now part of the figures the next edits move from.
-    for (const QuantityLine& l : lines) m_shownSold[l.code] = l.quantity;
-    m_box = CorrectedBoxes(m_box, m_cashDiff).value_or(m_box);
-    m_cashDiff = Currency();
     ShowFloatMsg(QStringLiteral("결산내역을 수정하였습니다."), 500, 1, kFloatCyan);
+    // Searched again: the grids and figures show every stored figure, another station's
+    // corrections since the search too, and the next edits move on from them.
+    showPeriod(m_searched);
 }
 
 void SettlementSummaryWindow::cancelSettlement() {

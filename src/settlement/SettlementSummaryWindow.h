@@ -71,13 +71,13 @@ private:
 
     sql::Database& m_basic;
     sql::Database& m_credit;
-    settlement::Boxes m_box{};  // as the search showed them, with the corrections stored since
+    settlement::Boxes m_box{};  // as the search showed them (a saved correction searches again)
     Currency m_cashDiff;
     QString m_cellBefore;
     QString m_lastDate[2];
     settlement::Period m_searched;  // the period the grids and figures show
-    // Each sold item's quantity as the search showed it (by code), moved on by each saved
-    // correction: a correction sends only what was changed from it, checked against the store.
+    // Each sold item's quantity as the search showed it (by code): a correction sends only what
+    // was changed from it, checked against the store.
     std::map<QString, Decimal4> m_shownSold;
 };
 

@@ -285,6 +285,45 @@ TEST(InsertSubTotal, ASubtotalPastTheMoneyRangeShowsItsFigure) {
                                      "|[합 계]|-1844674407370949"}));
 }
 
+// A figure stored past the money range (another program's row) counts in its group's subtotal as
+// the cell shows it, as the total's SUM counts it: never as 0. Past 64 bits of ten-thousandths
+// (1,000,000,000,000,000) and just past the range within them (922,337,203,685,477.5).
+TEST(InsertSubTotal, AFigurePastTheMoneyRangeCountsAsItShows) {
+    struct Case {
+        QStringList figures;  // the first day's; the second day holds 7
+        const char* subtotal;
+        const char* total;
+    };
+    const Case cases[] = {
+        {{"1000000000000000", "10000"}, "1000000000010000", "1000000000010007"},
+        {{"-1000000000000000", "-10000"}, "-1000000000010000", "-1000000000009993"},
+        {{"922337203685477.5", "0.5"}, "922337203685478", "922337203685485"},
+        {{"1000000000000000", "-1000000000000000"}, "0", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figures.join(" + ").toStdString());
+        Spread g;
+        g.setMaxCols(3);
+        CommonSpreadDesign(g, {.listMode = true, .clearRows = true});
+        SpreadDecimalCol(g, 3, 1);
+        g.setMaxRows(4);
+        const QString keys[] = {"2026-05-02", "2026-05-02", "2026-05-03", "2026-05-03"};
+        const QString figures[] = {c.figures[0], c.figures[1], "3", "4"};
+        for (int r = 1; r <= 4; ++r) {
+            g.SetText(1, r, keys[r - 1]);
+            g.SetText(3, r, figures[r - 1]);
+        }
+        AddTotalRow(g, 2, true);
+        SetSumFormula(g, 3);
+        InsertSubTotal(g, {.keyCol = 1, .sumCols = {3}, .labelCol = 2, .hasTotal = true});
+        QStringList out;
+        for (int r = 1; r <= g.MaxRows(); ++r) out << GetCellText(g, 2, r) + '|' + GetCellText(g, 3, r);
+        EXPECT_EQ(out.join(" / "), (QStringList{"|" + figures[0], "|" + figures[1], QStringLiteral("[소 계]|") + c.subtotal,
+                                                "|3", "|4", QStringLiteral("[소 계]|7"), QStringLiteral("[합 계]|") + c.total})
+                                       .join(" / "));
+    }
+}
+
 // A column widens to its widest figure as each cell shows it, however many rows repeat it.
 TEST(FitFigureColumns, WidestFigureAsEachCellShowsIt) {
     Spread g;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +108,22 @@ TEST_F(CreditRowsAsShown, EditsAndDeleteCheckTheRowAsShown) {
     struct Change {
         const char* what;
         const char* sql;  // run by the other station on row 1 after the book read it
+        std::function<void()> elsewhere = {};  // or this, without sql
+    };
+    // Row 1 deleted and booked anew later in the day: every listed field as before but CreditTime.
+    const auto bookedAnew = [&] {
+        ASSERT_TRUE(DeleteCredit(other, 1).ok());
+        CreditRecord r;
+        r.creditDate = "2026-03-14";
+        r.clientCode = "000001";
+        r.detail = "불고기";
+        r.price = r.total = Currency::fromWhole(5000);
+        sql::Transaction tx(other);
+        ASSERT_TRUE(tx.active());
+        const auto booked = BookCredit(other, r, QDateTime(QDate(2026, 3, 14), QTime(16, 30)));
+        ASSERT_TRUE(booked.ok());
+        ASSERT_EQ(*booked, 1);
+        ASSERT_TRUE(tx.commit());
     };
     const Change changes[] = {
         {"date", "UPDATE CREDIT SET CREDITDATE = '2026-03-15' WHERE CODE = 1"},
@@ -116,6 +133,7 @@ TEST_F(CreditRowsAsShown, EditsAndDeleteCheckTheRowAsShown) {
         {"discount", "UPDATE CREDIT SET DC = 1 WHERE CODE = 1"},
         {"total", "UPDATE CREDIT SET TOTAL = 4999 WHERE CODE = 1"},
         {"memo", "UPDATE CREDIT SET BIGO = '월말' WHERE CODE = 1"},
+        {"deleted and booked anew", nullptr, bookedAnew},
     };
     using Edit = std::function<std::optional<Refusal>(const CreditRow&)>;
     const std::pair<const char*, Edit> edits[] = {
@@ -138,7 +156,18 @@ TEST_F(CreditRowsAsShown, EditsAndDeleteCheckTheRowAsShown) {
         ASSERT_TRUE(gDBCredit.exec("UPDATE Client SET NowBalance = 0"));
         ASSERT_EQ(bookOn(gDBCredit, "000001", 5000, "불고기"), 1);
         const CreditRow shown = listed(1);
-        ASSERT_TRUE(other.exec(QString::fromUtf8(c.sql))) << c.what;
+        if (c.sql) {
+            ASSERT_TRUE(other.exec(QString::fromUtf8(c.sql))) << c.what;
+        } else {
+            c.elsewhere();
+            if (HasFatalFailure()) return;
+            const CreditRow now = listed(1);
+            EXPECT_EQ(std::tie(now.date, now.clientCode, now.clientName, now.detail, now.price, now.dc, now.total, now.memo),
+                      std::tie(shown.date, shown.clientCode, shown.clientName, shown.detail, shown.price, shown.dc,
+                               shown.total, shown.memo))
+                << c.what;
+            EXPECT_EQ(shown.time + " " + now.time, "14-05-09 16-30-00") << c.what;
+        }
         const QStringList before = test::Dump(gDBCredit);
         for (const auto& [what, edit] : edits) {
             EXPECT_EQ(edit(shown), Refusal::RowChanged) << c.what << " changed, " << what;

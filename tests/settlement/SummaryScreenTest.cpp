@@ -85,8 +85,11 @@ TEST_F(SummaryScreen, QuantityEditsBookWhatTheyChangeAndTheCorrectionAndCancella
     EXPECT_EQ(w.pnlCaption->text(), u8("총합계 :  55,000원 "));
 
     pressPastTheGate(prompts, w.Modify);
-    ASSERT_EQ(prompts.count(), 1u);
-    EXPECT_EQ(prompts.last().caption, u8("결산수정"));
+    // The question; then the period is searched again, which tells the day's deleted product again.
+    EXPECT_EQ(prompts.texts(), (QStringList{u8("해당 날짜의 결산정보를 수정하시겠습니까?"),
+                                            u8("삭제된 메뉴가 존재합니다.\n\n수금액과 판매액이 다소 다를 수 있습니다")}));
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.shown().front().req.caption, u8("결산수정"));
     ASSERT_EQ(prompts.floats().size(), 1u);
     EXPECT_EQ(prompts.floats()[0].text, u8("결산내역을 수정하였습니다."));
     EXPECT_EQ(rows("SELECT PCode||':'||Quant||':'||Gubun FROM SaleView WHERE TableNo = 0 ORDER BY PCode"),
@@ -499,6 +502,47 @@ TEST_P(StaleCorrection, ACorrectionStoresOnlyWhatItChangedFromWhatItShowed) {
     EXPECT_EQ(w.grdList->GetText(4, 1) + ":" + w.grdList->GetText(2, 1), QStringLiteral("000001:") + c.stewShown);
 }
 INSTANTIATE_TEST_SUITE_P(Stations, StaleCorrection, ::testing::Range(0, 4));
+
+// Two stations searched the same closed period. Station B corrects 김치찌개 3 → 2 and saves; station
+// A then corrects 된장찌개 3 → 4 and saves, which is taken since 된장찌개 was unchanged. A's window
+// then shows every stored figure, B's correction too, as a search of its own would.
+TEST_F(SummaryScreen, ASavedCorrectionShowsWhatAnotherStationStoredMeanwhile) {
+    SettlementSummaryWindow a(gDBBasic, gDBCredit);
+    a.InitForm();
+    sql::Database otherBasic, otherCredit;  // station B
+    ASSERT_TRUE(otherBasic.open(appState().gDBBasicFile));
+    ASSERT_TRUE(otherCredit.open(appState().gDBCreditFile));
+    SettlementSummaryWindow b(otherBasic, otherCredit);
+    b.InitForm();
+    const QStringList searched = {u8("김치찌개:3:24000:000001"), u8("된장찌개:3:21000:000002"), u8("소주:2:9000:000003")};
+    ASSERT_EQ(gridRows(*a.grdList), searched);
+    ASSERT_EQ(gridRows(*b.grdList), searched);
+
+    SpreadDriver(*b.grdList).editCell(2, 1, "2");
+    SpreadDriver::flush();
+    prompts.clear();
+    pressPastTheGate(prompts, b.Modify);
+    ASSERT_EQ(prompts.floats().size(), 1u);
+
+    SpreadDriver(*a.grdList).editCell(2, 2, "4");
+    SpreadDriver::flush();
+    prompts.clear();
+    pressPastTheGate(prompts, a.Modify);
+    ASSERT_EQ(prompts.floats().size(), 1u);
+    EXPECT_EQ(prompts.floats()[0].text, u8("결산내역을 수정하였습니다."));
+    EXPECT_EQ(rows("SELECT PCode||':'||Quant FROM SaleView WHERE TableNo = 0 ORDER BY rowid"),
+              (QStringList{"000001:-1.0", "000002:1.0"}));
+
+    EXPECT_EQ(gridRows(*a.grdList), (QStringList{u8("김치찌개:2:16000:000001"), u8("된장찌개:4:28000:000002"),
+                                                 u8("소주:2:9000:000003")}));
+    EXPECT_EQ(a.pnlCaption->text(), u8("총합계 :  53,000원 "));
+    EXPECT_EQ(a.txtInput[settlement::kCash]->text(), "24,000");
+    EXPECT_EQ(a.cashDiff().toPlainString(), "0");
+    SettlementSummaryWindow fresh(gDBBasic, gDBCredit);
+    fresh.InitForm();
+    EXPECT_EQ(gridRows(*a.grdList), gridRows(*fresh.grdList));
+    EXPECT_EQ(boxes(a), boxes(fresh));
+}
 
 TEST_F(SummaryScreen, TheGateRefusedOrTheQuestionCancelledChangesNothing) {
     SettlementSummaryWindow w(gDBBasic, gDBCredit);

@@ -6,6 +6,7 @@
 
 #include "StatementsFixture.h"
 #include "common/DateWidgets.h"
+#include "common/GridHelpers.h"
 #include "common/TextHelpers.h"
 #include "credit/CreditBookWindow.h"
 #include "credit/ReceiptScreens.h"
@@ -34,7 +35,7 @@ const qlonglong kForeignFigure = 1000000000000000;  // as another program stored
 int64_t writesOn(sql::Database& db) { return sqlite3_total_changes64(db.raw()); }
 
 // Whether a row of g holds texts in the columns given (column, text).
-bool gridHasRow(const Spread& g, std::initializer_list<std::pair<int, const char*>> cells) {
+bool gridHasRow(const Spread& g, const std::vector<std::pair<int, const char*>>& cells) {
     for (int r = 1; r <= g.MaxRows(); ++r) {
         bool all = true;
         for (const auto& [c, t] : cells) all = all && g.GetText(c, r) == QString::fromUtf8(t);
@@ -130,6 +131,47 @@ TEST_F(StoredPastTheRange, TheLedgersShowTheRowAsStored) {
         for (const LedgerRow& r : *rows)
             if (r.code == "000001") dara << r.gross.toPlainString() + "/" + r.paid.toPlainString() + "/" + r.balance.toPlainString();
         EXPECT_EQ(dara, (QStringList{"0/0/0", "1000000000000000/0/1000000000000000", "0/922337203685477/77662796314523"})) << name;
+    }
+}
+
+// A row stored past the range counts in its group's subtotal as the row shows it, as the total
+// counts it: 다라's subtotal in both ledgers, and the collection list's day of 1,000,000,000,000,000
+// and 10,000, show their exact figure (never 0 or the other rows alone); the range sentence is
+// said once, as before.
+TEST_F(StoredPastTheRange, SubtotalsCountTheRowAsStored) {
+    book(922337203685477);
+    addDeposit("2026-05-02-12-00-00", 0, QVariant(kForeignFigure), money(0), 1);
+    addDeposit("2026-05-02-13-00-00", 0, money(10000), money(0), 2);
+    addDeposit("2026-05-03-12-00-00", 0, money(5000), money(0), 3);
+    const statements::Connections books{gDBBasic, gDBCredit, gDBReport};
+    SupplierLedgerWindow suppliers(books);
+    CustomerLedgerWindow customers(books);
+    CollectionListWindow collection(gDBBasic);
+    using Cells = std::vector<std::pair<int, const char*>>;
+    const struct {
+        ListWindow* w;
+        Cells subtotal;  // 다라's or the first day's
+        Cells total;
+        int subtotals;  // rows: a group of one row has none
+    } cases[] = {
+        {&suppliers, {{2, "[소 계]"}, {7, "1000000000000000"}, {9, "922337203685477"}, {10, "77662796314523"}},
+         {{2, "[합 계]"}, {7, "1000000000001000"}, {9, "922337203685477"}}, 2},
+        {&customers, {{2, "[소 계]"}, {5, "1000000000000000"}, {7, "922337203685477"}, {8, "77662796314523"}},
+         {{2, "[합 계]"}, {5, "1000000000001000"}, {7, "922337203685477"}}, 2},
+        {&collection, {{1, "[소 계]"}, {5, "1000000000010000"}, {6, "0"}}, {{1, "[합 계]"}, {5, "1000000000015000"}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w->objectName().toStdString());
+        prompts.clear();
+        setPeriod(c.w->dateBar);
+        c.w->btnView->click();
+        EXPECT_EQ(prompts.texts(), QStringList{TotalRangeText()});
+        const Spread& g = *c.w->spList;
+        int subtotals = 0;
+        for (int r = 1; r <= g.MaxRows(); ++r) subtotals += g.GetText(c.subtotal.front().first, r) == kSubTotalLabel;
+        EXPECT_EQ(subtotals, c.subtotals);
+        EXPECT_TRUE(gridHasRow(g, c.subtotal));
+        EXPECT_TRUE(gridHasRow(g, c.total));
     }
 }
 
