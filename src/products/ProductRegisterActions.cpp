@@ -90,7 +90,8 @@ void ProductRegisterWindow::btnModify_Click() {
 
 void ProductRegisterWindow::btnDelete_Click() {
     const QString code = txtCode->text();
-    if (code.isEmpty()) return;
+    // Only a product read as shown can go: one whose read failed names nothing to check it against.
+    if (code.isEmpty() || !m_loaded) return;
     const int row = listRowOf(code);
     const std::optional<DoneResult> r = DeleteMarkedRow(
         *grdList, 1, row, true,

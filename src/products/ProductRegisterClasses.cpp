@@ -152,8 +152,10 @@ void ProductRegisterWindow::classEditEnded(int row, const QString& oldName) {
             const DoneResult renamed = RenameClass(m_db, code, name, oldName);
             if (!ShowResult(ProductAction::RenameClass, renamed)) {
                 grdClassList->SetText(2, row, oldName);
-                // The code now names another class, or the class another name: read again.
-                if (renamed.refused() && renamed.refusal().reason == Refusal::Changed)
+                // The class is gone, its code names another class, or the class has another name:
+                // read again.
+                if (renamed.refused() && (renamed.refusal().reason == Refusal::Changed ||
+                                          renamed.refusal().reason == Refusal::ClassGone))
                     reloadClasses(std::max(1, grdClassList->ActiveRow()));
                 return;
             }

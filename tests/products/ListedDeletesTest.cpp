@@ -289,3 +289,26 @@ TEST_F(ListedDeletes, AClassDeletePassesOnlyTheProductsListedUnderIt) {
     EXPECT_EQ(test::Dump(gDBBasic), before);
     EXPECT_EQ(f.grdList->GetText(ProductRegisterWindow::lName, 1), "김치찌개");  // 면류's list now
 }
+
+// A class deleted at another station with nothing in its place: the rename says so as it always did,
+// stores nothing, and the class grid reads again, so the gone class is no longer listed.
+TEST_F(ListedDeletes, ARenameOfAClassGoneElsewhereReadsTheClassesAgain) {
+    ProductRegisterWindow f(gDBBasic);
+    f.show();
+    f.InitForm();
+    SpreadDriver d(*f.grdClassList);
+    d.clickCell(2, 2);
+    SpreadDriver::flush();
+    ASSERT_TRUE(DeleteClass(other, "00002").ok());
+    const QStringList before = test::Dump(gDBBasic);
+    prompts.clear();
+    prompts.answer(MsgAnswer::Yes);
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    d.type("국수류");
+    d.press(Qt::Key_Return);
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.texts(), (QStringList{"대분류명을 변경하시겠습니까?", "대분류명을 변경하는 중 오류가 발생했습니다."}));
+    EXPECT_EQ(test::Dump(gDBBasic), before);
+    EXPECT_EQ(f.classCount(), 1);
+    EXPECT_EQ(f.grdClassList->GetText(2, 1), "찌개류");
+}
