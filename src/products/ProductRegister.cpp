@@ -1,5 +1,6 @@
 #include "products/ProductRegister.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/TextHelpers.h"
@@ -291,7 +292,7 @@ Result<Modified> ModifyProduct(sql::Database& db, const QString& code, const Pro
     return out;
 }
 
-DoneResult DeleteProduct(sql::Database& db, const QString& code) {
+DoneResult DeleteProduct(sql::Database& db, const QString& code, const std::optional<ProductRecord>& loaded) {
     sql::Transaction tr(db);
     if (!tr.active()) return writeFailure(db);
     const Outcome<std::vector<Holder>> found = productsWithHolders(db, QStringLiteral("p.Code = ?"), code);
@@ -300,6 +301,12 @@ DoneResult DeleteProduct(sql::Database& db, const QString& code) {
     if (found->empty()) return Refused{Refusal::ProductGone, code};
     const std::vector<Holder> held = heldOnly(*found);
     if (!held.empty()) return Refused{Refusal::InUse, held.front().name, 0, held};
+    // The code may now be another product's: only the one the screen showed goes.
+    if (loaded) {
+        const Outcome<std::optional<ProductRecord>> now = ReadProduct(db, code);
+        if (!now) return now.failure();
+        if (!*now || !StandsAsLoaded(**now, *loaded)) return Refused{Refusal::Changed, code};
+    }
     if (!db.exec(QStringLiteral("DELETE FROM BarCode WHERE PCode = ?"), {code}) ||
         !db.exec(QStringLiteral("DELETE FROM Product WHERE Code = ?"), {code}))
         return writeFailure(db);
@@ -341,6 +348,34 @@ Outcome<std::vector<ClassRow>> LoadClassList(sql::Database& db, ClassSet which) 
 }
 
 namespace {
+// The stored name of the class; no value when no class has the code.
+Outcome<std::optional<QString>> storedClassName(sql::Database& db, const QString& code) {
+    enum Col { cName };
+    const Outcome<sql::Snapshot> rs = readRows(db, QStringLiteral("SELECT ClassName FROM PClass WHERE Code = ?"), {code});
+    if (!rs) return rs.failure();
+    if (rs->RecordCount() == 0) return std::optional<QString>();
+    return std::optional<QString>(sql::toText(rs->row(0)[cName]));
+}
+
+// The class still has the name listed and holds no product but those listed, each with the code
+// and name listed. A listed product gone since is no matter: nothing unseen is deleted.
+Outcome<bool> classStandsAsListed(sql::Database& db, const QString& code, const ListedClass& listed) {
+    const Outcome<std::optional<QString>> name = storedClassName(db, code);
+    if (!name) return name.failure();
+    if (!*name || **name != listed.name) return false;
+    enum Col { cCode, cName };
+    const Outcome<sql::Snapshot> rs =
+        readRows(db, QStringLiteral("SELECT Code, PName FROM Product WHERE ClassCode = ?"), {code});
+    if (!rs) return rs.failure();
+    for (const auto& r : rs->rows()) {
+        const QString pcode = sql::toText(r[cCode]), pname = sql::toText(r[cName]);
+        const bool shown = std::any_of(listed.products.begin(), listed.products.end(),
+                                       [&](const ListedProduct& p) { return p.code == pcode && p.name == pname; });
+        if (!shown) return false;
+    }
+    return true;
+}
+
 // Another class than except (none for an empty text) has the name, letter case ignored.
 Outcome<bool> classNameTaken(sql::Database& db, const QString& name, const QString& except) {
     const Outcome<sql::Snapshot> rs = readRows(
@@ -368,12 +403,20 @@ Result<QString> InsertClass(sql::Database& db, const QString& name) {
     return *code;
 }
 
-DoneResult RenameClass(sql::Database& db, const QString& code, const QString& name) {
+DoneResult RenameClass(sql::Database& db, const QString& code, const QString& name,
+                       const std::optional<QString>& listedName) {
     sql::Transaction tr(db);
     if (!tr.active()) return writeFailure(db);
     const Outcome<bool> taken = classNameTaken(db, name, code);
     if (!taken.ok()) return taken.failure();
     if (*taken) return Refused{Refusal::ClassNameTaken, name};
+    // The code may now be another class's: only the class the grid listed is renamed.
+    if (listedName) {
+        const Outcome<std::optional<QString>> stored = storedClassName(db, code);
+        if (!stored) return stored.failure();
+        if (!*stored) return Refused{Refusal::ClassGone, code};
+        if (**stored != *listedName) return Refused{Refusal::Changed, code};
+    }
     if (!db.exec(QStringLiteral("UPDATE PClass SET ClassName = ? WHERE Code = ?"), {name, code}))
         return writeRefusal<Done>(db, QStringLiteral("PClass"));
     if (db.changes() == 0) return Refused{Refusal::ClassGone, code};
@@ -381,13 +424,18 @@ DoneResult RenameClass(sql::Database& db, const QString& code, const QString& na
     return Done{};
 }
 
-DoneResult DeleteClass(sql::Database& db, const QString& code) {
+DoneResult DeleteClass(sql::Database& db, const QString& code, const std::optional<ListedClass>& listed) {
     sql::Transaction tr(db);
     if (!tr.active()) return writeFailure(db);
     const Outcome<std::vector<Holder>> found = productsWithHolders(db, QStringLiteral("p.ClassCode = ?"), code);
     if (!found) return found.failure();
     const std::vector<Holder> held = heldOnly(*found);
     if (!held.empty()) return Refused{Refusal::InUse, code, 0, held};
+    if (listed) {
+        const Outcome<bool> stands = classStandsAsListed(db, code, *listed);
+        if (!stands.ok()) return stands.failure();
+        if (!stands.value()) return Refused{Refusal::Changed, code};
+    }
     const bool done =
         db.exec(QStringLiteral("DELETE FROM BarCode WHERE PCode IN (SELECT Code FROM Product WHERE ClassCode = ?)"), {code}) &&
         db.exec(QStringLiteral("DELETE FROM Product WHERE ClassCode = ?"), {code}) &&

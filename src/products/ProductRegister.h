@@ -91,9 +91,12 @@ Result<Modified> ModifyProduct(sql::Database& db, const QString& code, const Pro
 // Whether the product stored (now) still stands as loaded, stock and display order aside.
 bool StandsAsLoaded(const ProductRecord& now, const ProductRecord& loaded);
 
-// Deletes the product and its barcode in one transaction. Refused: InUse while open order lines or
-// purchase lines refer to it; ProductGone when another station deleted it first.
-DoneResult DeleteProduct(sql::Database& db, const QString& code);
+// Deletes the product and its barcode in one transaction. Refused: ProductGone when another station
+// deleted it first; InUse while open order lines or purchase lines refer to it. Given the product as
+// the screen loaded it (loaded), refused Changed, with nothing deleted, unless the stored product
+// still stands so (StandsAsLoaded): another product may have taken its code since.
+DoneResult DeleteProduct(sql::Database& db, const QString& code,
+                         const std::optional<ProductRecord>& loaded = std::nullopt);
 
 // The product search list: products whose name contains text (wildcards typed literally, letter
 // case ignored; empty = all), sortKey 0 by class name then product name, 1 by product name.
@@ -114,11 +117,24 @@ Outcome<std::vector<ClassRow>> LoadClassList(sql::Database& db, ClassSet which =
 Outcome<bool> ClassNameExists(sql::Database& db, const QString& name);  // any Used value; case ignored
 // Refused: ClassNameTaken (checked inside the transaction), FieldRefused.
 Result<QString> InsertClass(sql::Database& db, const QString& name);
-// Refused: ClassNameTaken (another class has it), ClassGone, FieldRefused.
-DoneResult RenameClass(sql::Database& db, const QString& code, const QString& name);
+// Refused: ClassNameTaken (another class has it), ClassGone, FieldRefused. The code of a deleted
+// class comes back (nothing but its products refers to it), so given the name the grid listed
+// (listedName), the rename is refused Changed unless the class still has that name.
+DoneResult RenameClass(sql::Database& db, const QString& code, const QString& name,
+                       const std::optional<QString>& listedName = std::nullopt);
+// A class as the register listed it: its name and the products its list showed under it.
+struct ListedProduct {
+    QString code, name;
+};
+struct ListedClass {
+    QString name;
+    std::vector<ListedProduct> products;
+};
 // Deletes the class, its products and their barcodes in one transaction. Refused: InUse when one
-// of its products has open order lines or purchase lines.
-DoneResult DeleteClass(sql::Database& db, const QString& code);
+// of its products has open order lines or purchase lines. Given the class as listed, refused
+// Changed, with nothing deleted, when the class is gone or has another name, or holds a product
+// not listed as it stands (code and name): it may have been deleted and its code given to another.
+DoneResult DeleteClass(sql::Database& db, const QString& code, const std::optional<ListedClass>& listed = std::nullopt);
 
 // ------------------------------------------------------------------ barcodes
 // True when another product than pcode (any product for an empty pcode) holds the barcode.

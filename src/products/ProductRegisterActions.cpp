@@ -90,16 +90,19 @@ void ProductRegisterWindow::btnModify_Click() {
 
 void ProductRegisterWindow::btnDelete_Click() {
     const QString code = txtCode->text();
-    if (code.isEmpty()) return;
+    // Only a product read as shown can go: one whose read failed names nothing to check it against.
+    if (code.isEmpty() || !m_loaded) return;
     const int row = listRowOf(code);
     const std::optional<DoneResult> r = DeleteMarkedRow(
         *grdList, 1, row, true,
         QStringLiteral("선택하신 상품을 삭제하시면 상품에 관계된 \r\n모든 사항을 삭제합니다.\r\n\r\n삭제하시겠습니까?"),
-        QStringLiteral("상품 삭제"), [&] { return DeleteProduct(m_db, code); });
+        QStringLiteral("상품 삭제"), [&] { return DeleteProduct(m_db, code, m_loaded); });
     if (!r) return;
     if (!ShowResult(ProductAction::DeleteProduct, *r)) {
-        if (r->refused() && r->refusal().reason == Refusal::ProductGone) {
-            // Another station deleted it: the list is read again, without it.
+        if (r->refused() &&
+            (r->refusal().reason == Refusal::ProductGone || r->refusal().reason == Refusal::Changed)) {
+            // Another station deleted it, or changed it, or gave its code to another product: the
+            // list is read again, as stored.
             LoadProductList(activeClassCode());
             forgetProduct();
         }

@@ -46,6 +46,7 @@ void ProductRegisterWindow::LoadProductList(const QString& classCode) {
     const BusyCursor busy;
     grdList->setMaxRows(0);
     m_productCount = 0;
+    m_listedClass = classCode;
     if (!classCode.isEmpty()) {
         const auto rows = LoadProductRows(m_db, classCode);
         if (ShowResult(ProductAction::ModifyProduct, rows)) {

@@ -132,6 +132,11 @@ private:
     void proposeClassCode(int row);
     // A class is chosen; else says so and gives the class grid the focus.
     bool classChosen();
+    // The class of the grid's row as listed, with the products the list shows under it (none when
+    // the list shows another class's).
+    products::ListedClass listedClass(int row) const;
+    // The class grid and the product list read again, the cursor on row of the class grid.
+    void reloadClasses(int row);
     // A product of the list into the boxes, ready to be changed or deleted.
     void loadProduct(const QString& code, const std::optional<QString>& listedName = std::nullopt);
     // A product gone or changed elsewhere: the list read again and no product loaded.
@@ -167,6 +172,7 @@ private:
     int m_classCount = 0;
     int m_productCount = 0;
     bool m_addingClass = false;
+    QString m_listedClass;  // the class whose products the list shows
     QString m_clickedCode, m_clickedName;
     EditState m_state = StateNew;
     QString m_barcode;  // the barcode last checked, or the product's own
