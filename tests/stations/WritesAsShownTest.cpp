@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <set>
 
 #include <QDir>
@@ -94,13 +95,6 @@ const NoRow kWriteNoRowRead[] = {
 // says so. Empty this list as their cases come.
 const NoRow kNotYetCovered[] = {
     {"FrmUser", "the start of day is being changed elsewhere"},
-    {"frmmenu", "not yet in the table"},
-    {"FrmTrade", "not yet in the table"},
-    {"FrmDeposit", "not yet in the table"},
-    {"FrmCreditAdd", "not yet in the table"},
-    {"FrmPrint", "not yet in the table"},
-    {"FrmCharge", "not yet in the table"},
-    {"FrmChargeList", "not yet in the table"},
     {"FrmPurchase", "not yet in the table"},
     {"FrmPayList", "not yet in the table"},
     {"FrmPaySub", "not yet in the table"},
@@ -241,6 +235,13 @@ struct RunOf {
     size_t caseIndex = 0;
     int run = -1;
 };
+
+// A run as gtest names it in a failure.
+void PrintTo(const RunOf& r, std::ostream* os) {
+    const Case& c = AllCases()[r.caseIndex];
+    *os << (c.form + QLatin1Char(' ') + c.action).toStdString() << " / "
+        << (r.run < 0 ? std::string("unchanged") : c.interferences[r.run].what.toStdString());
+}
 
 std::vector<RunOf> AllRuns() {
     std::vector<RunOf> out;
