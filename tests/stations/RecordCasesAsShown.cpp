@@ -2,10 +2,10 @@
 // names, form rights, the shop record, reservations and order staff.
 #include <optional>
 
-#include "payment/CardFees.h"
-#include "reservations/ReservationData.h"
 #include <gtest/gtest.h>
 
+#include "payment/CardFees.h"
+#include "reservations/ReservationData.h"
 #include "stations/WritesAsShown.h"
 
 namespace pel::test::asshown {

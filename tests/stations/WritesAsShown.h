@@ -37,10 +37,11 @@ public:
     QDateTime at{QDate(2026, 3, 14), QTime(18, 30)};
 };
 
-// What a run works on: this station (the window's, on the program's handles), the other station,
-// the memo database's file (the pad opens it itself) and the clock.
+// What a run works on: this station (the window's, on the program's handles) with its scratch
+// database, the other station, the memo database's file (the pad opens it itself) and the clock.
 struct Env {
     Station here;
+    sql::Database& report;
     Station other;
     QString memoPath;
     MovingClock& clock;

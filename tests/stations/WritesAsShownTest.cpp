@@ -38,6 +38,7 @@
 #include "statements/StatementScreens.h"
 #include "suppliers/SupplierEntryDialog.h"
 #include "suppliers/SupplierScreens.h"
+#include "suppliers/SupplierSearchDialog.h"
 #include "support/CurrentDbs.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
@@ -50,6 +51,11 @@ namespace pel::test::asshown {
 
 void Exec(sql::Database& db, const QString& q, const sql::Params& p) {
     EXPECT_TRUE(db.exec(q, p)) << q.toStdString() << ": " << db.lastError().message.toStdString();
+}
+
+// How a verdict shows in a failure.
+void PrintTo(Verdict v, std::ostream* os) {
+    *os << (v == Verdict::Written ? "written" : v == Verdict::Refused ? "refused" : "failed");
 }
 
 namespace {
@@ -95,22 +101,6 @@ const NoRow kWriteNoRowRead[] = {
 // says so. Empty this list as their cases come.
 const NoRow kNotYetCovered[] = {
     {"FrmUser", "the start of day is being changed elsewhere"},
-    {"FrmPurchase", "not yet in the table"},
-    {"FrmPayList", "not yet in the table"},
-    {"FrmPaySub", "not yet in the table"},
-    {"FrmReceiveList", "not yet in the table"},
-    {"FrmReceiveSub", "not yet in the table"},
-    {"FrmClient4Sale", "not yet in the table"},
-    {"FrmClient4SaleSub", "not yet in the table"},
-    {"FrmClient4Buy", "not yet in the table"},
-    {"FrmClient4BuySub", "not yet in the table"},
-    {"FrmProduct", "not yet in the table"},
-    {"FrmEditStock", "not yet in the table"},
-    {"FrmListReceipts", "not yet in the table"},
-    {"FrmListSale", "not yet in the table"},
-    {"frmMagamView", "not yet in the table"},
-    {"mnuTotalKum", "not yet in the table"},
-    {"FrmVerify", "not yet in the table"},
     {"FrmReservation", "not yet in the table"},
     {"FrmEnterTableName", "not yet in the table"},
     {"frmAuthority", "not yet in the table"},
@@ -128,6 +118,8 @@ const QStringList& Dialogs() {
         QString::fromLatin1(purchase::PaymentDialog::kFormName),
         QString::fromLatin1(credit::CustomerDialog::kFormName),
         QString::fromLatin1(SupplierEntryDialog::kFormName),
+        QString::fromLatin1(credit::CustomerPicker::kFormName),
+        QString::fromLatin1(SupplierSearchDialog::kFormName),
         QString::fromLatin1(StaffPicker::kFormName),
         QString::fromLatin1(StartOfDayDialog::kFormName),
         QString::fromLatin1(RightsDialog::kFormName),
@@ -201,7 +193,7 @@ public:
     TempEnv env;
     sql::Database otherBasic, otherCredit;
     MovingClock clock;
-    Env e{{gDBBasic, gDBCredit}, {otherBasic, otherCredit},
+    Env e{{gDBBasic, gDBCredit}, gDBReport, {otherBasic, otherCredit},
           QDir(env.file(QStringLiteral("Dbs"))).filePath(QString::fromLatin1(initdb::kMemoFile)), clock};
 
 private:
