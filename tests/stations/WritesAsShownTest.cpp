@@ -30,7 +30,9 @@
 #include "purchase/PurchaseScreens.h"
 #include "reservations/ReservationScreens.h"
 #include "settlement/SettlementScreens.h"
+#include "shell/LoginDialog.h"
 #include "shell/MiscScreens.h"
+#include "shell/PasswordGate.h"
 #include "shell/Rights.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/StartOfDayDialog.h"
@@ -101,13 +103,21 @@ const NoRow kWriteNoRowRead[] = {
 // says so. Empty this list as their cases come.
 const NoRow kNotYetCovered[] = {
     {"FrmUser", "the start of day is being changed elsewhere"},
-    {"FrmReservation", "not yet in the table"},
-    {"FrmEnterTableName", "not yet in the table"},
-    {"frmAuthority", "not yet in the table"},
-    {"FrmTrader", "not yet in the table"},
 };
 
-// The dialogs a registered screen opens, which the registry does not list.
+// Actions of windows in the table whose case is not there yet, each with why (said by the coverage
+// test). Empty this list as their cases come.
+struct LeftOut {
+    const char* form;
+    const char* action;
+    const char* why;
+};
+const LeftOut kActionsNotYetCovered[] = {
+    {"FrmProduct", "삭제", "the product delete is being given its check of the product shown elsewhere"},
+    {"FrmProduct", "분류 삭제, 분류명 수정", "the class grid's delete and rename are being given their check elsewhere"},
+};
+
+// The dialogs the screens and the start-up open, which the registry does not list.
 const QStringList& Dialogs() {
     static const QStringList d = {
         QString::fromLatin1(MenuBoardWindow::kFormName),
@@ -123,6 +133,8 @@ const QStringList& Dialogs() {
         QString::fromLatin1(StaffPicker::kFormName),
         QString::fromLatin1(StartOfDayDialog::kFormName),
         QString::fromLatin1(RightsDialog::kFormName),
+        QString::fromLatin1(LoginDialog::kFormName),
+        QString::fromLatin1(AdminPasswordDialog::kFormName),
     };
     return d;
 }
@@ -325,25 +337,29 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, WritesAsShown, ::testing::ValuesIn(AllRuns
 TEST(WritesAsShownCoverage, EveryWindowHasItsCaseOrWritesNoRowItRead) {
     std::set<QString> inTable;
     for (const Case& c : AllCases()) inTable.insert(c.form);
-    auto named = [](const auto& list, const QString& form) {
+    // The entry of a list naming the form, or none.
+    auto named = [](const auto& list, const QString& form) -> const NoRow* {
         for (const NoRow& n : list)
-            if (QString::fromUtf8(n.form) == form) return true;
-        return false;
+            if (QString::fromUtf8(n.form) == form) return &n;
+        return nullptr;
     };
+    const QStringList every = EveryWindow();
     QStringList missing;
-    for (const QString& form : EveryWindow()) {
+    for (const QString& form : every) {
         if (inTable.count(form) || named(kWriteNoRowRead, form)) continue;
-        if (named(kNotYetCovered, form)) {
-            std::cout << "[ NOT YET ] " << form.toStdString() << std::endl;
+        if (const NoRow* n = named(kNotYetCovered, form)) {
+            std::cout << "[ NOT YET ] " << n->form << ": " << n->why << std::endl;
             continue;
         }
         missing << form;
     }
+    for (const LeftOut& l : kActionsNotYetCovered)
+        std::cout << "[ NOT YET ] " << l.form << " " << l.action << ": " << l.why << std::endl;
     EXPECT_TRUE(missing.isEmpty()) << "windows with no case in the table and not named as writing no row they read: "
                                    << missing.join(QStringLiteral(", ")).toStdString();
-    // Each case names a window there is.
-    const QStringList every = EveryWindow();
+    // Each case, and each window named as writing no row it read, is a window there is.
     for (const QString& form : inTable) EXPECT_TRUE(every.contains(form)) << form.toStdString();
+    for (const NoRow& n : kWriteNoRowRead) EXPECT_TRUE(every.contains(QString::fromUtf8(n.form))) << n.form;
 }
 
 }  // namespace
