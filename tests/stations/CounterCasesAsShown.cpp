@@ -249,10 +249,6 @@ std::vector<Case> staffRegister() {
 
 // ------------------------------------------------------------------ the table map
 
-void seedMenuOnly(Env& e) {
-    seedParty(e);
-}
-
 std::vector<Case> tableMap() {
     auto seated = [](int table) {
         return Interference{.what = u("다른 자리에서 같은 테이블에 손님 착석"), .run = [table](Env& e) {
@@ -270,7 +266,7 @@ std::vector<Case> tableMap() {
         {
             .form = u("FrmTrade"),
             .action = u("착석"),
-            .seed = seedMenuOnly,
+            .seed = seedParty,
             .read = [](Env& e) -> Write {
                 const auto read = tables::ReadTableForClick(e.here.basic, 3);
                 EXPECT_TRUE(read.ok());
@@ -285,7 +281,7 @@ std::vector<Case> tableMap() {
         {
             .form = u("FrmTrade"),
             .action = u("붙임확인"),
-            .seed = seedMenuOnly,
+            .seed = seedParty,
             .read = [](Env& e) -> Write {
                 std::map<int, tables::PartyShown> picked;
                 for (int n : {4, 5}) {
