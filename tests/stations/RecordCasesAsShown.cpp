@@ -1,0 +1,375 @@
+// Cases of the small registers and records (WritesAsShown.h): the memo pad, card fees, table
+// names, form rights, the shop record, reservations and order staff.
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "payment/CardFees.h"
+#include "reservations/ReservationData.h"
+#include "common/AppState.h"
+#include "shell/FormRights.h"
+#include "shell/LoginDialog.h"
+#include "shell/Options.h"
+#include "shell/PasswordHash.h"
+#include "shell/ShopRecord.h"
+#include "stations/WritesAsShown.h"
+
+namespace pel::test::asshown {
+namespace records {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+std::vector<Case> memoPad() {
+    return {{
+        .form = u("FrmMiniNotePad"),
+        .action = u("저장"),
+        .seed = [](Env& e) {
+            EXPECT_TRUE(reservations::OpenMemo(e.memoPath, 0).ok());
+            EXPECT_TRUE(reservations::SaveMemo(e.memoPath, 0, u("우유 주문")).ok());
+        },
+        .read = [](Env& e) -> Write {
+            const auto opened = reservations::OpenMemo(e.memoPath, 0);
+            EXPECT_TRUE(opened.ok() && opened->opened);
+            if (!opened.ok()) return {};
+            const QString loaded = opened->text;
+            return [path = e.memoPath, loaded] {
+                const auto saved = reservations::SaveMemo(path, 0, loaded + u("\n생수 2박스"), loaded);
+                if (!saved) return Failed(saved.failure().description);
+                return saved->saved ? Written() : Refused();
+            };
+        },
+        .interferences = {
+            {.what = u("다른 자리에서 메모를 고쳐 저장"),
+             .run = [](Env& e) {
+                 EXPECT_TRUE(reservations::SaveMemo(e.memoPath, 0, u("우유 주문 취소"), u("우유 주문")).ok());
+             }},
+            {.what = u("다른 자리에서 메모 행을 지우고 같은 번호로 새 메모"),
+             .run = [](Env& e) {
+                 sql::Database memo;
+                 ASSERT_TRUE(memo.open(e.memoPath));
+                 Exec(memo, "DELETE FROM MEMO WHERE SEQ = 0");
+                 Exec(memo, "INSERT INTO MEMO (SEQ, TITLE, CONTENTS) VALUES (0, '', '가스 점검 3시')");
+             }},
+        },
+        .tables = {u("memo:MEMO")},
+    }};
+}
+
+std::vector<Case> cardFees() {
+    // The window lists the cards and writes the one fee typed, by the card's code.
+    return {{
+        .form = u("FrmCard"),
+        .action = u("수수료(%) 변경"),
+        .seed = [](Env&) {},
+        .read = [](Env& e) -> Write {
+            const auto cards = payment::ReadCards(e.here.basic);
+            EXPECT_TRUE(cards.ok());
+            if (!cards.ok()) return {};
+            for (const payment::CardRow& c : *cards)
+                if (c.code == 1)
+                    return [&db = e.here.basic, code = c.code] {
+                        const auto set = payment::SetCardFee(db, code, 3.1);
+                        if (!set) return Failed(set.failure().description);
+                        return *set == payment::FeeRefusal::None ? Written() : Refused();
+                    };
+            ADD_FAILURE() << "card 1 not listed";
+            return {};
+        },
+        .interferences = {
+            {.what = u("다른 자리에서 다른 카드의 수수료 변경"),
+             .run = [](Env& e) { ASSERT_EQ(*payment::SetCardFee(e.other.basic, 2, 1.9), payment::FeeRefusal::None); },
+             .mustStand = u("basic: SELECT CODE, NAME, VAT FROM Card WHERE CODE <> 1 ORDER BY CODE")},
+            {.what = u("다른 프로그램이 같은 카드의 이름 변경"),
+             .run = [](Env& e) { Exec(e.other.basic, "UPDATE Card SET NAME = 'BC카드' WHERE CODE = 1"); },
+             .mustStand = u("basic: SELECT CODE, NAME FROM Card ORDER BY CODE")},
+        },
+        .tables = {u("basic:Card")},
+        .kind = Kind::OthersStand,
+    }};
+}
+
+// ------------------------------------------------------------------ reservations
+
+qint64 reserve(sql::Database& credit, const char* time, const char* name) {
+    const reservations::NewReservation r{u("2026-03-01"), u("09:00"), u("2026-03-20"), u(time), u(name), u(""),
+                                         u(""),           u("2"),     u(""),           u("0"),  u("0")};
+    const auto added = reservations::AddReservation(credit, r);
+    EXPECT_TRUE(added && added->refusal.isEmpty());
+    return added ? added->code : 0;
+}
+
+std::optional<reservations::Reservation> listedReservation(sql::Database& credit) {
+    const auto rows = reservations::ListReservations(credit, u("2026-03-01"), u("2026-03-31"), QString());
+    EXPECT_TRUE(rows.ok() && !rows->empty());
+    if (!rows.ok() || rows->empty()) return std::nullopt;
+    return rows->front();
+}
+
+Answer written(const Outcome<reservations::Written>& w) {
+    if (!w) return Failed(w.failure().description);
+    if (!w->refusal.isEmpty()) return Failed(w->refusal);
+    return w->gone || w->changed ? Refused() : Written();
+}
+
+std::vector<Case> reservationBook() {
+    const std::vector<Interference> others = {
+        {.what = u("다른 자리에서 예약을 지우고 같은 번호로 다른 예약"),
+         .run = [](Env& e) {
+             const auto shown = listedReservation(e.other.credit);
+             ASSERT_TRUE(shown.has_value());
+             ASSERT_EQ(reservations::DeleteReservation(e.other.credit, shown->code).value(), reservations::Deleted::Done);
+             // A table laid down elsewhere may number without AUTOINCREMENT: the key comes back.
+             const qint64 next = reserve(e.other.credit, "19:00", "김영희");
+             Exec(e.other.credit, "UPDATE Reservation SET Code = ? WHERE Code = ?", {shown->code, next});
+         }},
+        {.what = u("다른 자리에서 같은 예약의 메모 변경"),
+         .run = [](Env& e) {
+             const auto shown = listedReservation(e.other.credit);
+             ASSERT_TRUE(shown.has_value());
+             const auto w = reservations::WriteReservationField(e.other.credit, shown->code, reservations::Field::Memo,
+                                                                u("창가 자리"), shown);
+             ASSERT_TRUE(w && w->refusal.isEmpty() && !w->changed && !w->gone);
+         }},
+    };
+    const auto seed = [](Env& e) { reserve(e.here.credit, "18:00", "홍길동"); };
+    return {
+        {
+            .form = u("FrmReservation"),
+            .action = u("인원 수정"),
+            .seed = seed,
+            .read = [](Env& e) -> Write {
+                const auto shown = listedReservation(e.here.credit);
+                if (!shown) return {};
+                return [&db = e.here.credit, shown] {
+                    return written(
+                        reservations::WriteReservationField(db, shown->code, reservations::Field::MemNum, u("4"), shown));
+                };
+            },
+            .interferences = others,
+            .tables = {u("credit:Reservation")},
+        },
+        {
+            .form = u("FrmReservation"),
+            .action = u("삭제"),
+            .seed = seed,
+            .read = [](Env& e) -> Write {
+                const auto shown = listedReservation(e.here.credit);
+                if (!shown) return {};
+                return [&db = e.here.credit, shown] {
+                    const auto d = reservations::DeleteReservation(db, shown->code, shown);
+                    if (!d) return Failed(d.failure().description);
+                    return *d == reservations::Deleted::Done ? Written() : Refused();
+                };
+            },
+            .interferences = others,
+            .tables = {u("credit:Reservation")},
+        },
+    };
+}
+
+// ------------------------------------------------------------------ table names, rights, the shop record
+
+// The register of table names writes the one name typed, keyed by the table's number.
+std::vector<Case> tableNames() {
+    return {{
+        .form = u("FrmEnterTableName"),
+        .action = u("테이블명 저장"),
+        .seed = [](Env& e) {
+            EXPECT_EQ(reservations::SaveTableName(e.here.basic, 1, u("창가1")).value(), QString());
+            EXPECT_EQ(reservations::SaveTableName(e.here.basic, 2, u("창가2")).value(), QString());
+        },
+        .read = [](Env& e) -> Write {
+            const auto names = reservations::ReadTableNames(e.here.basic);
+            EXPECT_TRUE(names.ok() && names->names.count(1));
+            if (!names.ok()) return {};
+            return [&db = e.here.basic] {
+                const auto saved = reservations::SaveTableName(db, 1, u("룸1"));
+                if (!saved) return Failed(saved.failure().description);
+                return saved->isEmpty() ? Written() : Failed(*saved);
+            };
+        },
+        .interferences = {
+            {.what = u("다른 자리에서 다른 테이블의 이름 변경"),
+             .run = [](Env& e) { EXPECT_EQ(reservations::SaveTableName(e.other.basic, 2, u("룸2")).value(), QString()); },
+             .mustStand = u("basic: SELECT TableNo, NAME FROM TableName WHERE TableNo <> 1 ORDER BY TableNo")},
+        },
+        .tables = {u("basic:TableName")},
+        .kind = Kind::OthersStand,
+    }};
+}
+
+// The rights window writes only the rows whose mark was changed, each its level.
+std::vector<Case> formRights() {
+    return {{
+        .form = u("frmAuthority"),
+        .action = u("저장"),
+        .seed = [](Env& e) {
+            EXPECT_FALSE(CheckFormAccess(e.here.basic, u("FrmProduct"), u("상품등록"), 0).failure.has_value());
+            EXPECT_FALSE(CheckFormAccess(e.here.basic, u("FrmCredit"), u("외상등록"), 0).failure.has_value());
+        },
+        .read = [](Env& e) -> Write {
+            const auto rows = LoadRights(e.here.basic);
+            EXPECT_TRUE(rows.ok() && rows->size() == 2);
+            if (!rows.ok()) return {};
+            return [&db = e.here.basic] {
+                const VoidOutcome saved = SaveRightsLevels(db, {{u("FrmProduct"), 1}});
+                return saved ? Written() : Failed(saved.failure().description);
+            };
+        },
+        .interferences = {
+            {.what = u("다른 자리에서 다른 화면의 권한 변경"),
+             .run = [](Env& e) { ASSERT_TRUE(SaveRightsLevels(e.other.basic, {{u("FrmCredit"), 1}}).ok()); },
+             .mustStand = u("basic: SELECT * FROM FormAuthority WHERE upper(FormName) <> 'FRMPRODUCT' ORDER BY rowid")},
+        },
+        .tables = {u("basic:FormAuthority")},
+        .kind = Kind::OthersStand,
+    }};
+}
+
+// The shop record as the window loaded it; its fields with the phone typed over.
+std::optional<ShopRecordChange> shopTyped(Env& e) {
+    const auto shop = ReadShopRecord(e.here.basic);
+    EXPECT_TRUE(shop.ok() && shop->has_value());
+    if (!shop.ok() || !shop->has_value()) return std::nullopt;
+    ShopRecordChange change;
+    change.shop = **shop;
+    change.shop->phone = u("02-555-1234");
+    change.shopShown = **shop;
+    return change;
+}
+Answer saveShop(sql::Database& db, const ShopRecordChange& change) {
+    const auto saved = SaveShopRecord(db, change);
+    if (!saved.ok()) return Failed(saved.failure().description);
+    return saved.value() ? Written() : Refused();
+}
+
+std::vector<Case> shopRecord() {
+    const auto seed = [](Env& e) {
+        ShopRecordChange first;
+        first.shop = ShopFields{u("한솥식당"), u("02-555-0000"), u("123-45-67890"), u("김사장"), u("음식점"), u("한식")};
+        EXPECT_TRUE(SaveShopRecord(e.here.basic, first).value());
+    };
+    return {
+        {
+            .form = u("FrmTrader"),
+            .action = u("저장"),
+            .seed = seed,
+            .read = [](Env& e) -> Write {
+                const auto change = shopTyped(e);
+                if (!change) return {};
+                return [&db = e.here.basic, change = *change] { return saveShop(db, change); };
+            },
+            .interferences = {
+                {.what = u("다른 자리에서 업소정보의 대표자 변경"),
+                 .run = [](Env& e) {
+                     const auto shop = ReadShopRecord(e.other.basic);
+                     ASSERT_TRUE(shop.ok() && shop->has_value());
+                     ShopRecordChange change;
+                     change.shop = **shop;
+                     change.shop->delegate = u("이사장");
+                     change.shopShown = **shop;
+                     ASSERT_TRUE(SaveShopRecord(e.other.basic, change).value());
+                 }},
+            },
+            .tables = {u("basic:User"), u("basic:Environment"), u("basic:Options")},
+        },
+        {
+            // A password pair left as shown writes nothing: a password set elsewhere since stands.
+            .form = u("FrmTrader"),
+            .action = u("저장(암호 그대로)"),
+            .seed = seed,
+            .read = [](Env& e) -> Write {
+                const auto change = shopTyped(e);
+                if (!change) return {};
+                return [&db = e.here.basic, change = *change] { return saveShop(db, change); };
+            },
+            .interferences = {
+                {.what = u("다른 자리에서 로그인 암호 변경"),
+                 .run = [](Env& e) {
+                     ShopRecordChange change;
+                     change.loginStored = u("$y$stored-elsewhere");
+                     ASSERT_TRUE(SaveShopRecord(e.other.basic, change).value());
+                 },
+                 .mustStand = u("basic: SELECT PassWord FROM Environment")},
+            },
+            .tables = {u("basic:User"), u("basic:Environment"), u("basic:Options")},
+            .kind = Kind::OthersStand,
+        },
+    };
+}
+
+// ------------------------------------------------------------------ passwords left plain by an older version
+
+// The login and the administrator's gate replace a plain password that passed by its hash.
+std::vector<Case> passwordUpgrades() {
+    return {
+        {
+            .form = u("FrmLogin"),
+            .action = u("확인"),
+            .seed = [](Env& e) { Exec(e.here.basic, "UPDATE Environment SET PassWord = '1234'"); },
+            .read = [](Env& e) -> Write {
+                const auto stored = ReadLoginPassword(e.here.basic);
+                EXPECT_TRUE(stored.ok());
+                if (!stored.ok()) return {};
+                const LoginVerdict v = VerifyLogin(true, *stored, u("1234"));
+                EXPECT_TRUE(v.pass && !v.upgradeTo.isEmpty());
+                return [&db = e.here.basic, v] {
+                    const VoidOutcome r = StoreLoginPassword(db, v.upgradeTo);
+                    return r ? Written() : Failed(r.failure().description);
+                };
+            },
+            .interferences = {
+                {.what = u("다른 자리에서 업소정보의 로그인 암호 변경"),
+                 .run = [](Env& e) {
+                     ShopRecordChange change;
+                     change.loginStored = pwd::hash(u("5678"));
+                     ASSERT_TRUE(SaveShopRecord(e.other.basic, change).value());
+                 },
+                 .knownGap = u("the upgrade of a plain password to its hash writes the hash of the value the login "
+                               "read, whatever is stored by then: a password set elsewhere meanwhile is replaced "
+                               "(StoreLoginPassword takes no stored value to check)")},
+            },
+            .tables = {u("basic:Environment")},
+        },
+        {
+            .form = u("frmPWDInput"),
+            .action = u("확인"),
+            .seed = [](Env& e) { ASSERT_TRUE(SetOption(e.here.basic, kAdminPasswordOption, u("9999")).ok()); },
+            .read = [](Env& e) -> Write {
+                // Read at start-up; the gate compares with that copy.
+                EXPECT_TRUE(ReadOptions(e.here.basic));
+                const pwd::Check c = pwd::checkAdmin(appState().gAdminPassword, u("9999"), pwd::CaseMode::Exact);
+                EXPECT_TRUE(c.pass && !c.upgradeTo.isEmpty());
+                return [&db = e.here.basic, c] {
+                    const VoidOutcome r = StoreAdminPassword(db, c.upgradeTo);
+                    appState().gAdminPassword.clear();
+                    return r ? Written() : Failed(r.failure().description);
+                };
+            },
+            .interferences = {
+                {.what = u("다른 자리에서 업소정보의 관리자 암호 변경"),
+                 .run = [](Env& e) {
+                     ShopRecordChange change;
+                     change.adminStored = pwd::adminStoredForm(u("1111"));
+                     ASSERT_TRUE(SaveShopRecord(e.other.basic, change).value());
+                 },
+                 .knownGap = u("the upgrade of a plain administrator password to its hash writes the hash of the "
+                               "value read at start-up, whatever is stored by then: a password set elsewhere since "
+                               "is replaced (StoreAdminPassword takes no stored value to check)")},
+            },
+            .tables = {u("basic:Options")},
+        },
+    };
+}
+
+}  // namespace records
+
+std::vector<Case> RecordCases() {
+    std::vector<Case> out;
+    for (auto part : {records::memoPad, records::cardFees, records::reservationBook, records::tableNames,
+                      records::formRights, records::shopRecord, records::passwordUpgrades})
+        for (Case& c : part()) out.push_back(std::move(c));
+    return out;
+}
+
+}  // namespace pel::test::asshown

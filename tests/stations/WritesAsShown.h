@@ -1,0 +1,100 @@
+#pragma once
+// One table of every window action that writes a row it read (showed): the window's read, then
+// another station (connections of its own on the same files) changes what was read, then the
+// window's write. The write must be refused with nothing stored: the tables the action touches are
+// the same after it as right after the other station's change. A window that writes only the one
+// field typed (last writer wins) instead must leave the other station's change to another field
+// or row standing. Each case also runs once without the other station, and the write must then go
+// through and store something, so a case that cannot write at all does not pass by accident.
+//
+// Cases are worked at the data-module level, the way each window calls its module: `read` makes
+// the window's read on this station's connections and gives back the write the window then makes
+// with what it read. A file of cases is a function giving std::vector<Case>, named once in the list
+// of WritesAsShownTest.cpp.
+#include <functional>
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "db/Sql.h"
+#include "platform/Services.h"
+
+namespace pel::test::asshown {
+
+// The connections one station works on.
+struct Station {
+    sql::Database& basic;
+    sql::Database& credit;
+};
+
+// A clock the case moves on between the read and the other station's work (a stamp of a second
+// later), installed while a run lasts.
+class MovingClock : public Clock {
+public:
+    QDateTime now() const override { return at; }
+    QDateTime at{QDate(2026, 3, 14), QTime(18, 30)};
+};
+
+// What a run works on: this station (the window's, on the program's handles) with its scratch
+// database, the other station, the memo database's file (the pad opens it itself) and the clock.
+struct Env {
+    Station here;
+    sql::Database& report;
+    Station other;
+    QString memoPath;
+    MovingClock& clock;
+};
+
+// How a write ended. Failed: a database failure (never expected).
+enum class Verdict { Written, Refused, Failed };
+struct Answer {
+    Verdict verdict = Verdict::Failed;
+    QString detail{};  // a failure's text, or what a case wants said
+};
+inline Answer Written() { return {Verdict::Written}; }
+inline Answer Refused() { return {Verdict::Refused}; }
+inline Answer Failed(const QString& why) { return {Verdict::Failed, why}; }
+
+// The write the window makes with what its read gave it.
+using Write = std::function<Answer()>;
+
+// The other station's work between the read and the write.
+struct Interference {
+    QString what;  // said when the case fails: "지불 삭제 후 같은 번호로 새 지불"
+    std::function<void(Env&)> run;
+    // For a last-writer-wins case: the rows of the other station's work ("basic: SELECT …",
+    // "credit: …", "memo: …"), which must read the same after the write as before it.
+    QString mustStand{};
+    // Not empty: the write is known to go through here (why, and what mends it). The run reports
+    // it without failing.
+    QString knownGap{};
+};
+
+enum class Kind {
+    Refuse,         // the write is refused and nothing is stored
+    OthersStand,    // the write of the one field typed goes through; the other station's work stands
+};
+
+struct Case {
+    QString form;    // the window's kFormName
+    QString action;  // the button or menu caption of the write
+    std::function<void(Env&)> seed;  // the rows the window shows, stored from this station
+    std::function<Write(Env&)> read;
+    std::vector<Interference> interferences;
+    // The tables the action touches, "basic:Sale", "credit:CREDIT", "memo:MEMO".
+    QStringList tables;
+    Kind kind = Kind::Refuse;
+};
+
+// Stores on a connection and fails the test (not the run) when the engine refuses.
+void Exec(sql::Database& db, const QString& q, const sql::Params& p = {});
+inline void Exec(sql::Database& db, const char* q, const sql::Params& p = {}) { Exec(db, QString::fromUtf8(q), p); }
+
+// The files of cases (one function per file, listed in WritesAsShownTest.cpp).
+std::vector<Case> CounterCases();
+std::vector<Case> BackOfficeCases();
+std::vector<Case> RecordCases();
+
+}  // namespace pel::test::asshown

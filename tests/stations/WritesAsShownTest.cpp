@@ -1,0 +1,366 @@
+// Every window write that acts on a row it read, against another station that changed the row in
+// between (see WritesAsShown.h), and the check that every window has its case or is named among
+// the windows that write no row they read.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <set>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/AppState.h"
+#include "credit/CreditBookWindow.h"
+#include "credit/CreditSaleDialog.h"
+#include "credit/CreditScreens.h"
+#include "credit/CustomerScreens.h"
+#include "credit/ReceiptScreens.h"
+#include "db/Dao.h"
+#include "db/DbHandles.h"
+#include "db/InitDb.h"
+#include "payment/PaymentDialog.h"
+#include "payment/PaymentScreens.h"
+#include "printing/OrderTicketDialog.h"
+#include "printing/PrintingScreens.h"
+#include "products/ProductScreens.h"
+#include "purchase/PaymentDialog.h"
+#include "purchase/PurchaseScreens.h"
+#include "reservations/ReservationScreens.h"
+#include "settlement/SettlementScreens.h"
+#include "shell/LoginDialog.h"
+#include "shell/MiscScreens.h"
+#include "shell/PasswordGate.h"
+#include "shell/Rights.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/StartOfDayDialog.h"
+#include "stations/WritesAsShown.h"
+#include "statements/StatementScreens.h"
+#include "suppliers/SupplierEntryDialog.h"
+#include "suppliers/SupplierScreens.h"
+#include "suppliers/SupplierSearchDialog.h"
+#include "support/CurrentDbs.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TableDump.h"
+#include "tables/MenuBoard.h"
+#include "tables/StaffScreens.h"
+#include "tables/TableScreens.h"
+
+namespace pel::test::asshown {
+
+void Exec(sql::Database& db, const QString& q, const sql::Params& p) {
+    EXPECT_TRUE(db.exec(q, p)) << q.toStdString() << ": " << db.lastError().message.toStdString();
+}
+
+// How a verdict shows in a failure.
+void PrintTo(Verdict v, std::ostream* os) {
+    *os << (v == Verdict::Written ? "written" : v == Verdict::Refused ? "refused" : "failed");
+}
+
+namespace {
+
+// Each file of cases, once: a new file adds its line here.
+const std::vector<std::vector<Case> (*)()> kCaseFiles = {
+    CounterCases,
+    BackOfficeCases,
+    RecordCases,
+};
+
+const std::vector<Case>& AllCases() {
+    static const std::vector<Case> all = [] {
+        std::vector<Case> out;
+        for (auto file : kCaseFiles)
+            for (Case& c : file()) out.push_back(std::move(c));
+        return out;
+    }();
+    return all;
+}
+
+// Windows that store nothing they read, each with why. A window named neither here nor in the
+// table fails the coverage test below.
+struct NoRow {
+    const char* form;
+    const char* why;
+};
+const NoRow kWriteNoRowRead[] = {
+    {"FrmPath", "the data folder: a setting of this station"},
+    {"frm메모장", "the help window: an empty text box"},
+    {"FrmEditStockList", "the stock correction history: a period list that only reads"},
+    {"FrmListStock", "the period stock: a report built in this station's scratch database"},
+    {"FrmMaeChul", "the current takings: three figures read since the last closing"},
+    {"FrmListLedger", "the supplier ledger: built in this station's scratch database"},
+    {"FrmListLedger_Credit", "the customer ledger: built in this station's scratch database"},
+    {"FrmListBalance", "the supplier balances: built in this station's scratch database"},
+    {"FrmListBalance_Credit", "the customer balances: built in this station's scratch database"},
+    {"FrmSetPrinter2", "the printer settings of this station: no database row"},
+    {"OpenCashDrawer", "opens the drawer: no database row"},
+};
+
+// Windows whose case is not in the table yet, each with why: the coverage test accepts them and
+// says so. Empty this list as their cases come.
+const NoRow kNotYetCovered[] = {
+    {"FrmUser", "the start of day is being changed elsewhere"},
+};
+
+// Actions of windows in the table whose case is not there yet, each with why (said by the coverage
+// test). Empty this list as their cases come.
+struct LeftOut {
+    const char* form;
+    const char* action;
+    const char* why;
+};
+const LeftOut kActionsNotYetCovered[] = {
+    {"FrmProduct", "삭제", "the product delete is being given its check of the product shown elsewhere"},
+    {"FrmProduct", "분류 삭제, 분류명 수정", "the class grid's delete and rename are being given their check elsewhere"},
+};
+
+// The dialogs the screens and the start-up open, which the registry does not list.
+const QStringList& Dialogs() {
+    static const QStringList d = {
+        QString::fromLatin1(MenuBoardWindow::kFormName),
+        QString::fromLatin1(PaymentDialog::kFormName),
+        QString::fromLatin1(credit::CreditSaleDialog::kFormName),
+        QString::fromLatin1(printing::OrderTicketDialog::kFormName),
+        QString::fromLatin1(credit::ReceiptDialog::kFormName),
+        QString::fromLatin1(purchase::PaymentDialog::kFormName),
+        QString::fromLatin1(credit::CustomerDialog::kFormName),
+        QString::fromLatin1(SupplierEntryDialog::kFormName),
+        QString::fromLatin1(credit::CustomerPicker::kFormName),
+        QString::fromLatin1(SupplierSearchDialog::kFormName),
+        QString::fromLatin1(StaffPicker::kFormName),
+        QString::fromLatin1(StartOfDayDialog::kFormName),
+        QString::fromLatin1(RightsDialog::kFormName),
+        QString::fromLatin1(LoginDialog::kFormName),
+        QString::fromLatin1(AdminPasswordDialog::kFormName),
+    };
+    return d;
+}
+
+// Every registered window (the openers main.cpp registers) and the dialogs above, by form name (a
+// window registered once per printer purpose, "FrmSetPrinter2:0", is one form).
+QStringList EveryWindow() {
+    clearScreens();
+    RegisterMiscScreens();
+    RegisterProductScreens();
+    RegisterTableScreens();
+    RegisterReservationScreens();
+    RegisterSettlementScreens();
+    RegisterPaymentScreens();
+    RegisterStatementScreens();
+    RegisterSupplierScreens();
+    RegisterCreditScreens();
+    RegisterPurchaseScreens();
+    RegisterPrintingScreens();
+    QStringList out;
+    for (const QString& name : registeredScreens())
+        if (const QString form = name.section(QLatin1Char(':'), 0, 0); !out.contains(form)) out << form;
+    clearScreens();
+    for (const QString& d : Dialogs())
+        if (!out.contains(d)) out << d;
+    return out;
+}
+
+// Everything a run needs: a fresh installation, this station on the program's handles, the other
+// station on connections of its own.
+class AsShownRun {
+public:
+    AsShownRun() {
+        const QString folder = env.file(QStringLiteral("Dbs"));
+        QDir().mkpath(folder);
+        for (const char* f : {initdb::kBasicFile, initdb::kCreditFile, initdb::kPostFile, initdb::kMemoFile})
+            EXPECT_TRUE(QFile::copy(QDir(Template()).filePath(QString::fromLatin1(f)),
+                                    QDir(folder).filePath(QString::fromLatin1(f))));
+        OpenDbsIn(env, folder, kWithCredit | kWithReport);
+        EXPECT_TRUE(OpenDB(otherBasic, appState().gDBBasicFile));
+        EXPECT_TRUE(OpenDB(otherCredit, appState().gDBCreditFile));
+        setClock(&clock);
+    }
+    ~AsShownRun() {
+        setClock(nullptr);
+        otherCredit.close();
+        otherBasic.close();
+        CloseCurrentDbs(kWithCredit | kWithReport);
+        appState().gDBPath.clear();
+    }
+
+    // The rows of the tables named "db:Table".
+    QStringList dump(const QStringList& tables) {
+        QStringList out;
+        for (const QString& t : tables) {
+            out << QStringLiteral("== ") + t;
+            out << Rows(t.section(QLatin1Char(':'), 0, 0), QStringLiteral("SELECT * FROM %1 ORDER BY rowid")
+                                                              .arg(sql::quoteIdent(t.section(QLatin1Char(':'), 1))));
+        }
+        return out;
+    }
+    // "db: SELECT …"
+    QStringList rowsOf(const QString& dbAndQuery) {
+        return Rows(dbAndQuery.section(QLatin1Char(':'), 0, 0).trimmed(),
+                    dbAndQuery.section(QLatin1Char(':'), 1).trimmed());
+    }
+
+    TempEnv env;
+    sql::Database otherBasic, otherCredit;
+    MovingClock clock;
+    Env e{{gDBBasic, gDBCredit}, gDBReport, {otherBasic, otherCredit},
+          QDir(env.file(QStringLiteral("Dbs"))).filePath(QString::fromLatin1(initdb::kMemoFile)), clock};
+
+private:
+    // The databases of a new installation, laid down once and copied for each run.
+    static QString Template() {
+        static QTemporaryDir dir;
+        static const bool made = [] {
+            QString err;
+            const bool ok = initdb::CreateCurrentDatabases(dir.filePath(QStringLiteral("Dbs")), &err);
+            EXPECT_TRUE(ok) << err.toStdString();
+            return ok;
+        }();
+        (void)made;
+        return dir.filePath(QStringLiteral("Dbs"));
+    }
+    QStringList Rows(const QString& db, const QString& q) {
+        if (db == QLatin1String("basic")) return test::Rows(gDBBasic, q);
+        if (db == QLatin1String("credit")) return test::Rows(gDBCredit, q);
+        if (db == QLatin1String("memo")) {
+            sql::Database memo;
+            EXPECT_TRUE(memo.open(e.memoPath));
+            return test::Rows(memo, q);
+        }
+        ADD_FAILURE() << "no database " << db.toStdString();
+        return {};
+    }
+};
+
+// One run of one case: without the other station (run -1) or with its interference run.
+struct RunOf {
+    size_t caseIndex = 0;
+    int run = -1;
+};
+
+// A run as gtest names it in a failure.
+void PrintTo(const RunOf& r, std::ostream* os) {
+    const Case& c = AllCases()[r.caseIndex];
+    *os << (c.form + QLatin1Char(' ') + c.action).toStdString() << " / "
+        << (r.run < 0 ? std::string("unchanged") : c.interferences[r.run].what.toStdString());
+}
+
+std::vector<RunOf> AllRuns() {
+    std::vector<RunOf> out;
+    const auto& cases = AllCases();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        out.push_back({i, -1});
+        for (int r = 0; r < int(cases[i].interferences.size()); ++r) out.push_back({i, r});
+    }
+    return out;
+}
+
+// "frmmenu_2_other1": the form, its case's place among the form's cases, the run.
+std::string RunName(const ::testing::TestParamInfo<RunOf>& info) {
+    const auto& cases = AllCases();
+    const Case& c = cases[info.param.caseIndex];
+    int nth = 0;
+    for (size_t i = 0; i < info.param.caseIndex; ++i)
+        if (cases[i].form == c.form) ++nth;
+    QString name;
+    for (QChar ch : c.form) name += (ch.isLetterOrNumber() && ch.unicode() < 128) ? ch : QLatin1Char('_');
+    name += QStringLiteral("_%1_").arg(nth);
+    name += info.param.run < 0 ? QStringLiteral("unchanged") : QStringLiteral("other%1").arg(info.param.run);
+    return name.toStdString();
+}
+
+std::string Describe(const Case& c, const Interference* i) {
+    QString s = c.form + QStringLiteral(" ") + c.action;
+    if (i) s += QStringLiteral(" / ") + i->what;
+    return s.toStdString();
+}
+
+class WritesAsShown : public ::testing::TestWithParam<RunOf> {};
+
+TEST_P(WritesAsShown, RefusedOrOthersStand) {
+    const Case& c = AllCases()[GetParam().caseIndex];
+    const Interference* inter = GetParam().run < 0 ? nullptr : &c.interferences[GetParam().run];
+    SCOPED_TRACE(Describe(c, inter));
+    ScriptedPrompter prompts;
+    AsShownRun run;
+    if (HasFailure()) return;
+    Env& e = run.e;
+    c.seed(e);
+    ASSERT_FALSE(HasFailure()) << "the seed failed";
+    const Write write = c.read(e);
+    ASSERT_FALSE(HasFailure()) << "the read failed";
+    ASSERT_TRUE(write) << "the read gave no write";
+
+    if (!inter) {
+        const QStringList before = run.dump(c.tables);
+        const Answer a = write();
+        EXPECT_EQ(a.verdict, Verdict::Written) << "with nothing changed elsewhere the write must go through: "
+                                               << a.detail.toStdString();
+        EXPECT_NE(run.dump(c.tables), before) << "the write stored nothing";
+        EXPECT_EQ(prompts.count(), 0u) << "a data module showed a box";
+        return;
+    }
+
+    e.clock.at = e.clock.at.addSecs(60);
+    inter->run(e);
+    ASSERT_FALSE(HasFailure()) << "the other station's work failed";
+    e.clock.at = e.clock.at.addSecs(60);
+    const QStringList before = run.dump(c.tables);
+    const QStringList standing = inter->mustStand.isEmpty() ? QStringList() : run.rowsOf(inter->mustStand);
+    const Answer a = write();
+    ASSERT_NE(a.verdict, Verdict::Failed) << a.detail.toStdString();
+    EXPECT_EQ(prompts.count(), 0u) << "a data module showed a box";
+
+    if (c.kind == Kind::OthersStand) {
+        EXPECT_EQ(a.verdict, Verdict::Written) << a.detail.toStdString();
+        EXPECT_FALSE(inter->mustStand.isEmpty()) << "a last-writer-wins case names the other station's work";
+        EXPECT_EQ(run.rowsOf(inter->mustStand), standing) << "the write undid the other station's work";
+        return;
+    }
+    const QStringList after = run.dump(c.tables);
+    const bool refused = a.verdict == Verdict::Refused && after == before;
+    if (!inter->knownGap.isEmpty()) {
+        std::cout << "[ KNOWN GAP ] " << Describe(c, inter) << ": "
+                  << (refused ? "now refused: drop the known gap" : inter->knownGap.toStdString()) << std::endl;
+        RecordProperty("known_gap", inter->knownGap.toStdString());
+        return;
+    }
+    EXPECT_EQ(a.verdict, Verdict::Refused) << "the write went through on a row changed elsewhere";
+    EXPECT_EQ(after, before) << "a refused write stored something";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, WritesAsShown, ::testing::ValuesIn(AllRuns()), RunName);
+
+// A window added without its case (or a reason it writes no row it read) fails here.
+TEST(WritesAsShownCoverage, EveryWindowHasItsCaseOrWritesNoRowItRead) {
+    std::set<QString> inTable;
+    for (const Case& c : AllCases()) inTable.insert(c.form);
+    // The entry of a list naming the form, or none.
+    auto named = [](const auto& list, const QString& form) -> const NoRow* {
+        for (const NoRow& n : list)
+            if (QString::fromUtf8(n.form) == form) return &n;
+        return nullptr;
+    };
+    const QStringList every = EveryWindow();
+    QStringList missing;
+    for (const QString& form : every) {
+        if (inTable.count(form) || named(kWriteNoRowRead, form)) continue;
+        if (const NoRow* n = named(kNotYetCovered, form)) {
+            std::cout << "[ NOT YET ] " << n->form << ": " << n->why << std::endl;
+            continue;
+        }
+        missing << form;
+    }
+    for (const LeftOut& l : kActionsNotYetCovered)
+        std::cout << "[ NOT YET ] " << l.form << " " << l.action << ": " << l.why << std::endl;
+    EXPECT_TRUE(missing.isEmpty()) << "windows with no case in the table and not named as writing no row they read: "
+                                   << missing.join(QStringLiteral(", ")).toStdString();
+    // Each case, and each window named as writing no row it read, is a window there is.
+    for (const QString& form : inTable) EXPECT_TRUE(every.contains(form)) << form.toStdString();
+    for (const NoRow& n : kWriteNoRowRead) EXPECT_TRUE(every.contains(QString::fromUtf8(n.form))) << n.form;
+}
+
+}  // namespace
+}  // namespace pel::test::asshown
