@@ -1,5 +1,7 @@
 #include "db/Currency.h"
 
+#include <bit>
+
 namespace pel {
 
 namespace {
@@ -20,19 +22,38 @@ Wide divideRounded(Wide num, Wide den, Rounding mode) {
 
 int clampDecimals(int decimals) { return decimals < 0 ? 0 : decimals > 4 ? 4 : decimals; }
 
-// A double's own value in ten-thousandths, halves to even: the whole units and the fraction
-// apart, since the value times 10^4 in doubles is another figure near the top of the range
-// (921,000,000,000,001 would come back 0.05 off). Beyond 10^30 units as 10^30; NaN is 0.
-Wide tenThousandthsOf(double v) {
+// A double's own value in ten-thousandths, rounded the named way. The double is taken as the
+// binary figure it is, a 53-bit whole mantissa times a power of two, and rounded once in 128-bit
+// integers: a double just below a half rounds down and one just above it up, whatever decimal
+// digits it is written with (0.15735 is 0.157349999..., 1573 ten-thousandths). Multiplying by 10^4
+// in doubles first would round onto the half and then round again. Beyond 10^30 units as 10^30;
+// NaN is 0.
+Wide tenThousandthsOf(double v, Rounding mode) {
     if (std::isnan(v)) return 0;
     if (std::fabs(v) >= 1e30) {
         Wide cap = 10000;
         for (int i = 0; i < 30; ++i) cap *= 10;
         return v < 0 ? -cap : cap;
     }
-    const double whole = std::trunc(v);
-    const double fraction = v - whole;  // exact
-    return Wide(whole) * 10000 + Wide(std::nearbyint(fraction * 10000.0));
+    // |v| = mantissa x 2^exponent, read from the bits (a subnormal has no hidden leading bit).
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
+    if (biased != 0) mantissa |= uint64_t(1) << 52;
+    const int exponent = (biased != 0 ? biased : 1) - 1075;
+    using Unsigned = unsigned __int128;
+    const Unsigned scaled = Unsigned(mantissa) * 10000;  // below 2^67; |v| x 10^4 = scaled x 2^exponent
+    Unsigned q = 0;
+    if (exponent >= 0) {
+        q = scaled << exponent;  // a whole figure below 10^34 (|v| < 10^30): it fits
+    } else if (exponent > -96) {  // further down |v| x 10^4 is below 2^-29: it rounds to 0
+        const int shift = -exponent;
+        q = scaled >> shift;
+        const Unsigned rest = scaled - (q << shift);
+        const Unsigned half = Unsigned(1) << (shift - 1);
+        if (rest > half || (rest == half && (mode == Rounding::HalfAwayFromZero || (q & 1) != 0))) ++q;
+    }
+    return v < 0 ? -Wide(q) : Wide(q);
 }
 
 // tenThousandths as Currency when within the money range.
@@ -50,19 +71,21 @@ std::optional<Currency> roundedMoney(Wide num, Wide den, RoundTo to) {
 }  // namespace
 
 std::optional<Decimal4> Decimal4::fromDouble(double v) {
-    const double scaled = v * 10000.0;
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) return std::nullopt;
-    return fromRaw(static_cast<int64_t>(std::llround(scaled)));
+    if (!std::isfinite(v)) return std::nullopt;
+    const Wide raw = tenThousandthsOf(v, Rounding::HalfAwayFromZero);
+    constexpr Wide kLimit = Wide(92) * 100'000'000'000'000'000;  // 9.2 x 10^18 ten-thousandths
+    if (raw >= kLimit || raw <= -kLimit) return std::nullopt;
+    return fromRaw(static_cast<int64_t>(raw));
 }
 
 Currency Currency::fromDouble(double v) {
-    const Wide raw = tenThousandthsOf(v);
+    const Wide raw = tenThousandthsOf(v, Rounding::HalfEven);
     if (raw > INT64_MAX) return fromRaw(INT64_MAX);
     if (raw < -INT64_MAX) return fromRaw(-INT64_MAX);
     return fromRaw(static_cast<int64_t>(raw));
 }
 
-CurrencyTotal CurrencyTotal::fromDouble(double v) { return fromRaw(tenThousandthsOf(v)); }
+CurrencyTotal CurrencyTotal::fromDouble(double v) { return fromRaw(tenThousandthsOf(v, Rounding::HalfEven)); }
 
 Currency Currency::rounded(RoundTo to) const {
     const int d = clampDecimals(to.decimals);

@@ -29,8 +29,9 @@ class Decimal4 {
 public:
     constexpr Decimal4() = default;
     static constexpr Decimal4 fromRaw(int64_t tenThousandths) { Decimal4 d; d.m_raw = tenThousandths; return d; }
-    // A stored or computed double at four decimals, halves away from zero (2.00004999 is 2.0000,
-    // 0.58 is 0.58 whatever its binary tail); no value when not finite or beyond what 64 bits hold.
+    // A stored or computed double's own value at four decimals, halves away from zero (2.00004999
+    // is 2.0000, 0.58 is 0.58 whatever its binary tail, and 0.15735, just below a half, is 0.1573);
+    // no value when not finite or beyond what 64 bits hold.
     static std::optional<Decimal4> fromDouble(double v);
 
     constexpr int64_t raw() const { return m_raw; }

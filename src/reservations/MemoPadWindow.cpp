@@ -49,6 +49,10 @@ TableMapWindow* loadedMap() {
     return nullptr;
 }
 
+// The box of a memo database that failed to open or to be read: a damaged file is named with how
+// to replace it, anything else has its own box.
+void ShowMemoFailure(const QString& path, const DbFailure& f);
+
 }  // namespace
 
 MemoPadWindow::MemoPadWindow(QWidget* parent) : QWidget(parent) {
@@ -74,10 +78,9 @@ bool MemoPadWindow::OpenMemo(int seq) {
     Text1->clear();
     const auto opened = reservations::OpenMemo(m_path, seq);
     if (!opened) {
-        ShowDbFailure(opened.failure());
+        ShowMemoFailure(m_path, opened.failure());
         return false;
     }
-    if (!opened->opened) return false;
     Text1->setPlainText(opened->text);
     m_loaded = opened->text;
     m_changed = false;  // loading is no change of the user's
@@ -92,7 +95,7 @@ MemoPadWindow::Save MemoPadWindow::saveNote() {
     const QString text = Text1->toPlainText();
     const auto saved = reservations::SaveMemo(m_path, m_seq, text, m_loaded);
     if (!saved) {
-        ShowDbFailure(saved.failure());
+        ShowMemoFailure(m_path, saved.failure());
         return Save::Failed;
     }
     m_loaded = saved->stored;
@@ -174,22 +177,45 @@ QString ShellWord(const QString& text) {
     return QStringLiteral("'") + quoted + QStringLiteral("'");
 }
 
+// The command that lays the memo file at path down again, empty, or "" for a file the tool does
+// not make. The installation tool lays down a lost memo file of the data folder and leaves every other
+// file of the folder as it is. It sits beside this program (the build folder, or the folder it was
+// installed to), which need not be on the PATH: it is named by its whole path.
+QString RepairCommand(const QString& path) {
+    const QFileInfo file(path);
+    if (file.fileName() != QString::fromLatin1(initdb::kMemoFile) ||
+        QFileInfo(file.absolutePath()) != QFileInfo(appState().gDBPath))
+        return QString();
+    const QString tool = QDir(AppPaths::programDir()).filePath(QStringLiteral("pelmora-initdb"));
+    return ShellWord(QDir::toNativeSeparators(tool)) + QStringLiteral(" ") +
+           ShellWord(QDir::toNativeSeparators(file.absolutePath()));
+}
+
 QString MissingMemoText(const QString& path) {
     QString text = path + QStringLiteral(" 파일을 찾을 수 없습니다.");
-    // A lost memo file of the data folder is laid down again, empty, by the installation tool,
-    // which leaves every other file of the folder as it is. The tool sits beside this program (the
-    // build folder, or the folder it was installed to), which need not be on the PATH: it is named
-    // by its whole path.
-    const QFileInfo file(path);
-    if (file.fileName() == QString::fromLatin1(initdb::kMemoFile) &&
-        QFileInfo(file.absolutePath()) == QFileInfo(appState().gDBPath)) {
-        const QString tool = QDir(AppPaths::programDir()).filePath(QStringLiteral("pelmora-initdb"));
-        text += QStringLiteral("\r\n다음 명령으로 빈 메모장 파일을 다시 만드십시오:\r\n") +
-                ShellWord(QDir::toNativeSeparators(tool)) + QStringLiteral(" ") +
-                ShellWord(QDir::toNativeSeparators(file.absolutePath()));
-    }
+    if (const QString command = RepairCommand(path); !command.isEmpty())
+        text += QStringLiteral("\r\n다음 명령으로 빈 메모장 파일을 다시 만드십시오:\r\n") + command;
     return text;
 }
+
+// The tool never replaces a file that is there, so a damaged one is moved aside first.
+QString DamagedMemoText(const QString& path) {
+    QString text = path + QStringLiteral(" 파일이 손상되어 읽을 수 없습니다.");
+    if (const QString command = RepairCommand(path); !command.isEmpty())
+        text += QStringLiteral("\r\n손상된 ") + QFileInfo(path).fileName() +
+                QStringLiteral(" 파일을 다른 이름으로 바꾸거나 다른 폴더로 옮긴 뒤, 다음 명령으로 빈 메모장 파일을 다시 만드십시오:\r\n") +
+                command;
+    return text;
+}
+
+void ShowMemoFailure(const QString& path, const DbFailure& f) {
+    const int code = static_cast<int>(f.number & 0xff);
+    if (f.kind != DbErrorKind::NoDatabase && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT))
+        MsgWarn(DamagedMemoText(path), QStringLiteral("메모장"));
+    else
+        ShowDbFailure(f);
+}
+
 }  // namespace
 
 void OpenMemoPad() {

@@ -18,7 +18,7 @@ public:
 
     void setPathDB(const QString& path) { m_path = path; }
     // Loads note seq into the box, adding its row when missing; false when the database does not
-    // open or cannot be read (a read failure has been told).
+    // open or cannot be read (told: a damaged file with how to replace it, a lock as busy).
     bool OpenMemo(int seq);
     // Stores the box as the open note and updates the table map's memo button; false when
     // nothing was stored (a failure has been told). A note another station saved since this pad

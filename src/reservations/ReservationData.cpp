@@ -285,9 +285,15 @@ QString MemoDatabasePath() {
 }
 
 namespace {
-// The memo database could not be opened: its path and the engine's reason.
-DbFailure memoOpenFailure(const QString& path, const DbFailure& why) {
+// The memo database could not be opened. Another station's or program's lock is told as every
+// busy read or write is, with the statement it held up; any other reason names the file, keeping
+// the engine's number (a damaged file is told apart by it).
+DbFailure memoOpenFailure(const QString& path, const DbFailure& why, const QString& statement) {
     DbFailure f = why;
+    if (f.kind == DbErrorKind::Busy) {
+        f.statement = statement;
+        return f;
+    }
     f.box = DbFailure::Box::Warning;
     f.sentence = QStringLiteral("메모장 파일을 열 수 없습니다.\r\n%1").arg(path);
     f.caption = QStringLiteral("메모장");
@@ -297,11 +303,11 @@ DbFailure memoOpenFailure(const QString& path, const DbFailure& why) {
 
 Outcome<MemoOpened> OpenMemo(const QString& path, int seq) {
     sql::Database memo;
-    if (!OpenDB(memo, path).ok()) return MemoOpened{};
     const QString q = QStringLiteral("SELECT CONTENTS FROM MEMO WHERE SEQ = ?");
+    if (const auto opened = OpenDB(memo, path); !opened) return memoOpenFailure(path, opened.failure(), q);
     Snapshot rs;
     if (auto f = load(memo, rs, q, {seq})) return *f;
-    MemoOpened out{true, QString()};
+    MemoOpened out;
     if (rs.RecordCount() == 0) {
         const QString add = QStringLiteral("INSERT INTO MEMO (SEQ, TITLE, CONTENTS) VALUES (?, '', '')");
         if (!memo.exec(add, {seq})) return failure(memo, add);
@@ -323,9 +329,10 @@ std::optional<bool> MemoHasText(const QString& path, int seq) {
 
 Outcome<MemoSaved> SaveMemo(const QString& path, int seq, const QString& text, const std::optional<QString>& loaded) {
     sql::Database memo;
-    if (const auto opened = OpenDB(memo, path); !opened) return memoOpenFailure(path, opened.failure());
+    const QString begin = QStringLiteral("BEGIN IMMEDIATE");
+    if (const auto opened = OpenDB(memo, path); !opened) return memoOpenFailure(path, opened.failure(), begin);
     sql::Transaction tx(memo);
-    if (!tx.active()) return failure(memo, QStringLiteral("BEGIN IMMEDIATE"));
+    if (!tx.active()) return failure(memo, begin);
     if (loaded) {
         const QString read = QStringLiteral("SELECT CONTENTS FROM MEMO WHERE SEQ = ?");
         Snapshot rs;

@@ -102,10 +102,11 @@ Outcome<QString> GetClientPhone(sql::Database& db, const QString& code);
 QString MemoDatabasePath();
 
 struct MemoOpened {
-    bool opened = false;  // false: the database did not open (nothing is told)
     QString text;
 };
-// The text of note seq, its row added (empty title and contents) when missing.
+// The text of note seq, its row added (empty title and contents) when missing. A database that
+// does not open is a failure: under another's lock the busy one, else the warning naming the file
+// with the engine's number.
 Outcome<MemoOpened> OpenMemo(const QString& path, int seq);
 // Whether note seq holds any text, read without writing anything; nullopt when the memo database
 // is missing or cannot be read.
@@ -113,7 +114,8 @@ std::optional<bool> MemoHasText(const QString& path, int seq);
 // Stores text verbatim as the contents of note seq. Given the contents the pad loaded or last
 // saved (`loaded`), writes only while the stored contents are still those (or already the text):
 // a note another station saved since is not overwritten (nothing is written, and `stored` gives
-// that note). A row deleted meanwhile is added again with the text.
+// that note). A row deleted meanwhile is added again with the text. A database that does not open
+// fails as in OpenMemo.
 struct MemoSaved {
     bool saved = false;  // false: the stored note was changed elsewhere, nothing was written
     QString stored;      // the contents stored now

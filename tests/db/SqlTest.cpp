@@ -158,7 +158,7 @@ TEST(Sql, TransactionRollsBackUnlessCommitted) {
 }
 
 TEST(Currency, RoundsHalvesToEven) {
-    EXPECT_EQ(Currency::fromDouble(0.00005).raw(), 0);
+    EXPECT_EQ(Currency::fromDouble(0.00005).raw(), 1);  // the double lies just above the half
     EXPECT_EQ(Currency::fromDouble(-1.5).raw(), -15000);
     EXPECT_EQ(Currency::fromDouble(2.5).roundedUnits(Rounding::HalfEven), 2);
     EXPECT_EQ(Currency::fromDouble(3.5).roundedUnits(Rounding::HalfEven), 4);

@@ -9,10 +9,12 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include "common/AppState.h"
 #include "common/FormHelpers.h"
+#include "db/BusyTimeout.h"
 #include "db/InitDb.h"
 #include "platform/AppPaths.h"
 #include "platform/SettingsStore.h"
@@ -366,6 +368,152 @@ TEST_F(Memo, TheRepairCommandRunsAsShown) {
     EXPECT_EQ(shell.exitCode(), 0) << command.toStdString() << ": " << shell.readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(initdb::kMemoFile))));
     appState().gDBPath = saved;
+}
+
+}  // namespace
+}  // namespace pel::test
+
+namespace pel::test {
+namespace {
+
+// A shorter wait for another's lock, for the databases opened while it stands.
+struct MemoBusyWait {
+    explicit MemoBusyWait(int ms) { sql::SetBusyTimeoutMs(ms); }
+    ~MemoBusyWait() { sql::SetBusyTimeoutMs(sql::kBusyTimeoutMs); }
+};
+
+QList<MemoPadWindow*> memoPadsShown() {
+    QList<MemoPadWindow*> pads;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<MemoPadWindow*>(t); p && p->isVisible()) pads << p;
+    return pads;
+}
+
+// 4 KB of random bytes over the memo file, the rest of it left (or nothing of it left).
+void damageMemoFile(const QString& path, bool truncate) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(truncate ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::ReadWrite));
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator random(4096);
+    for (char& c : noise) c = static_cast<char>(random.bounded(256));
+    ASSERT_EQ(f.write(noise), noise.size());
+}
+
+// A damaged memo file makes the memo button and the pad's save say that the file cannot be read
+// and how to lay a new one down: the tool makes only a missing file, so the damaged one is moved
+// aside first. The file is left as it is; the typed note stays in the box. Done as told, the
+// command lays down an empty memo file that the button opens.
+TEST_F(Memo, ADamagedFileIsNamedWithHowToReplaceIt) {
+    const QString folder = QFileInfo(memoPath()).absolutePath();
+    const QString told = memoPath() + u8(" 파일이 손상되어 읽을 수 없습니다.\r\n손상된 dbMemo.db 파일을 다른 이름으로 바꾸거나 "
+                                         "다른 폴더로 옮긴 뒤, 다음 명령으로 빈 메모장 파일을 다시 만드십시오:\r\n") +
+                         QCoreApplication::applicationDirPath() + u8("/pelmora-initdb ") + folder;
+    const QString original = memoPath() + u8(".orig");
+    ASSERT_TRUE(QFile::copy(memoPath(), original));
+    for (const bool truncate : {true, false}) {
+        SCOPED_TRACE(truncate ? "the file replaced by 4 KB of noise" : "its first 4 KB overwritten");
+        QFile::remove(memoPath());
+        ASSERT_TRUE(QFile::copy(original, memoPath()));
+        auto* pad = new MemoPadWindow();
+        pad->setPathDB(memoPath());
+        ASSERT_TRUE(pad->OpenMemo(0));
+        pad->show();
+        ASSERT_NO_FATAL_FAILURE(damageMemoFile(memoPath(), truncate));
+        QFile file(memoPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray damaged = file.readAll();
+        file.close();
+
+        prompts.clear();
+        pad->Text1->setPlainText(u8("잊으면 안 되는 메모"));
+        leave(pad->Text1);
+        ASSERT_EQ(prompts.count(), 1u);
+        EXPECT_EQ(prompts.last().text, told);
+        EXPECT_EQ(prompts.last().caption, u8("메모장"));
+        EXPECT_TRUE(pad->changed());
+        EXPECT_EQ(pad->Text1->toPlainText(), u8("잊으면 안 되는 메모"));
+        prompts.answer(MsgAnswer::Yes);
+        EXPECT_TRUE(pad->close());  // given up
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        prompts.clear();
+        OpenMemoPad();
+        ASSERT_EQ(prompts.count(), 1u);
+        EXPECT_EQ(prompts.last().text, told);
+        EXPECT_EQ(memoPadsShown().size(), 0);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), damaged);  // nothing written to it
+        file.close();
+    }
+
+    if (!QFileInfo(QCoreApplication::applicationDirPath() + u8("/pelmora-initdb")).isExecutable())
+        GTEST_SKIP() << "tool not built beside the tests";
+    // Run as told: the command alone leaves the damaged file; moved aside, a new one is laid down.
+    const QString command = prompts.last().text.section(u8("\r\n"), -1);
+    const QString aside = memoPath() + u8(".손상");
+    for (const bool movedAside : {false, true}) {
+        SCOPED_TRACE(movedAside ? "moved aside" : "left in place");
+        if (movedAside) {
+            ASSERT_TRUE(QFile::rename(memoPath(), aside));
+        }
+        QProcess shell;
+        shell.setWorkingDirectory(QDir::tempPath());
+        shell.start(u8("/bin/sh"), {u8("-c"), command});
+        ASSERT_TRUE(shell.waitForFinished(30000));
+        // Left in place, the tool says it overwrites nothing and ends with a failure.
+        EXPECT_EQ(shell.exitCode() == 0, movedAside) << shell.readAllStandardError().toStdString();
+        prompts.clear();
+        OpenMemoPad();
+        EXPECT_EQ(prompts.texts(), movedAside ? QStringList{} : QStringList{told});
+        EXPECT_EQ(memoPadsShown().size(), movedAside ? 1 : 0);
+    }
+    for (MemoPadWindow* pad : memoPadsShown()) pad->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Another program's or station's lock on the memo file: the memo button and the pad's save say
+// what every window says of a busy database, in its box, with the statement held up; the typed
+// note stays in the box and is saved once the lock is gone.
+TEST_F(Memo, AnotherProgramsLockIsToldAsEveryWindowTellsIt) {
+    const MemoBusyWait shortWait(100);
+    const QString busy = u8("다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다.");
+    sql::Database other;  // the other program
+    ASSERT_TRUE(other.open(memoPath(), sql::Database::Mode::ReadWrite));
+    ASSERT_TRUE(other.exec(u8("INSERT INTO MEMO (SEQ, TITLE, CONTENTS) VALUES (0, '', ?)"), {u8("오전 메모")}));
+
+    // Opening: a read is held up only while the other writes its file.
+    ASSERT_TRUE(other.exec(u8("BEGIN EXCLUSIVE")));
+    OpenMemoPad();
+    ASSERT_TRUE(other.exec(u8("ROLLBACK")));
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, busy + u8("\rSELECT CONTENTS FROM MEMO WHERE SEQ = ?"));
+    EXPECT_EQ(prompts.last().caption, u8("MDB 오류"));
+    EXPECT_EQ(memoPadsShown().size(), 0);
+
+    // Saving: a write waits for any lock.
+    for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        SCOPED_TRACE(lock);
+        auto* pad = new MemoPadWindow();
+        pad->setPathDB(memoPath());
+        ASSERT_TRUE(pad->OpenMemo(0));
+        pad->show();
+        ASSERT_TRUE(other.exec(u8(lock)));
+        prompts.clear();
+        pad->Text1->setPlainText(u8("오전 메모\n저녁 예약 2건"));
+        leave(pad->Text1);
+        ASSERT_TRUE(other.exec(u8("ROLLBACK")));
+        ASSERT_EQ(prompts.count(), 1u);
+        EXPECT_EQ(prompts.last().text, busy + u8("\rBEGIN IMMEDIATE"));
+        EXPECT_EQ(prompts.last().caption, u8("MDB 오류"));
+        EXPECT_TRUE(pad->changed());
+        EXPECT_EQ(stored("CONTENTS").toString(), u8("오전 메모"));
+        prompts.clear();
+        EXPECT_TRUE(pad->close());  // the lock gone, closing saves
+        EXPECT_EQ(prompts.texts(), QStringList{});
+        EXPECT_EQ(stored("CONTENTS").toString(), u8("오전 메모\n저녁 예약 2건"));
+        ASSERT_TRUE(other.exec(u8("UPDATE MEMO SET CONTENTS = ? WHERE SEQ = 0"), {u8("오전 메모")}));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

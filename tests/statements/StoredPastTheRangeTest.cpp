@@ -104,6 +104,32 @@ TEST_F(StoredPastTheRange, TheDataCheckWritesNothingAndKeepsWhatItCannotHold) {
     }
 }
 
+// An opening balance stored past the range, 1,000,000,000,000,000, less payments of
+// 999,000,000,000,000 leaves 1,000,000,000,000, as stored: the check reads the opening as stored,
+// finds both balances right and writes nothing. Read as the range's end, the opening would have it
+// "repair" them to -76,662,796,314,522.4193.
+TEST_F(StoredPastTheRange, TheDataCheckReadsAnOpeningBalanceAsStored) {
+    const qlonglong paid = 999000000000000;
+    const qlonglong right = kForeignFigure - paid;
+    addSupplier("000001", "다라상사", 0, QVariant(right));
+    addCustomer("000001", "다라식당", 0, QVariant(right));
+    run(gDBBasic, "UPDATE Trader SET BaseBalance = ? WHERE CODE = '000001'", {QVariant(kForeignFigure)});
+    run(gDBCredit, "UPDATE Client SET BaseBalance = ? WHERE CODE = '000001'", {QVariant(kForeignFigure)});
+    addPay(1, "2026-05-03", "000001", QVariant(paid), money(0));
+    addReceive(1, "2026-05-03", "000001", QVariant(paid), money(0));
+
+    const int64_t basicBefore = writesOn(gDBBasic), creditBefore = writesOn(gDBCredit);
+    const CheckRun checked = RunDataCheck(gDBBasic, gDBCredit, gDBReport, {});
+    EXPECT_TRUE(checked.failures.empty());
+    EXPECT_EQ(checked.lines, QStringList{});
+    EXPECT_EQ(writesOn(gDBBasic), basicBefore);
+    EXPECT_EQ(writesOn(gDBCredit), creditBefore);
+    EXPECT_EQ(sql::toFigure(value(gDBBasic, "SELECT NowBalance FROM Trader WHERE CODE = '000001'")).toPlainString(),
+              "1000000000000");
+    EXPECT_EQ(sql::toFigure(value(gDBCredit, "SELECT NowBalance FROM Client WHERE CODE = '000001'")).toPlainString(),
+              "1000000000000");
+}
+
 // Both ledgers show the purchase as stored and the balance after the payment as it is; their
 // totals are told with the range sentence.
 TEST_F(StoredPastTheRange, TheLedgersShowTheRowAsStored) {
