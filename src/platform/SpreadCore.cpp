@@ -393,9 +393,10 @@ void TextTable::parse(Id id) const {
 // Only sums need the exact figure; a sort by number does not pay for it.
 void TextTable::parseExact(Id id) const {
     Exact x = 0;
-    const bool held = readExact(texts_[id], x) && x >= INT64_MIN && x <= INT64_MAX;
+    const bool read = readExact(texts_[id], x);
+    const bool held = read && x >= INT64_MIN && x <= INT64_MAX;
     const std::int64_t n = held ? static_cast<std::int64_t>(x) : 0;
-    exactState_[id] = held ? 1 : 0;
+    exactState_[id] = held ? 1 : read ? 2 : 0;
     exact_[id] = n;
     // readExact takes a part of parseNumber's grammar: a whole figure within a double's integers
     // is its own double, as parseNumber reads it; any other waits until it is asked for.
@@ -405,6 +406,8 @@ void TextTable::parseExact(Id id) const {
         numState_[id] = 1;
     }
 }
+
+bool TextTable::wideFigure(Id id, Exact& value) const { return exactState_[id] == 2 && readExact(texts_[id], value); }
 
 void TextTable::clear() {
     texts_.clear();
@@ -948,9 +951,16 @@ double Core::eval(const Node& n, int c, int r) const {
     return 0;
 }
 
+namespace {
+// The most a SUM's exact total takes from figures past 64 bits (1e37 ten-thousandths): what 64-bit
+// figures add to it, however many rows a grid holds, stays well inside 128 bits.
+constexpr Exact kWideTotal = Exact(1'000'000'000'000'000'000) * 1'000'000'000'000'000'000 * 10;
+}  // namespace
+
 // Money and quantities hold four decimals at most: a SUM adds them as whole ten-thousandths, so a
-// column's total is exact (0.1 + 0.2 is 0.3) over the whole money range and past it; a figure
-// finer than that is added as a double into rest. False when rest holds any figure.
+// column's total is exact (0.1 + 0.2 is 0.3) over the whole money range and far past it; a figure
+// finer than that, or one that would carry the total past kWideTotal, is added as a double into
+// rest. False when rest holds any figure.
 bool Core::sum(const Node& n, int c, int r, Exact& exact, double& rest) const {
     bool allExact = true;
     for (const auto& [a, b] : n.ranges) {
@@ -968,9 +978,12 @@ bool Core::sum(const Node& n, int c, int r, Exact& exact, double& rest) const {
                 if (rr == r && cc == c) continue;
                 const TextTable::Id id = ids[size_t(rr - 1)];
                 std::int64_t whole;
+                Exact wide;
                 double v;
                 if (texts.tenThousandths(id, whole)) {
                     exact += whole;
+                } else if (texts.wideFigure(id, wide) && exact + wide >= -kWideTotal && exact + wide <= kWideTotal) {
+                    exact += wide;
                 } else if (texts.number(id, v)) {
                     rest += v;
                     allExact = false;

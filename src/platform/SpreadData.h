@@ -131,13 +131,17 @@ public:
         return numState_[id] > 0;
     }
     // The text's figure in whole ten-thousandths (readExact); false for a figure of more decimals
-    // or past 64 bits, which only number() gives. A list of payments holds as many figures as
+    // or past 64 bits (wideFigure reads the latter). A list of payments holds as many figures as
     // rows, so a sum reads each text once, exactly, and leaves the double to whoever asks for it.
     bool tenThousandths(Id id, std::int64_t& value) const {
         if (exactState_[id] < 0) parseExact(id);
         value = exact_[id];
-        return exactState_[id] > 0;
+        return exactState_[id] == 1;
     }
+    // A figure readExact reads but 64 bits do not hold (far past the money range), read again from
+    // its digits: rare, so it keeps no room of its own. False for any other text, and before
+    // tenThousandths was asked.
+    bool wideFigure(Id id, __int128& value) const;
     void clear();
     std::size_t size() const { return texts_.size(); }
 
@@ -155,7 +159,7 @@ private:
     mutable std::vector<double> num_;
     mutable std::vector<signed char> numState_;  // -1 not read yet, 0 not a number, 1 num_ holds it
     mutable std::vector<std::int64_t> exact_;
-    // -1 not read yet, 0 no figure readExact reads within 64 bits, 1 exact_ holds it
+    // -1 not read yet, 0 no figure readExact reads, 1 exact_ holds it, 2 a figure past 64 bits
     mutable std::vector<signed char> exactState_;
     std::vector<Id> free_;
     // Open addressing with linear probing over the ids (kNull = free slot); at most half full.

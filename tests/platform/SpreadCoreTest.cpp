@@ -223,6 +223,10 @@ TEST(SpreadFormulas, SumIsExactOverTheMoneyRange) {
         {{"922337203685477.5807", "922337203685477.5807"}, 1, "1844674407370955.1614"},
         {{"0.1", "0.2"}, 1, "0.3"},
         {{"1.00005", "1"}, 1, "2.00005"},  // finer than four decimals: added as it is
+        // Figures past 64 bits of ten-thousandths, alone and added up.
+        {{"9,000,000,000,000,000.1234", "1"}, 1, "9000000000000001.1234"},
+        {{"1000000000000000.0001"}, 3, "3000000000000000.0003"},
+        {{"-123456789012345678901234567890.5", "0.5"}, 1, "-123456789012345678901234567890"},
     };
     for (const auto& c : cases) {
         Spread g;
@@ -235,6 +239,21 @@ TEST(SpreadFormulas, SumIsExactOverTheMoneyRange) {
         g.setFormula(QStringLiteral("SUM(R1C1:R%1C1)").arg(n));
         EXPECT_EQ(g.GetText(1, n + 1), QString::fromLatin1(c.sum)) << c.figures.front();
     }
+}
+
+// Figures of 30 digits, each exact alone, whose total 128 bits of ten-thousandths would not hold:
+// the total is their sum as a double, never a wrapped figure.
+TEST(SpreadFormulas, SumPast128BitsIsNeverWrapped) {
+    const int n = 20000;
+    spread::Core core;
+    spread::Changes ch;
+    core.setColCount(1);
+    core.setRowCount(n + 1, &ch);
+    for (int r = 1; r <= n; ++r) core.setCellText(1, r, QStringLiteral("999999999999999999999999999999"), &ch);
+    core.setFormula({1, n + 1, 1, n + 1}, spread::parseFormula(QStringLiteral("SUM(R1C1:R%1C1)").arg(n)), &ch);
+    double total = 0;
+    ASSERT_TRUE(spread::parseNumber(core.value(1, n + 1), total)) << core.value(1, n + 1).toStdString();
+    EXPECT_NEAR(total / 2e34, 1.0, 1e-9) << core.value(1, n + 1).toStdString();
 }
 
 TEST(SpreadFormulas, EmptyRangeIsZeroNeverItself) {

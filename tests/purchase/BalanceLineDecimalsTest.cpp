@@ -1,6 +1,7 @@
-// The balance lines under the credit book and the purchase book show a stored balance as the
-// receipt dialog's 이전잔액 shows it: whole, or with the decimals it has, whatever the decimals
-// setting (here 2 places), never rounded to whole units.
+// The balance lines under the credit book and the purchase book, the supplier payment dialog's
+// 이전잔액 and the customer dialog's 기초 미수금 show a stored balance as the receipt dialog's
+// 이전잔액 shows it: whole, or with the decimals it has, whatever the decimals setting (here 2
+// places), never rounded to whole units.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,8 +12,10 @@
 #include "common/AppState.h"
 #include "common/DateWidgets.h"
 #include "credit/CreditBookWindow.h"
+#include "credit/CustomerScreens.h"
 #include "credit/ReceiptScreens.h"
 #include "platform/Spread.h"
+#include "purchase/PaymentDialog.h"
 #include "purchase/PurchaseBookWindow.h"
 #include "support/CurrentDbs.h"
 #include "support/FixedClock.h"
@@ -98,6 +101,20 @@ TEST_F(BalanceLineDecimals, TheBookBalanceLinesShowTheBalanceAsTheReceiptDialogD
              return balanceLineOf(w, PurchaseBookWindow::cMemo, PurchaseBookWindow::cTName);
          },
          "[한솔식자재]의 최종잔액: "},
+        {"출금 등록",
+         [] {
+             purchase::PaymentDialog dlg(gDBBasic);
+             dlg.setClientID("000001");
+             return dlg.HCTxtBalancePrev->text();
+         },
+         ""},
+        {"기존 고객 수정 (기초 미수금)",
+         [] {
+             credit::CustomerDialog dlg(gDBCredit);
+             EXPECT_TRUE(dlg.setCCode("000001"));
+             return dlg.HCTxtBaseBalance->text();
+         },
+         ""},
     };
     const struct {
         const char* stored;
@@ -111,7 +128,7 @@ TEST_F(BalanceLineDecimals, TheBookBalanceLinesShowTheBalanceAsTheReceiptDialogD
     for (const auto& b : balances) {
         const QVariant stored = QString::fromLatin1(b.stored).contains('.') ? QVariant(QString::fromLatin1(b.stored).toDouble())
                                                                             : QVariant(QString::fromLatin1(b.stored).toLongLong());
-        exec(gDBCredit, "UPDATE Client SET NowBalance = ?", {stored});
+        exec(gDBCredit, "UPDATE Client SET NowBalance = ?1, BaseBalance = ?1", {stored});
         exec(gDBBasic, "UPDATE Trader SET NowBalance = ?", {stored});
         for (const auto& w : windows) {
             SCOPED_TRACE(std::string(w.window) + " " + b.stored);
