@@ -65,7 +65,7 @@ struct Counter : PaymentDb {
     }
     std::unique_ptr<PaymentDialog> screen() {
         auto d = std::make_unique<PaymentDialog>(gDBBasic, gDBCredit, &map);
-        d->InitForm(3);
+        d->InitForm(3, boardParty(3));
         return d;
     }
     QString registration(const char* key) { return SettingsStore::get(kAppSettings, "Registration", u8(key)); }
@@ -121,7 +121,7 @@ TEST_F(Counter, KeypadTypesOverTheShownAmount) {
 TEST_F(Counter, FreeLinesOnlyCloseWithNothingTyped) {
     addLine(8, "000002", 2, 0, 1);
     auto d = std::make_unique<PaymentDialog>(gDBBasic, gDBCredit, &map);
-    d->InitForm(8);
+    d->InitForm(8, boardParty(8));
     EXPECT_EQ(d->txtInput[0]->text(), "0");
     d->btnSave->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
@@ -234,7 +234,7 @@ TEST_F(Counter, CreditIsBookedOnlyWithTheSale) {
     addLine(5, "000001", 1, 8000, 1);
     answer = Currency::fromWhole(8000);
     auto d = std::make_unique<PaymentDialog>(gDBBasic, gDBCredit, &map);
-    d->InitForm(5);
+    d->InitForm(5, boardParty(5));
     d->cmdCredit->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(basic("SELECT Kum, DC FROM Deposit WHERE TableNo = 5"), QStringList{"0|0"});
@@ -293,7 +293,7 @@ TEST_F(Counter, CreditDialogGetsTheScreensOwnBook) {
         return std::nullopt;
     });
     PaymentDialog d(gDBBasic, screenBook, &map);
-    d.InitForm(3);
+    d.InitForm(3, boardParty(3));
     d.cmdCredit->click();
     EXPECT_EQ(given, &screenBook);
 }

@@ -461,8 +461,11 @@ TEST_F(BoardStations, ThePaymentScreenPaysOnlyThePartyTheBoardShowed) {
     clearScreens();
     RegisterPaymentScreens();
     auto payThere = [this] {
+        const auto board = tables::ReadBoard(other, 7, false);  // the party its board shows
+        ASSERT_TRUE(board.ok());
         payment::SaleToClose sale;
         sale.tableNo = 7;
+        sale.shownParty = board->party;
         sale.shownDue = Currency::fromWhole(8000);
         sale.tender = {payment::PayKind::Cash, Currency::fromWhole(8000), Currency()};
         const auto paid = payment::CloseSale(other, sale);

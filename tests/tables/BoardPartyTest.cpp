@@ -280,7 +280,7 @@ TEST_F(BoardParty, TheBoardReadsItsPartyWithWhatItShows) {
     ASSERT_EQ(read->party.lines.size(), 2u);  // the line of quantity 0 is not listed
     for (size_t i = 0; i < 2; ++i) {
         const OrderLine& l = read->lines.lines[i];
-        EXPECT_EQ(read->party.lines[i], (ShownLine{l.rowId, l.seq, l.pcode, l.quant, l.ordTime}));
+        EXPECT_EQ(read->party.lines[i], (ShownLine{l.rowId, l.seq, l.pcode, l.quant, l.kum, l.ordTime}));
         EXPECT_EQ(value("SELECT Seq FROM Sale WHERE rowid = ? AND Code = 5", {l.rowId}).toInt(), l.seq);
     }
 }
