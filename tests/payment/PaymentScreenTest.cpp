@@ -2,6 +2,8 @@
 // screen in cash, by card through the picker, with credit from the credit dialog, the correction
 // of a stored payment, and the menu board's pay button.
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -369,6 +371,57 @@ TEST_F(Counter, ACorrectionSavesOnlyThePaymentAsShown) {
         EXPECT_TRUE(none.titles().isEmpty());
     }
     EXPECT_EQ(prompts.texts(), QStringList{gone});
+}
+
+// A payment another program stored with a figure past the money range (cash or card, amount or
+// D/C, a card amount its two figures make, another kind, an earlier row of the payment) is no
+// correction's to show: the screen does not open, says the range, and nothing is written. Figures
+// in range whose sum lies past it are shown as stored.
+TEST_F(Counter, ACorrectionOfAPaymentStoredPastTheRangeIsRefusedAtTheOpen) {
+    const QString stamp = "2026-03-14-19-00-00";
+    const struct {
+        const char* what;
+        std::vector<std::tuple<int, QVariant, QVariant>> rows;  // Gubun, Kum, DC as stored
+        const char* received;  // "" = refused at the open
+    } cases[] = {
+        {"cash past what Currency holds", {{0, 1e16, 0}}, ""},
+        {"cash a unit past the range", {{0, 922337203685478LL, 0}}, ""},
+        {"cash with a fraction past the range", {{0, 922337203685477.5, 0}}, ""},
+        {"a D/C past the range", {{0, 1000, 1e16}}, ""},
+        {"a card's net past the range", {{1, 1e16, 0}}, ""},
+        {"a card's fee past the range", {{1, 1000, 922337203685478LL}}, ""},
+        {"a card amount (net + fee) past the range", {{1, 922337203685000LL, 1000}}, ""},
+        {"another kind past the range", {{2, 1e16, 0}}, ""},
+        {"an earlier cash row past the range", {{0, 1e16, 0}, {0, 5000, 0}}, ""},
+        {"cash and D/C in range, their sum past it", {{0, 900000000000000LL, 900000000000000LL}}, "900,000,000,000,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Deposit");
+        for (const auto& [gubun, kum, dc] : c.rows)
+            exec("INSERT INTO Deposit (DealDate, Gubun, Kum, DC, TableNo) VALUES (?, ?, ?, ?, 8)", {stamp, gubun, kum, dc});
+        const QStringList before = Dump(gDBBasic);
+        prompts.clear();
+        QString received;
+        {
+            ModalSteps steps;
+            if (*c.received) {
+                steps.then([&](QDialog& d) {
+                    auto& screen = dynamic_cast<PaymentDialog&>(d);
+                    received = screen.txtInput[1]->text();
+                    EXPECT_EQ(screen.txtInput[0]->text(), "");  // the hidden due: no figure past the range
+                    d.reject();
+                });
+            }
+            OpenPaymentCorrection(gDBBasic, gDBCredit, stamp, 8, nullptr);
+            if (!*c.received) {
+                EXPECT_TRUE(steps.titles().isEmpty());  // no screen opened
+            }
+        }
+        EXPECT_EQ(received, c.received);
+        EXPECT_EQ(prompts.texts(), *c.received ? QStringList{} : QStringList{TotalRangeText()});
+        EXPECT_EQ(Dump(gDBBasic), before);
+    }
 }
 
 // The collection list's double click opens this screen in correction mode on that payment.
