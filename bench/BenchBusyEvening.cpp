@@ -138,7 +138,7 @@ void evRunEvening(benchmark::State& state, const std::function<EvStation(int)>& 
 
 }  // namespace
 
-// The counter's own calls: tables::AddOrderLine and payment::ReadDue + payment::CloseSale.
+// The counter's own calls: tables::AddOrderLine and tables::ReadBoard + payment::ReadDue + payment::CloseSale.
 static void BM_BusyEvening(benchmark::State& state) {
     QTemporaryDir dir;
     const QString file = eveningFile(state, dir);
@@ -159,10 +159,14 @@ static void BM_BusyEvening(benchmark::State& state) {
                 return r.ok() && r->refusal == tables::Refusal::None;
             },
             [&db](int table) {
+                // As the pay button does: the party the board read, then the screen's due.
+                const auto board = tables::ReadBoard(db, table, false);
+                if (!board) return false;
                 const auto due = payment::ReadDue(db, table);
                 if (!due) return false;
                 payment::SaleToClose sale;
                 sale.tableNo = table;
+                sale.shownParty = board->party;
                 sale.shownDue = *due;
                 sale.tender.received = *due;
                 const auto closed = payment::CloseSale(db, sale);

@@ -20,6 +20,7 @@
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "common/InputChecks.h"
+#include "common/TextHelpers.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
@@ -234,10 +235,11 @@ void PaymentDialog::showDue() {
     setBox(boxChange, Currency());
 }
 
-void PaymentDialog::InitForm(int tableNo, const tables::PartyShown* shown) {
+void PaymentDialog::InitForm(int tableNo, const tables::PartyShown& shown, BoardReload reloadBoard) {
     move(TwipsToPixelsX(500), TwipsToPixelsY(1300));
     m_table = tableNo;
-    if (shown) m_party = *shown;
+    m_party = shown;
+    m_reloadBoard = std::move(reloadBoard);
     pnlGubun->setText(QStringLiteral("Table%1 : 계 산 ").arg(tableNo));
     cmdCredit->setEnabled(static_cast<bool>(payment::creditDialog()));
     const auto due = payment::ReadDue(m_db, tableNo);
@@ -249,6 +251,29 @@ void PaymentDialog::InitForm(int tableNo, const tables::PartyShown* shown) {
     showDue();
     ShowCustomerDisplay(QStringLiteral("합계금액:"), txtInput[boxDue]->text(), QStringLiteral("이용해 주셔서 감사합니다."),
                         QString(), false, true);
+}
+
+// The lines changed since the board listed them: the board reads itself again and the screen
+// shows the due of what it now lists, so the next 확인 goes with what the board shows. Credits
+// already taken stay.
+void PaymentDialog::reloadParty() {
+    if (m_reloadBoard) {
+        m_party = m_reloadBoard();
+    } else {
+        const auto read = tables::ReadBoard(m_db, m_table, false);
+        if (!read) {
+            ShowDbFailure(read.failure());
+            return;
+        }
+        m_party = read->party;
+    }
+    const auto due = payment::ReadDue(m_db, m_table);
+    if (!due) {
+        ShowDbFailure(due.failure());
+        return;
+    }
+    m_due = *due;
+    showDue();
 }
 
 bool PaymentDialog::EditMode(const QString& dealDate, int tableNo) {
@@ -270,13 +295,20 @@ bool PaymentDialog::EditMode(const QString& dealDate, int tableNo) {
         MsgInfo(payment::PayRefusalText(PayRefusal::PaymentGone));
         return false;
     }
+    // Another program's figure past the money range: no box takes it, nothing adds it, and no
+    // correction replaces what the screen could not show.
+    if (stored->pastRange) {
+        MsgInfo(TotalRangeText());
+        return false;
+    }
     m_shownPayment = *stored;
     if (stored->byCard) {
         m_quiet = true;
         OptGubun[1]->setChecked(true);
         m_quiet = false;
         chooseKind(PayKind::Card);  // not shown yet: the picker stays shut
-        const Currency gross = stored->cardKum + stored->cardDc;
+        // In range: ReadStoredPayment checked the card amount.
+        const Currency gross = Currency::sum({stored->cardKum, stored->cardDc}).value_or(Currency());
         setBox(boxReceived, gross);
         setBox(boxSecond, stored->cashKum);
         setBox(boxDue, gross);
@@ -293,7 +325,11 @@ bool PaymentDialog::EditMode(const QString& dealDate, int tableNo) {
     } else {
         setBox(boxReceived, stored->cashKum);
         setBox(boxSecond, stored->cashDc);
-        setBox(boxDue, stored->cashKum + stored->cashDc);
+        // The hidden due box; two figures in range may make one past it, which it does not show.
+        if (const std::optional<Currency> sum = Currency::sum({stored->cashKum, stored->cashDc}))
+            setBox(boxDue, *sum);
+        else
+            txtInput[boxDue]->clear();
     }
     setBox(boxChange, Currency());
     for (int box : {boxReceived, boxSecond}) m_loaded[box] = txtInput[box]->text();
@@ -443,13 +479,7 @@ bool PaymentDialog::Proc_Save() {
             reject();
             return false;
         }
-        if (closed->refusal == PayRefusal::DueChanged) {
-            // Show what the table holds now; credits already taken stay.
-            if (const auto due = payment::ReadDue(m_db, m_table)) {
-                m_due = *due;
-                showDue();
-            }
-        }
+        if (closed->refusal == PayRefusal::DueChanged) reloadParty();
         return false;
     }
     // The credit part was booked in the sale's own commit: only now is it in the credit book.

@@ -7,6 +7,7 @@
 //
 // A credit taken through the credit dialog is only booked when the sale closes, in the same
 // transaction: cancelling the screen leaves no credit behind.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -64,9 +65,14 @@ public:
     // db is the main database the sale closes on; credit the credit book a credit part is booked in.
     PaymentDialog(sql::Database& db, sql::Database& credit, TableMapView* map, QWidget* parent = nullptr);
 
+    // The board behind the screen read again: gives the party it then shows.
+    using BoardReload = std::function<tables::PartyShown()>;
     // A new payment of table tableNo; shown: the party the menu board showed, which the sale then
-    // closes only while the table still holds it.
-    void InitForm(int tableNo, const tables::PartyShown* shown = nullptr);
+    // closes only while the table still holds it with just the lines listed. Refused because the
+    // lines changed (DueChanged), the screen has the board read itself again (reloadBoard; without
+    // one it reads the table as a board does) and shows the due of what is then listed, which the
+    // next 확인 goes with.
+    void InitForm(int tableNo, const tables::PartyShown& shown, BoardReload reloadBoard = {});
     // The correction of the stored payment of stamp and table. False, told, when it could not be
     // read or is no longer stored (deleted at another station since the list showed it).
     bool EditMode(const QString& dealDate, int tableNo);
@@ -120,6 +126,7 @@ private:
     void openKeypad(int box);
     void openCardPicker();
     void showDue();
+    void reloadParty();
     void tellChangeRange();
 
     sql::Database& m_db;
@@ -137,7 +144,8 @@ private:
     long m_cardCode = 0;  // picked on this screen
     double m_feePercent = 0;
     Currency m_due;
-    std::optional<tables::PartyShown> m_party;
+    tables::PartyShown m_party;
+    BoardReload m_reloadBoard;
     bool m_partyChanged = false;
     QString m_rangeTold;  // the boxes' figures whose change past the money range was told
     std::vector<payment::PendingCredit> m_credits;

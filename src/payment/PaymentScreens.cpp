@@ -22,10 +22,15 @@ void RegisterPaymentScreens() {
     });
 
     // The board's pay button: a saved payment leaves the table empty, and the board goes away. The
-    // payment closes only the party the board showed; refused for another, the board reloads.
+    // payment closes only the party the board showed, with just the lines it listed; refused for
+    // another party, the board reloads; for other lines, the board reloads behind the screen, which
+    // then goes with what it lists.
     MenuBoardWindow::SetPayHook([](MenuBoardWindow& board, int tableNo) {
         PaymentDialog dlg(gDBBasic, gDBCredit, board.mapView(), &board);
-        dlg.InitForm(tableNo, &board.shownParty());
+        dlg.InitForm(tableNo, board.shownParty(), [&board] {
+            board.RefreshOrderGrid();
+            return board.shownParty();
+        });
         if (runModal(dlg) == QDialog::Accepted)
             board.hideBoard();
         else if (dlg.partyChanged())

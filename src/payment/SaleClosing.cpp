@@ -256,14 +256,19 @@ Outcome<ClosedSale> CloseSale(sql::Database& db, const SaleToClose& sale) {
         if (!tr.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
 
         // The due alone may be the same for another party seated since (paid or cleared at
-        // another station): the sale closes only the party the board showed.
-        if (sale.shownParty) {
-            const auto stands = tables::PartyStands(db, table, *sale.shownParty);  // in this transaction
-            if (!stands.ok()) return stands.failure();
-            if (!stands.value()) {
-                out.refusal = PayRefusal::PartyChanged;
-                return out;
-            }
+        // another station), or for other lines of this one: the sale closes only the party the
+        // board showed, and pays just the lines it listed.
+        const auto stands = tables::PartyStands(db, table, sale.shownParty);  // in this transaction
+        if (!stands.ok()) return stands.failure();
+        if (!stands.value()) {
+            out.refusal = PayRefusal::PartyChanged;
+            return out;
+        }
+        const auto asListed = tables::PartyStandsAsListed(db, table, sale.shownParty);
+        if (!asListed.ok()) return asListed.failure();
+        if (!asListed.value()) {
+            out.refusal = PayRefusal::DueChanged;
+            return out;
         }
         const auto open = tables::ReadOpenLines(db, table);
         if (!open) return open.failure();
@@ -342,22 +347,28 @@ Outcome<StoredPayment> ReadStoredPayment(sql::Database& db, const QString& stamp
         p.found = true;
         ++p.rows;
         const Currency kum = sql::toCurrency(r[1]), dc = sql::toCurrency(r[2]);
+        // Read exactly: past the range toCurrency gives the range's end, which no box takes and
+        // nothing reckons with.
+        const bool card = sql::toInt64(r[0]) != 0;
+        if (!sql::toFigure(r[1]).value() || !sql::toFigure(r[2]).value() || (card && !Currency::sum({kum, dc})))
+            p.pastRange = true;
         // The amounts as stored, so a correction saved unchanged stores them unchanged.
-        if (sql::toInt64(r[0]) == 0) {
+        if (!card) {
             p.cashKum = kum;
             p.cashDc = dc;
         } else {
             p.byCard = true;
+            p.cardKum = kum;
+            p.cardDc = dc;
+            if (p.pastRange) continue;
             // The card amount is net + fee of the payment (1,125 for 1111.5 / 13.5, never 1,126);
             // the card total is looked up by the whole figures it holds of them.
             cardTotal = CardTotalOf(kum, dc);
-            p.cardKum = kum;
-            p.cardDc = dc;
             // Payments stored before the net was the amount less the rounded fee: each half rounded alone.
             earlierCardTotal = EarlierCardTotalOf(kum, dc);
         }
     }
-    if (!p.byCard) return p;
+    if (!p.byCard || p.pastRange) return p;
     Snapshot card;
     const QString q = QStringLiteral(
         "SELECT t.Code, t.TradeKum, t.VatKum, c.NAME, c.VAT FROM CardTotal t LEFT JOIN Card c ON c.CODE = t.Code"

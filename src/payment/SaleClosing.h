@@ -114,9 +114,10 @@ Outcome<QString> CreditDetail(sql::Database& db, int tableNo, const QTime& at);
 struct SaleToClose {
     int tableNo = 0;
     Currency shownDue;                   // the amount due the screen showed
-    // The party the menu board showed when it opened the screen: given, the sale closes only while
-    // the table still holds it (tables::PartyStands), checked first in the sale's transaction.
-    std::optional<tables::PartyShown> shownParty;
+    // The party the menu board showed (tables::ReadBoard), which every close takes: the sale closes
+    // only while the table still holds it with just the lines listed, each as listed
+    // (tables::PartyStands, tables::PartyStandsAsListed), checked first in the sale's transaction.
+    tables::PartyShown shownParty;
     Tender tender;
     std::vector<PendingCredit> credits;  // booked with the sale, through creditBooker()
     QString creditFile;                  // the credit database, attached when credits are booked
@@ -135,8 +136,9 @@ struct ClosedSale {
 
 // Closes the sale of sale.tableNo (see the top of this file). Refused, with nothing written:
 // PartyChanged (the table no longer holds sale.shownParty: paid, cleared or moved at another
-// station, perhaps with another party seated since), NoLines, DueChanged (the stored due differs
-// from shownDue), every refusal of SettlePayment.
+// station, perhaps with another party seated since), DueChanged (the party stands, but a line was
+// added, cancelled or changed since the board listed them, whatever the due; or the stored due
+// differs from shownDue), NoLines, every refusal of SettlePayment.
 Outcome<ClosedSale> CloseSale(sql::Database& db, const SaleToClose& sale);
 
 // ------------------------------------------------------------------ correcting a payment
@@ -158,6 +160,10 @@ struct StoredPayment {
     std::optional<CardTotalKey> cardTotal;  // the card row found by stamp and the two amounts
     QString cardName;      // "" when the card row has no Card
     double feePercent = 0;
+    // A figure of its rows, or a card amount (net + fee), lies past the money range (another
+    // program's row; the figure above is then the range's end): no box holds it, so the payment is
+    // not corrected, and its card total is not looked up.
+    bool pastRange = false;
 };
 Outcome<StoredPayment> ReadStoredPayment(sql::Database& db, const QString& stamp, int tableNo);
 

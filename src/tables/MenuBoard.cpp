@@ -345,7 +345,8 @@ void MenuBoardWindow::connectActions() {
         RefreshOrderGrid();
     });
     connect(trade, &QPushButton::clicked, this, [this] {
-        if (g_pay && partyStillShown()) g_pay(*this, m_table);
+        // The payment shows the due of every line: it opens only on the bill the board lists.
+        if (g_pay && partyStillShown(true)) g_pay(*this, m_table);
     });
     connect(txtCustNum, &QLineEdit::editingFinished, this, [this] { validateGuests(); });
     connect(txtStaff, &QLineEdit::returnPressed, this, [this] { staffEntered(); });
@@ -358,8 +359,9 @@ void MenuBoardWindow::changedElsewhere() {
     RefreshOrderGrid();
 }
 
-bool MenuBoardWindow::partyStillShown() {
-    const auto stands = tables::PartyStands(m_db, m_table, m_party);
+bool MenuBoardWindow::partyStillShown(bool asListed) {
+    const auto stands = asListed ? tables::PartyStandsAsListed(m_db, m_table, m_party)
+                                 : tables::PartyStands(m_db, m_table, m_party);
     if (!stands.ok()) {
         ShowDbFailure(stands.failure());
         return false;

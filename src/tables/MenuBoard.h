@@ -107,8 +107,8 @@ private:
     // shows what is stored.
     void changedElsewhere();
     // Before the payment screen or the ticket dialog opens: whether the table still holds the party
-    // shown (told and reloaded when not).
-    bool partyStillShown();
+    // shown, for the payment with just the lines listed (told and reloaded when not).
+    bool partyStillShown(bool asListed = false);
     // The status line: the product chosen and what was entered for it.
     void showStatus(const QString& name, const QString& entry);
 

@@ -178,7 +178,7 @@ Outcome<bool> withinCount(sql::Database& db, int n) {
     return validTable(n, *count);
 }
 
-ShownLine shownOf(const OrderLine& l) { return {l.rowId, l.seq, l.pcode, l.quant, l.ordTime}; }
+ShownLine shownOf(const OrderLine& l) { return {l.rowId, l.seq, l.pcode, l.quant, l.kum, l.ordTime}; }
 
 Outcome<Seating> readSeating(sql::Database& db, int tableNo) {
     Snapshot rs;
@@ -218,6 +218,24 @@ Outcome<bool> standsAsShown(sql::Database& db, int tableNo, const PartyShown& sh
         return false;
     if (shown.lines.empty()) return shown.seating.seated || stored->lines.empty();
     return std::any_of(shown.lines.begin(), shown.lines.end(), listed);
+}
+
+// Whether the table holds the seating shown and just the lines listed, each as listed and no other,
+// read the way ReadBoard read them (PartyStandsAsListed).
+Outcome<bool> holdsJustListed(sql::Database& db, int tableNo, const PartyShown& shown) {
+    const auto seating = readSeating(db, tableNo);
+    if (!seating) return seating.failure();
+    if (!(*seating == shown.seating)) return false;
+    const auto stored = ReadOrderLines(db, tableNo);
+    if (!stored) return stored.failure();
+    if (stored->lines.size() != shown.lines.size()) return false;
+    // By row: the board lists by number and product, which old lines (number 0) leave unordered.
+    std::vector<ShownLine> now, listed = shown.lines;
+    for (const OrderLine& o : stored->lines) now.push_back(shownOf(o));
+    const auto byRow = [](const ShownLine& a, const ShownLine& b) { return a.rowId < b.rowId; };
+    std::sort(now.begin(), now.end(), byRow);
+    std::sort(listed.begin(), listed.end(), byRow);
+    return now == listed;
 }
 
 // Whether the table holds just what a click read of it (TableRead): the same seating, every line
@@ -489,6 +507,12 @@ Outcome<bool> PartyStands(sql::Database& db, int tableNo, const PartyShown& show
     sql::ReadTransaction reading(db);
     if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
     return standsAsShown(db, tableNo, shown, nullptr);
+}
+
+Outcome<bool> PartyStandsAsListed(sql::Database& db, int tableNo, const PartyShown& shown) {
+    sql::ReadTransaction reading(db);
+    if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
+    return holdsJustListed(db, tableNo, shown);
 }
 
 Outcome<BoardRead> ReadBoard(sql::Database& db, int tableNo, bool grouped) {

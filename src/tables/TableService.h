@@ -142,8 +142,8 @@ Outcome<BoardFacts> ReadBoardFacts(sql::Database& db, int tableNo);
 // The stored layout gives a party no id of its own (SeatTime is only "HH:MM"), so a board keeps
 // what it loaded, and every write it asks for checks that inside its own transaction:
 // - the seating: whether the table had a TableInfo row and, if so, its guest count and seat time;
-// - the lines it listed (quantity not 0), each by row id, line number, product, quantity and
-//   order time. Line numbers, row ids and minutes come back, so one of them alone names no line.
+// - the lines it listed (quantity not 0), each by row id, line number, product, quantity, amount
+//   and order time. Line numbers, row ids and minutes come back, so one of them alone names no line.
 // The party stands while its seating is unchanged and, when the board listed lines, at least one
 // of them is still on the table as listed: a payment, a clear, a move or merge away and the day
 // close take every line of a party, and a quantity change, a cancel or a renumbering elsewhere
@@ -157,6 +157,7 @@ struct ShownLine {
     int seq = 0;
     QString pcode;
     long long quant = 0;
+    Currency kum;
     QString ordTime;
     bool operator==(const ShownLine&) const = default;
 };
@@ -174,6 +175,10 @@ struct PartyShown {
 // Whether tableNo still holds the party a board loaded (the rule above). Reads in the caller's
 // transaction, or in one read of its own.
 Outcome<bool> PartyStands(sql::Database& db, int tableNo, const PartyShown& shown);
+// Whether tableNo holds the seating shown and just the lines the board listed, each as listed: none
+// added, cancelled or changed since. A payment takes every line, so it takes only a bill the board
+// showed whole. Reads in the caller's transaction, or in one read of its own.
+Outcome<bool> PartyStandsAsListed(sql::Database& db, int tableNo, const PartyShown& shown);
 
 // The writes a board asks for take the party it showed as `shown`. Given, the write checks it in
 // its own transaction before anything else it writes (a line action also its line: the listed

@@ -136,8 +136,11 @@ QString prepareSale(const QString& folder) { return crashCurrentFolder(folder, t
         if (!second || second->refusal != tables::Refusal::None) crashGiveUp(QStringLiteral("order line refused or failed"));
         const auto due = payment::ReadDue(db, table);
         if (!due) crashGiveUp(due.failure().description);
+        const auto board = tables::ReadBoard(db, table, false);  // the party its board shows
+        if (!board) crashGiveUp(board.failure().description);
         payment::SaleToClose sale;
         sale.tableNo = table;
+        sale.shownParty = board->party;
         sale.shownDue = *due;
         Currency credit;
         if (table % 2 == 0) {

@@ -565,8 +565,11 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     for (int table : payOrder) {
         clock.pass(97);
         const Currency due = modelDue(table);
+        const auto board = tables::ReadBoard(gDBBasic, table, false);  // the party its board shows
+        ASSERT_TRUE(board.ok()) << board.failure().description.toStdString();
         payment::SaleToClose sale;
         sale.tableNo = table;
+        sale.shownParty = board->party;
         sale.shownDue = due;
         sale.creditFile = appState().gDBCreditFile;
         const long long whole = due.wholeUnits();

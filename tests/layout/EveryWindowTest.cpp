@@ -381,7 +381,9 @@ TEST_F(EveryWindow, CounterDialogsFitTheCounterScreen) {
     exec(QStringLiteral("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (3, 2, '17:50')"));
     {
         PaymentDialog d(gDBBasic, gDBCredit, nullptr, &main);
-        d.InitForm(3);
+        const auto board = tables::ReadBoard(gDBBasic, 3, false);
+        ASSERT_TRUE(board.ok());
+        d.InitForm(3, board->party);
         expectFits(d, QString::fromLatin1(PaymentDialog::kFormName));
     }
     {

@@ -85,7 +85,7 @@ TEST_F(CounterBoxes, ABoxTakesNoMoreDecimalsThanTheSettingAndReadsWhatItShows) {
         seat(++table);
         prompts.clear();
         PaymentDialog d(gDBBasic, gDBCredit, nullptr);
-        d.InitForm(table);
+        d.InitForm(table, boardParty(table));
         type(d, c.card, c.received, c.second);
         EXPECT_EQ(d.txtInput[2]->text(), u8(c.shown));
         const bool saved = d.Proc_Save();
@@ -220,7 +220,7 @@ TEST_F(CounterBoxes, TheChangeIsExactAndPastTheRangeShowsNoFigure) {
         seat(++table);
         prompts.clear();
         PaymentDialog d(gDBBasic, gDBCredit, nullptr);
-        d.InitForm(table);
+        d.InitForm(table, boardParty(table));
         d.ChkNonKum->setChecked(false);  // no receipt
         d.show();
         type(d, c.card, c.received, c.second);

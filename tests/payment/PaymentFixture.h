@@ -20,6 +20,7 @@
 #include "support/TableDump.h"  // Rows, Dump
 #include "support/CurrentDbs.h"
 #include "tables/TableScreensFixture.h"  // ModalSteps, u8
+#include "tables/TableService.h"
 
 namespace pel::test {
 
@@ -58,6 +59,12 @@ protected:
     void addLine(int table, const QString& pcode, int quant, int kum, int seq, const QString& time = "18:00") {
         exec("INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint) VALUES (?,?,?,?,?,?,1)",
              {table, pcode, quant, kum, seq, time});
+    }
+    // The party a menu board of the table shows now: what the payment screen and the close take.
+    static tables::PartyShown boardParty(int table, sql::Database& db = gDBBasic) {
+        const auto read = tables::ReadBoard(db, table, false);
+        EXPECT_TRUE(read.ok());
+        return read ? read->party : tables::PartyShown{};
     }
     QStringList basic(const char* q) { return Rows(gDBBasic, u8(q)); }
     QStringList creditRows(const char* q) { return Rows(gDBCredit, u8(q)); }

@@ -90,7 +90,7 @@ TEST_F(PaymentKeypad, AtTwoDecimalsTheBoxesTakeAFigureAsEntered) {
         seatWithBill(++table, c.bill);
         prompts.clear();
         PaymentDialog d(gDBBasic, gDBCredit, nullptr);
-        d.InitForm(table);
+        d.InitForm(table, boardParty(table));
         d.ChkNonKum->setChecked(false);  // no receipt printer here
         d.show();
         QString title;
@@ -137,7 +137,7 @@ TEST_F(PaymentKeypad, APlaceMoreThanTheSettingIsRefusedOnThePad) {
         seatWithBill(++table, 25000);
         prompts.clear();
         PaymentDialog d(gDBBasic, gDBCredit, nullptr);
-        d.InitForm(table);
+        d.InitForm(table, boardParty(table));
         d.ChkNonKum->setChecked(false);  // no receipt printer here
         d.show();
         if (c.card) {
@@ -185,7 +185,7 @@ TEST_F(PaymentKeypad, TheCreditPartAndWhatItLeavesKeepTheirDecimals) {
         seatWithBill(++table, 1000);
         prompts.clear();
         PaymentDialog d(gDBBasic, gDBCredit, nullptr);
-        d.InitForm(table);
+        d.InitForm(table, boardParty(table));
         d.ChkNonKum->setChecked(false);  // no receipt printer here
         d.show();
         QString opened;

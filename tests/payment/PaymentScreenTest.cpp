@@ -2,6 +2,8 @@
 // screen in cash, by card through the picker, with credit from the credit dialog, the correction
 // of a stored payment, and the menu board's pay button.
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -65,7 +67,7 @@ struct Counter : PaymentDb {
     }
     std::unique_ptr<PaymentDialog> screen() {
         auto d = std::make_unique<PaymentDialog>(gDBBasic, gDBCredit, &map);
-        d->InitForm(3);
+        d->InitForm(3, boardParty(3));
         return d;
     }
     QString registration(const char* key) { return SettingsStore::get(kAppSettings, "Registration", u8(key)); }
@@ -121,7 +123,7 @@ TEST_F(Counter, KeypadTypesOverTheShownAmount) {
 TEST_F(Counter, FreeLinesOnlyCloseWithNothingTyped) {
     addLine(8, "000002", 2, 0, 1);
     auto d = std::make_unique<PaymentDialog>(gDBBasic, gDBCredit, &map);
-    d->InitForm(8);
+    d->InitForm(8, boardParty(8));
     EXPECT_EQ(d->txtInput[0]->text(), "0");
     d->btnSave->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
@@ -234,7 +236,7 @@ TEST_F(Counter, CreditIsBookedOnlyWithTheSale) {
     addLine(5, "000001", 1, 8000, 1);
     answer = Currency::fromWhole(8000);
     auto d = std::make_unique<PaymentDialog>(gDBBasic, gDBCredit, &map);
-    d->InitForm(5);
+    d->InitForm(5, boardParty(5));
     d->cmdCredit->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(basic("SELECT Kum, DC FROM Deposit WHERE TableNo = 5"), QStringList{"0|0"});
@@ -293,7 +295,7 @@ TEST_F(Counter, CreditDialogGetsTheScreensOwnBook) {
         return std::nullopt;
     });
     PaymentDialog d(gDBBasic, screenBook, &map);
-    d.InitForm(3);
+    d.InitForm(3, boardParty(3));
     d.cmdCredit->click();
     EXPECT_EQ(given, &screenBook);
 }
@@ -369,6 +371,57 @@ TEST_F(Counter, ACorrectionSavesOnlyThePaymentAsShown) {
         EXPECT_TRUE(none.titles().isEmpty());
     }
     EXPECT_EQ(prompts.texts(), QStringList{gone});
+}
+
+// A payment another program stored with a figure past the money range (cash or card, amount or
+// D/C, a card amount its two figures make, another kind, an earlier row of the payment) is no
+// correction's to show: the screen does not open, says the range, and nothing is written. Figures
+// in range whose sum lies past it are shown as stored.
+TEST_F(Counter, ACorrectionOfAPaymentStoredPastTheRangeIsRefusedAtTheOpen) {
+    const QString stamp = "2026-03-14-19-00-00";
+    const struct {
+        const char* what;
+        std::vector<std::tuple<int, QVariant, QVariant>> rows;  // Gubun, Kum, DC as stored
+        const char* received;  // "" = refused at the open
+    } cases[] = {
+        {"cash past what Currency holds", {{0, 1e16, 0}}, ""},
+        {"cash a unit past the range", {{0, 922337203685478LL, 0}}, ""},
+        {"cash with a fraction past the range", {{0, 922337203685477.5, 0}}, ""},
+        {"a D/C past the range", {{0, 1000, 1e16}}, ""},
+        {"a card's net past the range", {{1, 1e16, 0}}, ""},
+        {"a card's fee past the range", {{1, 1000, 922337203685478LL}}, ""},
+        {"a card amount (net + fee) past the range", {{1, 922337203685000LL, 1000}}, ""},
+        {"another kind past the range", {{2, 1e16, 0}}, ""},
+        {"an earlier cash row past the range", {{0, 1e16, 0}, {0, 5000, 0}}, ""},
+        {"cash and D/C in range, their sum past it", {{0, 900000000000000LL, 900000000000000LL}}, "900,000,000,000,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Deposit");
+        for (const auto& [gubun, kum, dc] : c.rows)
+            exec("INSERT INTO Deposit (DealDate, Gubun, Kum, DC, TableNo) VALUES (?, ?, ?, ?, 8)", {stamp, gubun, kum, dc});
+        const QStringList before = Dump(gDBBasic);
+        prompts.clear();
+        QString received;
+        {
+            ModalSteps steps;
+            if (*c.received) {
+                steps.then([&](QDialog& d) {
+                    auto& screen = dynamic_cast<PaymentDialog&>(d);
+                    received = screen.txtInput[1]->text();
+                    EXPECT_EQ(screen.txtInput[0]->text(), "");  // the hidden due: no figure past the range
+                    d.reject();
+                });
+            }
+            OpenPaymentCorrection(gDBBasic, gDBCredit, stamp, 8, nullptr);
+            if (!*c.received) {
+                EXPECT_TRUE(steps.titles().isEmpty());  // no screen opened
+            }
+        }
+        EXPECT_EQ(received, c.received);
+        EXPECT_EQ(prompts.texts(), *c.received ? QStringList{} : QStringList{TotalRangeText()});
+        EXPECT_EQ(Dump(gDBBasic), before);
+    }
 }
 
 // The collection list's double click opens this screen in correction mode on that payment.

@@ -122,9 +122,11 @@ protected:
         });
     }
 
-    SaleToClose sale(Tender t) {
+    // The sale of table (3 unless named) as its board shows it now.
+    SaleToClose sale(Tender t, int table = 3) {
         SaleToClose s;
-        s.tableNo = 3;
+        s.tableNo = table;
+        s.shownParty = boardParty(table);
         s.shownDue = W(42000);
         s.tender = t;
         s.creditFile = appState().gDBCreditFile;
@@ -248,8 +250,9 @@ TEST_F(CloseSaleTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere) {
     // The receipt's read failing inside the transaction undoes it too.
     const QStringList before = test::Dump(gDBBasic);
     {
+        const SaleToClose s = sale({PayKind::Cash, W(42000), W(0)});
         test::ReadDenial deny(gDBBasic, {"Product"});
-        EXPECT_FALSE(CloseSale(gDBBasic, sale({PayKind::Cash, W(42000), W(0)})).ok());
+        EXPECT_FALSE(CloseSale(gDBBasic, s).ok());
         EXPECT_EQ(deny.refused(), 1);
     }
     EXPECT_EQ(test::Dump(gDBBasic), before);
@@ -288,8 +291,7 @@ TEST_F(CloseSaleTest, FreeLinesOnlyCloseWithNothingTyped) {
     addLine(8, "000003", 1, 0, 2);
     exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (8, 2, '18:20')");
     const QStringList stockBefore = stock();
-    auto s = sale({PayKind::Cash, W(0), W(0)});
-    s.tableNo = 8;
+    auto s = sale({PayKind::Cash, W(0), W(0)}, 8);
     s.shownDue = W(0);
     const auto closed = CloseSale(gDBBasic, s);
     ASSERT_TRUE(closed.ok());
@@ -306,8 +308,7 @@ TEST_F(CloseSaleTest, CardAmountPastTheCardRowWritesNothing) {
     // Each line holds up to 2,147,483,647; two make a table owing 3,000,000,000.
     exec("UPDATE Sale SET Kum = 1500000000 WHERE Code = 7");
     addLine(7, "000003", 1, 1500000000, 2);
-    auto s = sale({PayKind::Card, W(3000000000LL), W(0), 2, 1.5});
-    s.tableNo = 7;
+    auto s = sale({PayKind::Card, W(3000000000LL), W(0), 2, 1.5}, 7);
     s.shownDue = W(3000000000LL);
     const QStringList before = test::Dump(gDBBasic);
     const auto closed = CloseSale(gDBBasic, s);
@@ -331,6 +332,7 @@ TEST_F(CloseSaleTest, CorrectionReplacesExactlyThePaymentFound) {
     ASSERT_EQ(CloseSale(gDBBasic, s3)->refusal, PayRefusal::None);
     SaleToClose s7 = s3;
     s7.tableNo = 7;
+    s7.shownParty = boardParty(7);
     s7.shownDue = W(4500);
     s7.tender.received = W(4500);
     ASSERT_EQ(CloseSale(gDBBasic, s7)->refusal, PayRefusal::None);
@@ -405,8 +407,7 @@ TEST_F(CloseSaleTest, CardTotalNetAndFeeAddUpAndAreFoundAgain) {
         addLine(table, "000003", 1, c.due, 1);
         exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (?, 2, '18:00')", {table});
         exec("DELETE FROM CardTotal");
-        SaleToClose s = sale({PayKind::Card, W(c.due), W(0), 2, c.fee});
-        s.tableNo = table;
+        SaleToClose s = sale({PayKind::Card, W(c.due), W(0), 2, c.fee}, table);
         s.shownDue = W(c.due);
         s.printReceipt = s.openDrawer = false;
         const auto closed = CloseSale(gDBBasic, s);
@@ -450,9 +451,11 @@ protected:
         ASSERT_EQ(tables::SeatTable(db, 7, guests)->refusal, tables::Refusal::None);
         ASSERT_EQ(tables::AddOrderLine(db, 7, pcode, quant, false)->refusal, tables::Refusal::None);
     }
-    static SaleToClose cash(Currency due, Currency received) {
+    // Table 7's sale as the board of that station shows it now.
+    static SaleToClose cash(Currency due, Currency received, sql::Database& db = gDBBasic) {
         SaleToClose s;
         s.tableNo = 7;
+        s.shownParty = boardParty(7, db);
         s.shownDue = due;
         s.tender = {PayKind::Cash, received, Currency()};
         return s;
@@ -487,13 +490,13 @@ TEST_F(PaymentStations, ThePaymentClosesOnlyThePartyTheBoardShowed) {
          PayRefusal::PartyChanged},
         {"paid there, 3 guests seated with 김치찌개 x 1",
          [this] {
-             const auto paid = CloseSale(other, cash(Currency::fromWhole(8000), Currency::fromWhole(8000)));
+             const auto paid = CloseSale(other, cash(Currency::fromWhole(8000), Currency::fromWhole(8000), other));
              ASSERT_TRUE(paid.ok());
              ASSERT_EQ(paid->refusal, PayRefusal::None);
              seat(other, 3, "000001", 1);
          },
          PayRefusal::PartyChanged},
-        {"paid there", [this] { ASSERT_EQ(CloseSale(other, cash(Currency::fromWhole(8000), Currency::fromWhole(8000)))->refusal, PayRefusal::None); },
+        {"paid there", [this] { ASSERT_EQ(CloseSale(other, cash(Currency::fromWhole(8000), Currency::fromWhole(8000), other))->refusal, PayRefusal::None); },
          PayRefusal::PartyChanged},
         {"a line ordered for the same party", [this] { ASSERT_EQ(tables::AddOrderLine(other, 7, "000001", 1, false)->refusal, tables::Refusal::None); },
          PayRefusal::DueChanged},
@@ -522,6 +525,64 @@ TEST_F(PaymentStations, ThePaymentClosesOnlyThePartyTheBoardShowed) {
             EXPECT_EQ(basic("SELECT Kum FROM Deposit"), QStringList{"8000"});
             EXPECT_EQ(basic("SELECT count(*) FROM Sale"), QStringList{"0"});
         }
+    }
+}
+
+// This station's board lists 소주 x 2 and 김치찌개 x 1 (8,000 each), and its payment screen shows
+// 16,000. While the party stays, the other station changes its lines; the close takes only the
+// bill the board listed, whatever the due: refused with the screen's "changed" sentence and nothing
+// stored. Read again, the payment takes just the lines then listed.
+TEST_F(PaymentStations, ThePaymentTakesJustTheLinesTheBoardListed) {
+    const struct {
+        const char* what;
+        std::function<void()> elsewhere;
+        PayRefusal refusal;   // of the payment the screen showed
+        const char* paid;     // the Deposit row of the payment that closes the table
+        QStringList history;  // what it sells: product|quantity|kind
+    } cases[] = {
+        {"김치찌개 cancelled, 소주 x 2 ordered for the same total",
+         [this] {
+             ASSERT_EQ(tables::CancelOrderLine(other, 7, 2)->refusal, tables::Refusal::None);
+             ASSERT_EQ(tables::AddOrderLine(other, 7, "000003", 2, false)->refusal, tables::Refusal::None);
+         },
+         PayRefusal::DueChanged, "16000", {"000003|4|0"}},
+        {"소주's quantity changed", [this] { ASSERT_EQ(tables::ChangeLineQuantity(other, 7, 1, 3)->refusal, tables::Refusal::None); },
+         PayRefusal::DueChanged, "20000", {"000001|1|0", "000003|3|0"}},
+        {"a line added", [this] { ASSERT_EQ(tables::AddOrderLine(other, 7, "000002", 1, false)->refusal, tables::Refusal::None); },
+         PayRefusal::DueChanged, "23000", {"000001|1|0", "000002|1|0", "000003|2|0"}},
+        {"김치찌개 cancelled", [this] { ASSERT_EQ(tables::CancelOrderLine(other, 7, 2)->refusal, tables::Refusal::None); },
+         PayRefusal::DueChanged, "8000", {"000003|2|0"}},
+        // No line is left as listed: the party the board showed is gone.
+        {"the amounts changed by another program, the same total",
+         [this] { ASSERT_TRUE(other.exec("UPDATE Sale SET Kum = CASE Seq WHEN 1 THEN 9000 ELSE 7000 END WHERE Code = 7")); },
+         PayRefusal::PartyChanged, "16000", {"000001|1|0", "000003|2|0"}},
+        {"nothing", nullptr, PayRefusal::None, "16000", {"000001|1|0", "000003|2|0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* q : {"DELETE FROM Sale", "DELETE FROM TableInfo", "DELETE FROM Deposit", "DELETE FROM SaleView"})
+            exec(q);
+        seat(gDBBasic, 2, "000003", 2);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, "000001", 1, false)->refusal, tables::Refusal::None);
+        SaleToClose shown = cash(W(16000), W(16000));
+        if (c.elsewhere) {
+            c.elsewhere();
+            const QStringList before = test::Dump(gDBBasic);
+            const auto closed = CloseSale(gDBBasic, shown);
+            ASSERT_TRUE(closed.ok());
+            EXPECT_EQ(closed->refusal, c.refusal);
+            EXPECT_EQ(test::Dump(gDBBasic), before);
+            // Read again as the board and the screen then read it.
+            const auto due = ReadDue(gDBBasic, 7);
+            ASSERT_TRUE(due.ok());
+            shown = cash(*due, *due);
+        }
+        const auto closed = CloseSale(gDBBasic, shown);
+        ASSERT_TRUE(closed.ok());
+        EXPECT_EQ(closed->refusal, PayRefusal::None);
+        EXPECT_EQ(basic("SELECT Kum FROM Deposit"), QStringList{c.paid});
+        EXPECT_EQ(basic("SELECT PCode||'|'||CAST(Quant AS INTEGER)||'|'||Gubun FROM SaleView ORDER BY PCode"), c.history);
+        EXPECT_EQ(basic("SELECT count(*) FROM Sale"), QStringList{"0"});
     }
 }
 

@@ -53,8 +53,11 @@ protected:
     QString pay(int table, long long due, long long cardAmount, long code, double rate) {
         ticking.at = ticking.at.addSecs(1);
         addLine(table, "000003", 1, int(due), 1);
+        const auto board = tables::ReadBoard(gDBBasic, table, false);  // the party its board shows
+        EXPECT_TRUE(board.ok());
         payment::SaleToClose s;
         s.tableNo = table;
+        s.shownParty = board.ok() ? board->party : tables::PartyShown{};
         s.shownDue = whole(due);
         s.tender = {cardAmount ? PayKind::Card : PayKind::Cash, whole(cardAmount ? cardAmount : due),
                     whole(cardAmount ? due - cardAmount : 0), code, rate};
@@ -246,8 +249,11 @@ TEST_F(CardTakings, ACardPartWithAFractionKeepsItInTheTakings) {
     for (const auto& p : paid) {
         ticking.at = ticking.at.addSecs(1);
         addLine(p.table, "000003", 1, p.due, 1);
+        const auto board = tables::ReadBoard(gDBBasic, p.table, false);  // the party its board shows
+        ASSERT_TRUE(board.ok());
         payment::SaleToClose s;
         s.tableNo = p.table;
+        s.shownParty = board->party;
         s.shownDue = whole(p.due);
         s.tender = {PayKind::Card, Currency::fromRaw(p.cardRaw), whole(p.due) - Currency::fromRaw(p.cardRaw), 1, 1.2};
         const auto closed = payment::CloseSale(gDBBasic, s);
@@ -289,8 +295,11 @@ TEST_F(CardTakings, APaymentWithFractionsShowsTheSameFiguresThatAddUpEverywhere)
     addProduct("000005", u8("공기밥"), 25, 100);
     ticking.at = ticking.at.addSecs(1);
     addLine(1, "000005", 1, 25, 1);
+    const auto board = tables::ReadBoard(gDBBasic, 1, false);  // the party its board shows
+    ASSERT_TRUE(board.ok());
     payment::SaleToClose sale;
     sale.tableNo = 1;
+    sale.shownParty = board->party;
     sale.shownDue = whole(25);
     sale.tender = {PayKind::Card, Currency::fromRaw(125000), Currency::fromRaw(125000), 1, 1.2};
     const auto closed = payment::CloseSale(gDBBasic, sale);

@@ -78,8 +78,11 @@ protected:
             addLine(table, code, quantity, int(amount.wholeUnits()), ++seq);
             due += amount;
         }
+        const auto board = tables::ReadBoard(gDBBasic, table, false);  // the party its board shows
+        ASSERT_TRUE(board.ok());
         payment::SaleToClose s;
         s.tableNo = table;
+        s.shownParty = board->party;
         s.shownDue = due;
         s.tender = tender;
         if (credit != Currency()) {

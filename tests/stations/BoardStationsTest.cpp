@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -461,8 +462,11 @@ TEST_F(BoardStations, ThePaymentScreenPaysOnlyThePartyTheBoardShowed) {
     clearScreens();
     RegisterPaymentScreens();
     auto payThere = [this] {
+        const auto board = tables::ReadBoard(other, 7, false);  // the party its board shows
+        ASSERT_TRUE(board.ok());
         payment::SaleToClose sale;
         sale.tableNo = 7;
+        sale.shownParty = board->party;
         sale.shownDue = Currency::fromWhole(8000);
         sale.tender = {payment::PayKind::Cash, Currency::fromWhole(8000), Currency()};
         const auto paid = payment::CloseSale(other, sale);
@@ -512,6 +516,112 @@ TEST_F(BoardStations, ThePaymentScreenPaysOnlyThePartyTheBoardShowed) {
         EXPECT_EQ(shown(), u8("김치찌개 x 1 | 총합계 : 8,000원 | 3명 | 김철수"));
         EXPECT_FALSE(board->isHidden());
     }
+    MenuBoardWindow::SetPayHook({});
+    clearScreens();
+}
+
+// This station's board lists 소주 x 2 and 김치찌개 x 1 (8,000 each) and its payment screen shows 16,000.
+// The other station changes the party's lines meanwhile: 확인 is refused with the screen's "changed"
+// sentence and nothing is stored, the board behind the screen reads the table again, and the screen
+// shows the due of what the board now lists; the next 확인 pays just those lines. Unchanged, the
+// first 확인 pays. The pay button itself opens the screen only on the lines the board lists.
+TEST_F(BoardStations, ThePaymentScreenPaysJustTheLinesTheBoardListed) {
+    exec(u8("UPDATE Product SET SalePrice = 4000 WHERE Code = '000003'"));
+    exec(u8("UPDATE Product SET SalePrice = 8000 WHERE Code = '000002'"));
+    clearScreens();
+    RegisterPaymentScreens();
+    const struct {
+        const char* what;
+        std::function<void()> elsewhere;  // none: nothing changes
+        const char* board;                // as the board then shows the table
+        const char* due;
+        QStringList history;              // what the payment sells: product|quantity|kind
+    } cases[] = {
+        {"김치찌개 cancelled, 된장찌개 ordered for the same total",
+         [this] {
+             ASSERT_EQ(tables::CancelOrderLine(other, 7, 2)->refusal, tables::Refusal::None);
+             orderElsewhere(7, {{"000002", 1}});
+         },
+         "소주 x 2, 된장찌개 x 1 | 총합계 : 16,000원 | 2명 | ", "16,000", {u8("000002|1|0"), u8("000003|2|0")}},
+        {"소주's quantity changed", [this] { ASSERT_EQ(tables::ChangeLineQuantity(other, 7, 1, 3)->refusal, tables::Refusal::None); },
+         "소주 x 3, 김치찌개 x 1 | 총합계 : 20,000원 | 2명 | ", "20,000", {u8("000001|1|0"), u8("000003|3|0")}},
+        {"a line added", [this] { orderElsewhere(7, {{"000004", 1}}); },
+         "소주 x 2, 김치찌개 x 1, 공기밥 x 1 | 총합계 : 17,000원 | 2명 | ", "17,000",
+         {u8("000001|1|0"), u8("000003|2|0"), u8("000004|1|0")}},
+        {"a line cancelled", [this] { ASSERT_EQ(tables::CancelOrderLine(other, 7, 2)->refusal, tables::Refusal::None); },
+         "소주 x 2 | 총합계 : 8,000원 | 2명 | ", "8,000", {u8("000003|2|0")}},
+        {"nothing", nullptr, "소주 x 2, 김치찌개 x 1 | 총합계 : 16,000원 | 2명 | ", "16,000",
+         {u8("000001|1|0"), u8("000003|2|0")}},
+    };
+    const auto stored = [this] {
+        return everything() + rows("SELECT Gubun||'|'||Kum||'|'||TableNo FROM Deposit ORDER BY rowid") +
+               rows("SELECT PCode||'|'||Quant||'|'||TableNo FROM SaleView ORDER BY rowid");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        exec(u8("DELETE FROM Deposit"));
+        exec(u8("DELETE FROM SaleView"));
+        ASSERT_EQ(tables::SeatTable(gDBBasic, 7, 2)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000003"), 2, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+        openBoard(7);
+        prompts.clear();
+        bool paid = false;
+        {
+            ModalSteps steps;
+            steps.then([&](QDialog& d) {
+                auto& pay = dynamic_cast<PaymentDialog&>(d);
+                pay.ChkNonKum->setChecked(false);  // no receipt printer here
+                EXPECT_EQ(pay.txtInput[0]->text(), u8("16,000"));
+                if (c.elsewhere) {
+                    c.elsewhere();
+                    const QStringList before = stored();
+                    EXPECT_FALSE(pay.Proc_Save());
+                    EXPECT_EQ(stored(), before);
+                    EXPECT_EQ(shown(), u8(c.board));  // the board behind has read the table again
+                }
+                EXPECT_EQ(pay.txtInput[0]->text(), u8(c.due));
+                EXPECT_EQ(pay.txtInput[1]->text(), u8(c.due));
+                paid = pay.Proc_Save();
+            });
+            board->trade->click();
+        }
+        EXPECT_TRUE(paid);
+        EXPECT_EQ(prompts.texts(), c.elsewhere ? QStringList{payment::PayRefusalText(payment::PayRefusal::DueChanged)}
+                                               : QStringList{});
+        EXPECT_EQ(rows("SELECT Gubun||'|'||Kum||'|'||TableNo FROM Deposit ORDER BY rowid"),
+                  QStringList{u8("0|") + QString(u8(c.due)).remove(QLatin1Char(',')) + u8("|7")});
+        EXPECT_EQ(rows("SELECT PCode||'|'||CAST(Quant AS INTEGER)||'|'||Gubun FROM SaleView ORDER BY PCode"), c.history);
+        EXPECT_EQ(rows("SELECT count(*) FROM Sale"), QStringList{u8("0")});
+        EXPECT_TRUE(board->isHidden());
+    }
+
+    // A line ordered elsewhere after the board read the table: the pay button tells it and the
+    // board reads itself again; the screen opens on the next press, on what the board then lists.
+    startOver();
+    ASSERT_EQ(tables::SeatTable(gDBBasic, 7, 2)->refusal, tables::Refusal::None);
+    ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000003"), 2, false)->refusal, tables::Refusal::None);
+    openBoard(7);
+    orderElsewhere(7, {{"000001", 1}});
+    prompts.clear();
+    {
+        ModalSteps none;
+        board->trade->click();
+        EXPECT_TRUE(none.titles().isEmpty());
+    }
+    EXPECT_EQ(prompts.texts(), QStringList{kBdChanged});
+    EXPECT_EQ(shown(), u8("소주 x 2, 김치찌개 x 1 | 총합계 : 16,000원 | 2명 | "));
+    QString due;
+    {
+        ModalSteps steps;
+        steps.then([&](QDialog& d) {
+            due = dynamic_cast<PaymentDialog&>(d).txtInput[0]->text();
+            d.reject();
+        });
+        board->trade->click();
+    }
+    EXPECT_EQ(due, u8("16,000"));
     MenuBoardWindow::SetPayHook({});
     clearScreens();
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <future>
 #include <thread>
 
@@ -106,10 +107,14 @@ protected:
             const auto added = tables::AddOrderLine(basic, table, QStringLiteral("000001"), 1, false);
             ASSERT_TRUE(added.ok() && added->refusal == tables::Refusal::None);
         }
+        const auto board = tables::ReadBoard(basic, table, false);  // the party its board shows
+        ASSERT_TRUE(board.ok());
+        shown[table] = board->party;
     }
     payment::SaleToClose saleOf(int table, bool withCredit) {
         payment::SaleToClose sale;
         sale.tableNo = table;
+        sale.shownParty = shown[table];
         sale.shownDue = Currency::fromWhole(16000);
         if (withCredit) {
             sale.credits.push_back({QStringLiteral("000001"), Currency::fromWhole(6000), QStringLiteral("[05]18:30"), {}});
@@ -175,6 +180,7 @@ protected:
     FixedClock clockAt{QDate(2026, 3, 14), QTime(18, 30, 5)};
     QString folder, basicFile, creditFile;
     sql::Database basic, credit;
+    std::map<int, tables::PartyShown> shown;  // by table, as seatTable left it
 };
 
 TEST_F(BusyWait, WaitShorterThanTheTimeoutIsNeverShown) {

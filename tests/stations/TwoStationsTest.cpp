@@ -134,8 +134,11 @@ void StRunCounter(sql::Database& basic, const QString& creditFile, int firstTabl
             }
             const auto due = payment::ReadDue(basic, t);
             ASSERT_TRUE(due.ok()) << due.failure().description.toStdString();
+            const auto board = tables::ReadBoard(basic, t, false);  // the party its board shows
+            ASSERT_TRUE(board.ok()) << board.failure().description.toStdString();
             payment::SaleToClose sale;
             sale.tableNo = t;
+            sale.shownParty = board->party;
             sale.shownDue = *due;
             const QString client = QString::fromLatin1(kStCustomers[sales % 2].code);
             Currency credit;

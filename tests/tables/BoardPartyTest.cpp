@@ -199,40 +199,51 @@ TEST_F(BoardParty, APartyActionNeedsThePartyAsLoaded) {
     }
 }
 
-// The rule by which the party a board loaded still stands on its table.
+// The rule by which the party a board loaded still stands on its table, and whether the table
+// then holds just the lines the board listed, each as listed (what a payment takes).
 TEST_F(BoardParty, WhatAPartyIsToldBy) {
     const struct {
         const char* what;
         std::function<void()> party;
         std::function<void()> elsewhere;
         bool stands;
+        bool asListed;
     } cases[] = {
-        {"nothing changed", [this] { seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}}); }, [] {}, true},
+        {"nothing changed", [this] { seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}}); }, [] {}, true, true},
         {"a line ordered", [this] { seatElsewhere(5, 4, {{"000001", 2}}); }, [this] { orderElsewhere(5, {{"000002", 1}}); },
-         true},
+         true, false},
         {"a quantity changed, another line as listed", [this] { seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}}); },
-         [this] { ASSERT_EQ(ChangeLineQuantity(other, 5, 2, 3)->refusal, Refusal::None); }, true},
+         [this] { ASSERT_EQ(ChangeLineQuantity(other, 5, 2, 3)->refusal, Refusal::None); }, true, false},
         {"a line cancelled, another as listed", [this] { seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}}); },
-         [this] { ASSERT_EQ(CancelOrderLine(other, 5, 1)->refusal, Refusal::None); }, true},
+         [this] { ASSERT_EQ(CancelOrderLine(other, 5, 1)->refusal, Refusal::None); }, true, false},
+        {"a line cancelled and another ordered for the same amount", [this] { seatElsewhere(5, 4, {{"000001", 1}, {"000002", 1}}); },
+         [this] {
+             ASSERT_EQ(CancelOrderLine(other, 5, 2)->refusal, Refusal::None);
+             orderElsewhere(5, {{"000004", 7}});  // 공기밥 x 7: 7,000 as 된장찌개 was
+         },
+         true, false},
+        {"a line's amount changed by another program, another as listed",
+         [this] { seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}}); },
+         [this] { ASSERT_TRUE(other.exec("UPDATE Sale SET Kum = Kum + 1000 WHERE Code = 5 AND Seq = 1")); }, true, false},
         {"a table merged into it", [this] {
              seatElsewhere(5, 4, {{"000001", 2}, {"000003", 1}});
              seatElsewhere(6, 2, {{"000001", 1}});
          },
-         [this] { ASSERT_EQ(MergeTable(other, 6, 5, 20)->refusal, Refusal::None); }, true},
+         [this] { ASSERT_EQ(MergeTable(other, 6, 5, 20)->refusal, Refusal::None); }, true, false},
         {"its only line changed", [this] { seatElsewhere(5, 4, {{"000001", 2}}); },
-         [this] { ASSERT_EQ(ChangeLineQuantity(other, 5, 1, 3)->refusal, Refusal::None); }, false},
+         [this] { ASSERT_EQ(ChangeLineQuantity(other, 5, 1, 3)->refusal, Refusal::None); }, false, false},
         {"the guest count changed", [this] { seatElsewhere(5, 4, {{"000001", 2}}); },
-         [this] { ASSERT_EQ(SetGuestCount(other, 5, 6)->refusal, Refusal::None); }, false},
-        {"seated again", [this] { seatElsewhere(5, 4, {}); }, [this] { seatElsewhere(5, 2, {}); }, false},
+         [this] { ASSERT_EQ(SetGuestCount(other, 5, 6)->refusal, Refusal::None); }, false, false},
+        {"seated again", [this] { seatElsewhere(5, 4, {}); }, [this] { seatElsewhere(5, 2, {}); }, false, false},
         {"a seating without lines, lines ordered under it", [this] { seatElsewhere(5, 4, {}); },
-         [this] { orderElsewhere(5, {{"000001", 1}}); }, true},
+         [this] { orderElsewhere(5, {{"000001", 1}}); }, true, false},
         {"lines without a seating, a seating added", [this] { orderElsewhere(5, {{"000001", 1}}); },
-         [this] { ASSERT_EQ(SetGuestCount(other, 5, 3)->refusal, Refusal::None); }, false},
-        {"a free table, still free", [] {}, [] {}, true},
-        {"a free table, seated", [] {}, [this] { seatElsewhere(5, 2, {}); }, false},
-        {"a free table, a line ordered", [] {}, [this] { orderElsewhere(5, {{"000001", 1}}); }, false},
+         [this] { ASSERT_EQ(SetGuestCount(other, 5, 3)->refusal, Refusal::None); }, false, false},
+        {"a free table, still free", [] {}, [] {}, true, true},
+        {"a free table, seated", [] {}, [this] { seatElsewhere(5, 2, {}); }, false, false},
+        {"a free table, a line ordered", [] {}, [this] { orderElsewhere(5, {{"000001", 1}}); }, false, false},
         {"every line moved away", [this] { seatElsewhere(5, 4, {{"000001", 2}}); },
-         [this] { ASSERT_EQ(MoveTable(other, 5, 12, 20)->refusal, Refusal::None); }, false},
+         [this] { ASSERT_EQ(MoveTable(other, 5, 12, 20)->refusal, Refusal::None); }, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,6 +254,9 @@ TEST_F(BoardParty, WhatAPartyIsToldBy) {
         const auto stands = PartyStands(gDBBasic, 5, shown);
         ASSERT_TRUE(stands.ok());
         EXPECT_EQ(stands.value(), c.stands);
+        const auto asListed = PartyStandsAsListed(gDBBasic, 5, shown);
+        ASSERT_TRUE(asListed.ok());
+        EXPECT_EQ(asListed.value(), c.asListed);
     }
 }
 
@@ -280,7 +294,7 @@ TEST_F(BoardParty, TheBoardReadsItsPartyWithWhatItShows) {
     ASSERT_EQ(read->party.lines.size(), 2u);  // the line of quantity 0 is not listed
     for (size_t i = 0; i < 2; ++i) {
         const OrderLine& l = read->lines.lines[i];
-        EXPECT_EQ(read->party.lines[i], (ShownLine{l.rowId, l.seq, l.pcode, l.quant, l.ordTime}));
+        EXPECT_EQ(read->party.lines[i], (ShownLine{l.rowId, l.seq, l.pcode, l.quant, l.kum, l.ordTime}));
         EXPECT_EQ(value("SELECT Seq FROM Sale WHERE rowid = ? AND Code = 5", {l.rowId}).toInt(), l.seq);
     }
 }
