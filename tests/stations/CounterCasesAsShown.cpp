@@ -74,9 +74,12 @@ void seedParty(Env& e) {
 void payTable(sql::Database& db, int table) {
     const auto due = payment::ReadDue(db, table);
     ASSERT_TRUE(due.ok());
+    const auto board = tables::ReadBoard(db, table, false);  // the party its board shows
+    ASSERT_TRUE(board.ok());
     payment::SaleToClose sale;
     sale.tableNo = table;
     sale.shownDue = *due;
+    sale.shownParty = board->party;
     sale.tender = {payment::PayKind::Cash, *due, Currency()};
     const auto closed = payment::CloseSale(db, sale);
     ASSERT_TRUE(closed.ok()) << closed.failure().description.toStdString();
