@@ -173,12 +173,23 @@ void LoginDialog::askEnd() {
     QDialog::reject();
 }
 
+bool LoginDialog::passes(const QString& typed) {
+    // A plain value that passed is replaced by its hash only while it is still stored. A password
+    // set at another station since the window read it is the one the entry must match instead;
+    // a few rounds at most, should the stations keep changing it.
+    for (int round = 0;; ++round) {
+        const LoginVerdict v = VerifyLogin(m_readable, m_stored, typed);
+        if (!v.pass || v.upgradeTo.isEmpty() || round == 3) return v.pass;
+        const auto up = UpgradeLoginPassword(m_db, m_stored, v.upgradeTo);
+        // A failed rewrite does not undo the pass: the plain value is replaced next time.
+        if (!up || up->written) return true;
+        m_stored = up->storedNow;
+    }
+}
+
 void LoginDialog::enter() {
     const QString typed = m_hint ? QString() : passwordBox->text();
-    const LoginVerdict v = VerifyLogin(m_readable, m_stored, typed);
-    if (v.pass) {
-        // A failed rewrite does not undo the pass: the plain value is replaced next time.
-        if (!v.upgradeTo.isEmpty()) (void)StoreLoginPassword(m_db, v.upgradeTo);
+    if (passes(typed)) {
         m_passed = true;
         appState().gPassOK = true;
         accept();

@@ -42,6 +42,7 @@ protected:
 private:
     void load();
     void showStoreName(const QString& name);
+    bool passes(const QString& typed);
     void enter();
     void askEnd();
     bool m_readable = false;

@@ -48,6 +48,28 @@ VoidOutcome StoreAdminPassword(sql::Database& db, const QString& stored) {
     return r;
 }
 
+Outcome<PasswordUpgrade> UpgradeAdminPassword(sql::Database& db, const QString& plain, const QString& stored) {
+    if (!db.isOpen()) return DbFailure::fromDatabase(db, QStringLiteral("SELECT * FROM Options WHERE OPTName = ?"));
+    const QString statement = QStringLiteral("UPDATE Options SET OPTValue = ? WHERE OPTName = ? AND OPTValue = ?");
+    PasswordUpgrade up;
+    {
+        sql::Transaction tx(db);
+        if (!tx.active()) return DbFailure::fromDatabase(db, QStringLiteral("BEGIN IMMEDIATE")).asErrorBox(kProgramError);
+        if (!db.exec(statement, {stored, kAdminPasswordOption, plain}))
+            return DbFailure::fromDatabase(db, statement).asErrorBox(kProgramError);
+        up.written = db.changes() > 0;
+        if (!up.written) {
+            auto rs = OpenSnapshot(db, kSelect, {kAdminPasswordOption});
+            if (!rs) return rs.failure();
+            if (rs->RecordCount() > 0) up.storedNow = sql::toText(rs->field(QStringLiteral("OPTValue")));
+        }
+        if (!tx.commit()) return DbFailure::fromDatabase(db, QStringLiteral("COMMIT")).asErrorBox(kProgramError);
+    }
+    appState().gAdminPassword = up.written ? stored : up.storedNow;
+    g_adminUnreadable = false;
+    return up;
+}
+
 bool ReadOptions(sql::Database& db) {
     const auto v = ReadOption(db, kAdminPasswordOption, QString());
     if (!v) {

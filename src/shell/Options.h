@@ -29,6 +29,17 @@ VoidOutcome SetOption(sql::Database& db, const QString& name, const QString& val
 // Not for use inside a transaction (the program-wide value would outlive a rollback).
 VoidOutcome StoreAdminPassword(sql::Database& db, const QString& stored);
 
+// How the replacement of a plain password left by an older version by its hashed form ended.
+struct PasswordUpgrade {
+    bool written = false;  // false: the value checked was no longer stored, and nothing was written
+    QString storedNow;     // not written: the value stored now, which the entry must be checked against
+};
+// Replaces the administrator password plain (the value the gate checked the entry against) by its
+// hashed form stored, in one transaction and only while plain is what is stored: a password set at
+// another station meanwhile is not overwritten. gAdminPassword then takes what is stored (the hashed
+// form, or the value stored now). Not for use inside a transaction.
+Outcome<PasswordUpgrade> UpgradeAdminPassword(sql::Database& db, const QString& plain, const QString& stored);
+
 // Start-up step: loads gAdminPassword from "관리자암호" of db, showing the box of a failure. When
 // the row cannot be read the password gates refuse every entry until a later read or write
 // succeeds (never "no password, everyone passes").

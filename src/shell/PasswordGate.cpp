@@ -1,5 +1,7 @@
 #include "shell/PasswordGate.h"
 
+#include <functional>
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,11 +34,26 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
     return row;
 }
 
+// The entry checked by check against stored, the administrator password the gate read. A plain
+// value that passed is replaced in db by its hashed form only while it is still stored: when a
+// password was set at another station meanwhile, stored becomes that one and the entry is checked
+// against it instead (a few rounds at most, should the stations keep changing it). A failed
+// rewrite does not undo the pass; the plain value is replaced next time.
+bool passAdmin(sql::Database& db, QString& stored, const std::function<pwd::Check(const QString&)>& check) {
+    for (int round = 0;; ++round) {
+        const pwd::Check c = check(stored);
+        if (!c.pass || c.upgradeTo.isEmpty() || round == 3) return c.pass;
+        const auto up = UpgradeAdminPassword(db, stored, c.upgradeTo);
+        if (!up || up->written) return true;
+        stored = up->storedNow;
+    }
+}
+
 }  // namespace
 
 // ---- AdminPasswordDialog -------------------------------------------------------------------------------
 
-AdminPasswordDialog::AdminPasswordDialog(QWidget* parent) : QDialog(parent) {
+AdminPasswordDialog::AdminPasswordDialog(sql::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setWindowTitle(QStringLiteral("관리자 암호확인"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     passwordBox = new QLineEdit(this);
@@ -69,11 +86,16 @@ AdminPasswordDialog::AdminPasswordDialog(QWidget* parent) : QDialog(parent) {
 
 void AdminPasswordDialog::confirm() {
     const QString typed = passwordBox->text();
-    pwd::Check c;
-    if (!m_refuseAll) c = pwd::checkAdmin(m_correct, typed, pwd::CaseMode::IgnoreCase);
-    if (c.pass) {
+    // No password stored (removed at another station since the read) lets everyone pass, as the
+    // gate does when none is set.
+    const bool pass = !m_refuseAll && passAdmin(m_db, m_correct, [&typed](const QString& stored) {
+        pwd::Check c;
+        if (stored.isEmpty()) c.pass = true;
+        else c = pwd::checkAdmin(stored, typed, pwd::CaseMode::IgnoreCase);
+        return c;
+    });
+    if (pass) {
         m_success = true;
-        m_upgrade = c.upgradeTo;
         accept();
         return;
     }
@@ -94,15 +116,12 @@ bool AdminPWDConfirm(sql::Database& db, QWidget* parent) {
     const QString stored = appState().gAdminPassword;
     const bool unreadable = AdminPasswordUnreadable();
     if (stored.isEmpty() && !unreadable) return true;
-    AdminPasswordDialog dlg(parent);
+    AdminPasswordDialog dlg(db, parent);
     dlg.setConfirmCount(3);
     dlg.setCorrectPWD(stored);
     dlg.setRefuseAll(unreadable);
     runModal(dlg);
-    const bool ok = dlg.Success();
-    // A failed rewrite does not undo the pass; the plain value is replaced next time.
-    if (ok && !dlg.upgradeTo().isEmpty()) (void)StoreAdminPassword(db, dlg.upgradeTo());
-    return ok;
+    return dlg.Success();
 }
 
 // ---- PasswordGateDialog -----------------------------------------------------------------------------------
@@ -157,17 +176,16 @@ void PasswordGateDialog::keyPressEvent(QKeyEvent* e) {
 
 void PasswordGateDialog::confirm() {
     const QString typed = passwordBox->text();
-    const QString stored = appState().gAdminPassword;
-    pwd::Check c;
-    if (!AdminPasswordUnreadable()) {
-        if (stored.isEmpty()) c.pass = typed.isEmpty();
-        else c = pwd::checkAdmin(stored, typed, pwd::CaseMode::Exact);
-    }
-    if (c.pass) {
+    QString stored = appState().gAdminPassword;
+    const bool pass = !AdminPasswordUnreadable() && passAdmin(m_db, stored, [&typed](const QString& now) {
+        pwd::Check c;
+        if (now.isEmpty()) c.pass = typed.isEmpty();
+        else c = pwd::checkAdmin(now, typed, pwd::CaseMode::Exact);
+        return c;
+    });
+    if (pass) {
         m_passed = true;
         appState().gPassOK = true;
-        // As above: a failed rewrite leaves the plain value to be replaced at the next pass.
-        if (!c.upgradeTo.isEmpty()) (void)StoreAdminPassword(m_db, c.upgradeTo);
         accept();
         return;
     }

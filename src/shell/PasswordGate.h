@@ -21,14 +21,13 @@ class AdminPasswordDialog : public QDialog {
 public:
     static constexpr auto kFormName = "frmPWDInput";
 
-    explicit AdminPasswordDialog(QWidget* parent = nullptr);
+    // db receives the hashed form when a legacy plain value passes.
+    explicit AdminPasswordDialog(sql::Database& db, QWidget* parent = nullptr);
     void setConfirmCount(int iConfirmCount) { m_confirmCount = iConfirmCount; }
     void setCorrectPWD(const QString& sCorrectPWD) { m_correct = sCorrectPWD; }
     // The stored value could not be read: no entry passes.
     void setRefuseAll(bool refuse) { m_refuseAll = refuse; }
     bool Success() const { return m_success; }
-    // Set after a pass against a legacy plain value: the hashed form to store.
-    QString upgradeTo() const { return m_upgrade; }
 
     QLineEdit* passwordBox;
     QPushButton* okButton;
@@ -36,15 +35,16 @@ public:
 
 private:
     void confirm();
+    sql::Database& m_db;
     int m_confirmCount = 3;
     QString m_correct;
     bool m_refuseAll = false;
     bool m_success = false;
-    QString m_upgrade;
 };
 
 // True when no administrator password is set or the right one was entered (any letter case). A legacy
-// plain value that passed is replaced by its hashed form in db.
+// plain value that passed is replaced by its hashed form in db while it is still the value stored; a
+// password set at another station meanwhile is the one the entry is checked against.
 bool AdminPWDConfirm(sql::Database& db, QWidget* parent = nullptr);
 
 // "암호 확인" (form FrmPass): the exact administrator gate.

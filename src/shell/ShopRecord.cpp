@@ -33,6 +33,22 @@ VoidOutcome StoreLoginPassword(sql::Database& db, const QString& stored) {
     return {};
 }
 
+Outcome<PasswordUpgrade> UpgradeLoginPassword(sql::Database& db, const QString& plain, const QString& hashed) {
+    const QString statement = QStringLiteral("UPDATE Environment SET PassWord = ? WHERE PassWord = ?");
+    sql::Transaction tx(db);
+    if (!tx.active()) return DbFailure::fromDatabase(db, QStringLiteral("BEGIN IMMEDIATE"));
+    if (!db.exec(statement, {hashed, plain})) return DbFailure::fromDatabase(db, statement);
+    PasswordUpgrade up;
+    up.written = db.changes() > 0;
+    if (!up.written) {
+        const auto now = ReadLoginPassword(db);
+        if (!now) return now.failure();
+        up.storedNow = *now;
+    }
+    if (!tx.commit()) return DbFailure::fromDatabase(db, QStringLiteral("COMMIT"));
+    return up;
+}
+
 ShopFields StoredShopFields(const ShopFields& s) {
     return {TrimBlanks(s.company),  TrimBlanks(s.phone),  TrimBlanks(s.serial),
             TrimBlanks(s.delegate), TrimBlanks(s.status), TrimBlanks(s.item)};

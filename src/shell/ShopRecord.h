@@ -8,6 +8,7 @@
 
 #include "db/Outcome.h"
 #include "db/Sql.h"
+#include "shell/Options.h"
 
 namespace pel {
 
@@ -30,6 +31,10 @@ Outcome<std::optional<ShopFields>> ReadShopRecord(sql::Database& db);
 Outcome<QString> ReadLoginPassword(sql::Database& db);
 // Replaces the stored login password of the one row (a table without a row stays without).
 VoidOutcome StoreLoginPassword(sql::Database& db, const QString& stored);
+// Replaces the login password plain (the value the login checked the entry against), left by an
+// older version, by its hash, in one transaction and only while plain is what is stored: a password
+// set at another station meanwhile is not overwritten, and the answer holds it.
+Outcome<PasswordUpgrade> UpgradeLoginPassword(sql::Database& db, const QString& plain, const QString& hashed);
 
 // One save of the shop-record screen; nullopt leaves that part as it is.
 struct ShopRecordChange {

@@ -177,6 +177,47 @@ TEST_F(LoginFixture, PlainStoredPasswordIsReplacedByItsHash) {
     EXPECT_EQ(stored(), now);
 }
 
+// Another station stores a password between the window's read of the plain one and the Enter: the
+// replacement by its hash writes nothing over it, and the entry must match what is stored now.
+TEST_F(LoginFixture, APasswordSetElsewhereMeanwhileIsTheOneTheEntryMustMatch) {
+    const QString theirs = *pwd::hash(u("New5"));
+    const QString theirOld = *pwd::hash(u("Old7"));  // the other station's login replaced it first
+    const struct {
+        const char* name;
+        QString there;
+        QStringList typed;
+        int wrong;        // wrong-entry boxes before the pass
+        QString stored;   // exactly this, or empty: the hash of New5 written here
+    } cases[] = {
+        {"a hash of a new password", theirs, {u("Old7"), u("New5")}, 1, theirs},
+        {"the hash of the same password", theirOld, {u("Old7")}, 0, theirOld},
+        {"another plain password", u("New5"), {u("Old7"), u("New5")}, 1, QString()},
+    };
+    sql::Database other;
+    ASSERT_TRUE(OpenDB(other, appState().gDBBasicFile));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStored(u("Old7"));
+        ScriptedPrompter prompter;
+        ModalScript windows;
+        windows.then([&](QDialog& d) {
+            ASSERT_TRUE(other.exec(u("UPDATE Environment SET PassWord = ?"), {c.there}));
+            for (const QString& t : c.typed) typeAndEnter(static_cast<LoginDialog&>(d), t);
+        });
+        EXPECT_TRUE(RunLogin(gDBBasic));
+        EXPECT_EQ(prompter.count(), size_t(c.wrong));
+        if (c.wrong) {
+            EXPECT_EQ(prompter.last().text, u("암호를 잘못 입력하였습니다.\r\n암호를 확인하여 주십시요."));
+        }
+        if (c.stored.isEmpty()) {
+            EXPECT_TRUE(pwd::verifyHash(u("New5"), stored()));
+        } else {
+            EXPECT_EQ(stored(), c.stored);
+        }
+    }
+    other.close();
+}
+
 TEST_F(LoginFixture, UnreadableEnvironmentLetsNothingPass) {
     ASSERT_TRUE(gDBBasic.exec(u("DROP TABLE Environment")));
     ScriptedPrompter prompter;

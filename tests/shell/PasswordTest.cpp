@@ -289,6 +289,61 @@ TEST(AdminGates, UpgradeGoesToTheGivenDatabase) {
     other.close();
 }
 
+// Another station stores an administrator password between the gate's read of the plain one and
+// the entry: the replacement by its hashed form writes nothing over it, and the entry must match
+// what is stored now (the gate's wrong-entry box otherwise).
+TEST(AdminGates, APasswordSetElsewhereMeanwhileIsTheOneTheEntryMustMatch) {
+    ShellDbs dbs;
+    sql::Database other;
+    ASSERT_TRUE(OpenDB(other, appState().gDBBasicFile));
+    const QString readAdmin = u("SELECT OPTValue FROM Options WHERE OPTName = ?");
+    const QString theirs = *pwd::adminStoredForm(u("New5"));
+    const QString theirSame = *pwd::adminStoredForm(u("Secret"));  // the other station's gate replaced it first
+    struct GateCase {
+        const char* name;
+        std::function<bool()> run;
+        std::function<ModalScript::Step(QStringList)> type;
+        QString oldEntry;
+        QString wrongBox;
+    };
+    const GateCase gates[] = {
+        {"AdminPWDConfirm", [] { return AdminPWDConfirm(gDBBasic); }, typeAdmin, u("SECRET"),
+         u("암호가 정확하지 않습니다.\r\n다시 입력하세요.")},
+        {"RunPasswordGate", [] { return RunPasswordGate(gDBBasic, 1); }, typeGate, u("Secret"),
+         u("암호가 맞지 않습니다.")},
+    };
+    const struct {
+        const char* name;
+        QString there;
+        bool oldPasses;
+    } changes[] = {
+        {"a new password", theirs, false},
+        {"the same password hashed", theirSame, true},
+    };
+    for (const GateCase& g : gates) {
+        for (const auto& c : changes) {
+            SCOPED_TRACE(std::string(g.name) + " / " + c.name);
+            ASSERT_TRUE(gDBBasic.exec(u("DELETE FROM Options")));
+            ASSERT_TRUE(gDBBasic.exec(u("INSERT INTO Options (OPTName, OPTValue) VALUES (?, ?)"),
+                                      {kAdminPasswordOption, u("Secret")}));
+            ASSERT_TRUE(ReadOptions(gDBBasic));
+            ScriptedPrompter prompter;
+            ModalScript windows;
+            const ModalScript::Step typing = g.type(c.oldPasses ? QStringList{g.oldEntry} : QStringList{g.oldEntry, u("New5")});
+            windows.then([&](QDialog& d) {
+                ASSERT_TRUE(other.exec(u("UPDATE Options SET OPTValue = ? WHERE OPTName = ?"),
+                                       {c.there, kAdminPasswordOption}));
+                typing(d);
+            });
+            EXPECT_TRUE(g.run());
+            EXPECT_EQ(prompter.texts(), c.oldPasses ? QStringList{} : QStringList{g.wrongBox});
+            EXPECT_EQ(text(gDBBasic, readAdmin, {kAdminPasswordOption}), c.there);
+            EXPECT_EQ(appState().gAdminPassword, c.there) << "the program-wide value follows what is stored";
+        }
+    }
+    other.close();
+}
+
 // ---- SalesViewPasswordDialog: the sales-view password ---------------------------------------------------------
 
 TEST(SalesViewPassword, SetChangeAndRefuse) {

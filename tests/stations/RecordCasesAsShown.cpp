@@ -1,5 +1,6 @@
 // Cases of the small registers and records (WritesAsShown.h): the memo pad, card fees, table
-// names, form rights, the shop record, reservations and order staff.
+// names, form rights, the shop record, reservations and order staff, the passwords and the start
+// of day.
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "shell/Options.h"
 #include "shell/PasswordHash.h"
 #include "shell/ShopRecord.h"
+#include "shell/StartOfDay.h"
 #include "stations/WritesAsShown.h"
 
 namespace pel::test::asshown {
@@ -300,7 +302,43 @@ std::vector<Case> shopRecord() {
 
 // ------------------------------------------------------------------ passwords left plain by an older version
 
-// The login and the administrator's gate replace a plain password that passed by its hash.
+Answer upgraded(const Outcome<PasswordUpgrade>& up) {
+    if (!up) return Failed(up.failure().description);
+    return up->written ? Written() : Refused();
+}
+
+// The administrator's gates, both checking the copy start-up read: frmPWDInput ignores the letter
+// case, FrmPass does not.
+Case adminGate(const char* form, pwd::CaseMode mode) {
+    return {
+        .form = u(form),
+        .action = u("확인"),
+        .seed = [](Env& e) { ASSERT_TRUE(SetOption(e.here.basic, kAdminPasswordOption, u("9999")).ok()); },
+        .read = [mode](Env& e) -> Write {
+            EXPECT_TRUE(ReadOptions(e.here.basic));
+            const QString read = appState().gAdminPassword;
+            const pwd::Check c = pwd::checkAdmin(read, u("9999"), mode);
+            EXPECT_TRUE(c.pass && !c.upgradeTo.isEmpty());
+            return [&db = e.here.basic, read, c] {
+                const Answer a = upgraded(UpgradeAdminPassword(db, read, c.upgradeTo));
+                appState().gAdminPassword.clear();
+                return a;
+            };
+        },
+        .interferences = {
+            {.what = u("다른 자리에서 업소정보의 관리자 암호 변경"),
+             .run = [](Env& e) {
+                 ShopRecordChange change;
+                 change.adminStored = pwd::adminStoredForm(u("1111"));
+                 ASSERT_TRUE(SaveShopRecord(e.other.basic, change).value());
+             }},
+        },
+        .tables = {u("basic:Options")},
+    };
+}
+
+// The login and the administrator's gates replace a plain password that passed by its hash, only
+// while it is still the one stored.
 std::vector<Case> passwordUpgrades() {
     return {
         {
@@ -313,9 +351,8 @@ std::vector<Case> passwordUpgrades() {
                 if (!stored.ok()) return {};
                 const LoginVerdict v = VerifyLogin(true, *stored, u("1234"));
                 EXPECT_TRUE(v.pass && !v.upgradeTo.isEmpty());
-                return [&db = e.here.basic, v] {
-                    const VoidOutcome r = StoreLoginPassword(db, v.upgradeTo);
-                    return r ? Written() : Failed(r.failure().description);
+                return [&db = e.here.basic, read = *stored, v] {
+                    return upgraded(UpgradeLoginPassword(db, read, v.upgradeTo));
                 };
             },
             .interferences = {
@@ -324,42 +361,68 @@ std::vector<Case> passwordUpgrades() {
                      ShopRecordChange change;
                      change.loginStored = pwd::hash(u("5678"));
                      ASSERT_TRUE(SaveShopRecord(e.other.basic, change).value());
-                 },
-                 .knownGap = u("the upgrade of a plain password to its hash writes the hash of the value the login "
-                               "read, whatever is stored by then: a password set elsewhere meanwhile is replaced "
-                               "(StoreLoginPassword takes no stored value to check)")},
+                 }},
             },
             .tables = {u("basic:Environment")},
         },
-        {
-            .form = u("frmPWDInput"),
-            .action = u("확인"),
-            .seed = [](Env& e) { ASSERT_TRUE(SetOption(e.here.basic, kAdminPasswordOption, u("9999")).ok()); },
-            .read = [](Env& e) -> Write {
-                // Read at start-up; the gate compares with that copy.
-                EXPECT_TRUE(ReadOptions(e.here.basic));
-                const pwd::Check c = pwd::checkAdmin(appState().gAdminPassword, u("9999"), pwd::CaseMode::Exact);
-                EXPECT_TRUE(c.pass && !c.upgradeTo.isEmpty());
-                return [&db = e.here.basic, c] {
-                    const VoidOutcome r = StoreAdminPassword(db, c.upgradeTo);
-                    appState().gAdminPassword.clear();
-                    return r ? Written() : Failed(r.failure().description);
-                };
-            },
-            .interferences = {
-                {.what = u("다른 자리에서 업소정보의 관리자 암호 변경"),
-                 .run = [](Env& e) {
-                     ShopRecordChange change;
-                     change.adminStored = pwd::adminStoredForm(u("1111"));
-                     ASSERT_TRUE(SaveShopRecord(e.other.basic, change).value());
-                 },
-                 .knownGap = u("the upgrade of a plain administrator password to its hash writes the hash of the "
-                               "value read at start-up, whatever is stored by then: a password set elsewhere since "
-                               "is replaced (StoreAdminPassword takes no stored value to check)")},
-            },
-            .tables = {u("basic:Options")},
-        },
+        adminGate("frmPWDInput", pwd::CaseMode::IgnoreCase),
+        adminGate("FrmPass", pwd::CaseMode::Exact),
     };
+}
+
+// ------------------------------------------------------------------ the start of day
+
+// The start-of-day window writes only the field changed in it (the table count or the starting
+// cash), refused when the same field was changed elsewhere since the read.
+QString sodField(bool cash) { return cash ? u("시작금액") : u("테이블갯수"); }
+StartOfDayChange sodChange(bool cash, int tables, qint64 won) {
+    StartOfDayChange change;
+    if (cash) change.startKum = Currency::fromWhole(won);
+    else change.tables = tables;
+    return change;
+}
+
+// The window shows 20 tables and 0 won and changes one field; the other station's window changes
+// the same field (refused) or the other one (which stands).
+Case startOfDay(bool cashHere, Kind kind) {
+    const bool cashThere = kind == Kind::Refuse ? cashHere : !cashHere;
+    return {
+        .form = u("FrmUser"),
+        .action = u("확인(") + sodField(cashHere) + u(" 변경)"),
+        .seed = [](Env& e) { Exec(e.here.basic, "UPDATE Init SET TableNum = 20, StartKum = 0"); },
+        .read = [cashHere](Env& e) -> Write {
+            const auto shown = ReadStartOfDay(e.here.basic);
+            EXPECT_TRUE(shown.ok() && shown->has_value());
+            if (!shown.ok()) return {};
+            return [&db = e.here.basic, shown = *shown, change = sodChange(cashHere, 30, 50000)] {
+                const auto saved = SaveStartOfDay(db, shown, change);
+                if (!saved) return Failed(saved.failure().description);
+                if (saved->status == StartOfDaySave::Saved) return Written();
+                if (saved->status == StartOfDaySave::Changed) return Refused();
+                return Failed(u("neither saved nor refused as changed elsewhere"));
+            };
+        },
+        .interferences = {
+            {.what = u("다른 자리에서 시작 설정의 ") + sodField(cashThere) + u(" 변경"),
+             .run = [cashThere](Env& e) {
+                 const auto shown = ReadStartOfDay(e.other.basic);
+                 ASSERT_TRUE(shown.ok());
+                 const auto saved = SaveStartOfDay(e.other.basic, *shown, sodChange(cashThere, 40, 30000));
+                 ASSERT_TRUE(saved.ok());
+                 ASSERT_EQ(saved->status, StartOfDaySave::Saved);
+             },
+             .mustStand = kind == Kind::OthersStand
+                              ? (cashThere ? u("basic: SELECT StartKum FROM Init") : u("basic: SELECT TableNum FROM Init"))
+                              : QString()},
+        },
+        .tables = {u("basic:Init")},
+        .kind = kind,
+    };
+}
+
+std::vector<Case> startOfDayCases() {
+    return {startOfDay(true, Kind::Refuse), startOfDay(false, Kind::Refuse), startOfDay(false, Kind::OthersStand),
+            startOfDay(true, Kind::OthersStand)};
 }
 
 }  // namespace records
@@ -367,7 +430,8 @@ std::vector<Case> passwordUpgrades() {
 std::vector<Case> RecordCases() {
     std::vector<Case> out;
     for (auto part : {records::memoPad, records::cardFees, records::reservationBook, records::tableNames,
-                      records::formRights, records::shopRecord, records::passwordUpgrades})
+                      records::formRights, records::shopRecord, records::passwordUpgrades,
+                      records::startOfDayCases})
         for (Case& c : part()) out.push_back(std::move(c));
     return out;
 }

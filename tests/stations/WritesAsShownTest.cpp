@@ -101,9 +101,7 @@ const NoRow kWriteNoRowRead[] = {
 
 // Windows whose case is not in the table yet, each with why: the coverage test accepts them and
 // says so. Empty this list as their cases come.
-const NoRow kNotYetCovered[] = {
-    {"FrmUser", "the start of day is being changed elsewhere"},
-};
+const std::vector<NoRow> kNotYetCovered = {};
 
 // Actions of windows in the table whose case is not there yet, each with why (said by the coverage
 // test). Empty this list as their cases come.
@@ -135,6 +133,7 @@ const QStringList& Dialogs() {
         QString::fromLatin1(RightsDialog::kFormName),
         QString::fromLatin1(LoginDialog::kFormName),
         QString::fromLatin1(AdminPasswordDialog::kFormName),
+        QString::fromLatin1(PasswordGateDialog::kFormName),
     };
     return d;
 }
