@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/AppState.h"
+#include "common/CustomerDisplay.h"
 #include "payment/CounterSeams.h"
 #include "payment/PaymentDialog.h"
 #include "payment/PaymentScreens.h"
@@ -690,6 +692,61 @@ TEST_F(BoardStations, TheBillGoesOutJustAsTheBoardListedIt) {
     MenuBoardWindow::SetPrintHook({});
     payment::SetReceiptPrinter({});
     payment::SetDrawerOpener({});
+    clearScreens();
+}
+
+// The guest sees the due the screen goes with: after a 확인 refused because the other station
+// changed the lines, the pole display shows the due the screen then takes, as it showed the first
+// one at the opening.
+TEST_F(BoardStations, ThePoleDisplayFollowsTheDueAfterARefusal) {
+    Pty pole;
+    ResetCustomerDisplayWarnings();
+    SettingsStore::set(appState().gAppTitle, kSectionEnv, u8("Disp_ComPort"), pole.device());
+    clearScreens();
+    RegisterPaymentScreens();
+    const auto showing = [](const char* due) {
+        return QByteArray(1, kPoleClear) + PoleDisplayLine(u8("합계금액:"), u8(due), false) +
+               PoleDisplayLine(u8("이용해 주셔서 감사합니다."), QString(), true);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> elsewhere;
+        const char* due;  // the screen's due after the refusal
+    } cases[] = {
+        {"a line added", [this] { orderElsewhere(7, {{"000004", 1}}); }, "18,000"},
+        {"a line cancelled", [this] { ASSERT_EQ(tables::CancelOrderLine(other, 7, 2)->refusal, tables::Refusal::None); },
+         "9,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        ASSERT_EQ(tables::SeatTable(gDBBasic, 7, 2)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000003"), 2, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+        openBoard(7);
+        pole.readAll();  // the store name the last screen left
+        prompts.clear();
+        QByteArray opened, refused;
+        QString due;
+        {
+            ModalSteps steps;
+            steps.then([&](QDialog& d) {
+                auto& pay = dynamic_cast<PaymentDialog&>(d);
+                opened = pole.readAll();
+                c.elsewhere();
+                EXPECT_FALSE(pay.Proc_Save());
+                refused = pole.readAll();
+                due = pay.txtInput[0]->text();
+                d.reject();
+            });
+            board->trade->click();
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{payment::PayRefusalText(payment::PayRefusal::DueChanged)});
+        EXPECT_EQ(due, u8(c.due));
+        EXPECT_EQ(hex(opened), hex(showing("17,000")));
+        EXPECT_EQ(hex(refused), hex(showing(c.due)));
+    }
+    MenuBoardWindow::SetPayHook({});
     clearScreens();
 }
 
