@@ -25,6 +25,7 @@ struct StoredCredit {
     Currency price;
     Currency dc, total;
     QString date, detail, memo, time;
+    bool pastRange = false;  // a figure stored past the money range, which price, dc or total do not hold
 };
 
 // The stored row of code, or nothing when there is none; RowChanged when the list's row (shown)
@@ -45,6 +46,8 @@ Result<StoredCredit> readCredit(sql::Database& db, long code, const QString& sen
     s.detail = sql::toText(rs.field(QStringLiteral("DETAIL")));
     s.memo = sql::toText(rs.field(QStringLiteral("BIGO")));
     s.time = sql::toText(rs.field(QStringLiteral("CreditTime")));
+    for (const char* figure : {"PRICE", "DC", "TOTAL"})
+        if (!sql::toFigure(rs.field(QString::fromLatin1(figure))).value()) s.pastRange = true;
     // The booking time too: a row deleted and booked anew under the key may match in every other field.
     if (shown && (shown->code != code || shown->clientCode != s.clientCode || shown->date != s.date ||
                   shown->detail != s.detail || shown->price != s.price || shown->dc != s.dc ||
@@ -159,6 +162,9 @@ Result<CreditWrite> editCredit(sql::Database& db, long code, const std::optional
     if (!tx.active()) return creditFailure(db, kEditFailed);
     auto stored = readCredit(db, code, kEditFailed, shown);
     if (!stored) return stored.refused() ? Result<CreditWrite>(stored.refusal()) : stored.failure();
+    // Another program's figure past the money range: the row is no edit's to write back, its
+    // total no balance move's to reckon with.
+    if (stored->pastRange) return Refused(Refusal::StoredPastRange, QString::number(code));
     CreditWrite w{stored->price, stored->dc,     stored->total, stored->clientCode,
                   stored->date,  stored->detail, stored->memo,  stored->time};
     if (const DoneResult done = write(*stored, w); !done)

@@ -78,6 +78,7 @@ struct CreditWrite {
 // Keys come back (highest + 1 after the last row was deleted), so a list passes the row as it
 // showed it (shown): the edit is then refused RowChanged, with nothing written, unless the stored
 // row still holds the shown date, customer, detail, figures, memo and booking time (CreditTime).
+// A row holding a figure stored past the money range is refused StoredPastRange, nothing written.
 
 // The figures of a row: PRICE and DC set TOTAL to PRICE - DC rounded to a whole amount (halves
 // away from zero); TOTAL set directly is rounded the same way. The customer moves by the change

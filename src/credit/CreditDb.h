@@ -37,6 +37,8 @@ enum class Refusal {
     OverDue,        // a credit above what remains to pay (subject: the remaining amount, as text)
     OutOfRange,     // the change would carry the customer's balance past the money range, or store a
                     // figure its column would not give back (subject: the code)
+    StoredPastRange,  // the row holds a figure stored past the money range (another program's), which
+                      // no edit reads or replaces (subject: the key)
 };
 
 struct Refused {

@@ -7,7 +7,8 @@ namespace pel::credit {
 
 // The sentence for a refusal (lines joined by "\r\n").
 QString RefusalText(const Refused& r);
-// The box for a refusal: an information box for a customer in use, a warning otherwise.
+// The box for a refusal: an information box for a customer in use or a row stored past the
+// money range (as the lists tell it), a warning otherwise.
 void ShowRefusal(const Refused& r);
 // The failure's box (common/DbMessages.h). Always false.
 bool ShowFailure(const DbFailure& f);

@@ -128,6 +128,7 @@ Outcome<bool> Receipt::Find(sql::Database& db) {
     fldAmount = sql::toCurrency(rs.field(2));
     fldDC = sql::toCurrency(rs.field(3));
     fldMemo = sql::toText(rs.field(4));
+    pastRange = !sql::toFigure(rs.field(2)).value() || !sql::toFigure(rs.field(3)).value();
     return true;
 }
 

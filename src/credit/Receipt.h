@@ -32,6 +32,9 @@ public:
     QString fldReceiveDate;
     long fldCode = 0;
     QString fldMemo;
+    // Set by Find: the amount or D/C is stored past the money range (another program's row), which
+    // fldAmount and fldDC, read as the range's end, do not hold.
+    bool pastRange = false;
 
     static constexpr int kMemoWidth = 50;
 
@@ -54,7 +57,8 @@ public:
     // (key below 1), ReceiptGone, RowChanged (shown no longer stands as shown, as for Save).
     DoneResult Delete(sql::Database& db, const std::optional<ReceiptRow>& shown = std::nullopt);
 
-    // Loads the receipt of fldCode; false when there is none (the object is left as it was).
+    // Loads the receipt of fldCode and sets pastRange; false when there is none (the object is
+    // left as it was).
     Outcome<bool> Find(sql::Database& db);
 };
 

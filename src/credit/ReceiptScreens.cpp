@@ -189,6 +189,12 @@ bool ReceiptDialog::setCCode(long code, const std::optional<ReceiptRow>& shown) 
         m_changedElsewhere = true;
         return false;
     }
+    // Another program's figure past the money range: no box takes it, and no edit replaces what
+    // the dialog could not show.
+    if (m_rec.pastRange) {
+        MsgInfo(TotalRangeText(), QString());
+        return false;
+    }
     m_loaded = RowOfReceipt(m_rec);
     txtDate->setText(m_rec.fldReceiveDate);
     setClientID(m_rec.fldClientCode);

@@ -47,7 +47,8 @@ public:
     long CCode() const { return m_rec.fldCode; }
     // Loads a stored receipt for editing: the balance boxes and the continue box are hidden. False
     // (after the box) when the key holds no receipt, or, given the receipt as a list showed it, one
-    // that is no longer that, or it could not be read: the dialog is then not to be opened. Its
+    // that is no longer that, or one stored with a figure past the money range (the range
+    // sentence), or it could not be read: the dialog is then not to be opened. Its
     // save rewrites only the receipt loaded.
     bool setCCode(long code, const std::optional<ReceiptRow>& shown = std::nullopt);
     // The receipt to edit was deleted or changed elsewhere: refused at the opening, or its save

@@ -249,6 +249,10 @@ void PaymentDialog::InitForm(int tableNo, const tables::PartyShown& shown, Board
     }
     m_due = *due;
     showDue();
+    showDueToCustomer();
+}
+
+void PaymentDialog::showDueToCustomer() {
     ShowCustomerDisplay(QStringLiteral("합계금액:"), txtInput[boxDue]->text(), QStringLiteral("이용해 주셔서 감사합니다."),
                         QString(), false, true);
 }
@@ -274,6 +278,8 @@ void PaymentDialog::reloadParty() {
     }
     m_due = *due;
     showDue();
+    // The guest is shown the due the next 확인 goes with, not the one refused.
+    showDueToCustomer();
 }
 
 bool PaymentDialog::EditMode(const QString& dealDate, int tableNo) {

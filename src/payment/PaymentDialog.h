@@ -126,6 +126,8 @@ private:
     void openKeypad(int box);
     void openCardPicker();
     void showDue();
+    // The due box on the pole display, as the guest sees the due.
+    void showDueToCustomer();
     void reloadParty();
     void tellChangeRange();
 

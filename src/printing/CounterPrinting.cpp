@@ -199,8 +199,10 @@ PrintResult PrintBill(sql::Database& db, int tableNo, const tables::PartyShown* 
             out.failure = DbFailure::fromDatabase(db, QStringLiteral("BEGIN"));
             return out;
         }
+        // The bill names every line and the sum: it goes out only as the board listed it, never
+        // with a line ordered elsewhere that the board does not show.
         if (party) {
-            const auto stands = tables::PartyStands(db, tableNo, *party);
+            const auto stands = tables::PartyStandsAsListed(db, tableNo, *party);
             if (!stands.ok()) {
                 out.failure = stands.failure();
                 return out;

@@ -67,7 +67,7 @@ PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req);
 QString PrinterNames(const std::vector<Purpose>& purposes);
 
 // The bill of an open table on the counter route; with the party a board showed, only while the
-// table still holds it.
+// table holds just the lines the board listed, each as listed (tables::PartyStandsAsListed).
 PrintResult PrintBill(sql::Database& db, int tableNo, const tables::PartyShown* party = nullptr);
 
 // The receipt of a closed sale on the counter route; the shop record is read from db.

@@ -24,8 +24,8 @@ public:
     static constexpr auto kFormName = "FrmPrint";
 
     // board: the menu board behind the dialog (the party it shows, order staff, the entry panel).
-    // With a board, nothing prints once the table no longer holds that party: the dialog says so
-    // and closes.
+    // With a board, nothing prints once the table no longer holds that party (the bill: once it
+    // holds other lines than the board listed): the dialog says so and closes.
     OrderTicketDialog(sql::Database& db, MenuBoardWindow* board, QWidget* parent = nullptr);
     void InitForm(int tableNo, int jumun);
 

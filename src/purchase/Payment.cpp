@@ -137,6 +137,7 @@ Outcome<bool> SupplierPayment::Find(sql::Database& db) {
     fldAmount = sql::toCurrency(r[2]);
     fldDC = sql::toCurrency(r[3]);
     fldMemo = sql::toText(r[4]);
+    pastRange = !sql::toFigure(r[2]).value() || !sql::toFigure(r[3]).value();
     return true;
 }
 

@@ -36,6 +36,9 @@ public:
     Currency fldAmount;
     Currency fldDC;  // discount granted with the payment; lowers the payable like the amount
     QString fldMemo;
+    // Set by Find: the amount or D/C is stored past the money range (another program's row), which
+    // fldAmount and fldDC, read as the range's end, do not hold.
+    bool pastRange = false;
 
     void ClearField();
 
@@ -58,8 +61,8 @@ public:
     // RowChanged (shown no longer stands as shown, as for Save).
     DoneResult Delete(sql::Database& db, const std::optional<PaymentRow>& shown = std::nullopt);
 
-    // Loads the row of fldCode (an empty field read as "" or 0). False when there is no such row;
-    // the held values then stay as they were.
+    // Loads the row of fldCode (an empty field read as "" or 0) and sets pastRange. False when
+    // there is no such row; the held values then stay as they were.
     Outcome<bool> Find(sql::Database& db);
 };
 

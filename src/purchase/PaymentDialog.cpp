@@ -198,6 +198,12 @@ bool PaymentDialog::setCCode(int code, const std::optional<PaymentRow>& shown) {
         m_changedElsewhere = true;
         return false;
     }
+    // Another program's figure past the money range: no box takes it, and no correction replaces
+    // what the dialog could not show.
+    if (m_payment.pastRange) {
+        MsgInfo(TotalRangeText(), QString());
+        return false;
+    }
     m_loaded = RowOfPayment(m_payment);
     txtDate->setText(m_payment.fldPaymentDate);
     setClientID(m_payment.fldClientCode);

@@ -46,8 +46,9 @@ public:
     // The payment's key: after an add the key just given.
     int CCode() const { return m_payment.fldCode; }
     // Loads that payment for correcting. False (after the box) when the key holds no payment, or,
-    // given the payment as a list showed it, one that is no longer that, or it could not be read:
-    // the dialog is then not to be opened. Its save rewrites only the payment loaded.
+    // given the payment as a list showed it, one that is no longer that, or one stored with a
+    // figure past the money range (the range sentence), or it could not be read: the dialog is
+    // then not to be opened. Its save rewrites only the payment loaded.
     bool setCCode(int code, const std::optional<PaymentRow>& shown = std::nullopt);
     // The payment to correct was deleted or changed elsewhere: refused at the opening, or its save
     // refused and the dialog closed. The list is to be read again.

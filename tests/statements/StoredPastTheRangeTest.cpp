@@ -2,6 +2,7 @@
 // what it cannot hold and writes nothing, and every list that shows stored rows (the ledgers, the
 // collection list, the payments and receipts lists, the credit book) shows them as stored and
 // tells its sums with the range sentence, never as the range's end.
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "StatementsFixture.h"
@@ -11,6 +12,7 @@
 #include "credit/CreditBookWindow.h"
 #include "credit/ReceiptScreens.h"
 #include "platform/Spread.h"
+#include "purchase/PaymentDialog.h"
 #include "purchase/PaymentListWindow.h"
 #include "purchase/PurchaseBookWindow.h"
 #include "settlement/Settlement.h"
@@ -19,6 +21,8 @@
 #include "statements/Ledger.h"
 #include "statements/LedgerWindow.h"
 #include "statements/PeriodListWindow.h"
+#include "support/ModalSteps.h"
+#include "support/SpreadDriver.h"
 
 using namespace pel;
 using namespace pel::statements;
@@ -257,6 +261,105 @@ TEST_F(StoredPastTheRange, EveryListShowsTheRowAsStoredAndTellsItsSums) {
     credits.btnView->click();
     receipts.btnView->click();
     EXPECT_EQ(prompts.texts(), QStringList{});
+}
+
+// 출금 수정, 입금 수정 and an edit in 외상등록 of a row another program stored with a figure past the
+// money range: the dialog does not open and the cell keeps what it showed, the range sentence is
+// said, and nothing is written; read as the range's end, the figure once came up as
+// 922,337,203,685,477.5807. A row in range opens as ever.
+TEST_F(StoredPastTheRange, AnEditOfARowStoredPastTheRangeIsRefusedAtTheOpen) {
+    addSupplier("000001", "다라상사", 0);
+    addCustomer("000001", "다라식당", 0);
+    enum class Window { Payment, Receipt, CreditBook };
+    const struct {
+        const char* what;
+        Window window;
+        QVariant amount, dc;  // the credit book: TOTAL and DC, PRICE Null
+        int cell;             // the credit book's cell edited
+        const char* typed;
+        const char* opened;  // "" = refused at the open; otherwise the amount box as it opens
+    } cases[] = {
+        {"출금: an amount past what Currency holds", Window::Payment, 1e16, 0, 0, "", ""},
+        {"출금: an amount a unit past the range", Window::Payment, 922337203685478LL, 0, 0, "", ""},
+        {"출금: an amount with a fraction past the range", Window::Payment, 922337203685477.5, 0, 0, "", ""},
+        {"출금: a negative amount past the range", Window::Payment, -kForeignFigure, 0, 0, "", ""},
+        {"출금: a D/C past the range", Window::Payment, 5000, kForeignFigure, 0, "", ""},
+        {"출금: in range", Window::Payment, 922337203685477LL, 0, 0, "", "922,337,203,685,477"},
+        {"입금: an amount past the range", Window::Receipt, kForeignFigure, 0, 0, "", ""},
+        {"입금: an amount with a fraction past the range", Window::Receipt, 922337203685477.5, 0, 0, "", ""},
+        {"입금: a D/C past the range", Window::Receipt, 5000, -1e16, 0, "", ""},
+        {"입금: in range", Window::Receipt, 5000, 0, 0, "", "5,000"},
+        {"외상: the memo of a total past the range", Window::CreditBook, kForeignFigure, 0, CreditBookWindow::cMemo, "메모", ""},
+        {"외상: the date of a total past the range", Window::CreditBook, kForeignFigure, 0, CreditBookWindow::cDate, "0504", ""},
+        {"외상: the detail of a D/C past the range", Window::CreditBook, 5000, 1e16, CreditBookWindow::cDetail, "외상 2", ""},
+        {"외상: the amount of a total past the range", Window::CreditBook, -kForeignFigure, 0, CreditBookWindow::cPrice, "5000", ""},
+        {"외상: the memo in range", Window::CreditBook, 5000, 0, CreditBookWindow::cMemo, "메모", "메모"},
+    };
+    // The row of key 1 in a grid whose column 1 holds the keys.
+    const auto rowOfKey = [](const Spread& g) {
+        for (int r = 1; r <= g.MaxRows(); ++r)
+            if (g.GetText(1, r) == "1") return r;
+        return 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(gDBBasic, "DELETE FROM Pay", {});
+        for (const char* t : {"Receive", "CREDIT"}) run(gDBCredit, QStringLiteral("DELETE FROM %1").arg(t), {});
+        QString opened;
+        int64_t basicBefore = 0, creditBefore = 0;
+        if (c.window == Window::CreditBook) {
+            addCredit(1, "2026-05-02", "000001", "외상", c.dc, c.amount);
+            CreditBookWindow book(gDBCredit);
+            book.show();
+            test::SpreadDriver::flush();  // the first show's load
+            setPeriod(book.dateBar);
+            book.btnView->click();
+            Spread& g = *book.spList;
+            const int row = rowOfKey(g);
+            ASSERT_GT(row, 0);
+            const QString shown = g.GetText(c.cell, row);
+            basicBefore = writesOn(gDBBasic);
+            creditBefore = writesOn(gDBCredit);
+            prompts.clear();
+            test::SpreadDriver(g).editCell(c.cell, row, QString::fromUtf8(c.typed));
+            test::SpreadDriver::flush();
+            opened = *c.opened ? g.GetText(c.cell, row) : QString();
+            if (!*c.opened) {
+                EXPECT_EQ(g.GetText(c.cell, row), shown);
+            }
+        } else {
+            std::unique_ptr<EntryListWindow> list;
+            if (c.window == Window::Payment) {
+                addPay(1, "2026-05-03", "000001", c.amount, c.dc);
+                list = std::make_unique<PaymentListWindow>(gDBBasic);
+            } else {
+                addReceive(1, "2026-05-03", "000001", c.amount, c.dc);
+                list = std::make_unique<ReceiptListWindow>(gDBCredit);
+            }
+            setPeriod(list->dateBar);
+            list->btnView->click();
+            const int row = rowOfKey(*list->spList);
+            ASSERT_GT(row, 0);
+            list->spList->SetActiveCell(EntryListWindow::cDate, row);
+            basicBefore = writesOn(gDBBasic);
+            creditBefore = writesOn(gDBCredit);
+            prompts.clear();
+            test::ModalSteps steps;
+            if (*c.opened) {
+                steps.then([&](QDialog& d) {
+                    const auto* payment = dynamic_cast<purchase::PaymentDialog*>(&d);
+                    opened = payment ? payment->HCTxtPayment->text() : dynamic_cast<credit::ReceiptDialog&>(d).HCTxtReceive->text();
+                    d.reject();
+                });
+            }
+            list->ActionEdit();
+        }
+        EXPECT_EQ(opened, QString::fromUtf8(c.opened));
+        if (*c.opened) continue;  // in range: the edit goes as ever
+        EXPECT_EQ(prompts.texts(), QStringList{TotalRangeText()});
+        EXPECT_EQ(writesOn(gDBBasic), basicBefore);
+        EXPECT_EQ(writesOn(gDBCredit), creditBefore);
+    }
 }
 
 // The summary counts each credit row with its payment's takings: a row stored as

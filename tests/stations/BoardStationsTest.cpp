@@ -11,12 +11,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/AppState.h"
+#include "common/CustomerDisplay.h"
+#include "payment/CounterSeams.h"
 #include "payment/PaymentDialog.h"
 #include "payment/PaymentScreens.h"
 #include "payment/SaleClosing.h"
 #include "platform/Spread.h"
 #include "shell/ScreenRegistry.h"
 #include "printing/OrderTicketDialog.h"
+#include "printing/PrintingScreens.h"
 #include "printing/PrintingFixture.h"
 #include "support/FixedClock.h"
 #include "support/ModalSteps.h"
@@ -622,6 +626,126 @@ TEST_F(BoardStations, ThePaymentScreenPaysJustTheLinesTheBoardListed) {
         board->trade->click();
     }
     EXPECT_EQ(due, u8("16,000"));
+    MenuBoardWindow::SetPayHook({});
+    clearScreens();
+}
+
+// The bill names every line and the sum, so 계산서 prints only what the board lists, as 계산 opens
+// only on it. The board lists 소주 x 2 and 김치찌개 x 1 (17,000); the other station changes the lines
+// meanwhile: the bill prints nothing, the board's sentence is said, the ticket dialog closes and
+// the board shows the table as stored. Unchanged, the bill goes out and the dialog stays open.
+TEST_F(BoardStations, TheBillGoesOutJustAsTheBoardListedIt) {
+    Pty counter;
+    setDrive(u8("주문내역"), u8("카운터DirectControl"));
+    setEnv(u8("카운터CommPort"), counter.device());
+    setEnv(u8("카운터CommBPS"), u8("9600"));
+    clearScreens();
+    RegisterPrintingScreens();
+    const struct {
+        const char* what;
+        std::function<void()> elsewhere;  // none: nothing changes
+        const char* board;                // as the board shows the table after the press
+    } cases[] = {
+        {"a line added", [this] { orderElsewhere(7, {{"000004", 1}}); },
+         "소주 x 2, 김치찌개 x 1, 공기밥 x 1 | 총합계 : 18,000원 | 2명 | "},
+        {"a quantity changed", [this] { ASSERT_EQ(tables::ChangeLineQuantity(other, 7, 1, 3)->refusal, tables::Refusal::None); },
+         "소주 x 3, 김치찌개 x 1 | 총합계 : 21,500원 | 2명 | "},
+        {"a line cancelled", [this] { ASSERT_EQ(tables::CancelOrderLine(other, 7, 2)->refusal, tables::Refusal::None); },
+         "소주 x 2 | 총합계 : 9,000원 | 2명 | "},
+        {"nothing", nullptr, "소주 x 2, 김치찌개 x 1 | 총합계 : 17,000원 | 2명 | "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        ASSERT_EQ(tables::SeatTable(gDBBasic, 7, 2)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000003"), 2, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+        openBoard(7);
+        if (c.elsewhere) c.elsewhere();
+        const QStringList before = everything();
+        prompts.clear();
+        int result = -1;
+        {
+            ModalSteps steps;
+            steps.then([&](QDialog& d) {
+                dynamic_cast<printing::OrderTicketDialog&>(d).PrnGeSan->click();
+                result = d.isVisible() ? QDialog::Accepted : d.result();  // the bill leaves the dialog open
+                if (d.isVisible()) d.reject();
+            });
+            board->cmdPrint->click();
+        }
+        const QByteArray bill = counter.readAll();
+        if (c.elsewhere) {
+            EXPECT_EQ(bill, QByteArray()) << hex(bill);
+            EXPECT_EQ(prompts.texts(), QStringList{kBdChanged});
+            EXPECT_EQ(result, QDialog::Rejected);
+        } else {
+            EXPECT_TRUE(bill.contains(cp(u8("소주")))) << hex(bill);
+            EXPECT_TRUE(bill.contains(cp(u8("김치찌개")))) << hex(bill);
+            EXPECT_TRUE(bill.contains(cp(u8("17,000")))) << hex(bill);
+            EXPECT_EQ(prompts.texts(), QStringList{});
+            EXPECT_EQ(result, QDialog::Accepted);
+        }
+        EXPECT_EQ(everything(), before);  // a bill marks nothing
+        EXPECT_EQ(shown(), u8(c.board));
+    }
+    MenuBoardWindow::SetPrintHook({});
+    payment::SetReceiptPrinter({});
+    payment::SetDrawerOpener({});
+    clearScreens();
+}
+
+// The guest sees the due the screen goes with: after a 확인 refused because the other station
+// changed the lines, the pole display shows the due the screen then takes, as it showed the first
+// one at the opening.
+TEST_F(BoardStations, ThePoleDisplayFollowsTheDueAfterARefusal) {
+    Pty pole;
+    ResetCustomerDisplayWarnings();
+    SettingsStore::set(appState().gAppTitle, kSectionEnv, u8("Disp_ComPort"), pole.device());
+    clearScreens();
+    RegisterPaymentScreens();
+    const auto showing = [](const char* due) {
+        return QByteArray(1, kPoleClear) + PoleDisplayLine(u8("합계금액:"), u8(due), false) +
+               PoleDisplayLine(u8("이용해 주셔서 감사합니다."), QString(), true);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> elsewhere;
+        const char* due;  // the screen's due after the refusal
+    } cases[] = {
+        {"a line added", [this] { orderElsewhere(7, {{"000004", 1}}); }, "18,000"},
+        {"a line cancelled", [this] { ASSERT_EQ(tables::CancelOrderLine(other, 7, 2)->refusal, tables::Refusal::None); },
+         "9,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        ASSERT_EQ(tables::SeatTable(gDBBasic, 7, 2)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000003"), 2, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+        openBoard(7);
+        pole.readAll();  // the store name the last screen left
+        prompts.clear();
+        QByteArray opened, refused;
+        QString due;
+        {
+            ModalSteps steps;
+            steps.then([&](QDialog& d) {
+                auto& pay = dynamic_cast<PaymentDialog&>(d);
+                opened = pole.readAll();
+                c.elsewhere();
+                EXPECT_FALSE(pay.Proc_Save());
+                refused = pole.readAll();
+                due = pay.txtInput[0]->text();
+                d.reject();
+            });
+            board->trade->click();
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{payment::PayRefusalText(payment::PayRefusal::DueChanged)});
+        EXPECT_EQ(due, u8(c.due));
+        EXPECT_EQ(hex(opened), hex(showing("17,000")));
+        EXPECT_EQ(hex(refused), hex(showing(c.due)));
+    }
     MenuBoardWindow::SetPayHook({});
     clearScreens();
 }
