@@ -28,6 +28,36 @@ using step::run;
 // Money stored as whole amounts or ten-thousandths; read exactly.
 Currency money(const QVariant& v) { return sql::toCurrency(v); }
 
+// The closing stamped stamp as stored, with the corrections stored under it; out has no value when
+// there is no such closing.
+std::optional<DbFailure> readClosing(sql::Database& db, const QString& stamp, std::optional<ClosingRecord>& out) {
+    out.reset();
+    Snapshot rs;
+    if (auto f = load(db, rs, QStringLiteral("SELECT StartKum FROM Magam WHERE DealDate = ? ORDER BY rowid"), {stamp}))
+        return f;
+    if (rs.BOF()) return std::nullopt;
+    ClosingRecord c;
+    c.stamp = stamp;
+    c.startKum = sql::toFigure(rs.field(QStringLiteral("StartKum")));
+    if (auto f = load(db, rs,
+                      QStringLiteral("SELECT PCode, Gubun, Quant FROM SaleView WHERE DealDate = ? AND TableNo = 0"
+                                     " ORDER BY rowid"),
+                      {stamp}))
+        return f;
+    for (rs.MoveFirst(); !rs.atEnd(); rs.MoveNext())
+        c.quantities.push_back({sql::toText(rs.field(QStringLiteral("PCode"))), sql::toInt64(rs.field(QStringLiteral("Gubun"))),
+                                sql::toDouble(rs.field(QStringLiteral("Quant")))});
+    if (auto f = load(db, rs,
+                      QStringLiteral("SELECT Gubun, Kum, DC FROM Deposit WHERE DealDate = ? AND TableNo = 0 ORDER BY rowid"),
+                      {stamp}))
+        return f;
+    for (rs.MoveFirst(); !rs.atEnd(); rs.MoveNext())
+        c.cash.push_back({sql::toInt64(rs.field(QStringLiteral("Gubun"))), sql::toFigure(rs.field(QStringLiteral("Kum"))),
+                          sql::toFigure(rs.field(QStringLiteral("DC")))});
+    out = std::move(c);
+    return std::nullopt;
+}
+
 // The period condition on a stored stamp column.
 QString inPeriod(const QString& column) { return column + QStringLiteral(" > ? AND ") + column + QStringLiteral(" <= ?"); }
 
@@ -470,6 +500,9 @@ Outcome<Summary> LoadSummary(sql::Database& main, sql::Database& credit, const P
     if (s.settlements == 0) return s;
     for (const auto& r : rs.rows())
         if (sql::toText(r[0]) == p.end) s.endIsSettlement = true;
+    // What a cancellation of it would take back, read with the figures it shows.
+    if (s.endIsSettlement)
+        if (auto f = readClosing(main, p.end, s.closing)) return *f;
     s.box[kStartCash] = money(rs.row(0)[1]);
     bool inRange = s.box[kStartCash].plus(Currency()).has_value();
     // A total with no figure (past the money range) leaves its box 0 and the summary marked.
@@ -624,11 +657,18 @@ Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::
     return done;
 }
 
-Result<Cancelled> CancelSettlement(sql::Database& db, const QString& stamp) {
+Result<Cancelled> CancelSettlement(sql::Database& db, const QString& stamp, const std::optional<ClosingRecord>& searched) {
     Cancelled done;
     std::optional<DbFailure> fail;
     sql::Transaction tr(db);
     if (!tr.active()) return failure(db, QStringLiteral("BEGIN IMMEDIATE"));
+    if (searched) {
+        // Takes back only what the search showed: a correction saved elsewhere since goes unseen otherwise.
+        std::optional<ClosingRecord> stored;
+        if ((fail = readClosing(db, stamp, stored))) return *fail;
+        if (!stored) return Refused{Refusal::NoSettlement, stamp};
+        if (*stored != *searched) return Refused{Refusal::Changed, stamp};
+    }
     if ((fail = run(db, QStringLiteral("DELETE FROM Magam WHERE DealDate = ?"), {stamp}))) return *fail;
     if (db.changes() == 0) return Refused{Refusal::NoSettlement, stamp};
     Snapshot rs;

@@ -35,7 +35,8 @@ enum class Refusal {
     BadFigure,      // a quantity stock arithmetic cannot take (detail: the product code)
     NegativeQuantity,  // a corrected quantity below 0 (detail: the product code)
     AmountTooLarge,    // a corrected quantity whose value passes the money range (detail: the product code)
-    Changed,           // a product's figure of the period is no longer the one shown (detail: the product code)
+    Changed,           // a product's figure of the period, or the closing a cancellation takes back, is no longer
+                       // the one shown (detail: the product code, or the closing's stamp)
 };
 
 struct Refused {
@@ -127,6 +128,27 @@ struct CardRow {
     QString code;  // empty for card parts whose card total is missing
 };
 
+// A closing as stored, with the corrections stored under its stamp (the rows of table 0 in
+// SaleView and Deposit), each figure as stored: what its cancellation takes back.
+struct CorrectedQuantity {
+    QString code;
+    qint64 gubun = 0;
+    double quantity = 0;
+    bool operator==(const CorrectedQuantity&) const = default;
+};
+struct CorrectedCash {
+    qint64 gubun = 0;
+    CurrencyTotal amount, dc;
+    bool operator==(const CorrectedCash&) const = default;
+};
+struct ClosingRecord {
+    QString stamp;
+    CurrencyTotal startKum;
+    std::vector<CorrectedQuantity> quantities;  // in the order stored
+    std::vector<CorrectedCash> cash;
+    bool operator==(const ClosingRecord&) const = default;
+};
+
 // The twelve figures, numbered as the boxes of the summary.
 enum Box : int {
     kCash = 0, kCard = 1, kReceived = 2, kCashDc = 3, kCardFee = 4, kDcTotal = 5, kStartCash = 6,
@@ -145,6 +167,8 @@ struct Summary {
     // A figure of the period passes the money range (a sum, or a row another program stored past
     // it): the boxes hold no figures (all 0) and the card list, whose sums they are, is empty.
     bool pastRange = false;
+    // The closing that ends the period, as read with the rest (when the period ends at one).
+    std::optional<ClosingRecord> closing;
     // Correction and cancellation work on exactly one closing that ends the period.
     bool correctable() const { return settlements == 1 && endIsSettlement; }
 };
@@ -206,7 +230,10 @@ struct Cancelled {
 };
 // Removes the closing stamped stamp and the correction rows stored under it (TableNo 0 in SaleView
 // and Deposit), giving the corrected quantities back to stock; one transaction. Rows of payments
-// made in that very second stay. Refused: NoSettlement.
-Result<Cancelled> CancelSettlement(sql::Database& db, const QString& stamp);
+// made in that very second stay. Refused: NoSettlement; given the closing as the search read it
+// (Summary::closing), Changed unless the closing and its corrections are still stored so: another
+// station saved a correction under it since (nothing is removed).
+Result<Cancelled> CancelSettlement(sql::Database& db, const QString& stamp,
+                                   const std::optional<ClosingRecord>& searched = std::nullopt);
 
 }  // namespace pel::settlement

@@ -391,6 +391,7 @@ void SettlementSummaryWindow::showPeriod(const Period& period) {
     grdList->FinishEdit();
     ClearView();
     m_shownSold.clear();
+    m_closing.reset();
     m_searched = period;
     const auto s = LoadSummary(m_basic, m_credit, m_searched);
     if (!s) {
@@ -409,6 +410,7 @@ void SettlementSummaryWindow::showPeriod(const Period& period) {
     }
     Modify->setEnabled(s->correctable());
     CanCle->setEnabled(s->correctable());
+    m_closing = s->closing;
     if (s->deletedProducts)
         MsgPlain(QStringLiteral("삭제된 메뉴가 존재합니다.\n\n수금액과 판매액이 다소 다를 수 있습니다"));
 
@@ -584,14 +586,20 @@ void SettlementSummaryWindow::cancelSettlement() {
     grdList->FinishEdit();
     if (!RunPasswordGate(m_basic, 1, this)) return;
     if (!MsgOkCancel(QStringLiteral("해당 날짜의 결산정보를 취소하시겠습니까?"), QStringLiteral("결산취소"))) return;
-    const auto r = CancelSettlement(m_basic, m_searched.end);
+    const auto r = CancelSettlement(m_basic, m_searched.end, m_closing);
     if (r.failed()) {
         ShowDbFailure(r.failure());
         return;
     }
     if (r.refused()) {
-        if (r.refusal().reason == Refusal::NoSettlement) MsgInfo(QStringLiteral("해당 결산자료를 찾을 수 없습니다."));
-        else MsgInfo(QStringLiteral("재고 수량이 너무 커서 결산을 취소할 수 없습니다.\n\n메뉴코드: ") + r.refusal().detail);
+        if (r.refusal().reason == Refusal::NoSettlement) {
+            MsgInfo(QStringLiteral("해당 결산자료를 찾을 수 없습니다."));
+        } else if (r.refusal().reason == Refusal::Changed) {
+            MsgWarn(QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요."));
+            showPeriod(m_searched);
+        } else {
+            MsgInfo(QStringLiteral("재고 수량이 너무 커서 결산을 취소할 수 없습니다.\n\n메뉴코드: ") + r.refusal().detail);
+        }
         return;
     }
     pnlCaption->clear();
@@ -600,6 +608,7 @@ void SettlementSummaryWindow::cancelSettlement() {
     ShowFloatMsg(QStringLiteral("결산을 취소하였습니다."), 500, 1, kFloatCyan);
     Modify->setEnabled(false);
     CanCle->setEnabled(false);
+    m_closing.reset();
     ClearView();
 }
 

@@ -79,6 +79,8 @@ private:
     // Each sold item's quantity as the search showed it (by code): a correction sends only what
     // was changed from it, checked against the store.
     std::map<QString, Decimal4> m_shownSold;
+    // The closing the search read with its corrections: a cancellation takes back only these.
+    std::optional<settlement::ClosingRecord> m_closing;
 };
 
 }  // namespace pel

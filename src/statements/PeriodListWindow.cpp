@@ -40,6 +40,7 @@ namespace {
 const QString kDefaultTime[2] = {QStringLiteral("00-00-00"), QStringLiteral("23-59-59")};
 const QString kPickLine = QStringLiteral("삭제할 자료를 선택하세요.");
 const QString kAskDelete = QStringLiteral("선택된 자료를 정말로 삭제 하시겠습니까?");
+const QString kChangedElsewhere = QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
 
 }  // namespace
 
@@ -232,7 +233,9 @@ void CollectionListWindow::RefreshSheet() {
     const BusyCursor busy;
     spList->setReDraw(false);
     spList->setMaxRows(0);
-    const auto lines = statements::LoadReceipts(m_basic, {.fromStamp = from, .toStamp = to, .kind = kind(), .order = m_order});
+    m_lines.clear();
+    m_linesKind = kind();
+    auto lines = statements::LoadReceipts(m_basic, {.fromStamp = from, .toStamp = to, .kind = m_linesKind, .order = m_order});
     if (!lines) {
         spList->setReDraw(true);
         ShowDbFailure(lines.failure());
@@ -252,8 +255,10 @@ void CollectionListWindow::RefreshSheet() {
     // Drawn again: the amounts and their totals fitted now, never shown as "#".
     FitFigureColumns(*spList, {rAmount, rDiscount});
     if (spList->MaxRows() > 1 && isVisible()) spList->setFocus();
+    const bool pastRange = statements::PastRange(*lines);
+    m_lines = std::move(*lines);
     // A payment stored past the money range shows as stored; its sums are told, never taken.
-    if (statements::PastRange(*lines)) MsgInfo(TotalRangeText(), QString(), this);
+    if (pastRange) MsgInfo(TotalRangeText(), QString(), this);
 }
 
 void CollectionListWindow::CorrectLine(int row) {
@@ -285,12 +290,22 @@ void CollectionListWindow::DeleteSelected() {
         spList->setFocus();
         return;
     }
-    const auto done = statements::DeletePayment(m_basic, stamp, table);
+    // The payment as the list shows it: deleted only while it is stored so.
+    statements::ShownPayment shown{.lines = {}, .kind = m_linesKind};
+    for (const statements::ReceiptLine& l : m_lines)
+        if (l.stamp == stamp && l.table == table) shown.lines.push_back(l);
+    const auto done = statements::DeletePayment(m_basic, stamp, table, shown);
     if (!done) {
         ShowDbFailure(done.failure());  // the lines stay: nothing was deleted
         spList->setFocus();
         return;
     }
+    if (done->changed) {
+        MsgWarn(kChangedElsewhere, QStringLiteral("수금삭제"));
+        RefreshSheet();
+        return;
+    }
+    std::erase_if(m_lines, [&](const statements::ReceiptLine& l) { return l.stamp == stamp && l.table == table; });
     // Every line of the payment leaves the list, not only the one selected.
     const int tableCol = keyColumn(ListKey::Table);
     for (int r = spList->MaxRows(); r >= 1; --r) {
@@ -446,11 +461,19 @@ void SalesListWindow::DeleteSelected() {
         spList->setFocus();
         return;
     }
-    // Only the kinds the list shows: rows the user never saw stay.
-    const auto done = statements::DeleteSaleLine(m_basic, stamp, table, code, kind());
+    // Only the kinds the list shows: rows the user never saw stay. The line goes only while its
+    // rows still sum to the quantity shown.
+    const statements::ShownQuantity shown{Decimal4::fromDouble(spList->GetText(sQty, row).toDouble()).value_or(Decimal4()),
+                                          appState().gDecimalPlaces};
+    const auto done = statements::DeleteSaleLine(m_basic, stamp, table, code, kind(), shown);
     if (!done) {
         ShowDbFailure(done.failure());
         spList->setFocus();
+        return;
+    }
+    if (done->changed) {
+        MsgWarn(kChangedElsewhere, QStringLiteral("매출삭제"));
+        RefreshSheet();
         return;
     }
     SpreadDeleteRow(*spList, row, true, true);

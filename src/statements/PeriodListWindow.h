@@ -80,6 +80,12 @@ public:
     static void SetCorrectionHook(CorrectionHook hook);
 
     QLabel* Label1 = nullptr;
+
+private:
+    // The lines the list shows, as read, and the kind they were read with: a delete passes the
+    // payment as shown.
+    std::vector<statements::ReceiptLine> m_lines;
+    int m_linesKind = -1;
 };
 
 class SalesListWindow : public PeriodListWindow {

@@ -129,10 +129,42 @@ bool PastRange(const std::vector<ReceiptLine>& lines) {
     return pel::PastRange(lines, &ReceiptLine::amount, &ReceiptLine::discount);
 }
 
-Outcome<DeletedPayment> DeletePayment(sql::Database& basic, const QString& stamp, qint64 table) {
+namespace {
+// Two lines of one payment alike in what the list shows of them: kind and figures, the figures as
+// stored too when one lies past the money range.
+bool sameFigures(const ReceiptLine& a, const ReceiptLine& b) {
+    return a.kind == b.kind && a.amount == b.amount && a.discount == b.discount &&
+           (a.asStored && b.asStored ? *a.asStored == *b.asStored : !a.asStored && !b.asStored);
+}
+// Whether two lists hold the same lines, in whatever order (the list orders them by its keys).
+bool sameLines(std::vector<ReceiptLine> a, const std::vector<ReceiptLine>& b) {
+    if (a.size() != b.size()) return false;
+    for (const ReceiptLine& l : b) {
+        const auto it = std::find_if(a.begin(), a.end(), [&l](const ReceiptLine& x) { return sameFigures(x, l); });
+        if (it == a.end()) return false;
+        a.erase(it);
+    }
+    return true;
+}
+}  // namespace
+
+Outcome<DeletedPayment> DeletePayment(sql::Database& basic, const QString& stamp, qint64 table,
+                                      const std::optional<ShownPayment>& shown) {
     DeletedPayment done;
     sql::Transaction tr(basic);
     if (!tr.active()) return DbFailure::fromDatabase(basic);
+    if (shown) {
+        // Read in this transaction as the list read it: its parts counted together, of the kinds shown.
+        const auto now = LoadReceipts(basic, {.fromStamp = stamp, .toStamp = stamp, .kind = shown->kind});
+        if (!now) return now.failure();
+        std::vector<ReceiptLine> stored;
+        for (const ReceiptLine& l : *now)
+            if (l.table == table) stored.push_back(l);
+        if (!sameLines(std::move(stored), shown->lines)) {
+            done.changed = true;
+            return done;
+        }
+    }
     const QString partsQ = QStringLiteral("SELECT Kum, DC FROM Deposit WHERE DealDate = ? AND TableNo = ? AND Gubun = 1");
     const auto cards = OpenSnapshot(basic, partsQ, {stamp, table});
     if (!cards) return cards.failure();
@@ -304,7 +336,7 @@ VoidOutcome StreamSales(sql::Database& basic, const SalesFilter& f,
 }
 
 Outcome<DeletedSale> DeleteSaleLine(sql::Database& basic, const QString& stamp, qint64 table, const QString& code,
-                                    int kind) {
+                                    int kind, const std::optional<ShownQuantity>& shown) {
     DeletedSale done;
     sql::Transaction tr(basic);
     if (!tr.active()) return DbFailure::fromDatabase(basic);
@@ -314,10 +346,22 @@ Outcome<DeletedSale> DeleteSaleLine(sql::Database& basic, const QString& stamp, 
         where += QStringLiteral(" AND Gubun = ?4");
         p.push_back(kind);
     }
-    const QString sumQ = QStringLiteral("SELECT TOTAL(Quant), COUNT(*) FROM SaleView") + where;
+    const QString sumQ = QStringLiteral("SELECT TOTAL(Quant) AS Quantity, COUNT(*) AS Lines FROM SaleView") + where;
     const auto sum = OpenSnapshot(basic, sumQ, p);
     if (!sum) return sum.failure();
-    done.quantity = sql::toDouble(sum->row(0)[0]);
+    done.quantity = sql::toDouble(sum->field(QStringLiteral("Quantity")));
+    if (shown) {
+        // The list summed the rows in another order and shows the sum at its places: compared so.
+        const RoundTo places{std::clamp(shown->places, 0, 4), Rounding::HalfAwayFromZero};
+        auto atPlaces = [&places](Decimal4 q) { return Currency::fromRaw(q.raw()).rounded(places); };
+        const std::optional<Decimal4> stored = Decimal4::fromDouble(done.quantity);
+        if (sql::toInt64(sum->field(QStringLiteral("Lines"))) == 0 || !stored ||
+            atPlaces(*stored) != atPlaces(shown->quantity)) {
+            done = DeletedSale{};
+            done.changed = true;
+            return done;
+        }
+    }
     const QString del = QStringLiteral("DELETE FROM SaleView") + where;
     if (!basic.exec(del, p)) return DbFailure::fromDatabase(basic, del);
     done.rows = basic.changes();

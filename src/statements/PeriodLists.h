@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -59,16 +60,28 @@ bool PastRange(const std::vector<ReceiptLine>& lines);
 // every key keep the order they were stored in.
 Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const ReceiptFilter& f);
 
+// A payment as the list showed it: its lines (all of one stamp and table) as LoadReceipts read
+// them with the kind filter kind.
+struct ShownPayment {
+    std::vector<ReceiptLine> lines;
+    int kind = -1;
+};
+
 struct DeletedPayment {
     int parts = 0;         // Deposit rows
     int cards = 0;         // CardTotal rows
     int missingCards = 0;  // card rows whose card total was not found (nothing of it deleted)
+    // The payment stored under the stamp and table is not the one shown (corrected or deleted
+    // elsewhere since the list read it): nothing was deleted.
+    bool changed = false;
 };
 // Deletes the payment with stamp and table: all its Deposit rows and, when one of them is a card
 // row, the card total of that card row (matched by stamp and the row's amounts rounded to whole
 // numbers as the payment wrote them; by stamp alone when that is the only card total of the
-// stamp). One transaction.
-Outcome<DeletedPayment> DeletePayment(sql::Database& basic, const QString& stamp, qint64 table);
+// stamp). One transaction. Given the payment as shown, nothing is deleted (changed) unless the
+// stored payment, read as the list reads it, has exactly the lines shown.
+Outcome<DeletedPayment> DeletePayment(sql::Database& basic, const QString& stamp, qint64 table,
+                                      const std::optional<ShownPayment>& shown = std::nullopt);
 
 // ---- sales ----
 
@@ -103,13 +116,25 @@ VoidOutcome StreamSales(sql::Database& basic, const SalesFilter& f,
                                                  const std::vector<SalesProduct>& products)>& chunk,
                         size_t chunkSize = 2000);
 
+// A line's quantity as the list showed it: at the places its quantity column shows (the decimals
+// setting; four at most).
+struct ShownQuantity {
+    Decimal4 quantity;
+    int places = 4;
+};
+
 struct DeletedSale {
     double quantity = 0;   // summed quantity of the deleted rows
     int rows = 0;
+    // The rows stored under the line's keys no longer sum to the quantity shown (another 결산수정
+    // under the closing's stamp, or the rows deleted elsewhere): nothing was deleted.
+    bool changed = false;
 };
 // Deletes the sales-history rows of stamp, table and product of the given kind (-1 every kind)
-// and moves the stock of a stock-managed product back by their quantity. One transaction.
+// and moves the stock of a stock-managed product back by their quantity. One transaction. Given
+// the quantity as shown, nothing is deleted (changed) unless rows are stored under the line whose
+// sum shows as that quantity at the places shown.
 Outcome<DeletedSale> DeleteSaleLine(sql::Database& basic, const QString& stamp, qint64 table, const QString& code,
-                                    int kind);
+                                    int kind, const std::optional<ShownQuantity>& shown = std::nullopt);
 
 }  // namespace pel::statements

@@ -1,5 +1,8 @@
 // Correcting a settlement's quantities and cancelling a closing: the rows written and removed, the
 // stock moved and given back, and what a payment made in the closing's second keeps.
+#include <functional>
+#include <optional>
+
 #include "settlement/Settlement.h"
 #include "SettlementFixture.h"
 #include "support/Quantities.h"
@@ -72,6 +75,81 @@ TEST_F(Corrections, CancellingTakesBackOnlyTheCorrectionsAndKeepsThePaymentOfTha
     EXPECT_EQ(twice.refusal().reason, settlement::Refusal::NoSettlement);
     EXPECT_DOUBLE_EQ(nowStock("000001"), 50);
 }
+
+// 결산취소 takes back the closing as the search read it, with the corrections stored under it. The
+// day was searched with one stew more corrected; then another station (a second connection)
+// changes the closing or its corrections, or does something else, and the cancellation is refused
+// with nothing removed, or goes through.
+struct CancelAsSearched : Corrections, ::testing::WithParamInterface<int> {};
+
+TEST_P(CancelAsSearched, ACancellationTakesBackOnlyTheClosingTheSearchRead) {
+    const struct {
+        const char* what;
+        std::function<void(sql::Database&, const Period&)> elsewhere;
+        std::optional<settlement::Refusal> refused;
+    } cases[] = {
+        {"nothing", [](sql::Database&, const Period&) {}, std::nullopt},
+        {"another correction of the stew",
+         [](sql::Database& o, const Period& p) {
+             ASSERT_TRUE(settlement::SaveCorrection(o, p, {{"000001", Qty("4"), 0}}, Currency()).ok());
+         },
+         settlement::Refusal::Changed},
+        {"a correction of another item",
+         [](sql::Database& o, const Period& p) {
+             ASSERT_TRUE(settlement::SaveCorrection(o, p, {{"000002", Qty("2"), 0}}, Currency()).ok());
+         },
+         settlement::Refusal::Changed},
+        {"a cash correction",
+         [](sql::Database& o, const Period& p) {
+             ASSERT_TRUE(settlement::SaveCorrection(o, p, {}, Currency::fromWhole(500)).ok());
+         },
+         settlement::Refusal::Changed},
+        {"the closing cancelled",
+         [](sql::Database& o, const Period& p) { ASSERT_TRUE(settlement::CancelSettlement(o, p.end).ok()); },
+         settlement::Refusal::NoSettlement},
+        {"the closing cancelled and recorded again at its time",
+         [](sql::Database& o, const Period& p) {
+             ASSERT_TRUE(settlement::CancelSettlement(o, p.end).ok());
+             ASSERT_TRUE(settlement::RecordClosing(o, p.end).ok());
+         },
+         settlement::Refusal::Changed},
+        {"a payment at another table in the closing's second",
+         [](sql::Database& o, const Period& p) {
+             ASSERT_TRUE(o.exec("INSERT INTO Deposit (DealDate, Gubun, Kum, DC, TableNo) VALUES (?, 0, 3000, 0, 8)", {p.end}));
+         },
+         std::nullopt},
+    };
+    const auto& c = cases[GetParam()];
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(settlement::SaveCorrection(gDBBasic, day, {{"000001", Qty("3"), 0}}, Currency::fromWhole(8000)).ok());
+    const auto searched = settlement::LoadSummary(gDBBasic, gDBCredit, day);
+    ASSERT_TRUE(searched.ok() && searched->closing.has_value());
+    EXPECT_EQ(searched->closing->quantities.size(), 1u);
+    EXPECT_EQ(searched->closing->cash.size(), 1u);
+
+    sql::Database other;
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    c.elsewhere(other, day);
+    const QStringList magam = magamRows(), sales = saleViewRows(), deposits = depositRows();
+    const double stew = nowStock("000001");
+
+    const auto r = settlement::CancelSettlement(gDBBasic, day.end, searched->closing);
+    if (c.refused) {
+        ASSERT_TRUE(r.refused());
+        EXPECT_EQ(r.refusal().reason, *c.refused);
+        EXPECT_EQ(magamRows(), magam);
+        EXPECT_EQ(saleViewRows(), sales);
+        EXPECT_EQ(depositRows(), deposits);
+        EXPECT_DOUBLE_EQ(nowStock("000001"), stew);
+    } else {
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(magamRows(), QStringList{"2026-03-13-23-00-00:100000"});
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM SaleView WHERE TableNo = 0"), QStringList{"0"});
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM Deposit WHERE TableNo = 0"), QStringList{"0"});
+        EXPECT_DOUBLE_EQ(nowStock("000001"), stew + 1);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Stations, CancelAsSearched, ::testing::Range(0, 7));
 
 TEST_F(Corrections, ACorrectionNeedsTheClosingAndAllOfItLandsOrNone) {
     // Not ending at a closing: nothing written.

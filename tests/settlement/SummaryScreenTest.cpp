@@ -544,6 +544,45 @@ TEST_F(SummaryScreen, ASavedCorrectionShowsWhatAnotherStationStoredMeanwhile) {
     EXPECT_EQ(boxes(a), boxes(fresh));
 }
 
+// Another station saved a correction under the closing after this window searched it: 결산취소
+// here is refused with nothing removed, told, and the period searched again; pressed once more it
+// takes back the closing as now shown, the other station's correction with it.
+TEST_F(SummaryScreen, ACancellationRefusesACorrectionSavedElsewhereSinceTheSearch) {
+    SettlementSummaryWindow w(gDBBasic, gDBCredit);
+    w.InitForm();
+    ASSERT_EQ(w.grdList->GetText(4, 1) + ":" + w.grdList->GetText(2, 1), "000001:3");
+    sql::Database other;  // the other station
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    ASSERT_TRUE(settlement::SaveCorrection(other, day, {{u8("000001"), Decimal4::fromRaw(40000), 0, Decimal4::fromRaw(30000)}},
+                                           Currency::fromWhole(8000))
+                    .ok());
+    const QStringList magam = magamRows();
+    const QStringList corrections = rows("SELECT PCode||':'||Quant FROM SaleView WHERE TableNo = 0 ORDER BY rowid");
+    const double stew = nowStock("000001");
+
+    prompts.clear();
+    pressPastTheGate(prompts, w.CanCle);
+    EXPECT_EQ(prompts.texts(), (QStringList{u8("해당 날짜의 결산정보를 취소하시겠습니까?"),
+                                            u8("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요."),
+                                            u8("삭제된 메뉴가 존재합니다.\n\n수금액과 판매액이 다소 다를 수 있습니다")}));
+    EXPECT_TRUE(prompts.floats().empty());
+    EXPECT_EQ(magamRows(), magam);
+    EXPECT_EQ(rows("SELECT PCode||':'||Quant FROM SaleView WHERE TableNo = 0 ORDER BY rowid"), corrections);
+    EXPECT_EQ(rows("SELECT Kum FROM Deposit WHERE TableNo = 0"), QStringList{"8000"});
+    EXPECT_DOUBLE_EQ(nowStock("000001"), stew);
+    // Searched again: the other station's correction shows.
+    EXPECT_EQ(w.grdList->GetText(4, 1) + ":" + w.grdList->GetText(2, 1), "000001:4");
+    EXPECT_TRUE(w.CanCle->isEnabled());
+
+    prompts.clear();
+    pressPastTheGate(prompts, w.CanCle);
+    ASSERT_EQ(prompts.floats().size(), 1u);
+    EXPECT_EQ(prompts.floats()[0].text, u8("결산을 취소하였습니다."));
+    EXPECT_EQ(magamRows(), QStringList{"2026-03-13-23-00-00:100000"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM SaleView WHERE TableNo = 0"), QStringList{"0"});
+    EXPECT_DOUBLE_EQ(nowStock("000001"), stew + 1);
+}
+
 TEST_F(SummaryScreen, TheGateRefusedOrTheQuestionCancelledChangesNothing) {
     SettlementSummaryWindow w(gDBBasic, gDBCredit);
     w.InitForm();

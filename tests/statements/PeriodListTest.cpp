@@ -11,6 +11,7 @@
 #include "common/CodeBox.h"
 #include "statements/PeriodListWindow.h"
 #include "statements/PeriodLists.h"
+#include "support/TableDump.h"
 
 using namespace pel;
 using namespace pel::statements;
@@ -424,6 +425,178 @@ TEST_F(Sales, StreamingInSmallChunksGivesTheSameLines) {
         EXPECT_EQ(collect(1), collect(1000));
         EXPECT_EQ(collect(1).size(), 4);  // the service row joins its product's line
     }
+}
+
+// ---- deletes of a line as the list showed it
+
+const QString kListChanged = QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
+
+// The lines of one payment as LoadReceipts gives them with the kind filter kind.
+ShownPayment shownPayment(const QString& stamp, qint64 table, int kind) {
+    ShownPayment shown{.lines = {}, .kind = kind};
+    const auto lines = LoadReceipts(gDBBasic, {.fromStamp = stamp, .toStamp = stamp, .kind = kind});
+    EXPECT_TRUE(lines.ok());
+    if (lines.ok())
+        for (const ReceiptLine& l : *lines)
+            if (l.table == table) shown.lines.push_back(l);
+    return shown;
+}
+
+// The card payment of 12:30 at table 1 (card 9,500 / 500 and cash 2,000) as the list showed it;
+// then another station (a second connection) changes it, or something else. A payment no longer
+// stored as shown is not deleted.
+TEST_F(Receipts, APaymentIsDeletedOnlyAsShown) {
+    const QString stamp = "2026-05-01-12-30-00";
+    const struct {
+        const char* what;
+        int kind;  // the list's kind filter
+        const char* elsewhere;
+        bool changed;
+    } cases[] = {
+        {"its cash part corrected", -1, "UPDATE Deposit SET Kum = 1500 WHERE DealDate = ?1 AND TableNo = 1 AND Gubun = 0", true},
+        {"its card part's fee corrected", -1, "UPDATE Deposit SET DC = 0 WHERE DealDate = ?1 AND TableNo = 1 AND Gubun = 1", true},
+        {"a part added", -1, "INSERT INTO Deposit (DealDate, Gubun, Kum, DC, TableNo) VALUES (?1, 0, 1000, 0, 1)", true},
+        {"deleted", -1, "DELETE FROM Deposit WHERE DealDate = ?1 AND TableNo = 1", true},
+        {"its cash part corrected, cash listed", 0,
+         "UPDATE Deposit SET Kum = 1500 WHERE DealDate = ?1 AND TableNo = 1 AND Gubun = 0", true},
+        {"another payment in its second", -1, "INSERT INTO Deposit (DealDate, Gubun, Kum, DC, TableNo) VALUES (?1, 0, 700, 0, 5)",
+         false},
+        {"nothing", 0, "SELECT 1 WHERE ?1 IS NOT NULL", false},
+    };
+    sql::Database other;
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The payment as the fixture stored it.
+        run(gDBBasic, "DELETE FROM Deposit WHERE DealDate = ?", {stamp});
+        run(gDBBasic, "DELETE FROM CardTotal", {});
+        addDeposit(stamp, 1, money(9500), money(500), 1);
+        addDeposit(stamp, 0, money(2000), money(0), 1);
+        addCardTotal(1, stamp, 9500, 500);
+        const ShownPayment shown = shownPayment(stamp, 1, c.kind);
+        ASSERT_EQ(shown.lines.size(), c.kind < 0 ? 2u : 1u);
+        ASSERT_TRUE(other.exec(QString::fromUtf8(c.elsewhere), {stamp}));
+        const QStringList before = test::Dump(gDBBasic);
+        const auto done = DeletePayment(gDBBasic, stamp, 1, shown);
+        ASSERT_TRUE(done.ok());
+        EXPECT_EQ(done->changed, c.changed);
+        if (c.changed) {
+            EXPECT_EQ(done->parts, 0);
+            EXPECT_EQ(test::Dump(gDBBasic), before);
+        } else {
+            EXPECT_EQ(done->parts, 2);
+            EXPECT_EQ(done->cards, 1);
+            EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM Deposit WHERE DealDate = ? AND TableNo = 1", {stamp}).toInt(), 0);
+        }
+    }
+}
+
+// F4 on a payment corrected elsewhere since the list read it: told, nothing deleted, the list read again.
+TEST_F(Receipts, F4OnAPaymentChangedElsewhereSaysSoAndReadsTheListAgain) {
+    CollectionListWindow w(gDBBasic);
+    open(w);
+    ASSERT_EQ(periodGridRows(*w.spList).value(1), "2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00");
+    sql::Database other;
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    ASSERT_TRUE(other.exec("UPDATE Deposit SET Kum = 1500 WHERE DealDate = '2026-05-01-12-30-00' AND Gubun = 0"));
+    const QStringList before = test::Dump(gDBBasic);
+    w.spList->SetActiveCell(1, 2);
+    prompts.answer(MsgAnswer::Yes);
+    w.DeleteSelected();
+    EXPECT_EQ(prompts.last().text, kListChanged);
+    EXPECT_EQ(prompts.last().caption, "수금삭제");
+    EXPECT_EQ(test::Dump(gDBBasic), before);
+    EXPECT_EQ(periodGridRows(*w.spList).value(1), "2026-05-01|12-30-00|1|현금|1500|0|2026-05-01-12-30-00");
+    // As now shown, it goes.
+    w.spList->SetActiveCell(1, 2);
+    prompts.answer(MsgAnswer::Yes);
+    w.DeleteSelected();
+    EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM Deposit WHERE DealDate = '2026-05-01-12-30-00'").toInt(), 0);
+    EXPECT_FALSE(periodGridRows(*w.spList).join("\n").contains("12-30-00"));
+}
+
+// The stew line of 12:00 at table 1 (2 sold, 1 served) as the list showed it, of the kind listed,
+// at the places it shows; another station adds or deletes rows under its keys, or does something
+// else. A line whose rows no longer sum to the quantity shown, at those places, is not deleted.
+TEST_F(Sales, ALineIsDeletedOnlyAsShown) {
+    const QString stamp = "2026-05-01-12-00-00";
+    const QString add = "INSERT INTO SaleView (PCode, DealDate, Quant, Gubun, TableNo) VALUES ('000001', ?1, %1, %2, 1)";
+    const struct {
+        const char* what;
+        double shown;  // the quantity the list showed (sold only)
+        int places;
+        QString elsewhere;
+        bool changed;
+    } cases[] = {
+        {"a row added under its keys", 2, 4, add.arg(1).arg(0), true},
+        {"its rows deleted", 2, 4, "DELETE FROM SaleView WHERE DealDate = ?1 AND PCode = '000001' AND Gubun = 0", true},
+        {"a row of a fraction added", 2, 4, add.arg(0.25).arg(0), true},
+        {"a row of a fraction added, shown whole", 2, 0, add.arg(0.5).arg(0), true},
+        {"a row of a fraction added, shown whole as before", 2, 0, add.arg(0.25).arg(0), false},
+        {"a row of a kind not listed added", 2, 4, add.arg(1).arg(1), false},
+        // 0.1 + 0.2 + 0.3 is no double 0.6.
+        {"rows of fractions summed in another order", 0.6, 4,
+         "UPDATE SaleView SET Quant = 0.1 WHERE DealDate = ?1 AND PCode = '000001' AND Gubun = 0; " + add.arg(0.2).arg(0) +
+             "; " + add.arg(0.3).arg(0),
+         false},
+        {"nothing", 2, 0, "SELECT 1 WHERE ?1 IS NOT NULL", false},
+    };
+    sql::Database other;
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(gDBBasic, "DELETE FROM SaleView WHERE DealDate = ? AND PCode = '000001'", {stamp});
+        run(gDBBasic, "UPDATE Product SET NowStock = 10 WHERE Code = '000001'", {});
+        addSold("000001", stamp, 2, 0, 1);
+        addSold("000001", stamp, 1, 1, 1);
+        for (const QString& q : c.elsewhere.split("; ")) ASSERT_TRUE(other.exec(q, {stamp})) << q.toStdString();
+        const double stored =
+            value(gDBBasic, "SELECT TOTAL(Quant) FROM SaleView WHERE DealDate = ? AND PCode = '000001' AND Gubun = 0", {stamp})
+                .toDouble();
+        const QStringList before = test::Dump(gDBBasic);
+        const auto done = DeleteSaleLine(gDBBasic, stamp, 1, "000001", 0, ShownQuantity{*Decimal4::fromDouble(c.shown), c.places});
+        ASSERT_TRUE(done.ok());
+        EXPECT_EQ(done->changed, c.changed);
+        if (c.changed) {
+            EXPECT_EQ(done->rows, 0);
+            EXPECT_EQ(test::Dump(gDBBasic), before);
+        } else {
+            EXPECT_GE(done->rows, 1);
+            EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM SaleView WHERE DealDate = ? AND PCode = '000001' AND Gubun = 0",
+                            {stamp}).toInt(),
+                      0);
+            EXPECT_NEAR(value(gDBBasic, "SELECT NowStock FROM Product WHERE Code = '000001'").toDouble(), 10 + stored, 1e-9);
+        }
+    }
+}
+
+// F4 on a line whose rows changed elsewhere since the list read it: told, nothing deleted, the list
+// read again; a line of fractions the grid shows whole (no decimals set) is deleted as listed.
+TEST_F(Sales, F4OnALineChangedElsewhereSaysSoAndReadsTheListAgain) {
+    addSold("000002", "2026-05-01-12-00-00", 0.25, 0, 1);  // 소주 3.25
+    SalesListWindow w(gDBBasic);
+    open(w);
+    ASSERT_EQ(periodGridRows(*w.spList).value(0), "2026-05-01|12-00-00|1|김치찌개|2|8000|16000|000001");
+    sql::Database other;
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    ASSERT_TRUE(other.exec("INSERT INTO SaleView (PCode, DealDate, Quant, Gubun, TableNo)"
+                           " VALUES ('000001', '2026-05-01-12-00-00', 1, 0, 1)"));
+    const QStringList before = test::Dump(gDBBasic);
+    w.spList->SetActiveCell(1, 1);
+    prompts.answer(MsgAnswer::Yes);
+    w.DeleteSelected();
+    EXPECT_EQ(prompts.last().text, kListChanged);
+    EXPECT_EQ(prompts.last().caption, "매출삭제");
+    EXPECT_EQ(test::Dump(gDBBasic), before);
+    EXPECT_EQ(periodGridRows(*w.spList).value(0), "2026-05-01|12-00-00|1|김치찌개|3|8000|24000|000001");
+
+    // 3.25 shown whole at no decimals: deleted as shown.
+    ASSERT_EQ(periodGridRows(*w.spList).value(1), "2026-05-01|12-00-00|1|소주(360ml)|3|4000|13000|000002");
+    w.spList->SetActiveCell(1, 2);
+    prompts.answer(MsgAnswer::Yes);
+    w.DeleteSelected();
+    EXPECT_NE(prompts.last().text, kListChanged);
+    EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM SaleView WHERE PCode = '000002'").toInt(), 0);
 }
 
 }  // namespace

@@ -316,7 +316,8 @@ Answer productAnswer(const products::Result<T>& r) {
     if (r.failed()) return Failed(r.failure().description);
     switch (r.refusal().reason) {
     case products::Refusal::Changed:
-    case products::Refusal::ProductGone: return Refused();
+    case products::Refusal::ProductGone:
+    case products::Refusal::ClassGone: return Refused();
     default: return Failed(QStringLiteral("refused for another reason: %1").arg(int(r.refusal().reason)));
     }
 }
@@ -564,6 +565,22 @@ std::optional<LoadedProduct> loadedProduct(sql::Database& basic) {
     return LoadedProduct{**read, *barcode};
 }
 
+// The class 00001 as the register lists it: its name in the class grid, the products its list
+// shows under it.
+std::optional<products::ListedClass> listedClass(sql::Database& basic) {
+    const auto classes = products::LoadClassList(basic);
+    const auto rows = products::LoadProductRows(basic, u("00001"));
+    EXPECT_TRUE(classes.ok() && rows.ok());
+    if (!classes.ok() || !rows.ok()) return std::nullopt;
+    std::optional<products::ListedClass> listed;
+    for (const products::ClassRow& c : *classes)
+        if (c.code == u("00001")) listed = products::ListedClass{c.name, {}};
+    EXPECT_TRUE(listed.has_value()) << "class 00001 not listed";
+    if (!listed) return std::nullopt;
+    for (const products::ProductRow& r : *rows) listed->products.push_back({r.code, r.name});
+    return listed;
+}
+
 std::vector<Case> productRecords() {
     const Interference replaced = {
         .what = u("다른 자리에서 상품을 지우고 새 상품 등록(같은 번호)"), .run = [](Env& e) {
@@ -575,6 +592,22 @@ std::vector<Case> productRecords() {
             const auto added = products::InsertProduct(e.other.basic, f, u("00001"), QString());
             ASSERT_TRUE(added.ok() && *added == u("000002"));
         }};
+    // Another station deletes the class 식자재 (its products with it) and adds 음료, who gets its
+    // code, with a product in it.
+    const Interference classReplaced = {
+        .what = u("다른 자리에서 대분류를 지우고 새 대분류 등록(같은 번호)"), .run = [](Env& e) {
+            ASSERT_TRUE(products::DeleteClass(e.other.basic, u("00001")).ok());
+            const auto added = products::InsertClass(e.other.basic, u("음료"));
+            ASSERT_TRUE(added.ok() && *added == u("00001"));
+            products::ProductFields f;
+            f.name = u("콜라");
+            f.salePrice = Currency::fromWhole(2000);
+            ASSERT_TRUE(products::InsertProduct(e.other.basic, f, u("00001"), QString()).ok());
+        }};
+    const Interference classRenamed = {
+        .what = u("다른 자리에서 같은 대분류의 이름 변경"),
+        .run = [](Env& e) { ASSERT_TRUE(products::RenameClass(e.other.basic, u("00001"), u("농산물")).ok()); }};
+    const QStringList classTables = {u("basic:PClass"), u("basic:Product"), u("basic:BarCode")};
     auto modified = [](const char* what, std::function<void(products::ProductFields&)> change) {
         return Interference{.what = u(what), .run = [change](Env& e) {
                                 const auto read = products::ReadProduct(e.other.basic, u("000002"));
@@ -600,6 +633,54 @@ std::vector<Case> productRecords() {
             },
             .interferences = {replaced, modified("다른 자리에서 같은 상품의 규격 변경", [](products::ProductFields& f) { f.norm = u("1kg"); })},
             .tables = {u("basic:Product"), u("basic:BarCode")},
+        },
+        {
+            .form = u("FrmProduct"),
+            .action = u("삭제"),
+            .seed = seedGoods,
+            .read = [](Env& e) -> Write {
+                const auto p = loadedProduct(e.here.basic);
+                if (!p) return {};
+                return [&db = e.here.basic, record = p->record] {
+                    return productAnswer(products::DeleteProduct(db, record.code, record));
+                };
+            },
+            .interferences = {replaced, modified("다른 자리에서 같은 상품의 이름 변경", [](products::ProductFields& f) { f.name = u("조선무"); })},
+            .tables = {u("basic:Product"), u("basic:BarCode")},
+        },
+        {
+            .form = u("FrmProduct"),
+            .action = u("대분류 삭제"),
+            .seed = seedGoods,
+            .read = [](Env& e) -> Write {
+                const auto listed = listedClass(e.here.basic);
+                if (!listed) return {};
+                return [&db = e.here.basic, listed = *listed] {
+                    return productAnswer(products::DeleteClass(db, u("00001"), listed));
+                };
+            },
+            .interferences = {classReplaced, classRenamed,
+                              {.what = u("다른 자리에서 같은 대분류에 상품 등록"), .run = [](Env& e) {
+                                   products::ProductFields f;
+                                   f.name = u("양파");
+                                   f.salePrice = Currency::fromWhole(1500);
+                                   ASSERT_TRUE(products::InsertProduct(e.other.basic, f, u("00001"), QString()).ok());
+                               }}},
+            .tables = classTables,
+        },
+        {
+            .form = u("FrmProduct"),
+            .action = u("대분류명 변경"),
+            .seed = seedGoods,
+            .read = [](Env& e) -> Write {
+                const auto listed = listedClass(e.here.basic);
+                if (!listed) return {};
+                return [&db = e.here.basic, name = listed->name] {
+                    return productAnswer(products::RenameClass(db, u("00001"), u("채소류"), name));
+                };
+            },
+            .interferences = {classReplaced, classRenamed},
+            .tables = classTables,
         },
         {
             .form = u("FrmEditStock"),
@@ -652,89 +733,32 @@ statements::ReceiptFilter dayReceipts() {
     return f;
 }
 
-std::optional<statements::SalesLine> listedSale(sql::Database& basic) {
+// The first line the sales list shows of the day, or of one table (table 0: the corrections).
+std::optional<statements::SalesLine> listedSale(sql::Database& basic, qint64 table = -1) {
     statements::SalesFilter f;
     f.fromStamp = u("2026-03-14-00-00-00");
     f.toStamp = u("2026-03-14-99-99-99");
     std::optional<statements::SalesLine> first;
     EXPECT_TRUE(statements::StreamSales(basic, f, [&](const auto& lines, const auto&) {
-        if (!lines.empty() && !first) first = lines.front();
+        for (const statements::SalesLine& l : lines)
+            if (!first && (table < 0 || l.table == table)) first = l;
         return true;
     }).ok());
     EXPECT_TRUE(first.has_value());
     return first;
 }
 
-const QString kClosedAt = QStringLiteral("2026-03-14-18-45-00");
-
-std::vector<Case> periodLists() {
-    return {
-        {
-            .form = u("FrmListReceipts"),
-            .action = u("삭제"),
-            .seed = [](Env& e) {
-                seedMenu(e.here.basic);
-                paidParty(e.here.basic);
-            },
-            .read = [](Env& e) -> Write {
-                const auto lines = statements::LoadReceipts(e.here.basic, dayReceipts());
-                EXPECT_TRUE(lines.ok() && !lines->empty());
-                if (!lines.ok() || lines->empty()) return {};
-                return [&db = e.here.basic, line = lines->front()] {
-                    const auto done = statements::DeletePayment(db, line.stamp, line.table);
-                    if (!done) return Failed(done.failure().description);
-                    return done->parts > 0 ? Written() : Refused();
-                };
-            },
-            .interferences = {
-                {.what = u("다른 자리에서 같은 수금 삭제"),
-                 .run = [](Env& e) {
-                     const auto lines = statements::LoadReceipts(e.other.basic, dayReceipts());
-                     ASSERT_TRUE(lines.ok() && !lines->empty());
-                     ASSERT_TRUE(statements::DeletePayment(e.other.basic, lines->front().stamp, lines->front().table).ok());
-                 }},
-                {.what = u("다른 자리에서 같은 수금을 수정(수금수정)"),
-                 .run = [](Env& e) {
-                     const auto lines = statements::LoadReceipts(e.other.basic, dayReceipts());
-                     ASSERT_TRUE(lines.ok() && !lines->empty());
-                     const payment::Tender tender{payment::PayKind::Cash, Currency::fromWhole(20000), Currency::fromWhole(3000)};
-                     const auto done = payment::CorrectPayment(e.other.basic,
-                                                               {lines->front().stamp, int(lines->front().table), std::nullopt, tender});
-                     ASSERT_TRUE(done && done->refusal == payment::PayRefusal::None);
-                 },
-                 .knownGap = u("the delete is keyed by stamp and table only: a payment corrected elsewhere since the "
-                               "list read it is deleted as it now stands (DeletePayment takes nothing of the row shown)")},
-            },
-            .tables = {u("basic:Deposit"), u("basic:CardTotal")},
-        },
-        {
-            .form = u("FrmListSale"),
-            .action = u("삭제"),
-            .seed = [](Env& e) {
-                seedMenu(e.here.basic);
-                paidParty(e.here.basic);
-            },
-            .read = [](Env& e) -> Write {
-                const auto line = listedSale(e.here.basic);
-                if (!line) return {};
-                return [&db = e.here.basic, line = *line] {
-                    const auto done = statements::DeleteSaleLine(db, line.stamp, line.table, line.code, -1);
-                    if (!done) return Failed(done.failure().description);
-                    return done->rows > 0 ? Written() : Refused();
-                };
-            },
-            .interferences = {
-                {.what = u("다른 자리에서 같은 매출 삭제"),
-                 .run = [](Env& e) {
-                     const auto line = listedSale(e.other.basic);
-                     ASSERT_TRUE(line.has_value());
-                     ASSERT_TRUE(statements::DeleteSaleLine(e.other.basic, line->stamp, line->table, line->code, -1).ok());
-                 }},
-            },
-            .tables = {u("basic:SaleView"), u("basic:Product")},
-        },
-    };
+// The sales list's delete of a line as listed, and its answer.
+Answer deleteListedSale(sql::Database& basic, const statements::SalesLine& line) {
+    // The quantity as the list read it, to the last of the four places a quantity holds.
+    const statements::ShownQuantity shown{Decimal4::fromDouble(line.quantity).value_or(Decimal4()), 4};
+    const auto done = statements::DeleteSaleLine(basic, line.stamp, line.table, line.code, -1, shown);
+    if (!done) return Failed(done.failure().description);
+    if (done->changed) return Refused();
+    return done->rows > 0 ? Written() : Failed(u("nothing deleted, not said"));
 }
+
+const QString kClosedAt = QStringLiteral("2026-03-14-18-45-00");
 
 // The settlement summary of the last closing as the window searches it.
 struct Searched {
@@ -752,6 +776,112 @@ std::optional<Searched> searchLastClosing(sql::Database& basic, sql::Database& c
     return Searched{p, *s};
 }
 
+// 결산수정 of the first item sold under the last closing (김치찌개), one more than searched.
+void correctFirstSold(const Station& at) {
+    const auto s = searchLastClosing(at.basic, at.credit);
+    ASSERT_TRUE(s.has_value());
+    const settlement::ItemRow& item = s->summary.sold.front();
+    const Decimal4 shown = *Decimal4::fromDouble(item.quantity);
+    ASSERT_TRUE(settlement::SaveCorrection(at.basic, s->period,
+                                           {{item.code, Decimal4::fromRaw(shown.raw() + 10000), 0, shown}}, Currency())
+                    .ok());
+}
+
+std::vector<Case> periodLists() {
+    return {
+        {
+            .form = u("FrmListReceipts"),
+            .action = u("삭제"),
+            .seed = [](Env& e) {
+                seedMenu(e.here.basic);
+                paidParty(e.here.basic);
+            },
+            .read = [](Env& e) -> Write {
+                const auto lines = statements::LoadReceipts(e.here.basic, dayReceipts());
+                EXPECT_TRUE(lines.ok() && !lines->empty());
+                if (!lines.ok() || lines->empty()) return {};
+                // The payment as the list shows it: every line of its stamp and table.
+                statements::ShownPayment shown{.lines = {}, .kind = -1};
+                for (const statements::ReceiptLine& l : *lines)
+                    if (l.stamp == lines->front().stamp && l.table == lines->front().table) shown.lines.push_back(l);
+                return [&db = e.here.basic, shown] {
+                    const auto done = statements::DeletePayment(db, shown.lines.front().stamp, shown.lines.front().table, shown);
+                    if (!done) return Failed(done.failure().description);
+                    if (done->changed) return Refused();
+                    return done->parts > 0 ? Written() : Failed(u("nothing deleted, not said"));
+                };
+            },
+            .interferences = {
+                {.what = u("다른 자리에서 같은 수금 삭제"),
+                 .run = [](Env& e) {
+                     const auto lines = statements::LoadReceipts(e.other.basic, dayReceipts());
+                     ASSERT_TRUE(lines.ok() && !lines->empty());
+                     ASSERT_TRUE(statements::DeletePayment(e.other.basic, lines->front().stamp, lines->front().table).ok());
+                 }},
+                {.what = u("다른 자리에서 같은 수금을 수정(수금수정)"),
+                 .run = [](Env& e) {
+                     const auto lines = statements::LoadReceipts(e.other.basic, dayReceipts());
+                     ASSERT_TRUE(lines.ok() && !lines->empty());
+                     const payment::Tender tender{payment::PayKind::Cash, Currency::fromWhole(20000), Currency::fromWhole(3000)};
+                     const auto done = payment::CorrectPayment(e.other.basic,
+                                                               {lines->front().stamp, int(lines->front().table), std::nullopt, tender});
+                     ASSERT_TRUE(done && done->refusal == payment::PayRefusal::None);
+                 }},
+            },
+            .tables = {u("basic:Deposit"), u("basic:CardTotal")},
+        },
+        {
+            .form = u("FrmListSale"),
+            .action = u("삭제"),
+            .seed = [](Env& e) {
+                seedMenu(e.here.basic);
+                paidParty(e.here.basic);
+            },
+            .read = [](Env& e) -> Write {
+                const auto line = listedSale(e.here.basic);
+                if (!line) return {};
+                return [&db = e.here.basic, line = *line] { return deleteListedSale(db, line); };
+            },
+            .interferences = {
+                {.what = u("다른 자리에서 같은 매출 삭제"),
+                 .run = [](Env& e) {
+                     const auto line = listedSale(e.other.basic);
+                     ASSERT_TRUE(line.has_value());
+                     ASSERT_TRUE(statements::DeleteSaleLine(e.other.basic, line->stamp, line->table, line->code, -1).ok());
+                 }},
+            },
+            .tables = {u("basic:SaleView"), u("basic:Product")},
+        },
+        {
+            // The line of a 결산수정 (table 0 under the closing's stamp): another correction of the
+            // same product adds a row under the very keys of the line.
+            .form = u("FrmListSale"),
+            .action = u("삭제"),
+            .seed = [](Env& e) {
+                seedMenu(e.here.basic);
+                paidParty(e.here.basic);
+                ASSERT_TRUE(settlement::RecordClosing(e.here.basic, kClosedAt).ok());
+                correctFirstSold(e.here);
+            },
+            .read = [](Env& e) -> Write {
+                const auto line = listedSale(e.here.basic, 0);
+                if (!line) return {};
+                return [&db = e.here.basic, line = *line] { return deleteListedSale(db, line); };
+            },
+            .interferences = {
+                {.what = u("다른 자리에서 같은 상품을 다시 결산수정"), .run = [](Env& e) { correctFirstSold(e.other); }},
+                {.what = u("다른 자리에서 같은 매출 삭제"),
+                 .run = [](Env& e) {
+                     const auto line = listedSale(e.other.basic, 0);
+                     ASSERT_TRUE(line.has_value());
+                     ASSERT_TRUE(statements::DeleteSaleLine(e.other.basic, line->stamp, line->table, line->code, -1).ok());
+                 }},
+            },
+            .tables = {u("basic:SaleView"), u("basic:Product")},
+        },
+    };
+}
+
 std::vector<Case> settlements() {
     const auto seed = [](Env& e) {
         seedMenu(e.here.basic);
@@ -762,16 +892,8 @@ std::vector<Case> settlements() {
     const Interference cancelled = {
         .what = u("다른 자리에서 같은 결산 취소"),
         .run = [](Env& e) { ASSERT_TRUE(settlement::CancelSettlement(e.other.basic, kClosedAt).ok()); }};
-    const Interference corrected = {
-        .what = u("다른 자리에서 같은 상품의 수량 결산수정"), .run = [](Env& e) {
-            const auto s = searchLastClosing(e.other.basic, e.other.credit);
-            ASSERT_TRUE(s.has_value());
-            const settlement::ItemRow& item = s->summary.sold.front();
-            const Decimal4 shown = *Decimal4::fromDouble(item.quantity);
-            ASSERT_TRUE(settlement::SaveCorrection(e.other.basic, s->period,
-                                                   {{item.code, Decimal4::fromRaw(shown.raw() + 10000), 0, shown}}, Currency())
-                            .ok());
-        }};
+    const Interference corrected = {.what = u("다른 자리에서 같은 상품의 수량 결산수정"),
+                                     .run = [](Env& e) { correctFirstSold(e.other); }};
     const Interference saleDeleted = {
         .what = u("다른 자리에서 같은 상품의 매출 삭제"), .run = [](Env& e) {
             const auto s = searchLastClosing(e.other.basic, e.other.credit);
@@ -812,18 +934,17 @@ std::vector<Case> settlements() {
             .read = [](Env& e) -> Write {
                 const auto s = searchLastClosing(e.here.basic, e.here.credit);
                 if (!s) return {};
-                return [&db = e.here.basic, end = s->period.end] {
-                    const auto r = settlement::CancelSettlement(db, end);
+                return [&db = e.here.basic, end = s->period.end, closing = s->summary.closing] {
+                    const auto r = settlement::CancelSettlement(db, end, closing);
                     if (r.ok()) return Written();
                     if (r.failed()) return Failed(r.failure().description);
-                    return r.refusal().reason == settlement::Refusal::NoSettlement ? Refused() : Failed(u("refused"));
+                    const auto why = r.refusal().reason;
+                    return why == settlement::Refusal::NoSettlement || why == settlement::Refusal::Changed
+                               ? Refused()
+                               : Failed(u("refused"));
                 };
             },
-            .interferences = {cancelled,
-                              {.what = corrected.what,
-                               .run = corrected.run,
-                               .knownGap = u("the cancel takes the closing by its stamp with every correction stored "
-                                             "under it: one another station saved since the search goes with it unseen")}},
+            .interferences = {cancelled, corrected},
             .tables = tables,
         },
         {

@@ -110,10 +110,7 @@ struct LeftOut {
     const char* action;
     const char* why;
 };
-const LeftOut kActionsNotYetCovered[] = {
-    {"FrmProduct", "삭제", "the product delete is being given its check of the product shown elsewhere"},
-    {"FrmProduct", "분류 삭제, 분류명 수정", "the class grid's delete and rename are being given their check elsewhere"},
-};
+const std::vector<LeftOut> kActionsNotYetCovered = {};
 
 // The dialogs the screens and the start-up open, which the registry does not list.
 const QStringList& Dialogs() {
