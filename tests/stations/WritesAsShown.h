@@ -67,9 +67,6 @@ struct Interference {
     // For a last-writer-wins case: the rows of the other station's work ("basic: SELECT …",
     // "credit: …", "memo: …"), which must read the same after the write as before it.
     QString mustStand{};
-    // Not empty: the write is known to go through here (why, and what mends it). The run reports
-    // it without failing.
-    QString knownGap{};
 };
 
 enum class Kind {

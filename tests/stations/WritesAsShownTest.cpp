@@ -3,7 +3,6 @@
 // the windows that write no row they read.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -98,19 +97,6 @@ const NoRow kWriteNoRowRead[] = {
     {"FrmSetPrinter2", "the printer settings of this station: no database row"},
     {"OpenCashDrawer", "opens the drawer: no database row"},
 };
-
-// Windows whose case is not in the table yet, each with why: the coverage test accepts them and
-// says so. Empty this list as their cases come.
-const std::vector<NoRow> kNotYetCovered = {};
-
-// Actions of windows in the table whose case is not there yet, each with why (said by the coverage
-// test). Empty this list as their cases come.
-struct LeftOut {
-    const char* form;
-    const char* action;
-    const char* why;
-};
-const std::vector<LeftOut> kActionsNotYetCovered = {};
 
 // The dialogs the screens and the start-up open, which the registry does not list.
 const QStringList& Dialogs() {
@@ -316,13 +302,6 @@ TEST_P(WritesAsShown, RefusedOrOthersStand) {
         return;
     }
     const QStringList after = run.dump(c.tables);
-    const bool refused = a.verdict == Verdict::Refused && after == before;
-    if (!inter->knownGap.isEmpty()) {
-        std::cout << "[ KNOWN GAP ] " << Describe(c, inter) << ": "
-                  << (refused ? "now refused: drop the known gap" : inter->knownGap.toStdString()) << std::endl;
-        RecordProperty("known_gap", inter->knownGap.toStdString());
-        return;
-    }
     EXPECT_EQ(a.verdict, Verdict::Refused) << "the write went through on a row changed elsewhere";
     EXPECT_EQ(after, before) << "a refused write stored something";
 }
@@ -343,14 +322,8 @@ TEST(WritesAsShownCoverage, EveryWindowHasItsCaseOrWritesNoRowItRead) {
     QStringList missing;
     for (const QString& form : every) {
         if (inTable.count(form) || named(kWriteNoRowRead, form)) continue;
-        if (const NoRow* n = named(kNotYetCovered, form)) {
-            std::cout << "[ NOT YET ] " << n->form << ": " << n->why << std::endl;
-            continue;
-        }
         missing << form;
     }
-    for (const LeftOut& l : kActionsNotYetCovered)
-        std::cout << "[ NOT YET ] " << l.form << " " << l.action << ": " << l.why << std::endl;
     EXPECT_TRUE(missing.isEmpty()) << "windows with no case in the table and not named as writing no row they read: "
                                    << missing.join(QStringLiteral(", ")).toStdString();
     // Each case, and each window named as writing no row it read, is a window there is.
