@@ -242,7 +242,12 @@ void PaymentDialog::InitForm(int tableNo, const tables::PartyShown& shown, Board
     m_reloadBoard = std::move(reloadBoard);
     pnlGubun->setText(QStringLiteral("Table%1 : 계 산 ").arg(tableNo));
     cmdCredit->setEnabled(static_cast<bool>(payment::creditDialog()));
-    const auto due = payment::ReadDue(m_db, tableNo);
+    takeDue();
+}
+
+// The table's due, shown on the screen and to the guest.
+void PaymentDialog::takeDue() {
+    const auto due = payment::ReadDue(m_db, m_table);
     if (!due) {
         ShowDbFailure(due.failure());
         return;
@@ -271,15 +276,8 @@ void PaymentDialog::reloadParty() {
         }
         m_party = read->party;
     }
-    const auto due = payment::ReadDue(m_db, m_table);
-    if (!due) {
-        ShowDbFailure(due.failure());
-        return;
-    }
-    m_due = *due;
-    showDue();
-    // The guest is shown the due the next 확인 goes with, not the one refused.
-    showDueToCustomer();
+    // The guest too is shown the due the next 확인 goes with, not the one refused.
+    takeDue();
 }
 
 bool PaymentDialog::EditMode(const QString& dealDate, int tableNo) {

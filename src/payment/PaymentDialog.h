@@ -127,6 +127,7 @@ private:
     void openCardPicker();
     void showDue();
     // The due box on the pole display, as the guest sees the due.
+    void takeDue();
     void showDueToCustomer();
     void reloadParty();
     void tellChangeRange();

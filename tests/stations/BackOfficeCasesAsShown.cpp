@@ -713,17 +713,7 @@ void paidParty(sql::Database& basic, int table = 1) {
     ASSERT_TRUE(tables::SeatTable(basic, table, 2).ok());
     for (const char* pcode : {"000001", "000001", "000002"})
         ASSERT_EQ(tables::AddOrderLine(basic, table, u(pcode), 1, false)->refusal, tables::Refusal::None);
-    const auto due = payment::ReadDue(basic, table);
-    ASSERT_TRUE(due.ok());
-    const auto board = tables::ReadBoard(basic, table, false);  // the party its board shows
-    ASSERT_TRUE(board.ok());
-    payment::SaleToClose sale;
-    sale.tableNo = table;
-    sale.shownDue = *due;
-    sale.shownParty = board->party;
-    sale.tender = {payment::PayKind::Cash, *due, Currency()};
-    const auto closed = payment::CloseSale(basic, sale);
-    ASSERT_TRUE(closed.ok() && closed->refusal == payment::PayRefusal::None);
+    PayInCash(basic, table);
 }
 
 statements::ReceiptFilter dayReceipts() {

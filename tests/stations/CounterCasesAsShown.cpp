@@ -70,27 +70,27 @@ void seedParty(Env& e) {
     seatParty(e.here.basic, 1, 2, {{"000001", 2}, {"000002", 1}});
 }
 
-// The sale of table as it stands, paid in cash.
-void payTable(sql::Database& db, int table) {
-    const auto due = payment::ReadDue(db, table);
-    ASSERT_TRUE(due.ok());
-    const auto board = tables::ReadBoard(db, table, false);  // the party its board shows
-    ASSERT_TRUE(board.ok());
-    payment::SaleToClose sale;
-    sale.tableNo = table;
-    sale.shownDue = *due;
-    sale.shownParty = board->party;
-    sale.tender = {payment::PayKind::Cash, *due, Currency()};
-    const auto closed = payment::CloseSale(db, sale);
-    ASSERT_TRUE(closed.ok()) << closed.failure().description.toStdString();
-    ASSERT_EQ(closed->refusal, payment::PayRefusal::None);
+// ------------------------------------------------------------------ what the other station does
+
+// Staff member 2 (박지영) deleted and another registered under the code.
+Interference staffReplaced() {
+    return {.what = u("다른 자리에서 담당자를 지우고 새 담당자 등록(같은 번호)"), .run = [](Env& e) {
+                const QString name = u("박지영");
+                const auto gone = tables::DeleteStaff(e.other.basic, 2, &name);
+                ASSERT_TRUE(gone && gone->refusal == tables::Refusal::None);
+                const auto added = tables::AddStaff(e.other.basic, u("이수진"));
+                ASSERT_TRUE(added && added->code == 2);
+            }};
 }
 
-// ------------------------------------------------------------------ what the other station does
+Interference staffRenamed() {
+    return {.what = u("다른 프로그램이 같은 담당자의 이름 변경"),
+            .run = [](Env& e) { Exec(e.other.basic, "UPDATE Maneage SET Name = '박지연' WHERE Code = 2"); }};
+}
 
 Interference partyReplaced(int table = 1) {
     return {.what = u("다른 자리에서 계산 후 새 손님 착석·주문"), .run = [table](Env& e) {
-                payTable(e.other.basic, table);
+                PayInCash(e.other.basic, table);
                 seatParty(e.other.basic, table, 4, {{"000001", 2}});
             }};
 }
@@ -204,16 +204,8 @@ std::vector<Case> staffPicker() {
             return {};
         },
         .interferences = {
-            {.what = u("다른 자리에서 담당자를 지우고 새 담당자 등록(같은 번호)"),
-             .run = [](Env& e) {
-                 const QString name = u("박지영");
-                 const auto gone = tables::DeleteStaff(e.other.basic, 2, &name);
-                 ASSERT_TRUE(gone && gone->refusal == tables::Refusal::None);
-                 const auto added = tables::AddStaff(e.other.basic, u("이수진"));
-                 ASSERT_TRUE(added && added->code == 2);
-             }},
-            {.what = u("다른 프로그램이 같은 담당자의 이름 변경"),
-             .run = [](Env& e) { Exec(e.other.basic, "UPDATE Maneage SET Name = '박지연' WHERE Code = 2"); }},
+            staffReplaced(),
+            staffRenamed(),
             partyReplaced(),
         },
         .tables = kServiceTables + QStringList{u("basic:Maneage")},
@@ -235,16 +227,8 @@ std::vector<Case> staffRegister() {
             };
         },
         .interferences = {
-            {.what = u("다른 자리에서 담당자를 지우고 새 담당자 등록(같은 번호)"),
-             .run = [](Env& e) {
-                 const QString name = u("박지영");
-                 const auto gone = tables::DeleteStaff(e.other.basic, 2, &name);
-                 ASSERT_TRUE(gone && gone->refusal == tables::Refusal::None);
-                 const auto added = tables::AddStaff(e.other.basic, u("이수진"));
-                 ASSERT_TRUE(added && added->code == 2);
-             }},
-            {.what = u("다른 프로그램이 같은 담당자의 이름 변경"),
-             .run = [](Env& e) { Exec(e.other.basic, "UPDATE Maneage SET Name = '박지연' WHERE Code = 2"); }},
+            staffReplaced(),
+            staffRenamed(),
         },
         .tables = {u("basic:Maneage"), u("basic:ServMan")},
     }};
@@ -446,7 +430,7 @@ std::vector<Case> payments() {
             .action = u("수금수정"),
             .seed = [](Env& e) {
                 seedParty(e);
-                payTable(e.here.basic, 1);
+                PayInCash(e.here.basic, 1);
             },
             .read = [](Env& e) -> Write {
                 const auto shown = correctionScreen(e);
@@ -477,7 +461,7 @@ std::vector<Case> payments() {
                      ASSERT_TRUE(statements::DeletePayment(e.other.basic, shown->stamp, shown->table).ok());
                      e.clock.at = paidAt;
                      seatParty(e.other.basic, 1, 3, {{"000003", 2}});
-                     payTable(e.other.basic, 1);
+                     PayInCash(e.other.basic, 1);
                  }},
             },
             .tables = kSaleTables,

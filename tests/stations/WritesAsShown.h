@@ -88,6 +88,8 @@ struct Case {
 // Stores on a connection and fails the test (not the run) when the engine refuses.
 void Exec(sql::Database& db, const QString& q, const sql::Params& p = {});
 inline void Exec(sql::Database& db, const char* q, const sql::Params& p = {}) { Exec(db, QString::fromUtf8(q), p); }
+// The sale of table as it stands, paid in cash with the party its board shows.
+void PayInCash(sql::Database& db, int table);
 
 // The files of cases (one function per file, listed in WritesAsShownTest.cpp).
 std::vector<Case> CounterCases();

@@ -22,6 +22,7 @@
 #include "db/InitDb.h"
 #include "payment/PaymentDialog.h"
 #include "payment/PaymentScreens.h"
+#include "payment/SaleClosing.h"
 #include "printing/OrderTicketDialog.h"
 #include "printing/PrintingScreens.h"
 #include "products/ProductScreens.h"
@@ -47,11 +48,27 @@
 #include "tables/MenuBoard.h"
 #include "tables/StaffScreens.h"
 #include "tables/TableScreens.h"
+#include "tables/TableService.h"
 
 namespace pel::test::asshown {
 
 void Exec(sql::Database& db, const QString& q, const sql::Params& p) {
     EXPECT_TRUE(db.exec(q, p)) << q.toStdString() << ": " << db.lastError().message.toStdString();
+}
+
+void PayInCash(sql::Database& db, int table) {
+    const auto due = payment::ReadDue(db, table);
+    ASSERT_TRUE(due.ok());
+    const auto board = tables::ReadBoard(db, table, false);  // the party its board shows
+    ASSERT_TRUE(board.ok());
+    payment::SaleToClose sale;
+    sale.tableNo = table;
+    sale.shownDue = *due;
+    sale.shownParty = board->party;
+    sale.tender = {payment::PayKind::Cash, *due, Currency()};
+    const auto closed = payment::CloseSale(db, sale);
+    ASSERT_TRUE(closed.ok()) << closed.failure().description.toStdString();
+    ASSERT_EQ(closed->refusal, payment::PayRefusal::None);
 }
 
 // How a verdict shows in a failure.
