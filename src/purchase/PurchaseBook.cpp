@@ -22,6 +22,12 @@ const QString kSelectLines = QStringLiteral(
     " FROM (Buy LEFT JOIN Trader ON Buy.TCode = Trader.CODE) LEFT JOIN Product ON Buy.PCode = Product.Code");
 enum Col { cCode, cDate, cTCode, cTName, cPCode, cPName, cNorm, cQty, cPrice, cDC, cTotal, cBigo };
 
+// Whether a figure of the line read past what Currency holds, as the range's end: the line is
+// then kept as stored (asStored).
+bool pastRange(const PurchaseLine& l) {
+    return !CurrencyTotal(l.price).value() || !CurrencyTotal(l.dc).value() || !CurrencyTotal(l.total).value();
+}
+
 PurchaseLine lineOf(const std::vector<QVariant>& r) {
     PurchaseLine l;
     l.code = static_cast<int>(sql::toInt64(r[cCode]));
@@ -36,6 +42,7 @@ PurchaseLine lineOf(const std::vector<QVariant>& r) {
     l.dc = sql::toCurrency(r[cDC]);
     l.total = sql::toCurrency(r[cTotal]);
     l.memo = sql::toText(r[cBigo]);
+    if (pastRange(l)) l.asStored = std::array{sql::toFigure(r[cPrice]), sql::toFigure(r[cDC]), sql::toFigure(r[cTotal])};
     return l;
 }
 
@@ -123,7 +130,7 @@ Outcome<PurchaseLines> LoadPurchases(sql::Database& db, const QString& from, con
         l.total = sql::toCurrency(st.value(cTotal));
         l.memo = texts.text(st.textBytes(cBigo));
         // A figure past what Currency holds reads as the range's end: the book shows it as stored.
-        if (!CurrencyTotal(l.price).value() || !CurrencyTotal(l.dc).value() || !CurrencyTotal(l.total).value())
+        if (pastRange(l))
             l.asStored = std::array{st.figure(cPrice), st.figure(cDC), st.figure(cTotal)};
     }
     if (rc != SQLITE_DONE) return DbFailure::fromDatabase(db, q);
@@ -204,6 +211,9 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, co
     if (!stored) return stored.failure();
     if (!stored->has_value()) return Refused{Refusal::PurchaseGone, QString::number(code)};
     if (shown && !standsAsShown(**stored, *shown)) return Refused{Refusal::RowChanged, QString::number(code)};
+    // Another program's figure past the money range: the line is no edit's to write back, its
+    // amount no payable move's to reckon with.
+    if ((*stored)->asStored) return Refused{Refusal::StoredPastRange, QString::number(code)};
     const PurchaseLine old = **stored;
     PurchaseLine now = old;
 
@@ -344,6 +354,8 @@ DoneResult DeletePurchase(sql::Database& db, int code, const ShownLine& shown) {
     if (!stored) return stored.failure();
     if (!stored->has_value()) return Refused{Refusal::PurchaseGone, QString::number(code)};
     if (shown && !standsAsShown(**stored, *shown)) return Refused{Refusal::RowChanged, QString::number(code)};
+    // Its amount past the money range would take the range's end off the payable.
+    if ((*stored)->asStored) return Refused{Refusal::StoredPastRange, QString::number(code)};
     const PurchaseLine& old = **stored;
     if (old.total != Currency())
         if (auto r = MovePayable(db, old.tcode, Currency(), old.total); !r) return r;

@@ -67,6 +67,8 @@ Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const Q
 // Keys come back (highest + 1 after the last line was deleted), so the book passes the line as it
 // showed it (shown): the edit is then refused RowChanged, with nothing written, unless the stored
 // line still holds the shown date, supplier, product, quantity, price, discount, amount and memo.
+// A line holding a price, discount or amount stored past the money range is refused
+// StoredPastRange, nothing written.
 using ShownLine = std::optional<PurchaseLine>;
 
 // The line's date; a date that is not valid is refused by the table.
@@ -91,7 +93,8 @@ Result<PurchaseLine> SetPurchaseMemo(sql::Database& db, int code, const QString&
 
 // Deletes line code, taking its quantity off the product's stock and its amount off the
 // supplier's payable, in one transaction. Refused: NoPurchaseCode (code <= 0), PurchaseGone,
-// RowChanged (a shown line that no longer stands as shown).
+// RowChanged (a shown line that no longer stands as shown), StoredPastRange (a figure of the line
+// stored past the money range).
 DoneResult DeletePurchase(sql::Database& db, int code, const ShownLine& shown = {});
 
 // The data check's repair of a stored amount: writes total as line code's Total and moves nothing

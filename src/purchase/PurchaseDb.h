@@ -31,6 +31,8 @@ enum class Refusal {
     NotANumber,        // an empty or non-numeric text for a number field; subject names the field
     KeyTaken,          // the new key was taken between reading and writing it
     PayableOutOfRange, // the change would carry the supplier's payable past the money range
+    StoredPastRange,   // the purchase line holds a price, D/C or amount stored past the money range
+                       // (another program's), which no edit or delete reads or moves by (subject: the key)
 };
 
 struct Refused {

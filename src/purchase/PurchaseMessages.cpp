@@ -2,6 +2,7 @@
 
 #include "common/DbMessages.h"
 #include "common/Messages.h"
+#include "common/TextHelpers.h"
 #include "suppliers/SupplierMessages.h"
 
 namespace pel::purchase {
@@ -35,6 +36,7 @@ void ShowRefusal(PurchaseAction a, const Refused& r) {
     case Refusal::NotANumber: MsgInfo(QStringLiteral("[%1]에 숫자를 입력하세요.").arg(r.subject)); return;
     case Refusal::KeyTaken: MsgWarn(QStringLiteral("코드 준비안됨")); return;
     case Refusal::PayableOutOfRange: MsgWarn(suppliers::PayableRangeText(r.subject)); return;
+    case Refusal::StoredPastRange: MsgInfo(TotalRangeText()); return;
     }
 }
 

@@ -2,6 +2,8 @@
 // what it cannot hold and writes nothing, and every list that shows stored rows (the ledgers, the
 // collection list, the payments and receipts lists, the credit book) shows them as stored and
 // tells its sums with the range sentence, never as the range's end.
+#include <string_view>
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -400,5 +402,108 @@ TEST_F(StoredPastTheRange, OpeningBalancesAndRowsBeforeThePeriodAreReadAsStored)
         ASSERT_TRUE(ledger.ok());
         EXPECT_EQ(ledger->carry.toPlainString(), "77662796314522.5");
         EXPECT_FALSE(ledger->pastRange);
+    }
+}
+
+// Each edit of a purchase line another program stored with a price, D/C or amount past the money
+// range, and its delete: refused with the range sentence, the cell keeps what it showed, and
+// nothing is written: neither the line, nor a payable, nor a stock. Read as the range's end, a date
+// or memo edit was written and the line came back with that end, 922,337,203,685,477.5807, for its
+// figure. A line in range takes each as ever.
+TEST_F(StoredPastTheRange, AnEditOrDeleteOfAPurchaseLineStoredPastTheRangeIsRefused) {
+    const struct {
+        const char* what;
+        QVariant price, dc, total;
+    } lines[] = {
+        {"an amount past the range", 1, 0, kForeignFigure},
+        {"an amount with a fraction past the range", 1, 0, 922337203685477.5},
+        {"a negative amount past the range", 1, 0, -kForeignFigure},
+        {"a price past the range", kForeignFigure, 0, kForeignFigure},
+        {"a price with a fraction past the range", 922337203685477.5, 0, 922337203685477.5},
+        {"a D/C past the range", 1, -kForeignFigure, kForeignFigure},
+        {"a D/C with a fraction past the range", 1, -922337203685477.5, 922337203685477.5},
+        {"in range", 1000, 0, 1000},
+    };
+    const struct {
+        const char* what;
+        int cell;           // 0: the delete (F4 on the line)
+        const char* typed;  // a supplier or product as the input method commits it
+    } acts[] = {
+        {"date", PurchaseBookWindow::cDate, "0504"},
+        {"memo", PurchaseBookWindow::cMemo, "메모"},
+        {"quantity", PurchaseBookWindow::cQty, "2"},
+        {"price", PurchaseBookWindow::cPrice, "5000"},
+        {"D/C", PurchaseBookWindow::cDC, "100"},
+        {"supplier", PurchaseBookWindow::cTName, "000002 가나상사"},
+        {"product", PurchaseBookWindow::cPName, "000002 설탕"},
+        {"delete", 0, ""},
+    };
+    // The line, the payables and the stocks as stored.
+    const auto books = [this] {
+        return value(gDBBasic,
+                     "SELECT ifnull((SELECT group_concat(BuyDate||'/'||TCode||'/'||PCode||'/'||Quantity||'/'||quote(Price)"
+                     "||'/'||quote(DC)||'/'||quote(Total)||'/'||ifnull(Bigo,''), '|') FROM Buy), '')"
+                     " || ' ' || (SELECT group_concat(CODE||'='||quote(NowBalance), '|') FROM Trader)"
+                     " || ' ' || (SELECT group_concat(Code||'='||quote(NowStock), '|') FROM Product)")
+            .toString();
+    };
+    for (const auto& l : lines) {
+        const bool inRange = std::string_view(l.what) == "in range";
+        for (const auto& a : acts) {
+            SCOPED_TRACE(std::string(l.what) + ": " + a.what);
+            for (const char* t : {"Buy", "Trader", "Product"}) run(gDBBasic, QStringLiteral("DELETE FROM %1").arg(t), {});
+            // Payables a move by the line's figure would leave in range.
+            const qlonglong side = sql::toFigure(l.total).raw() < 0 ? -1 : 1;
+            addSupplier("000001", "다라상사", 0, money(side * 900000000000000));
+            addSupplier("000002", "가나상사", 0, money(-side * 900000000000000));
+            addProduct("000001", "원두", "", 0, 0, 2.0);
+            addProduct("000002", "설탕", "", 0, 0, 3.0);
+            run(gDBBasic,
+                "INSERT INTO Buy (CODE, BuyDate, TCode, PCode, Quantity, Price, DC, Total, Bigo)"
+                " VALUES (1, '2026-05-02', '000001', '000001', 1, ?, ?, ?, '')",
+                {l.price, l.dc, l.total});
+            PurchaseBookWindow book(gDBBasic);
+            book.show();
+            test::SpreadDriver::flush();  // the first show's load
+            setPeriod(book.dateBar);
+            book.btnView->click();
+            Spread& g = *book.spList;
+            ASSERT_EQ(g.GetText(PurchaseBookWindow::cCode, 1), "1");
+            const int cell = a.cell ? a.cell : PurchaseBookWindow::cQty;
+            const auto rowTexts = [&g] {
+                QStringList texts;
+                for (int c = PurchaseBookWindow::cCode; c <= PurchaseBookWindow::cMemo; ++c) texts << g.GetText(c, 1);
+                return texts;
+            };
+            const QStringList shown = rowTexts();
+            const QString before = books();
+            const int64_t writesBefore = writesOn(gDBBasic);
+            prompts.clear();
+            test::SpreadDriver d(g);
+            if (!a.cell) {
+                prompts.answer(MsgAnswer::Yes);
+                d.clickCell(cell, 1);
+                d.press(Qt::Key_F4);
+            } else if (a.cell == PurchaseBookWindow::cTName || a.cell == PurchaseBookWindow::cPName) {
+                d.clickCell(a.cell, 1);
+                d.commitText(QString::fromUtf8(a.typed));
+                d.press(Qt::Key_Return);
+            } else {
+                d.editCell(a.cell, 1, QString::fromUtf8(a.typed));
+            }
+            test::SpreadDriver::flush();
+            const QStringList asked = a.cell ? QStringList() : QStringList{QStringLiteral("선택된 매입자료를 정말로 삭제 하시겠습니까?")};
+            if (inRange) {
+                EXPECT_EQ(prompts.texts(), asked);
+                EXPECT_NE(books(), before);
+                continue;
+            }
+            EXPECT_EQ(prompts.texts(), asked + QStringList{TotalRangeText()});
+            EXPECT_EQ(books(), before);
+            EXPECT_EQ(writesOn(gDBBasic), writesBefore);
+            // The line shows what it showed, its price as stored.
+            EXPECT_EQ(rowTexts(), shown);
+            EXPECT_EQ(g.GetText(PurchaseBookWindow::cPrice, 1), sql::toFigure(l.price).toPlainString());
+        }
     }
 }
