@@ -381,9 +381,10 @@ void SalesListWindow::RefreshSheet() {
     QString lastStamp, lastDate, lastTime;
     bool first = true;
     QPointer<SalesListWindow> self(this);
+    m_listedKind = kind();
     const VoidOutcome streamed = statements::StreamSales(
         m_basic,
-        {.fromStamp = from, .toStamp = to, .kind = kind(), .productCode = txtProduct->code(), .order = m_order},
+        {.fromStamp = from, .toStamp = to, .kind = m_listedKind, .productCode = txtProduct->code(), .order = m_order},
         [&](const std::vector<statements::SalesLine>& lines, const std::vector<statements::SalesProduct>& products) {
             if (names.empty() && !products.empty()) {
                 for (const auto& p : products) {
@@ -461,11 +462,12 @@ void SalesListWindow::DeleteSelected() {
         spList->setFocus();
         return;
     }
-    // Only the kinds the list shows: rows the user never saw stay. The line goes only while its
+    // Only the kinds the list shows (as read, whatever the box was set to since): rows the user
+    // never saw stay. The line goes only while its
     // rows still sum to the quantity shown.
     const statements::ShownQuantity shown{Decimal4::fromDouble(spList->GetText(sQty, row).toDouble()).value_or(Decimal4()),
                                           appState().gDecimalPlaces};
-    const auto done = statements::DeleteSaleLine(m_basic, stamp, table, code, kind(), shown);
+    const auto done = statements::DeleteSaleLine(m_basic, stamp, table, code, m_listedKind, shown);
     if (!done) {
         ShowDbFailure(done.failure());
         spList->setFocus();

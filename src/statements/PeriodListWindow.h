@@ -111,6 +111,7 @@ protected:
 
 private:
     bool m_closing = false;
+    int m_listedKind = -1;  // the kind the list was read with: a delete takes the rows of that kind
 };
 
 }  // namespace pel

@@ -590,8 +590,10 @@ TEST_F(Sales, F4OnALineChangedElsewhereSaysSoAndReadsTheListAgain) {
     EXPECT_EQ(test::Dump(gDBBasic), before);
     EXPECT_EQ(periodGridRows(*w.spList).value(0), "2026-05-01|12-00-00|1|김치찌개|3|8000|24000|000001");
 
-    // 3.25 shown whole at no decimals: deleted as shown.
+    // 3.25 shown whole at no decimals: deleted as shown, with the kind the list was read with even
+    // when the kind box was set to another since.
     ASSERT_EQ(periodGridRows(*w.spList).value(1), "2026-05-01|12-00-00|1|소주(360ml)|3|4000|13000|000002");
+    w.cmbType->setCurrentIndex(2);  // 서비스, not searched
     w.spList->SetActiveCell(1, 2);
     prompts.answer(MsgAnswer::Yes);
     w.DeleteSelected();
