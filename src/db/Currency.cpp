@@ -47,6 +47,8 @@ Wide tenThousandthsOf(double v, Rounding mode) {
     if (exponent >= 0) {
         q = scaled << exponent;  // a whole figure below 10^34 (|v| < 10^30): it fits
     } else if (exponent > -96) {  // further down |v| x 10^4 is below 2^-29: it rounds to 0
+        // divideRounded's rule, by shifts: every REAL column a list reads comes through here, and a
+        // 128-bit division costs far more than a shift.
         const int shift = -exponent;
         q = scaled >> shift;
         const Unsigned rest = scaled - (q << shift);

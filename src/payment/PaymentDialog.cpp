@@ -254,10 +254,6 @@ void PaymentDialog::takeDue() {
     }
     m_due = *due;
     showDue();
-    showDueToCustomer();
-}
-
-void PaymentDialog::showDueToCustomer() {
     ShowCustomerDisplay(QStringLiteral("합계금액:"), txtInput[boxDue]->text(), QStringLiteral("이용해 주셔서 감사합니다."),
                         QString(), false, true);
 }

@@ -126,9 +126,8 @@ private:
     void openKeypad(int box);
     void openCardPicker();
     void showDue();
-    // The due box on the pole display, as the guest sees the due.
+    // Reads the table's due and shows it on the screen and on the pole display.
     void takeDue();
-    void showDueToCustomer();
     void reloadParty();
     void tellChangeRange();
 

@@ -258,16 +258,13 @@ Outcome<ClosedSale> CloseSale(sql::Database& db, const SaleToClose& sale) {
         // The due alone may be the same for another party seated since (paid or cleared at
         // another station), or for other lines of this one: the sale closes only the party the
         // board showed, and pays just the lines it listed.
-        const auto stands = tables::PartyStands(db, table, sale.shownParty);  // in this transaction
-        if (!stands.ok()) return stands.failure();
-        if (!stands.value()) {
-            out.refusal = PayRefusal::PartyChanged;
-            return out;
-        }
+        // In this transaction; only a refusal reads again, to tell a party gone from lines changed.
         const auto asListed = tables::PartyStandsAsListed(db, table, sale.shownParty);
         if (!asListed.ok()) return asListed.failure();
         if (!asListed.value()) {
-            out.refusal = PayRefusal::DueChanged;
+            const auto stands = tables::PartyStands(db, table, sale.shownParty);
+            if (!stands.ok()) return stands.failure();
+            out.refusal = stands.value() ? PayRefusal::DueChanged : PayRefusal::PartyChanged;
             return out;
         }
         const auto open = tables::ReadOpenLines(db, table);

@@ -41,10 +41,10 @@ Result<T> writeRefusal(const sql::Database& db, const QString& table) {
 
 // The products (of one code, or of one class) with what still refers to them; deleting one that
 // open order lines or purchase lines refer to would lose what those lines mean.
-enum HolderCol { hName, hOpenLines, hPurchases };
+enum HolderCol { hName, hOpenLines, hPurchases, hCode };
 const QString kHolders = QStringLiteral(
     "SELECT p.PName, EXISTS(SELECT 1 FROM Sale s WHERE s.PCode = p.Code),"
-    " EXISTS(SELECT 1 FROM Buy b WHERE b.PCode = p.Code)"
+    " EXISTS(SELECT 1 FROM Buy b WHERE b.PCode = p.Code), p.Code"
     " FROM Product p WHERE %1 ORDER BY p.Code");
 
 Outcome<std::vector<Holder>> productsWithHolders(sql::Database& db, const QString& where, const QString& key) {
@@ -52,7 +52,7 @@ Outcome<std::vector<Holder>> productsWithHolders(sql::Database& db, const QStrin
     if (!rs) return rs.failure();
     std::vector<Holder> out;
     for (const auto& r : rs->rows())
-        out.push_back({sql::toText(r[hName]), sql::toBool(r[hOpenLines]), sql::toBool(r[hPurchases])});
+        out.push_back({sql::toText(r[hName]), sql::toBool(r[hOpenLines]), sql::toBool(r[hPurchases]), sql::toText(r[hCode])});
     return out;
 }
 
@@ -357,23 +357,18 @@ Outcome<std::optional<QString>> storedClassName(sql::Database& db, const QString
     return std::optional<QString>(sql::toText(rs->row(0)[cName]));
 }
 
-// The class still has the name listed and holds no product but those listed, each with the code
-// and name listed. A listed product gone since is no matter: nothing unseen is deleted.
-Outcome<bool> classStandsAsListed(sql::Database& db, const QString& code, const ListedClass& listed) {
+// The class still has the name listed and holds (products, as read in the same transaction) no
+// product but those listed, each with the code and name listed. A listed product gone since is no
+// matter: nothing unseen is deleted.
+Outcome<bool> classStandsAsListed(sql::Database& db, const QString& code, const ListedClass& listed,
+                                  const std::vector<Holder>& products) {
     const Outcome<std::optional<QString>> name = storedClassName(db, code);
     if (!name) return name.failure();
     if (!*name || **name != listed.name) return false;
-    enum Col { cCode, cName };
-    const Outcome<sql::Snapshot> rs =
-        readRows(db, QStringLiteral("SELECT Code, PName FROM Product WHERE ClassCode = ?"), {code});
-    if (!rs) return rs.failure();
-    for (const auto& r : rs->rows()) {
-        const QString pcode = sql::toText(r[cCode]), pname = sql::toText(r[cName]);
-        const bool shown = std::any_of(listed.products.begin(), listed.products.end(),
-                                       [&](const ListedProduct& p) { return p.code == pcode && p.name == pname; });
-        if (!shown) return false;
-    }
-    return true;
+    return std::all_of(products.begin(), products.end(), [&listed](const Holder& h) {
+        return std::any_of(listed.products.begin(), listed.products.end(),
+                           [&h](const ListedProduct& p) { return p.code == h.code && p.name == h.name; });
+    });
 }
 
 // Another class than except (none for an empty text) has the name, letter case ignored.
@@ -432,7 +427,7 @@ DoneResult DeleteClass(sql::Database& db, const QString& code, const std::option
     const std::vector<Holder> held = heldOnly(*found);
     if (!held.empty()) return Refused{Refusal::InUse, code, 0, held};
     if (listed) {
-        const Outcome<bool> stands = classStandsAsListed(db, code, *listed);
+        const Outcome<bool> stands = classStandsAsListed(db, code, *listed, *found);
         if (!stands.ok()) return stands.failure();
         if (!stands.value()) return Refused{Refusal::Changed, code};
     }

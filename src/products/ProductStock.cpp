@@ -5,6 +5,13 @@ namespace pel {
 using products::Refusal;
 using products::Refused;
 
+DbFailure StockMoveFailure(const products::DoneResult& failed) {
+    DbFailure f = failed.failure();
+    if (f.box == DbFailure::Box::Procedure && f.procedure.isEmpty())
+        f.asProcedure(QStringLiteral(") in procedure UpdateProductQnt of Module ModModule"));
+    return f;
+}
+
 products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, Decimal4 change) {
     if (code.isEmpty()) return Refused{Refusal::NoCode, code};
     if (!products::isStockFigure(change)) return Refused{Refusal::BadFigure, code};

@@ -20,6 +20,9 @@ namespace pel {
 // four-decimal arithmetic holds. Runs no transaction of its own: a caller runs it inside
 // the transaction of the row that causes the move, and shows the box after that has ended.
 products::DoneResult UpdateProductQnt(sql::Database& db, const QString& code, Decimal4 change);
+// A failed UpdateProductQnt as its own procedure box tells it: the helper leaves the box's tail to
+// its caller, and every caller that tells the failure gives it this one.
+DbFailure StockMoveFailure(const products::DoneResult& failed);
 
 // A product's stock from its movements, exactly at four decimals (each stored quantity is taken at
 // four decimals, halves away from zero, and summed in integers): opening + received - issued +

@@ -38,6 +38,7 @@ struct Holder {
     QString name;
     bool openLines = false;  // open order lines of a table not yet paid
     bool purchases = false;  // purchase lines
+    QString code{};
 };
 
 struct Refused {

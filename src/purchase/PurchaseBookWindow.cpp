@@ -246,7 +246,7 @@ void PurchaseBookWindow::writeLine(int r, const PurchaseLine& l, bool withFormul
     // whole quantity and price in cells of their own places: the grid rounds a cell to its places,
     // and the amount beside it would be worked from the rounded figure, not the stored one. A line
     // written anew gets the column's places back when it no longer needs more.
-    const int qtyPlaces = std::max(dp, placesOf(std::llround(l.quantity * 10000.0)));
+    const int qtyPlaces = std::max(dp, placesOf(Decimal4::fromDouble(l.quantity).value_or(Decimal4()).raw()));
     const int pricePlaces = std::max(dp, placesOf(l.price.raw()));
     for (const auto& [col, places] : {std::pair{cQty, qtyPlaces}, std::pair{cPrice, pricePlaces}}) {
         if (places == dp && !withFormula) continue;  // a fresh fill: the column's places stand

@@ -17,13 +17,7 @@ DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency 
 DoneResult MoveStock(sql::Database& db, const QString& productCode, Decimal4 change) {
     const products::DoneResult r = UpdateProductQnt(db, productCode, change);
     if (r.ok()) return Done{};
-    if (r.failed()) {
-        // The stock helper leaves its procedure box's tail to the caller: here it is the helper's own.
-        DbFailure f = r.failure();
-        if (f.box == DbFailure::Box::Procedure && f.procedure.isEmpty())
-            f.asProcedure(QStringLiteral(") in procedure UpdateProductQnt of Module ModModule"));
-        return f;
-    }
+    if (r.failed()) return StockMoveFailure(r);
     switch (r.refusal().reason) {
     case products::Refusal::NoCode: return Refused{Refusal::NoProductCode};
     case products::Refusal::ProductGone: return Refused{Refusal::ProductGone, productCode};

@@ -590,15 +590,6 @@ Outcome<std::optional<Currency>> WholeSalePrice(sql::Database& db, const QString
 
 namespace {
 
-// A failed stock move, told in the stock helper's own procedure box (the helper leaves the tail to
-// its caller).
-DbFailure stockFailure(const products::DoneResult& r) {
-    DbFailure f = r.failure();
-    if (f.box == DbFailure::Box::Procedure && f.procedure.isEmpty())
-        f.asProcedure(QStringLiteral(") in procedure UpdateProductQnt of Module ModModule"));
-    return f;
-}
-
 // A refusal of the stock move, as this module words it; nullopt when it moved.
 std::optional<Refused> stockRefusal(const products::DoneResult& r, const QString& code) {
     if (r.ok() || r.failed()) return std::nullopt;
@@ -643,7 +634,7 @@ Result<Corrected> SaveCorrection(sql::Database& db, const Period& p, const std::
                         {l.code, p.end, diff, l.gubun})))
             return *fail;
         const auto moved = UpdateProductQnt(db, l.code, Decimal4() - *change);
-        if (moved.failed()) return stockFailure(moved);
+        if (moved.failed()) return StockMoveFailure(moved);
         if (auto r = stockRefusal(moved, l.code)) return *r;
         ++done.rows;
     }
@@ -682,7 +673,7 @@ Result<Cancelled> CancelSettlement(sql::Database& db, const QString& stamp, cons
         const std::optional<Decimal4> sold = products::StockFigure(sql::toDouble(r[1]));
         if (!sold) return Refused{Refusal::BadFigure, code};
         const auto moved = UpdateProductQnt(db, code, *sold);
-        if (moved.failed()) return stockFailure(moved);
+        if (moved.failed()) return StockMoveFailure(moved);
         // A product deleted since has no stock to give back to.
         if (moved.refused() && moved.refusal().reason == products::Refusal::BadFigure)
             return Refused{Refusal::BadFigure, code};

@@ -174,17 +174,9 @@ void LoginDialog::askEnd() {
 }
 
 bool LoginDialog::passes(const QString& typed) {
-    // A plain value that passed is replaced by its hash only while it is still stored. A password
-    // set at another station since the window read it is the one the entry must match instead;
-    // a few rounds at most, should the stations keep changing it.
-    for (int round = 0;; ++round) {
-        const LoginVerdict v = VerifyLogin(m_readable, m_stored, typed);
-        if (!v.pass || v.upgradeTo.isEmpty() || round == 3) return v.pass;
-        const auto up = UpgradeLoginPassword(m_db, m_stored, v.upgradeTo);
-        // A failed rewrite does not undo the pass: the plain value is replaced next time.
-        if (!up || up->written) return true;
-        m_stored = up->storedNow;
-    }
+    return PassReplacingPlain(
+        m_stored, [&](const QString& stored) { return VerifyLogin(m_readable, stored, typed); },
+        [this](const QString& plain, const QString& hashed) { return UpgradeLoginPassword(m_db, plain, hashed); });
 }
 
 void LoginDialog::enter() {

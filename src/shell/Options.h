@@ -40,6 +40,22 @@ struct PasswordUpgrade {
 // form, or the value stored now). Not for use inside a transaction.
 Outcome<PasswordUpgrade> UpgradeAdminPassword(sql::Database& db, const QString& plain, const QString& stored);
 
+// Whether an entry passes the password stored, as check(stored) tells ({pass, upgradeTo}). A plain
+// value that passed is replaced by its hash through upgrade(stored, hash) (one of the two above),
+// which writes only while it is still stored; a password set at another station meanwhile is the one
+// the entry must match instead, a few rounds at most should the stations keep changing it. A failed
+// rewrite does not undo the pass: the plain value is replaced next time.
+template <class Check, class Upgrade>
+bool PassReplacingPlain(QString& stored, const Check& check, const Upgrade& upgrade) {
+    for (int round = 0;; ++round) {
+        const auto c = check(stored);
+        if (!c.pass || c.upgradeTo.isEmpty() || round == 3) return c.pass;
+        const Outcome<PasswordUpgrade> up = upgrade(stored, c.upgradeTo);
+        if (!up || up->written) return true;
+        stored = up->storedNow;
+    }
+}
+
 // Start-up step: loads gAdminPassword from "관리자암호" of db, showing the box of a failure. When
 // the row cannot be read the password gates refuse every entry until a later read or write
 // succeeds (never "no password, everyone passes").

@@ -34,19 +34,12 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
     return row;
 }
 
-// The entry checked by check against stored, the administrator password the gate read. A plain
-// value that passed is replaced in db by its hashed form only while it is still stored: when a
-// password was set at another station meanwhile, stored becomes that one and the entry is checked
-// against it instead (a few rounds at most, should the stations keep changing it). A failed
-// rewrite does not undo the pass; the plain value is replaced next time.
+// The entry checked by check against stored, the administrator password the gate read
+// (PassReplacingPlain).
 bool passAdmin(sql::Database& db, QString& stored, const std::function<pwd::Check(const QString&)>& check) {
-    for (int round = 0;; ++round) {
-        const pwd::Check c = check(stored);
-        if (!c.pass || c.upgradeTo.isEmpty() || round == 3) return c.pass;
-        const auto up = UpgradeAdminPassword(db, stored, c.upgradeTo);
-        if (!up || up->written) return true;
-        stored = up->storedNow;
-    }
+    return PassReplacingPlain(stored, check, [&db](const QString& plain, const QString& hashed) {
+        return UpgradeAdminPassword(db, plain, hashed);
+    });
 }
 
 }  // namespace

@@ -126,8 +126,7 @@ void StartOfDayDialog::LoadValues() {
         tableCountBox->setText(QString::number((*init)->tableCount));
         // As stored, so a fraction is neither shown rounded nor saved so when nobody changed it.
         // One past the money range (another program's) is shown as stored and kept while left so.
-        m_cashPastRange = (*init)->cashPastRange;
-        m_loadedCash = m_cashPastRange ? (*init)->storedCash.toPlainString() : MoneyBoxText((*init)->startKum);
+        m_loadedCash = (*init)->cashPastRange ? (*init)->storedCash.toPlainString() : MoneyBoxText((*init)->startKum);
         startingCashBox->setText(m_loadedCash);
     }
     const QString copies = SettingsStore::get(kAppSettings, kRegistration, kCopiesKey, QStringLiteral("1"));
@@ -154,7 +153,7 @@ bool StartOfDayDialog::eventFilter(QObject* o, QEvent* e) {
 bool StartOfDayDialog::Save() {
     // Every box must hold a number before anything is written.
     Currency value[3];
-    const bool cashKept = m_cashPastRange && startingCashBox->text() == m_loadedCash;
+    const bool cashKept = m_loaded && m_loaded->cashPastRange && startingCashBox->text() == m_loadedCash;
     for (int i = 0; i < 3; ++i) {
         if (i == 1 && cashKept) continue;
         const std::optional<Currency> v = ParseMoney(m_boxes[i]->text());

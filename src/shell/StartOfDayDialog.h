@@ -57,7 +57,6 @@ private:
     std::array<QLineEdit*, 3> m_boxes{};  // the three boxes above, top to bottom
     std::optional<StartOfDayRecord> m_loaded;  // the Init row as the boxes were given it (nullopt: none)
     QString m_loadedCash;                 // the stored starting cash as the box was given it
-    bool m_cashPastRange = false;         // it lies past the money range (kept while left as shown)
 };
 
 }  // namespace pel

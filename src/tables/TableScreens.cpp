@@ -15,16 +15,16 @@
 
 namespace pel {
 
+void RunStartOfDayKeypad(QLineEdit* target, const QString& caption, QWidget* anchor,
+                         const std::optional<KeypadMoney>& money) {
+    RunNumberKeypad(TextTarget::of(target), caption, target->text(), anchor, 0, OnScreenKeypad::FirstKey::Appends,
+                    money ? std::optional<OnScreenKeypad::Money>(
+                                OnScreenKeypad::Money{.field = money->field, .decimals = money->decimals})
+                          : std::nullopt);
+}
+
 void RegisterTableScreens() {
-    // The start-of-day boxes: the keypad starts from the box's value and writes back into it.
-    SetNumberKeypad([](QLineEdit* target, const QString& caption, QWidget* anchor,
-                       const std::optional<KeypadMoney>& money) {
-        RunNumberKeypad(TextTarget::of(target), caption, target->text(), anchor, 0,
-                        OnScreenKeypad::FirstKey::Appends,
-                        money ? std::optional<OnScreenKeypad::Money>(
-                                    OnScreenKeypad::Money{.field = money->field, .decimals = money->decimals})
-                              : std::nullopt);
-    });
+    SetNumberKeypad(RunStartOfDayKeypad);
 
     // The map: opened by the start-of-day save (and again by each later save).
     registerScreen(QString::fromLatin1(TableMapWindow::kFormName), [] { OpenTableMap(); });

@@ -37,12 +37,7 @@ std::optional<DbFailure> moveStock(sql::Database& db, const QString& pcode, long
     const std::optional<Decimal4> quantity = products::WholeStockFigure(change);
     const products::DoneResult moved = quantity ? UpdateProductQnt(db, pcode, *quantity)
                                                 : products::DoneResult(products::Refused{products::Refusal::BadFigure, pcode});
-    if (moved.failed()) {
-        DbFailure f = moved.failure();
-        if (f.box == DbFailure::Box::Procedure && f.procedure.isEmpty())
-            f.asProcedure(QStringLiteral(") in procedure UpdateProductQnt of Module ModModule"));
-        return f;
-    }
+    if (moved.failed()) return StockMoveFailure(moved);
     if (moved.refused()) {
         const products::Refusal why = moved.refusal().reason;
         if (why == products::Refusal::ProductGone || why == products::Refusal::NoCode) return std::nullopt;
@@ -195,9 +190,11 @@ Outcome<Seating> readSeating(sql::Database& db, int tableNo) {
 // Whether the table still holds the party shown (TableService.h) and, with lineSeq, whether the
 // listed line of that number is still stored as listed. With onlyListed, also that the table holds
 // no line the board did not list as it is stored: a write that takes every line (a clear) takes
-// only what was shown. All are read the way ReadBoard read them.
+// only what was shown. With justListed, that the table holds the lines listed and no other, each as
+// listed (PartyStandsAsListed). All are read the way ReadBoard read them.
 Outcome<bool> standsAsShown(sql::Database& db, int tableNo, const PartyShown& shown, const int* lineSeq,
-                            bool onlyListed = false) {
+                            bool onlyListed = false, bool justListed = false) {
+    onlyListed = onlyListed || justListed;
     const auto seating = readSeating(db, tableNo);
     if (!seating) return seating.failure();
     if (!(*seating == shown.seating)) return false;
@@ -216,26 +213,10 @@ Outcome<bool> standsAsShown(sql::Database& db, int tableNo, const PartyShown& sh
             return std::find(shown.lines.begin(), shown.lines.end(), shownOf(o)) == shown.lines.end();
         }))
         return false;
+    // Every stored line listed and as many stored as listed (row ids are unique): just the lines listed.
+    if (justListed) return stored->lines.size() == shown.lines.size();
     if (shown.lines.empty()) return shown.seating.seated || stored->lines.empty();
     return std::any_of(shown.lines.begin(), shown.lines.end(), listed);
-}
-
-// Whether the table holds the seating shown and just the lines listed, each as listed and no other,
-// read the way ReadBoard read them (PartyStandsAsListed).
-Outcome<bool> holdsJustListed(sql::Database& db, int tableNo, const PartyShown& shown) {
-    const auto seating = readSeating(db, tableNo);
-    if (!seating) return seating.failure();
-    if (!(*seating == shown.seating)) return false;
-    const auto stored = ReadOrderLines(db, tableNo);
-    if (!stored) return stored.failure();
-    if (stored->lines.size() != shown.lines.size()) return false;
-    // By row: the board lists by number and product, which old lines (number 0) leave unordered.
-    std::vector<ShownLine> now, listed = shown.lines;
-    for (const OrderLine& o : stored->lines) now.push_back(shownOf(o));
-    const auto byRow = [](const ShownLine& a, const ShownLine& b) { return a.rowId < b.rowId; };
-    std::sort(now.begin(), now.end(), byRow);
-    std::sort(listed.begin(), listed.end(), byRow);
-    return now == listed;
 }
 
 // Whether the table holds just what a click read of it (TableRead): the same seating, every line
@@ -512,7 +493,7 @@ Outcome<bool> PartyStands(sql::Database& db, int tableNo, const PartyShown& show
 Outcome<bool> PartyStandsAsListed(sql::Database& db, int tableNo, const PartyShown& shown) {
     sql::ReadTransaction reading(db);
     if (!reading.active()) return failure(db, QStringLiteral("BEGIN"));
-    return holdsJustListed(db, tableNo, shown);
+    return standsAsShown(db, tableNo, shown, nullptr, false, true);
 }
 
 Outcome<BoardRead> ReadBoard(sql::Database& db, int tableNo, bool grouped) {

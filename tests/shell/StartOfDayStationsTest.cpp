@@ -10,6 +10,7 @@
 #include "shell/StartOfDay.h"
 #include "shell/StartOfDayDialog.h"
 #include "tables/Keypad.h"
+#include "tables/TableScreens.h"
 
 namespace pel::test {
 namespace {
@@ -26,14 +27,7 @@ struct SodStations : ::testing::Test {
         ASSERT_TRUE(OpenDB(other, appState().gDBBasicFile));
         ASSERT_TRUE(gDBBasic.exec(u("UPDATE Init SET TableNum = 20, StartKum = 0")));
         registerScreen(u("FrmTrade"), [this] { opened << u("FrmTrade"); });
-        SetNumberKeypad([](QLineEdit* target, const QString& caption, QWidget* anchor,
-                           const std::optional<KeypadMoney>& money) {
-            RunNumberKeypad(TextTarget::of(target), caption, target->text(), anchor, 0,
-                            OnScreenKeypad::FirstKey::Appends,
-                            money ? std::optional<OnScreenKeypad::Money>(
-                                        OnScreenKeypad::Money{.field = money->field, .decimals = money->decimals})
-                                  : std::nullopt);
-        });
+        SetNumberKeypad(RunStartOfDayKeypad);
     }
     void TearDown() override {
         SetNumberKeypad({});

@@ -221,16 +221,7 @@ std::vector<Case> customers() {
         addClient(e.here.credit, "000001", "김철수");
         addClient(e.here.credit, "000002", "박영희");
     };
-    const Interference replaced = {
-        .what = u("다른 자리에서 고객을 지우고 새 고객 등록(같은 번호)"), .run = [](Env& e) {
-            credit::Customer c;
-            c.fldCode = u("000002");
-            ASSERT_TRUE(c.Delete(e.other.credit).ok());
-            credit::Customer n;
-            n.fldName = u("최민수");
-            ASSERT_TRUE(n.Save(e.other.credit, true).ok());
-            ASSERT_EQ(n.fldCode, u("000002"));
-        }};
+    const Interference replaced = CustomerReplacedElsewhere();
     auto edited = [](const char* what, std::function<void(credit::Customer&)> change) {
         return Interference{.what = u(what), .run = [change](Env& e) {
                                 credit::Customer c;

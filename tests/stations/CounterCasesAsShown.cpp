@@ -487,16 +487,7 @@ std::vector<Case> creditPart() {
         return std::nullopt;
     };
     const std::vector<Interference> others = {
-        {.what = u("다른 자리에서 고객을 지우고 새 고객 등록(같은 번호)"),
-         .run = [](Env& e) {
-             credit::Customer c;
-             c.fldCode = u("000002");
-             ASSERT_TRUE(c.Delete(e.other.credit).ok());
-             credit::Customer n;
-             n.fldName = u("최민수");
-             ASSERT_TRUE(n.Save(e.other.credit, true).ok());
-             ASSERT_EQ(n.fldCode, u("000002"));
-         }},
+        CustomerReplacedElsewhere(),
         {.what = u("다른 자리에서 같은 고객의 이름 변경"),
          .run = [](Env& e) {
              credit::Customer c;

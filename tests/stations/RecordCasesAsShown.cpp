@@ -251,16 +251,18 @@ std::vector<Case> shopRecord() {
         first.shop = ShopFields{u("한솥식당"), u("02-555-0000"), u("123-45-67890"), u("김사장"), u("음식점"), u("한식")};
         EXPECT_TRUE(SaveShopRecord(e.here.basic, first).value());
     };
+    // The window's 저장 with what it read and the fields typed.
+    const auto readShop = [](Env& e) -> Write {
+        const auto change = shopTyped(e);
+        if (!change) return {};
+        return [&db = e.here.basic, change = *change] { return saveShop(db, change); };
+    };
     return {
         {
             .form = u("FrmTrader"),
             .action = u("저장"),
             .seed = seed,
-            .read = [](Env& e) -> Write {
-                const auto change = shopTyped(e);
-                if (!change) return {};
-                return [&db = e.here.basic, change = *change] { return saveShop(db, change); };
-            },
+            .read = readShop,
             .interferences = {
                 {.what = u("다른 자리에서 업소정보의 대표자 변경"),
                  .run = [](Env& e) {
@@ -280,11 +282,7 @@ std::vector<Case> shopRecord() {
             .form = u("FrmTrader"),
             .action = u("저장(암호 그대로)"),
             .seed = seed,
-            .read = [](Env& e) -> Write {
-                const auto change = shopTyped(e);
-                if (!change) return {};
-                return [&db = e.here.basic, change = *change] { return saveShop(db, change); };
-            },
+            .read = readShop,
             .interferences = {
                 {.what = u("다른 자리에서 로그인 암호 변경"),
                  .run = [](Env& e) {

@@ -90,6 +90,8 @@ void Exec(sql::Database& db, const QString& q, const sql::Params& p = {});
 inline void Exec(sql::Database& db, const char* q, const sql::Params& p = {}) { Exec(db, QString::fromUtf8(q), p); }
 // The sale of table as it stands, paid in cash with the party its board shows.
 void PayInCash(sql::Database& db, int table);
+// Customer 000002 deleted at the other station and 최민수 registered under the code.
+Interference CustomerReplacedElsewhere();
 
 // The files of cases (one function per file, listed in WritesAsShownTest.cpp).
 std::vector<Case> CounterCases();

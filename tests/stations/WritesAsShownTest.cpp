@@ -15,6 +15,7 @@
 #include "credit/CreditBookWindow.h"
 #include "credit/CreditSaleDialog.h"
 #include "credit/CreditScreens.h"
+#include "credit/Customer.h"
 #include "credit/CustomerScreens.h"
 #include "credit/ReceiptScreens.h"
 #include "db/Dao.h"
@@ -54,6 +55,18 @@ namespace pel::test::asshown {
 
 void Exec(sql::Database& db, const QString& q, const sql::Params& p) {
     EXPECT_TRUE(db.exec(q, p)) << q.toStdString() << ": " << db.lastError().message.toStdString();
+}
+
+Interference CustomerReplacedElsewhere() {
+    return {.what = QStringLiteral("다른 자리에서 고객을 지우고 새 고객 등록(같은 번호)"), .run = [](Env& e) {
+                credit::Customer c;
+                c.fldCode = QStringLiteral("000002");
+                ASSERT_TRUE(c.Delete(e.other.credit).ok());
+                credit::Customer n;
+                n.fldName = QStringLiteral("최민수");
+                ASSERT_TRUE(n.Save(e.other.credit, true).ok());
+                ASSERT_EQ(n.fldCode, QStringLiteral("000002"));
+            }};
 }
 
 void PayInCash(sql::Database& db, int table) {
