@@ -15,8 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <optional>
 
 namespace pel {
@@ -586,18 +584,13 @@ std::vector<PlannedSubTotal> planSubTotals(const Spread& grid, const SubTotalOpt
     return plan;
 }
 
-// A cell's figure for a subtotal: the money reader's, or past the money range (a row another
-// program stored so) the figure as the cell shows it, from its digits, as the total's SUM counts it.
-__int128 subTotalFigure(const QString& text) {
-    if (const std::optional<Currency> m = ParseMoney(text)) return m->raw();
-    __int128 shown = 0;
-    return Spread::ReadFigure(text, shown) ? shown : 0;
-}
+// Past every figure the grid reads from its digits (30 whole digits at most): no limit.
+constexpr __int128 kEveryFigure = __int128(1) << 126;
 
 // Each planned group's sums, one column at a time, exact and unbounded. The grid adds the figures
-// it holds in its own digits (each distinct text read once), whatever their size; a cell it holds
-// none for (a text cell, a figure of more decimals, one past 64 bits of ten-thousandths) is read by
-// subTotalFigure, each distinct one once.
+// it holds in its own digits (each distinct text read once), whatever their size, past the money
+// range too (a row another program stored so), as the total's SUM counts them; a cell it holds none
+// for (a text cell, a figure of more decimals) is read by the money reader, each distinct one once.
 void sumSubTotals(const Spread& grid, const SubTotalOptions& o, int end, std::vector<PlannedSubTotal>& plan) {
     const size_t nSums = o.sumCols.size();
     ColumnCells cells;
@@ -615,15 +608,14 @@ void sumSubTotals(const Spread& grid, const SubTotalOptions& o, int end, std::ve
                 classed = true;
             }
             const int k = cells.classOf(r);
-            if (k < 0) return subTotalFigure(GetCellText(grid, col, r));
+            if (k < 0) return ParseMoney(GetCellText(grid, col, r)).value_or(Currency()).raw();
             std::optional<__int128>& known = readByClass[size_t(k)];
-            if (!known) known = subTotalFigure(GetCellText(grid, col, r));
+            if (!known) known = ParseMoney(GetCellText(grid, col, r)).value_or(Currency()).raw();
             return *known;
         };
         for (PlannedSubTotal& p : plan) {
             others.clear();
-            __int128 sum =
-                grid.SumCellFigures(col, p.first, p.before - 1, std::numeric_limits<std::int64_t>::max(), others);
+            __int128 sum = grid.SumCellFigures(col, p.first, p.before - 1, kEveryFigure, others);
             for (int r : others) sum += moneyReaderFigure(r);
             p.sums[n] = sum;
         }

@@ -310,7 +310,7 @@ bool Spread::CellTenThousandths(int col, int row, std::int64_t& value) const {
     return d->tenThousandths(col, row, value);
 }
 
-__int128 Spread::SumCellFigures(int col, int row, int row2, std::int64_t limit, std::vector<int>& others) const {
+__int128 Spread::SumCellFigures(int col, int row, int row2, __int128 limit, std::vector<int>& others) const {
     return d->sumFigures(col, row, row2, limit, others);
 }
 
@@ -773,8 +773,6 @@ bool Spread::ParseNumber(const QString& text, double& value) { return parseNumbe
 int Spread::FigurePlaces(const QString& text) { return figurePlaces(text); }
 
 QString Spread::FigureText(__int128 tenThousandths) { return exactText(tenThousandths); }
-
-bool Spread::ReadFigure(const QString& text, __int128& tenThousandths) { return readExact(text, tenThousandths); }
 
 QTableView* Spread::view() const { return d->view; }
 QWidget* Spread::editor() const { return d->editing ? d->editor : nullptr; }

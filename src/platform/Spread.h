@@ -89,9 +89,10 @@ public:
     // without making a text: false for a text cell, an empty cell, or a figure of more than four
     // decimals (read those through GetText). Sums over long lists read each class's figure so.
     bool CellTenThousandths(int col, int row, std::int64_t& value) const;
-    // CellTenThousandths summed over rows row..row2 of col, a figure beyond +-limit counting as 0;
-    // the rows that give none are appended to others (read those through GetText).
-    __int128 SumCellFigures(int col, int row, int row2, std::int64_t limit, std::vector<int>& others) const;
+    // The figures of number cells over rows row..row2 of col, as CellTenThousandths reads them and
+    // past 64 bits too, summed; a figure beyond +-limit counts as 0; the rows that give none are
+    // appended to others (read those through GetText).
+    __int128 SumCellFigures(int col, int row, int row2, __int128 limit, std::vector<int>& others) const;
     // The last row from row on (at most last) of one class with row (SameCell): a walk over a
     // sorted list steps over a run of equal keys at once.
     int SameCellRunEnd(int col, int row, int last) const;
@@ -272,9 +273,6 @@ public:
     // The plain text of a figure in whole ten-thousandths, of any size ("-1234.5", "0"), as the
     // grid's SUM writes one: a sum of SumCellFigures written into a cell.
     static QString FigureText(__int128 tenThousandths);
-    // The figure of a text of at most four decimals, of any size (past the money range too), in
-    // whole ten-thousandths from its digits, as FigureText writes it; false for any other text.
-    static bool ReadFigure(const QString& text, __int128& tenThousandths);
 
     // The view, for placing the grid and for test drivers.
     QTableView* view() const;

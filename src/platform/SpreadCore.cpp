@@ -658,13 +658,20 @@ bool Core::sameCell(int c, int r1, int r2) const {
 }
 
 namespace {
-// A number cell's figure of text id under format f, rounded to its places as value() reads it;
-// false for a text cell, an empty one or a figure readExact does not read within 64 bits.
+// A number cell's figure of text id under format f, rounded to its places as value() reads it, of
+// any size readExact reads (past 64 bits of ten-thousandths too: a row stored past the money range);
+// false for a text cell, an empty one or a text that is no such figure.
 inline bool figureOf(const TextTable& texts, const Format& f, TextTable::Id id, Exact& v) {
-    std::int64_t x;
-    if (!f.isNumeric() || !texts.tenThousandths(id, x)) return false;
-    v = roundExact(x, f.places());
-    return true;
+    if (!f.isNumeric()) return false;
+    if (std::int64_t x; texts.tenThousandths(id, x)) {
+        v = roundExact(x, f.places());
+        return true;
+    }
+    if (Exact wide; texts.wideFigure(id, wide)) {
+        v = roundExact(wide, f.places());
+        return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -678,7 +685,7 @@ bool Core::tenThousandths(int c, int r, std::int64_t& value) const {
     return true;
 }
 
-Exact Core::sumFigures(int c, int r1, int r2, std::int64_t limit, std::vector<int>& others) const {
+Exact Core::sumFigures(int c, int r1, int r2, Exact limit, std::vector<int>& others) const {
     r1 = std::max(r1, 1);
     r2 = std::min(r2, maxRows());
     Exact total = 0;
@@ -699,7 +706,7 @@ Exact Core::sumFigures(int c, int r1, int r2, std::int64_t limit, std::vector<in
             others.push_back(r);
             continue;
         }
-        if (v >= -Exact(limit) && v <= Exact(limit)) total += v;
+        if (v >= -limit && v <= limit) total += v;
     }
     return total;
 }

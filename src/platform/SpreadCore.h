@@ -225,7 +225,7 @@ public:
     // The sum of tenThousandths() over rows r1..r2 of column c (clamped to the grid), a figure
     // beyond +-limit counting as 0; the rows that give none are appended to others. A long list's
     // subtotals read so in one walk instead of one call per cell.
-    Exact sumFigures(int c, int r1, int r2, std::int64_t limit, std::vector<int>& others) const;
+    Exact sumFigures(int c, int r1, int r2, Exact limit, std::vector<int>& others) const;
     // The last row from r on (at most last) whose cell of column c is of one class with row r's
     // (sameCell); r - 1 when r is outside the grid.
     int sameCellRunEnd(int c, int r, int last) const;
