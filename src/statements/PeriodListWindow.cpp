@@ -465,6 +465,8 @@ void SalesListWindow::DeleteSelected() {
     // Only the kinds the list shows (as read, whatever the box was set to since): rows the user
     // never saw stay. The line goes only while its
     // rows still sum to the quantity shown.
+    // The cell holds the REAL column's sum as QString::number wrote it (binary tails and exponents
+    // too): toDouble is its inverse, and the one conversion to a quantity is Decimal4's. No money.
     const statements::ShownQuantity shown{Decimal4::fromDouble(spList->GetText(sQty, row).toDouble()).value_or(Decimal4()),
                                           appState().gDecimalPlaces};
     const auto done = statements::DeleteSaleLine(m_basic, stamp, table, code, m_listedKind, shown);
