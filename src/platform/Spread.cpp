@@ -448,6 +448,11 @@ void Spread::setLockBackColor(VbColor c) {
 VbColor Spread::LockBackColor() const { return d->lockBack.value_or(0xFFFFFFFFu); }
 bool Spread::IsCellLocked(int col, int row) const { return d->locked(col, row); }
 
+bool Spread::ColumnTakesEdits(int col) const {
+    if (col < 1 || col > MaxCols() || d->operationMode != OperationNormal || d->locked(col, -1)) return false;
+    return d->format(col, -1).type != SpreadCellType::StaticText;
+}
+
 // ---- colours and fonts ----
 VbColor Spread::BackColor() const { return d->backColor(d->col, d->row); }
 void Spread::setBackColor(VbColor c) {

@@ -143,6 +143,10 @@ public:
     void setLockBackColor(VbColor c);
     VbColor LockBackColor() const;
     bool IsCellLocked(int col, int row) const;
+    // Whether a person can change the cells of column col as the column itself is set (the rows
+    // added later take it): not locked, a type that takes typing or a click (a check box), the grid
+    // in normal operation. Rows locked one by one are not seen here.
+    bool ColumnTakesEdits(int col) const;
 
     // ---- colours and fonts (current cell / row / column / block) ----
     VbColor BackColor() const;

@@ -92,23 +92,43 @@ void creditSeed(Env& e) {
 
 std::vector<Case> creditBook() {
     const QStringList tables = {u("credit:CREDIT"), u("credit:Client")};
-    return {
-        {
+    // Each cell of a stored row, as the book writes its edit.
+    using Edit = std::function<credit::Result<credit::CreditWrite>(sql::Database&, const credit::CreditRow&)>;
+    const std::pair<const char*, Edit> cells[] = {
+        {"외상일자 셀",
+         [](sql::Database& db, const credit::CreditRow& s) { return credit::SetCreditDate(db, s.code, QDate(2026, 3, 15), s); }},
+        {"내역 셀",
+         [](sql::Database& db, const credit::CreditRow& s) {
+             return credit::SetCreditText(db, s.code, credit::CreditText::Detail, u("불고기 2인"), s);
+         }},
+        {"금액 셀",
+         [](sql::Database& db, const credit::CreditRow& s) {
+             return credit::SetCreditAmount(db, s.code, credit::CreditAmount::Price, Currency::fromWhole(7000), s);
+         }},
+        {"할인금액 셀",
+         [](sql::Database& db, const credit::CreditRow& s) {
+             return credit::SetCreditAmount(db, s.code, credit::CreditAmount::Dc, Currency::fromWhole(500), s);
+         }},
+        {"메모 셀",
+         [](sql::Database& db, const credit::CreditRow& s) {
+             return credit::SetCreditText(db, s.code, credit::CreditText::Memo, u("다음 주 지급"), s);
+         }},
+    };
+    std::vector<Case> out;
+    for (const auto& [cell, edit] : cells)
+        out.push_back({
             .form = u("FrmCredit"),
-            .action = u("금액 수정"),
+            .action = u(cell),
             .seed = creditSeed,
-            .read = [](Env& e) -> Write {
+            .read = [edit](Env& e) -> Write {
                 const auto shown = listedCredit(e.here.credit);
                 if (!shown) return {};
-                return [&db = e.here.credit, shown] {
-                    return creditAnswer(credit::SetCreditAmount(db, shown->code, credit::CreditAmount::Price,
-                                                                Currency::fromWhole(7000), shown));
-                };
+                return [&db = e.here.credit, shown = *shown, edit] { return creditAnswer(edit(db, shown)); };
             },
             .interferences = {creditRebooked(), creditMemoChanged()},
             .tables = tables,
-        },
-        {
+        });
+    out.push_back({
             .form = u("FrmCredit"),
             .action = u("삭제"),
             .seed = creditSeed,
@@ -119,9 +139,10 @@ std::vector<Case> creditBook() {
             },
             .interferences = {creditRebooked(), creditMemoChanged()},
             .tables = tables,
-        },
-    };
+        });
+    return out;
 }
+
 
 // ------------------------------------------------------------------ receipts and customers
 
@@ -391,21 +412,43 @@ std::vector<Case> purchases() {
         seedGoods(e);
         pay(e.here.basic, "000001", 50000);
     };
-    return {
-        {
+    // Each cell of a stored line but its supplier and product, as the book writes its edit.
+    using Edit = std::function<purchase::Result<purchase::PurchaseLine>(sql::Database&, const purchase::PurchaseLine&)>;
+    const std::pair<const char*, Edit> cells[] = {
+        {"매입일자 셀",
+         [](sql::Database& db, const purchase::PurchaseLine& s) {
+             return purchase::SetPurchaseDate(db, s.code, QDate(2026, 3, 15), s);
+         }},
+        {"수량 셀",
+         [](sql::Database& db, const purchase::PurchaseLine& s) {
+             return purchase::SetPurchaseQuantity(db, s.code, Decimal4::fromRaw(50000), s);
+         }},
+        {"단가 셀",
+         [](sql::Database& db, const purchase::PurchaseLine& s) {
+             return purchase::SetPurchaseAmount(db, s.code, purchase::PurchaseAmount::Price, Currency::fromWhole(1800), s);
+         }},
+        {"할인금액 셀",
+         [](sql::Database& db, const purchase::PurchaseLine& s) {
+             return purchase::SetPurchaseAmount(db, s.code, purchase::PurchaseAmount::DC, Currency::fromWhole(100), s);
+         }},
+        {"메모 셀",
+         [](sql::Database& db, const purchase::PurchaseLine& s) { return purchase::SetPurchaseMemo(db, s.code, u("냉장"), s); }},
+    };
+    std::vector<Case> out;
+    for (const auto& [cell, edit] : cells)
+        out.push_back({
             .form = u("FrmPurchase"),
-            .action = u("수량 수정"),
+            .action = u(cell),
             .seed = lineSeed,
-            .read = [](Env& e) -> Write {
+            .read = [edit](Env& e) -> Write {
                 const auto shown = listedPurchase(e.here.basic);
                 if (!shown) return {};
-                return [&db = e.here.basic, shown] {
-                    return purchaseAnswer(purchase::SetPurchaseQuantity(db, shown->code, Decimal4::fromRaw(50000), shown));
-                };
+                return [&db = e.here.basic, shown = *shown, edit] { return purchaseAnswer(edit(db, shown)); };
             },
             .interferences = lineOthers,
             .tables = bookTables,
-        },
+        });
+    const std::vector<Case> others = {
         {
             .form = u("FrmPurchase"),
             .action = u("삭제"),
@@ -454,6 +497,8 @@ std::vector<Case> purchases() {
             .tables = {u("basic:Pay"), u("basic:Trader")},
         },
     };
+    out.insert(out.end(), others.begin(), others.end());
+    return out;
 }
 
 std::optional<suppliers::SupplierRow> listedSupplier(sql::Database& basic, bool picker) {

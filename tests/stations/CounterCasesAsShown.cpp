@@ -4,16 +4,21 @@
 #include <memory>
 #include <optional>
 
+#include <QCheckBox>
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 #include "credit/CreditHandOff.h"
 #include "credit/Customer.h"
+#include "payment/PaymentDialog.h"
 #include "payment/SaleClosing.h"
 #include "platform/SettingsStore.h"
 #include "printing/CounterPrinting.h"
 #include "stations/WritesAsShown.h"
 #include "statements/PeriodLists.h"
 #include "support/Pty.h"
+#include "support/ScriptedPrompter.h"
 #include "tables/TableService.h"
 
 namespace pel::test::asshown {
@@ -105,6 +110,16 @@ Interference lineChanged(int table = 1) {
     return {.what = u("다른 자리에서 같은 주문의 수량 변경"), .run = [table](Env& e) {
                 const auto done = tables::ChangeLineQuantity(e.other.basic, table, 1, 5);
                 ASSERT_TRUE(done && done->refusal == tables::Refusal::None);
+            }};
+}
+// 된장찌개 (7,000) cancelled and 순두부찌개 at the same price ordered: the due stays as shown.
+Interference lineSwappedForTheSameDue(int table = 1) {
+    return {.what = u("다른 자리에서 주문을 취소하고 같은 값의 다른 주문"), .run = [table](Env& e) {
+                addProduct(e.other.basic, "000004", "순두부찌개", 7000);
+                const auto cancelled = tables::CancelOrderLine(e.other.basic, table, 2);
+                ASSERT_TRUE(cancelled && cancelled->refusal == tables::Refusal::None);
+                const auto added = tables::AddOrderLine(e.other.basic, table, u("000004"), 1, false);
+                ASSERT_TRUE(added && added->refusal == tables::Refusal::None);
             }};
 }
 Interference lineAdded(int table = 1) {
@@ -319,33 +334,51 @@ std::vector<Case> tableMap() {
 
 // ------------------------------------------------------------------ the order ticket
 
+// Each of the window's three ticket buttons, its printers on serial lines of the test's own.
 std::vector<Case> orderTicket() {
-    return {{
-        .form = u("FrmPrint"),
-        .action = u("주방 주문서"),
-        .seed = seedParty,
-        .read = [](Env& e) -> Write {
-            const auto read = readBoard(e);
-            if (!read) return {};
-            // The kitchen's printer on a serial line of the test's own.
-            auto kitchen = std::make_shared<Pty>();
-            SettingsStore::set(kAppSettings, QStringLiteral("Drive"), u("주방내역"), u("주방DirectControl"));
-            SettingsStore::set(kAppSettings, kSectionEnv, u("주방CommPort"), kitchen->device());
-            return [&db = e.here.basic, party = read->party, kitchen] {
-                printing::TicketRequest req;
-                req.tableNo = 1;
-                req.target = printing::TicketTarget::Kitchen;
-                req.staff = u("김철수");
-                req.party = party;
-                const printing::PrintResult r = printing::PrintOrderTickets(db, req);
-                if (r.failure) return Failed(r.failure->description);
-                if (r.changedElsewhere) return Refused();
-                return r.ok() ? Written() : Failed(r.message);
-            };
-        },
-        .interferences = {partyReplaced(), guestsChanged()},
-        .tables = kServiceTables,
-    }};
+    const struct {
+        const char* button;
+        printing::TicketTarget target;
+        bool counter, kitchen;
+    } buttons[] = {
+        {"카운터", printing::TicketTarget::Counter, true, false},
+        {"주방", printing::TicketTarget::Kitchen, false, true},
+        {"카운터+주방", printing::TicketTarget::Both, true, true},
+    };
+    std::vector<Case> out;
+    for (const auto& b : buttons) {
+        out.push_back({
+            .form = u("FrmPrint"),
+            .action = u(b.button),
+            .seed = seedParty,
+            .read = [b](Env& e) -> Write {
+                const auto read = readBoard(e);
+                if (!read) return {};
+                std::vector<std::shared_ptr<Pty>> lines;
+                auto route = [&](const char* purpose, const char* direct, const char* port) {
+                    lines.push_back(std::make_shared<Pty>());
+                    SettingsStore::set(kAppSettings, QStringLiteral("Drive"), u(purpose), u(direct));
+                    SettingsStore::set(kAppSettings, kSectionEnv, u(port), lines.back()->device());
+                };
+                if (b.counter) route("주문내역", "카운터DirectControl", "카운터CommPort");
+                if (b.kitchen) route("주방내역", "주방DirectControl", "주방CommPort");
+                return [&db = e.here.basic, party = read->party, lines, target = b.target] {
+                    printing::TicketRequest req;
+                    req.tableNo = 1;
+                    req.target = target;
+                    req.staff = u("김철수");
+                    req.party = party;
+                    const printing::PrintResult r = printing::PrintOrderTickets(db, req);
+                    if (r.failure) return Failed(r.failure->description);
+                    if (r.changedElsewhere) return Refused();
+                    return r.ok() ? Written() : Failed(r.message);
+                };
+            },
+            .interferences = {partyReplaced(), guestsChanged()},
+            .tables = kServiceTables,
+        });
+    }
+    return out;
 }
 
 // ------------------------------------------------------------------ the payment
@@ -391,6 +424,23 @@ std::optional<payment::SaleToClose> paymentScreen(Env& e) {
     return sale;
 }
 
+// 확인 of the payment screen, paid in cash with the due it shows: written when the sale closed with
+// no box, refused when the screen said that the table changed elsewhere.
+Answer payOnScreen(PaymentDialog& pay) {
+    ScriptedPrompter boxes;
+    pay.ChkNonKum->setChecked(false);  // no receipt printer here
+    pay.chkOpenCashDrawer->setChecked(false);
+    pay.txtInput[1]->setText(pay.txtInput[0]->text());
+    pay.recompute(1);
+    const bool paid = pay.Proc_Save();
+    if (paid && boxes.count() == 0) return Written();
+    const QStringList changed = {payment::PayRefusalText(payment::PayRefusal::PartyChanged),
+                                 payment::PayRefusalText(payment::PayRefusal::DueChanged),
+                                 payment::PayRefusalText(payment::PayRefusal::NoLines)};
+    if (!paid && boxes.count() == 1 && changed.contains(boxes.texts().front())) return Refused();
+    return Failed(u("boxes: ") + boxes.texts().join(u(" / ")));
+}
+
 // The correction opened from the collection list: the payment as the list names it, read at the open.
 struct Shown {
     QString stamp;
@@ -414,15 +464,18 @@ std::vector<Case> payments() {
     const QDateTime paidAt(QDate(2026, 3, 14), QTime(18, 30));
     return {
         {
+            // The screen decides what it pays (the lines its board listed), so the case drives it.
             .form = u("FrmDeposit"),
             .action = u("계산"),
             .seed = seedParty,
             .read = [](Env& e) -> Write {
-                const auto sale = paymentScreen(e);
-                if (!sale) return {};
-                return [&db = e.here.basic, sale = *sale] { return closeSale(db, sale); };
+                const auto read = readBoard(e);
+                if (!read) return {};
+                auto screen = std::make_shared<PaymentDialog>(e.here.basic, e.here.credit, nullptr);
+                screen->InitForm(1, read->party);
+                return [screen] { return payOnScreen(*screen); };
             },
-            .interferences = {partyReplaced(), guestsChanged(), lineChanged(), lineAdded()},
+            .interferences = {partyReplaced(), guestsChanged(), lineChanged(), lineAdded(), lineSwappedForTheSameDue()},
             .tables = kSaleTables,
         },
         {

@@ -1,6 +1,7 @@
 // Cases of the small registers and records (WritesAsShown.h): the memo pad, card fees, table
 // names, form rights, the shop record, reservations and order staff, the passwords and the start
 // of day.
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "shell/PasswordHash.h"
 #include "shell/ShopRecord.h"
 #include "shell/StartOfDay.h"
+#include "shell/StartOfDayDialog.h"
+#include "support/ScriptedPrompter.h"
 #include "stations/WritesAsShown.h"
 
 namespace pel::test::asshown {
@@ -134,23 +137,35 @@ std::vector<Case> reservationBook() {
          }},
     };
     const auto seed = [](Env& e) { reserve(e.here.credit, "18:00", "홍길동"); };
-    return {
-        {
+    // Each cell of a stored reservation (its booking date and time are locked once it is stored).
+    const struct {
+        const char* cell;
+        reservations::Field field;
+        const char* text;
+    } cells[] = {
+        {"예약 일자 셀", reservations::Field::Date, "2026-03-21"},  {"시간 셀(4열)", reservations::Field::Time, "19:30"},
+        {"고객명 셀", reservations::Field::Name, "홍길순"},         {"전화번호 셀", reservations::Field::TelNum, "010-1111-2222"},
+        {"내 용 셀", reservations::Field::Memo, "생일 케이크"},     {"인원수 셀", reservations::Field::MemNum, "4"},
+        {"테이블 셀", reservations::Field::TableNum, "3"},          {"계약금 셀", reservations::Field::Earnest, "10000"},
+        {"잔금 셀", reservations::Field::MoneyLeft, "50000"},
+    };
+    std::vector<Case> out;
+    for (const auto& c : cells)
+        out.push_back({
             .form = u("FrmReservation"),
-            .action = u("인원 수정"),
+            .action = u(c.cell),
             .seed = seed,
-            .read = [](Env& e) -> Write {
+            .read = [c](Env& e) -> Write {
                 const auto shown = listedReservation(e.here.credit);
                 if (!shown) return {};
-                return [&db = e.here.credit, shown] {
-                    return written(
-                        reservations::WriteReservationField(db, shown->code, reservations::Field::MemNum, u("4"), shown));
+                return [&db = e.here.credit, shown, c] {
+                    return written(reservations::WriteReservationField(db, shown->code, c.field, u(c.text), shown));
                 };
             },
             .interferences = others,
             .tables = {u("credit:Reservation")},
-        },
-        {
+        });
+    out.push_back({
             .form = u("FrmReservation"),
             .action = u("삭제"),
             .seed = seed,
@@ -165,9 +180,10 @@ std::vector<Case> reservationBook() {
             },
             .interferences = others,
             .tables = {u("credit:Reservation")},
-        },
-    };
+        });
+    return out;
 }
+
 
 // ------------------------------------------------------------------ table names, rights, the shop record
 
@@ -370,18 +386,27 @@ std::vector<Case> passwordUpgrades() {
 
 // ------------------------------------------------------------------ the start of day
 
-// The start-of-day window writes only the field changed in it (the table count or the starting
-// cash), refused when the same field was changed elsewhere since the read.
+// The start-of-day window decides what it writes (the fields changed in it from what it loaded),
+// so its cases drive the window: this station's shows 20 tables and 0 won and one box is changed;
+// the other station's window changes the same box (refused: the back office's sentence, the
+// window stays) or the other one (which stands).
 QString sodField(bool cash) { return cash ? u("시작금액") : u("테이블갯수"); }
-StartOfDayChange sodChange(bool cash, int tables, qint64 won) {
-    StartOfDayChange change;
-    if (cash) change.startKum = Currency::fromWhole(won);
-    else change.tables = tables;
-    return change;
+
+// 확인 of a start-of-day window: written when it closed with no box, refused when it said the
+// back office's sentence and stayed open.
+Answer sodSave(StartOfDayDialog& w) {
+    ScriptedPrompter boxes;
+    w.saveButton->click();
+    if (boxes.count() == 0 && !w.isVisible()) return Written();
+    if (boxes.texts() == QStringList{u("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.")} && w.isVisible())
+        return Refused();
+    return Failed(u("boxes: ") + boxes.texts().join(u(" / ")));
 }
 
-// The window shows 20 tables and 0 won and changes one field; the other station's window changes
-// the same field (refused) or the other one (which stands).
+void sodType(StartOfDayDialog& w, bool cash, const char* text) {
+    (cash ? w.startingCashBox : w.tableCountBox)->setText(u(text));
+}
+
 Case startOfDay(bool cashHere, Kind kind) {
     const bool cashThere = kind == Kind::Refuse ? cashHere : !cashHere;
     return {
@@ -389,25 +414,22 @@ Case startOfDay(bool cashHere, Kind kind) {
         .action = u("확인(") + sodField(cashHere) + u(" 변경)"),
         .seed = [](Env& e) { Exec(e.here.basic, "UPDATE Init SET TableNum = 20, StartKum = 0"); },
         .read = [cashHere](Env& e) -> Write {
-            const auto shown = ReadStartOfDay(e.here.basic);
-            EXPECT_TRUE(shown.ok() && shown->has_value());
-            if (!shown.ok()) return {};
-            return [&db = e.here.basic, shown = *shown, change = sodChange(cashHere, 30, 50000)] {
-                const auto saved = SaveStartOfDay(db, shown, change);
-                if (!saved) return Failed(saved.failure().description);
-                if (saved->status == StartOfDaySave::Saved) return Written();
-                if (saved->status == StartOfDaySave::Changed) return Refused();
-                return Failed(u("neither saved nor refused as changed elsewhere"));
+            auto w = std::make_shared<StartOfDayDialog>(e.here.basic, e.here.credit);
+            w->show();
+            EXPECT_EQ(w->tableCountBox->text(), u("20"));
+            EXPECT_EQ(w->startingCashBox->text(), u("0"));
+            return [w, cashHere] {
+                sodType(*w, cashHere, cashHere ? "50,000" : "30");
+                return sodSave(*w);
             };
         },
         .interferences = {
-            {.what = u("다른 자리에서 시작 설정의 ") + sodField(cashThere) + u(" 변경"),
+            {.what = u("다른 자리의 시작 설정 창에서 ") + sodField(cashThere) + u(" 변경"),
              .run = [cashThere](Env& e) {
-                 const auto shown = ReadStartOfDay(e.other.basic);
-                 ASSERT_TRUE(shown.ok());
-                 const auto saved = SaveStartOfDay(e.other.basic, *shown, sodChange(cashThere, 40, 30000));
-                 ASSERT_TRUE(saved.ok());
-                 ASSERT_EQ(saved->status, StartOfDaySave::Saved);
+                 StartOfDayDialog there(e.other.basic, e.other.credit);
+                 there.show();
+                 sodType(there, cashThere, cashThere ? "30,000" : "40");
+                 EXPECT_EQ(sodSave(there).verdict, Verdict::Written);
              },
              .mustStand = kind == Kind::OthersStand
                               ? (cashThere ? u("basic: SELECT StartKum FROM Init") : u("basic: SELECT TableNum FROM Init"))

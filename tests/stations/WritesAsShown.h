@@ -12,6 +12,7 @@
 // with what it read. A file of cases is a function giving std::vector<Case>, named once in the list
 // of WritesAsShownTest.cpp.
 #include <functional>
+#include <map>
 #include <vector>
 
 #include <QDateTime>
@@ -19,6 +20,9 @@
 #include <QStringList>
 
 #include "db/Sql.h"
+
+class QAbstractButton;
+class QWidget;
 #include "platform/Services.h"
 
 namespace pel::test::asshown {
@@ -92,6 +96,31 @@ inline void Exec(sql::Database& db, const char* q, const sql::Params& p = {}) { 
 void PayInCash(sql::Database& db, int table);
 // Customer 000002 deleted at the other station and 최민수 registered under the code.
 Interference CustomerReplacedElsewhere();
+
+// What a window offers a person to act with, read off the window: each button and check box by
+// its caption ("저장", "☑ 영수증"), each menu item, each key ("F4"), each grid column that takes an
+// edit ("<header> 셀").
+// A button read under a name of its own instead of its caption: the map's table buttons and the
+// board's class and product buttons, whose captions are the shop's tables and menu.
+using ButtonNames = std::map<const QAbstractButton*, QString>;
+QStringList ActionsOf(const QWidget* root, const ButtonNames& names = {});
+// ActionsOf every registered window, opened as the menus open it, and of the dialogs the screens
+// open, made as their screens make them, by form name. The program's handles must be open and the
+// screens registered.
+std::map<QString, QStringList> EveryWindowsActions();
+
+// One action of a window and what answers for it in the table of cases: the cases (by action) that
+// write what it writes, or why it writes no row it read.
+struct WindowAction {
+    const char* form;    // the window's kFormName; "*" for a part of every list's date bar
+    const char* action;  // as ActionsOf reads it off the window, or a key or event no control shows
+    QStringList cases{};         // the cases that answer for it; empty and no why: the action's own name
+    const char* why = nullptr;   // it writes no row it read, because ...
+    bool shown = true;           // false: a key a grid or the window handles itself, or the window's closing
+    QStringList caseNames() const { return why ? QStringList() : cases.isEmpty() ? QStringList{QString::fromUtf8(action)} : cases; }
+};
+// Every action of every window, each once.
+const std::vector<WindowAction>& WindowActionTable();
 
 // The files of cases (one function per file, listed in WritesAsShownTest.cpp).
 std::vector<Case> CounterCases();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -108,26 +109,6 @@ const std::vector<Case>& AllCases() {
     return all;
 }
 
-// Windows that store nothing they read, each with why. A window named neither here nor in the
-// table fails the coverage test below.
-struct NoRow {
-    const char* form;
-    const char* why;
-};
-const NoRow kWriteNoRowRead[] = {
-    {"FrmPath", "the data folder: a setting of this station"},
-    {"frm메모장", "the help window: an empty text box"},
-    {"FrmEditStockList", "the stock correction history: a period list that only reads"},
-    {"FrmListStock", "the period stock: a report built in this station's scratch database"},
-    {"FrmMaeChul", "the current takings: three figures read since the last closing"},
-    {"FrmListLedger", "the supplier ledger: built in this station's scratch database"},
-    {"FrmListLedger_Credit", "the customer ledger: built in this station's scratch database"},
-    {"FrmListBalance", "the supplier balances: built in this station's scratch database"},
-    {"FrmListBalance_Credit", "the customer balances: built in this station's scratch database"},
-    {"FrmSetPrinter2", "the printer settings of this station: no database row"},
-    {"OpenCashDrawer", "opens the drawer: no database row"},
-};
-
 // The dialogs the screens and the start-up open, which the registry does not list.
 const QStringList& Dialogs() {
     static const QStringList d = {
@@ -151,9 +132,8 @@ const QStringList& Dialogs() {
     return d;
 }
 
-// Every registered window (the openers main.cpp registers) and the dialogs above, by form name (a
-// window registered once per printer purpose, "FrmSetPrinter2:0", is one form).
-QStringList EveryWindow() {
+// The screens as main.cpp registers them.
+void RegisterEveryScreen() {
     clearScreens();
     RegisterMiscScreens();
     RegisterProductScreens();
@@ -166,6 +146,12 @@ QStringList EveryWindow() {
     RegisterCreditScreens();
     RegisterPurchaseScreens();
     RegisterPrintingScreens();
+}
+
+// Every registered window (the openers main.cpp registers) and the dialogs above, by form name (a
+// window registered once per printer purpose, "FrmSetPrinter2:0", is one form).
+QStringList EveryWindow() {
+    RegisterEveryScreen();
     QStringList out;
     for (const QString& name : registeredScreens())
         if (const QString form = name.section(QLatin1Char(':'), 0, 0); !out.contains(form)) out << form;
@@ -338,27 +324,63 @@ TEST_P(WritesAsShown, RefusedOrOthersStand) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WritesAsShown, ::testing::ValuesIn(AllRuns()), RunName);
 
-// A window added without its case (or a reason it writes no row it read) fails here.
-TEST(WritesAsShownCoverage, EveryWindowHasItsCaseOrWritesNoRowItRead) {
-    std::set<QString> inTable;
-    for (const Case& c : AllCases()) inTable.insert(c.form);
-    // The entry of a list naming the form, or none.
-    auto named = [](const auto& list, const QString& form) -> const NoRow* {
-        for (const NoRow& n : list)
-            if (QString::fromUtf8(n.form) == form) return &n;
+// Every action of every window (button, menu item, key, cell edit), as the windows themselves
+// offer them, has its case in the table or a reason it writes no row it read, and each case is one
+// of a window's actions: a case removed, a button added without its case or a case left over from
+// a removed button fails here.
+TEST(WritesAsShownCoverage, EveryActionOfEveryWindowHasItsCaseOrAReason) {
+    ScriptedPrompter prompts;
+    AsShownRun run;
+    const QStringList every = EveryWindow();
+    RegisterEveryScreen();
+    const std::map<QString, QStringList> offered = EveryWindowsActions();
+    clearScreens();
+    EXPECT_EQ(prompts.count(), 0u) << prompts.texts().join(QStringLiteral(" / ")).toStdString();
+    prompts.clear();
+
+    const std::vector<WindowAction>& table = WindowActionTable();
+    auto entry = [&table](const QString& form, const QString& action) -> const WindowAction* {
+        for (const WindowAction& a : table)
+            if ((QString::fromUtf8(a.form) == form || qstrcmp(a.form, "*") == 0) && QString::fromUtf8(a.action) == action)
+                return &a;
         return nullptr;
     };
-    const QStringList every = EveryWindow();
-    QStringList missing;
+    QStringList faults;
     for (const QString& form : every) {
-        if (inTable.count(form) || named(kWriteNoRowRead, form)) continue;
-        missing << form;
+        const bool listed = std::any_of(table.begin(), table.end(),
+                                        [&](const WindowAction& a) { return QString::fromUtf8(a.form) == form; });
+        if (!listed) faults << form + QStringLiteral(": a window with no action in the table");
     }
-    EXPECT_TRUE(missing.isEmpty()) << "windows with no case in the table and not named as writing no row they read: "
-                                   << missing.join(QStringLiteral(", ")).toStdString();
-    // Each case, and each window named as writing no row it read, is a window there is.
-    for (const QString& form : inTable) EXPECT_TRUE(every.contains(form)) << form.toStdString();
-    for (const NoRow& n : kWriteNoRowRead) EXPECT_TRUE(every.contains(QString::fromUtf8(n.form))) << n.form;
+    for (const auto& [form, actions] : offered) {
+        if (!every.contains(form)) faults << form + QStringLiteral(": a window the coverage does not know");
+        for (const QString& action : actions)
+            if (!entry(form, action)) faults << form + QStringLiteral(" ") + action + QStringLiteral(": not in the table");
+    }
+    std::set<std::pair<QString, QString>> seen;
+    for (const WindowAction& a : table) {
+        const QString form = QString::fromUtf8(a.form), action = QString::fromUtf8(a.action);
+        const QString name = form + QLatin1Char(' ') + action;
+        if (!seen.insert({form, action}).second) faults << name + QStringLiteral(": twice in the table");
+        if (a.why && !a.cases.isEmpty()) faults << name + QStringLiteral(": both cases and a reason");
+        if (form != QLatin1String("*") && a.shown) {
+            const auto it = offered.find(form);
+            if (it == offered.end() || !it->second.contains(action))
+                faults << name + QStringLiteral(": not on the window");
+        }
+        for (const QString& c : a.caseNames()) {
+            const bool has = std::any_of(AllCases().begin(), AllCases().end(),
+                                         [&](const Case& k) { return k.form == form && k.action == c; });
+            if (!has) faults << name + QStringLiteral(": no case \"") + c + QLatin1Char('"');
+        }
+    }
+    for (const Case& c : AllCases()) {
+        const bool answers = std::any_of(table.begin(), table.end(), [&](const WindowAction& a) {
+            return QString::fromUtf8(a.form) == c.form && a.caseNames().contains(c.action);
+        });
+        if (!answers) faults << c.form + QLatin1Char(' ') + c.action + QStringLiteral(": a case of no action in the table");
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
