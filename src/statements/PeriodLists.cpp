@@ -91,12 +91,15 @@ Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const Recei
             }
             // The parts of another kind go with the payment's listed lines, for its delete.
             if (f.kind >= 0) {
-                auto left = std::make_shared<std::vector<ReceiptLine>>();
-                for (size_t k = i; k < j; ++k)
-                    if (stampLines[k].kind != f.kind) left->push_back(stampLines[k]);
-                if (!left->empty() && left->size() < j - i)
+                const auto listed = std::count_if(stampLines.begin() + ptrdiff_t(i), stampLines.begin() + ptrdiff_t(j),
+                                                  [&f](const ReceiptLine& l) { return l.kind == f.kind; });
+                if (listed > 0 && size_t(listed) < j - i) {
+                    auto left = std::make_shared<std::vector<ReceiptLine>>();
+                    for (size_t k = i; k < j; ++k)
+                        if (stampLines[k].kind != f.kind) left->push_back(stampLines[k]);
                     for (size_t k = i; k < j; ++k)
                         if (stampLines[k].kind == f.kind) stampLines[k].unlisted = left;
+                }
             }
             i = j;
         }
