@@ -3,6 +3,7 @@
 #include "common/DbMessages.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
+#include "payment/CounterSeams.h"
 
 namespace pel::credit {
 
@@ -28,8 +29,7 @@ QString RefusalText(const Refused& r) {
         return QStringLiteral("고객[%1]의 잔액이 금액 범위(-%2부터 %2까지)를 벗어나게 되므로 저장하지 않았습니다.")
             .arg(r.subject, MoneyText(Currency::largest(), 0, true));
     case Refusal::StoredPastRange: return TotalRangeText();
-    case Refusal::OverDue:
-        return QStringLiteral("외상금액은 남은 결제금액(%1)을 넘을 수 없습니다.").arg(r.subject);
+    case Refusal::OverDue: return payment::CreditOverDueText(r.subject);
     }
     return QString();
 }

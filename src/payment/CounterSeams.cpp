@@ -32,4 +32,8 @@ const CreditBooker& creditBooker() { return bookerSlot(); }
 void SetCreditDialog(CreditDialog dialog) { dialogSlot() = std::move(dialog); }
 const CreditDialog& creditDialog() { return dialogSlot(); }
 
+QString CreditOverDueText(const QString& remaining) {
+    return QStringLiteral("외상금액은 남은 결제금액(%1)을 넘을 수 없습니다.").arg(remaining);
+}
+
 }  // namespace pel::payment

@@ -74,4 +74,8 @@ using CreditDialog = std::function<std::optional<PendingCredit>(QWidget* payment
 void SetCreditDialog(CreditDialog dialog);  // an empty function: the credit button stays disabled
 const CreditDialog& creditDialog();
 
+// A credit part above what remains to pay, remaining as shown ("#,##0"): the credit dialog's
+// refusal, and the payment screen's when the due drops below a credit part taken before.
+QString CreditOverDueText(const QString& remaining);
+
 }  // namespace pel::payment

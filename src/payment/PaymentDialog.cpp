@@ -274,6 +274,14 @@ void PaymentDialog::reloadParty() {
     }
     // The guest too is shown the due the next 확인 goes with, not the one refused.
     takeDue();
+    // A credit part taken for the lines as they were may pass the due they come to now. It was never
+    // booked and its detail names those lines: it is dropped, the whole due shows as to pay, and the
+    // cashier takes a credit part again (외상) of what now remains, or pays otherwise.
+    if (creditTotal() > m_due) {
+        m_credits.clear();
+        showDue();
+        MsgWarn(payment::CreditOverDueText(MoneyText(m_due, 0, true)));
+    }
 }
 
 bool PaymentDialog::EditMode(const QString& dealDate, int tableNo) {

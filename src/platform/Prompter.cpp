@@ -33,6 +33,7 @@ QMessageBox::Icon qtIcon(MsgIcon i) {
 std::unique_ptr<QMessageBox> BuildMessageBox(const MsgRequest& req, QWidget* owner) {
     auto box = std::make_unique<QMessageBox>(qtIcon(req.icon), req.caption, toDisplayText(req.text), QMessageBox::NoButton, owner);
     useFixedFrame(box.get());
+    if (req.selectableText) box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The buttons speak Korean like the rest of the program, with the usual Y/N keys.
     auto add = [&](QMessageBox::StandardButton b, MsgAnswer a, const QString& text) {
         QAbstractButton* btn = box->addButton(b);

@@ -23,6 +23,8 @@ struct MsgRequest {
     MsgAnswer defaultAnswer = MsgAnswer::Ok;
     // The window the box opens over; none: the window the user works in.
     QWidget* owner = nullptr;
+    // The text can be selected with the mouse and copied (a command the user is to run elsewhere).
+    bool selectableText = false;
 };
 
 struct FloatRequest {
@@ -45,7 +47,7 @@ Prompter& prompter();
 void setPrompter(Prompter* p);
 
 // The Qt prompter's box for req, owned by owner, ready to exec(): Korean buttons, the default and
-// Esc answers, and wide enough for its whole caption in the title bar.
+// Esc answers, wide enough for its whole caption in the title bar, its text selectable when asked.
 std::unique_ptr<QMessageBox> BuildMessageBox(const MsgRequest& req, QWidget* owner);
 
 // Qt presentation: line breaks normalised ("\r\n" and lone "\r" become "\n").

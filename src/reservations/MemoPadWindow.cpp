@@ -15,6 +15,7 @@
 #include "common/Messages.h"
 #include "db/InitDb.h"
 #include "platform/AppPaths.h"
+#include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
 #include "reservations/ReservationData.h"
 #include "shell/ScreenRegistry.h"
@@ -208,10 +209,16 @@ QString DamagedMemoText(const QString& path) {
     return text;
 }
 
+// A box that names the repair command: its text can be selected, so the command is copied into a
+// shell as it stands rather than typed out again.
+void ShowRepairBox(const QString& text, MsgIcon icon, const QString& caption) {
+    prompter().ask({.caption = caption, .text = text, .icon = icon, .selectableText = true});
+}
+
 void ShowMemoFailure(const QString& path, const DbFailure& f) {
     const int code = static_cast<int>(f.number & 0xff);
     if (f.kind != DbErrorKind::NoDatabase && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT))
-        MsgWarn(DamagedMemoText(path), QStringLiteral("메모장"));
+        ShowRepairBox(DamagedMemoText(path), MsgIcon::Warning, QStringLiteral("메모장"));
     else
         ShowDbFailure(f);
 }
@@ -226,7 +233,7 @@ void OpenMemoPad() {
     }
     const QString path = reservations::MemoDatabasePath();
     if (!QFileInfo::exists(path)) {
-        MsgInfo(MissingMemoText(path));
+        ShowRepairBox(MissingMemoText(path), MsgIcon::Information, appState().gAppTitle);
         return;
     }
     auto* w = new MemoPadWindow();

@@ -554,6 +554,9 @@ void SettlementSummaryWindow::saveCorrection() {
     const auto r = SaveCorrection(m_basic, m_searched, lines, m_cashDiff);
     if (r.failed()) {
         ShowDbFailure(r.failure());
+        // Nothing was stored (a full disk, a lock): the figures the edits moved would stand beside
+        // the stored ones, so the period is read again and shows what is stored.
+        showPeriod(m_searched);
         return;
     }
     if (r.refused()) {

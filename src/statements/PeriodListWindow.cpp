@@ -234,8 +234,7 @@ void CollectionListWindow::RefreshSheet() {
     spList->setReDraw(false);
     spList->setMaxRows(0);
     m_lines.clear();
-    m_linesKind = kind();
-    auto lines = statements::LoadReceipts(m_basic, {.fromStamp = from, .toStamp = to, .kind = m_linesKind, .order = m_order});
+    auto lines = statements::LoadReceipts(m_basic, {.fromStamp = from, .toStamp = to, .kind = kind(), .order = m_order});
     if (!lines) {
         spList->setReDraw(true);
         ShowDbFailure(lines.failure());
@@ -290,8 +289,9 @@ void CollectionListWindow::DeleteSelected() {
         spList->setFocus();
         return;
     }
-    // The payment as the list shows it: deleted only while it is stored so.
-    statements::ShownPayment shown{.lines = {}, .kind = m_linesKind};
+    // The payment as the list read it, the parts it did not list too: deleted only while every
+    // part is stored so.
+    statements::ShownPayment shown{.lines = {}};
     for (const statements::ReceiptLine& l : m_lines)
         if (l.stamp == stamp && l.table == table) shown.lines.push_back(l);
     const auto done = statements::DeletePayment(m_basic, stamp, table, shown);

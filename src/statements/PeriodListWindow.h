@@ -82,10 +82,9 @@ public:
     QLabel* Label1 = nullptr;
 
 private:
-    // The lines the list shows, as read, and the kind they were read with: a delete passes the
-    // payment as shown.
+    // The lines the list shows, as read, each with the parts of its payment that the kind filter
+    // left out: a delete passes the payment, every part of it, as read.
     std::vector<statements::ReceiptLine> m_lines;
-    int m_linesKind = -1;
 };
 
 class SalesListWindow : public PeriodListWindow {

@@ -89,6 +89,18 @@ Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const Recei
                     stampLines[k].discount = (*counted)[k - i].discount;
                 }
             }
+            // The parts of another kind go with the payment's listed lines, for its delete.
+            if (f.kind >= 0) {
+                const auto listed = std::count_if(stampLines.begin() + ptrdiff_t(i), stampLines.begin() + ptrdiff_t(j),
+                                                  [&f](const ReceiptLine& l) { return l.kind == f.kind; });
+                if (listed > 0 && size_t(listed) < j - i) {
+                    auto left = std::make_shared<std::vector<ReceiptLine>>();
+                    for (size_t k = i; k < j; ++k)
+                        if (stampLines[k].kind != f.kind) left->push_back(stampLines[k]);
+                    for (size_t k = i; k < j; ++k)
+                        if (stampLines[k].kind == f.kind) stampLines[k].unlisted = left;
+                }
+            }
             i = j;
         }
         if (f.kind >= 0)
@@ -154,13 +166,17 @@ Outcome<DeletedPayment> DeletePayment(sql::Database& basic, const QString& stamp
     sql::Transaction tr(basic);
     if (!tr.active()) return DbFailure::fromDatabase(basic);
     if (shown) {
-        // Read in this transaction as the list read it: its parts counted together, of the kinds shown.
-        const auto now = LoadReceipts(basic, {.fromStamp = stamp, .toStamp = stamp, .kind = shown->kind});
+        // Every part is read in this transaction, counted together as the list counts them: the
+        // delete removes every part, the ones the list's kind filter left out too.
+        const auto now = LoadReceipts(basic, {.fromStamp = stamp, .toStamp = stamp});
         if (!now) return now.failure();
         std::vector<ReceiptLine> stored;
         for (const ReceiptLine& l : *now)
             if (l.table == table) stored.push_back(l);
-        if (!sameLines(std::move(stored), shown->lines)) {
+        std::vector<ReceiptLine> read = shown->lines;
+        if (!read.empty() && read.front().unlisted)
+            read.insert(read.end(), read.front().unlisted->begin(), read.front().unlisted->end());
+        if (!sameLines(std::move(stored), read)) {
             done.changed = true;
             return done;
         }
@@ -372,7 +388,7 @@ Outcome<DeletedSale> DeleteSaleLine(sql::Database& basic, const QString& stamp, 
         const products::DoneResult moved =
             sold ? UpdateProductQnt(basic, code, *sold)
                  : products::DoneResult(products::Refused{products::Refusal::BadFigure, code});
-        if (moved.failed()) return moved.failure();
+        if (moved.failed()) return StockMoveFailure(moved);
         if (moved.refused() && moved.refusal().reason == products::Refusal::BadFigure)
             return DbFailure::procedureError(SQLITE_RANGE, QStringLiteral("재고가 변경되지 않았습니다."), QString());
     }

@@ -52,6 +52,10 @@ struct ReceiptLine {
     // Amount and discount as stored when one of them lies past the money range: amount and
     // discount then hold no figure of it. Apart, so a year's lines stay small to sort.
     std::shared_ptr<const std::pair<CurrencyTotal, CurrencyTotal>> asStored;
+    // The parts of the same payment that the kind filter left out, counted as these are (null when
+    // there are none), shared by the payment's lines: a delete removes every part, so it compares
+    // every part.
+    std::shared_ptr<const std::vector<ReceiptLine>> unlisted{};
 };
 // Whether a line was stored past the money range or a column's total passes it.
 bool PastRange(const std::vector<ReceiptLine>& lines);
@@ -60,11 +64,10 @@ bool PastRange(const std::vector<ReceiptLine>& lines);
 // every key keep the order they were stored in.
 Outcome<std::vector<ReceiptLine>> LoadReceipts(sql::Database& basic, const ReceiptFilter& f);
 
-// A payment as the list showed it: its lines (all of one stamp and table) as LoadReceipts read
-// them with the kind filter kind.
+// A payment as the list read it: its lines (all of one stamp and table) as LoadReceipts gave them,
+// with the parts its kind filter left out riding on them (ReceiptLine::unlisted).
 struct ShownPayment {
     std::vector<ReceiptLine> lines;
-    int kind = -1;
 };
 
 struct DeletedPayment {
@@ -78,8 +81,9 @@ struct DeletedPayment {
 // Deletes the payment with stamp and table: all its Deposit rows and, when one of them is a card
 // row, the card total of that card row (matched by stamp and the row's amounts rounded to whole
 // numbers as the payment wrote them; by stamp alone when that is the only card total of the
-// stamp). One transaction. Given the payment as shown, nothing is deleted (changed) unless the
-// stored payment, read as the list reads it, has exactly the lines shown.
+// stamp). One transaction. Given the payment as shown, nothing is deleted (changed) unless every
+// stored part of it, counted as the list counts them, stands as the list read it: the lines shown
+// and the parts the kind filter left out.
 Outcome<DeletedPayment> DeletePayment(sql::Database& basic, const QString& stamp, qint64 table,
                                       const std::optional<ShownPayment>& shown = std::nullopt);
 
@@ -133,7 +137,8 @@ struct DeletedSale {
 // Deletes the sales-history rows of stamp, table and product of the given kind (-1 every kind)
 // and moves the stock of a stock-managed product back by their quantity. One transaction. Given
 // the quantity as shown, nothing is deleted (changed) unless rows are stored under the line whose
-// sum shows as that quantity at the places shown.
+// sum shows as that quantity at the places shown. A stock move that fails is the stock helper's
+// whole procedure box (StockMoveFailure), as every stock move tells it.
 Outcome<DeletedSale> DeleteSaleLine(sql::Database& basic, const QString& stamp, qint64 table, const QString& code,
                                     int kind, const std::optional<ShownQuantity>& shown = std::nullopt);
 

@@ -284,6 +284,77 @@ TEST_F(Counter, TheCreditPartBooksOnlyTheCustomerPicked) {
     EXPECT_EQ(creditRows("SELECT TCODE, TOTAL FROM CREDIT"), QStringList{"000001|12000"});
 }
 
+// The screen holds a credit part of 30,000 of the 42,000 due when the other station changes the
+// table's lines: 확인 is refused and the due is read again. Below the credit part (소주 cancelled:
+// 24,000), the screen says so with the credit dialog's sentence, drops the part (never booked, and
+// its detail names the lines as they were) and shows the whole due to pay, never a figure below 0;
+// the cashier takes a credit part of what now remains, and the sale closes with it. Above it (a stew
+// added: 50,000), the credit part stays and the rest is to pay.
+TEST_F(Counter, ACreditPartAboveTheDueReadAgainIsToldAndTakenAgain) {
+    PlugCreditBook();
+    Currency answer;
+    std::vector<std::pair<Currency, QString>> proposed;
+    payment::SetCreditDialog([&](QWidget*, sql::Database&, Currency remaining,
+                                 const QString& detail) -> std::optional<PendingCredit> {
+        proposed.push_back({remaining, detail});
+        return PendingCredit{"000001", answer, detail, ""};
+    });
+    sql::Database other;
+    ASSERT_TRUE(OpenDB(other, appState().gDBBasicFile));
+    const struct {
+        const char* what;
+        const char* elsewhere;
+        const char* due;
+        const char* toPay;  // 받은금액 after the refusal
+        QStringList told;   // after the refusal's own sentence
+        size_t creditsLeft;
+    } cases[] = {
+        {"소주 cancelled", "DELETE FROM Sale WHERE Code = 3 AND Seq = 2", "24,000", "24,000",
+         {u8("외상금액은 남은 결제금액(24,000)을 넘을 수 없습니다.")}, 0},
+        {"a stew added",
+         "INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint) VALUES (3, '000001', 1, 8000, 4, '18:10', 1)",
+         "50,000", "20,000", {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Sale WHERE Code = 3");
+        addLine(3, "000001", 3, 24000, 1);
+        addLine(3, "000003", 4, 18000, 2);
+        addLine(3, "000002", 1, 0, 3);
+        proposed.clear();
+        answer = Currency::fromWhole(30000);
+        auto d = screen();
+        d->cmdCredit->click();
+        ASSERT_EQ(d->txtInput[1]->text(), "12,000");
+        ASSERT_TRUE(other.exec(u8(c.elsewhere)));
+        const QStringList book = Dump(gDBCredit);
+        prompts.clear();
+        EXPECT_FALSE(d->Proc_Save());
+        EXPECT_EQ(prompts.texts(), QStringList{payment::PayRefusalText(payment::PayRefusal::DueChanged)} + c.told);
+        EXPECT_EQ(d->txtInput[0]->text(), u8(c.due));
+        EXPECT_EQ(d->txtInput[1]->text(), u8(c.toPay));
+        EXPECT_EQ(d->pendingCredits().size(), c.creditsLeft);
+        EXPECT_EQ(Dump(gDBCredit), book);
+        if (c.creditsLeft == 0) {
+            // Taken again, of what now remains.
+            answer = Currency::fromWhole(20000);
+            d->cmdCredit->click();
+            ASSERT_EQ(proposed.size(), 2u);
+            EXPECT_EQ(proposed[1].first, Currency::fromWhole(24000));
+            EXPECT_EQ(proposed[1].second, "[03]18:30, 김치찌개x3");
+            EXPECT_EQ(d->txtInput[1]->text(), "4,000");
+        }
+        prompts.clear();
+        ASSERT_TRUE(d->Proc_Save());
+        EXPECT_EQ(prompts.count(), 0u);
+        EXPECT_EQ(basic("SELECT Gubun, Kum, DC FROM Deposit WHERE TableNo = 3"),
+                  QStringList{c.creditsLeft == 0 ? "0|4000|0" : "0|20000|0"});
+        EXPECT_EQ(creditRows("SELECT TCODE, TOTAL FROM CREDIT ORDER BY CODE").last(),
+                  c.creditsLeft == 0 ? "000001|20000" : "000001|30000");
+        exec("DELETE FROM Deposit");
+    }
+}
+
 // The credit dialog is opened on the credit book the payment screen was given, not the program's.
 TEST_F(Counter, CreditDialogGetsTheScreensOwnBook) {
     PlugCreditBook();

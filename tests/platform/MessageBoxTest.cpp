@@ -1,10 +1,13 @@
 // The message box the program shows: its title bar holds its whole caption, even over a short
-// message, with room left for the title bar's icon and buttons.
+// message, with room left for the title bar's icon and buttons; its text is selectable when asked.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include "platform/Prompter.h"
 
@@ -32,6 +35,29 @@ TEST(MessageBoxCaption, FitsTheBoxsWidth) {
         EXPECT_GE(box->width(), need) << c.caption;
         box->close();
     }
+}
+
+// A box asked for selectable text (a command to copy) lets the mouse select its text even where
+// the style keeps message text unselectable, as the Windows style does; other boxes follow the style.
+TEST(MessageBoxText, SelectableWhenAskedWhateverTheStyle) {
+    const QString was = QApplication::style()->name();
+    QStyle* plain = QStyleFactory::create(QStringLiteral("Windows"));
+    ASSERT_NE(plain, nullptr);
+    QApplication::setStyle(plain);
+    const auto selectable = [](bool asked) {
+        MsgRequest req{QStringLiteral("메모장"), QStringLiteral("pelmora-initdb /data"), MsgIcon::Warning};
+        req.selectableText = asked;
+        const auto box = BuildMessageBox(req, nullptr);
+        box->show();
+        QCoreApplication::processEvents();
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const bool on = label && (label->textInteractionFlags() & Qt::TextSelectableByMouse);
+        box->close();
+        return on;
+    };
+    EXPECT_TRUE(selectable(true));
+    EXPECT_FALSE(selectable(false));
+    QApplication::setStyle(was);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "db/BusyTimeout.h"
 #include "db/InitDb.h"
 #include "platform/AppPaths.h"
+#include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
 #include "reservations/MemoPadWindow.h"
 #include "reservations/ReservationData.h"
@@ -51,6 +54,14 @@ struct Memo : ReservDb {
         return SettingsStore::get(appState().gAppTitle, kSectionEnv, u8(key), u8("-"));
     }
 };
+
+// Whether the box the program shows for req lets its text be selected with the mouse (and copied):
+// the request says so, and the Qt prompter's box built from it does so.
+bool memoBoxTextSelectable(const MsgRequest& req) {
+    const auto box = BuildMessageBox(req, nullptr);
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    return req.selectableText && label && (label->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
 
 TEST_F(Memo, TheNoteIsStoredVerbatimAndTheMapButtonFollowsIt) {
     TableMapWindow map(gDBBasic);
@@ -291,6 +302,8 @@ TEST_F(Memo, TheMapButtonOpensOnePadOrSaysTheFileIsMissing) {
     EXPECT_EQ(prompts.last().text, memoPath() + u8(" 파일을 찾을 수 없습니다.\r\n다음 명령으로 빈 메모장 파일을 다시 만드십시오:\r\n") +
                                        QCoreApplication::applicationDirPath() + u8("/pelmora-initdb ") +
                                        QDir::toNativeSeparators(QFileInfo(memoPath()).absolutePath()));
+    EXPECT_EQ(prompts.last().caption, appState().gAppTitle);
+    EXPECT_TRUE(memoBoxTextSelectable(prompts.last()));  // the command is copied, not typed again
 
     // A memo file named by the settings elsewhere is not the tool's to make: only the file is named.
     const QString elsewhere = QFileInfo(memoPath()).absolutePath() + u8("/other/memo.db");
@@ -430,6 +443,7 @@ TEST_F(Memo, ADamagedFileIsNamedWithHowToReplaceIt) {
         ASSERT_EQ(prompts.count(), 1u);
         EXPECT_EQ(prompts.last().text, told);
         EXPECT_EQ(prompts.last().caption, u8("메모장"));
+        EXPECT_TRUE(memoBoxTextSelectable(prompts.last()));
         EXPECT_TRUE(pad->changed());
         EXPECT_EQ(pad->Text1->toPlainText(), u8("잊으면 안 되는 메모"));
         prompts.answer(MsgAnswer::Yes);
@@ -440,6 +454,7 @@ TEST_F(Memo, ADamagedFileIsNamedWithHowToReplaceIt) {
         OpenMemoPad();
         ASSERT_EQ(prompts.count(), 1u);
         EXPECT_EQ(prompts.last().text, told);
+        EXPECT_TRUE(memoBoxTextSelectable(prompts.last()));
         EXPECT_EQ(memoPadsShown().size(), 0);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), damaged);  // nothing written to it

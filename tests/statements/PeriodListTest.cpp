@@ -9,6 +9,7 @@
 #include "common/DateWidgets.h"
 #include "platform/Spread.h"
 #include "common/CodeBox.h"
+#include "payment/SaleClosing.h"
 #include "statements/PeriodListWindow.h"
 #include "statements/PeriodLists.h"
 #include "support/TableDump.h"
@@ -431,9 +432,10 @@ TEST_F(Sales, StreamingInSmallChunksGivesTheSameLines) {
 
 const QString kListChanged = QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
 
-// The lines of one payment as LoadReceipts gives them with the kind filter kind.
+// The lines of one payment as LoadReceipts gives them with the kind filter kind (the parts it
+// leaves out riding on them).
 ShownPayment shownPayment(const QString& stamp, qint64 table, int kind) {
-    ShownPayment shown{.lines = {}, .kind = kind};
+    ShownPayment shown{.lines = {}};
     const auto lines = LoadReceipts(gDBBasic, {.fromStamp = stamp, .toStamp = stamp, .kind = kind});
     EXPECT_TRUE(lines.ok());
     if (lines.ok())
@@ -459,9 +461,17 @@ TEST_F(Receipts, APaymentIsDeletedOnlyAsShown) {
         {"deleted", -1, "DELETE FROM Deposit WHERE DealDate = ?1 AND TableNo = 1", true},
         {"its cash part corrected, cash listed", 0,
          "UPDATE Deposit SET Kum = 1500 WHERE DealDate = ?1 AND TableNo = 1 AND Gubun = 0", true},
+        // The delete removes every part: a part the list did not show counts as much.
+        {"its card part corrected, cash listed", 0,
+         "UPDATE Deposit SET Kum = 10500 WHERE DealDate = ?1 AND TableNo = 1 AND Gubun = 1", true},
+        {"its cash part corrected, card listed", 1,
+         "UPDATE Deposit SET Kum = 1500 WHERE DealDate = ?1 AND TableNo = 1 AND Gubun = 0", true},
+        {"a card part added, cash listed", 0,
+         "INSERT INTO Deposit (DealDate, Gubun, Kum, DC, TableNo) VALUES (?1, 1, 1000, 0, 1)", true},
         {"another payment in its second", -1, "INSERT INTO Deposit (DealDate, Gubun, Kum, DC, TableNo) VALUES (?1, 0, 700, 0, 5)",
          false},
         {"nothing", 0, "SELECT 1 WHERE ?1 IS NOT NULL", false},
+        {"nothing, card listed", 1, "SELECT 1 WHERE ?1 IS NOT NULL", false},
     };
     sql::Database other;
     ASSERT_TRUE(other.open(appState().gDBBasicFile));
@@ -512,6 +522,43 @@ TEST_F(Receipts, F4OnAPaymentChangedElsewhereSaysSoAndReadsTheListAgain) {
     prompts.answer(MsgAnswer::Yes);
     w.DeleteSelected();
     EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM Deposit WHERE DealDate = '2026-05-01-12-30-00'").toInt(), 0);
+    EXPECT_FALSE(periodGridRows(*w.spList).join("\n").contains("12-30-00"));
+}
+
+// 구분 set to 현금: the list shows only the cash part of the 12:30 card payment (card 9,500 / 500,
+// cash 2,000), yet F4 deletes every part. The other station's 수금수정 changes the card part the list
+// did not show: F4 is refused with the list's sentence, nothing is deleted, and the period is read
+// again. As then read, F4 deletes both parts and the card total.
+TEST_F(Receipts, F4UnderAKindFilterDeletesOnlyWhileThePartsItDidNotListStand) {
+    const QString stamp = "2026-05-01-12-30-00";
+    CollectionListWindow w(gDBBasic);
+    w.cmbType->setCurrentIndex(1);  // 현금
+    open(w);
+    ASSERT_EQ(periodGridRows(*w.spList).value(1), "2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00");
+    sql::Database other;
+    ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    const auto stored = payment::ReadStoredPayment(other, stamp, 1);
+    ASSERT_TRUE(stored.ok() && stored->cardTotal);
+    const payment::Tender tender{payment::PayKind::Card, Currency::fromWhole(11000), Currency::fromWhole(2000),
+                                 stored->cardTotal->code, 5};
+    const auto corrected = payment::CorrectPayment(other, {stamp, 1, stored->cardTotal, tender}, &*stored);
+    ASSERT_TRUE(corrected.ok());
+    ASSERT_EQ(corrected->refusal, payment::PayRefusal::None);
+    const QStringList before = test::Dump(gDBBasic);
+    w.spList->SetActiveCell(1, 2);
+    prompts.answer(MsgAnswer::Yes);
+    w.DeleteSelected();
+    EXPECT_EQ(prompts.last().text, kListChanged);
+    EXPECT_EQ(prompts.last().caption, "수금삭제");
+    EXPECT_EQ(test::Dump(gDBBasic), before);
+    EXPECT_EQ(periodGridRows(*w.spList).value(1), "2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00");
+    // As now read, the whole payment goes.
+    w.spList->SetActiveCell(1, 2);
+    prompts.answer(MsgAnswer::Yes);
+    w.DeleteSelected();
+    EXPECT_EQ(prompts.last().text, "선택된 자료를 정말로 삭제 하시겠습니까?");
+    EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM Deposit WHERE DealDate = ?", {stamp}).toInt(), 0);
+    EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM CardTotal WHERE DealDate = ?", {stamp}).toInt(), 0);
     EXPECT_FALSE(periodGridRows(*w.spList).join("\n").contains("12-30-00"));
 }
 

@@ -827,7 +827,7 @@ std::vector<Case> periodLists() {
                 EXPECT_TRUE(lines.ok() && !lines->empty());
                 if (!lines.ok() || lines->empty()) return {};
                 // The payment as the list shows it: every line of its stamp and table.
-                statements::ShownPayment shown{.lines = {}, .kind = -1};
+                statements::ShownPayment shown{.lines = {}};
                 for (const statements::ReceiptLine& l : *lines)
                     if (l.stamp == lines->front().stamp && l.table == lines->front().table) shown.lines.push_back(l);
                 return [&db = e.here.basic, shown] {

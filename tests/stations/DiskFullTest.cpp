@@ -1,11 +1,14 @@
-// A full disk met by the stock move of a purchase line or a settlement correction: the box is the
-// stock helper's whole procedure box, its closing parenthesis and procedure included, and nothing
-// of the action is written.
+// A full disk met by the stock move of a purchase line, a settlement correction or a deleted sales
+// line: the box is the stock helper's whole procedure box, its closing parenthesis and procedure
+// included, and nothing of the action is written. The settlement window then shows what is stored.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "common/AppState.h"
 #include "common/DbMessages.h"
@@ -13,9 +16,14 @@
 #include "db/InitDb.h"
 #include "purchase/PurchaseBook.h"
 #include "purchase/PurchaseMessages.h"
+#include "platform/Spread.h"
 #include "settlement/Settlement.h"
+#include "settlement/SettlementSummaryWindow.h"
+#include "statements/PeriodLists.h"
 #include "support/FixedClock.h"
+#include "support/ModalSteps.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SpreadDriver.h"
 #include "support/TableDump.h"
 #include "support/TempDir.h"
 
@@ -90,6 +98,13 @@ TEST_F(DiskFull, TheStockMovesBoxIsWhole) {
              const auto r = settlement::CancelSettlement(basic, day.end);
              if (r.failed()) ShowDbFailure(r.failure());
          }},
+        {"sales line deleted (기간 매출현황 F4)",
+         [&] {
+             const auto r = statements::DeleteSaleLine(basic, QStringLiteral("2026-03-14-12-00-00"), 2,
+                                                       QStringLiteral("000001"), -1,
+                                                       statements::ShownQuantity{Decimal4::fromRaw(20000), 0});
+             if (!r) ShowDbFailure(r.failure());
+         }},
     };
     const QString box = QStringLiteral("Error 13 (디스크 공간이 부족합니다.) in procedure UpdateProductQnt of Module ModModule");
     for (const auto& a : actions) {
@@ -102,6 +117,46 @@ TEST_F(DiskFull, TheStockMovesBoxIsWhole) {
         EXPECT_EQ(prompts.last().caption, appState().gAppTitle);
         EXPECT_EQ(Dump(basic), before);  // the action's rows and moves all undone
     }
+}
+
+// The settlement window's figures and grids as shown.
+QStringList dfSummaryShown(const SettlementSummaryWindow& w) {
+    QStringList out;
+    for (const QLineEdit* b : w.txtInput) out << b->text();
+    for (int r = 1; r <= w.grdList->MaxRows(); ++r) out << w.grdList->GetText(2, r) + ":" + w.grdList->GetText(3, r);
+    out << w.pnlCaption->text();
+    return out;
+}
+
+// 결산수정 refused for a full disk stores nothing: after its box the window shows the period as
+// stored, not the edit that was not saved, and the next edit moves on from the stored figures.
+TEST_F(DiskFull, ACorrectionRefusedForAFullDiskLeavesTheWindowShowingWhatIsStored) {
+    sql::Database credit;
+    ASSERT_TRUE(OpenDB(credit, QDir(env.file(QStringLiteral("Dbs"))).filePath(QString::fromLatin1(initdb::kCreditFile))).ok());
+    SettlementSummaryWindow w(basic, credit);
+    w.InitForm();
+    const QStringList stored = dfSummaryShown(w);
+    ASSERT_EQ(w.grdList->GetText(4, 1), "000001");
+    prompts.clear();
+    // Typed into the only row, then the cell left: the figures move by the edit.
+    SpreadDriver(*w.grdList).editCell(2, 1, "4", false);
+    w.grdList->FinishEdit();
+    SpreadDriver::flush();
+    ASSERT_EQ(w.grdList->GetText(3, 1), "32000");
+    ASSERT_NE(dfSummaryShown(w), stored);
+    const QStringList before = Dump(basic);
+    {
+        ModalSteps steps;
+        steps.passGate();
+        prompts.answer(MsgAnswer::Ok);
+        w.Modify->click();
+    }
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{QStringLiteral("해당 날짜의 결산정보를 수정하시겠습니까?"),
+                           QStringLiteral("Error 13 (디스크 공간이 부족합니다.) in procedure UpdateProductQnt of Module ModModule")}));
+    EXPECT_EQ(Dump(basic), before);
+    EXPECT_EQ(dfSummaryShown(w), stored);
+    EXPECT_EQ(w.cashDiff(), Currency());
 }
 
 }  // namespace

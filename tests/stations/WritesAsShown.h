@@ -126,5 +126,6 @@ const std::vector<WindowAction>& WindowActionTable();
 std::vector<Case> CounterCases();
 std::vector<Case> BackOfficeCases();
 std::vector<Case> RecordCases();
+std::vector<Case> SmallCases();
 
 }  // namespace pel::test::asshown

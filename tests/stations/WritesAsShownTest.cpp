@@ -97,6 +97,7 @@ const std::vector<std::vector<Case> (*)()> kCaseFiles = {
     CounterCases,
     BackOfficeCases,
     RecordCases,
+    SmallCases,
 };
 
 const std::vector<Case>& AllCases() {
