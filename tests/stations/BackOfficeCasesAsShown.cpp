@@ -817,7 +817,7 @@ std::vector<Case> periodLists() {
     return {
         {
             .form = u("FrmListReceipts"),
-            .action = u("삭제"),
+            .action = u("F4"),
             .seed = [](Env& e) {
                 seedMenu(e.here.basic);
                 paidParty(e.here.basic);
@@ -858,7 +858,7 @@ std::vector<Case> periodLists() {
         },
         {
             .form = u("FrmListSale"),
-            .action = u("삭제"),
+            .action = u("F4"),
             .seed = [](Env& e) {
                 seedMenu(e.here.basic);
                 paidParty(e.here.basic);
@@ -882,7 +882,7 @@ std::vector<Case> periodLists() {
             // The line of a 결산수정 (table 0 under the closing's stamp): another correction of the
             // same product adds a row under the very keys of the line.
             .form = u("FrmListSale"),
-            .action = u("삭제"),
+            .action = u("F4"),
             .seed = [](Env& e) {
                 seedMenu(e.here.basic);
                 paidParty(e.here.basic);

@@ -2,6 +2,8 @@
 // menu items, its keys and the grid columns that take an edit. The coverage of the table of cases
 // is counted against these, so a button added to a window without its case (or a reason it writes
 // no row it read) fails it.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -434,14 +436,14 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "FrmListLedger_Credit", .action = "엑셀", .why = kPrint},
         {.form = "FrmListLedger_Credit", .action = "닫기", .why = kCloses},
 
-        {.form = "FrmListReceipts", .action = "F4", .cases = names({"삭제"})},
+        {.form = "FrmListReceipts", .action = "F4"},
         {.form = "FrmListReceipts", .action = "조회", .why = kSearch},
         {.form = "FrmListReceipts", .action = "F5", .why = kSearch},
         {.form = "FrmListReceipts", .action = "◉ 일자", .why = kOption},
         {.form = "FrmListReceipts", .action = "◉ 테이블", .why = kOption},
         {.form = "FrmListReceipts", .action = "◉ 구분", .why = kOption},
         {.form = "FrmListReceipts", .action = "닫기", .why = kCloses},
-        {.form = "FrmListSale", .action = "F4", .cases = names({"삭제"})},
+        {.form = "FrmListSale", .action = "F4"},
         {.form = "FrmListSale", .action = "조회", .why = kSearch},
         {.form = "FrmListSale", .action = "F5", .why = kSearch},
         {.form = "FrmListSale", .action = "인쇄", .why = kPrint},
