@@ -11,6 +11,7 @@
 #include "platform/Spread.h"
 #include "suppliers/SupplierEntryDialog.h"
 #include "suppliers/SupplierRegisterWindow.h"
+#include "support/PickedNow.h"
 #include "support/SpreadDriver.h"
 #include "support/TableDump.h"
 
@@ -39,7 +40,7 @@ protected:
     void goneElsewhere(bool replace) {
         suppliers::Supplier gone(other);
         gone.setCode("000003");
-        ASSERT_TRUE(gone.Delete().ok());
+        ASSERT_TRUE(gone.Delete(SupplierRowNow(other, "000003")).ok());
         if (!replace) return;
         suppliers::Supplier added(other);
         added.fields.name = "바다수산";
@@ -63,18 +64,19 @@ TEST_F(SupplierRowsAsShown, AnEditOrDeleteGoesOnlyWithTheSupplierShown) {
     suppliers::Supplier loaded(gDBBasic);
     loaded.setCode("000003");
     ASSERT_TRUE(loaded.Find().value());
+    const suppliers::SupplierRow listed = SupplierRowNow(gDBBasic, "000003");
     suppliers::Supplier a = loaded;
     a.fields.tel1 = "010-1111-2222";
     ASSERT_NO_FATAL_FAILURE(goneElsewhere(false));
     EXPECT_EQ(refusalOf(a.Save(false, loaded)), suppliers::Refusal::NotFound);
-    EXPECT_EQ(refusalOf(a.Delete(QStringLiteral("산들농장"))), suppliers::Refusal::NotFound);
+    EXPECT_EQ(refusalOf(a.Delete(listed)), suppliers::Refusal::NotFound);
     suppliers::Supplier added(other);
     added.fields.name = "바다수산";
     ASSERT_TRUE(added.Save(true).ok());
     ASSERT_EQ(added.code(), "000003");
     const QStringList before = Dump(gDBBasic);
     EXPECT_EQ(refusalOf(a.Save(false, loaded)), suppliers::Refusal::Changed);
-    EXPECT_EQ(refusalOf(a.Delete(QStringLiteral("산들농장"))), suppliers::Refusal::Changed);
+    EXPECT_EQ(refusalOf(a.Delete(listed)), suppliers::Refusal::Changed);
     EXPECT_EQ(Dump(gDBBasic), before);
 
     suppliers::Supplier now(gDBBasic);
@@ -84,7 +86,7 @@ TEST_F(SupplierRowsAsShown, AnEditOrDeleteGoesOnlyWithTheSupplierShown) {
     edit.fields.tel1 = "010-1111-2222";
     EXPECT_EQ(refusalOf(edit.Save(false, now)), std::nullopt);
     EXPECT_EQ(stored("Phone1", "000003").toString(), "010-1111-2222");
-    EXPECT_EQ(refusalOf(edit.Delete(QStringLiteral("바다수산"))), std::nullopt);
+    EXPECT_EQ(refusalOf(edit.Delete(SupplierRowNow(gDBBasic, "000003"))), std::nullopt);
     EXPECT_EQ(suppliers(), 2);
 }
 
