@@ -287,3 +287,38 @@ TEST_F(PickedElsewhere, TheEntryRowAddsOnlyWhatItShows) {
     EXPECT_EQ(stock("000004"), 11);
     expectBooksAgree("after the adds");
 }
+
+// A "code name" text typed into a line's product cell stands for the product stored under that code
+// with that name only: once 참기름 holds 고춧가루's code, "000004 고춧가루" finds nothing and the
+// line stays, while "000004 참기름" moves it to 참기름.
+TEST_F(PickedElsewhere, ACodeAndNameTypedStandOnlyForTheRecordSoStored) {
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"),
+                            test::ProductNow(gDBBasic, "000001"))
+                    .ok());
+    ASSERT_NO_FATAL_FAILURE(productReplaced());
+    using W = PurchaseBookWindow;
+    W book(gDBBasic);
+    book.show();
+    book.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+    test::SpreadDriver::flush();
+    Spread& g = *book.spList;
+    test::SpreadDriver d(g);
+    const QStringList before = test::Dump(gDBBasic);
+    d.clickCell(W::cPName, 1);
+    d.commitText("000004 고춧가루");
+    d.press(Qt::Key_Return);
+    test::SpreadDriver::flush();
+    EXPECT_EQ(prompts.texts().join('|'), "[000004 고춧가루]에 해당되는 자료를 찾을 수 없습니다.");
+    EXPECT_EQ(test::Dump(gDBBasic), before);
+    EXPECT_EQ(g.GetText(W::cPName, 1), "배추");
+
+    prompts.clear();
+    d.clickCell(W::cPName, 1);
+    d.commitText("000004 참기름");
+    d.press(Qt::Key_Return);
+    test::SpreadDriver::flush();
+    EXPECT_EQ(prompts.texts().join('|'), "");
+    EXPECT_EQ(test::Rows(gDBBasic, "SELECT PCode, Price FROM Buy"), QStringList{"000004|45000"});
+    EXPECT_EQ(g.GetText(W::cPName, 1), "참기름");
+}
