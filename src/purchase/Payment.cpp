@@ -52,16 +52,17 @@ void SupplierPayment::ClearField() {
     fldMemo.clear();
 }
 
-DoneResult SupplierPayment::Save(sql::Database& db, bool bNew, const std::optional<PaymentRow>& shown) {
+DoneResult SupplierPayment::Save(sql::Database& db, bool bNew, const Picked& supplier,
+                                 const std::optional<PaymentRow>& shown) {
     if (!bNew && (fldCode == -1 || !shown)) return Refused{Refusal::NoPaymentCode};
+    fldClientCode = supplier.code;
     sql::Transaction tr(db);
     if (!tr.active()) return errorBoxFailure(db, kSaveError);
 
     int key = fldCode;
     const std::optional<Currency> weight = PaymentWeight(fldAmount, fldDC);
     if (!weight || !fldAmount.storable() || !fldDC.storable()) return Refused{Refusal::PayableOutOfRange, fldClientCode};
-    Currency less = *weight;  // taken off the payable of fldClientCode
-    Currency add;             // given back to it (the stored payment of the same supplier)
+    std::optional<StoredPayment> old;  // a correction: the payment as stored
     if (bNew) {
         const std::optional<QVariant> top = db.scalar(QStringLiteral("SELECT ifnull(MAX(CODE), 0) + 1 FROM Pay"));
         if (!top) return errorBoxFailure(db, kSaveError);
@@ -73,16 +74,21 @@ DoneResult SupplierPayment::Save(sql::Database& db, bool bNew, const std::option
         if (!stored) return stored.failure();
         if (!stored->has_value()) return Refused{Refusal::PaymentGone, QString::number(key)};
         if (changed) return Refused{Refusal::RowChanged, QString::number(key)};
-        const StoredPayment& old = **stored;
-        if (!old.weight) return Refused{Refusal::PayableOutOfRange, old.tcode};
-        if (old.tcode != fldClientCode) {
-            // The old supplier gets the stored payment back; the new one carries all of it.
-            if (*old.weight != Currency()) {
-                if (auto r = MovePayable(db, old.tcode, *old.weight); !r) return r;
-            }
-        } else {
-            add = *old.weight;
+        if (!(*stored)->weight) return Refused{Refusal::PayableOutOfRange, (*stored)->tcode};
+        old = **stored;
+    }
+    // Before any payable moves: the supplier booked on is still the one the screen showed.
+    if (auto r = CheckPickedSupplier(db, supplier, kSaveError); !r) return r;
+
+    Currency less = *weight;  // taken off the payable of fldClientCode
+    Currency add;             // given back to it (the stored payment of the same supplier)
+    if (old && old->tcode != fldClientCode) {
+        // The old supplier gets the stored payment back; the new one carries all of it.
+        if (*old->weight != Currency()) {
+            if (auto r = MovePayable(db, old->tcode, *old->weight); !r) return r;
         }
+    } else if (old) {
+        add = *old->weight;
     }
     if (add != less) {
         if (auto r = MovePayable(db, fldClientCode, add, less); !r) return r;

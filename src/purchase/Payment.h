@@ -54,7 +54,11 @@ public:
     // with the payment as the screen loaded it (shown): without it the correction is refused
     // NoPaymentCode, and it is refused RowChanged, with nothing written, unless that payment still
     // stands under the key as shown.
-    DoneResult Save(sql::Database& db, bool bNew, const std::optional<PaymentRow>& shown = std::nullopt);
+    // Supplier codes come back too, so the payment is booked on the supplier as the screen showed
+    // it (supplier; fldClientCode becomes its code): refused SupplierChanged, or SupplierGone, with
+    // nothing written or moved, unless that supplier still stands under the code.
+    DoneResult Save(sql::Database& db, bool bNew, const Picked& supplier,
+                    const std::optional<PaymentRow>& shown = std::nullopt);
 
     // Gives the payment back to its supplier's payable and deletes the row, in one transaction.
     // The object keeps its values. Refused: BadPaymentCode (below 1), PaymentGone, SupplierGone,

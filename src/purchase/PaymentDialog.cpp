@@ -221,6 +221,34 @@ QString PaymentDialog::supplierCode() const {
     return txtClient->code();
 }
 
+Picked PaymentDialog::pickedSupplier() const {
+    // A lookup leaves "code name" in the box; setClientID the name alone.
+    const QString code = txtClient->code();
+    QString name = txtClient->pickedName();
+    if (const QString shown = code + QLatin1Char(' '); name.startsWith(shown) && txtClient->text() == name)
+        name = name.mid(shown.size());
+    return Picked{code, name};
+}
+
+void PaymentDialog::showSupplierNow(const QString& code) {
+    const QString payment = HCTxtPayment->text(), dc = HCTxtDC->text();
+    const QString loadedPayment = m_loadedPayment;
+    const auto s = ReadSupplierBalance(m_db, code);
+    if (!s) ShowDbFailure(s.failure());
+    if (s && s->has_value()) {
+        txtClient->setResolved(code, (*s)->name);  // loads its payable
+    } else {
+        txtClient->clearResolved();
+        HCTxtBalancePrev->setText(QStringLiteral("0"));
+    }
+    HCTxtPayment->setText(payment);
+    HCTxtDC->setText(dc);
+    m_loadedPayment = loadedPayment;
+    CalcBalanceNow();
+    txtClient->setFocus();
+    txtClient->selectAll();
+}
+
 void PaymentDialog::ClearInput() {
     HCTxtBalancePrev->setText(QStringLiteral("0"));
     HCTxtPayment->setText(QStringLiteral("0"));
@@ -285,22 +313,26 @@ bool PaymentDialog::Save() {
         return false;
     }
     m_payment.fldPaymentDate = txtDate->text();
-    m_payment.fldClientCode = supplierCode();
     m_payment.fldAmount = *pay;
     m_payment.fldDC = *dc;
     m_payment.fldMemo = HCTxtMemo->text();
-    const DoneResult saved = m_payment.Save(m_db, m_mode == 1, m_mode == 1 ? std::nullopt : m_loaded);
+    const Picked supplier = pickedSupplier();
+    const DoneResult saved = m_payment.Save(m_db, m_mode == 1, supplier, m_mode == 1 ? std::nullopt : m_loaded);
     if (!ShowResult(PurchaseAction::SavePayment, saved)) {
-        // The payment loaded is gone from under its key: nothing here can be saved any more.
-        if (saved.refused() && ListedRowGone(saved.refusal().reason)) {
+        const Refusal why = saved.refused() ? saved.refusal().reason : Refusal::NoPaymentCode;
+        if (saved.refused() && ListedRowGone(why)) {
+            // The payment loaded is gone from under its key: nothing here can be saved any more.
             m_changedElsewhere = true;
             reject();
+        } else if (saved.refused() && (why == Refusal::SupplierChanged || why == Refusal::SupplierGone)) {
+            // Another supplier holds the code now, or nobody does: shown, nothing booked.
+            showSupplierNow(supplier.code);
         }
         return false;
     }
     if (m_mode != 1) m_loaded = RowOfPayment(m_payment);
 
-    if (m_callForm) m_callForm->LinkUpdatePayment(m_payment, NamePart(txtClient->text()), m_mode == 1);
+    if (m_callForm) m_callForm->LinkUpdatePayment(m_payment, supplier.name, m_mode == 1);
     ShowFloatMsg(QStringLiteral("자료가 저장되었습니다."), 500, 1, kFloatCyan);
     if (ChkContinueAdd->isChecked()) {
         ClearInput();

@@ -61,6 +61,8 @@ public:
     bool Save();
     // The supplier's code as the box holds it (the code of a picked supplier).
     QString supplierCode() const;
+    // The supplier as the box shows it: its code and the name it was picked or loaded with.
+    Picked pickedSupplier() const;
 
     QCheckBox* ChkContinueAdd;
     QLineEdit* txtDate;
@@ -82,6 +84,9 @@ protected:
 private:
     void ClearInput();
     void LoadSupplierBalance(const QString& code);
+    // After a save refused for its supplier: the box and the payable show whoever holds code now
+    // (an empty box when nobody does); the amount and D/C typed stay.
+    void showSupplierNow(const QString& code);
     void CalcBalanceNow();
     // The date box's check: true when it holds a date; otherwise the box and the focus back in it.
     bool checkDate();

@@ -143,21 +143,27 @@ bool PastRange(const PurchaseLines& lines) {
     return pel::PastRange(lines, &PurchaseLine::price, &PurchaseLine::dc, &PurchaseLine::total);
 }
 
-Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const QString& tcode, const QString& pcode) {
+Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const Picked& supplier,
+                                 const Picked& product) {
+    const QString& tcode = supplier.code;
+    const QString& pcode = product.code;
     if (tcode.isEmpty()) return Refused{Refusal::NoSupplierCode};
     if (pcode.isEmpty()) return Refused{Refusal::NoProductCode};
     sql::Transaction tr(db);
     if (!tr.active()) return errorBoxFailure(db, kAddError);
+    // Before anything moves: the supplier and the product are still the ones the book showed.
+    if (auto r = CheckPickedSupplier(db, supplier, kAddError); !r) return notDone(r);
+    if (auto r = CheckPickedProduct(db, product, kAddError); !r) return notDone(r);
 
     const std::optional<QVariant> top = db.scalar(QStringLiteral("SELECT ifnull(MAX(CODE), 0) + 1 FROM Buy"));
     if (!top) return errorBoxFailure(db, kAddError);
     const int key = static_cast<int>(sql::toInt64(*top));
     if (key < 1) return Refused{Refusal::NoPurchaseCode};
 
-    const auto product = ReadProductFacts(db, pcode);
-    if (!product) return errorBoxFailure(db, kAddError);
-    if (!*product) return Refused{Refusal::ProductGone, pcode};
-    const Currency price = (*product)->buyPrice;
+    const auto facts = ReadProductFacts(db, pcode);
+    if (!facts) return errorBoxFailure(db, kAddError);
+    if (!*facts) return Refused{Refusal::ProductGone, pcode};
+    const Currency price = (*facts)->buyPrice;
     const std::optional<Currency> total = LineTotal(1, price, Currency());
     if (!total) return Refused{Refusal::NotANumber, QStringLiteral("단가")};
 
@@ -192,7 +198,8 @@ DoneResult moveStored(sql::Database& db, const QString& pcode, double stored, in
 enum class PurchaseField { BuyDate, TCode, PCode, Quantity, Price, DC, Bigo };
 struct LineEdit {
     PurchaseField field;
-    QString text{};  // date, codes, memo
+    QString text{};  // date, memo
+    Picked picked{};  // supplier, product
     Decimal4 quantity{};
     Currency money{};  // price, discount
 };
@@ -216,13 +223,18 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, co
     if ((*stored)->asStored) return Refused{Refusal::StoredPastRange, QString::number(code)};
     const PurchaseLine old = **stored;
     PurchaseLine now = old;
+    // A supplier or product picked for the line is still the one the book showed, before anything moves.
+    if (field == PurchaseField::TCode)
+        if (auto r = CheckPickedSupplier(db, e.picked, kEditError); !r) return notDone(r);
+    if (field == PurchaseField::PCode)
+        if (auto r = CheckPickedProduct(db, e.picked, kEditError); !r) return notDone(r);
 
     bool amountFollows = false;
     switch (field) {
     case PurchaseField::BuyDate: now.buyDate = text; break;
     case PurchaseField::Bigo: now.memo = text; break;
     case PurchaseField::TCode:
-        now.tcode = text;
+        now.tcode = e.picked.code;
         if (old.total != Currency()) {
             if (!old.tcode.isEmpty())
                 if (auto r = MovePayable(db, old.tcode, Currency(), old.total); !r) return notDone(r);
@@ -230,7 +242,7 @@ Result<PurchaseLine> editLine(sql::Database& db, int code, const LineEdit& e, co
         }
         break;
     case PurchaseField::PCode: {
-        now.pcode = text;
+        now.pcode = e.picked.code;
         if (old.quantity != 0) {
             if (numericCodeAboveZero(old.pcode))
                 if (auto r = moveStored(db, old.pcode, old.quantity, -1); !r) return notDone(r);
@@ -320,12 +332,12 @@ Result<PurchaseLine> SetPurchaseDate(sql::Database& db, int code, const QDate& d
                     shown);
 }
 
-Result<PurchaseLine> SetPurchaseSupplier(sql::Database& db, int code, const QString& tcode, const ShownLine& shown) {
-    return editLine(db, code, {.field = PurchaseField::TCode, .text = tcode}, shown);
+Result<PurchaseLine> SetPurchaseSupplier(sql::Database& db, int code, const Picked& supplier, const ShownLine& shown) {
+    return editLine(db, code, {.field = PurchaseField::TCode, .picked = supplier}, shown);
 }
 
-Result<PurchaseLine> SetPurchaseProduct(sql::Database& db, int code, const QString& pcode, const ShownLine& shown) {
-    return editLine(db, code, {.field = PurchaseField::PCode, .text = pcode}, shown);
+Result<PurchaseLine> SetPurchaseProduct(sql::Database& db, int code, const Picked& product, const ShownLine& shown) {
+    return editLine(db, code, {.field = PurchaseField::PCode, .picked = product}, shown);
 }
 
 Result<PurchaseLine> SetPurchaseQuantity(sql::Database& db, int code, Decimal4 quantity, const ShownLine& shown) {

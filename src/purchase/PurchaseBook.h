@@ -56,8 +56,11 @@ Currency PriceOfReal(double stored);
 // Stores a new line for the date, supplier and product under the highest key + 1 with quantity 1,
 // the product's purchase price and the resulting amount, raising the product's stock and the
 // supplier's payable, all in one transaction. Gives the stored line. Refused: NoSupplierCode,
-// SupplierGone, NoProductCode, ProductGone, BadFigure.
-Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const QString& tcode, const QString& pcode);
+// SupplierGone, NoProductCode, ProductGone, BadFigure. Codes nobody refers to come back, so the
+// supplier and the product go as the book showed them: refused SupplierChanged or ProductChanged,
+// with nothing stored or moved, unless each still stands under its code.
+Result<PurchaseLine> AddPurchase(sql::Database& db, const QString& date, const Picked& supplier,
+                                 const Picked& product);
 
 // The edits of one stored line (key code). Each writes its field with the moves it causes in one
 // transaction and gives the stored line; refused NoPurchaseCode (code <= 0), PurchaseGone and the
@@ -73,12 +76,16 @@ using ShownLine = std::optional<PurchaseLine>;
 
 // The line's date; a date that is not valid is refused by the table.
 Result<PurchaseLine> SetPurchaseDate(sql::Database& db, int code, const QDate& date, const ShownLine& shown = {});
-// The line's supplier: the amount moves from the old supplier's payable to the new one's.
-Result<PurchaseLine> SetPurchaseSupplier(sql::Database& db, int code, const QString& tcode,
+// The line's supplier, as the book showed it when picked: the amount moves from the old
+// supplier's payable to the new one's. Refused SupplierChanged, nothing written or moved, unless
+// the picked supplier still stands under its code.
+Result<PurchaseLine> SetPurchaseSupplier(sql::Database& db, int code, const Picked& supplier,
                                          const ShownLine& shown = {});
-// The line's product: the quantity moves from the old product's stock to the new one's and, as a
-// product chosen anew, the line takes quantity 1 when it had none and the product's purchase price.
-Result<PurchaseLine> SetPurchaseProduct(sql::Database& db, int code, const QString& pcode,
+// The line's product, as the book showed it when picked: the quantity moves from the old
+// product's stock to the new one's and, as a product chosen anew, the line takes quantity 1 when it
+// had none and the product's purchase price. Refused ProductChanged, nothing written or moved,
+// unless the picked product still stands under its code.
+Result<PurchaseLine> SetPurchaseProduct(sql::Database& db, int code, const Picked& product,
                                         const ShownLine& shown = {});
 // The line's quantity: the product's stock moves by the difference. Refused NotANumber "수량" for
 // a figure beyond what stock arithmetic holds.

@@ -358,20 +358,21 @@ void PurchaseBookWindow::onEditMode(int col, int row, int mode, bool changed) {
 
 bool PurchaseBookWindow::EditOffCol(const QString& text, LookupKind kind, QString& code, QString& name) {
     const bool supplier = kind == LookupKind::Supplier;
-    // A "code name" text whose code exists stands for that record.
+    // A "code name" text stands for the record stored under that code with that name.
     if (const QString typedCode = CodePart(text); !typedCode.isEmpty()) {
+        const QString typedName = NamePart(text);
         if (supplier) {
             const auto s = ReadSupplierBalance(m_db, typedCode);
-            if (s.ok() && s->has_value()) {
+            if (s.ok() && s->has_value() && (*s)->name == typedName) {
                 code = typedCode;
-                name = (*s)->name;
+                name = typedName;
                 return true;
             }
         } else {
             const auto p = ReadProductFacts(m_db, typedCode);
-            if (p.ok() && p->has_value()) {
+            if (p.ok() && p->has_value() && (*p)->name == typedName) {
                 code = typedCode;
-                name = (*p)->name;
+                name = typedName;
                 return true;
             }
         }
@@ -430,9 +431,14 @@ void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, cons
             }
             return;
         }
-        const Result<PurchaseLine> added = AddPurchase(m_db, spList->GetText(cDate, row), tcode, pcode);
+        // The supplier and the product as the row shows them: the one just picked, or the one it holds.
+        const Picked supplier{tcode, col == cTName ? name : spList->GetText(cTName, row)};
+        const Picked product{pcode, col == cPName ? name : spList->GetText(cPName, row)};
+        const Result<PurchaseLine> added = AddPurchase(m_db, spList->GetText(cDate, row), supplier, product);
         if (!ShowResult(PurchaseAction::AddPurchase, added)) {
             putBack();
+            // Another supplier or product holds its code now, or nobody does: the row shows that.
+            if (added.refused()) showEntryNow(row, added.refusal().reason, supplier, product);
             return;
         }
         m_shown[added->code] = *added;
@@ -448,7 +454,7 @@ void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, cons
     if (col == cQty || col == cPrice || col == cDC) putBack();
     const int key = GetRowCode(row);
     const QString shownSupplier = shownLine(key).tcode;
-    const std::optional<Result<PurchaseLine>> result = writeCell(key, col, text, code);
+    const std::optional<Result<PurchaseLine>> result = writeCell(key, col, text, Picked{code, name});
     if (!result || !told(PurchaseAction::EditPurchase, *result)) {
         // A reload has put every line back as stored.
         if (!(result && result->refused() && result->refusal().reason == Refusal::RowChanged)) putBack();
@@ -461,6 +467,23 @@ void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, cons
     showSums();
     fitFigures();
     DispClientBalance(changed.tcode);
+}
+
+void PurchaseBookWindow::showEntryNow(int row, Refusal why, const Picked& supplier, const Picked& product) {
+    if (why == Refusal::SupplierChanged || why == Refusal::SupplierGone) {
+        const auto s = ReadSupplierBalance(m_db, supplier.code);
+        if (!s) ShowDbFailure(s.failure());
+        const bool held = s && s->has_value();
+        spList->SetText(cTCode, row, held ? supplier.code : QString());
+        spList->SetText(cTName, row, held ? (*s)->name : QString());
+        if (held) DispClientBalance(supplier.code);
+    } else if (why == Refusal::ProductChanged || why == Refusal::ProductGone) {
+        const auto p = ReadProductFacts(m_db, product.code);
+        if (!p) ShowDbFailure(p.failure());
+        const bool held = p && p->has_value();
+        spList->SetText(cPCode, row, held ? product.code : QString());
+        spList->SetText(cPName, row, held ? (*p)->name : QString());
+    }
 }
 
 void PurchaseBookWindow::showBalanceAfter(int key, const QString& shownSupplier) {
@@ -489,7 +512,7 @@ bool PurchaseBookWindow::told(PurchaseAction action, const Result<T>& r) {
 }
 
 std::optional<Result<PurchaseLine>> PurchaseBookWindow::writeCell(int key, int col, const QString& text,
-                                                                  const QString& code) {
+                                                                  const Picked& picked) {
     const PurchaseLine shown = shownLine(key);
     const auto notANumber = [](const QString& caption) -> std::optional<Result<PurchaseLine>> {
         ShowRefusal(PurchaseAction::EditPurchase, Refused{Refusal::NotANumber, caption});
@@ -497,8 +520,8 @@ std::optional<Result<PurchaseLine>> PurchaseBookWindow::writeCell(int key, int c
     };
     switch (col) {
     case cDate: return SetPurchaseDate(m_db, key, QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), shown);
-    case cTName: return SetPurchaseSupplier(m_db, key, code, shown);
-    case cPName: return SetPurchaseProduct(m_db, key, code, shown);
+    case cTName: return SetPurchaseSupplier(m_db, key, picked, shown);
+    case cPName: return SetPurchaseProduct(m_db, key, picked, shown);
     case cMemo: return SetPurchaseMemo(m_db, key, text, shown);
     case cQty: {
         const std::optional<Decimal4> quantity = ParseQuantity(text);

@@ -82,10 +82,13 @@ private:
     void onEditMode(int col, int row, int mode, bool changed);
     void onLeaveCell(int col, int row, int newCol, int newRow, bool& cancel);
     void cellEdited(int col, int row, const QString& text, const QString& oldText);
-    // Reads a stored line's cell into its typed value and writes it (code: the supplier or product
-    // a name cell resolved to): the write's result, not yet told, or nothing when the typed value
-    // is refused (its box shown).
-    std::optional<Result<PurchaseLine>> writeCell(int key, int col, const QString& text, const QString& code);
+    // Reads a stored line's cell into its typed value and writes it (picked: the supplier or product
+    // a name cell resolved to, as the book showed it): the write's result, not yet told, or nothing
+    // when the typed value is refused (its box shown).
+    std::optional<Result<PurchaseLine>> writeCell(int key, int col, const QString& text, const Picked& picked);
+    // After an add refused for its supplier or product (why), the entry row's cells of that one
+    // show the record stored under its code now, empty when nobody holds it.
+    void showEntryNow(int row, Refusal why, const Picked& supplier, const Picked& product);
     // The stored line of key as the book shows it; a line it never read stands for no stored one.
     PurchaseLine shownLine(int key) const;
     // The balance line after a write, delete or reload that acted on the line of key: the supplier

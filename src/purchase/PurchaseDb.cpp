@@ -25,6 +25,30 @@ DoneResult MoveStock(sql::Database& db, const QString& productCode, Decimal4 cha
     }
 }
 
+DoneResult CheckPickedSupplier(sql::Database& db, const Picked& supplier, const QString& firstLine) {
+    if (supplier.code.isEmpty()) return Refused{Refusal::NoSupplierCode};
+    const auto stored = ReadSupplierBalance(db, supplier.code);
+    if (!stored) {
+        DbFailure f = stored.failure();
+        return f.asErrorBox(firstLine);
+    }
+    if (!stored->has_value()) return Refused{Refusal::SupplierGone, supplier.code};
+    if (!supplier.standsAs((*stored)->name)) return Refused{Refusal::SupplierChanged, supplier.code};
+    return Done{};
+}
+
+DoneResult CheckPickedProduct(sql::Database& db, const Picked& product, const QString& firstLine) {
+    if (product.code.isEmpty()) return Refused{Refusal::NoProductCode};
+    const auto stored = ReadProductFacts(db, product.code);
+    if (!stored) {
+        DbFailure f = stored.failure();
+        return f.asErrorBox(firstLine);
+    }
+    if (!stored->has_value()) return Refused{Refusal::ProductGone, product.code};
+    if (!product.standsAs((*stored)->name)) return Refused{Refusal::ProductChanged, product.code};
+    return Done{};
+}
+
 DbFailure errorBoxFailure(const sql::Database& db, const QString& firstLine) {
     DbFailure f = DbFailure::fromDatabase(db);
     f.asErrorBox(firstLine);

@@ -10,6 +10,7 @@
 
 #include "db/Currency.h"
 #include "db/Outcome.h"
+#include "db/Picked.h"
 #include "db/Sql.h"
 
 namespace pel::purchase {
@@ -33,6 +34,9 @@ enum class Refusal {
     PayableOutOfRange, // the change would carry the supplier's payable past the money range
     StoredPastRange,   // the purchase line holds a price, D/C or amount stored past the money range
                        // (another program's), which no edit or delete reads or moves by (subject: the key)
+    SupplierChanged,   // the supplier picked is no longer the one under its code (deleted, and its code
+                       // given to the next one registered, or renamed): subject the code
+    ProductChanged,    // the same of the product picked
 };
 
 struct Refused {
@@ -54,6 +58,14 @@ DoneResult MovePayable(sql::Database& db, const QString& supplierCode, Currency 
 // Moves the product's running stock by change through UpdateProductQnt; its refusals mapped onto
 // NoProductCode, ProductGone and BadFigure.
 DoneResult MoveStock(sql::Database& db, const QString& productCode, Decimal4 change);
+
+// Whether the supplier or product a window picked is still the one under its code, read inside the
+// caller's transaction before anything moves: Done, or refused NoSupplierCode/NoProductCode (no
+// code), SupplierGone/ProductGone (nobody holds it) or SupplierChanged/ProductChanged (the name
+// stored under it is not the one picked, or none was picked). A failed read is told in the error box
+// with firstLine, the write's own.
+DoneResult CheckPickedSupplier(sql::Database& db, const Picked& supplier, const QString& firstLine);
+DoneResult CheckPickedProduct(sql::Database& db, const Picked& product, const QString& firstLine);
 
 // A failed statement told in the error box with firstLine above the engine's number and text.
 DbFailure errorBoxFailure(const sql::Database& db, const QString& firstLine);

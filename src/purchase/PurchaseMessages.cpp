@@ -14,7 +14,9 @@ void ShowRefusal(PurchaseAction a, const Refused& r) {
     case Refusal::PaymentGone:
         MsgWarn(QStringLiteral("지불코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(r.subject));
         return;
-    case Refusal::RowChanged: MsgWarn(QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.")); return;
+    case Refusal::RowChanged:
+    case Refusal::SupplierChanged:
+    case Refusal::ProductChanged: MsgWarn(QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.")); return;
     case Refusal::NoPurchaseCode:
         MsgWarn(a == PurchaseAction::AddPurchase ? QStringLiteral("매입코드 생성 및 정의 오류입니다.")
                                                  : QStringLiteral("매입코드 정의 오류입니다."));

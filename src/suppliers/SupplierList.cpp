@@ -22,6 +22,13 @@ Outcome<std::vector<SupplierRow>> read(sql::Database& db, const QString& q, cons
 
 }  // namespace
 
+Outcome<std::optional<SupplierRow>> ReadSupplierRow(sql::Database& db, const QString& code) {
+    const auto rows = read(db, kSelect + QStringLiteral(" WHERE CODE = ?"), {code});
+    if (!rows) return rows.failure();
+    if (rows->empty()) return std::optional<SupplierRow>();
+    return std::optional<SupplierRow>(rows->front());
+}
+
 QString JoinedAddress(const QString& addr1, const QString& addr2) { return addr1 + QLatin1Char(' ') + addr2; }
 
 Outcome<std::vector<SupplierRow>> LoadSupplierRegister(sql::Database& db, const QString& nameFilter) {

@@ -1,6 +1,7 @@
 #pragma once
 // The lists of suppliers the register screen and the supplier pick list show. Reads only; nothing
 // here shows a box.
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -10,10 +11,15 @@
 
 namespace pel::suppliers {
 
+// One supplier as the lists read it (the register and the pick list show their columns of it).
 struct SupplierRow {
     QString code, name, ceoName, tel1, serialNum;
     QString addr1, addr2, memo;
+    bool operator==(const SupplierRow&) const = default;
 };
+
+// The supplier under code as the lists read it; no value when nobody holds the code.
+Outcome<std::optional<SupplierRow>> ReadSupplierRow(sql::Database& db, const QString& code);
 
 // Addr1, a blank and Addr2 as one text.
 QString JoinedAddress(const QString& addr1, const QString& addr2);

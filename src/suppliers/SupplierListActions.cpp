@@ -31,6 +31,17 @@ std::optional<QString> pickedCode(Spread& list, const SupplierListSetup& setup, 
 }
 }  // namespace
 
+void ListedSuppliers::keep(const Supplier& saved) {
+    const SupplierFields& f = saved.fields;
+    keep(SupplierRow{saved.code(), f.name, f.ceoName, f.tel1, f.serialNum, f.addr1, f.addr2, f.memo});
+}
+
+std::optional<SupplierRow> ListedSuppliers::find(const QString& code) const {
+    const auto it = m_rows.constFind(code);
+    if (it == m_rows.constEnd()) return std::nullopt;
+    return *it;
+}
+
 void AddFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListSink* sink, const SupplierListSetup& setup) {
     SupplierEntryDialog d(db, owner);
     d.setMode(SupplierEntryDialog::kAdd);
@@ -54,20 +65,25 @@ void EditFromList(sql::Database& db, Spread& list, QWidget* owner, SupplierListS
     list.setFocus();
 }
 
-void DeleteFromList(sql::Database& db, Spread& list, const SupplierListSetup& setup, const std::function<void()>& dropRow,
-                    const std::function<void()>& reload) {
+void DeleteFromList(sql::Database& db, Spread& list, ListedSuppliers& listed, const SupplierListSetup& setup,
+                    const std::function<void()>& dropRow, const std::function<void()>& reload) {
     const std::optional<QString> code = pickedCode(list, setup, setup.pickToDelete);
     if (!code) return;
     const std::optional<QString> name = activeCell(list, setup.nameCol);
     const QString question = setup.deleteQuestion.arg(name.value_or(QString()));
     if (MsgYesNo(question, setup.deleteCaption, true) == vbYes) {
+        // A row the list did not read stands for no supplier as listed.
+        const std::optional<SupplierRow> row = listed.find(*code);
         Supplier supplier(db);
         supplier.setCode(*code);
-        const DoneResult done = supplier.Delete(name);
-        if (ShowResult(SupplierAction::Delete, done))
+        const DoneResult done = row ? supplier.Delete(*row) : DoneResult(Refused{Refusal::Changed, *code});
+        if (ShowResult(SupplierAction::Delete, done)) {
+            listed.drop(*code);
             dropRow();
-        else if (done.refused() && (done.refusal().reason == Refusal::NotFound || done.refusal().reason == Refusal::Changed))
+        } else if (done.refused() &&
+                   (done.refusal().reason == Refusal::NotFound || done.refusal().reason == Refusal::Changed)) {
             reload();
+        }
     }
     list.setFocus();
 }

@@ -167,17 +167,18 @@ DoneResult Supplier::Save(bool isNew, const std::optional<Supplier>& loaded) {
     return Done{};
 }
 
-DoneResult Supplier::Delete(const std::optional<QString>& shownName) {
+DoneResult Supplier::Delete(const SupplierRow& listed) {
     if (m_code.isEmpty()) return Refused{Refusal::NotFound, m_code};
+    if (listed.code != m_code) return Refused{Refusal::Changed, m_code};
     sql::Transaction tx(*m_db);
     if (!tx.active()) return failureOf(*m_db, kDeleteFailed);
-    if (shownName) {
-        const QString read = QStringLiteral("SELECT C_Name FROM Trader WHERE CODE = ?");
-        sql::Snapshot stored;
-        if (!stored.load(*m_db, read, {m_code})) return failureOf(*m_db, kDeleteFailed);
-        if (stored.RecordCount() == 0) return Refused{Refusal::NotFound, m_code};
-        if (sql::toText(stored.field(0)) != *shownName) return Refused{Refusal::Changed, m_code};
+    const Outcome<std::optional<SupplierRow>> stored = ReadSupplierRow(*m_db, m_code);
+    if (!stored) {
+        DbFailure f = stored.failure();
+        return f.asErrorBox(kDeleteFailed);
     }
+    if (!stored->has_value()) return Refused{Refusal::NotFound, m_code};
+    if (**stored != listed) return Refused{Refusal::Changed, m_code};
     if (!m_db->exec(QStringLiteral("DELETE FROM Trader WHERE CODE = ?"), {m_code})) {
         if (m_db->lastError().extended == SQLITE_CONSTRAINT_FOREIGNKEY) return Refused{Refusal::InUse, m_code};
         return failureOf(*m_db, kDeleteFailed);

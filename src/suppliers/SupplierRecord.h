@@ -22,6 +22,7 @@
 #include "db/Currency.h"
 #include "db/Outcome.h"
 #include "db/Sql.h"
+#include "suppliers/SupplierList.h"
 
 namespace pel::suppliers {
 
@@ -71,7 +72,7 @@ struct SupplierFields {
 // - add: a cleared record, fields and setBaseBalance set, Save(true); code() then holds the new code;
 // - edit: setCode, Find, fields changed, Save(false);
 // - show a name and payable: setCode, Find, then fields.name and nowBalance();
-// - delete: setCode, Delete.
+// - delete: setCode, Delete with the row a list showed.
 class Supplier {
 public:
     explicit Supplier(sql::Database& db) : m_db(&db) {}
@@ -105,9 +106,11 @@ public:
     // and opening payable (the current payable is moved by purchases and payments meanwhile).
     DoneResult Save(bool isNew, const std::optional<Supplier>& loaded = std::nullopt);
 
-    // Deletes the row of code(); the held values stay. Refused: NotFound, InUse, Changed (given the
-    // name a list showed, the supplier stored under the code has another).
-    DoneResult Delete(const std::optional<QString>& shownName = std::nullopt);
+    // Deletes the row of code(), the supplier as a list showed it (listed, read by SupplierList.h);
+    // the held values stay. Refused: NotFound, InUse, Changed (the supplier stored under the code
+    // no longer reads as listed in any field, or listed is of another code: a deleted supplier's
+    // code comes back to the next one registered), with nothing deleted.
+    DoneResult Delete(const SupplierRow& listed);
 
     // Moves the stored payable of supplier code by add - less, exactly, on the value stored at
     // that moment. Opens no transaction: the caller runs it inside the transaction of the row that

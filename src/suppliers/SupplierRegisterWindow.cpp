@@ -109,12 +109,14 @@ void SupplierRegisterWindow::showEvent(QShowEvent* e) {
 void SupplierRegisterWindow::RefreshSheet() {
     const BusyCursor busy;
     spList->setMaxRows(0);
+    m_listed.clear();
     const auto rows = suppliers::LoadSupplierRegister(m_db, txtinput->text());
     if (!rows.ok()) {
         suppliers::ShowFailure(rows.failure());
         return;
     }
     FillListRows(*spList, *rows, [&](int r, const suppliers::SupplierRow& s) {
+        m_listed.keep(s);
         SetRowTexts(*spList, r, cName,
                     {s.name, s.ceoName, s.tel1, s.serialNum, suppliers::JoinedAddress(s.addr1, s.addr2), s.memo,
                      s.code});
@@ -134,7 +136,7 @@ void SupplierRegisterWindow::editSupplier() {
 
 void SupplierRegisterWindow::deleteSupplier() {
     suppliers::DeleteFromList(
-        m_db, *spList, kList,
+        m_db, *spList, m_listed, kList,
         [this] {
             SpreadDeleteRows(*spList, -1, 1);
             ShowRecordCount();
@@ -144,6 +146,7 @@ void SupplierRegisterWindow::deleteSupplier() {
 
 void SupplierRegisterWindow::LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) {
     const suppliers::SupplierFields& f = client.fields;
+    m_listed.keep(client);
     PutSavedRow(*spList, bAdd, cName, cName,
                 {f.name, f.ceoName, f.tel1, f.serialNum, suppliers::JoinedAddress(f.addr1, f.addr2), f.memo,
                  client.code()});

@@ -5,6 +5,7 @@
 
 #include "db/Sql.h"
 #include "suppliers/SupplierEntryDialog.h"
+#include "suppliers/SupplierListActions.h"
 #include "suppliers/SupplierRecord.h"
 
 class QLabel;
@@ -44,6 +45,7 @@ private:
     void ShowRecordCount();
 
     sql::Database& m_db;
+    suppliers::ListedSuppliers m_listed;  // each row as read or last saved: what a delete takes
     bool m_loaded = false;
 };
 

@@ -82,7 +82,9 @@ bool SupplierSearchDialog::fillList(const QString& text) {
         suppliers::ShowFailure(rows.failure());
         return false;
     }
+    m_listed.clear();
     FillListRows(*spList, *rows, [&](int r, const suppliers::SupplierRow& s) {
+        m_listed.keep(s);
         SetRowTexts(*spList, r, cCode, {s.code, s.name, s.ceoName, s.tel1, s.serialNum});
     });
     return true;
@@ -98,11 +100,12 @@ void SupplierSearchDialog::ProcEdit() {
 
 void SupplierSearchDialog::ProcDelete() {
     suppliers::DeleteFromList(
-        m_db, *spList, kPickList, [this] { SpreadDeleteRow(*spList, -2, true, true); }, [this] { RefreshSheet(); });
+        m_db, *spList, m_listed, kPickList, [this] { SpreadDeleteRow(*spList, -2, true, true); }, [this] { RefreshSheet(); });
 }
 
 void SupplierSearchDialog::LinkUpdateClient(const suppliers::Supplier& client, bool bAdd) {
     const suppliers::SupplierFields& f = client.fields;
+    m_listed.keep(client);
     PutSavedRow(*spList, bAdd, cCode, cName, {client.code(), f.name, f.ceoName, f.tel1, f.serialNum});
 }
 

@@ -5,6 +5,7 @@
 #include "db/Sql.h"
 #include "common/LookupDriver.h"
 #include "suppliers/SupplierEntryDialog.h"
+#include "suppliers/SupplierListActions.h"
 #include "suppliers/SupplierRecord.h"
 
 class QLabel;
@@ -39,6 +40,7 @@ protected:
 
 private:
     sql::Database& m_db;
+    suppliers::ListedSuppliers m_listed;  // each row as read or last saved: what a delete takes
 };
 
 }  // namespace pel

@@ -18,6 +18,7 @@
 #include "payment/SaleClosing.h"
 #include "platform/Services.h"
 #include "purchase/PurchaseBook.h"
+#include "support/PickedNow.h"
 #include "tables/TableService.h"
 
 namespace pel::test::crash {
@@ -265,7 +266,7 @@ QString preparePurchase(const QString& folder) { return crashCurrentFolder(folde
         const int held = static_cast<int>(keys.rows().size());
         bool ok = true;
         if (held < 3 || pick < 35 - held) {
-            ok = purchase::AddPurchase(db, QStringLiteral("2026-03-14"), code(2), code(3)).ok();
+            ok = purchase::AddPurchase(db, QStringLiteral("2026-03-14"), test::SupplierNow(db, code(2)), test::ProductNow(db, code(3))).ok();
         } else {
             const int line = static_cast<int>(sql::toInt64(keys.rows()[rng() % held][0]));
             using A = purchase::PurchaseAmount;
@@ -274,8 +275,8 @@ QString preparePurchase(const QString& folder) { return crashCurrentFolder(folde
                 ok = (kind == 0   ? purchase::SetPurchaseQuantity(db, line, Decimal4::fromRaw((1 + rng() % 9) * 10000))
                       : kind == 1 ? purchase::SetPurchaseAmount(db, line, A::Price, Currency::fromWhole(100 * (1 + rng() % 50)))
                       : kind == 2 ? purchase::SetPurchaseAmount(db, line, A::DC, Currency::fromWhole(10 * (rng() % 30)))
-                      : kind == 3 ? purchase::SetPurchaseSupplier(db, line, code(2))
-                                  : purchase::SetPurchaseProduct(db, line, code(3)))
+                      : kind == 3 ? purchase::SetPurchaseSupplier(db, line, test::SupplierNow(db, code(2)))
+                                  : purchase::SetPurchaseProduct(db, line, test::ProductNow(db, code(3))))
                          .ok();
             } else {
                 ok = purchase::DeletePurchase(db, line).ok();

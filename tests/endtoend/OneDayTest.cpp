@@ -48,6 +48,7 @@
 #include "statements/DataCheck.h"
 #include "suppliers/SupplierRecord.h"
 #include "support/CurrentDbs.h"
+#include "support/PickedNow.h"
 #include "support/Pty.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TableDump.h"
@@ -190,7 +191,7 @@ protected:
 
     // One line of the purchase book as it is typed: the line, then its quantity, price and discount.
     void buy(const QDate& day, const QString& tcode, const DayProduct& p, long long qty, long long price, long long dc) {
-        const auto added = purchase::AddPurchase(office, day.toString(QStringLiteral("yyyy-MM-dd")), tcode, p.code);
+        const auto added = purchase::AddPurchase(office, day.toString(QStringLiteral("yyyy-MM-dd")), test::SupplierNow(office, tcode), test::ProductNow(office, p.code));
         ASSERT_TRUE(added.ok()) << "purchase on " << day.toString().toStdString();
         if (qty != 0) {
             ASSERT_TRUE(purchase::SetPurchaseQuantity(office, added->code, Decimal4::fromRaw(qty * 10000)).ok());
@@ -223,7 +224,7 @@ protected:
         pay.fldAmount = dayW(300000);
         pay.fldDC = dayW(5000);
         pay.fldMemo = QStringLiteral("2월분");
-        ASSERT_TRUE(pay.Save(office, true).ok());
+        ASSERT_TRUE(pay.Save(office, true, test::SupplierNow(office, pay.fldClientCode)).ok());
         payable[supplierCodes[0]] -= dayW(305000);
     }
 

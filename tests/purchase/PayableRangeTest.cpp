@@ -20,7 +20,7 @@ protected:
         EXPECT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = ? WHERE CODE = ?", {QVariant::fromValue(v), code}));
     }
     int storedLine() {
-        const Result<PurchaseLine> r = AddPurchase(gDBBasic, "2026-03-15", "000001", "000001");
+        const Result<PurchaseLine> r = AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001"));
         EXPECT_TRUE(r.ok());
         return r.ok() ? r->code : 0;
     }
@@ -29,7 +29,7 @@ protected:
         p.fldPaymentDate = "2026-03-15";
         p.fldClientCode = supplier;
         p.fldAmount = Currency::fromWhole(amount);
-        EXPECT_TRUE(p.Save(gDBBasic, true).ok());
+        EXPECT_TRUE(p.Save(gDBBasic, true, test::SupplierNow(gDBBasic, p.fldClientCode)).ok());
         return p.fldCode;
     }
 };
@@ -58,7 +58,7 @@ DoneResult rewrite(SupplierPayment& p) {
     SupplierPayment stored;
     stored.fldCode = p.fldCode;
     EXPECT_TRUE(stored.Find(gDBBasic).value());
-    return p.Save(gDBBasic, false, RowOfPayment(stored));
+    return p.Save(gDBBasic, false, test::SupplierNow(gDBBasic, p.fldClientCode), RowOfPayment(stored));
 }
 
 }  // namespace
@@ -77,8 +77,8 @@ TEST_F(PayableRange, EveryPathRefusesAPayablePastTheRange) {
     };
     const Case cases[] = {
         {"two lines priced 900,000,000,000,000: the second",
-         [&] { bigPrice(); ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000002").ok()); },
-         [&] { return refusalOf(AddPurchase(gDBBasic, "2026-03-15", "000001", "000002")); }},
+         [&] { bigPrice(); ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000002")).ok()); },
+         [&] { return refusalOf(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000002"))); }},
         {"a line's price raised on a payable near the top",
          [&] { line = storedLine(); setPayable("000001", kNine); },
          [&] { return refusalOf(SetPurchaseAmount(gDBBasic, line, PurchaseAmount::Price, kNine)); }},
@@ -87,21 +87,21 @@ TEST_F(PayableRange, EveryPathRefusesAPayablePastTheRange) {
          [&] { return refusalOf(SetPurchaseAmount(gDBBasic, line, PurchaseAmount::DC, kNine)); }},
         {"a line's product changed to one priced 900,000,000,000,000",
          [&] { bigPrice(); line = storedLine(); setPayable("000001", kNine); },
-         [&] { return refusalOf(SetPurchaseProduct(gDBBasic, line, "000002")); }},
+         [&] { return refusalOf(SetPurchaseProduct(gDBBasic, line, test::ProductNow(gDBBasic, "000002"))); }},
         {"a line moved to a supplier at the top",
          [&] { line = storedLine(); setPayable("000002", kTop); },
-         [&] { return refusalOf(SetPurchaseSupplier(gDBBasic, line, "000002")); }},
+         [&] { return refusalOf(SetPurchaseSupplier(gDBBasic, line, test::SupplierNow(gDBBasic, "000002"))); }},
         {"a line deleted from a payable at the bottom",
          [&] { line = storedLine(); setPayable("000001", -kTop); },
          [&] { return refusalOf(DeletePurchase(gDBBasic, line)); }},
         {"a payment on a payable near the bottom", [&] { setPayable("000002", -kNine); },
-         [&] { SupplierPayment p = paymentOf("000002", kNine); return refusalOf(p.Save(gDBBasic, true)); }},
+         [&] { SupplierPayment p = paymentOf("000002", kNine); return refusalOf(p.Save(gDBBasic, true, test::SupplierNow(gDBBasic, p.fldClientCode))); }},
         {"a payment whose amount and discount together pass the range", [] {},
-         [&] { SupplierPayment p = paymentOf("000002", kTop, kTop); return refusalOf(p.Save(gDBBasic, true)); }},
+         [&] { SupplierPayment p = paymentOf("000002", kTop, kTop); return refusalOf(p.Save(gDBBasic, true, test::SupplierNow(gDBBasic, p.fldClientCode))); }},
         // Added in 64 bits the two wrap to -1.1616, which raises a payable of 10,000 to 10,001.1616.
         {"a payment of the top with a discount of the top on a payable of 10,000",
          [&] { setPayable("000002", Currency::fromWhole(10000)); },
-         [&] { SupplierPayment p = paymentOf("000002", kTop, kTop); return refusalOf(p.Save(gDBBasic, true)); }},
+         [&] { SupplierPayment p = paymentOf("000002", kTop, kTop); return refusalOf(p.Save(gDBBasic, true, test::SupplierNow(gDBBasic, p.fldClientCode))); }},
         {"a payment rewritten to the top with a discount of the top",
          [&] { payment = storedPayment("000002", 10); setPayable("000002", Currency::fromWhole(10000)); },
          [&] { SupplierPayment p = paymentOf("000002", kTop, kTop, payment); return refusalOf(rewrite(p)); }},
@@ -170,7 +170,7 @@ TEST_F(PayableRange, AFigureAColumnWouldNotGiveBackIsRefused) {
     const Currency cents44 = Currency::fromRaw(4400);
     const Currency eight = Currency::fromWhole(800000000000000);
     auto paymentRefused = [](SupplierPayment p, bool isNew) {
-        return refusalOf(isNew ? p.Save(gDBBasic, true) : rewrite(p)) == Refusal::PayableOutOfRange;
+        return refusalOf(isNew ? p.Save(gDBBasic, true, test::SupplierNow(gDBBasic, p.fldClientCode)) : rewrite(p)) == Refusal::PayableOutOfRange;
     };
     auto supplierRefused = [](suppliers::Supplier& s, bool isNew) {
         const suppliers::DoneResult r = s.Save(isNew);

@@ -17,7 +17,7 @@ protected:
         p.fldAmount = Currency::fromWhole(50000);
         p.fldDC = Currency::fromWhole(1000);
         p.fldMemo = "3월분";
-        EXPECT_TRUE(p.Save(gDBBasic, true).ok());
+        EXPECT_TRUE(p.Save(gDBBasic, true, test::SupplierNow(gDBBasic, p.fldClientCode)).ok());
         return p.fldCode;
     }
 };
@@ -27,12 +27,12 @@ TEST_F(PaymentRecord, KeysAreHighestPlusOneAndEachAddDrawsAFreshOne) {
     p.fldPaymentDate = "2026-03-01";
     p.fldClientCode = "000002";
     p.fldAmount = Currency::fromWhole(10);
-    ASSERT_TRUE(p.Save(gDBBasic, true).ok());
+    ASSERT_TRUE(p.Save(gDBBasic, true, test::SupplierNow(gDBBasic, p.fldClientCode)).ok());
     EXPECT_EQ(p.fldCode, 1);
     ASSERT_TRUE(gDBBasic.exec("INSERT INTO Pay (CODE, PayDate, TCode, Amount, DC, Bigo) VALUES (57, '2026-01-01', '000002', 0, 0, '')"));
-    ASSERT_TRUE(p.Save(gDBBasic, true).ok());
+    ASSERT_TRUE(p.Save(gDBBasic, true, test::SupplierNow(gDBBasic, p.fldClientCode)).ok());
     EXPECT_EQ(p.fldCode, 58);
-    ASSERT_TRUE(p.Save(gDBBasic, true).ok());
+    ASSERT_TRUE(p.Save(gDBBasic, true, test::SupplierNow(gDBBasic, p.fldClientCode)).ok());
     EXPECT_EQ(p.fldCode, 59);
     EXPECT_EQ(count("Pay"), 4);
     expectBooksAgree("after adds");
@@ -66,7 +66,7 @@ TEST_F(PaymentRecord, SavesMovePayablesByTheChange) {
         p.fldDC = Currency::fromWhole(c.dc);
         p.fldPaymentDate = c.date;
         p.fldMemo = c.memo;
-        ASSERT_TRUE(p.Save(gDBBasic, false, loaded).ok()) << c.what;
+        ASSERT_TRUE(p.Save(gDBBasic, false, test::SupplierNow(gDBBasic, p.fldClientCode), loaded).ok()) << c.what;
         EXPECT_EQ(p.fldCode, key) << c.what;
         EXPECT_EQ(payable("000001"), c.payable1) << c.what;
         EXPECT_EQ(payable("000002"), c.payable2) << c.what;
@@ -81,7 +81,7 @@ TEST_F(PaymentRecord, ZeroPaymentIsStoredWithoutAMove) {
     SupplierPayment p;
     p.fldPaymentDate = "2026-03-01";
     p.fldClientCode = "000001";
-    ASSERT_TRUE(p.Save(gDBBasic, true).ok());
+    ASSERT_TRUE(p.Save(gDBBasic, true, test::SupplierNow(gDBBasic, p.fldClientCode)).ok());
     EXPECT_EQ(payable("000001"), 200000);
     EXPECT_EQ(count("Pay"), 1);
 }
@@ -130,7 +130,7 @@ TEST_F(PaymentRecord, RefusalsMoveNothingAndStoreNothing) {
         p.fldMemo = c.memo;
         const std::optional<PaymentRow> loaded =
             c.isNew || !c.named ? std::nullopt : std::optional(RowOfPayment(p));
-        const DoneResult r = c.remove ? p.Delete(gDBBasic) : p.Save(gDBBasic, c.isNew, loaded);
+        const DoneResult r = c.remove ? p.Delete(gDBBasic) : p.Save(gDBBasic, c.isNew, test::SupplierNow(gDBBasic, p.fldClientCode), loaded);
         ASSERT_FALSE(r.ok()) << c.what;
         if (c.refusal) {
             ASSERT_TRUE(r.refused()) << c.what;

@@ -16,7 +16,7 @@ class PurchaseBookData : public test::PurchaseDb {
 protected:
     // A line of supplier 1 for product 1 (price 1200), stored as the entry row stores it.
     PurchaseLine stored() {
-        const Result<PurchaseLine> r = AddPurchase(gDBBasic, "2026-03-15", "000001", "000001");
+        const Result<PurchaseLine> r = AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001"));
         EXPECT_TRUE(r.ok());
         return r.ok() ? *r : PurchaseLine{};
     }
@@ -56,11 +56,11 @@ TEST_F(PurchaseBookData, EveryEditKindKeepsStockAndPayablesEqualToTheRows) {
         {"discount", amount(PurchaseAmount::DC, "1000"), 5, 667, 15, 5, 200667, 0},
         {"date", [](int c) { return SetPurchaseDate(gDBBasic, c, QDate(2026, 3, 16)); }, 5, 667, 15, 5, 200667, 0},
         {"memo", [](int c) { return SetPurchaseMemo(gDBBasic, c, "반품없음"); }, 5, 667, 15, 5, 200667, 0},
-        {"other supplier", [](int c) { return SetPurchaseSupplier(gDBBasic, c, "000002"); }, 5, 667, 15, 5, 200000, 667},
+        {"other supplier", [](int c) { return SetPurchaseSupplier(gDBBasic, c, test::SupplierNow(gDBBasic, "000002")); }, 5, 667, 15, 5, 200000, 667},
         // The new product takes its purchase price (3000): 5 x 3000 - 1000.
-        {"other product", [](int c) { return SetPurchaseProduct(gDBBasic, c, "000002"); }, 5, 14000, 10, 10, 200000,
+        {"other product", [](int c) { return SetPurchaseProduct(gDBBasic, c, test::ProductNow(gDBBasic, "000002")); }, 5, 14000, 10, 10, 200000,
          14000},
-        {"non-stock product", [](int c) { return SetPurchaseProduct(gDBBasic, c, "000003"); }, 5, -750, 10, 5, 200000,
+        {"non-stock product", [](int c) { return SetPurchaseProduct(gDBBasic, c, test::ProductNow(gDBBasic, "000003")); }, 5, -750, 10, 5, 200000,
          -750},
         {"quantity of a non-stock product", quantity("2.5"), 2.5, -875, 10, 5, 200000, -875},
     };
@@ -159,8 +159,8 @@ TEST_F(PurchaseBookData, ARefusedEditMovesNothing) {
          Refusal::NotANumber, "매입금액"},
         {"no key", [] { return SetPurchaseQuantity(gDBBasic, -1, test::Qty("4")); }, Refusal::NoPurchaseCode},
         {"missing line", [] { return SetPurchaseQuantity(gDBBasic, 77, test::Qty("4")); }, Refusal::PurchaseGone, "77"},
-        {"unknown supplier", [] { return SetPurchaseSupplier(gDBBasic, 1, "000777"); }, Refusal::SupplierGone},
-        {"unknown product", [] { return SetPurchaseProduct(gDBBasic, 1, "000777"); }, Refusal::ProductGone},
+        {"unknown supplier", [] { return SetPurchaseSupplier(gDBBasic, 1, test::SupplierNow(gDBBasic, "000777")); }, Refusal::SupplierGone},
+        {"unknown product", [] { return SetPurchaseProduct(gDBBasic, 1, test::ProductNow(gDBBasic, "000777")); }, Refusal::ProductGone},
         // The moves ran before the table refused the row: they are undone with it.
         {"memo too long", [] { return SetPurchaseMemo(gDBBasic, 1, QString(51, 'x')); }, std::nullopt},
         {"no date", [] { return SetPurchaseDate(gDBBasic, 1, QDate()); }, std::nullopt},
@@ -203,7 +203,7 @@ TEST_F(PurchaseBookData, RefusedStoresAndDeletes) {
         {"unknown product", "000001", "000777", Refusal::ProductGone},
     };
     for (const auto& c : cases) {
-        const Result<PurchaseLine> r = AddPurchase(gDBBasic, "2026-03-15", c.tcode, c.pcode);
+        const Result<PurchaseLine> r = AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, c.tcode), test::ProductNow(gDBBasic, c.pcode));
         ASSERT_TRUE(r.refused()) << c.what;
         EXPECT_EQ(r.refusal().reason, c.refusal) << c.what;
         EXPECT_EQ(count("Buy"), 0) << c.what;
@@ -216,8 +216,8 @@ TEST_F(PurchaseBookData, RefusedStoresAndDeletes) {
 
 TEST_F(PurchaseBookData, LoadsAPeriodAndOneSupplier) {
     stored();
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-01", "000002", "000002").ok());
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-04-01", "000002", "000002").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-01", test::SupplierNow(gDBBasic, "000002"), test::ProductNow(gDBBasic, "000002")).ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-04-01", test::SupplierNow(gDBBasic, "000002"), test::ProductNow(gDBBasic, "000002")).ok());
     const auto all = LoadPurchases(gDBBasic, "2026-03-01", "2026-03-31", "");
     ASSERT_TRUE(all.ok());
     ASSERT_EQ(all->size(), 2u);

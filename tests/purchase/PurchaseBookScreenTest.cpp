@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "common/DateWidgets.h"
@@ -97,7 +98,7 @@ TEST_F(PurchaseBookScreen, TheEntryRowTakesASupplierFirstAndStoresTheLineWithIts
 }
 
 TEST_F(PurchaseBookScreen, EveryEditOfAStoredLineKeepsTheBooksEqualToTheRows) {
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001")).ok());
     open();
     ASSERT_EQ(grid->MaxRows(), 2);
     test::SpreadDriver d(*grid);
@@ -169,7 +170,7 @@ TEST_F(PurchaseBookScreen, EveryEditOfAStoredLineKeepsTheBooksEqualToTheRows) {
 // Cells of a line another station deleted meanwhile: the book refuses inside its transaction, each
 // box comes after that has ended, the cell gets its old text back and nothing moves.
 TEST_F(PurchaseBookScreen, EditsOfALineDeletedElsewhere) {
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001")).ok());
     open();
     ASSERT_EQ(grid->MaxRows(), 2);
     ASSERT_TRUE(DeletePurchase(gDBBasic, 1).ok());  // the other station
@@ -196,7 +197,7 @@ TEST_F(PurchaseBookScreen, EditsOfALineDeletedElsewhere) {
 // reload the book shows the same figures again.
 TEST_F(PurchaseBookScreen, ALargePriceWithDecimalsComesBackAsTyped) {
     appState().gDecimalPlaces = 2;
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000002"), test::ProductNow(gDBBasic, "000002")).ok());
     open();
     test::SpreadDriver d(*grid);
     d.editCell(W::cQty, 1, "0.5");
@@ -221,7 +222,7 @@ TEST_F(PurchaseBookScreen, ALargePriceWithDecimalsComesBackAsTyped) {
 }
 
 TEST_F(PurchaseBookScreen, MovesOntoTheEntryRowBeginWithTheSupplier) {
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000002"), test::ProductNow(gDBBasic, "000002")).ok());
     open();
     test::SpreadDriver d(*grid);
     d.clickCell(W::cQty, 1);
@@ -253,7 +254,7 @@ TEST_F(PurchaseBookScreen, AnUnknownSupplierIsOfferedForRegistration) {
 }
 
 TEST_F(PurchaseBookScreen, PayingFromTheBookOpensTheListAsAnotherWindow) {
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000002"), test::ProductNow(gDBBasic, "000002")).ok());
     open();
     test::SpreadDriver d(*grid);
     d.clickCell(W::cQty, 1);
@@ -296,7 +297,7 @@ namespace {
 // changes nothing, and a figure typed anew brings the setting's places back.
 TEST_F(PurchaseBookScreen, AFigureWithMoreDecimalsThanTheSettingShowsWhole) {
     appState().gDecimalPlaces = 0;
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000002"), test::ProductNow(gDBBasic, "000002")).ok());
     ASSERT_TRUE(SetPurchaseQuantity(gDBBasic, 1, Decimal4::fromRaw(15000)).ok());
     ASSERT_TRUE(SetPurchaseAmount(gDBBasic, 1, PurchaseAmount::Price, Currency::fromRaw(10002500)).ok());
     ASSERT_EQ(value("SELECT Total FROM Buy").toLongLong(), 1500);  // 1,500.375
@@ -345,7 +346,7 @@ struct GridAtBox : test::ScriptedPrompter {
 // line and the totals show the figures stored, not the refused one.
 TEST_F(PurchaseBookScreen, TheLargestFiguresShowWholeAndARefusedOneNeverStands) {
     appState().gDecimalPlaces = 2;
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001")).ok());
     open();
     test::SpreadDriver d(*grid);
     const auto unfit = [&] {
@@ -395,7 +396,7 @@ TEST_F(PurchaseBookScreen, AFigureTheCellsRefuseIsTold) {
                  {2, W::cQty, "1,5", "[수량]에 숫자를 입력하세요."},
                  {0, W::cDC, "12,34", "[할인금액]에 숫자를 입력하세요."},
                  {0, W::cDC, "-", "[할인금액]에 숫자를 입력하세요."}};
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000002"), test::ProductNow(gDBBasic, "000002")).ok());
     const QString stored = value("SELECT Quantity||'/'||Price||'/'||DC||'/'||Total FROM Buy").toString();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -442,7 +443,7 @@ TEST_F(PurchaseBookScreen, AFigureWithMoreDecimalsThanItsCellTakesIsRefused) {
         gDBBasic.exec("DELETE FROM Buy");
         gDBBasic.exec("UPDATE Trader SET NowBalance = BaseBalance");
         gDBBasic.exec("UPDATE Product SET NowStock = BaseStock");
-        ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000002", "000002").ok());
+        ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000002"), test::ProductNow(gDBBasic, "000002")).ok());
         const QString added = value("SELECT Quantity||'/'||Price||'/'||DC||'/'||Total FROM Buy").toString();
         appState().gDecimalPlaces = c.decimals;
         open();
@@ -494,7 +495,7 @@ TEST_F(PurchaseBookScreen, TotalsShowWholeAndTheStripKeepsToTheColumns) {
     ASSERT_TRUE(gDBBasic.exec("DELETE FROM Buy"));
     ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET NowBalance = BaseBalance"));
     ASSERT_TRUE(gDBBasic.exec("UPDATE Product SET NowStock = BaseStock"));
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001")).ok());
     open();
     test::SpreadDriver d(*grid);
     d.editCell(W::cDC, 1, "-800000000000000");
@@ -510,7 +511,7 @@ TEST_F(PurchaseBookScreen, TotalsShowWholeAndTheStripKeepsToTheColumns) {
 // in the strip: two lines of 999,999,999,999 come to 1,999,999,999,998.
 TEST_F(PurchaseBookScreen, ALineAddedWidensTheColumnsForItsTotals) {
     ASSERT_TRUE(gDBBasic.exec("UPDATE Product SET BuyPrice = 999999999999 WHERE Code = '000001'"));
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001")).ok());
     open();
     ASSERT_EQ(grid->MaxRows(), 2);
     pick(W::cTName, 2, "한솔");
@@ -527,7 +528,7 @@ TEST_F(PurchaseBookScreen, ALineAddedWidensTheColumnsForItsTotals) {
 // A discount refused (the supplier's payable would pass the money range) leaves every width as it
 // was, in the list and in the strip.
 TEST_F(PurchaseBookScreen, ARefusedFigureLeavesTheWidthsAsTheyWere) {
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001")).ok());
     ASSERT_TRUE(gDBBasic.exec("UPDATE Trader SET BaseBalance = 100000000000000, NowBalance = 100000000001200 WHERE CODE = '000001'"));
     open();
     const std::vector<int> list = columnWidths(*grid), strip = columnWidths(*book->spTotal);

@@ -12,6 +12,7 @@
 #include "db/InitDb.h"
 #include "common/LookupDriver.h"
 #include "support/FixedClock.h"
+#include "support/PickedNow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/CurrentDbs.h"
 

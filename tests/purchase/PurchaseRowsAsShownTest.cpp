@@ -70,7 +70,7 @@ protected:
         p.fldPaymentDate = "2026-03-15";
         p.fldClientCode = supplier;
         p.fldAmount = Currency::fromWhole(amount);
-        EXPECT_TRUE(p.Save(db, true).ok());
+        EXPECT_TRUE(p.Save(db, true, test::SupplierNow(db, p.fldClientCode)).ok());
         return p.fldCode;
     }
     sql::Database other;  // the other station
@@ -107,15 +107,15 @@ TEST_F(PurchaseRowsAsShown, EditsAndDeleteCheckTheLineAsShown) {
          }},
         {"date", [&](const PurchaseLine& s) { return shownRefusal(SetPurchaseDate(gDBBasic, 1, QDate(2026, 3, 14), s)); }},
         {"memo", [&](const PurchaseLine& s) { return shownRefusal(SetPurchaseMemo(gDBBasic, 1, "x", s)); }},
-        {"supplier", [&](const PurchaseLine& s) { return shownRefusal(SetPurchaseSupplier(gDBBasic, 1, "000003", s)); }},
-        {"product", [&](const PurchaseLine& s) { return shownRefusal(SetPurchaseProduct(gDBBasic, 1, "000003", s)); }},
+        {"supplier", [&](const PurchaseLine& s) { return shownRefusal(SetPurchaseSupplier(gDBBasic, 1, test::SupplierNow(gDBBasic, "000003"), s)); }},
+        {"product", [&](const PurchaseLine& s) { return shownRefusal(SetPurchaseProduct(gDBBasic, 1, test::ProductNow(gDBBasic, "000003"), s)); }},
         {"delete", [&](const PurchaseLine& s) { return shownRefusal(DeletePurchase(gDBBasic, 1, s)); }},
     };
     for (const auto& [what, sql] : changes) {
         if (count("Buy") > 0) {
             ASSERT_TRUE(DeletePurchase(gDBBasic, 1).ok());
         }
-        ASSERT_EQ(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001")->code, 1);
+        ASSERT_EQ(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001"))->code, 1);
         const PurchaseLine shown = listedLine(1);
         ASSERT_TRUE(other.exec(QString::fromUtf8(sql))) << what;
         const QStringList before = test::Dump(gDBBasic);
@@ -129,7 +129,7 @@ TEST_F(PurchaseRowsAsShown, EditsAndDeleteCheckTheLineAsShown) {
     }
     ASSERT_TRUE(DeletePurchase(gDBBasic, 1).ok());
     expectBooksAgree("after the refusals");
-    ASSERT_EQ(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001")->code, 1);
+    ASSERT_EQ(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001"))->code, 1);
     for (const auto& [edit, run] : edits) {
         EXPECT_EQ(run(listedLine(1)), std::nullopt) << edit;
         expectBooksAgree(edit);
@@ -156,7 +156,7 @@ TEST_F(PurchaseRowsAsShown, PaymentsCheckThePaymentAsShown) {
         p.fldCode = 1;
         ASSERT_TRUE(p.Find(gDBBasic).value());
         p.fldAmount = Currency::fromWhole(700);
-        EXPECT_EQ(shownRefusal(p.Save(gDBBasic, false, shown)), Refusal::RowChanged) << what;
+        EXPECT_EQ(shownRefusal(p.Save(gDBBasic, false, test::SupplierNow(gDBBasic, p.fldClientCode), shown)), Refusal::RowChanged) << what;
         EXPECT_EQ(shownRefusal(p.Delete(gDBBasic, shown)), Refusal::RowChanged) << what;
         EXPECT_EQ(test::Dump(gDBBasic), before) << what;
     }
@@ -167,7 +167,7 @@ TEST_F(PurchaseRowsAsShown, PaymentsCheckThePaymentAsShown) {
     p.fldCode = 1;
     ASSERT_TRUE(p.Find(gDBBasic).value());
     p.fldAmount = Currency::fromWhole(700);
-    EXPECT_EQ(shownRefusal(p.Save(gDBBasic, false, listedPayment(1))), std::nullopt);
+    EXPECT_EQ(shownRefusal(p.Save(gDBBasic, false, test::SupplierNow(gDBBasic, p.fldClientCode), listedPayment(1))), std::nullopt);
     EXPECT_EQ(payable("000001"), 199300);
     EXPECT_EQ(shownRefusal(p.Delete(gDBBasic, listedPayment(1))), std::nullopt);
     EXPECT_EQ(payable("000001"), 200000);
@@ -179,8 +179,8 @@ TEST_F(PurchaseRowsAsShown, PaymentsCheckThePaymentAsShown) {
 // with the sentence, after the transaction: no payable or stock moves, and the book reloads and
 // shows the other station's line. A line unchanged elsewhere is still edited and deleted.
 TEST_F(PurchaseRowsAsShown, TheBookRefusesALineStoredAnewUnderItsKey) {
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-01", "000001", "000001").ok());
-    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-01", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001")).ok());
+    ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001")).ok());
     PurchaseBookWindow book(gDBBasic);
     book.show();
     book.activateWindow();
@@ -228,7 +228,7 @@ TEST_F(PurchaseRowsAsShown, TheBookRefusesALineStoredAnewUnderItsKey) {
         ASSERT_EQ(g.GetText(W::cCode, 2), "2") << a.what;
         ASSERT_NE(g.GetText(W::cTCode, 2), code) << a.what;
         ASSERT_TRUE(DeletePurchase(other, 2).ok()) << a.what;
-        ASSERT_EQ(AddPurchase(other, "2026-03-15", code, code)->code, 2) << a.what;
+        ASSERT_EQ(AddPurchase(other, "2026-03-15", test::SupplierNow(other, code), test::ProductNow(other, code))->code, 2) << a.what;
         const QStringList before = test::Dump(gDBBasic);
 
         prompts.clear();
@@ -377,8 +377,8 @@ TEST_F(PurchaseRowsAsShown, APaymentCorrectionGoesOnlyWithThePaymentItLoaded) {
     a.fldPaymentDate = "2026-03-15";
     a.fldClientCode = "000001";
     a.fldAmount = Currency::fromWhole(300);
-    EXPECT_EQ(shownRefusal(a.Save(gDBBasic, false)), Refusal::NoPaymentCode);
-    EXPECT_EQ(shownRefusal(a.Save(gDBBasic, false, shown)), Refusal::RowChanged);
+    EXPECT_EQ(shownRefusal(a.Save(gDBBasic, false, test::SupplierNow(gDBBasic, a.fldClientCode))), Refusal::NoPaymentCode);
+    EXPECT_EQ(shownRefusal(a.Save(gDBBasic, false, test::SupplierNow(gDBBasic, a.fldClientCode), shown)), Refusal::RowChanged);
     EXPECT_EQ(test::Dump(gDBBasic), before);
     EXPECT_EQ(payable("000001"), 199000);
     EXPECT_EQ(payable("000002"), -5000);
@@ -487,7 +487,7 @@ TEST_F(PurchaseRowsAsShown, TheBalanceLineShowsTheStoredPayableOfTheLineAsItNowS
     };
     const auto replaceElsewhere = [&] {
         ASSERT_TRUE(DeletePurchase(other, 2).ok());
-        ASSERT_EQ(AddPurchase(other, "2026-03-15", "000002", "000002")->code, 2);
+        ASSERT_EQ(AddPurchase(other, "2026-03-15", test::SupplierNow(other, "000002"), test::ProductNow(other, "000002"))->code, 2);
     };
     const auto deleteElsewhere = [&] { ASSERT_TRUE(DeletePurchase(other, 2).ok()); };
     struct Case {
@@ -499,7 +499,7 @@ TEST_F(PurchaseRowsAsShown, TheBalanceLineShowsTheStoredPayableOfTheLineAsItNowS
     const Case cases[] = {
         {"the line deleted", [] {}, deleteLine2, "[한솔식자재]의 최종잔액: 201,200"},
         {"a memo written after a line stored elsewhere",
-         [&] { ASSERT_TRUE(AddPurchase(other, "2026-02-01", "000001", "000001").ok()); },
+         [&] { ASSERT_TRUE(AddPurchase(other, "2026-02-01", test::SupplierNow(other, "000001"), test::ProductNow(other, "000001")).ok()); },
          [&] { d.editCell(W::cMemo, 2, "확인"); }, "[한솔식자재]의 최종잔액: 203,600"},
         {"a quantity refused: another supplier's line under the key", replaceElsewhere,
          [&] { d.editCell(W::cQty, 2, "5"); }, "[바다수산]의 최종잔액: 3,000"},
@@ -514,8 +514,8 @@ TEST_F(PurchaseRowsAsShown, TheBalanceLineShowsTheStoredPayableOfTheLineAsItNowS
         // Every line taken back as a delete does, so that payables and stock start again.
         for (const QString& key : test::Rows(gDBBasic, "SELECT CODE FROM Buy"))
             ASSERT_TRUE(DeletePurchase(gDBBasic, key.toInt()).ok());
-        ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-01", "000001", "000001").ok());
-        ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", "000001", "000001").ok());
+        ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-01", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001")).ok());
+        ASSERT_TRUE(AddPurchase(gDBBasic, "2026-03-15", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001")).ok());
         book.RefreshSheet();
         test::SpreadDriver::flush();
         ASSERT_EQ(g.MaxRows(), 3);

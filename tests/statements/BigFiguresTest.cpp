@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "StatementsFixture.h"
+#include "support/PickedNow.h"
 #include "common/CodeBox.h"
 #include "common/DateWidgets.h"
 #include "common/TextHelpers.h"
@@ -39,7 +40,7 @@ class BigFigures : public StatementsDb {
 protected:
     // A line typed into the purchase book: quantity and price into their cells.
     void bookPurchase(const char* qty, const char* price) {
-        const auto added = purchase::AddPurchase(gDBBasic, "2026-05-02", "000001", "000001");
+        const auto added = purchase::AddPurchase(gDBBasic, "2026-05-02", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001"));
         ASSERT_TRUE(added.ok());
         ASSERT_TRUE(purchase::SetPurchaseQuantity(gDBBasic, added->code, *ParseQuantity(QString::fromUtf8(qty))).ok());
         ASSERT_TRUE(purchase::SetPurchaseAmount(gDBBasic, added->code, purchase::PurchaseAmount::Price,

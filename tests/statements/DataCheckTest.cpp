@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "StatementsFixture.h"
+#include "support/PickedNow.h"
 #include "statements/DataCheck.h"
 #include "common/FormHelpers.h"
 #include "common/TextHelpers.h"
@@ -186,7 +187,7 @@ protected:
     }
     // A line typed into the book: added, then quantity, price and discount typed into their cells.
     Currency book(const char* qty, const char* price, const char* dc) {
-        const auto added = purchase::AddPurchase(gDBBasic, "2024-03-05", "000001", "000001");
+        const auto added = purchase::AddPurchase(gDBBasic, "2024-03-05", test::SupplierNow(gDBBasic, "000001"), test::ProductNow(gDBBasic, "000001"));
         EXPECT_TRUE(added.ok());
         if (!added.ok()) return {};
         const int code = added->code;

@@ -17,6 +17,7 @@
 #include "purchase/PurchaseBook.h"
 #include "settlement/Settlement.h"
 #include "stations/WritesAsShown.h"
+#include "support/PickedNow.h"
 #include "statements/DataCheck.h"
 #include "statements/PeriodLists.h"
 #include "suppliers/SupplierList.h"
@@ -370,7 +371,7 @@ int pay(sql::Database& basic, const char* supplier, long long amount) {
     p.fldPaymentDate = u("2026-03-14");
     p.fldClientCode = u(supplier);
     p.fldAmount = Currency::fromWhole(amount);
-    EXPECT_TRUE(p.Save(basic, true).ok());
+    EXPECT_TRUE(p.Save(basic, true, test::SupplierNow(basic, p.fldClientCode)).ok());
     return p.fldCode;
 }
 
@@ -380,7 +381,7 @@ std::vector<Case> purchases() {
         {.what = u("다른 자리에서 매입을 지우고 같은 번호로 다른 매입 등록"),
          .run = [](Env& e) {
              ASSERT_TRUE(purchase::DeletePurchase(e.other.basic, 1).ok());
-             const auto added = purchase::AddPurchase(e.other.basic, u("2026-03-14"), u("000002"), u("000002"));
+             const auto added = purchase::AddPurchase(e.other.basic, u("2026-03-14"), test::SupplierNow(e.other.basic, u("000002")), test::ProductNow(e.other.basic, u("000002")));
              ASSERT_TRUE(added.ok() && added->code == 1);
          }},
         {.what = u("다른 자리에서 같은 매입의 비고 변경"),
@@ -401,12 +402,12 @@ std::vector<Case> purchases() {
              ASSERT_TRUE(p.Find(e.other.basic).value());
              const purchase::PaymentRow loaded = purchase::RowOfPayment(p);
              p.fldMemo = u("계좌이체");
-             ASSERT_TRUE(p.Save(e.other.basic, false, loaded).ok());
+             ASSERT_TRUE(p.Save(e.other.basic, false, test::SupplierNow(e.other.basic, p.fldClientCode), loaded).ok());
          }},
     };
     const auto lineSeed = [](Env& e) {
         seedGoods(e);
-        ASSERT_TRUE(purchase::AddPurchase(e.here.basic, u("2026-03-14"), u("000001"), u("000001")).ok());
+        ASSERT_TRUE(purchase::AddPurchase(e.here.basic, u("2026-03-14"), test::SupplierNow(e.here.basic, u("000001")), test::ProductNow(e.here.basic, u("000001"))).ok());
     };
     const auto paySeed = [](Env& e) {
         seedGoods(e);
@@ -490,7 +491,7 @@ std::vector<Case> purchases() {
                 EXPECT_TRUE(p.Find(e.here.basic).value() && purchase::StandsAsShown(p, *shown));
                 return [&db = e.here.basic, p, loaded = purchase::RowOfPayment(p)]() mutable {
                     p.fldAmount = Currency::fromWhole(55000);
-                    return purchaseAnswer(p.Save(db, false, loaded));
+                    return purchaseAnswer(p.Save(db, false, test::SupplierNow(db, p.fldClientCode), loaded));
                 };
             },
             .interferences = payOthers,
@@ -516,7 +517,7 @@ std::vector<Case> supplierRecords() {
         .what = u("다른 자리에서 매입처를 지우고 새 매입처 등록(같은 번호)"), .run = [](Env& e) {
             suppliers::Supplier s(e.other.basic);
             s.setCode(u("000002"));
-            ASSERT_TRUE(s.Delete().ok());
+            ASSERT_TRUE(s.Delete(test::SupplierRowNow(e.other.basic, u("000002"))).ok());
             suppliers::Supplier n(e.other.basic);
             n.fields.name = u("동해수산");
             ASSERT_TRUE(n.Save(true).ok());
@@ -545,7 +546,7 @@ std::vector<Case> supplierRecords() {
                 return [&db = e.here.basic, shown] {
                     suppliers::Supplier s(db);
                     s.setCode(shown->code);
-                    return supplierAnswer(s.Delete(shown->name));
+                    return supplierAnswer(s.Delete(*shown));
                 };
             },
             .interferences = {replaced, renamed},
@@ -1037,7 +1038,7 @@ std::vector<Case> dataCheck() {
              .mustStand = u("credit: SELECT c.CODE, c.NowBalance, (SELECT count(*) FROM CREDIT) FROM Client c")},
             {.what = u("다른 자리에서 매입 등록"),
              .run = [](Env& e) {
-                 ASSERT_TRUE(purchase::AddPurchase(e.other.basic, u("2026-03-14"), u("000001"), u("000001")).ok());
+                 ASSERT_TRUE(purchase::AddPurchase(e.other.basic, u("2026-03-14"), test::SupplierNow(e.other.basic, u("000001")), test::ProductNow(e.other.basic, u("000001"))).ok());
              },
              .mustStand = u("basic: SELECT t.CODE, t.NowBalance, p.NowStock FROM Trader t, Product p "
                             "WHERE t.CODE = '000001' AND p.Code = '000001'")},

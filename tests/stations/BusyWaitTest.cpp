@@ -153,16 +153,19 @@ protected:
             {"purchase line", false,
              [this] {
                  return purchase::ShowResult(purchase::PurchaseAction::AddPurchase,
-                                             purchase::AddPurchase(basic, QStringLiteral("2026-03-14"),
-                                                                   QStringLiteral("000001"), QStringLiteral("000001")));
+                                             purchase::AddPurchase(
+                                                 basic, QStringLiteral("2026-03-14"),
+                                                 Picked{QStringLiteral("000001"), QStringLiteral("한솔식자재")},
+                                                 Picked{QStringLiteral("000001"), QStringLiteral("김치찌개")}));
              }},
             {"supplier payment", false,
              [this] {
                  purchase::SupplierPayment pay;
                  pay.fldPaymentDate = QStringLiteral("2026-03-14");
-                 pay.fldClientCode = QStringLiteral("000001");
                  pay.fldAmount = Currency::fromWhole(20000);
-                 return purchase::ShowResult(purchase::PurchaseAction::SavePayment, pay.Save(basic, true));
+                 return purchase::ShowResult(
+                     purchase::PurchaseAction::SavePayment,
+                     pay.Save(basic, true, Picked{QStringLiteral("000001"), QStringLiteral("한솔식자재")}));
              }},
             {"customer receipt", true,
              [this] {

@@ -77,8 +77,9 @@ TEST_F(DiskFull, TheStockMovesBoxIsWhole) {
         {"purchase line added",
          [&] {
              purchase::ShowResult(purchase::PurchaseAction::AddPurchase,
-                                  purchase::AddPurchase(basic, QStringLiteral("2026-03-14"), QStringLiteral("000001"),
-                                                        QStringLiteral("000001")));
+                                  purchase::AddPurchase(basic, QStringLiteral("2026-03-14"),
+                                                        Picked{QStringLiteral("000001"), QStringLiteral("한솔식자재")},
+                                                        Picked{QStringLiteral("000001"), QStringLiteral("김치찌개")}));
          }},
         {"purchase quantity",
          [&] {

@@ -22,6 +22,7 @@
 #include "platform/Services.h"
 #include "purchase/Payment.h"
 #include "purchase/PurchaseBook.h"
+#include "support/PickedNow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "tables/TableService.h"
@@ -162,7 +163,7 @@ void StRunOffice(sql::Database& basic, sql::Database& credit, StReport& report) 
     for (int i = 0; i < kStPurchases; ++i) {
         const QString tcode = QString::fromLatin1(kStSuppliers[i % 2].code);
         const QString pcode = QString::fromLatin1(kStProducts[i % 3].code);
-        const auto added = purchase::AddPurchase(basic, day, tcode, pcode);
+        const auto added = purchase::AddPurchase(basic, day, test::SupplierNow(basic, tcode), test::ProductNow(basic, pcode));
         ASSERT_TRUE(added.ok()) << (added.failed() ? added.failure().description.toStdString() : "refused");
         // The quantity typed afterwards: a second write of the same line.
         const auto edited = purchase::SetPurchaseQuantity(basic, added->code, Decimal4::fromRaw((2 + i % 4) * 10000));
@@ -176,7 +177,7 @@ void StRunOffice(sql::Database& basic, sql::Database& credit, StReport& report) 
         pay.fldClientCode = QString::fromLatin1(kStSuppliers[i % 2].code);
         pay.fldAmount = Currency::fromWhole(10000 + 1000 * i);
         pay.fldDC = Currency::fromWhole(i % 2 ? 500 : 0);
-        const auto saved = pay.Save(basic, true);
+        const auto saved = pay.Save(basic, true, test::SupplierNow(basic, pay.fldClientCode));
         ASSERT_TRUE(saved.ok()) << (saved.failed() ? saved.failure().description.toStdString() : "refused");
         report.add({"Y", StN(pay.fldCode), pay.fldClientCode, StMoney(pay.fldAmount), StMoney(pay.fldDC)});
     }

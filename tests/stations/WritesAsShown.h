@@ -127,5 +127,6 @@ std::vector<Case> CounterCases();
 std::vector<Case> BackOfficeCases();
 std::vector<Case> RecordCases();
 std::vector<Case> SmallCases();
+std::vector<Case> PurchasePickedCases();
 
 }  // namespace pel::test::asshown

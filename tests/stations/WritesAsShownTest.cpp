@@ -98,6 +98,7 @@ const std::vector<std::vector<Case> (*)()> kCaseFiles = {
     BackOfficeCases,
     RecordCases,
     SmallCases,
+    PurchasePickedCases,
 };
 
 const std::vector<Case>& AllCases() {

@@ -4,6 +4,7 @@
 #include "SupplierFixture.h"
 
 #include "support/FixedClock.h"
+#include "support/PickedNow.h"
 #include "suppliers/SupplierMessages.h"
 
 namespace pel::test {
@@ -158,7 +159,7 @@ TEST_F(SupplierDb, ASupplierNamedByPurchasesOrPaymentsIsNotDeleted) {
     for (const Case& c : cases) {
         Supplier s(gDBBasic);
         s.setCode(c.code);
-        const auto r = s.Delete();
+        const auto r = s.Delete(SupplierRowNow(gDBBasic, c.code));
         if (c.refusal) {
             ASSERT_TRUE(r.refused()) << c.code.toStdString();
             EXPECT_EQ(r.refusal().reason, *c.refusal);

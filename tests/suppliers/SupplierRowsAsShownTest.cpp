@@ -11,6 +11,8 @@
 #include "platform/Spread.h"
 #include "suppliers/SupplierEntryDialog.h"
 #include "suppliers/SupplierRegisterWindow.h"
+#include "suppliers/SupplierSearchDialog.h"
+#include "support/PickedNow.h"
 #include "support/SpreadDriver.h"
 #include "support/TableDump.h"
 
@@ -39,7 +41,7 @@ protected:
     void goneElsewhere(bool replace) {
         suppliers::Supplier gone(other);
         gone.setCode("000003");
-        ASSERT_TRUE(gone.Delete().ok());
+        ASSERT_TRUE(gone.Delete(SupplierRowNow(other, "000003")).ok());
         if (!replace) return;
         suppliers::Supplier added(other);
         added.fields.name = "바다수산";
@@ -63,18 +65,19 @@ TEST_F(SupplierRowsAsShown, AnEditOrDeleteGoesOnlyWithTheSupplierShown) {
     suppliers::Supplier loaded(gDBBasic);
     loaded.setCode("000003");
     ASSERT_TRUE(loaded.Find().value());
+    const suppliers::SupplierRow listed = SupplierRowNow(gDBBasic, "000003");
     suppliers::Supplier a = loaded;
     a.fields.tel1 = "010-1111-2222";
     ASSERT_NO_FATAL_FAILURE(goneElsewhere(false));
     EXPECT_EQ(refusalOf(a.Save(false, loaded)), suppliers::Refusal::NotFound);
-    EXPECT_EQ(refusalOf(a.Delete(QStringLiteral("산들농장"))), suppliers::Refusal::NotFound);
+    EXPECT_EQ(refusalOf(a.Delete(listed)), suppliers::Refusal::NotFound);
     suppliers::Supplier added(other);
     added.fields.name = "바다수산";
     ASSERT_TRUE(added.Save(true).ok());
     ASSERT_EQ(added.code(), "000003");
     const QStringList before = Dump(gDBBasic);
     EXPECT_EQ(refusalOf(a.Save(false, loaded)), suppliers::Refusal::Changed);
-    EXPECT_EQ(refusalOf(a.Delete(QStringLiteral("산들농장"))), suppliers::Refusal::Changed);
+    EXPECT_EQ(refusalOf(a.Delete(listed)), suppliers::Refusal::Changed);
     EXPECT_EQ(Dump(gDBBasic), before);
 
     suppliers::Supplier now(gDBBasic);
@@ -84,7 +87,7 @@ TEST_F(SupplierRowsAsShown, AnEditOrDeleteGoesOnlyWithTheSupplierShown) {
     edit.fields.tel1 = "010-1111-2222";
     EXPECT_EQ(refusalOf(edit.Save(false, now)), std::nullopt);
     EXPECT_EQ(stored("Phone1", "000003").toString(), "010-1111-2222");
-    EXPECT_EQ(refusalOf(edit.Delete(QStringLiteral("바다수산"))), std::nullopt);
+    EXPECT_EQ(refusalOf(edit.Delete(SupplierRowNow(gDBBasic, "000003"))), std::nullopt);
     EXPECT_EQ(suppliers(), 2);
 }
 
@@ -158,6 +161,70 @@ TEST_F(SupplierRowsAsShown, TheRegisterRefusesASupplierGoneFromTheList) {
         if (c.replaced) {
             EXPECT_EQ(g.GetText(SupplierRegisterWindow::cName, 3), "바다수산");
         }
+    }
+}
+
+// The register and the pick list list 산들농장 (000003) with its telephone; station B deletes it and
+// registers another 산들농장, with its own telephone, who takes its code. 삭제 from either list
+// deletes nothing: it says so and the list reloads. 삭제 of the supplier as now listed deletes it.
+TEST_F(SupplierRowsAsShown, ADeleteTakesTheSupplierAsListedNotItsNameAlone) {
+    const QString asks[] = {QStringLiteral("[산들농장] 매입처를 정말로 삭제 하시겠습니까?"),
+                            QStringLiteral("[산들농장] 거래처을 정말로 삭제 하시겠습니까?")};
+    ScriptedPrompter prompts;
+    for (const bool picker : {false, true}) {
+        SCOPED_TRACE(picker ? "pick list" : "register");
+        exec("DELETE FROM Trader WHERE CODE > '000002'");
+        addSupplier("000003", "산들농장");
+        exec("UPDATE Trader SET U_Name = '김산들', Phone1 = '02-100-2000' WHERE CODE = '000003'");
+        SupplierRegisterWindow reg(gDBBasic);
+        SupplierSearchDialog pick(gDBBasic);
+        Spread& g = picker ? *pick.spList : *reg.spList;
+        const int codeCol = picker ? int(SupplierSearchDialog::cCode) : int(SupplierRegisterWindow::cCode);
+        const int telCol = picker ? int(SupplierSearchDialog::cTel) : int(SupplierRegisterWindow::cTel);
+        if (picker) {
+            pick.show();
+            ASSERT_EQ(pick.FindRecords(QString()), 3);
+        } else {
+            reg.show();
+            reg.RefreshSheet();
+        }
+        SpreadDriver::flush();
+        ASSERT_EQ(g.MaxRows(), 3);
+        ASSERT_EQ(g.GetText(codeCol, 3), "000003");
+        ASSERT_EQ(g.GetText(telCol, 3), "02-100-2000");
+        // Station B: the same name, another supplier.
+        suppliers::Supplier gone(other);
+        gone.setCode("000003");
+        ASSERT_TRUE(gone.Delete(SupplierRowNow(other, "000003")).ok());
+        suppliers::Supplier added(other);
+        added.fields.name = "산들농장";
+        added.fields.ceoName = "박들녘";
+        added.fields.tel1 = "031-777-8888";
+        ASSERT_TRUE(added.Save(true).ok());
+        ASSERT_EQ(added.code(), "000003");
+        const QStringList before = Dump(gDBBasic);
+        const auto remove = [&] {
+            SpreadDriver(g).clickCell(telCol, 3);
+            prompts.answer(MsgAnswer::Yes);
+            if (picker)
+                pick.ProcDelete();
+            else
+                reg.btnDelete->click();
+            SpreadDriver::flush();
+        };
+
+        prompts.clear();
+        remove();
+        EXPECT_EQ(prompts.texts().join('|'), asks[picker] + "|" + kChanged);
+        EXPECT_EQ(Dump(gDBBasic), before);
+        ASSERT_EQ(g.MaxRows(), 3);  // reloaded
+        EXPECT_EQ(g.GetText(telCol, 3), "031-777-8888");
+
+        prompts.clear();
+        remove();
+        EXPECT_EQ(prompts.texts().join('|'), asks[picker]);
+        EXPECT_EQ(stored("C_Name", "000003").toString(), "<no row>");
+        EXPECT_EQ(g.MaxRows(), 2);
     }
 }
 
