@@ -183,7 +183,7 @@ std::vector<Case> purchaseBook() {
         {
             // 거래처 셀: the stored line moved to 다라유통, picked in the cell.
             .form = u("FrmPurchase"),
-            .action = u("거래처 셀"),
+            .action = u("상호명 셀"),
             .seed = seedLine,
             .read = [](Env& e) -> Write {
                 const auto shown = listedLine(e.here.basic);
@@ -198,7 +198,7 @@ std::vector<Case> purchaseBook() {
         {
             // 상품 셀: the stored line moved to 고춧가루, picked in the cell.
             .form = u("FrmPurchase"),
-            .action = u("상품 셀"),
+            .action = u("상품명 셀"),
             .seed = seedLine,
             .read = [](Env& e) -> Write {
                 const auto shown = listedLine(e.here.basic);
