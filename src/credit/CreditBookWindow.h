@@ -80,9 +80,13 @@ private:
     // of the current row, or, on the entry row, of the row of code as it now stands (as shown,
     // shownClient, when it is gone), with the balance stored now.
     void showBalanceAfter(long code, const QString& shownClient);
-    // Tells a refused write or delete; a row changed elsewhere reloads the book. False for a refusal.
+    // Tells a refused write or delete; a row changed elsewhere, or a customer picked whose code
+    // another holds now, reloads the book. False for a refusal.
     template <class T>
     bool told(const Result<T>& r);
+    static bool reloaded(Refusal why);
+    // The customer of a row as the row shows it picked (its code and name cells).
+    Picked pickedOn(int row) const;
 
     sql::Database& m_db;
     // Each stored row as read or last written, by key: what its edits and its delete check.

@@ -79,6 +79,9 @@ protected:
 
 private:
     void LoadPrevBalance(const QString& code);
+    // After a save refused because the code names another customer than the one picked: the box
+    // and the receivable show the customer stored under it now.
+    void showClientNow(const QString& code);
     void ClearAmounts();
     void CalcBalanceAfter();
     bool checkDate();
