@@ -4,8 +4,9 @@
 // sums and the balance of the current row's customer. There is no save button: a new credit is
 // booked as soon as the entry row has a date and a customer, and every changed cell of a stored
 // row is written (with the balance move it causes) when its edit ends. Each write and delete names
-// the row as the book shows it: a row changed elsewhere meanwhile (or another booked under its
-// key) is refused and the book reloaded.
+// the row as the book shows it, and a customer cell the customer as picked: a row changed
+// elsewhere meanwhile (or another booked under its key), or a customer whose code another holds
+// now, is refused and the book reloaded.
 #include <optional>
 #include <unordered_map>
 

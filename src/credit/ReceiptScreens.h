@@ -55,6 +55,8 @@ public:
     // refused and the dialog closed. The list is to be read again.
     bool changedElsewhere() const { return m_changedElsewhere; }
 
+    // Saves the receipt on the customer as the box shows it picked: a code another customer holds
+    // now is refused (nothing stored), and the box then shows that customer.
     void save();
     void showList();
 
