@@ -37,7 +37,9 @@ bool CodeBox::lookUp() {
     if (!ok) return false;
     if (!picked.isEmpty()) {
         m_code = picked;
-        m_name = text;
+        // The lookups give "code name" back: the name picked is what follows the code.
+        const QString lead = picked + QLatin1Char(' ');
+        m_name = text.startsWith(lead) ? text.mid(lead.size()) : text;
         setText(text);
         emit resolved(picked);
     }

@@ -63,14 +63,14 @@ std::optional<Refused> CheckCreditAmount(Currency amount, std::optional<Currency
     return std::nullopt;
 }
 
-Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& at) {
-    if (rec.clientCode.trimmed().isEmpty()) return Refused(Refusal::NoClient);
+Result<long> BookCredit(sql::Database& db, const Picked& client, CreditRecord& rec, const QDateTime& at) {
+    if (client.code.trimmed().isEmpty()) return Refused(Refusal::NoClient);
     if (auto r = checkWidth(rec.detail, CreditWidths::Detail, QStringLiteral("내역"))) return *r;
     if (auto r = checkWidth(rec.memo, CreditWidths::Bigo, QStringLiteral("메모"))) return *r;
-    const auto exists = ClientExists(db, rec.clientCode);
-    if (!exists.ok()) return exists.failure();
-    if (!exists.value()) return Refused(Refusal::ClientUnknown, rec.clientCode);
-    if (auto r = checkRowFigures(rec.clientCode, rec.price, rec.dc, rec.total)) return *r;
+    // The code may name another customer since the pick: only the one picked is booked on.
+    if (auto picked = CheckPicked(db, client); !picked)
+        return picked.refused() ? Result<long>(picked.refusal()) : picked.failure();
+    if (auto r = checkRowFigures(client.code, rec.price, rec.dc, rec.total)) return *r;
 
     const auto next = NextNumber(db, QStringLiteral("CREDIT"), QStringLiteral("CODE"));
     if (!next) {
@@ -84,21 +84,21 @@ Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& a
     if (sql::toInt64(*taken) > 0) return Refused(Refusal::CodeTaken, QString::number(*next));
 
     // The balance first: a total that would carry it past the range stops the row before it is written.
-    auto moved = MoveBalance(db, rec.clientCode, rec.total);
+    auto moved = MoveBalance(db, client.code, rec.total);
     if (moved.failed()) return moved.failure();
     if (moved.refused()) return moved.refusal();
     if (!db.exec(QStringLiteral("INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO, CreditTime)"
                                 " VALUES (?,?,?,?,?,?,?,?,?)"),
-                 {*next, rec.creditDate, rec.clientCode, rec.detail, money(rec.price), money(rec.dc), money(rec.total),
+                 {*next, rec.creditDate, client.code, rec.detail, money(rec.price), money(rec.dc), money(rec.total),
                   rec.memo, rec.creditTime}))
         return creditFailure(db, kSaveFailed);
     return static_cast<long>(*next);
 }
 
-Result<long> AddCredit(sql::Database& db, CreditRecord& rec) {
+Result<long> AddCredit(sql::Database& db, const Picked& client, CreditRecord& rec) {
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kSaveFailed);
-    auto r = BookCredit(db, rec, clock().now());
+    auto r = BookCredit(db, client, rec, clock().now());
     if (!r) return r;
     if (!tx.commit()) return creditFailure(db, kSaveFailed);
     return r;
@@ -211,12 +211,12 @@ Result<CreditWrite> SetCreditDate(sql::Database& db, long code, const QDate& dat
     });
 }
 
-Result<CreditWrite> SetCreditClient(sql::Database& db, long code, const QString& clientCode,
+Result<CreditWrite> SetCreditClient(sql::Database& db, long code, const Picked& client,
                                     const std::optional<CreditRow>& shown) {
     return editCredit(db, code, shown, std::nullopt, [&](const StoredCredit& s, CreditWrite& w) -> DoneResult {
-        const auto exists = ClientExists(db, clientCode);
-        if (!exists.ok()) return exists.failure();
-        if (!exists.value()) return Refused(Refusal::ClientUnknown, clientCode);
+        // The code may name another customer since the pick: the row moves only to the one picked.
+        if (auto picked = CheckPicked(db, client); !picked) return picked;
+        const QString& clientCode = client.code;
         if (clientCode != s.clientCode) {
             if (auto m = MoveBalanceIfStored(db, s.clientCode, Currency(), s.total); !m) return m;
             if (auto m = MoveBalanceIfStored(db, clientCode, s.total); !m) return m;

@@ -19,11 +19,11 @@ struct CreditWidths {
     static constexpr int Detail = 100, Bigo = 50;
 };
 
-// One credit row as a caller hands it over; code is set by the booking.
+// One credit row as a caller hands it over, its customer apart (the booking takes the customer as
+// picked); code is set by the booking.
 struct CreditRecord {
     long code = 0;
     QString creditDate;  // "YYYY-MM-DD"
-    QString clientCode;  // TCODE
     QString detail;
     Currency price;  // the amount before discount (PRICE, a Double column, holds it to four places)
     Currency dc;
@@ -32,16 +32,18 @@ struct CreditRecord {
     QString creditTime;  // CreditTime "HH-MM-SS", set by the booking
 };
 
-// Books rec in the caller's open transaction: the customer must exist (refused ClientUnknown /
-// NoClient otherwise; OutOfRange for a figure its column would not give back as written), the row
-// takes the highest CODE + 1 and CreditTime "HH-MM-SS" of at, and the customer's NowBalance rises
-// by total. Table names are unqualified, so this works on the credit database or on the main
-// database with the credit database attached. rec.code receives the key, rec.creditTime the time.
-Result<long> BookCredit(sql::Database& db, CreditRecord& rec, const QDateTime& at);
+// Books rec on client, the customer as the window picked it, in the caller's open transaction:
+// the customer stored under client's code must still stand as picked (refused NoClient,
+// ClientUnknown or ClientChanged otherwise, CheckPicked; OutOfRange for a figure its column would
+// not give back as written), the row takes the highest CODE + 1 and CreditTime "HH-MM-SS" of at,
+// and the customer's NowBalance rises by total. Table names are unqualified, so this works on the
+// credit database or on the main database with the credit database attached. rec.code receives
+// the key, rec.creditTime the time.
+Result<long> BookCredit(sql::Database& db, const Picked& client, CreditRecord& rec, const QDateTime& at);
 
 // BookCredit in a transaction of its own (the credit dialog opened outside the payment screen and
 // the credit book's entry row).
-Result<long> AddCredit(sql::Database& db, CreditRecord& rec);
+Result<long> AddCredit(sql::Database& db, const Picked& client, CreditRecord& rec);
 
 // One row of the credit book.
 struct CreditRow {
@@ -90,9 +92,10 @@ Result<CreditWrite> SetCreditAmount(sql::Database& db, long code, CreditAmount f
 // The row's date. Refused BadDate for a date that is not valid.
 Result<CreditWrite> SetCreditDate(sql::Database& db, long code, const QDate& date,
                                   const std::optional<CreditRow>& shown = std::nullopt);
-// The row's customer: TOTAL moves from the old customer to the new one, which must exist
-// (refused ClientUnknown otherwise).
-Result<CreditWrite> SetCreditClient(sql::Database& db, long code, const QString& clientCode,
+// The row's customer: client, as the window picked it. TOTAL moves from the old customer to the
+// new one, which must still stand under its code as picked (refused NoClient, ClientUnknown or
+// ClientChanged otherwise, CheckPicked).
+Result<CreditWrite> SetCreditClient(sql::Database& db, long code, const Picked& client,
                                     const std::optional<CreditRow>& shown = std::nullopt);
 // The row's texts, refused TooLong beyond their width.
 enum class CreditText { Detail, Memo };

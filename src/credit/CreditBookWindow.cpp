@@ -282,16 +282,20 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
             if (spList->GetText(cClient, row).isEmpty()) return;
             CreditRecord rec;
             rec.creditDate = spList->GetText(cDate, row);
-            rec.clientCode = spList->GetText(cClient, row);
-            const auto booked = AddCredit(m_db, rec);
-            if (!ShowResult(booked)) {
-                restore(e);
+            // The customer as the row shows it picked: a code given to another customer since is refused.
+            const Picked client = pickedOn(row);
+            const auto booked = AddCredit(m_db, client, rec);
+            if (!told(booked)) {
+                if (booked.refused() && reloaded(booked.refusal().reason))
+                    DispClientBalance(client.code);  // whoever holds the code now
+                else
+                    restore(e);
                 return;
             }
             spList->SetText(cCode, row, QString::number(*booked));
             m_shown[*booked] = CreditRow{.code = *booked,
                                          .date = rec.creditDate,
-                                         .clientCode = rec.clientCode,
+                                         .clientCode = client.code,
                                          .clientName = spList->GetText(cName, row),
                                          .detail = rec.detail,
                                          .price = rec.price,
@@ -314,11 +318,17 @@ void CreditBookWindow::editEnded(const EditEnd& e) {
     if (col == cPrice || col == cDc) restore(e);
     const long code = GetRowCode(row);
     const QString shownClient = shownRow(code).clientCode;
+    const Picked client = pickedOn(row);
     const std::optional<Result<CreditWrite>> result = writeCell(code, col, row, text);
     if (!result || !told(*result)) {
+        const bool reload = result && result->refused() && reloaded(result->refusal().reason);
         // A reload has put every row back as stored.
-        if (!(result && result->refused() && result->refusal().reason == Refusal::RowChanged)) restore(e);
-        if (result) showBalanceAfter(code, shownClient);
+        if (!reload) restore(e);
+        // A customer picked whose code another holds now: the balance line names who that is.
+        if (reload && result->refusal().reason == Refusal::ClientChanged)
+            DispClientBalance(client.code);
+        else if (result)
+            showBalanceAfter(code, shownClient);
         return;
     }
     const CreditWrite& written = **result;
@@ -351,10 +361,16 @@ CreditRow CreditBookWindow::shownRow(long code) const {
     return none;
 }
 
+bool CreditBookWindow::reloaded(Refusal why) { return why == Refusal::RowChanged || why == Refusal::ClientChanged; }
+
+Picked CreditBookWindow::pickedOn(int row) const {
+    return Picked{GetRowClientCode(row), spList->GetText(cName, row)};
+}
+
 template <class T>
 bool CreditBookWindow::told(const Result<T>& r) {
     if (ShowResult(r)) return true;
-    if (r.refused() && r.refusal().reason == Refusal::RowChanged) RefreshSheet();
+    if (r.refused() && reloaded(r.refusal().reason)) RefreshSheet();
     return false;
 }
 
@@ -362,7 +378,7 @@ std::optional<Result<CreditWrite>> CreditBookWindow::writeCell(long code, int co
     const CreditRow shown = shownRow(code);
     switch (col) {
     case cDate: return SetCreditDate(m_db, code, QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), shown);
-    case cName: return SetCreditClient(m_db, code, GetRowClientCode(row), shown);
+    case cName: return SetCreditClient(m_db, code, pickedOn(row), shown);
     case cDetail: return SetCreditText(m_db, code, CreditText::Detail, text, shown);
     case cMemo: return SetCreditText(m_db, code, CreditText::Memo, text, shown);
     case cPrice:

@@ -4,8 +4,9 @@
 // sums and the balance of the current row's customer. There is no save button: a new credit is
 // booked as soon as the entry row has a date and a customer, and every changed cell of a stored
 // row is written (with the balance move it causes) when its edit ends. Each write and delete names
-// the row as the book shows it: a row changed elsewhere meanwhile (or another booked under its
-// key) is refused and the book reloaded.
+// the row as the book shows it, and a customer cell the customer as picked: a row changed
+// elsewhere meanwhile (or another booked under its key), or a customer whose code another holds
+// now, is refused and the book reloaded.
 #include <optional>
 #include <unordered_map>
 
@@ -80,9 +81,13 @@ private:
     // of the current row, or, on the entry row, of the row of code as it now stands (as shown,
     // shownClient, when it is gone), with the balance stored now.
     void showBalanceAfter(long code, const QString& shownClient);
-    // Tells a refused write or delete; a row changed elsewhere reloads the book. False for a refusal.
+    // Tells a refused write or delete; a row changed elsewhere, or a customer picked whose code
+    // another holds now, reloads the book. False for a refusal.
     template <class T>
     bool told(const Result<T>& r);
+    static bool reloaded(Refusal why);
+    // The customer of a row as the row shows it picked (its code and name cells).
+    Picked pickedOn(int row) const;
 
     sql::Database& m_db;
     // Each stored row as read or last written, by key: what its edits and its delete check.

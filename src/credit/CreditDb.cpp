@@ -17,6 +17,16 @@ Outcome<bool> ClientExists(sql::Database& db, const QString& code) {
     return sql::toInt64(*v) > 0;
 }
 
+DoneResult CheckPicked(sql::Database& db, const Picked& client) {
+    if (client.code.trimmed().isEmpty()) return Refused(Refusal::NoClient);
+    static const QString q = QStringLiteral("SELECT Name FROM Client WHERE CODE = ?");
+    sql::Snapshot rs;
+    if (!rs.load(db, q, {client.code})) return DbFailure::fromDatabase(db, q);
+    if (rs.RecordCount() == 0) return Refused(Refusal::ClientUnknown, client.code);
+    if (!client.standsAs(sql::toText(rs.field(QStringLiteral("Name"))))) return Refused(Refusal::ClientChanged, client.code);
+    return Done{};
+}
+
 DoneResult MoveBalance(sql::Database& db, const QString& code, Currency add, Currency less) {
     if (code.trimmed().isEmpty()) return Refused(Refusal::NoClient);
     static const QString read = QStringLiteral("SELECT NowBalance FROM Client WHERE CODE = ?");

@@ -14,6 +14,7 @@
 
 #include "db/Currency.h"
 #include "db/Outcome.h"
+#include "db/Picked.h"
 #include "db/Sql.h"
 
 namespace pel::credit {
@@ -23,6 +24,8 @@ enum class Refusal {
     ClientUnknown,  // no customer has the code (subject: the code)
     ClientInUse,    // credit sales or receipts still refer to the customer (subject: its name)
     ClientGone,     // the customer to change was deleted meanwhile (subject: the code)
+    ClientChanged,  // the customer a window picked is no longer the one stored under its code:
+                    // deleted and another registered under it, or renamed (subject: the code)
     CreditGone,     // no credit row has the key (subject: the key)
     ReceiptGone,    // no receipt has the key (subject: the key)
     RowChanged,     // the row under the key no longer stands as the list showed it: another station
@@ -78,6 +81,12 @@ std::optional<Refused> checkStorable(const QString& subject, std::initializer_li
 
 // Whether a customer with the code is stored.
 Outcome<bool> ClientExists(sql::Database& db, const QString& code);
+
+// Whether the customer a window picked is still the one stored under its code (a code nothing
+// refers to comes back to the next customer registered). Run inside the write's own transaction,
+// before anything is written. Refused: NoClient (no code), ClientUnknown (no customer has it),
+// ClientChanged (the customer stored there does not stand as picked).
+DoneResult CheckPicked(sql::Database& db, const Picked& client);
 
 // The failure of db's last statement (engine code and text), shown in the error box led by sentence.
 DbFailure creditFailure(const sql::Database& db, const QString& sentence, const QString& statement = QString());

@@ -2,7 +2,6 @@
 
 #include "credit/CreditBook.h"
 #include "credit/CreditMessages.h"
-#include "credit/Customer.h"
 #include "platform/Services.h"
 
 namespace pel::credit {
@@ -10,7 +9,6 @@ namespace pel::credit {
 VoidOutcome BookPendingCredit(sql::Database& db, const payment::PendingCredit& p, const QDateTime& at) {
     CreditRecord rec;
     rec.creditDate = at.date().toString(QStringLiteral("yyyy-MM-dd"));
-    rec.clientCode = p.clientCode;
     rec.detail = p.detail;
     rec.price = p.amount;
     rec.total = p.amount;
@@ -21,18 +19,9 @@ VoidOutcome BookPendingCredit(sql::Database& db, const payment::PendingCredit& p
         f.sentence = RefusalText(*r);
         return f;
     }
-    if (!p.clientName.isEmpty()) {
-        // Picked while the payment screen stayed open: the code must still name that customer.
-        const auto name = Customer::GetClientName(db, p.clientCode);
-        if (!name) return name.failure();
-        if (!name->isEmpty() && *name != p.clientName) {
-            DbFailure f;
-            f.box = DbFailure::Box::Warning;
-            f.sentence = RefusalText(Refused(Refusal::RowChanged, p.clientCode));
-            return f;
-        }
-    }
-    const auto booked = BookCredit(db, rec, at);
+    // Picked while the payment screen stayed open: the booking takes the code only while it still
+    // names that customer.
+    const auto booked = BookCredit(db, p.client, rec, at);
     if (booked.ok()) return {};
     if (booked.failed()) return booked.failure();
     DbFailure f;

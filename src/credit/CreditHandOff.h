@@ -8,8 +8,9 @@
 namespace pel::credit {
 
 // Books p as a credit row of today (of at) inside the caller's transaction and raises the
-// customer's receivable; a refusal (a customer deleted meanwhile, a text too long) comes back as a
-// warning-box failure naming it, so the sale is not closed.
+// receivable of p.client, the customer as picked; a refusal (the customer deleted meanwhile or
+// another now under its code, a text too long) comes back as a warning-box failure naming it, so
+// the sale is not closed.
 VoidOutcome BookPendingCredit(sql::Database& db, const payment::PendingCredit& p, const QDateTime& at);
 
 // BookPendingCredit in a transaction of its own, dated now (the credit dialog opened outside the

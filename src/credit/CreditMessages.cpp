@@ -16,7 +16,8 @@ QString RefusalText(const Refused& r) {
         return QStringLiteral("[%1] 고객은 외상 또는 수금 자료에서 사용 중이므로 삭제할 수 없습니다.").arg(r.subject);
     case Refusal::CreditGone: return QStringLiteral("외상코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(r.subject);
     case Refusal::ReceiptGone: return QStringLiteral("수금코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(r.subject);
-    case Refusal::RowChanged: return QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
+    case Refusal::RowChanged:
+    case Refusal::ClientChanged: return QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
     case Refusal::NoCreditKey: return QStringLiteral("외상코드 정의 오류입니다.");
     case Refusal::NoReceiptKey: return QStringLiteral("수금코드 정의 오류입니다.");
     case Refusal::CodeTaken: return QStringLiteral("코드 준비안됨");

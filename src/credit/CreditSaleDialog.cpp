@@ -145,8 +145,8 @@ void CreditSaleDialog::save() {
         return;
     }
     // The customer as picked: their name goes along, so a code given to someone else since is refused.
-    const payment::PendingCredit credit{pickedCode(), *amount, HCTxtDetail->text(), HCTxtMemo->text(),
-                                        HCTxtName->pickedName()};
+    const payment::PendingCredit credit{{pickedCode(), HCTxtName->pickedName()}, *amount, HCTxtDetail->text(),
+                                        HCTxtMemo->text()};
     if (m_remaining) {
         // The sale books it in its own transaction when the payment is saved.
         m_pending = credit;

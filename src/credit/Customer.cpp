@@ -162,28 +162,35 @@ DoneResult Customer::Save(sql::Database& db, bool bNew, const std::optional<Cust
     return Done{};
 }
 
-DoneResult Customer::Delete(sql::Database& db, const std::optional<QString>& shownName) {
+DoneResult Customer::Delete(sql::Database& db, const ClientRow& listed) {
+    const QString& code = listed.code;
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kDeleteFailed);
-    if (shownName) {
-        static const QString read = QStringLiteral("SELECT Name FROM Client WHERE CODE = ?");
-        sql::Snapshot rs;
-        if (!rs.load(db, read, {fldCode})) return creditFailure(db, kDeleteFailed, read);
-        if (rs.RecordCount() == 0) return Refused(Refusal::ClientGone, fldCode);
-        if (sql::toText(rs.field(0)) != *shownName) return Refused(Refusal::RowChanged, fldCode);
-    }
+    // Read as the lists read it: another customer under a code that came back differs in a field listed.
+    const auto stored = readClientRows(db, QStringLiteral(" WHERE CODE = ?"), {code});
+    if (!stored) return creditFailure(db, kDeleteFailed);
+    if (stored->empty()) return Refused(Refusal::ClientGone, code);
+    if (stored->front() != listed) return Refused(Refusal::RowChanged, code);
     static const QString used = QStringLiteral(
         "SELECT (SELECT count(*) FROM CREDIT WHERE TCODE = ?1) + (SELECT count(*) FROM Receive WHERE TCODE = ?1)");
-    const auto n = db.scalar(used, {fldCode});
+    const auto n = db.scalar(used, {code});
     if (!n) return creditFailure(db, kDeleteFailed, used);
-    if (sql::toInt64(*n) > 0) {
-        const auto name = db.scalar(QStringLiteral("SELECT Name FROM Client WHERE CODE = ?"), {fldCode});
-        return Refused(Refusal::ClientInUse, name ? sql::toText(*name) : fldCode);
-    }
-    if (!db.exec(QStringLiteral("DELETE FROM Client WHERE CODE = ?"), {fldCode})) return creditFailure(db, kDeleteFailed);
-    if (db.changes() == 0) return Refused(Refusal::ClientGone, fldCode);
+    if (sql::toInt64(*n) > 0) return Refused(Refusal::ClientInUse, stored->front().name);
+    if (!db.exec(QStringLiteral("DELETE FROM Client WHERE CODE = ?"), {code})) return creditFailure(db, kDeleteFailed);
+    if (db.changes() == 0) return Refused(Refusal::ClientGone, code);
     if (!tx.commit()) return creditFailure(db, kDeleteFailed);
     return Done{};
+}
+
+ClientRow RowOfClient(const Customer& c) {
+    return ClientRow{.code = c.fldCode,
+                     .name = c.fldName,
+                     .phone1 = c.fldTel1,
+                     .phone2 = c.fldTel2,
+                     .address = c.fldAddr1 + QLatin1Char(' ') + c.fldAddr2,
+                     .memo = c.fldMemo,
+                     .birthDay = c.fldBirthDay(),
+                     .memoDay = c.fldMemoDay()};
 }
 
 DoneResult Customer::UpdateBalance(sql::Database& db, const QString& sCode, Currency cValue) {

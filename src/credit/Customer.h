@@ -16,6 +16,12 @@ struct ClientWidths {
     static constexpr int Name = 40, Phone = 14, Post = 7, Addr1 = 60, Addr2 = 40, Date = 10, Memo = 50;
 };
 
+// One line of the customer register and of the picker, as read (both lists read every field).
+struct ClientRow {
+    QString code, name, phone1, phone2, address, memo, birthDay, memoDay;
+    bool operator==(const ClientRow&) const = default;
+};
+
 // One customer held in memory. A new object starts cleared.
 class Customer {
 public:
@@ -51,10 +57,11 @@ public:
     // in every field but the current balance (which credits and receipts move meanwhile).
     DoneResult Save(sql::Database& db, bool bNew, const std::optional<Customer>& loaded = std::nullopt);
 
-    // Deletes the customer of fldCode. Refused: ClientInUse while credit sales or receipts refer to
-    // it, ClientGone when no row has the code, RowChanged when given the name a list showed and the
-    // customer stored under the code has another.
-    DoneResult Delete(sql::Database& db, const std::optional<QString>& shownName = std::nullopt);
+    // Deletes the customer a list showed as listed (its code is listed.code). The code of a deleted
+    // customer nothing refers to comes back, so the customer stored under it must still stand
+    // exactly as listed: refused RowChanged otherwise, nothing deleted. Refused too: ClientGone when
+    // no row has the code, ClientInUse while credit sales or receipts refer to it.
+    static DoneResult Delete(sql::Database& db, const ClientRow& listed);
 
     // Whether two customers hold the same stored fields, the current balance aside.
     bool StandsAsLoaded(const Customer& loaded) const;
@@ -79,10 +86,8 @@ private:
 // The next customer code: above every code stored in Client or referred to by CREDIT and Receive.
 Outcome<QString> NextClientCode(sql::Database& db);
 
-// One line of the customer register.
-struct ClientRow {
-    QString code, name, phone1, phone2, address, memo, birthDay, memoDay;
-};
+// The line a list shows of a customer just saved, as its read would list it.
+ClientRow RowOfClient(const Customer& c);
 // The register's list: customers whose name contains text (typed wildcards match themselves; empty
 // = all), by name, then code.
 Outcome<std::vector<ClientRow>> LoadClientRows(sql::Database& db, const QString& text);

@@ -33,8 +33,9 @@ const QString kSaved = QStringLiteral("자료가 저장되었습니다.");
 QLabel* caption(const QString& text, QWidget* parent) { return MakeBoxCaption(text, parent, 72); }
 
 
-// Asks and deletes the customer of row (code in codeCol, name in nameCol); true when deleted.
-bool deleteCustomerRow(sql::Database& db, Spread& grid, int codeCol, int nameCol,
+// Asks and deletes the customer of row (code in codeCol, name in nameCol) as the list read it
+// (listed, by code); true when deleted.
+bool deleteCustomerRow(sql::Database& db, Spread& grid, int codeCol, int nameCol, ListedClients& listed,
                        const std::function<void()>& reloadAfter) {
     const int row = grid.ActiveRow();
     if (grid.MaxRows() < 1 || row < 1 || row > grid.MaxRows()) {
@@ -44,15 +45,30 @@ bool deleteCustomerRow(sql::Database& db, Spread& grid, int codeCol, int nameCol
     const QString name = grid.GetText(nameCol, row);
     if (MsgYesNo(QStringLiteral("[%1] 고객을 정말로 삭제 하시겠습니까?").arg(name), QStringLiteral("고객삭제"), true) == vbNo)
         return false;
-    Customer c;
-    c.fldCode = grid.GetText(codeCol, row);
-    // Codes of deleted customers come back: only the customer the list names is deleted.
-    const DoneResult done = c.Delete(db, name);
-    if (ShowResult(done)) return true;
+    // Codes of deleted customers come back: only the customer the list shows, as it shows it, is deleted.
+    const ClientRow shown = listed.row(grid.GetText(codeCol, row));
+    const DoneResult done = Customer::Delete(db, shown);
+    if (ShowResult(done)) {
+        listed.forget(shown.code);
+        return true;
+    }
     if (done.refused() && ListedRowGone(done.refusal().reason)) reloadAfter();
     return false;
 }
 }  // namespace
+
+void ListedClients::keep(const std::vector<ClientRow>& rows) {
+    m_rows.clear();
+    for (const ClientRow& r : rows) m_rows.insert(r.code, r);
+}
+
+ClientRow ListedClients::row(const QString& code) const {
+    const auto it = m_rows.constFind(code);
+    if (it != m_rows.cend()) return *it;
+    ClientRow none;
+    none.code = code;
+    return none;
+}
 
 // ------------------------------------------------------------------ dialog
 
@@ -365,6 +381,7 @@ void CustomerRegisterWindow::RefreshSheet() {
     spList->setMaxRows(0);
     const auto rows = LoadClientRows(m_db, txtinput->text());
     if (!ShowResult(rows)) return;
+    m_listed.keep(*rows);
     FillListRows(*spList, *rows, [&](int r, const ClientRow& c) {
         SetRowTexts(*spList, r, rName, {c.name, c.phone1, c.address, c.memo, c.birthDay, c.memoDay, c.code});
     });
@@ -372,9 +389,9 @@ void CustomerRegisterWindow::RefreshSheet() {
 }
 
 void CustomerRegisterWindow::LinkUpdateClient(const Customer& c, bool bAdd) {
-    PutSavedRow(*spList, bAdd, rName, rName,
-                {c.fldName, c.fldTel1, c.fldAddr1 + QLatin1Char(' ') + c.fldAddr2, c.fldMemo, c.fldBirthDay(),
-                 c.fldMemoDay(), c.fldCode});
+    const ClientRow r = RowOfClient(c);
+    m_listed.keep(r);
+    PutSavedRow(*spList, bAdd, rName, rName, {r.name, r.phone1, r.address, r.memo, r.birthDay, r.memoDay, r.code});
     if (bAdd) updateCount();
 }
 
@@ -406,7 +423,7 @@ void CustomerRegisterWindow::actionEdit() {
 }
 
 void CustomerRegisterWindow::actionDelete() {
-    if (deleteCustomerRow(m_db, *spList, rCode, rName, [this] { RefreshSheet(); })) {
+    if (deleteCustomerRow(m_db, *spList, rCode, rName, m_listed, [this] { RefreshSheet(); })) {
         SpreadDeleteRows(*spList, -1, 1);
         updateCount();
     }
@@ -460,6 +477,7 @@ CustomerPicker::CustomerPicker(sql::Database& db, QWidget* parent)
 bool CustomerPicker::fillList(const QString& text) {
     const auto rows = SearchClientRows(m_db, text);
     if (!ShowResult(rows)) return false;
+    m_listed.keep(*rows);
     FillListRows(*spList, *rows, [&](int r, const ClientRow& c) {
         SetRowTexts(*spList, r, pCode, {c.code, c.name, c.phone1, c.address});
     });
@@ -469,7 +487,9 @@ bool CustomerPicker::fillList(const QString& text) {
 void CustomerPicker::showModal() { runModal(*this); }
 
 void CustomerPicker::LinkUpdateClient(const Customer& c, bool bAdd) {
-    PutSavedRow(*spList, bAdd, pCode, pName, {c.fldCode, c.fldName, c.fldTel1, c.fldAddr1 + QLatin1Char(' ') + c.fldAddr2});
+    const ClientRow r = RowOfClient(c);
+    m_listed.keep(r);
+    PutSavedRow(*spList, bAdd, pCode, pName, {r.code, r.name, r.phone1, r.address});
 }
 
 void CustomerPicker::ProcAdd() {
@@ -497,7 +517,8 @@ void CustomerPicker::ProcEdit() {
 }
 
 void CustomerPicker::ProcDelete() {
-    if (deleteCustomerRow(m_db, *spList, pCode, pName, [this] { RefreshSheet(); })) SpreadDeleteRow(*spList, -2, true, true);
+    if (deleteCustomerRow(m_db, *spList, pCode, pName, m_listed, [this] { RefreshSheet(); }))
+        SpreadDeleteRow(*spList, -2, true, true);
     spList->setFocus();
 }
 

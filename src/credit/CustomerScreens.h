@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QDialog>
+#include <QHash>
 #include <QWidget>
 
 #include "common/PickListDialog.h"
@@ -21,6 +22,19 @@ namespace pel {
 class Spread;
 
 namespace credit {
+
+// Each customer of a list as the list read it or last saved it, by code: what its delete checks.
+class ListedClients {
+public:
+    void keep(const std::vector<ClientRow>& rows);  // a read: these only
+    void keep(const ClientRow& r) { m_rows.insert(r.code, r); }
+    void forget(const QString& code) { m_rows.remove(code); }
+    // The customer of code as listed; one never read stands for no stored customer.
+    ClientRow row(const QString& code) const;
+
+private:
+    QHash<QString, ClientRow> m_rows;
+};
 
 // What the customer dialog calls back after each save: the list that shows the customer writes one
 // row (bAdd: appended) instead of reading the list again.
@@ -124,6 +138,7 @@ private:
     void updateCount();
     sql::Database& m_db;
     bool m_loaded = false;
+    ListedClients m_listed;
 };
 
 class CustomerPicker : public PickListDialog, public LookupDialog, public ClientListSink {
@@ -151,6 +166,7 @@ protected:
 
 private:
     sql::Database& m_db;
+    ListedClients m_listed;
 };
 
 }  // namespace credit

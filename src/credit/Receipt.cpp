@@ -50,7 +50,8 @@ void Receipt::ClearField() {
     fldMemo.clear();
 }
 
-DoneResult Receipt::Save(sql::Database& db, bool bNew, const std::optional<ReceiptRow>& shown) {
+DoneResult Receipt::Save(sql::Database& db, const Picked& client, bool bNew, const std::optional<ReceiptRow>& shown) {
+    fldClientCode = client.code;
     if (fldClientCode.trimmed().isEmpty()) return Refused(Refusal::NoClient);
     if (!QDate::fromString(fldReceiveDate, QStringLiteral("yyyy-MM-dd")).isValid())
         return Refused(Refusal::BadDate, fldReceiveDate);
@@ -60,9 +61,8 @@ DoneResult Receipt::Save(sql::Database& db, bool bNew, const std::optional<Recei
 
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kSaveFailed);
-    const auto exists = ClientExists(db, fldClientCode);
-    if (!exists.ok()) return exists.failure();
-    if (!exists.value()) return Refused(Refusal::ClientUnknown, fldClientCode);
+    // The code may name another customer since the pick: only the one picked is booked on.
+    if (auto picked = CheckPicked(db, client); !picked) return picked;
 
     const Result<Currency> now = AmountSum(fldClientCode, {fldAmount, fldDC});
     if (!now) return now.refusal();

@@ -41,17 +41,20 @@ public:
     // Key -1, empty texts, zero amounts.
     void ClearField();
 
-    // Inserts (bNew: key = highest + 1) or rewrites the held receipt, with the balance moves:
+    // Inserts (bNew: key = highest + 1) or rewrites the held receipt on client, the customer as the
+    // dialog picked it (fldClientCode takes its code), with the balance moves:
     // a new receipt lowers its customer by amount + discount; a receipt moved to another customer
     // gives the former one its stored amount + discount back and lowers the new one; otherwise the
     // customer moves by the difference. Refused before anything is written: NoClient (a customer
-    // never looked up), ClientUnknown, BadDate, TooLong, ReceiptGone (rewrite of a deleted receipt),
+    // never looked up), ClientUnknown, ClientChanged (the code names another customer than the one
+    // picked, or the one picked renamed: CheckPicked), BadDate, TooLong, ReceiptGone (rewrite of a deleted receipt),
     // OutOfRange (amount + discount or a balance past the money range, or an amount that its
     // column would not give back as written). Keys come back (highest + 1 after the last receipt
     // was deleted), so a rewrite goes only with the receipt as the screen loaded it (shown): without
     // it the rewrite is refused NoReceiptKey, and it is refused RowChanged, with nothing written,
     // unless that receipt still stands under the key as shown.
-    DoneResult Save(sql::Database& db, bool bNew, const std::optional<ReceiptRow>& shown = std::nullopt);
+    DoneResult Save(sql::Database& db, const Picked& client, bool bNew,
+                    const std::optional<ReceiptRow>& shown = std::nullopt);
 
     // Deletes the receipt of fldCode and gives its amount + discount back. Refused: NoReceiptKey
     // (key below 1), ReceiptGone, RowChanged (shown no longer stands as shown, as for Save).

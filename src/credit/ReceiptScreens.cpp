@@ -141,6 +141,15 @@ void ReceiptDialog::setClientID(const QString& code) {
     LoadPrevBalance(code);
 }
 
+void ReceiptDialog::showClientNow(const QString& code) {
+    // An edit keeps the amounts it shows: they are the receipt's, not a receivable proposed.
+    const QString receive = HCTxtReceive->text(), putReceive = m_putReceive;
+    setClientID(code);
+    if (m_mode == 1) return;
+    HCTxtReceive->setText(receive);
+    m_putReceive = putReceive;
+}
+
 void ReceiptDialog::LoadPrevBalance(const QString& code) {
     HCTxtBalancePrev->setText(QStringLiteral("0"));
     if (code.toLong() < 1) return;
@@ -237,12 +246,18 @@ void ReceiptDialog::save() {
         return;
     }
     m_rec.fldReceiveDate = txtDate->text();
-    m_rec.fldClientCode = txtClient->code();
     m_rec.fldAmount = *amount;
     m_rec.fldDC = *dc;
     m_rec.fldMemo = HCTxtMemo->text();
-    const DoneResult saved = m_rec.Save(m_db, m_mode == 1, m_mode == 1 ? std::nullopt : m_loaded);
+    // The customer as the box shows it: a code given to another customer since is refused.
+    const Picked client{txtClient->code(), txtClient->pickedName()};
+    const DoneResult saved = m_rec.Save(m_db, client, m_mode == 1, m_mode == 1 ? std::nullopt : m_loaded);
     if (!ShowResult(saved)) {
+        // Nothing was stored: the box shows whoever holds the code now, for the user to check.
+        if (saved.refused() && saved.refusal().reason == Refusal::ClientChanged) {
+            showClientNow(client.code);
+            return;
+        }
         // The receipt loaded is gone from under its key: nothing here can be saved any more.
         if (saved.refused() && ListedRowGone(saved.refusal().reason)) {
             m_changedElsewhere = true;

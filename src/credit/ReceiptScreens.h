@@ -55,6 +55,8 @@ public:
     // refused and the dialog closed. The list is to be read again.
     bool changedElsewhere() const { return m_changedElsewhere; }
 
+    // Saves the receipt on the customer as the box shows it picked: a code another customer holds
+    // now is refused (nothing stored), and the box then shows that customer.
     void save();
     void showList();
 
@@ -79,6 +81,9 @@ protected:
 
 private:
     void LoadPrevBalance(const QString& code);
+    // After a save refused because the code names another customer than the one picked: the box
+    // and the receivable show the customer stored under it now.
+    void showClientNow(const QString& code);
     void ClearAmounts();
     void CalcBalanceAfter();
     bool checkDate();

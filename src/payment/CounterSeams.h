@@ -15,6 +15,7 @@
 
 #include "db/Currency.h"
 #include "db/Outcome.h"
+#include "db/Picked.h"
 
 class QWidget;
 
@@ -52,13 +53,12 @@ const DrawerOpener& drawerOpener();
 
 // A credit the customer takes for (part of) the sale, booked when the sale closes.
 struct PendingCredit {
-    QString clientCode;  // the customer's code in the credit book
+    // The customer as the credit dialog picked it: the booking takes the code only while it still
+    // names that customer (a code of one deleted unused is given to the next one registered).
+    Picked client;
     Currency amount;
     QString detail;  // "[NN]HH:MM, name x qty, ..."
     QString memo;
-    // The customer's name as stored when picked: the booking takes the code only while it still
-    // names that customer (a code of one deleted unused is given to the next one registered).
-    QString clientName{};
 };
 
 // Books a credit inside the caller's open transaction. The database is the main one with the credit

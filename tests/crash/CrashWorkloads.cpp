@@ -146,7 +146,8 @@ QString prepareSale(const QString& folder) { return crashCurrentFolder(folder, t
         Currency credit;
         if (table % 2 == 0) {
             credit = Currency::fromWhole(5000);
-            sale.credits.push_back({QStringLiteral("00000%1").arg(table / 2), credit, QStringLiteral("외상"), QString()});
+            sale.credits.push_back({{QStringLiteral("00000%1").arg(table / 2), QStringLiteral("손님")}, credit,
+                                    QStringLiteral("외상"), QString()});
             sale.creditFile = crashFile(folder, initdb::kCreditFile);
         }
         sale.tender.kind = payment::PayKind::Cash;
@@ -308,11 +309,11 @@ QString prepareCredit(const QString& folder) { return crashCurrentFolder(folder,
 [[noreturn]] void loopCredit(const QString& folder, std::mt19937_64& rng) {
     Database book;
     if (auto r = OpenDB(book, crashFile(folder, initdb::kCreditFile)); !r) crashGiveUp(r.failure().description);
-    auto client = [&] { return QStringLiteral("00000%1").arg(1 + static_cast<int>(rng() % 3)); };
+    // A customer as the book's picker lists it: every one is named 손님.
+    auto client = [&] { return Picked{QStringLiteral("00000%1").arg(1 + static_cast<int>(rng() % 3)), QStringLiteral("손님")}; };
     auto record = [&] {
         credit::CreditRecord rec;
         rec.creditDate = QStringLiteral("2026-03-14");
-        rec.clientCode = client();
         rec.detail = QStringLiteral("외상");
         rec.price = Currency::fromWhole(1000 * static_cast<int64_t>(1 + rng() % 20));
         rec.dc = Currency::fromWhole(100 * static_cast<int64_t>(rng() % 5));
@@ -327,13 +328,14 @@ QString prepareCredit(const QString& folder) { return crashCurrentFolder(folder,
         bool ok = true;
         if (held < 3 || pick < 35 - held) {
             credit::CreditRecord rec = record();
-            ok = credit::AddCredit(book, rec).ok();
+            ok = credit::AddCredit(book, client(), rec).ok();
         } else if (pick < 50) {
             sql::Transaction tr(book);
             if (!tr.active()) crashGiveUp(book.lastError().message);
             credit::CreditRecord a = record(), b = record();
             const QDateTime at = clock().now();
-            ok = credit::BookCredit(book, a, at).ok() && credit::BookCredit(book, b, at).ok() && tr.commit();
+            ok = credit::BookCredit(book, client(), a, at).ok() && credit::BookCredit(book, client(), b, at).ok() &&
+                 tr.commit();
         } else {
             const long code = static_cast<long>(sql::toInt64(keys.rows()[rng() % held][0]));
             if (pick < 70)

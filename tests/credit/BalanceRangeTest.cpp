@@ -71,6 +71,7 @@ protected:
 };
 
 const Currency kTop = Currency::largest();
+const Picked kKim{"000001", "김철수"};  // the customer each case works on, as picked
 Currency whole(long long v) { return Currency::fromWhole(v); }
 
 Receipt receiptOf(const QString& code, Currency amount, Currency dc = Currency()) {
@@ -98,26 +99,26 @@ TEST_F(BalanceRange, EveryPathRefusesABalancePastTheRange) {
     };
     const RangeCase cases[] = {
         {"two receipts of the top on a balance of 10,000: the second", 10000, 10000,
-         [&] { Receipt r = receiptOf("000001", whole(922337203685477)); EXPECT_TRUE(r.Save(gDBCredit, true).ok()); },
-         [&] { Receipt r = receiptOf("000001", whole(922337203685477)); return refusalOf(r.Save(gDBCredit, true)); }},
+         [&] { Receipt r = receiptOf("000001", whole(922337203685477)); EXPECT_TRUE(r.Save(gDBCredit, kKim, true).ok()); },
+         [&] { Receipt r = receiptOf("000001", whole(922337203685477)); return refusalOf(r.Save(gDBCredit, kKim, true)); }},
         {"a receipt whose amount and discount together pass the range", 0, 0, [] {},
-         [&] { Receipt r = receiptOf("000001", kTop, whole(1)); return refusalOf(r.Save(gDBCredit, true)); }},
+         [&] { Receipt r = receiptOf("000001", kTop, whole(1)); return refusalOf(r.Save(gDBCredit, kKim, true)); }},
         // Added in 64 bits the two wrap to -1.1616, which raises a balance of 10,000 to 10,001.1616.
         {"a receipt of the top with a discount of the top on a balance of 10,000", 10000, 10000, [] {},
-         [&] { Receipt r = receiptOf("000001", kTop, kTop); return refusalOf(r.Save(gDBCredit, true)); }},
+         [&] { Receipt r = receiptOf("000001", kTop, kTop); return refusalOf(r.Save(gDBCredit, kKim, true)); }},
         {"a receipt rewritten to the top with a discount of the top", 10000, 9990,
          [&] { receipt = storedReceipt("000001", 10); },
          [&] {
              Receipt r = receiptOf("000001", kTop, kTop);
              r.fldCode = receipt;
-             return refusalOf(r.Save(gDBCredit, false, storedRow(receipt)));
+             return refusalOf(r.Save(gDBCredit, kKim, false, storedRow(receipt)));
          }},
         {"a receipt raised past the range", 0, 0,
          [&] { receipt = storedReceipt("000001", 10); setNow("000001", -whole(922337203685000)); },
          [&] {
              Receipt r = receiptOf("000001", kTop, Currency());
              r.fldCode = receipt;
-             return refusalOf(r.Save(gDBCredit, false, storedRow(receipt)));
+             return refusalOf(r.Save(gDBCredit, kKim, false, storedRow(receipt)));
          }},
         {"a receipt deleted from a balance at the top", 0, 0,
          [&] { receipt = storedReceipt("000001", 10); setNow("000001", kTop); },
@@ -130,10 +131,9 @@ TEST_F(BalanceRange, EveryPathRefusesABalancePastTheRange) {
         {"a credit booked on a balance near the top", 0, 922337203685000, [] {},
          [&] {
              CreditRecord c;
-             c.clientCode = "000001";
              c.creditDate = "2026-03-14";
              c.price = c.total = whole(1000);
-             return refusalOf(AddCredit(gDBCredit, c));
+             return refusalOf(AddCredit(gDBCredit, kKim, c));
          }},
         {"a credit's price set to the top on a balance of 11,000", 11000, 11000,
          [&] { credit = storedCredit("000001", 1000); },
@@ -145,7 +145,7 @@ TEST_F(BalanceRange, EveryPathRefusesABalancePastTheRange) {
          [&] { return refusalOf(SetCreditAmount(gDBCredit, credit, CreditAmount::Dc, -kTop)); }},
         {"a credit moved to a customer near the top", 0, 0,
          [&] { addClient("000002", "박영희", 0, 922337203685000); credit = storedCredit("000001", 1000); },
-         [&] { return refusalOf(SetCreditClient(gDBCredit, credit, "000002")); }},
+         [&] { return refusalOf(SetCreditClient(gDBCredit, credit, {"000002", "박영희"})); }},
         {"a credit deleted from a balance at the bottom", 0, 0,
          [&] { credit = storedCredit("000001", 1000); setNow("000001", -kTop); },
          [&] { return refusalOf(DeleteCredit(gDBCredit, credit)); }},
@@ -166,7 +166,7 @@ TEST_F(BalanceRange, EveryPathRefusesABalancePastTheRange) {
 TEST_F(BalanceRange, ACreditPartPastTheRangeIsRefusedWithItsSentence) {
     addClient("000001", "김철수", 0, 922337203685000);
     const QStringList before = test::Dump(gDBCredit);
-    const VoidOutcome r = BookPendingCredit(gDBCredit, {"000001", whole(1000), "[01]12:00", ""},
+    const VoidOutcome r = BookPendingCredit(gDBCredit, {kKim, whole(1000), "[01]12:00", ""},
                                             QDateTime(QDate(2026, 3, 14), QTime(12, 0)));
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.failure().sentence.indexOf("922,337,203,685,477"), -1) << r.failure().sentence.toStdString();
@@ -177,10 +177,9 @@ TEST_F(BalanceRange, ACreditPartPastTheRangeIsRefusedWithItsSentence) {
 TEST_F(BalanceRange, ABalanceAtTheEdgeOfTheRangeIsKept) {
     addClient("000001", "김철수", 0, 922337203684477);
     CreditRecord c;
-    c.clientCode = "000001";
     c.creditDate = "2026-03-14";
     c.price = c.total = whole(1000);
-    ASSERT_TRUE(AddCredit(gDBCredit, c).ok());
+    ASSERT_TRUE(AddCredit(gDBCredit, kKim, c).ok());
     EXPECT_EQ(now("000001"), 922337203685477);
 }
 
@@ -193,21 +192,20 @@ TEST_F(BalanceRange, AFigureAColumnWouldNotGiveBackIsRefused) {
     const Currency nine = whole(900000000000000);
     auto newCredit = [](Currency price, Currency dc, Currency total) {
         CreditRecord c;
-        c.clientCode = "000001";
         c.creditDate = "2026-03-14";
         c.price = price;
         c.dc = dc;
         c.total = total;
-        return refusalOf(AddCredit(gDBCredit, c));
+        return refusalOf(AddCredit(gDBCredit, kKim, c));
     };
     long credit = 0;
     auto creditOf1000 = [&] { credit = storedCredit("000001", 1000); };
     auto none = [] {};
     const RangeCase cases[] = {
         {"a receipt of 0.44 from a customer owing the top", 0, 922337203685477, none,
-         [&] { Receipt r = receiptOf("000001", cents44); return refusalOf(r.Save(gDBCredit, true)); }},
+         [&] { Receipt r = receiptOf("000001", cents44); return refusalOf(r.Save(gDBCredit, kKim, true)); }},
         {"a receipt of 900,000,000,000,000.44 less a discount of as much but 0.44", 0, 10000, none,
-         [&] { Receipt r = receiptOf("000001", nine + cents44, -nine); return refusalOf(r.Save(gDBCredit, true)); }},
+         [&] { Receipt r = receiptOf("000001", nine + cents44, -nine); return refusalOf(r.Save(gDBCredit, kKim, true)); }},
         // A double there has no room for the ten-thousandth (921,000,000,000,000 itself it holds).
         {"a credit priced past what the PRICE column holds", 0, 0, none,
          [&] { return newCredit(whole(921000000000000) + Currency::fromRaw(1), whole(920999999999000), whole(1000)); }},
@@ -240,14 +238,13 @@ TEST_F(BalanceRange, AFigureAColumnWouldNotGiveBackIsRefused) {
 TEST_F(BalanceRange, FiguresAColumnKeepsAreReadBackAsWritten) {
     addClient("000001", "김철수", 10000, 10000);
     Receipt r = receiptOf("000001", Currency::fromRaw(4400));
-    ASSERT_TRUE(r.Save(gDBCredit, true).ok());
+    ASSERT_TRUE(r.Save(gDBCredit, kKim, true).ok());
     CreditRecord c;
-    c.clientCode = "000001";
     c.creditDate = "2026-03-14";
     c.price = Currency::fromRaw(1'000'000'000'004'400);  // 100,000,000,000.44
     c.dc = Currency::fromRaw(4400);
     c.total = whole(100000000000);
-    ASSERT_TRUE(AddCredit(gDBCredit, c).ok());
+    ASSERT_TRUE(AddCredit(gDBCredit, kKim, c).ok());
     Customer back;
     back.fldCode = "000001";
     ASSERT_TRUE(back.Find(gDBCredit).value());

@@ -21,10 +21,9 @@ Customer newClient(const QString& name, long long base) {
     return c;
 }
 
-CreditRecord creditOf(const QString& client, double price = 0, const QString& detail = QString()) {
+CreditRecord creditOf(double price = 0, const QString& detail = QString()) {
     CreditRecord r;
     r.creditDate = "2026-03-14";
-    r.clientCode = client;
     r.detail = detail;
     r.price = Currency::fromDouble(price);
     r.total = Currency::fromDouble(price);
@@ -43,7 +42,8 @@ TEST_F(CreditData, BalancesFollowEveryPath) {
     ASSERT_EQ(b.fldCode, "000002");
     EXPECT_EQ(value("SELECT EnterDate FROM Client WHERE CODE = '000001'").toString(), "2026-03-14");
 
-    CreditRecord cr = creditOf(a.fldCode, 42000, "불고기 x 2");
+    CreditRecord cr = creditOf(42000, "불고기 x 2");
+    const Picked pa{a.fldCode, a.fldName}, pb{b.fldCode, b.fldName};
     Receipt rc;
     long credit = 0;
     struct Step {
@@ -52,32 +52,30 @@ TEST_F(CreditData, BalancesFollowEveryPath) {
         long long a, b;
     };
     const Step steps[] = {
-        {"book a credit", [&] { auto r = AddCredit(gDBCredit, cr); credit = r.ok() ? *r : 0; return r.ok(); }, 52000, 0},
+        {"book a credit", [&] { auto r = AddCredit(gDBCredit, pa, cr); credit = r.ok() ? *r : 0; return r.ok(); }, 52000, 0},
         {"new receipt 30000 + 1000", [&] {
-             rc.fldClientCode = a.fldCode;
              rc.fldReceiveDate = "2026-03-14";
              rc.fldAmount = Currency::fromWhole(30000);
              rc.fldDC = Currency::fromWhole(1000);
-             return rc.Save(gDBCredit, true).ok();
+             return rc.Save(gDBCredit, pa, true).ok();
          }, 21000, 0},
         {"receipt down to 25000", [&] {
              const ReceiptRow loaded = RowOfReceipt(rc);
              rc.fldAmount = Currency::fromWhole(25000);
-             return rc.Save(gDBCredit, false, loaded).ok();
+             return rc.Save(gDBCredit, pa, false, loaded).ok();
          }, 26000, 0},
         {"receipt moved to b as 20000 + 0", [&] {
              const ReceiptRow loaded = RowOfReceipt(rc);
-             rc.fldClientCode = b.fldCode;
              rc.fldAmount = Currency::fromWhole(20000);
              rc.fldDC = Currency();
-             return rc.Save(gDBCredit, false, loaded).ok();
+             return rc.Save(gDBCredit, pb, false, loaded).ok();
          }, 52000, -20000},
         {"receipt deleted", [&] { return rc.Delete(gDBCredit).ok(); }, 52000, 0},
         {"price 50000", [&] { return SetCreditAmount(gDBCredit, credit, CreditAmount::Price, Currency::fromWhole(50000)).ok(); },
          60000, 0},
         {"discount 1000", [&] { return SetCreditAmount(gDBCredit, credit, CreditAmount::Dc, Currency::fromWhole(1000)).ok(); },
          59000, 0},
-        {"credit moved to b", [&] { return SetCreditClient(gDBCredit, credit, b.fldCode).ok(); }, 10000, 49000},
+        {"credit moved to b", [&] { return SetCreditClient(gDBCredit, credit, pb).ok(); }, 10000, 49000},
         {"memo only", [&] { return SetCreditText(gDBCredit, credit, CreditText::Memo, "메모").ok(); }, 10000, 49000},
         {"opening balance of a 10000 -> 15000", [&] {
              Customer c;
@@ -130,9 +128,18 @@ TEST_F(CreditData, NewCustomerCodes) {
 // Writes that must not happen are refused before anything is stored, and say why.
 TEST_F(CreditData, RefusedWritesStoreNothing) {
     addClient("000001", "김철수", 0, 5000);
-    CreditRecord unknown = creditOf("000777", 1000);
-    CreditRecord unresolved = creditOf("", 1000);
-    CreditRecord longDetail = creditOf("000001", 1000, QString(101, 'x'));
+    CreditRecord rec = creditOf(1000);
+    CreditRecord longDetail = creditOf(1000, QString(101, 'x'));
+    const Picked kim{"000001", "김철수"};
+    // A receipt of 1,000 dated the 14th, on client.
+    auto receipt = [](const Picked& client, const char* date = "2026-03-14") {
+        return [client, date](const auto& refusal) {
+            Receipt r;
+            r.fldReceiveDate = date;
+            r.fldAmount = Currency::fromWhole(1000);
+            return refusal(r.Save(gDBCredit, client, true));
+        };
+    };
     struct Case {
         const char* what;
         std::function<std::optional<Refused>()> run;
@@ -143,40 +150,31 @@ TEST_F(CreditData, RefusedWritesStoreNothing) {
         return std::nullopt;
     };
     const Case cases[] = {
-        {"credit of a customer that does not exist", [&] { return refusal(AddCredit(gDBCredit, unknown)); },
+        {"credit of a customer that does not exist",
+         [&] { return refusal(AddCredit(gDBCredit, {"000777", "이민수"}, rec)); }, Refusal::ClientUnknown},
+        {"credit without a customer", [&] { return refusal(AddCredit(gDBCredit, {"", "김철수"}, rec)); },
+         Refusal::NoClient},
+        {"credit on a code another customer holds now",
+         [&] { return refusal(AddCredit(gDBCredit, {"000001", "박영희"}, rec)); }, Refusal::ClientChanged},
+        {"credit on a code alone", [&] { return refusal(AddCredit(gDBCredit, {"000001", ""}, rec)); },
+         Refusal::ClientChanged},
+        {"credit detail too long", [&] { return refusal(AddCredit(gDBCredit, kim, longDetail)); }, Refusal::TooLong},
+        {"receipt of a name never looked up", [&] { return receipt({"", "김철수"})(refusal); }, Refusal::NoClient},
+        {"receipt of an unknown customer", [&] { return receipt({"000777", "이민수"})(refusal); },
          Refusal::ClientUnknown},
-        {"credit without a customer", [&] { return refusal(AddCredit(gDBCredit, unresolved)); }, Refusal::NoClient},
-        {"credit detail too long", [&] { return refusal(AddCredit(gDBCredit, longDetail)); }, Refusal::TooLong},
-        {"receipt of a name never looked up", [&] {
-             Receipt r;
-             r.fldReceiveDate = "2026-03-14";
-             r.fldAmount = Currency::fromWhole(1000);
-             return refusal(r.Save(gDBCredit, true));
-         }, Refusal::NoClient},
-        {"receipt of an unknown customer", [&] {
-             Receipt r;
-             r.fldClientCode = "000777";
-             r.fldReceiveDate = "2026-03-14";
-             r.fldAmount = Currency::fromWhole(1000);
-             return refusal(r.Save(gDBCredit, true));
-         }, Refusal::ClientUnknown},
-        {"receipt dated '--'", [&] {
-             Receipt r;
-             r.fldClientCode = "000001";
-             r.fldReceiveDate = "--";
-             r.fldAmount = Currency::fromWhole(1000);
-             return refusal(r.Save(gDBCredit, true));
-         }, Refusal::BadDate},
+        {"receipt on a code another customer holds now", [&] { return receipt({"000001", "박영희"})(refusal); },
+         Refusal::ClientChanged},
+        {"receipt on a code alone", [&] { return receipt({"000001", ""})(refusal); }, Refusal::ClientChanged},
+        {"receipt dated '--'", [&] { return receipt(kim, "--")(refusal); }, Refusal::BadDate},
         {"receipt key 0 deleted", [&] { Receipt r; return refusal(r.Delete(gDBCredit)); }, Refusal::NoReceiptKey},
         {"receipt that is not stored deleted", [&] { Receipt r; r.fldCode = 7; return refusal(r.Delete(gDBCredit)); },
          Refusal::ReceiptGone},
         {"receipt rewritten naming no receipt loaded", [&] {
              Receipt r;
              r.fldCode = 1;
-             r.fldClientCode = "000001";
              r.fldReceiveDate = "2026-03-14";
              r.fldAmount = Currency::fromWhole(1000);
-             return refusal(r.Save(gDBCredit, false));
+             return refusal(r.Save(gDBCredit, kim, false));
          }, Refusal::NoReceiptKey},
         {"receipt that is not stored rewritten", [&] {
              Receipt r;
@@ -184,7 +182,7 @@ TEST_F(CreditData, RefusedWritesStoreNothing) {
              r.fldClientCode = "000001";
              r.fldReceiveDate = "2026-03-14";
              r.fldAmount = Currency::fromWhole(1000);
-             return refusal(r.Save(gDBCredit, false, RowOfReceipt(r)));
+             return refusal(r.Save(gDBCredit, kim, false, RowOfReceipt(r)));
          }, Refusal::ReceiptGone},
         {"credit that is not stored deleted", [&] { return refusal(DeleteCredit(gDBCredit, 7)); }, Refusal::CreditGone},
         {"balance of an empty code", [&] { return refusal(Customer::UpdateBalance(gDBCredit, "", Currency::fromWhole(5))); },
@@ -223,25 +221,21 @@ TEST_F(CreditData, CustomerInUseCannotBeDeleted) {
     addClient("000001", "김철수");
     addClient("000002", "박영희");
     addClient("000003", "이민수");
-    CreditRecord cr = creditOf("000001");
-    ASSERT_TRUE(AddCredit(gDBCredit, cr).ok());
+    CreditRecord cr = creditOf();
+    ASSERT_TRUE(AddCredit(gDBCredit, picked("000001"), cr).ok());
     Receipt r;
-    r.fldClientCode = "000002";
     r.fldReceiveDate = "2026-03-14";
     r.fldDC = Currency::fromWhole(100);
-    ASSERT_TRUE(r.Save(gDBCredit, true).ok());
+    ASSERT_TRUE(r.Save(gDBCredit, picked("000002"), true).ok());
 
     for (const char* code : {"000001", "000002"}) {
-        Customer c;
-        c.fldCode = code;
-        const auto d = c.Delete(gDBCredit);
+        const auto d = Customer::Delete(gDBCredit, listedClient(code));
         ASSERT_TRUE(d.refused()) << code;
         EXPECT_EQ(static_cast<int>(d.refusal().reason), static_cast<int>(Refusal::ClientInUse));
     }
-    Customer free;
-    free.fldCode = "000003";
-    EXPECT_TRUE(free.Delete(gDBCredit).ok());
-    const auto again = free.Delete(gDBCredit);
+    const ClientRow free = listedClient("000003");
+    EXPECT_TRUE(Customer::Delete(gDBCredit, free).ok());
+    const auto again = Customer::Delete(gDBCredit, free);
     ASSERT_TRUE(again.refused());
     EXPECT_EQ(static_cast<int>(again.refusal().reason), static_cast<int>(Refusal::ClientGone));
     EXPECT_EQ(count("Client"), 2);
@@ -251,8 +245,8 @@ TEST_F(CreditData, CustomerInUseCannotBeDeleted) {
 // from zero), written with PRICE/DC and the balance move.
 TEST_F(CreditData, AmountWritesKeepTotalAndBalance) {
     addClient("000001", "김철수");
-    CreditRecord cr = creditOf("000001");
-    ASSERT_TRUE(AddCredit(gDBCredit, cr).ok());
+    CreditRecord cr = creditOf();
+    ASSERT_TRUE(AddCredit(gDBCredit, picked("000001"), cr).ok());
     EXPECT_EQ(now("000001"), 0);  // a booking with zero amounts moves nothing
     struct Case {
         CreditAmount field;
@@ -280,8 +274,8 @@ TEST_F(CreditData, AmountWritesKeepTotalAndBalance) {
 TEST_F(CreditData, EachEditWritesItsOwnFieldOrNothing) {
     addClient("000001", "김철수");
     addClient("000002", "박영희");
-    CreditRecord cr = creditOf("000001", 1000, "불고기");
-    ASSERT_TRUE(AddCredit(gDBCredit, cr).ok());
+    CreditRecord cr = creditOf(1000, "불고기");
+    ASSERT_TRUE(AddCredit(gDBCredit, picked("000001"), cr).ok());
     const long code = cr.code;
     struct Case {
         const char* what;
@@ -296,7 +290,7 @@ TEST_F(CreditData, EachEditWritesItsOwnFieldOrNothing) {
          "2026-03-20|000001|김치찌개|1000|0|1000|", {}},
         {"memo", [&] { return SetCreditText(gDBCredit, code, CreditText::Memo, "월말"); },
          "2026-03-20|000001|김치찌개|1000|0|1000|월말", {}},
-        {"customer", [&] { return SetCreditClient(gDBCredit, code, "000002"); },
+        {"customer", [&] { return SetCreditClient(gDBCredit, code, {"000002", "박영희"}); },
          "2026-03-20|000002|김치찌개|1000|0|1000|월말", {}},
         {"discount", [&] { return SetCreditAmount(gDBCredit, code, CreditAmount::Dc, Currency::fromWhole(300)); },
          "2026-03-20|000002|김치찌개|1000|300|700|월말", {}},
@@ -306,7 +300,10 @@ TEST_F(CreditData, EachEditWritesItsOwnFieldOrNothing) {
          Refusal::TooLong},
         {"memo of 51 characters", [&] { return SetCreditText(gDBCredit, code, CreditText::Memo, QString(51, 'x')); },
          "", Refusal::TooLong},
-        {"customer not stored", [&] { return SetCreditClient(gDBCredit, code, "000777"); }, "", Refusal::ClientUnknown},
+        {"customer not stored", [&] { return SetCreditClient(gDBCredit, code, {"000777", "이민수"}); }, "",
+         Refusal::ClientUnknown},
+        {"customer whose code another holds now", [&] { return SetCreditClient(gDBCredit, code, {"000001", "박영희"}); },
+         "", Refusal::ClientChanged},
         {"row not stored", [&] { return SetCreditAmount(gDBCredit, 7, CreditAmount::Price, Currency::fromWhole(5)); },
          "", Refusal::CreditGone},
         {"key 0", [&] { return SetCreditText(gDBCredit, 0, CreditText::Memo, "x"); }, "", Refusal::NoCreditKey},
@@ -336,7 +333,7 @@ TEST_F(CreditData, HandOffBooksInsideTheSaleTransaction) {
     sql::Database main;
     ASSERT_TRUE(OpenDB(main, appState().gDBBasicFile));
     ASSERT_TRUE(main.exec("ATTACH DATABASE ? AS credit", {creditFile()}));
-    const payment::PendingCredit p{"000001", Currency::fromWhole(15000), "[03]12:00, 불고기 x 2", ""};
+    const payment::PendingCredit p{{"000001", "김철수"}, Currency::fromWhole(15000), "[03]12:00, 불고기 x 2", ""};
     const QDateTime at(QDate(2026, 3, 14), QTime(9, 3, 0));
     {
         sql::Transaction tx(main);
@@ -354,7 +351,7 @@ TEST_F(CreditData, HandOffBooksInsideTheSaleTransaction) {
               "2026-03-14-09-03-00|15000|15000.0");
     EXPECT_EQ(now("000001"), 16000);
 
-    const payment::PendingCredit gone{"000009", Currency::fromWhole(100), "", ""};
+    const payment::PendingCredit gone{{"000009", "이민수"}, Currency::fromWhole(100), "", ""};
     sql::Transaction tx(main);
     const auto r = BookPendingCredit(main, gone, at);
     ASSERT_FALSE(r.ok());

@@ -6,9 +6,11 @@
 #include <QDir>
 
 #include "common/AppState.h"
+#include "credit/Customer.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
+#include "db/Picked.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/CurrentDbs.h"
@@ -34,6 +36,24 @@ protected:
     QVariant value(const QString& q, const sql::Params& p = {}) {
         auto v = gDBCredit.scalar(q, p);
         return v ? *v : QVariant();
+    }
+    // A customer as a window on db picks it now: its code and its stored name.
+    static Picked picked(const QString& code, sql::Database& db = gDBCredit) {
+        const auto name = credit::Customer::GetClientName(db, code);
+        EXPECT_TRUE(name.ok());
+        return Picked{code, name.ok() ? *name : QString()};
+    }
+    // A customer as the register on db lists it now.
+    static credit::ClientRow listedClient(const QString& code, sql::Database& db = gDBCredit) {
+        const auto rows = credit::LoadClientRows(db, QString());
+        EXPECT_TRUE(rows.ok());
+        if (rows.ok())
+            for (const credit::ClientRow& r : *rows)
+                if (r.code == code) return r;
+        ADD_FAILURE() << "customer not listed: " << code.toStdString();
+        credit::ClientRow none;
+        none.code = code;
+        return none;
     }
     long long now(const QString& code) {
         return value("SELECT NowBalance FROM Client WHERE CODE = ?", {code}).toLongLong();

@@ -58,10 +58,9 @@ protected:
                 const QString& date = "2026-03-14") {
         CreditRecord r;
         r.creditDate = date;
-        r.clientCode = client;
         r.detail = detail;
         r.price = r.total = Currency::fromWhole(price);
-        const auto booked = AddCredit(db, r);
+        const auto booked = AddCredit(db, picked(client, db), r);
         EXPECT_TRUE(booked.ok());
         return booked.ok() ? *booked : 0;
     }
@@ -69,9 +68,8 @@ protected:
     long receiveOn(sql::Database& db, const QString& client, long long amount) {
         Receipt r;
         r.fldReceiveDate = "2026-03-14";
-        r.fldClientCode = client;
         r.fldAmount = Currency::fromWhole(amount);
-        EXPECT_TRUE(r.Save(db, true).ok());
+        EXPECT_TRUE(r.Save(db, picked(client, db), true).ok());
         return r.fldCode;
     }
     // The credit row of code as the book lists it.
@@ -115,12 +113,11 @@ TEST_F(CreditRowsAsShown, EditsAndDeleteCheckTheRowAsShown) {
         ASSERT_TRUE(DeleteCredit(other, 1).ok());
         CreditRecord r;
         r.creditDate = "2026-03-14";
-        r.clientCode = "000001";
         r.detail = "불고기";
         r.price = r.total = Currency::fromWhole(5000);
         sql::Transaction tx(other);
         ASSERT_TRUE(tx.active());
-        const auto booked = BookCredit(other, r, QDateTime(QDate(2026, 3, 14), QTime(16, 30)));
+        const auto booked = BookCredit(other, picked("000001", other), r, QDateTime(QDate(2026, 3, 14), QTime(16, 30)));
         ASSERT_TRUE(booked.ok());
         ASSERT_EQ(*booked, 1);
         ASSERT_TRUE(tx.commit());
@@ -144,7 +141,7 @@ TEST_F(CreditRowsAsShown, EditsAndDeleteCheckTheRowAsShown) {
              return refusalIn(SetCreditAmount(gDBCredit, 1, CreditAmount::Dc, Currency::fromWhole(500), s));
          }},
         {"date", [&](const CreditRow& s) { return refusalIn(SetCreditDate(gDBCredit, 1, QDate(2026, 3, 20), s)); }},
-        {"customer", [&](const CreditRow& s) { return refusalIn(SetCreditClient(gDBCredit, 1, "000002", s)); }},
+        {"customer", [&](const CreditRow& s) { return refusalIn(SetCreditClient(gDBCredit, 1, picked("000002"), s)); }},
         {"detail", [&](const CreditRow& s) {
              return refusalIn(SetCreditText(gDBCredit, 1, CreditText::Detail, "불고기", s));
          }},
@@ -303,7 +300,7 @@ TEST_F(CreditRowsAsShown, ReceiptsCheckTheReceiptAsShown) {
         edit.fldCode = 1;
         ASSERT_TRUE(edit.Find(gDBCredit).value());
         edit.fldAmount = Currency::fromWhole(700);
-        EXPECT_EQ(refusalIn(edit.Save(gDBCredit, false, shown)), Refusal::RowChanged) << what;
+        EXPECT_EQ(refusalIn(edit.Save(gDBCredit, picked(edit.fldClientCode), false, shown)), Refusal::RowChanged) << what;
         EXPECT_EQ(refusalIn(edit.Delete(gDBCredit, shown)), Refusal::RowChanged) << what;
         EXPECT_EQ(test::Dump(gDBCredit), before) << what;
     }
@@ -314,7 +311,7 @@ TEST_F(CreditRowsAsShown, ReceiptsCheckTheReceiptAsShown) {
     edit.fldCode = 1;
     ASSERT_TRUE(edit.Find(gDBCredit).value());
     edit.fldAmount = Currency::fromWhole(700);
-    EXPECT_EQ(refusalIn(edit.Save(gDBCredit, false, listedReceipt(1))), std::nullopt);
+    EXPECT_EQ(refusalIn(edit.Save(gDBCredit, picked("000001"), false, listedReceipt(1))), std::nullopt);
     EXPECT_EQ(now("000001"), -700);
     EXPECT_EQ(refusalIn(edit.Delete(gDBCredit, listedReceipt(1))), std::nullopt);
     EXPECT_EQ(now("000001"), 0);
@@ -423,10 +420,9 @@ TEST_F(CreditRowsAsShown, AReceiptRewriteGoesOnlyWithTheReceiptItLoaded) {
     ASSERT_EQ(receiveOn(other, "000002", 5000), 2);
     const QStringList before = test::Dump(gDBCredit);
     a.fldReceiveDate = "2026-03-14";
-    a.fldClientCode = "000001";
     a.fldAmount = Currency::fromWhole(300);
-    EXPECT_EQ(refusalIn(a.Save(gDBCredit, false)), Refusal::NoReceiptKey);
-    EXPECT_EQ(refusalIn(a.Save(gDBCredit, false, shown)), Refusal::RowChanged);
+    EXPECT_EQ(refusalIn(a.Save(gDBCredit, picked("000001"), false)), Refusal::NoReceiptKey);
+    EXPECT_EQ(refusalIn(a.Save(gDBCredit, picked("000001"), false, shown)), Refusal::RowChanged);
     EXPECT_EQ(test::Dump(gDBCredit), before);
     EXPECT_EQ(now("000001"), -1000);
     EXPECT_EQ(now("000002"), -5000);
@@ -591,17 +587,16 @@ TEST_F(CreditRowsAsShown, ACustomerRewriteOrDeleteGoesOnlyWithTheCustomerShown) 
     Customer loaded;
     loaded.fldCode = "000003";
     ASSERT_TRUE(loaded.Find(gDBCredit).value());
-    Customer gone;
-    gone.fldCode = "000003";
-    ASSERT_TRUE(gone.Delete(other).ok());
+    const ClientRow listed = listedClient("000003");
+    ASSERT_TRUE(Customer::Delete(other, listedClient("000003", other)).ok());
     Customer a = loaded;
     a.fldTel1 = "010-1111-2222";
     EXPECT_EQ(refusalIn(a.Save(gDBCredit, false, loaded)), Refusal::ClientGone);
-    EXPECT_EQ(refusalIn(a.Delete(gDBCredit, QStringLiteral("이민호"))), Refusal::ClientGone);
+    EXPECT_EQ(refusalIn(Customer::Delete(gDBCredit, listed)), Refusal::ClientGone);
     ASSERT_EQ(registerOn(other, "최지우"), "000003");
     const QStringList before = test::Dump(gDBCredit);
     EXPECT_EQ(refusalIn(a.Save(gDBCredit, false, loaded)), Refusal::RowChanged);
-    EXPECT_EQ(refusalIn(a.Delete(gDBCredit, QStringLiteral("이민호"))), Refusal::RowChanged);
+    EXPECT_EQ(refusalIn(Customer::Delete(gDBCredit, listed)), Refusal::RowChanged);
     EXPECT_EQ(test::Dump(gDBCredit), before);
     // The customer as stored takes both.
     Customer now;
@@ -611,7 +606,7 @@ TEST_F(CreditRowsAsShown, ACustomerRewriteOrDeleteGoesOnlyWithTheCustomerShown) 
     edit.fldTel1 = "010-1111-2222";
     EXPECT_EQ(refusalIn(edit.Save(gDBCredit, false, now)), std::nullopt);
     EXPECT_EQ(value("SELECT Phone1 FROM Client WHERE CODE = '000003'").toString(), "010-1111-2222");
-    EXPECT_EQ(refusalIn(edit.Delete(gDBCredit, QStringLiteral("최지우"))), std::nullopt);
+    EXPECT_EQ(refusalIn(Customer::Delete(gDBCredit, listedClient("000003"))), std::nullopt);
     EXPECT_EQ(count("Client"), 2);
 }
 
@@ -648,9 +643,7 @@ TEST_F(CreditRowsAsShown, TheCustomerRegisterRefusesACustomerGoneFromTheList) {
         ASSERT_EQ(g.MaxRows(), 3);
         ASSERT_EQ(g.GetText(7, 3), "000003");  // by name: 김철수, 박영희, 이민호
         const auto elsewhere = [&] {
-            Customer gone;
-            gone.fldCode = "000003";
-            ASSERT_TRUE(gone.Delete(other).ok());
+            ASSERT_TRUE(Customer::Delete(other, listedClient("000003", other)).ok());
             if (c.replaced) {
                 ASSERT_EQ(registerOn(other, "최지우"), "000003");
             }

@@ -460,7 +460,8 @@ TEST_F(CreditScreens, CreditHandOffFromThePaymentScreen) {
             credit::OpenCreditForPayment(nullptr, screenBook, Currency::fromWhole(15000), "[03]12:00, 불고기 x 2");
         EXPECT_EQ(p.has_value(), c.handed) << c.amount;
         if (p) {
-            EXPECT_EQ(p->clientCode, "000001");
+            EXPECT_EQ(p->client.code, "000001");
+            EXPECT_EQ(p->client.name, "김철수");
             EXPECT_EQ(p->amount, Currency::fromWhole(c.got));
         }
         EXPECT_EQ(texts().join('|'), c.box) << c.amount;
@@ -539,7 +540,7 @@ TEST_F(CreditScreens, ANewCustomerFromThePaymentScreenGoesIntoItsBook) {
     });
     const auto p = credit::OpenCreditForPayment(nullptr, screenBook, Currency::fromWhole(15000), "[03]12:00, 불고기 x 2");
     ASSERT_TRUE(p.has_value());
-    EXPECT_EQ(test::Rows(screenBook, "SELECT CODE || '|' || Name FROM Client"), QStringList{p->clientCode + "|최민호"});
+    EXPECT_EQ(test::Rows(screenBook, "SELECT CODE || '|' || Name FROM Client"), QStringList{p->client.code + "|최민호"});
     EXPECT_EQ(count("Client"), 0);
 }
 
@@ -661,9 +662,8 @@ TEST_F(CreditScreens, CreditBookEditsOfARowDeletedElsewhere) {
     addClient("000001", "김철수");
     CreditRecord cr;
     cr.creditDate = "2026-03-14";
-    cr.clientCode = "000001";
     cr.price = cr.total = Currency::fromWhole(5000);
-    ASSERT_TRUE(AddCredit(gDBCredit, cr).ok());
+    ASSERT_TRUE(AddCredit(gDBCredit, picked("000001"), cr).ok());
     CreditBookWindow f(gDBCredit);
     f.show();
     f.activateWindow();
@@ -826,8 +826,7 @@ TEST_F(CreditScreens, CustomerRegister) {
     addClient("000001", "김철수");
     CreditRecord cr;
     cr.creditDate = "2026-03-14";
-    cr.clientCode = "000001";
-    ASSERT_TRUE(AddCredit(gDBCredit, cr).ok());
+    ASSERT_TRUE(AddCredit(gDBCredit, picked("000001"), cr).ok());
     CustomerRegisterWindow f(gDBCredit);
     f.show();
     SpreadDriver::flush();

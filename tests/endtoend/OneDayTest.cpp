@@ -181,6 +181,7 @@ protected:
             c.setFldBaseBalance(dayW(opening));
             ASSERT_TRUE(c.Save(officeCredit, true).ok()) << name;
             customerCodes.push_back(c.fldCode);
+            customerNames[c.fldCode] = c.fldName;
             receivable[c.fldCode] = dayW(opening);
         }
         // One card's fee is changed at the register; the others keep the fee they came with.
@@ -429,6 +430,7 @@ protected:
     };
     std::vector<long long> staff;
     std::vector<QString> supplierCodes, customerCodes;
+    std::map<QString, QString> customerNames;  // by code, as the pickers list them
     std::map<QString, Currency> payable, receivable;
     std::map<QString, double> purchased, corrected;
     std::map<int, std::vector<DayLine>> open;  // table -> its open lines
@@ -598,7 +600,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
                 const auto detail = payment::CreditDetail(gDBBasic, table, clock.now().time());
                 ASSERT_TRUE(detail.ok());
                 const Currency onCredit = dayW(whole / 2);
-                sale.credits.push_back({customer, onCredit, *detail, QString()});
+                sale.credits.push_back({{customer, customerNames[customer]}, onCredit, *detail, QString()});
                 sale.tender = {payment::PayKind::Cash, due - onCredit, {}, 0, 0};
                 receivable[customer] += onCredit;
                 creditTotal += onCredit;
@@ -629,11 +631,10 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     clock.pass(600);
     credit::Receipt receipt;
     receipt.ClearField();
-    receipt.fldClientCode = customerCodes[2];
     receipt.fldReceiveDate = today.toString(QStringLiteral("yyyy-MM-dd"));
     receipt.fldAmount = dayW(40000);
     receipt.fldDC = dayW(1000);
-    ASSERT_TRUE(receipt.Save(officeCredit, true).ok());
+    ASSERT_TRUE(receipt.Save(officeCredit, {customerCodes[2], customerNames[customerCodes[2]]}, true).ok());
     receivable[customerCodes[2]] -= dayW(41000);
     receiptsTotal += dayW(41000);
 

@@ -75,11 +75,11 @@ protected:
             const QString row = QStringLiteral(
                 "INSERT INTO CREDIT (CODE, CREDITDATE, TCODE, DETAIL, PRICE, DC, TOTAL, BIGO, CreditTime)"
                 " SELECT ifnull(MAX(CODE), 0) + 1, ?, ?, ?, ?, 0, ?, ?, ? FROM CREDIT");
-            if (!db.exec(row, {at.toString("yyyy-MM-dd"), c.clientCode, c.detail, c.amount.toDouble(),
+            if (!db.exec(row, {at.toString("yyyy-MM-dd"), c.client.code, c.detail, c.amount.toDouble(),
                                QVariant::fromValue(c.amount), c.memo, at.toString("HH-mm-ss")}))
                 return DbFailure::fromDatabase(db, row);
             const QString bal = QStringLiteral("UPDATE Client SET NowBalance = NowBalance + ? WHERE CODE = ?");
-            if (!db.exec(bal, {QVariant::fromValue(c.amount), c.clientCode})) return DbFailure::fromDatabase(db, bal);
+            if (!db.exec(bal, {QVariant::fromValue(c.amount), c.client.code})) return DbFailure::fromDatabase(db, bal);
             return {};
         });
     }

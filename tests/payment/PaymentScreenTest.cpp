@@ -188,7 +188,7 @@ TEST_F(Counter, CreditIsBookedOnlyWithTheSale) {
                                  const QString& detail) -> std::optional<PendingCredit> {
         proposed.push_back({remaining, detail});
         books.push_back(&book);
-        return PendingCredit{"000001", answer, detail, ""};
+        return PendingCredit{{"000001", u8("홍길동")}, answer, detail, ""};
     });
     const auto creditSaved = [this] {
         int n = 0;

@@ -200,7 +200,7 @@ TEST_F(CloseSaleTest, CardSaleWithFeeAndCashPart) {
 TEST_F(CloseSaleTest, CreditPartCommitsWithTheSale) {
     PlugCreditBook();
     auto s = sale({PayKind::Cash, W(20000), W(2000)});
-    s.credits.push_back({"000001", W(30000), "[03]18:30, 김치찌개x3", "메모"});
+    s.credits.push_back({{"000001", test::u8("홍길동")}, W(30000), "[03]18:30, 김치찌개x3", "메모"});
     const auto closed = CloseSale(gDBBasic, s);
     ASSERT_TRUE(closed.ok()) << closed.failure().description.toStdString();
     ASSERT_EQ(closed->refusal, PayRefusal::None);
@@ -238,7 +238,7 @@ TEST_F(CloseSaleTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere) {
                                 .arg(QString::fromLatin1(st.trigger))));
         const QStringList basicBefore = test::Dump(gDBBasic), creditBefore = test::Dump(gDBCredit);
         auto s = sale({PayKind::Card, W(20000), W(2000), 2, 1.5});
-        s.credits.push_back({"000001", W(20000), "detail", ""});
+        s.credits.push_back({{"000001", test::u8("홍길동")}, W(20000), "detail", ""});
         const auto closed = CloseSale(gDBBasic, s);
         EXPECT_FALSE(closed.ok());
         EXPECT_EQ(test::Dump(gDBBasic), basicBefore);
@@ -270,7 +270,7 @@ TEST_F(CloseSaleTest, RefusalsAndAFailedReceiptNeverWriteTwice) {
     EXPECT_EQ(CloseSale(gDBBasic, stale)->refusal, PayRefusal::DueChanged);
     EXPECT_EQ(CloseSale(gDBBasic, sale({PayKind::Cash, W(40000), W(0)}))->refusal, PayRefusal::Underpaid);
     auto onCredit = sale({PayKind::Cash, W(0), W(0)});
-    onCredit.credits.push_back({"000001", W(42000), "", ""});
+    onCredit.credits.push_back({{"000001", test::u8("홍길동")}, W(42000), "", ""});
     EXPECT_EQ(CloseSale(gDBBasic, onCredit)->refusal, PayRefusal::NoCreditBook);
     EXPECT_EQ(test::Dump(gDBBasic), before);
 

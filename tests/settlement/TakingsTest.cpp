@@ -88,7 +88,7 @@ protected:
         if (credit != Currency()) {
             const auto detail = payment::CreditDetail(gDBBasic, table, ticking.at.time());
             ASSERT_TRUE(detail.ok());
-            s.credits.push_back({"000001", credit, *detail, {}});
+            s.credits.push_back({{"000001", u8("김철수")}, credit, *detail, {}});
             s.creditFile = appState().gDBCreditFile;
         }
         const auto closed = payment::CloseSale(gDBBasic, s);

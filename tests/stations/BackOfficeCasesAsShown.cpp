@@ -38,13 +38,19 @@ void addClient(sql::Database& credit, const char* code, const char* name) {
          {u(code), u(name)});
 }
 
+// A customer as a window on credit picks it now.
+Picked pickedOn(sql::Database& credit, const char* client) {
+    const auto name = credit::Customer::GetClientName(credit, u(client));
+    EXPECT_TRUE(name.ok());
+    return Picked{u(client), name.ok() ? *name : QString()};
+}
+
 long bookCredit(sql::Database& credit, const char* client, long long price, const char* detail) {
     credit::CreditRecord r;
     r.creditDate = u("2026-03-14");
-    r.clientCode = u(client);
     r.detail = u(detail);
     r.price = r.total = Currency::fromWhole(price);
-    const auto booked = credit::AddCredit(credit, r);
+    const auto booked = credit::AddCredit(credit, pickedOn(credit, client), r);
     EXPECT_TRUE(booked.ok());
     return booked.ok() ? *booked : 0;
 }
@@ -150,9 +156,8 @@ std::vector<Case> creditBook() {
 long receive(sql::Database& credit, const char* client, long long amount) {
     credit::Receipt r;
     r.fldReceiveDate = u("2026-03-14");
-    r.fldClientCode = u(client);
     r.fldAmount = Currency::fromWhole(amount);
-    EXPECT_TRUE(r.Save(credit, true).ok());
+    EXPECT_TRUE(r.Save(credit, pickedOn(credit, client), true).ok());
     return r.fldCode;
 }
 
@@ -184,7 +189,7 @@ std::vector<Case> receipts() {
              ASSERT_TRUE(r.Find(e.other.credit).value());
              const credit::ReceiptRow loaded = credit::RowOfReceipt(r);
              r.fldMemo = u("현금");
-             ASSERT_TRUE(r.Save(e.other.credit, false, loaded).ok());
+             ASSERT_TRUE(r.Save(e.other.credit, pickedOn(e.other.credit, "000001"), false, loaded).ok());
          }},
     };
     const QStringList tables = {u("credit:Receive"), u("credit:Client")};
@@ -216,9 +221,11 @@ std::vector<Case> receipts() {
                 credit::Receipt r;
                 r.fldCode = shown->code;
                 EXPECT_TRUE(r.Find(e.here.credit).value() && credit::StandsAsShown(r, *shown));
-                return [&db = e.here.credit, r, loaded = credit::RowOfReceipt(r)]() mutable {
+                // The customer box shows the receipt's customer as stored at the opening.
+                return [&db = e.here.credit, r, loaded = credit::RowOfReceipt(r),
+                        client = pickedOn(e.here.credit, "000001")]() mutable {
                     r.fldAmount = Currency::fromWhole(3500);
-                    return creditAnswer(r.Save(db, false, loaded));
+                    return creditAnswer(r.Save(db, client, false, loaded));
                 };
             },
             .interferences = others,
@@ -264,11 +271,7 @@ std::vector<Case> customers() {
             .read = [picker](Env& e) -> Write {
                 const auto shown = listedClient(e.here.credit, picker);
                 if (!shown) return {};
-                return [&db = e.here.credit, shown] {
-                    credit::Customer c;
-                    c.fldCode = shown->code;
-                    return creditAnswer(c.Delete(db, shown->name));
-                };
+                return [&db = e.here.credit, shown] { return creditAnswer(credit::Customer::Delete(db, *shown)); };
             },
             .interferences = {replaced, renamed},
             .tables = {u("credit:Client")},

@@ -117,7 +117,8 @@ protected:
         sale.shownParty = shown[table];
         sale.shownDue = Currency::fromWhole(16000);
         if (withCredit) {
-            sale.credits.push_back({QStringLiteral("000001"), Currency::fromWhole(6000), QStringLiteral("[05]18:30"), {}});
+            sale.credits.push_back({{QStringLiteral("000001"), QStringLiteral("홍길동")}, Currency::fromWhole(6000),
+                                    QStringLiteral("[05]18:30"), {}});
             sale.creditFile = creditFile;
         }
         sale.tender.received = Currency::fromWhole(withCredit ? 10000 : 16000);
@@ -171,9 +172,8 @@ protected:
              [this] {
                  credit::Receipt rec;
                  rec.fldReceiveDate = QStringLiteral("2026-03-14");
-                 rec.fldClientCode = QStringLiteral("000001");
                  rec.fldAmount = Currency::fromWhole(3000);
-                 return credit::ShowResult(rec.Save(credit, true));
+                 return credit::ShowResult(rec.Save(credit, {QStringLiteral("000001"), QStringLiteral("홍길동")}, true));
              }},
         };
     }

@@ -535,7 +535,7 @@ std::vector<Case> creditPart() {
         EXPECT_TRUE(rows.ok() && !rows->empty());
         if (!rows.ok() || rows->empty()) return std::nullopt;
         for (const credit::ClientRow& r : *rows)
-            if (r.code == u("000002")) return payment::PendingCredit{r.code, amount, u("[01]18:30"), QString(), r.name};
+            if (r.code == u("000002")) return payment::PendingCredit{{r.code, r.name}, amount, u("[01]18:30"), QString()};
         ADD_FAILURE() << "customer 000002 not listed";
         return std::nullopt;
     };

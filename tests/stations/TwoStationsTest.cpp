@@ -54,6 +54,9 @@ struct StAccount {
 constexpr StAccount kStSuppliers[] = {{"000001", 100000}, {"000002", 0}};
 constexpr StAccount kStCustomers[] = {{"000001", 50000}, {"000002", 0}};
 
+// A customer as the stations' pickers list it: named 고객 and its code.
+Picked StPicked(const QString& code) { return Picked{code, QStringLiteral("고객") + code}; }
+
 QString StFile(const QString& folder, const char* name) { return QDir(folder).filePath(QString::fromLatin1(name)); }
 
 // A new installation's databases with the products, suppliers and customers the stations use.
@@ -145,7 +148,7 @@ void StRunCounter(sql::Database& basic, const QString& creditFile, int firstTabl
             Currency credit;
             if (++sales % 3 == 0) {
                 credit = Currency::fromWhole(kStCreditPart);
-                sale.credits.push_back({client, credit, QStringLiteral("[%1]18:00").arg(t, 2, 10, QLatin1Char('0')), {}});
+                sale.credits.push_back({StPicked(client), credit, QStringLiteral("[%1]18:00").arg(t, 2, 10, QLatin1Char('0')), {}});
                 sale.creditFile = creditFile;
             }
             sale.tender.received = *due - credit;
@@ -184,10 +187,9 @@ void StRunOffice(sql::Database& basic, sql::Database& credit, StReport& report) 
     for (int i = 0; i < kStReceipts; ++i) {
         credit::Receipt rec;
         rec.fldReceiveDate = day;
-        rec.fldClientCode = QString::fromLatin1(kStCustomers[i % 2].code);
         rec.fldAmount = Currency::fromWhole(3000 + 100 * i);
         rec.fldDC = Currency::fromWhole(i % 3 ? 0 : 200);
-        const auto saved = rec.Save(credit, true);
+        const auto saved = rec.Save(credit, StPicked(QString::fromLatin1(kStCustomers[i % 2].code)), true);
         ASSERT_TRUE(saved.ok()) << (saved.failed() ? saved.failure().description.toStdString() : "refused");
         report.add({"R", StN(rec.fldCode), rec.fldClientCode, StMoney(rec.fldAmount), StMoney(rec.fldDC)});
     }

@@ -128,5 +128,6 @@ std::vector<Case> BackOfficeCases();
 std::vector<Case> RecordCases();
 std::vector<Case> SmallCases();
 std::vector<Case> PurchasePickedCases();
+std::vector<Case> CreditPickedCases();
 
 }  // namespace pel::test::asshown

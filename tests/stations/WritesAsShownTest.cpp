@@ -3,6 +3,7 @@
 // the windows that write no row they read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -60,9 +61,13 @@ void Exec(sql::Database& db, const QString& q, const sql::Params& p) {
 
 Interference CustomerReplacedElsewhere() {
     return {.what = QStringLiteral("다른 자리에서 고객을 지우고 새 고객 등록(같은 번호)"), .run = [](Env& e) {
-                credit::Customer c;
-                c.fldCode = QStringLiteral("000002");
-                ASSERT_TRUE(c.Delete(e.other.credit).ok());
+                // Deleted from the other station's register, as it lists her.
+                const auto listed = credit::LoadClientRows(e.other.credit, QString());
+                ASSERT_TRUE(listed.ok());
+                const auto her = std::find_if(listed->begin(), listed->end(),
+                                              [](const credit::ClientRow& r) { return r.code == QStringLiteral("000002"); });
+                ASSERT_NE(her, listed->end());
+                ASSERT_TRUE(credit::Customer::Delete(e.other.credit, *her).ok());
                 credit::Customer n;
                 n.fldName = QStringLiteral("최민수");
                 ASSERT_TRUE(n.Save(e.other.credit, true).ok());
@@ -99,6 +104,7 @@ const std::vector<std::vector<Case> (*)()> kCaseFiles = {
     RecordCases,
     SmallCases,
     PurchasePickedCases,
+    CreditPickedCases,
 };
 
 const std::vector<Case>& AllCases() {
