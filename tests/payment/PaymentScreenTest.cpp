@@ -297,7 +297,7 @@ TEST_F(Counter, ACreditPartAboveTheDueReadAgainIsToldAndTakenAgain) {
     payment::SetCreditDialog([&](QWidget*, sql::Database&, Currency remaining,
                                  const QString& detail) -> std::optional<PendingCredit> {
         proposed.push_back({remaining, detail});
-        return PendingCredit{"000001", answer, detail, ""};
+        return PendingCredit{{"000001", u8("홍길동")}, answer, detail, ""};
     });
     sql::Database other;
     ASSERT_TRUE(OpenDB(other, appState().gDBBasicFile));
