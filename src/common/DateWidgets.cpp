@@ -17,6 +17,7 @@
 
 #include "common/FormHelpers.h"
 #include "common/InputChecks.h"
+#include "common/TextHelpers.h"
 #include "platform/ModalRunner.h"
 #include "platform/Services.h"
 
@@ -173,6 +174,14 @@ bool DateBox::checkTyped() {
     return false;
 }
 
+bool DateBox::completeShortForm() {
+    if (date().isValid()) return true;
+    const std::optional<QDate> d = ParseTypedDate(text());
+    if (!d) return false;
+    setText(d->toString(kDateFormat));
+    return true;
+}
+
 QSize DateBox::sizeHint() const {
     const QFontMetrics fm(font());
     const QSize base = QLineEdit::sizeHint();
@@ -318,7 +327,9 @@ void DateRangeBar::showEvent(QShowEvent* e) {
     m_f5 = new QShortcut(QKeySequence(Qt::Key_F5), host);
     m_f5->setContext(Qt::WidgetWithChildrenShortcut);
     m_f5->setEnabled(m_ownF5);
-    connect(m_f5, &QShortcut::activated, this, &DateRangeBar::refreshRequested);
+    connect(m_f5, &QShortcut::activated, this, [this] {
+        if (completeDates()) emit refreshRequested();
+    });
     connect(this, &QObject::destroyed, m_f5, &QObject::deleteLater);
 }
 
@@ -330,13 +341,22 @@ void DateRangeBar::setText(int i, const QString& text) {
 
 QDate DateRangeBar::fromDate() const { return spDate(0)->date(); }
 QDate DateRangeBar::toDate() const { return spDate(1)->date(); }
+
+bool DateRangeBar::completeDates() {
+    for (int i = 0; i < 2; ++i)
+        if (!spDate(i)->checkTyped()) return false;
+    return true;
+}
+
 bool DateRangeBar::isChained() const { return m_chain->isChecked(); }
 void DateRangeBar::setChained(bool on) { m_chain->setChecked(on); }
 
 void DateRangeBar::step(int i, int days) {
     if (i < 0 || i > 1) return;
+    // A short form still being typed steps from the date it means. Without a date there is
+    // nothing to step from; the user types or picks a date first.
+    if (!spDate(i)->completeShortForm()) return;
     const QDate d = spDate(i)->date();
-    if (!d.isValid()) return;  // nothing to step from; the user types or picks a date first
     setText(i, d.addDays(days).toString(kDateFormat));
     ChainDates(*this, i);
 }
@@ -347,6 +367,7 @@ void DateRangeBar::stepEarlier(int i) { step(i, -1); }
 void DateRangeBar::openCalendar(int i) {
     if (i < 0 || i > 1) return;
     DateBox* box = spDate(i);
+    box->completeShortForm();  // the calendar opens on the date a short form means
     setText(i, PopupCalendar(box->text(), box));
     ChainDates(*this, i);
     box->setFocus(Qt::OtherFocusReason);

@@ -2,6 +2,9 @@
 // The calendar popup and the date-range bar that every list with a period shows: two one-day
 // date boxes, a step control and a calendar button beside each, and the toggle that keeps both
 // dates equal. F5 asks the screen to fill its list again; a date change alone does not.
+// A key, or a button that takes no focus, leaves what was typed in a box as it stands, a short form
+// too ("1213"); stored dates compare as text, so everything that reads the period completes the
+// boxes first (DateRangeBar::completeDates).
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -78,6 +81,9 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }  // a squeezed date reads "20"…
     // The check of Enter and of leaving; true when the box holds a date afterwards.
     bool checkTyped();
+    // A short form the box holds becomes the full date, without a box; true when the box holds a
+    // date afterwards. The arrows and the calendar act on the date the box means.
+    bool completeShortForm();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -125,20 +131,28 @@ public:
     bool isChained() const;
     void setChained(bool on);
 
-    // Box i one day later / earlier, then the other box follows when chained. A box without a
-    // date is left alone.
+    // Both boxes checked as Enter checks them (DateBox::checkTyped): a short form becomes the full
+    // date; a text that is no date shows the accepted forms, its box gets back the date it held and
+    // the focus, and the answer is false. Every search, print or export that reads the period calls
+    // it first, and does nothing on false.
+    bool completeDates();
+
+    // Box i one day later / earlier (a short form completed first), then the other box follows
+    // when chained. A box without a date is left alone.
     void stepLater(int i);
     void stepEarlier(int i);
-    // Box i := the calendar's pick, then chaining; the focus returns to box i.
+    // Box i := the calendar's pick, then chaining; the focus returns to box i. The calendar opens
+    // on the date a short form means.
     void openCalendar(int i);
 
     // The bar answers F5 anywhere in the screen that holds it (the child window inside the main
-    // window's work area, or its own window). A screen that serves F5 itself switches this off,
-    // since two F5 shortcuts over one widget are ambiguous and neither would fire.
+    // window's work area, or its own window), once its boxes are complete (completeDates). A screen
+    // that serves F5 itself switches this off, since two F5 shortcuts over one widget are ambiguous
+    // and neither would fire.
     void setOwnF5(bool on);
 
 signals:
-    void refreshRequested();        // F5 anywhere in the screen
+    void refreshRequested();        // F5 anywhere in the screen, the boxes complete
     void dateChanged(int index);    // box index's text changed (by typing, stepping or the calendar)
 
 protected:

@@ -77,8 +77,10 @@ QButtonGroup* MakeSortOptions(QWidget* owner, QWidget* parent, QRadioButton* (&o
     return group;
 }
 
-void ConnectViewButton(QWidget* owner, QPushButton* btnView, std::function<void()> action) {
-    QObject::connect(btnView, &QPushButton::clicked, owner, [action = std::move(action)] {
+void ConnectViewButton(QWidget* owner, QPushButton* btnView, std::function<void()> action,
+                       std::function<bool()> ready) {
+    QObject::connect(btnView, &QPushButton::clicked, owner, [action = std::move(action), ready = std::move(ready)] {
+        if (ready && !ready()) return;
         const BusyCursor busy;
         action();
     });
@@ -137,7 +139,7 @@ ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) 
         MakeSortOptions(this, pnlSearch, optSort, layout.sortKey, layout.sortCaption0, layout.sortCaption1,
                         [this] {
                             spList->FinishEdit();  // a count being typed is stored before the re-read
-                            RefreshSheet();
+                            if (checkDates()) RefreshSheet();
                         });
         row->addWidget(optSort[0]);
         row->addWidget(optSort[1]);
@@ -157,10 +159,14 @@ ListWindow::ListWindow(const Layout& layout, QWidget* parent) : QWidget(parent) 
     lay->addWidget(pnlSearch);
     lay->addWidget(spList, 1);
 
-    ConnectViewButton(this, btnView, [this] {
-        spList->FinishEdit();
-        viewClicked();
-    });
+    // F5 leaves a short form typed in a date box unchecked: the boxes are completed first.
+    ConnectViewButton(
+        this, btnView,
+        [this] {
+            spList->FinishEdit();
+            viewClicked();
+        },
+        [this] { return checkDates(); });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -233,6 +239,8 @@ bool ListWindow::event(QEvent* e) {
 }
 
 int ListWindow::sortIndex() const { return optSort[1] && optSort[1]->isChecked() ? 1 : 0; }
+
+bool ListWindow::checkDates() { return !dateBar || dateBar->completeDates(); }
 
 // ------------------------------------------------------------------ entry lists
 
@@ -317,6 +325,7 @@ void EntryListWindow::writeRow(int row, const Entry& e) {
 }
 
 void EntryListWindow::RefreshSheet() {
+    if (!checkDates()) return;  // the list stays as it was
     const BusyCursor busy;
     spList->setMaxRows(0);
     const auto rows = loadEntries();

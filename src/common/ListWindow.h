@@ -58,7 +58,9 @@ QButtonGroup* MakeSortOptions(QWidget* owner, QWidget* parent, QRadioButton* (&o
                               const QString& caption0, const QString& caption1, std::function<void()> refresh);
 
 // The search button: a click runs action under the wait cursor; F5 anywhere in owner clicks it.
-void ConnectViewButton(QWidget* owner, QPushButton* btnView, std::function<void()> action);
+// ready, when given, runs first, before the wait cursor (it may show a box); false stops the click.
+void ConnectViewButton(QWidget* owner, QPushButton* btnView, std::function<void()> action,
+                       std::function<bool()> ready = {});
 
 class ListWindow;
 // Shows a list modally over owner in a dialog of its own (a dialog's history button opens one):
@@ -88,6 +90,10 @@ public:
     virtual void RefreshSheet() = 0;
     // 0 for the first order option (or none), 1 for the second.
     int sortIndex() const;
+    // The date bar's boxes completed and checked (DateRangeBar::completeDates); true without a
+    // bar. 조회(F5) and the order options run it before they read the list again; a screen's print,
+    // export and every other read of the period run it first and do nothing on false.
+    bool checkDates();
 
     QFrame* pnlSearch = nullptr;
     DateRangeBar* dateBar = nullptr;  // only with Layout::dateBar

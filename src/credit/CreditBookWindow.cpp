@@ -138,6 +138,9 @@ void CreditBookWindow::showEvent(QShowEvent* e) {
 }
 
 void CreditBookWindow::RefreshSheet() {
+    // A key (F5, Alt+S, Esc) leaves a short form typed in a date box as it stands: completed first;
+    // the book on screen stays when a box holds no date.
+    if (!dateBar->completeDates()) return;
     spList->FinishEdit();
     const BusyCursor busy;
     spList->setMaxRows(0);

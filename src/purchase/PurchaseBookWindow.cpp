@@ -209,6 +209,9 @@ void PurchaseBookWindow::showEvent(QShowEvent* e) {
 }
 
 void PurchaseBookWindow::RefreshSheet() {
+    // A key (F5, Alt+S, Esc) leaves a short form typed in a date box as it stands: completed first;
+    // the book on screen stays when a box holds no date.
+    if (!dateBar->completeDates()) return;
     BusyCursor busy;
     spList->FinishEdit();
     spList->setMaxRows(0);

@@ -42,7 +42,7 @@ public:
 
     explicit PurchaseBookWindow(sql::Database& db, QWidget* parent = nullptr);
 
-    // Reloads the grid for the date range and the supplier filter.
+    // Reloads the grid for the date range (its boxes completed first) and the supplier filter.
     void RefreshSheet();
     // F4: deletes the active line after asking.
     void ActionDelete();

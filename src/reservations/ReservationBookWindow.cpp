@@ -201,6 +201,9 @@ void ReservationBookWindow::showEvent(QShowEvent* e) {
 }
 
 void ReservationBookWindow::RefreshSheet() {
+    // A key (F5, Alt+S) leaves a short form typed in a date box as it stands: completed first;
+    // the book on screen stays when a box holds no date.
+    if (!dateBar->completeDates()) return;
     spList->FinishEdit();
     const BusyCursor busy;
     spList->setMaxRows(0);

@@ -334,6 +334,20 @@ void SettlementSummaryWindow::FillTimeList(int index) {
     cmbTime[index]->setCurrentIndex(0);
 }
 
+bool SettlementSummaryWindow::datesChecked() {
+    // A click on 검색 or 출력 leaves the box first, and leaving puts the last valid date back; their
+    // keys (Alt+F, Alt+P) do not, and the half-typed text would be searched as it stands. Checked
+    // as leaving checks it, and nothing is read on a text that is no date.
+    for (int i = 0; i < 2; ++i) {
+        if (isDate(txtDate[i]->text())) continue;
+        if (isDate(m_lastDate[i])) txtDate[i]->setText(m_lastDate[i]);
+        txtDate[i]->setFocus();
+        txtDate[i]->selectAll();
+        return false;
+    }
+    return true;
+}
+
 Period SettlementSummaryWindow::boxPeriod() const {
     auto side = [this](int i) {
         QString time = cmbTime[i]->currentText().trimmed();
@@ -385,7 +399,9 @@ void SettlementSummaryWindow::showBoxes() {
     for (int i = 0; i < 12; ++i) txtInput[i]->setText(moneyText(m_box[i]));
 }
 
-void SettlementSummaryWindow::Search() { showPeriod(boxPeriod()); }
+void SettlementSummaryWindow::Search() {
+    if (datesChecked()) showPeriod(boxPeriod());
+}
 
 void SettlementSummaryWindow::showPeriod(const Period& period) {
     grdList->FinishEdit();
@@ -618,6 +634,7 @@ void SettlementSummaryWindow::cancelSettlement() {
 // ------------------------------------------------------------------ report
 
 void SettlementSummaryWindow::printReport() {
+    if (!datesChecked()) return;
     grdList->FinishEdit();
     BusyCursor busy;
     const Period p = m_searched.end.isEmpty() ? boxPeriod() : m_searched;

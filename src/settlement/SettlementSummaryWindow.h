@@ -62,6 +62,9 @@ private:
     void showPeriod(const settlement::Period& p);
     void setDate(int index, const QString& date);
     void selectTime(int index, const QString& time);
+    // Both date boxes hold a date; otherwise the first that does not gets back its last valid one
+    // and the focus, and the answer is false.
+    bool datesChecked();
     settlement::Period boxPeriod() const;
     void quantityEdited(int row, const QString& before);
     void gridKey(int& key);

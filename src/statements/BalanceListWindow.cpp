@@ -67,6 +67,7 @@ void BalanceListWindow::viewClicked() {
 }
 
 void BalanceListWindow::RefreshSheet() {
+    if (!checkDates()) return;  // the list stays as it was
     const BusyCursor busy;
     spList->setMaxRows(0);
     const VoidOutcome built = statements::CreateBalanceList(m_books.of(m_side), m_books.report, m_side, dateBar->text(0),

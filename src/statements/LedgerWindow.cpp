@@ -166,6 +166,7 @@ CustomerLedgerWindow::CustomerLedgerWindow(const statements::Connections& books,
 }
 
 void CustomerLedgerWindow::PrintList() {
+    if (!checkDates()) return;
     GridPrinter* printer = gGridPrinter();
     if (!printer) return;
     printer->print(*spList, {.formName = QString::fromLatin1(kFormName),
@@ -183,7 +184,9 @@ void CustomerLedgerWindow::PrintList() {
                              .marginBottom = 0.5});
 }
 
-void CustomerLedgerWindow::ExportList() { ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false); }
+void CustomerLedgerWindow::ExportList() {
+    if (checkDates()) ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false);
+}
 
 SupplierLedgerWindow::SupplierLedgerWindow(const statements::Connections& books, QWidget* parent)
     : ClientLedgerWindow(books, statements::Side::Supplier, kFormName, parent) {}

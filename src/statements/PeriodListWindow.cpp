@@ -100,6 +100,7 @@ bool PeriodListWindow::checkTime(int i) {
 }
 
 bool PeriodListWindow::periodBounds(QString& from, QString& to) {
+    if (!checkDates()) return false;
     for (int i = 0; i < 2; ++i)
         if (!checkTime(i)) {
             txtTime[i]->setFocus();
@@ -180,6 +181,13 @@ void PeriodListWindow::retotal() {
 
 void PeriodListWindow::chooseKey(int option) {
     if (m_filling) return;
+    // The dates are checked before the list is emptied and reordered: a refusal keeps the list,
+    // its order and the option that shows it.
+    if (!checkDates()) {
+        const ListKey first = m_order.keys[0];
+        optKey[first == ListKey::Date ? 0 : first == ListKey::Table ? 1 : 2]->setChecked(true);
+        return;
+    }
     const ListKey key = option == 0 ? ListKey::Date : option == 1 ? ListKey::Table : ListKey::Fourth;
     spList->setReDraw(false);
     spList->setMaxRows(0);
@@ -486,7 +494,7 @@ void SalesListWindow::DeleteSelected() {
 }
 
 void SalesListWindow::PrintList() {
-    if (m_filling) return;
+    if (m_filling || !checkDates()) return;
     GridPrinter* printer = gGridPrinter();
     if (!printer) return;
     auto hm = [](const QString& t) { return t.left(5).replace(QLatin1Char('-'), QLatin1Char(':')); };
@@ -505,7 +513,7 @@ void SalesListWindow::PrintList() {
 }
 
 void SalesListWindow::ExportList() {
-    if (m_filling) return;
+    if (m_filling || !checkDates()) return;
     ExportToExcelFile(*spList, QStringLiteral("Sheet1"), true, false);
 }
 

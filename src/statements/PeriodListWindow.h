@@ -28,7 +28,8 @@ public:
 
     // The column (1..4) that shows key now.
     int keyColumn(statements::ListKey key) const { return m_order.columnOf(key); }
-    // The stamp bounds of the period; false (after the message) when a time box holds no time.
+    // The stamp bounds of the period, the date boxes completed first; false (after the message)
+    // when a date or a time box holds none.
     bool periodBounds(QString& from, QString& to);
     // F4: deletes the active line's rows.
     virtual void DeleteSelected() = 0;

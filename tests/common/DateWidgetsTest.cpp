@@ -192,6 +192,99 @@ TEST(DateRangeBar, F5AsksForTheListAndEnterMovesOn) {
     EXPECT_EQ(refresh.count(), 2);
 }
 
+// F5 while a short form is still in a box: the boxes are completed first, as Enter completes them,
+// so the list is asked for the period the boxes show; a text that is no date is refused with the
+// accepted forms, its box gets back its date, and no list is asked for.
+TEST(DateRangeBar, F5CompletesTheBoxesBeforeAskingForTheList) {
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
+    test::ScriptedPrompter prompts;
+    struct Case {
+        int box;
+        const char* typed;
+        const char* d0;
+        const char* d1;
+        int asked;  // lists asked for
+    };
+    const Case cases[] = {
+        {1, "20261213", "2026-12-14", "2026-12-13", 1},
+        {0, "1201", "2026-12-01", "2026-12-14", 1},
+        {1, "5", "2026-12-14", "2026-12-05", 1},
+        {0, "2026139", "2026-12-14", "2026-12-14", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts.clear();
+        ListScreen s;
+        s.win.show();
+        s.win.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s.win));
+        QSignalSpy refresh(s.bar, &DateRangeBar::refreshRequested);
+        DateBox* box = s.bar->spDate(c.box);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, u(c.typed));
+        QTest::keyClick(box, Qt::Key_F5);
+        EXPECT_EQ(s.bar->text(0), u(c.d0));
+        EXPECT_EQ(s.bar->text(1), u(c.d1));
+        EXPECT_EQ(refresh.count(), c.asked);
+        EXPECT_EQ(prompts.count(), c.asked ? 0u : 1u);
+        if (!c.asked) {
+            EXPECT_TRUE(prompts.last().text.startsWith(u("[2026139]는 날짜형식이 아닙니다.")));
+            EXPECT_EQ(QApplication::focusWidget(), box);
+        }
+    }
+}
+
+// The arrows and the calendar of a box still holding a short form act on the date it means, and
+// the other box follows when chained; nothing is said, as stepping says nothing.
+TEST(DateRangeBar, ArrowsAndCalendarActOnTheDateAShortFormMeans) {
+    test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));
+    test::ScriptedPrompter prompts;
+    ScriptedPicker picker;
+    enum class Act { Later, Earlier, CalendarEsc, CalendarPick };
+    struct Case {
+        Act act;
+        bool chained;
+        const char* typed;  // into box 1
+        const char* asked;  // the date the calendar was opened on
+        const char* d0;
+        const char* d1;
+    };
+    const Case cases[] = {
+        {Act::Later, false, "20261213", "", "2026-12-14", "2026-12-14"},
+        {Act::Earlier, true, "1213", "", "2026-12-12", "2026-12-12"},
+        {Act::CalendarEsc, false, "13", "2026-12-13", "2026-12-14", "2026-12-13"},
+        {Act::CalendarPick, true, "1213", "2026-12-13", "2026-12-20", "2026-12-20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ListScreen s;
+        s.win.show();
+        s.win.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s.win));
+        DateBox* box = s.bar->spDate(1);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, u(c.typed));
+        s.bar->setChained(c.chained);
+        picker.askedText.clear();
+        switch (c.act) {
+        case Act::Later: QTest::mouseClick(s.bar->udDateCng(1)->lowerArrow(), Qt::LeftButton); break;
+        case Act::Earlier: QTest::mouseClick(s.bar->udDateCng(1)->upperArrow(), Qt::LeftButton); break;
+        case Act::CalendarEsc:
+        case Act::CalendarPick:
+            // The calendar hands back what it was given when nothing is picked.
+            picker.reply = c.act == Act::CalendarPick ? u("2026-12-20") : u(c.asked);
+            QTest::mouseClick(s.bar->btnMonthView(1), Qt::LeftButton);
+            break;
+        }
+        EXPECT_EQ(picker.askedText, u(c.asked));
+        EXPECT_EQ(s.bar->text(0), u(c.d0));
+        EXPECT_EQ(s.bar->text(1), u(c.d1));
+        EXPECT_EQ(prompts.count(), 0u);
+    }
+}
+
 TEST(DateRangeBar, F5ServesOnlyTheChildWindowThatHasTheFocus) {
     // Two period screens open side by side in the main window's work area.
     test::FixedClock clk(QDate(2026, 12, 14), QTime(9, 30));

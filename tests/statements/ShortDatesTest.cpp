@@ -1,0 +1,298 @@
+// A date typed in a short form ("20261213", "1213", "13") and never left, then a search, a print or
+// an export by its key or its button: the boxes are completed first, as Enter completes them, so a
+// list holds the period its boxes show. Stored dates compare as text: read as it was typed,
+// "20261213" as a to-date takes in every later day and "20261212" as a from-date finds nothing. A
+// text that is no date is refused with the accepted forms, its box gets back its date, and nothing
+// is read, printed or exported.
+#include <functional>
+#include <memory>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "StatementsFixture.h"
+#include "common/DateWidgets.h"
+#include "common/GridPrinter.h"
+#include "platform/Spread.h"
+#include "statements/BalanceListWindow.h"
+#include "statements/LedgerWindow.h"
+#include "statements/PeriodListWindow.h"
+#include "support/FixedClock.h"
+#include "support/TypedDates.h"
+
+using namespace pel;
+using pel::test::StatementsDb;
+
+namespace {
+
+// What reads the list: its keys and buttons, and the options that read it again when clicked (the
+// period lists' order, the balance lists' zero balances).
+enum class ShortPress { F5, View, F8, Print, Export, KeyOrder, ZeroBalance };
+
+const char* shortPressName(ShortPress p) {
+    switch (p) {
+    case ShortPress::F5: return "F5";
+    case ShortPress::View: return "조회";
+    case ShortPress::F8: return "F8";
+    case ShortPress::Print: return "인쇄";
+    case ShortPress::Export: return "엑셀";
+    case ShortPress::KeyOrder: return "정렬 테이블";
+    case ShortPress::ZeroBalance: return "잔액 0포함";
+    }
+    return "";
+}
+
+struct ShortDateCase {
+    const char* form;
+    ShortPress press;
+    int box;            // the box typed into
+    const char* typed;  // a short form of its date: 2026-12-12 (box 0) or 2026-12-13 (box 1)
+};
+
+QStringList shortListRows(const Spread& g) {
+    QStringList out;
+    for (int r = 1; r <= g.MaxRows(); ++r) {
+        QStringList cells;
+        for (int c = 1; c <= g.MaxCols(); ++c) cells << g.GetText(c, r);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+void pressOn(ListWindow& w, ShortPress p) {
+    auto button = [&w](const char* caption) {
+        QPushButton* b = test::buttonCaptioned(w, QString::fromUtf8(caption));
+        EXPECT_NE(b, nullptr) << caption;
+        return b;
+    };
+    switch (p) {
+    case ShortPress::F5: test::pressKey(Qt::Key_F5); break;
+    case ShortPress::View: test::clickButton(w.btnView); break;
+    case ShortPress::F8: test::pressKey(Qt::Key_F8); break;
+    case ShortPress::Print:
+        if (QPushButton* b = button("인쇄(F8)")) test::clickButton(b);
+        break;
+    case ShortPress::Export:
+        if (QPushButton* b = button("엑셀(F7)")) test::clickButton(b);
+        break;
+    case ShortPress::KeyOrder:
+        if (auto* list = dynamic_cast<PeriodListWindow*>(&w)) test::clickButton(list->optKey[1]);
+        else ADD_FAILURE() << "no order options";
+        break;
+    case ShortPress::ZeroBalance:
+        if (auto* list = dynamic_cast<BalanceListWindow*>(&w)) test::clickButton(list->chkAll);
+        else ADD_FAILURE() << "no zero-balance box";
+        break;
+    }
+}
+
+class ShortDateLists : public StatementsDb {
+protected:
+    test::FixedClock today{QDate(2026, 12, 16), QTime(10, 0)};
+    QTemporaryDir pdfDir;
+
+    void SetUp() override {
+        StatementsDb::SetUp();
+        addProduct("000001", "김치찌개", "", 1000);
+        addSupplier("000001", "가나상사", 0);
+        addCustomer("000001", "가나식당", 0);
+        // A week with every movement each day: read as typed, a to-date "20261213" takes in the 14th
+        // and 15th, a from-date "1212" the 10th and 11th.
+        for (int d = 10; d <= 15; ++d) {
+            const QString date = QStringLiteral("2026-12-%1").arg(d);
+            addSold("000001", date + "-12-00-00", d - 9);
+            addDeposit(date + "-12-00-00", 0, money(1000 * d), money(0), 1);
+            addBuy(d, date, "000001", "000001", 1, 100 * d, money(0), money(100 * d));
+            addPay(d, date, "000001", money(10 * d), money(0));
+            addCredit(d, date, "000001", "외상", money(0), money(100 * d));
+            addReceive(d, date, "000001", money(10 * d), money(0));
+        }
+        createGridPrinter(QStringLiteral("Pelmora"));
+        GridPrinter::setPdfOutput(pdf());
+    }
+    void TearDown() override {
+        GridPrinter::setPdfOutput({});
+        releaseGridPrinter();
+        StatementsDb::TearDown();
+    }
+    QString pdf() const { return pdfDir.filePath(QStringLiteral("list.pdf")); }
+
+    std::unique_ptr<ListWindow> open(const QString& form) {
+        const statements::Connections books{gDBBasic, gDBCredit, gDBReport};
+        if (form == SalesListWindow::kFormName) return std::make_unique<SalesListWindow>(gDBBasic);
+        if (form == CollectionListWindow::kFormName) return std::make_unique<CollectionListWindow>(gDBBasic);
+        if (form == SupplierLedgerWindow::kFormName) return std::make_unique<SupplierLedgerWindow>(books);
+        if (form == CustomerLedgerWindow::kFormName) return std::make_unique<CustomerLedgerWindow>(books);
+        if (form == SupplierBalanceWindow::kFormName) return std::make_unique<SupplierBalanceWindow>(books);
+        if (form == CustomerBalanceWindow::kFormName) return std::make_unique<CustomerBalanceWindow>(books);
+        ADD_FAILURE() << form.toStdString();
+        return nullptr;
+    }
+    // A window whose boxes hold 2026-12-12 – 2026-12-13, shown and active.
+    std::unique_ptr<ListWindow> openOnThePeriod(const QString& form) {
+        auto w = open(form);
+        if (!w) return w;
+        w->dateBar->setText(0, "2026-12-12");
+        w->dateBar->setText(1, "2026-12-13");
+        EXPECT_TRUE(test::showActive(*w));
+        return w;
+    }
+    // The list of 2026-12-12 – 2026-12-13, the dates set whole, read as press reads it.
+    QStringList listedWhole(const QString& form, ShortPress press) {
+        auto w = openOnThePeriod(form);
+        if (!w) return {};
+        if (press == ShortPress::KeyOrder) pressOn(*w, press);
+        else w->btnView->click();
+        return shortListRows(*w->spList);
+    }
+};
+
+TEST_F(ShortDateLists, AShortFormIsCompletedBeforeTheListIsRead) {
+    const ShortDateCase cases[] = {
+        {"FrmListSale", ShortPress::F5, 1, "20261213"},
+        {"FrmListSale", ShortPress::View, 0, "20261212"},
+        {"FrmListSale", ShortPress::F5, 0, "12"},
+        {"FrmListSale", ShortPress::KeyOrder, 1, "13"},
+        {"FrmListReceipts", ShortPress::F5, 0, "20261212"},
+        {"FrmListReceipts", ShortPress::View, 1, "1213"},
+        {"FrmListReceipts", ShortPress::KeyOrder, 0, "1212"},
+        {"FrmListLedger", ShortPress::F5, 0, "20261212"},
+        {"FrmListLedger", ShortPress::View, 1, "13"},
+        {"FrmListLedger_Credit", ShortPress::F5, 1, "1213"},
+        {"FrmListLedger_Credit", ShortPress::View, 0, "12"},
+        {"FrmListBalance", ShortPress::F5, 0, "1212"},
+        {"FrmListBalance", ShortPress::View, 1, "20261213"},
+        {"FrmListBalance_Credit", ShortPress::F5, 1, "13"},
+        {"FrmListBalance_Credit", ShortPress::View, 0, "20261212"},
+        {"FrmListBalance_Credit", ShortPress::ZeroBalance, 1, "1213"},
+    };
+    for (const ShortDateCase& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + shortPressName(c.press) + " box " + std::to_string(c.box) + " " +
+                     c.typed);
+        const QStringList whole = listedWhole(c.form, c.press);
+        ASSERT_FALSE(whole.isEmpty());
+        EXPECT_FALSE(whole.join('\n').contains("2026-12-14"));
+        auto w = openOnThePeriod(c.form);
+        ASSERT_TRUE(w);
+        test::typeInto(w->dateBar->spDate(c.box), c.typed);
+        pressOn(*w, c.press);
+        EXPECT_EQ(w->dateBar->text(0), "2026-12-12");
+        EXPECT_EQ(w->dateBar->text(1), "2026-12-13");
+        EXPECT_EQ(shortListRows(*w->spList), whole);
+        EXPECT_EQ(prompts.count(), 0u) << prompts.texts().join('\n').toStdString();
+    }
+}
+
+// The sales list of 2026-12-12 – 2026-12-13 as the period lists show it, checked by hand: two days
+// of one product, and the payments of those days.
+TEST_F(ShortDateLists, TheTypedToDateTakesInNoLaterDay) {
+    auto sales = openOnThePeriod(SalesListWindow::kFormName);
+    test::typeInto(sales->dateBar->spDate(1), "20261213");
+    test::pressKey(Qt::Key_F5);
+    EXPECT_EQ(shortListRows(*sales->spList),
+              (QStringList{"2026-12-12|12-00-00|1|김치찌개|3|1000|3000|000001", "2026-12-13|12-00-00|1|김치찌개|4|1000|4000|000001",
+                           "[합 계]||||7||7000|"}));
+    sales.reset();
+    auto payments = openOnThePeriod(CollectionListWindow::kFormName);
+    test::typeInto(payments->dateBar->spDate(0), "20261212");
+    test::pressKey(Qt::Key_F5);
+    const Spread& g = *payments->spList;
+    ASSERT_EQ(g.MaxRows(), 3);
+    EXPECT_EQ(g.GetText(1, 3), "[합 계]");
+    EXPECT_EQ(g.GetText(5, 3), "25000");
+}
+
+TEST_F(ShortDateLists, PrintAndExportCompleteTheBoxesFirst) {
+    struct Case {
+        ShortDateCase typing;
+        bool searchedFirst;  // a ledger built prints the period it was built for
+        const char* period;  // printed; empty for the export
+    } cases[] = {
+        {{"FrmListSale", ShortPress::F8, 1, "20261213"}, true, "( 검색기간: 2026-12-12 00:00 - 2026-12-13 23:59 )"},
+        {{"FrmListSale", ShortPress::Print, 0, "1212"}, true, "( 검색기간: 2026-12-12 00:00 - 2026-12-13 23:59 )"},
+        {{"FrmListLedger_Credit", ShortPress::Print, 1, "13"}, false, "( 검색기간: 2026-12-12 - 2026-12-13 )"},
+        {{"FrmListSale", ShortPress::Export, 1, "1213"}, true, ""},
+        {{"FrmListLedger_Credit", ShortPress::Export, 0, "12"}, true, ""},
+    };
+    for (const Case& c : cases) {
+        const ShortDateCase& t = c.typing;
+        SCOPED_TRACE(std::string(t.form) + " " + shortPressName(t.press) + " " + t.typed);
+        QFile::remove(pdf());
+        prompts.clear();
+        auto w = openOnThePeriod(t.form);
+        ASSERT_TRUE(w);
+        if (c.searchedFirst) w->btnView->click();
+        test::typeInto(w->dateBar->spDate(t.box), t.typed);
+        if (t.press == ShortPress::Export) prompts.answer(MsgAnswer::No);
+        pressOn(*w, t.press);
+        EXPECT_EQ(w->dateBar->text(0), "2026-12-12");
+        EXPECT_EQ(w->dateBar->text(1), "2026-12-13");
+        if (t.press == ShortPress::Export) {
+            ASSERT_EQ(prompts.count(), 1u);
+            EXPECT_EQ(prompts.last().text, "엑셀로 자료를 내보내기 하시겠습니까?");
+            continue;
+        }
+        EXPECT_EQ(prompts.count(), 0u) << prompts.texts().join('\n').toStdString();
+        const QString printed = test::printedText(pdf());
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(c.period))) << printed.toStdString();
+    }
+}
+
+TEST_F(ShortDateLists, AnUnreadableDateIsRefusedAndNothingIsRead) {
+    const ShortDateCase cases[] = {
+        {"FrmListSale", ShortPress::F5, 1, "2026139"},     {"FrmListSale", ShortPress::View, 0, "2026139"},
+        {"FrmListSale", ShortPress::F8, 1, "2026139"},     {"FrmListSale", ShortPress::Print, 0, "2026139"},
+        {"FrmListSale", ShortPress::Export, 1, "2026139"}, {"FrmListReceipts", ShortPress::F5, 1, "2026139"},
+        {"FrmListReceipts", ShortPress::View, 0, "2026139"}, {"FrmListLedger", ShortPress::F5, 0, "2026139"},
+        {"FrmListLedger", ShortPress::View, 1, "2026139"}, {"FrmListLedger_Credit", ShortPress::F5, 1, "2026139"},
+        {"FrmListLedger_Credit", ShortPress::Print, 0, "2026139"},
+        {"FrmListLedger_Credit", ShortPress::Export, 1, "2026139"},
+        {"FrmListBalance", ShortPress::View, 1, "2026139"}, {"FrmListBalance_Credit", ShortPress::F5, 0, "2026139"},
+        {"FrmListSale", ShortPress::KeyOrder, 0, "2026139"}, {"FrmListBalance", ShortPress::ZeroBalance, 1, "2026139"},
+    };
+    for (const ShortDateCase& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + shortPressName(c.press) + " box " + std::to_string(c.box));
+        QFile::remove(pdf());
+        prompts.clear();
+        auto w = openOnThePeriod(c.form);
+        ASSERT_TRUE(w);
+        w->btnView->click();
+        const QStringList listed = shortListRows(*w->spList);
+        // The box moves on without a new search: a search now would list another period.
+        const QString held = c.box == 0 ? "2026-12-10" : "2026-12-15";
+        w->dateBar->setText(c.box, held);
+        DateBox* box = w->dateBar->spDate(c.box);
+        test::typeInto(box, c.typed);
+        pressOn(*w, c.press);
+        ASSERT_EQ(prompts.count(), 1u) << prompts.texts().join('\n').toStdString();
+        EXPECT_TRUE(prompts.last().text.startsWith("[2026139]는 날짜형식이 아닙니다.")) << prompts.last().text.toStdString();
+        EXPECT_EQ(box->text(), held);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(shortListRows(*w->spList), listed);
+        EXPECT_FALSE(QFile::exists(pdf()));
+        if (c.press == ShortPress::KeyOrder) {  // the option that shows the list's order
+            EXPECT_TRUE(static_cast<PeriodListWindow&>(*w).optKey[0]->isChecked());
+        }
+    }
+}
+
+// F4 on a line another station changed since the list read it reads the list again: the period as
+// the boxes show it, a short form still in a box completed first.
+TEST_F(ShortDateLists, AListReadAgainAfterF4CompletesTheBoxesFirst) {
+    auto w = openOnThePeriod(SalesListWindow::kFormName);
+    w->btnView->click();
+    ASSERT_EQ(w->spList->GetText(5, 1), "3");
+    ASSERT_TRUE(gDBBasic.exec("UPDATE SaleView SET Quant = 8 WHERE DealDate = '2026-12-12-12-00-00'"));
+    w->spList->SetActiveCell(1, 1);
+    test::typeInto(w->dateBar->spDate(1), "1213");
+    prompts.answer(MsgAnswer::Yes);
+    test::pressKey(Qt::Key_F4);
+    ASSERT_EQ(prompts.count(), 2u);
+    EXPECT_EQ(prompts.last().text, "다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
+    EXPECT_EQ(w->dateBar->text(1), "2026-12-13");
+    EXPECT_EQ(shortListRows(*w->spList),
+              (QStringList{"2026-12-12|12-00-00|1|김치찌개|8|1000|8000|000001", "2026-12-13|12-00-00|1|김치찌개|4|1000|4000|000001",
+                           "[합 계]||||12||12000|"}));
+}
+
+}  // namespace
