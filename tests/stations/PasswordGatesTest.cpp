@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <utility>
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "db/BusyTimeout.h"
@@ -51,8 +56,24 @@ struct PgRun {
 
     PgRun() {
         sql::SetBusyTimeoutMs(100);
-        OpenCurrentDbs(env, folder, kWithCredit);
+        QDir().mkpath(folder);
+        for (const char* f : {initdb::kBasicFile, initdb::kCreditFile})
+            EXPECT_TRUE(QFile::copy(QDir(pgTemplate()).filePath(QString::fromLatin1(f)),
+                                    QDir(folder).filePath(QString::fromLatin1(f))));
+        OpenDbsIn(env, folder, kWithCredit);
         EXPECT_TRUE(OpenDB(other, appState().gDBBasicFile));
+    }
+    // A fresh installation made once and copied for each run.
+    static QString pgTemplate() {
+        static QTemporaryDir dir;
+        static const bool made = [] {
+            QString err;
+            const bool ok = initdb::CreateCurrentDatabases(dir.filePath(QStringLiteral("Dbs")), &err);
+            EXPECT_TRUE(ok) << err.toStdString();
+            return ok;
+        }();
+        (void)made;
+        return dir.filePath(QStringLiteral("Dbs"));
     }
     ~PgRun() {
         if (locked) other.exec(QStringLiteral("ROLLBACK"));
@@ -161,9 +182,13 @@ const PgScenario kPgScenarios[] = {
      nullptr},
 };
 
+// Hashed once per password: the hashing is slow by design.
 QString pgStoredForm(PgPassword which, const char* plain) {
     if (!*plain) return QString();
-    return which == PgPassword::Admin ? *pwd::adminStoredForm(pgU(plain)) : *pwd::hash(pgU(plain));
+    static std::map<std::pair<PgPassword, QString>, QString> made;
+    QString& form = made[{which, pgU(plain)}];
+    if (form.isEmpty()) form = which == PgPassword::Admin ? *pwd::adminStoredForm(pgU(plain)) : *pwd::hash(pgU(plain));
+    return form;
 }
 
 void pgStore(sql::Database& db, PgPassword which, const QString& stored) {

@@ -7,7 +7,6 @@
 
 #include "payment/CardFees.h"
 #include "reservations/ReservationData.h"
-#include "common/AppState.h"
 #include "shell/FormRights.h"
 #include "shell/LoginDialog.h"
 #include "shell/Options.h"
