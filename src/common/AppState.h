@@ -12,7 +12,6 @@ struct AppState {
     QString gDBPostFile;     // dbPost.db
     QString gRptPath;        // report folder
     QString gStoreName = QStringLiteral("Quenwick소프트");
-    QString gAdminPassword;  // stored form of the administrator password; empty = none
     int gDecimalPlaces = 0;  // 0..2
     bool gPassOK = false;    // result of the last login or password-gate prompt only
     bool gBackupStarted = false;

@@ -8,11 +8,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "common/DbMessages.h"
 #include "common/AppState.h"
+#include "common/DbMessages.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
-#include "common/DbMessages.h"
 #include "platform/ModalRunner.h"
 #include "platform/Prompter.h"
 #include "shell/MainWindow.h"
@@ -114,14 +113,13 @@ void LoginDialog::load() {
     ReadStoreName();
     showStoreName(appState().gStoreName);
     setWindowTitle(QStringLiteral("일반 사용자 로그인"));
+    // Read here only for the hint: Enter checks what is stored when it is pressed.
     const auto stored = ReadLoginPassword(m_db);
     if (!stored) {
         ShowDbFailure(stored.failure());
         return;
     }
-    m_readable = true;
-    m_stored = *stored;
-    if (m_stored.isEmpty()) {
+    if (stored->isEmpty()) {
         m_hint = true;
         passwordBox->setEchoMode(QLineEdit::Normal);
         passwordBox->setText(kHint);
@@ -173,19 +171,40 @@ void LoginDialog::askEnd() {
     QDialog::reject();
 }
 
-bool LoginDialog::passes(const QString& typed) {
+std::optional<bool> LoginDialog::passes(const QString& typed, QString& storedNow) {
+    // The window may have stood open a long while: another station may have set, changed or
+    // cleared the password since it loaded.
+    const auto read = ReadLoginPassword(m_db);
+    if (!read) {
+        ShowDbFailure(read.failure());
+        return std::nullopt;
+    }
+    storedNow = *read;
     return PassReplacingPlain(
-        m_stored, [&](const QString& stored) { return VerifyLogin(m_readable, stored, typed); },
+        storedNow, [&](const QString& stored) { return VerifyLogin(true, stored, typed); },
         [this](const QString& plain, const QString& hashed) { return UpgradeLoginPassword(m_db, plain, hashed); });
 }
 
 void LoginDialog::enter() {
     const QString typed = m_hint ? QString() : passwordBox->text();
-    if (passes(typed)) {
+    QString storedNow;
+    const std::optional<bool> pass = passes(typed, storedNow);
+    if (!pass) {
+        // Unread, not wrong: the box has said why, and the entry does not count.
+        passwordBox->setFocus();
+        return;
+    }
+    if (*pass) {
         m_passed = true;
         appState().gPassOK = true;
         accept();
         return;
+    }
+    if (m_hint && !storedNow.isEmpty()) {
+        // A password was set elsewhere since the window loaded: the hint no longer holds.
+        m_hint = false;
+        passwordBox->clear();
+        passwordBox->setEchoMode(QLineEdit::Password);
     }
     MsgPlain(QStringLiteral("암호를 잘못 입력하였습니다.") + QStringLiteral("\r\n") +
                       QStringLiteral("암호를 확인하여 주십시요."));

@@ -1,6 +1,8 @@
 #pragma once
 // The login prompt (form FrmLogin) shown before anything else: the store name and the login password of table
 // Environment. Result in gPassOK.
+#include <optional>
+
 #include <QDialog>
 
 #include "db/Sql.h"
@@ -14,7 +16,7 @@ struct LoginVerdict {
     bool pass = false;
     QString upgradeTo;  // a legacy plain value passed: its hash, to store instead
 };
-// storedReadable false (Environment could not be opened): nothing passes. An empty stored value
+// storedReadable false (Environment could not be read): nothing passes. An empty stored value
 // passes any entry. Otherwise the entry must match exactly.
 LoginVerdict VerifyLogin(bool storedReadable, const QString& stored, const QString& typed);
 
@@ -23,7 +25,8 @@ class LoginDialog : public QDialog {
 public:
     static constexpr auto kFormName = "FrmLogin";
 
-    // Checks against the login password of db (the main database).
+    // Checks each entry against the login password stored in db (the main database) when Enter is
+    // pressed; a read that fails shows its box and lets nothing pass.
     explicit LoginDialog(sql::Database& db, QWidget* parent = nullptr);
 
     QLineEdit* storeNameBox;
@@ -42,11 +45,11 @@ protected:
 private:
     void load();
     void showStoreName(const QString& name);
-    bool passes(const QString& typed);
+    // Whether typed passes the password stored now (storedNow); nullopt, after the failure's box,
+    // when it cannot be read.
+    std::optional<bool> passes(const QString& typed, QString& storedNow);
     void enter();
     void askEnd();
-    bool m_readable = false;
-    QString m_stored;
     bool m_hint = false;
     int m_wrong = 0;
     bool m_passed = false;

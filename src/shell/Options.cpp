@@ -1,19 +1,14 @@
 #include "shell/Options.h"
 
-#include "common/AppState.h"
 #include "common/DbMessages.h"
 #include "db/Dao.h"
 
 namespace pel {
 
 namespace {
-bool g_adminUnreadable = false;
 const QString kProgramError = QStringLiteral("프로그램 수행도중 오류가 발생했습니다.");
 const QString kSelect = QStringLiteral("SELECT OPTValue FROM Options WHERE OPTName = ?");
 }  // namespace
-
-bool AdminPasswordUnreadable() { return g_adminUnreadable; }
-void SetAdminPasswordUnreadable(bool unreadable) { g_adminUnreadable = unreadable; }
 
 Outcome<OptionValue> ReadOption(sql::Database& db, const QString& name, const QString& def) {
     auto rs = OpenSnapshot(db, kSelect, {name});
@@ -40,12 +35,13 @@ VoidOutcome SetOption(sql::Database& db, const QString& name, const QString& val
 }
 
 VoidOutcome StoreAdminPassword(sql::Database& db, const QString& stored) {
-    VoidOutcome r = SetOption(db, kAdminPasswordOption, stored);
-    if (r) {
-        appState().gAdminPassword = stored;
-        g_adminUnreadable = false;
-    }
-    return r;
+    return SetOption(db, kAdminPasswordOption, stored);
+}
+
+Outcome<QString> ReadAdminPassword(sql::Database& db) {
+    auto rs = OpenSnapshot(db, kSelect, {kAdminPasswordOption});
+    if (!rs) return rs.failure();
+    return rs->RecordCount() > 0 ? sql::toText(rs->field(QStringLiteral("OPTValue"))) : QString();
 }
 
 Outcome<PasswordUpgrade> UpgradeAdminPassword(sql::Database& db, const QString& plain, const QString& stored) {
@@ -65,21 +61,15 @@ Outcome<PasswordUpgrade> UpgradeAdminPassword(sql::Database& db, const QString& 
         }
         if (!tx.commit()) return DbFailure::fromDatabase(db, QStringLiteral("COMMIT")).asErrorBox(kProgramError);
     }
-    appState().gAdminPassword = up.written ? stored : up.storedNow;
-    g_adminUnreadable = false;
     return up;
 }
 
 bool ReadOptions(sql::Database& db) {
     const auto v = ReadOption(db, kAdminPasswordOption, QString());
     if (!v) {
-        appState().gAdminPassword.clear();
-        g_adminUnreadable = true;
         ShowDbFailure(v.failure());
         return false;
     }
-    appState().gAdminPassword = v->value;
-    g_adminUnreadable = false;
     if (v->notInserted) ShowDbFailure(*v->notInserted);
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The Options table (name/value settings of the main database) and the administrator password
-// that start-up reads from it. The data functions show no box: they return what happened, and the
-// caller shows it once its transaction has ended.
+// kept in it. The data functions show no box: they return what happened, and the caller shows it
+// once its transaction has ended.
 #include <optional>
 
 #include <QString>
@@ -25,9 +25,12 @@ Outcome<OptionValue> ReadOption(sql::Database& db, const QString& name, const QS
 // Writes value into the row of that name, inserting it when missing; inside the caller's
 // transaction when there is one. A failure is the error box's.
 VoidOutcome SetOption(sql::Database& db, const QString& name, const QString& value);
-// SetOption of the administrator password; once written, gAdminPassword takes the stored form.
-// Not for use inside a transaction (the program-wide value would outlive a rollback).
+// SetOption of the administrator password.
 VoidOutcome StoreAdminPassword(sql::Database& db, const QString& stored);
+// The stored form of the administrator password as it is now: empty when none is set or the row
+// is missing (nothing is inserted). Every gate reads it when it asks, since another station may set,
+// change or clear it at any time. A failed read is the open-failure box's (busy, damaged file...).
+Outcome<QString> ReadAdminPassword(sql::Database& db);
 
 // How the replacement of a plain password left by an older version by its hashed form ended.
 struct PasswordUpgrade {
@@ -36,8 +39,7 @@ struct PasswordUpgrade {
 };
 // Replaces the administrator password plain (the value the gate checked the entry against) by its
 // hashed form stored, in one transaction and only while plain is what is stored: a password set at
-// another station meanwhile is not overwritten. gAdminPassword then takes what is stored (the hashed
-// form, or the value stored now). Not for use inside a transaction.
+// another station meanwhile is not overwritten. Not for use inside a transaction.
 Outcome<PasswordUpgrade> UpgradeAdminPassword(sql::Database& db, const QString& plain, const QString& stored);
 
 // Whether an entry passes the password stored, as check(stored) tells ({pass, upgradeTo}). A plain
@@ -56,11 +58,9 @@ bool PassReplacingPlain(QString& stored, const Check& check, const Upgrade& upgr
     }
 }
 
-// Start-up step: loads gAdminPassword from "관리자암호" of db, showing the box of a failure. When
-// the row cannot be read the password gates refuse every entry until a later read or write
-// succeeds (never "no password, everyone passes").
+// Start-up step: reads "관리자암호" of db, adding the row (no password) to a database that lacks
+// it, and shows the box of a failure. Nothing is kept: the gates read the stored password each time
+// they ask.
 bool ReadOptions(sql::Database& db);
-bool AdminPasswordUnreadable();
-void SetAdminPasswordUnreadable(bool unreadable);  // tests and the shop-record save
 
 }  // namespace pel

@@ -1,6 +1,7 @@
 #include "shell/PasswordGate.h"
 
 #include <functional>
+#include <optional>
 
 #include <QEvent>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppState.h"
+#include "common/DbMessages.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "platform/ModalRunner.h"
@@ -34,9 +36,15 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
     return row;
 }
 
-// The entry checked by check against stored, the administrator password the gate read
-// (PassReplacingPlain).
-bool passAdmin(sql::Database& db, QString& stored, const std::function<pwd::Check(const QString&)>& check) {
+// The entry checked by check against the administrator password stored in db now
+// (PassReplacingPlain); nullopt, after the failure's box, when it cannot be read: no pass.
+std::optional<bool> passAdmin(sql::Database& db, const std::function<pwd::Check(const QString&)>& check) {
+    const Outcome<QString> read = ReadAdminPassword(db);
+    if (!read) {
+        ShowDbFailure(read.failure());
+        return std::nullopt;
+    }
+    QString stored = *read;
     return PassReplacingPlain(stored, check, [&db](const QString& plain, const QString& hashed) {
         return UpgradeAdminPassword(db, plain, hashed);
     });
@@ -79,15 +87,21 @@ AdminPasswordDialog::AdminPasswordDialog(sql::Database& db, QWidget* parent) : Q
 
 void AdminPasswordDialog::confirm() {
     const QString typed = passwordBox->text();
-    // No password stored (removed at another station since the read) lets everyone pass, as the
-    // gate does when none is set.
-    const bool pass = !m_refuseAll && passAdmin(m_db, m_correct, [&typed](const QString& stored) {
+    // No password stored (removed at another station since the window opened) lets everyone pass,
+    // as the gate does when none is set.
+    const std::optional<bool> pass = passAdmin(m_db, [&typed](const QString& stored) {
         pwd::Check c;
         if (stored.isEmpty()) c.pass = true;
         else c = pwd::checkAdmin(stored, typed, pwd::CaseMode::IgnoreCase);
         return c;
     });
-    if (pass) {
+    if (!pass) {
+        // Unread, not wrong: the box has said why, and the try is not used up.
+        passwordBox->setFocus();
+        passwordBox->selectAll();
+        return;
+    }
+    if (*pass) {
         m_success = true;
         accept();
         return;
@@ -106,13 +120,15 @@ void AdminPasswordDialog::confirm() {
 }
 
 bool AdminPWDConfirm(sql::Database& db, QWidget* parent) {
-    const QString stored = appState().gAdminPassword;
-    const bool unreadable = AdminPasswordUnreadable();
-    if (stored.isEmpty() && !unreadable) return true;
+    // Whether a password is set decides whether to ask: what is stored now, never a copy from the start.
+    const Outcome<QString> stored = ReadAdminPassword(db);
+    if (!stored) {
+        ShowDbFailure(stored.failure());
+        return false;
+    }
+    if (stored->isEmpty()) return true;
     AdminPasswordDialog dlg(db, parent);
     dlg.setConfirmCount(3);
-    dlg.setCorrectPWD(stored);
-    dlg.setRefuseAll(unreadable);
     runModal(dlg);
     return dlg.Success();
 }
@@ -169,14 +185,20 @@ void PasswordGateDialog::keyPressEvent(QKeyEvent* e) {
 
 void PasswordGateDialog::confirm() {
     const QString typed = passwordBox->text();
-    QString stored = appState().gAdminPassword;
-    const bool pass = !AdminPasswordUnreadable() && passAdmin(m_db, stored, [&typed](const QString& now) {
+    const std::optional<bool> pass = passAdmin(m_db, [&typed](const QString& now) {
         pwd::Check c;
         if (now.isEmpty()) c.pass = typed.isEmpty();
         else c = pwd::checkAdmin(now, typed, pwd::CaseMode::Exact);
         return c;
     });
-    if (pass) {
+    if (!pass) {
+        // Unread, not wrong: the box has said why, and the try is not used up.
+        appState().gPassOK = false;
+        passwordBox->setFocus();
+        passwordBox->selectAll();
+        return;
+    }
+    if (*pass) {
         m_passed = true;
         appState().gPassOK = true;
         accept();

@@ -4,6 +4,8 @@
 //    once when no administrator password is set.
 //  - PasswordGateDialog (PasswordGate): before single administrator-only actions; exact; with no password
 //    only an empty entry passes.
+// Each gate reads the stored password when it asks and again at each entry (another station may
+// have set, changed or cleared it since); a read that fails shows its box and lets nothing pass.
 // Every gate returns its own result; gPassOK only mirrors the last PasswordGateDialog showing.
 #include <QDialog>
 
@@ -21,12 +23,10 @@ class AdminPasswordDialog : public QDialog {
 public:
     static constexpr auto kFormName = "frmPWDInput";
 
-    // db receives the hashed form when a legacy plain value passes.
+    // Checks each entry against the password stored in db at that moment; db also receives the
+    // hashed form when a legacy plain value passes.
     explicit AdminPasswordDialog(sql::Database& db, QWidget* parent = nullptr);
     void setConfirmCount(int iConfirmCount) { m_confirmCount = iConfirmCount; }
-    void setCorrectPWD(const QString& sCorrectPWD) { m_correct = sCorrectPWD; }
-    // The stored value could not be read: no entry passes.
-    void setRefuseAll(bool refuse) { m_refuseAll = refuse; }
     bool Success() const { return m_success; }
 
     QLineEdit* passwordBox;
@@ -37,14 +37,13 @@ private:
     void confirm();
     sql::Database& m_db;
     int m_confirmCount = 3;
-    QString m_correct;
-    bool m_refuseAll = false;
     bool m_success = false;
 };
 
-// True when no administrator password is set or the right one was entered (any letter case). A legacy
-// plain value that passed is replaced by its hashed form in db while it is still the value stored; a
-// password set at another station meanwhile is the one the entry is checked against.
+// True when no administrator password is stored in db now or the right one was entered (any letter
+// case); false, after its box, when the stored password cannot be read. A legacy plain value that
+// passed is replaced by its hashed form in db while it is still the value stored; a password set at
+// another station meanwhile is the one the entry is checked against.
 bool AdminPWDConfirm(sql::Database& db, QWidget* parent = nullptr);
 
 // "암호 확인" (form FrmPass): the exact administrator gate.
@@ -53,7 +52,8 @@ class PasswordGateDialog : public QDialog {
 public:
     static constexpr auto kFormName = "FrmPass";
 
-    // db receives the hashed form when a legacy plain value passes.
+    // Checks each entry against the password stored in db at that moment; db also receives the
+    // hashed form when a legacy plain value passes.
     explicit PasswordGateDialog(sql::Database& db, QWidget* parent = nullptr);
     // Prepares a showing: byGubun chooses the final message's wording; clears gPassOK and the
     // failure count.

@@ -65,14 +65,25 @@ Outcome<bool> SaveShopRecord(sql::Database& db, const ShopRecordChange& c) {
         if (!stored) return saveFailure(db);
         if (*stored != c.shopShown) return false;
     }
-    if (c.adminStored) {
-        VoidOutcome r = SetOption(db, kAdminPasswordOption, *c.adminStored);
+    // Nor a password set, changed or cleared there since: the person would replace it unseen.
+    if (c.admin) {
+        const auto stored = ReadAdminPassword(db);
+        if (!stored) return saveFailure(db);
+        if (c.admin->shown != *stored) return false;
+    }
+    if (c.login) {
+        const auto stored = ReadLoginPassword(db);
+        if (!stored) return saveFailure(db);
+        if (c.login->shown != *stored) return false;
+    }
+    if (c.admin) {
+        VoidOutcome r = SetOption(db, kAdminPasswordOption, c.admin->stored);
         if (!r) return r.failure();  // the guard rolls back before anyone shows the failure
     }
-    if (c.loginStored) {
-        if (!db.exec(QStringLiteral("UPDATE Environment SET PassWord = ?"), {*c.loginStored})) return saveFailure(db);
-        if (db.changes() == 0 &&
-            !db.exec(QStringLiteral("INSERT INTO Environment (PassWord) VALUES (?)"), {*c.loginStored}))
+    if (c.login) {
+        const QString& pw = c.login->stored;
+        if (!db.exec(QStringLiteral("UPDATE Environment SET PassWord = ?"), {pw})) return saveFailure(db);
+        if (db.changes() == 0 && !db.exec(QStringLiteral("INSERT INTO Environment (PassWord) VALUES (?)"), {pw}))
             return saveFailure(db);
     }
     if (c.shop) {

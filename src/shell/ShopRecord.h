@@ -36,19 +36,28 @@ VoidOutcome StoreLoginPassword(sql::Database& db, const QString& stored);
 // set at another station meanwhile is not overwritten, and the answer holds it.
 Outcome<PasswordUpgrade> UpgradeLoginPassword(sql::Database& db, const QString& plain, const QString& hashed);
 
+// A new password for one of the two, with the stored form it replaces.
+struct PasswordChange {
+    // The stored form the screen loaded (empty: none was set); nullopt: it could not be read.
+    // The new one is written only while that is still what is stored, so a password set, changed
+    // or cleared at another station since is never replaced unseen (and an unread one never).
+    std::optional<QString> shown;
+    QString stored;  // the new stored form; empty: no password
+};
+
 // One save of the shop-record screen; nullopt leaves that part as it is.
 struct ShopRecordChange {
-    std::optional<QString> adminStored;  // the administrator password's new stored form
-    std::optional<QString> loginStored;  // the login password's new stored form
-    std::optional<ShopFields> shop;      // stored trimmed of surrounding blanks
+    std::optional<PasswordChange> admin;  // the administrator password (Options "관리자암호")
+    std::optional<PasswordChange> login;  // the login password (Environment.PassWord)
+    std::optional<ShopFields> shop;       // stored trimmed of surrounding blanks
     // The shop record as the screen loaded it (nullopt: there was no row, or it could not be
     // read): shop is written only while the stored record is still that one.
     std::optional<ShopFields> shopShown{};
 };
 // Writes the change in one transaction: all of it lands or none. False, nothing written, when the
-// shop record was changed at another station since the screen loaded it. A failure of a statement
-// of the screen's own is the procedure box naming btnSave_Click; the administrator password's write
-// keeps the error box of SetOption.
+// shop record, or a password the change replaces, was changed at another station since the screen
+// loaded it. A failure of a statement of the screen's own is the procedure box naming btnSave_Click;
+// the administrator password's write keeps the error box of SetOption.
 Outcome<bool> SaveShopRecord(sql::Database& db, const ShopRecordChange& change);
 
 }  // namespace pel

@@ -10,11 +10,9 @@
 #include <QVBoxLayout>
 
 #include "common/DbMessages.h"
-#include "common/AppState.h"
 #include "common/FormHelpers.h"
 #include "common/Messages.h"
 #include "common/TextHelpers.h"
-#include "common/DbMessages.h"
 #include "platform/ModalRunner.h"
 #include "platform/TextLimit.h"
 #include "shell/Rights.h"
@@ -186,17 +184,18 @@ void ShopRecordDialog::InitForm() {
         businessItemBox->setText(s.item);
     }
 
-    bool loginSet = true;
-    if (const auto login = ReadLoginPassword(m_db)) loginSet = !login->isEmpty();
-    else ShowDbFailure(login.failure());
-    m_loginShown = loginSet ? placeholder() : QString();
-    loginPasswordBox->setText(m_loginShown);
-    loginRepeatBox->setText(m_loginShown);
-
-    const bool adminSet = !appState().gAdminPassword.isEmpty() || AdminPasswordUnreadable();
-    m_adminShown = adminSet ? placeholder() : QString();
-    adminPasswordBox->setText(m_adminShown);
-    adminRepeatBox->setText(m_adminShown);
+    // Both passwords as stored now: another station may have set or changed either since the start.
+    auto fillPair = [this](const Outcome<QString>& read, std::optional<QString>& kept, QString& shown, QLineEdit* a,
+                           QLineEdit* b) {
+        kept.reset();
+        if (read) kept = *read;
+        else ShowDbFailure(read.failure());
+        shown = kept && kept->isEmpty() ? QString() : placeholder();
+        a->setText(shown);
+        b->setText(shown);
+    };
+    fillPair(ReadLoginPassword(m_db), m_loginRead, m_loginShown, loginPasswordBox, loginRepeatBox);
+    fillPair(ReadAdminPassword(m_db), m_adminRead, m_adminShown, adminPasswordBox, adminRepeatBox);
 }
 
 bool ShopRecordDialog::Save() {
@@ -227,14 +226,17 @@ bool ShopRecordDialog::Save() {
         if (!h) ShowProcError({0, QStringLiteral("암호를 암호화할 수 없습니다.")}, kTail);
         return h;
     };
-    // A pair left as shown (empty too: another station may have set a password since) writes nothing.
+    // A pair left as shown (empty too: another station may have set a password since) writes
+    // nothing; a new password replaces only the one this window read.
     if (adminPasswordBox->text() != ph && adminPasswordBox->text() != m_adminShown) {
-        change.adminStored = storedForm(adminPasswordBox, true);
-        if (!change.adminStored) return false;
+        const auto stored = storedForm(adminPasswordBox, true);
+        if (!stored) return false;
+        change.admin = PasswordChange{m_adminRead, *stored};
     }
     if (loginPasswordBox->text() != ph && loginPasswordBox->text() != m_loginShown) {
-        change.loginStored = storedForm(loginPasswordBox, false);
-        if (!change.loginStored) return false;
+        const auto stored = storedForm(loginPasswordBox, false);
+        if (!stored) return false;
+        change.login = PasswordChange{m_loginRead, *stored};
     }
     const ShopFields typed{storeNameBox->text(),      phoneBox->text(),        registrationNoBox->text(),
                            representativeBox->text(), businessTypeBox->text(), businessItemBox->text()};
@@ -253,10 +255,8 @@ bool ShopRecordDialog::Save() {
         return false;
     }
     if (change.shop) m_shopShown = StoredShopFields(*change.shop);
-    if (change.adminStored) {
-        appState().gAdminPassword = *change.adminStored;
-        SetAdminPasswordUnreadable(false);
-    }
+    if (change.admin) m_adminRead = change.admin->stored;
+    if (change.login) m_loginRead = change.login->stored;
     ShowFloatMsg(QStringLiteral("자료를 저장하였습니다."), 500, 1, 0xFFFF00);
     return true;
 }

@@ -22,7 +22,7 @@ public:
     // Works on db (the main database).
     explicit ShopRecordDialog(sql::Database& db, QWidget* parent = nullptr);
 
-    // Fills the boxes from User, Environment and the administrator password.
+    // Fills the boxes from User, Environment and the administrator password as stored now.
     void InitForm();
 
     // Stands for "unchanged" in a password pair; cannot be typed.
@@ -52,10 +52,12 @@ protected:
 
 private:
     sql::Database& m_db;
-    // What InitForm showed: the shop record (nullopt: none, or unread) and each password pair's
-    // text (the placeholder, or empty when none is set). A pair left as shown writes nothing.
+    // What InitForm showed: the shop record (nullopt: none, or unread), each password pair's
+    // text (the placeholder, or empty when none is set) and the stored form behind it (nullopt:
+    // unread). A pair left as shown writes nothing; a new password replaces only the one read.
     std::optional<ShopFields> m_shopShown;
     QString m_loginShown, m_adminShown;
+    std::optional<QString> m_loginRead, m_adminRead;
 };
 
 // Opens the screen modally (the caller has passed the administrator gate).

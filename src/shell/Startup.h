@@ -47,7 +47,7 @@ struct StartupHooks {
     std::function<void()> createGridPrinter;  // right after the settings; given the program's title
     std::function<VoidOutcome()> openDatabases;  // default OpenDatabases(); the failure of the file that did not open
     std::function<bool()> runSchemaSteps;     // default RunSchemaSteps(); false ends start-up
-    std::function<void()> readOptions;        // default ReadOptions(gDBBasic): the administrator password
+    std::function<void()> readOptions;        // default ReadOptions(gDBBasic): the administrator password's row
     std::function<bool()> login;              // modal login; true when it passed
     std::function<void()> unloadMainWindow;   // a failed login: close the still-hidden main window
     std::function<void()> closeAll;           // default CloseAll()

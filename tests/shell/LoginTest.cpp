@@ -218,17 +218,25 @@ TEST_F(LoginFixture, APasswordSetElsewhereMeanwhileIsTheOneTheEntryMustMatch) {
     other.close();
 }
 
+// Environment unreadable: the open-failure box at load and at every Enter; nothing passes, and an
+// entry that could not be checked is not a wrong one (the window stays until Esc).
 TEST_F(LoginFixture, UnreadableEnvironmentLetsNothingPass) {
     ASSERT_TRUE(gDBBasic.exec(u("DROP TABLE Environment")));
     ScriptedPrompter prompter;
     ModalScript windows;
-    windows.then([](QDialog& d) {
+    windows.then([&prompter](QDialog& d) {
         auto& w = static_cast<LoginDialog&>(d);
-        for (int i = 0; i < 3; ++i) QTest::keyClick(w.passwordBox, Qt::Key_Return);
+        for (int i = 0; i < 4; ++i) QTest::keyClick(w.passwordBox, Qt::Key_Return);
+        typeAndEnter(w, u("anything"));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.wrongEntries(), 0);
+        prompter.answer(MsgAnswer::Yes);
+        QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_FALSE(RunLogin(gDBBasic));
-    EXPECT_EQ(prompter.shown().front().req.caption, u("Query")) << "the open-failure box at load";
-    EXPECT_EQ(prompter.count(), 5u);
+    ASSERT_EQ(prompter.count(), 7u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(prompter.shown()[i].req.caption, u("Query")) << "the open-failure box " << i;
+    EXPECT_EQ(prompter.last().text, u("프로그램을 종료하시겠습니까?"));
 }
 
 }  // namespace

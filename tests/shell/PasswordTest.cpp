@@ -80,20 +80,25 @@ TEST(Options, FreshDatabaseInsertsEmptyAdminRowAndNoWindowIsShown) {
     EXPECT_EQ(count(gDBBasic, u("SELECT COUNT(*) FROM Options WHERE OPTName = ? AND OPTValue = ''"),
                     {kAdminPasswordOption}),
               1);
-    EXPECT_TRUE(appState().gAdminPassword.isEmpty());
+    EXPECT_EQ(ReadAdminPassword(gDBBasic).value(), QString());
     EXPECT_TRUE(AdminPWDConfirm(gDBBasic));
     EXPECT_EQ(windows.shown(), 0);
     EXPECT_EQ(prompter.count(), 0u);
 
-    // SetOption inserts and then overwrites; the administrator password also updates the program-wide value.
+    // SetOption inserts and then overwrites.
     EXPECT_TRUE(SetOption(gDBBasic, u("기타"), u("1")));
     EXPECT_TRUE(SetOption(gDBBasic, u("기타"), u("2")));
     EXPECT_EQ(ReadOption(gDBBasic, u("기타"), u("x"))->value, u("2"));
     EXPECT_TRUE(StoreAdminPassword(gDBBasic, u("stored")));
-    EXPECT_EQ(appState().gAdminPassword, u("stored"));
+    EXPECT_EQ(ReadAdminPassword(gDBBasic).value(), u("stored"));
+    // A missing row reads as no password and is not added by the gates' read.
+    ASSERT_TRUE(gDBBasic.exec(u("DELETE FROM Options")));
+    EXPECT_EQ(ReadAdminPassword(gDBBasic).value(), QString());
+    EXPECT_EQ(count(gDBBasic, u("SELECT COUNT(*) FROM Options")), 0);
 }
 
-// The gates when Options cannot be read: they ask, and nothing passes (not "no password").
+// The gates when Options cannot be read: the failure's box, and nothing passes (not "no
+// password"); an entry the gate could not check is not a wrong one and uses up no try.
 TEST(Options, UnreadableTableMakesEveryGateRefuse) {
     ShellDbs dbs;
     ScriptedPrompter prompter;
@@ -102,27 +107,31 @@ TEST(Options, UnreadableTableMakesEveryGateRefuse) {
     ASSERT_EQ(prompter.count(), 1u);
     EXPECT_EQ(prompter.last().caption, u("Query")) << "the open-failure box";
     EXPECT_FALSE(ReadOption(gDBBasic, u("관리자암호"), u("def"))) << "the failure is told, not a default";
+    EXPECT_FALSE(ReadAdminPassword(gDBBasic)) << "the failure is told, not \"no password\"";
     prompter.clear();
 
     ModalScript windows;
-    windows.then([](QDialog& d) {
-        auto& w = static_cast<AdminPasswordDialog&>(d);
-        for (int i = 0; i < 3 && w.isVisible(); ++i) {
-            w.passwordBox->setText(QString());
-            w.okButton->click();
-        }
-    });
     EXPECT_FALSE(AdminPWDConfirm(gDBBasic));
+    EXPECT_EQ(windows.shown(), 0) << "nothing to ask against";
+    ASSERT_EQ(prompter.count(), 1u);
+    EXPECT_EQ(prompter.last().caption, u("Query"));
+    prompter.clear();
+
     windows.then([](QDialog& d) {
         auto& w = static_cast<PasswordGateDialog&>(d);
-        w.passwordBox->clear();
-        w.okButton->click();
-        d.done(QDialog::Rejected);
+        for (int i = 0; i < 4; ++i) {
+            w.passwordBox->clear();
+            w.okButton->click();
+        }
+        EXPECT_TRUE(w.isVisible());
+        w.cancelButton->click();
     });
     appState().gPassOK = true;  // a stale pass must not leak through
     EXPECT_FALSE(RunPasswordGate(gDBBasic, 1));
     EXPECT_FALSE(appState().gPassOK);
-    EXPECT_EQ(windows.shown(), 2);
+    EXPECT_EQ(windows.shown(), 1);
+    ASSERT_EQ(prompter.count(), 4u);
+    for (const auto& box : prompter.shown()) EXPECT_EQ(box.req.caption, u("Query"));
 }
 
 // ---- the two gates through their windows -------------------------------------------------------
@@ -227,7 +236,6 @@ TEST(AdminGates, PlainLegacyValueIsUpgradedFromTheStoredText) {
     EXPECT_TRUE(AdminPWDConfirm(gDBBasic));
     const QString stored = text(gDBBasic, u("SELECT OPTValue FROM Options WHERE OPTName = ?"), {kAdminPasswordOption});
     EXPECT_TRUE(pwd::isAdminHashed(stored));
-    EXPECT_EQ(appState().gAdminPassword, stored);
     // The next checks use the hashes, and the exact case is still the stored one.
     windows.then(typeGate({u("Secret")}));
     EXPECT_TRUE(RunPasswordGate(gDBBasic, 1));
@@ -238,8 +246,8 @@ TEST(AdminGates, PlainLegacyValueIsUpgradedFromTheStoredText) {
     EXPECT_EQ(text(gDBBasic, u("SELECT OPTValue FROM Options WHERE OPTName = ?"), {kAdminPasswordOption}), stored);
 }
 
-// Both gates write the upgraded form into the database they were given, never into the program's handle;
-// a refused write leaves the plain value, and the program-wide value, as they were.
+// Both gates read the password from, and write the upgraded form into, the database they were given,
+// never the program's handle; a refused write leaves the plain value as it was.
 TEST(AdminGates, UpgradeGoesToTheGivenDatabase) {
     ShellDbs dbs;
     const QString otherFolder = dbs.env.file(u("Other"));
@@ -274,7 +282,6 @@ TEST(AdminGates, UpgradeGoesToTheGivenDatabase) {
         windows.then(g.step);
         EXPECT_TRUE(g.run());
         EXPECT_EQ(text(other, readAdmin, {kAdminPasswordOption}), u("Secret"));
-        EXPECT_EQ(appState().gAdminPassword, u("Secret")) << "the program-wide value follows what is stored";
 
         // Accepted: the given database holds the hash, the program's handle is untouched.
         ASSERT_TRUE(other.exec(u("DROP TRIGGER gatesRefuse")));
@@ -282,7 +289,6 @@ TEST(AdminGates, UpgradeGoesToTheGivenDatabase) {
         EXPECT_TRUE(g.run());
         const QString stored = text(other, readAdmin, {kAdminPasswordOption});
         EXPECT_TRUE(pwd::isAdminHashed(stored));
-        EXPECT_EQ(appState().gAdminPassword, stored);
         EXPECT_EQ(text(gDBBasic, readAdmin, {kAdminPasswordOption}), QString());
         EXPECT_EQ(prompter.count(), 0u);
     }
@@ -338,7 +344,6 @@ TEST(AdminGates, APasswordSetElsewhereMeanwhileIsTheOneTheEntryMustMatch) {
             EXPECT_TRUE(g.run());
             EXPECT_EQ(prompter.texts(), c.oldPasses ? QStringList{} : QStringList{g.wrongBox});
             EXPECT_EQ(text(gDBBasic, readAdmin, {kAdminPasswordOption}), c.there);
-            EXPECT_EQ(appState().gAdminPassword, c.there) << "the program-wide value follows what is stored";
         }
     }
     other.close();

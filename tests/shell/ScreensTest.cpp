@@ -63,14 +63,13 @@ TEST(Screens, EachWindowBuildsAndPaints) {
     gDBBasic.exec("DELETE FROM User");
     gDBBasic.exec("INSERT INTO User (Company, phone, Serial, Delegate, Status, Item) VALUES "
                   "('한울 식당', '02-123-4567', '123-45-67890', '김한울', '음식점', '한식')");
-    appState().gAdminPassword = "x";
+    gDBBasic.exec("INSERT INTO Options (OPTName, OPTValue) VALUES ('관리자암호', 'x')");
     {
         ShopRecordDialog f(gDBBasic);
         f.InitForm();
         EXPECT_EQ(f.storeNameBox->text(), "한울 식당");  // the shop record is read into its boxes
         grab(f, "FrmTrader", "사용자등록");
     }
-    appState().gAdminPassword.clear();
     gDBBasic.close();
 
     appState().gDBPath = dir;

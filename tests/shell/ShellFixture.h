@@ -76,9 +76,7 @@ struct ShellDbs {
     }
     static void resetState() {
         AppState& s = appState();
-        s.gAdminPassword.clear();
         s.gPassOK = false;
-        SetAdminPasswordUnreadable(false);
         ResetBackupStateForTests();
     }
 };

@@ -42,10 +42,7 @@ struct Shop {
         gDBBasic.exec("DELETE FROM Environment");
         if (withEnvRow) gDBBasic.exec("INSERT INTO Environment (PassWord) VALUES (?)", {*pwd::hash("login1")});
     }
-    ~Shop() {
-        gDBBasic.close();
-        appState().gAdminPassword.clear();
-    }
+    ~Shop() { gDBBasic.close(); }
     QString adminStored() { return sql::toText(*gDBBasic.scalar("SELECT OPTValue FROM Options WHERE OPTName = ?", {kAdminPasswordOption})); }
     std::optional<QString> loginStored() {
         const auto v = gDBBasic.scalar("SELECT PassWord FROM Environment");
@@ -132,7 +129,6 @@ TEST(ShopRecordDialog, SaveMatrixOverBothPasswordPairs) {
             EXPECT_NE(f.result(), QDialog::Accepted);
             // Nothing at all was written.
             EXPECT_EQ(shop.adminStored(), oldAdmin);
-            EXPECT_EQ(appState().gAdminPassword, oldAdmin);
             EXPECT_EQ(*shop.loginStored(), oldLogin);
             EXPECT_EQ(shop.user().value(0), "옛가게");
             continue;
@@ -143,7 +139,6 @@ TEST(ShopRecordDialog, SaveMatrixOverBothPasswordPairs) {
         EXPECT_EQ(f.result(), QDialog::Accepted);
         EXPECT_EQ(shop.user().value(0), "새 가게");
         const QString admin = shop.adminStored();
-        EXPECT_EQ(appState().gAdminPassword, admin);
         if (c.adminAfter == kKeep) EXPECT_EQ(admin, oldAdmin);
         else if (c.adminAfter.isEmpty()) EXPECT_EQ(admin, "");
         else {
@@ -223,7 +218,6 @@ TEST(ShopRecordDialog, AFailingStatementSavesNothingAndKeepsTheWindowOpen) {
     EXPECT_TRUE(p.floats().empty());
     EXPECT_NE(f.result(), QDialog::Accepted);
     EXPECT_EQ(shop.adminStored(), oldAdmin);
-    EXPECT_EQ(appState().gAdminPassword, oldAdmin);
     EXPECT_TRUE(loginIs(*shop.loginStored(), "login1"));
 }
 
@@ -272,7 +266,6 @@ TEST(ShopRecordDialog, ASaveWritesOnlyWhatTheScreenShowed) {
     Shop shop;
     ASSERT_TRUE(gDBBasic.exec("UPDATE Environment SET PassWord = ''"));
     ASSERT_TRUE(gDBBasic.exec("DELETE FROM Options WHERE OPTName = ?", {kAdminPasswordOption}));
-    appState().gAdminPassword.clear();
     sql::Database other;
     ASSERT_TRUE(OpenDB(other, QDir(shop.dir).filePath("dbBasic.db")));
     test::ScriptedPrompter p;
@@ -305,6 +298,119 @@ TEST(ShopRecordDialog, ASaveWritesOnlyWhatTheScreenShowed) {
     EXPECT_TRUE(f.Save());
     EXPECT_EQ(shop.user(), QStringList({"옛가게", "02-999-0000", "123-45-67890", "박사장", "음식점", "한식"}));
     other.close();
+}
+
+// Two stations on one folder, and a password of this window's set, changed or cleared at the
+// other. Before this window opened (after this program started): the pair shows what is stored now,
+// and a password typed replaces it knowingly. While it is open: a password typed here is refused
+// with the back office's sentence, nothing is written, and the pair shows what is stored now;
+// typed again, it goes.
+TEST(ShopRecordDialog, ANewPasswordReplacesOnlyThePasswordTheWindowShowed) {
+    enum class When { BeforeOpen, WhileOpen };
+    const struct {
+        const char* what;
+        bool admin;
+        const char* before;     // the password when the program started ("": none)
+        const char* elsewhere;  // what the other station stores ("": none)
+        When when;
+    } cases[] = {
+        {"administrator password set elsewhere before the window opened", true, "", "7777", When::BeforeOpen},
+        {"administrator password changed elsewhere before the window opened", true, "1234", "4321", When::BeforeOpen},
+        {"administrator password cleared elsewhere before the window opened", true, "1234", "", When::BeforeOpen},
+        {"administrator password set elsewhere while open", true, "", "7777", When::WhileOpen},
+        {"administrator password changed elsewhere while open", true, "1234", "4321", When::WhileOpen},
+        {"administrator password cleared elsewhere while open", true, "1234", "", When::WhileOpen},
+        {"login password set elsewhere while open", false, "", "7777", When::WhileOpen},
+        {"login password changed elsewhere while open", false, "1234", "4321", When::WhileOpen},
+        {"login password cleared elsewhere while open", false, "1234", "", When::WhileOpen},
+    };
+    const QString ph = ShopRecordDialog::placeholder();
+    const QString sentence = "다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop;
+        sql::Database other;
+        ASSERT_TRUE(OpenDB(other, QDir(shop.dir).filePath("dbBasic.db")));
+        auto storedForm = [&c](const char* plain) {
+            if (!*plain) return QString();
+            return c.admin ? *pwd::adminStoredForm(plain) : *pwd::hash(plain);
+        };
+        auto store = [&c](sql::Database& db, const QString& stored) {
+            if (c.admin) {
+                ASSERT_TRUE(StoreAdminPassword(db, stored).ok());
+            } else {
+                ASSERT_TRUE(db.exec("UPDATE Environment SET PassWord = ?", {stored}));
+            }
+        };
+        auto storedNow = [&] { return c.admin ? shop.adminStored() : *shop.loginStored(); };
+        const QString theirs = storedForm(c.elsewhere);
+        const QString shownNow = theirs.isEmpty() ? QString() : ph;
+        store(gDBBasic, storedForm(c.before));
+        ASSERT_TRUE(ReadOptions(gDBBasic));  // this program's start
+        if (c.when == When::BeforeOpen) store(other, theirs);
+
+        test::ScriptedPrompter p;
+        ShopRecordDialog f(gDBBasic);
+        f.InitForm();
+        QLineEdit* box = c.admin ? f.adminPasswordBox : f.loginPasswordBox;
+        QLineEdit* repeat = c.admin ? f.adminRepeatBox : f.loginRepeatBox;
+        auto typeNew = [&] {
+            box->setText("9999");
+            repeat->setText("9999");
+        };
+        if (c.when == When::WhileOpen) {
+            EXPECT_EQ(box->text(), *c.before ? ph : QString());
+            store(other, theirs);
+            typeNew();
+            EXPECT_FALSE(f.Save());
+            ASSERT_EQ(p.count(), 1u);
+            EXPECT_EQ(p.last().text, sentence);
+            EXPECT_TRUE(p.floats().empty());
+            EXPECT_EQ(storedNow(), theirs) << "nothing was written over it";
+            p.clear();
+        }
+        EXPECT_EQ(box->text(), shownNow) << "the pair shows what is stored now";
+        EXPECT_EQ(repeat->text(), shownNow);
+        typeNew();
+        EXPECT_TRUE(f.Save());
+        EXPECT_EQ(p.count(), 0u);
+        EXPECT_TRUE(c.admin ? adminIs(storedNow(), "9999") : loginIs(storedNow(), "9999"));
+        other.close();
+    }
+}
+
+// A password that could not be read when the window loaded: the failure's box, the pair on
+// "unchanged" (never empty, which would claim no password is set), and a password typed there is
+// refused as one the window never showed; once shown, it can be replaced.
+TEST(ShopRecordDialog, APasswordUnreadAtLoadIsNeverReplacedUnseen) {
+    for (const char* table : {"Options", "Environment"}) {
+        SCOPED_TRACE(table);
+        const bool admin = QString(table) == "Options";
+        Shop shop;
+        const QString before = admin ? shop.adminStored() : *shop.loginStored();
+        test::ScriptedPrompter p;
+        ShopRecordDialog f(gDBBasic);
+        {
+            test::ReadDenial deny(gDBBasic, {table});
+            f.InitForm();
+            EXPECT_GT(deny.refused(), 0);
+        }
+        ASSERT_EQ(p.count(), 1u);
+        QLineEdit* box = admin ? f.adminPasswordBox : f.loginPasswordBox;
+        QLineEdit* repeat = admin ? f.adminRepeatBox : f.loginRepeatBox;
+        EXPECT_EQ(box->text(), ShopRecordDialog::placeholder());
+        p.clear();
+        box->setText("9999");
+        repeat->setText("9999");
+        EXPECT_FALSE(f.Save());
+        EXPECT_EQ(p.last().text, "다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
+        EXPECT_EQ(admin ? shop.adminStored() : *shop.loginStored(), before);
+        box->setText("9999");
+        repeat->setText("9999");
+        EXPECT_TRUE(f.Save());
+        const QString after = admin ? shop.adminStored() : *shop.loginStored();
+        EXPECT_TRUE(admin ? adminIs(after, "9999") : loginIs(after, "9999"));
+    }
 }
 
 TEST(ShopRecordDialog, RightsButtonOpensTheRightsScreenWithoutAnotherPassword) {
@@ -345,7 +451,6 @@ TEST(ShopRecordSave, TheErrorBoxOfAFailedSaveHoldsNoWriteLock) {
     }
     EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM User")), 0) << "nothing of the save stays";
     gDBBasic.close();
-    appState().gAdminPassword.clear();
 }
 
 // Every way the save can fail inside its transaction (the administrator password's write refused,
@@ -393,7 +498,6 @@ TEST(ShopRecordSave, EveryFailureIsShownAfterTheRollback) {
         }
         EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM User")), 0) << c.what;
         EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM Options")), 0) << c.what;
-        EXPECT_TRUE(appState().gAdminPassword.isEmpty()) << c.what;
         gDBBasic.close();
     }
 }

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "payment/CardFees.h"
 #include "reservations/ReservationData.h"
-#include "common/AppState.h"
 #include "shell/FormRights.h"
 #include "shell/LoginDialog.h"
 #include "shell/Options.h"
@@ -16,8 +18,8 @@
 #include "shell/ShopRecord.h"
 #include "shell/StartOfDay.h"
 #include "shell/StartOfDayDialog.h"
-#include "support/ScriptedPrompter.h"
 #include "stations/WritesAsShown.h"
+#include "support/ScriptedPrompter.h"
 
 namespace pel::test::asshown {
 namespace records {
@@ -261,6 +263,50 @@ Answer saveShop(sql::Database& db, const ShopRecordChange& change) {
     return saved.value() ? Written() : Refused();
 }
 
+// The other station's 사용자 등록 stores a new administrator (or login) password over the one its
+// window showed.
+void shopPasswordElsewhere(Env& e, bool admin, const QString& stored) {
+    const auto shown = admin ? ReadAdminPassword(e.other.basic) : ReadLoginPassword(e.other.basic);
+    ASSERT_TRUE(shown.ok());
+    ShopRecordChange change;
+    (admin ? change.admin : change.login) = PasswordChange{*shown, stored};
+    ASSERT_TRUE(SaveShopRecord(e.other.basic, change).value());
+}
+
+// A new password typed into the window replaces only the one it read: one set or changed at the
+// other station since is not replaced unseen.
+Case shopPasswordTyped(bool admin) {
+    return {
+        .form = u("FrmTrader"),
+        .action = admin ? u("저장(관리자 암호 변경)") : u("저장(로그인 암호 변경)"),
+        .seed = [admin](Env& e) {
+            if (admin) {
+                ASSERT_TRUE(StoreAdminPassword(e.here.basic, *pwd::adminStoredForm(u("1234"))).ok());
+            } else {
+                Exec(e.here.basic, "UPDATE Environment SET PassWord = ?", {*pwd::hash(u("1234"))});
+            }
+        },
+        .read = [admin](Env& e) -> Write {
+            const auto shown = admin ? ReadAdminPassword(e.here.basic) : ReadLoginPassword(e.here.basic);
+            EXPECT_TRUE(shown.ok());
+            if (!shown.ok()) return {};
+            ShopRecordChange change;
+            (admin ? change.admin : change.login) =
+                PasswordChange{*shown, admin ? *pwd::adminStoredForm(u("9999")) : *pwd::hash(u("9999"))};
+            return [&db = e.here.basic, change] { return saveShop(db, change); };
+        },
+        .interferences = {
+            {.what = admin ? u("다른 자리에서 관리자 암호 변경") : u("다른 자리에서 로그인 암호 변경"),
+             .run = [admin](Env& e) {
+                 shopPasswordElsewhere(e, admin, admin ? *pwd::adminStoredForm(u("4321")) : *pwd::hash(u("4321")));
+             }},
+            {.what = admin ? u("다른 자리에서 관리자 암호 해제") : u("다른 자리에서 로그인 암호 해제"),
+             .run = [admin](Env& e) { shopPasswordElsewhere(e, admin, QString()); }},
+        },
+        .tables = {u("basic:User"), u("basic:Environment"), u("basic:Options")},
+    };
+}
+
 std::vector<Case> shopRecord() {
     const auto seed = [](Env& e) {
         ShopRecordChange first;
@@ -301,16 +347,14 @@ std::vector<Case> shopRecord() {
             .read = readShop,
             .interferences = {
                 {.what = u("다른 자리에서 로그인 암호 변경"),
-                 .run = [](Env& e) {
-                     ShopRecordChange change;
-                     change.loginStored = u("$y$stored-elsewhere");
-                     ASSERT_TRUE(SaveShopRecord(e.other.basic, change).value());
-                 },
+                 .run = [](Env& e) { shopPasswordElsewhere(e, false, u("$y$stored-elsewhere")); },
                  .mustStand = u("basic: SELECT PassWord FROM Environment")},
             },
             .tables = {u("basic:User"), u("basic:Environment"), u("basic:Options")},
             .kind = Kind::OthersStand,
         },
+        shopPasswordTyped(true),
+        shopPasswordTyped(false),
     };
 }
 
@@ -321,31 +365,25 @@ Answer upgraded(const Outcome<PasswordUpgrade>& up) {
     return up->written ? Written() : Refused();
 }
 
-// The administrator's gates, both checking the copy start-up read: frmPWDInput ignores the letter
-// case, FrmPass does not.
+// The administrator's gates, both checking the password stored when the entry is made: frmPWDInput
+// ignores the letter case, FrmPass does not.
 Case adminGate(const char* form, pwd::CaseMode mode) {
     return {
         .form = u(form),
         .action = u("확인"),
         .seed = [](Env& e) { ASSERT_TRUE(SetOption(e.here.basic, kAdminPasswordOption, u("9999")).ok()); },
         .read = [mode](Env& e) -> Write {
-            EXPECT_TRUE(ReadOptions(e.here.basic));
-            const QString read = appState().gAdminPassword;
+            const auto stored = ReadAdminPassword(e.here.basic);
+            EXPECT_TRUE(stored.ok());
+            if (!stored.ok()) return {};
+            const QString read = *stored;
             const pwd::Check c = pwd::checkAdmin(read, u("9999"), mode);
             EXPECT_TRUE(c.pass && !c.upgradeTo.isEmpty());
-            return [&db = e.here.basic, read, c] {
-                const Answer a = upgraded(UpgradeAdminPassword(db, read, c.upgradeTo));
-                appState().gAdminPassword.clear();
-                return a;
-            };
+            return [&db = e.here.basic, read, c] { return upgraded(UpgradeAdminPassword(db, read, c.upgradeTo)); };
         },
         .interferences = {
             {.what = u("다른 자리에서 업소정보의 관리자 암호 변경"),
-             .run = [](Env& e) {
-                 ShopRecordChange change;
-                 change.adminStored = pwd::adminStoredForm(u("1111"));
-                 ASSERT_TRUE(SaveShopRecord(e.other.basic, change).value());
-             }},
+             .run = [](Env& e) { shopPasswordElsewhere(e, true, *pwd::adminStoredForm(u("1111"))); }},
         },
         .tables = {u("basic:Options")},
     };
@@ -371,11 +409,7 @@ std::vector<Case> passwordUpgrades() {
             },
             .interferences = {
                 {.what = u("다른 자리에서 업소정보의 로그인 암호 변경"),
-                 .run = [](Env& e) {
-                     ShopRecordChange change;
-                     change.loginStored = pwd::hash(u("5678"));
-                     ASSERT_TRUE(SaveShopRecord(e.other.basic, change).value());
-                 }},
+                 .run = [](Env& e) { shopPasswordElsewhere(e, false, *pwd::hash(u("5678"))); }},
             },
             .tables = {u("basic:Environment")},
         },

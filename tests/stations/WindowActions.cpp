@@ -571,7 +571,7 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "FrmTrade", .action = "메모장", .why = kOpens},
         {.form = "FrmTrade", .action = "금전함", .why = "opens the cash drawer; no database row"},
 
-        {.form = "FrmTrader", .action = "확인", .cases = names({"저장", "저장(암호 그대로)"})},
+        {.form = "FrmTrader", .action = "확인", .cases = names({"저장", "저장(암호 그대로)", "저장(관리자 암호 변경)", "저장(로그인 암호 변경)"})},
         {.form = "FrmTrader", .action = "사용 권한설정", .why = kOpens},
         {.form = "FrmTrader", .action = "취소", .why = kCloses},
         {.form = "FrmUser", .action = "확인", .cases = names({"확인(시작금액 변경)", "확인(테이블갯수 변경)"})},
