@@ -390,6 +390,11 @@ void SalesListWindow::RefreshSheet() {
     bool first = true;
     QPointer<SalesListWindow> self(this);
     m_listedKind = kind();
+    // The printed period is the one these rows are read with, whatever the boxes hold later.
+    auto hm = [](const QString& t) { return t.left(5).replace(QLatin1Char('-'), QLatin1Char(':')); };
+    m_listedPeriod = QStringLiteral("( 검색기간: ") + dateBar->text(0) + QLatin1Char(' ') + hm(txtTime[0]->text()) +
+                     QStringLiteral(" - ") + dateBar->text(1) + QLatin1Char(' ') + hm(txtTime[1]->text()) +
+                     QStringLiteral(" )");
     const VoidOutcome streamed = statements::StreamSales(
         m_basic,
         {.fromStamp = from, .toStamp = to, .kind = m_listedKind, .productCode = txtProduct->code(), .order = m_order},
@@ -497,14 +502,10 @@ void SalesListWindow::PrintList() {
     if (m_filling || !checkDates()) return;
     GridPrinter* printer = gGridPrinter();
     if (!printer) return;
-    auto hm = [](const QString& t) { return t.left(5).replace(QLatin1Char('-'), QLatin1Char(':')); };
-    const QString period = QStringLiteral("( 검색기간: ") + dateBar->text(0) + QLatin1Char(' ') + hm(txtTime[0]->text()) +
-                           QStringLiteral(" - ") + dateBar->text(1) + QLatin1Char(' ') + hm(txtTime[1]->text()) +
-                           QStringLiteral(" )");
     printer->print(*spList, {.formName = QString::fromLatin1(kFormName),
                              .caption = QStringLiteral("기간 매출현황"),
                              .storeName = GetStoreName(),
-                             .period = period,
+                             .period = m_listedPeriod,
                              .orientation = 1,
                              .marginLeft = 0.1,
                              .marginRight = 0.1,

@@ -112,6 +112,7 @@ protected:
 private:
     bool m_closing = false;
     int m_listedKind = -1;  // the kind the list was read with: a delete takes the rows of that kind
+    QString m_listedPeriod;  // "( 검색기간: … )" of the period the list was read with, for its print
 };
 
 }  // namespace pel

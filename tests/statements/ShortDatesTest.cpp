@@ -238,6 +238,22 @@ TEST_F(ShortDateLists, PrintAndExportCompleteTheBoxesFirst) {
     }
 }
 
+// The sales list prints the period its rows were read with: boxes moved on after the search (to
+// 12-15, not searched) do not put another period above the rows of 12-12 – 12-13.
+TEST_F(ShortDateLists, ThePrintNamesThePeriodTheRowsWereReadWith) {
+    for (ShortPress press : {ShortPress::F8, ShortPress::Print}) {
+        SCOPED_TRACE(shortPressName(press));
+        QFile::remove(pdf());
+        auto w = openOnThePeriod("FrmListSale");
+        ASSERT_TRUE(w);
+        w->btnView->click();
+        w->dateBar->setText(1, "2026-12-15");
+        pressOn(*w, press);
+        const QString printed = test::printedText(pdf());
+        EXPECT_TRUE(printed.contains("( 검색기간: 2026-12-12 00:00 - 2026-12-13 23:59 )")) << printed.toStdString();
+    }
+}
+
 TEST_F(ShortDateLists, AnUnreadableDateIsRefusedAndNothingIsRead) {
     const ShortDateCase cases[] = {
         {"FrmListSale", ShortPress::F5, 1, "2026139"},     {"FrmListSale", ShortPress::View, 0, "2026139"},
