@@ -28,6 +28,7 @@
 #include "support/TableDump.h"
 #include "support/TempDir.h"
 #include "tables/TableService.h"
+#include "support/ProductShown.h"
 
 namespace pel::test {
 namespace {
@@ -104,7 +105,7 @@ protected:
     // A table with two order lines, for a sale to close.
     void seatTable(int table) {
         for (int i = 0; i < 2; ++i) {
-            const auto added = tables::AddOrderLine(basic, table, QStringLiteral("000001"), 1, false);
+            const auto added = tables::AddOrderLine(basic, table, test::ProductShown(basic, QStringLiteral("000001")), 1, false);
             ASSERT_TRUE(added.ok() && added->refusal == tables::Refusal::None);
         }
         const auto board = tables::ReadBoard(basic, table, false);  // the party its board shows
@@ -134,7 +135,7 @@ protected:
         return {
             {"order line", false,
              [this] {
-                 const auto r = tables::AddOrderLine(basic, 3, QStringLiteral("000001"), 2, false);
+                 const auto r = tables::AddOrderLine(basic, 3, test::ProductShown(basic, QStringLiteral("000001")), 2, false);
                  if (!r) return ShowDbFailure(r.failure());
                  return r->refusal == tables::Refusal::None;
              }},

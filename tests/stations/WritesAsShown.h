@@ -97,5 +97,6 @@ Interference CustomerReplacedElsewhere();
 std::vector<Case> CounterCases();
 std::vector<Case> BackOfficeCases();
 std::vector<Case> RecordCases();
+std::vector<Case> ProductPickedCases();
 
 }  // namespace pel::test::asshown

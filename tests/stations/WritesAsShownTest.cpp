@@ -96,6 +96,7 @@ const std::vector<std::vector<Case> (*)()> kCaseFiles = {
     CounterCases,
     BackOfficeCases,
     RecordCases,
+    ProductPickedCases,
 };
 
 const std::vector<Case>& AllCases() {
