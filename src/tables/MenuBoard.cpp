@@ -407,7 +407,8 @@ bool MenuBoardWindow::showClasses(bool sayWhenTooMany) {
         return false;
     }
     // Sixteen places: more classes than fit are left out, with a word to the owner.
-    if (sayWhenTooMany && classes->size() > static_cast<size_t>(kClassSlots)) MsgPlain(QStringLiteral("대분류명은 15개까지 가능합니다."));
+    if (sayWhenTooMany && classes->size() > static_cast<size_t>(kClassSlots))
+        MsgPlain(QStringLiteral("대분류명은 15개까지 가능합니다."));
     const int n = static_cast<int>(std::min(classes->size(), static_cast<size_t>(kClassSlots)));
     m_classCodes.assign(static_cast<size_t>(n), QString());
     for (QPushButton* b : PCls) b->hide();

@@ -125,8 +125,8 @@ private:
     long long m_storedGuests = 0;
     tables::PartyShown m_party;
     bool m_autoClose = false;
-    QString m_pcode;      // the product of the grid's line being changed (its refusals name it)
-    Picked m_picked;      // the product of the button pressed, as the button showed it: what an order takes
+    QString m_pcode;       // the product of the grid's line being changed (its refusals name it)
+    Picked m_picked;       // the product button pressed, as it showed the product: what an order takes
     QString m_shownClass;  // the class whose product buttons are shown
     QString m_statusName, m_statusEntry;  // the status line as shown, before any shortening
     std::vector<QString> m_classCodes;

@@ -18,8 +18,8 @@
 #include "payment/SaleClosing.h"
 #include "platform/Services.h"
 #include "purchase/PurchaseBook.h"
-#include "tables/TableService.h"
 #include "support/ProductShown.h"
+#include "tables/TableService.h"
 
 namespace pel::test::crash {
 

@@ -48,12 +48,12 @@
 #include "statements/DataCheck.h"
 #include "suppliers/SupplierRecord.h"
 #include "support/CurrentDbs.h"
+#include "support/ProductShown.h"
 #include "support/Pty.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TableDump.h"
 #include "support/TempDir.h"
 #include "tables/TableService.h"
-#include "support/ProductShown.h"
 
 namespace pel {
 // Amounts in failure messages as the boxes show them, with the ten-thousandths.

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "PaymentFixture.h"
-#include "support/ReadDenial.h"
 #include "support/ProductShown.h"
+#include "support/ReadDenial.h"
 
 using namespace pel;
 using namespace pel::payment;

@@ -21,8 +21,8 @@
 #include "statements/PeriodLists.h"
 #include "suppliers/SupplierList.h"
 #include "suppliers/SupplierRecord.h"
-#include "tables/TableService.h"
 #include "support/ProductShown.h"
+#include "tables/TableService.h"
 
 namespace pel::test::asshown {
 namespace office {

@@ -25,6 +25,7 @@
 #include "products/ProductRegister.h"
 #include "support/FixedClock.h"
 #include "support/ModalSteps.h"
+#include "support/ProductShown.h"
 #include "support/Pty.h"
 #include "support/SpreadDriver.h"
 #include "tables/Keypad.h"
@@ -32,7 +33,6 @@
 #include "tables/TableMap.h"
 #include "tables/TableScreensFixture.h"
 #include "tables/TableService.h"
-#include "support/ProductShown.h"
 
 namespace pel::test {
 namespace {

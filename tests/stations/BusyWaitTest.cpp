@@ -24,11 +24,11 @@
 #include "purchase/PurchaseBook.h"
 #include "purchase/PurchaseMessages.h"
 #include "support/FixedClock.h"
+#include "support/ProductShown.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TableDump.h"
 #include "support/TempDir.h"
 #include "tables/TableService.h"
-#include "support/ProductShown.h"
 
 namespace pel::test {
 namespace {

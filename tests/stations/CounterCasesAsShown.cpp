@@ -13,9 +13,9 @@
 #include "printing/CounterPrinting.h"
 #include "stations/WritesAsShown.h"
 #include "statements/PeriodLists.h"
+#include "support/ProductShown.h"
 #include "support/Pty.h"
 #include "tables/TableService.h"
-#include "support/ProductShown.h"
 
 namespace pel::test::asshown {
 namespace counter {

@@ -22,10 +22,10 @@
 #include "platform/Services.h"
 #include "purchase/Payment.h"
 #include "purchase/PurchaseBook.h"
+#include "support/ProductShown.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "tables/TableService.h"
-#include "support/ProductShown.h"
 
 namespace pel::test {
 namespace {

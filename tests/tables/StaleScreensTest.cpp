@@ -25,6 +25,7 @@
 #include "shell/StartOfDayDialog.h"
 #include "support/FixedClock.h"
 #include "support/ModalSteps.h"
+#include "support/ProductShown.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TableDump.h"
 #include "support/SpreadDriver.h"
@@ -35,7 +36,6 @@
 #include "tables/TableScreens.h"
 #include "tables/TableScreensFixture.h"
 #include "tables/TableService.h"
-#include "support/ProductShown.h"
 
 namespace pel::test {
 namespace {
