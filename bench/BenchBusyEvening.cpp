@@ -16,6 +16,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -153,9 +155,15 @@ static void BM_BusyEvening(benchmark::State& state) {
     }
     evRunEvening(state, [&](int s) {
         sql::Database& db = *dbs[static_cast<size_t>(s)];
+        // The menu board's buttons, drawn before the evening starts: each orders the product as
+        // it shows it.
+        auto menu = std::make_shared<std::map<QString, QString>>();
+        sql::Snapshot products;
+        if (products.load(db, QStringLiteral("SELECT Code, PName FROM Product")))
+            for (const auto& row : products.rows()) (*menu)[row[0].toString()] = row[1].toString();
         return EvStation{
-            [&db](int table, const QString& pcode, int n) {
-                const auto r = tables::AddOrderLine(db, table, pcode, n, false);
+            [&db, menu](int table, const QString& pcode, int n) {
+                const auto r = tables::AddOrderLine(db, table, {pcode, (*menu)[pcode]}, n, false);
                 return r.ok() && r->refusal == tables::Refusal::None;
             },
             [&db](int table) {

@@ -11,6 +11,7 @@
 
 #include "BusyYear.h"
 #include "db/Sql.h"
+#include "products/ProductStock.h"
 #include "tables/TableService.h"
 
 using namespace pel;
@@ -93,18 +94,20 @@ static void BM_TableMapButton(benchmark::State& state) {
 BENCHMARK(BM_TableMapButton)->Unit(benchmark::kMillisecond);
 
 // One order line with its stock move (a committed transaction on a synchronous=FULL file), as the
-// board asks for it: checked against the party the board read; the line is taken back outside the
-// timing, which leaves that party as it was read.
+// board asks for it: checked against the party the board read, of the product as its button showed
+// it; the line is taken back outside the timing, which leaves that party as it was read.
 static void BM_OrderLineAdd(benchmark::State& state) {
     sql::Database* db = evening(state);
     if (!db) return;
     const auto board = tables::ReadBoard(*db, 17, false);
-    if (!board) {
+    const auto facts = ReadProductFacts(*db, QStringLiteral("000123"));
+    if (!board || !facts || !*facts) {
         state.SkipWithError("board read failed");
         return;
     }
+    const Picked button{QStringLiteral("000123"), (*facts)->name};
     for (auto _ : state) {
-        auto r = tables::AddOrderLine(*db, 17, QStringLiteral("000123"), 2, false, &board->party);
+        auto r = tables::AddOrderLine(*db, 17, button, 2, false, &board->party);
         state.PauseTiming();
         if (!r || r->refusal != tables::Refusal::None) state.SkipWithError("order line refused or failed");
         else tables::CancelOrderLine(*db, 17, r->seq);

@@ -65,6 +65,33 @@ std::vector<Holder> heldOnly(const std::vector<Holder>& all) {
 
 bool figuresFit(const ProductFields& f) { return isStockFigure(f.baseStock) && isStockFigure(f.fairStock); }
 
+// The stored name of the class; no value when no class has the code.
+Outcome<std::optional<QString>> storedClassName(sql::Database& db, const QString& code) {
+    enum Col { cName };
+    const Outcome<sql::Snapshot> rs = readRows(db, QStringLiteral("SELECT ClassName FROM PClass WHERE Code = ?"), {code});
+    if (!rs) return rs.failure();
+    if (rs->RecordCount() == 0) return std::optional<QString>();
+    return std::optional<QString>(sql::toText(rs->row(0)[cName]));
+}
+
+// Gives pcode the barcode (replacing its own), inside the caller's transaction. Taken: another
+// product holds it. ReadFailed and WriteFailed: the database refused; db's last error says why.
+enum class BarcodeAssign { Assigned, Taken, ReadFailed, WriteFailed };
+BarcodeAssign assignBarcode(sql::Database& db, const QString& barcode, const QString& pcode) {
+    sql::Snapshot other;
+    if (!other.load(db, QStringLiteral("SELECT 1 FROM BarCode WHERE Code = ? AND PCode <> ? LIMIT 1"), {barcode, pcode}))
+        return BarcodeAssign::ReadFailed;
+    if (other.RecordCount() > 0) return BarcodeAssign::Taken;
+    sql::Snapshot own;
+    if (!own.load(db, QStringLiteral("SELECT 1 FROM BarCode WHERE PCode = ? LIMIT 1"), {pcode}))
+        return BarcodeAssign::ReadFailed;
+    const bool written =
+        own.RecordCount() > 0
+            ? db.exec(QStringLiteral("UPDATE BarCode SET Code = ? WHERE PCode = ?"), {barcode, pcode})
+            : db.exec(QStringLiteral("INSERT INTO BarCode (Code, PCode) VALUES (?, ?)"), {barcode, pcode});
+    return written ? BarcodeAssign::Assigned : BarcodeAssign::WriteFailed;
+}
+
 }  // namespace
 
 Outcome<QString> NextProductCode(sql::Database& db) { return NextUnusedCode(db, productCodes()); }
@@ -146,10 +173,12 @@ Outcome<int> CountProducts(sql::Database& db) {
 }
 
 Outcome<std::optional<ProductRecord>> ReadProduct(sql::Database& db, const QString& code) {
-    enum Col { cCode, cName, cNorm, cTax, cPieces, cBuy, cSale, cBase, cFair, cBigo, cUnit, cClass, cNow, cNon, cSort };
+    enum Col { cCode, cName, cNorm, cTax, cPieces, cBuy, cSale, cBase, cFair, cBigo, cUnit, cClass, cNow, cNon, cSort, cBarcode };
     const QString q = QStringLiteral(
         "SELECT Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock, FairStock, Bigo, Unit, ClassCode,"
-        " NowStock, NonStock, SortOrd FROM Product WHERE Code = ?");
+        " NowStock, NonStock, SortOrd,"
+        " (SELECT b.Code FROM BarCode b WHERE b.PCode = Product.Code ORDER BY b.rowid LIMIT 1)"
+        " FROM Product WHERE Code = ?");
     const Outcome<sql::Snapshot> rs = readRows(db, q, {code});
     if (!rs) return rs.failure();
     if (rs->RecordCount() == 0) return std::optional<ProductRecord>();
@@ -171,6 +200,7 @@ Outcome<std::optional<ProductRecord>> ReadProduct(sql::Database& db, const QStri
     p.nonStockNull = r[cNon].isNull();
     p.f.nonStock = sql::toBool(r[cNon]);
     p.f.sortOrd = static_cast<long>(sql::toInt64(r[cSort]));
+    p.barcode = sql::toText(r[cBarcode]);
     return std::optional<ProductRecord>(std::move(p));
 }
 
@@ -178,18 +208,20 @@ double NewProductStock(const ProductFields& f) { return f.nonStock ? 0.0 : f.bas
 
 // Every outcome below is given back after the transaction has ended (the guard rolls back on
 // return): the screen's box must not hold the write lock that the other stations' sales wait for.
-Result<QString> InsertProduct(sql::Database& db, const ProductFields& f, const QString& classCode,
+Result<QString> InsertProduct(sql::Database& db, const ProductFields& f, const Picked& listedClass,
                               const QString& barcode) {
     if (!figuresFit(f)) return Refused{Refusal::BadFigure, f.name};
     sql::Transaction tr(db);
     if (!tr.active()) return writeFailure(db);
-    // The class was chosen on the screen; another station may have deleted it since. A product
-    // stored under a missing class would be invisible, and adopted by the next new class.
+    // The class was chosen on the screen; another station may have deleted it since, or deleted it
+    // and made another that took its code. A product stored under a missing class would be
+    // invisible, and adopted by the next new class; one stored under another class would be listed
+    // where nobody put it.
     {
-        const QString q = QStringLiteral("SELECT 1 FROM PClass WHERE Code = ? LIMIT 1");
-        const Outcome<sql::Snapshot> cls = readRows(db, q, {classCode});
-        if (!cls) return cls.failure();
-        if (cls->RecordCount() == 0) return Refused{Refusal::ClassGone, classCode};
+        const Outcome<std::optional<QString>> name = storedClassName(db, listedClass.code);
+        if (!name) return name.failure();
+        if (!*name) return Refused{Refusal::ClassGone, listedClass.code};
+        if (!listedClass.standsAs(**name)) return Refused{Refusal::Changed, listedClass.code};
     }
     // The screen checked the barcode when its box was left; another station may have taken it
     // since. Checked again under the write lock, so two products never share one barcode.
@@ -205,7 +237,7 @@ Result<QString> InsertProduct(sql::Database& db, const ProductFields& f, const Q
         QStringLiteral("INSERT INTO Product (Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock, FairStock,"
                        " Bigo, Unit, ClassCode, NowStock, NonStock, SortOrd) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
         {*code, f.name, f.norm, f.tax, f.pieces, QVariant::fromValue(f.buyPrice), QVariant::fromValue(f.salePrice),
-         f.baseStock, f.fairStock, f.bigo, f.unit, classCode, NewProductStock(f), f.nonStock,
+         f.baseStock, f.fairStock, f.bigo, f.unit, listedClass.code, NewProductStock(f), f.nonStock,
          static_cast<qlonglong>(f.sortOrd)});
     if (!ok) {
         const sql::Error& e = db.lastError();
@@ -226,23 +258,22 @@ bool StandsAsLoaded(const ProductRecord& now, const ProductRecord& loaded) {
     return now.code == loaded.code && now.classCode == loaded.classCode && a.name == b.name && a.norm == b.norm &&
            a.bigo == b.bigo && a.unit == b.unit && a.tax == b.tax && a.pieces == b.pieces && a.buyPrice == b.buyPrice &&
            a.salePrice == b.salePrice && a.baseStock == b.baseStock && a.fairStock == b.fairStock &&
-           a.nonStock == b.nonStock;
+           a.nonStock == b.nonStock && now.barcode == loaded.barcode;
 }
 
-Result<Modified> ModifyProduct(sql::Database& db, const QString& code, const ProductFields& f, const QString& barcode,
-                               long rememberedSortOrd, const std::optional<ProductRecord>& loaded) {
+Result<Modified> ModifyProduct(sql::Database& db, const ProductRecord& loaded, const ProductFields& f,
+                               const QString& barcode) {
+    const QString& code = loaded.code;
     if (code.isEmpty()) return Refused{Refusal::ProductGone, code};
     if (!figuresFit(f)) return Refused{Refusal::BadFigure, f.name};
     sql::Transaction tr(db);
     if (!tr.active()) return writeFailure(db);
-    if (loaded) {
-        const Outcome<std::optional<ProductRecord>> now = ReadProduct(db, code);
-        if (!now) return now.failure();
-        if (!now->has_value()) return Refused{Refusal::ProductGone, code};
-        if (!StandsAsLoaded(**now, *loaded)) return Refused{Refusal::Changed, code};
-    }
+    const Outcome<std::optional<ProductRecord>> now = ReadProduct(db, code);
+    if (!now) return now.failure();
+    if (!now->has_value()) return Refused{Refusal::ProductGone, code};
+    if (!StandsAsLoaded(**now, loaded)) return Refused{Refusal::Changed, code};
     if (!barcode.isEmpty()) {
-        switch (AssignBarcode(db, barcode, code)) {
+        switch (assignBarcode(db, barcode, code)) {
         case BarcodeAssign::Assigned: break;
         case BarcodeAssign::Taken: return Refused{Refusal::BarcodeTaken, barcode};
         case BarcodeAssign::ReadFailed: return DbFailure::fromDatabase(db);
@@ -251,6 +282,11 @@ Result<Modified> ModifyProduct(sql::Database& db, const QString& code, const Pro
     }
 
     Modified out;
+    out.stored = **now;
+    out.stored.f = f;
+    out.stored.nowStock = 0;
+    out.stored.nonStockNull = false;
+    if (!barcode.isEmpty()) out.stored.barcode = barcode;
     if (!f.nonStock) {
         enum Col { cNon, cBase, cNow };
         const QString q = QStringLiteral("SELECT NonStock, BaseStock, NowStock FROM Product WHERE Code = ?");
@@ -259,25 +295,30 @@ Result<Modified> ModifyProduct(sql::Database& db, const QString& code, const Pro
         if (rs->RecordCount() == 0) return Refused{Refusal::ProductGone, code};
         const auto& r = rs->row(0);
         bool readable = !r[cNon].isNull() && !r[cBase].isNull();
+        double& stock = out.stored.nowStock;
         if (readable && sql::toBool(r[cNon])) {
             // Becomes stock-managed: the stock its history gives, with the new opening stock.
             const Outcome<std::optional<double>> computed = GetCalcProductQnt(db, code);
             if (!computed) return computed.failure();
             readable = computed->has_value();
-            if (readable) out.nowStock = **computed - sql::toDouble(r[cBase]) + f.baseStock;
+            if (readable) stock = **computed - sql::toDouble(r[cBase]) + f.baseStock;
         } else if (readable) {
             readable = !r[cNow].isNull();
-            if (readable) out.nowStock = sql::toDouble(r[cNow]) - sql::toDouble(r[cBase]) + f.baseStock;
+            if (readable) stock = sql::toDouble(r[cNow]) - sql::toDouble(r[cBase]) + f.baseStock;
         }
         if (!readable) return Refused{Refusal::StockUnreadable, code};
-        if (!isStockFigure(out.nowStock)) return Refused{Refusal::BadFigure, f.name};
+        if (!isStockFigure(stock)) return Refused{Refusal::BadFigure, f.name};
     }
 
-    if (rememberedSortOrd != -1 && f.sortOrd != rememberedSortOrd) {
+    // The order box as loaded is no new order: the order stored stays, whatever other products'
+    // changes or another station made of it since.
+    if (f.sortOrd != loaded.f.sortOrd) {
         if (!db.exec(QStringLiteral("UPDATE Product SET SortOrd = SortOrd + 1 WHERE SortOrd > 0 AND SortOrd >= ?"),
                      {static_cast<qlonglong>(f.sortOrd)}))
             return writeFailure(db);
         out.shifted = true;
+    } else {
+        out.stored.f.sortOrd = (*now)->f.sortOrd;
     }
 
     const bool ok = db.exec(
@@ -285,14 +326,15 @@ Result<Modified> ModifyProduct(sql::Database& db, const QString& code, const Pro
                        " BaseStock = ?, FairStock = ?, Bigo = ?, Unit = ?, NonStock = ?, NowStock = ?, SortOrd = ?"
                        " WHERE Code = ?"),
         {f.name, f.norm, f.tax, f.pieces, QVariant::fromValue(f.buyPrice), QVariant::fromValue(f.salePrice), f.baseStock,
-         f.fairStock, f.bigo, f.unit, f.nonStock, out.nowStock, static_cast<qlonglong>(f.sortOrd), code});
+         f.fairStock, f.bigo, f.unit, f.nonStock, out.stored.nowStock, static_cast<qlonglong>(out.stored.f.sortOrd), code});
     if (!ok) return writeRefusal<Modified>(db, QStringLiteral("Product"));
     if (db.changes() != 1) return Refused{Refusal::ProductGone, code};
     if (!tr.commit()) return writeFailure(db);
     return out;
 }
 
-DoneResult DeleteProduct(sql::Database& db, const QString& code, const std::optional<ProductRecord>& loaded) {
+DoneResult DeleteProduct(sql::Database& db, const ProductRecord& loaded) {
+    const QString& code = loaded.code;
     sql::Transaction tr(db);
     if (!tr.active()) return writeFailure(db);
     const Outcome<std::vector<Holder>> found = productsWithHolders(db, QStringLiteral("p.Code = ?"), code);
@@ -302,11 +344,9 @@ DoneResult DeleteProduct(sql::Database& db, const QString& code, const std::opti
     const std::vector<Holder> held = heldOnly(*found);
     if (!held.empty()) return Refused{Refusal::InUse, held.front().name, 0, held};
     // The code may now be another product's: only the one the screen showed goes.
-    if (loaded) {
-        const Outcome<std::optional<ProductRecord>> now = ReadProduct(db, code);
-        if (!now) return now.failure();
-        if (!*now || !StandsAsLoaded(**now, *loaded)) return Refused{Refusal::Changed, code};
-    }
+    const Outcome<std::optional<ProductRecord>> now = ReadProduct(db, code);
+    if (!now) return now.failure();
+    if (!*now || !StandsAsLoaded(**now, loaded)) return Refused{Refusal::Changed, code};
     if (!db.exec(QStringLiteral("DELETE FROM BarCode WHERE PCode = ?"), {code}) ||
         !db.exec(QStringLiteral("DELETE FROM Product WHERE Code = ?"), {code}))
         return writeFailure(db);
@@ -348,23 +388,13 @@ Outcome<std::vector<ClassRow>> LoadClassList(sql::Database& db, ClassSet which) 
 }
 
 namespace {
-// The stored name of the class; no value when no class has the code.
-Outcome<std::optional<QString>> storedClassName(sql::Database& db, const QString& code) {
-    enum Col { cName };
-    const Outcome<sql::Snapshot> rs = readRows(db, QStringLiteral("SELECT ClassName FROM PClass WHERE Code = ?"), {code});
-    if (!rs) return rs.failure();
-    if (rs->RecordCount() == 0) return std::optional<QString>();
-    return std::optional<QString>(sql::toText(rs->row(0)[cName]));
-}
-
 // The class still has the name listed and holds (products, as read in the same transaction) no
 // product but those listed, each with the code and name listed. A listed product gone since is no
 // matter: nothing unseen is deleted.
-Outcome<bool> classStandsAsListed(sql::Database& db, const QString& code, const ListedClass& listed,
-                                  const std::vector<Holder>& products) {
-    const Outcome<std::optional<QString>> name = storedClassName(db, code);
+Outcome<bool> classStandsAsListed(sql::Database& db, const ListedClass& listed, const std::vector<Holder>& products) {
+    const Outcome<std::optional<QString>> name = storedClassName(db, listed.code);
     if (!name) return name.failure();
-    if (!*name || **name != listed.name) return false;
+    if (!*name || !Picked{listed.code, listed.name}.standsAs(**name)) return false;
     return std::all_of(products.begin(), products.end(), [&listed](const Holder& h) {
         return std::any_of(listed.products.begin(), listed.products.end(),
                            [&h](const ListedProduct& p) { return p.code == h.code && p.name == h.name; });
@@ -398,20 +428,18 @@ Result<QString> InsertClass(sql::Database& db, const QString& name) {
     return *code;
 }
 
-DoneResult RenameClass(sql::Database& db, const QString& code, const QString& name,
-                       const std::optional<QString>& listedName) {
+DoneResult RenameClass(sql::Database& db, const Picked& listed, const QString& name) {
+    const QString& code = listed.code;
     sql::Transaction tr(db);
     if (!tr.active()) return writeFailure(db);
     const Outcome<bool> taken = classNameTaken(db, name, code);
     if (!taken.ok()) return taken.failure();
     if (*taken) return Refused{Refusal::ClassNameTaken, name};
     // The code may now be another class's: only the class the grid listed is renamed.
-    if (listedName) {
-        const Outcome<std::optional<QString>> stored = storedClassName(db, code);
-        if (!stored) return stored.failure();
-        if (!*stored) return Refused{Refusal::ClassGone, code};
-        if (**stored != *listedName) return Refused{Refusal::Changed, code};
-    }
+    const Outcome<std::optional<QString>> stored = storedClassName(db, code);
+    if (!stored) return stored.failure();
+    if (!*stored) return Refused{Refusal::ClassGone, code};
+    if (!listed.standsAs(**stored)) return Refused{Refusal::Changed, code};
     if (!db.exec(QStringLiteral("UPDATE PClass SET ClassName = ? WHERE Code = ?"), {name, code}))
         return writeRefusal<Done>(db, QStringLiteral("PClass"));
     if (db.changes() == 0) return Refused{Refusal::ClassGone, code};
@@ -419,18 +447,17 @@ DoneResult RenameClass(sql::Database& db, const QString& code, const QString& na
     return Done{};
 }
 
-DoneResult DeleteClass(sql::Database& db, const QString& code, const std::optional<ListedClass>& listed) {
+DoneResult DeleteClass(sql::Database& db, const ListedClass& listed) {
+    const QString& code = listed.code;
     sql::Transaction tr(db);
     if (!tr.active()) return writeFailure(db);
     const Outcome<std::vector<Holder>> found = productsWithHolders(db, QStringLiteral("p.ClassCode = ?"), code);
     if (!found) return found.failure();
     const std::vector<Holder> held = heldOnly(*found);
     if (!held.empty()) return Refused{Refusal::InUse, code, 0, held};
-    if (listed) {
-        const Outcome<bool> stands = classStandsAsListed(db, code, *listed, *found);
-        if (!stands.ok()) return stands.failure();
-        if (!stands.value()) return Refused{Refusal::Changed, code};
-    }
+    const Outcome<bool> stands = classStandsAsListed(db, listed, *found);
+    if (!stands.ok()) return stands.failure();
+    if (!stands.value()) return Refused{Refusal::Changed, code};
     const bool done =
         db.exec(QStringLiteral("DELETE FROM BarCode WHERE PCode IN (SELECT Code FROM Product WHERE ClassCode = ?)"), {code}) &&
         db.exec(QStringLiteral("DELETE FROM Product WHERE ClassCode = ?"), {code}) &&
@@ -449,24 +476,9 @@ Outcome<bool> BarcodeExists(sql::Database& db, const QString& barcode, const QSt
 
 Outcome<QString> BarcodeOfProduct(sql::Database& db, const QString& pcode) {
     const Outcome<sql::Snapshot> rs =
-        readRows(db, QStringLiteral("SELECT Code FROM BarCode WHERE PCode = ? LIMIT 1"), {pcode});
+        readRows(db, QStringLiteral("SELECT Code FROM BarCode WHERE PCode = ? ORDER BY rowid LIMIT 1"), {pcode});
     if (!rs) return rs.failure();
     return rs->RecordCount() ? sql::toText(rs->field(0)) : QString();
-}
-
-BarcodeAssign AssignBarcode(sql::Database& db, const QString& barcode, const QString& pcode) {
-    sql::Snapshot other;
-    if (!other.load(db, QStringLiteral("SELECT 1 FROM BarCode WHERE Code = ? AND PCode <> ? LIMIT 1"), {barcode, pcode}))
-        return BarcodeAssign::ReadFailed;
-    if (other.RecordCount() > 0) return BarcodeAssign::Taken;
-    sql::Snapshot own;
-    if (!own.load(db, QStringLiteral("SELECT 1 FROM BarCode WHERE PCode = ? LIMIT 1"), {pcode}))
-        return BarcodeAssign::ReadFailed;
-    const bool written =
-        own.RecordCount() > 0
-            ? db.exec(QStringLiteral("UPDATE BarCode SET Code = ? WHERE PCode = ?"), {barcode, pcode})
-            : db.exec(QStringLiteral("INSERT INTO BarCode (Code, PCode) VALUES (?, ?)"), {barcode, pcode});
-    return written ? BarcodeAssign::Assigned : BarcodeAssign::WriteFailed;
 }
 
 Outcome<long> ProposeSortOrd(sql::Database& db) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "db/Currency.h"
+#include "db/Picked.h"
 #include "db/Sql.h"
 #include "products/ProductsDb.h"
 
@@ -50,6 +51,7 @@ struct ProductRecord {
     ProductFields f;
     double nowStock = 0;
     bool nonStockNull = false;  // NonStock stored empty
+    QString barcode{};          // its barcode (the first stored), "" when it has none
 };
 
 struct ProductRow {  // one line of the register's product list
@@ -64,39 +66,46 @@ struct ProductRow {  // one line of the register's product list
 // menu board's product buttons.
 Outcome<std::vector<ProductRow>> LoadProductRows(sql::Database& db, const QString& classCode);
 Outcome<int> CountProducts(sql::Database& db);
-// The product, or no value when no product has the code.
+// The product with its barcode, or no value when no product has the code.
 Outcome<std::optional<ProductRecord>> ReadProduct(sql::Database& db, const QString& code);
 
 // Running stock of a new product: its opening stock, or 0 when not stock-managed.
 double NewProductStock(const ProductFields& f);
 
-// Inserts the product (code above every code in use, read inside the transaction) and links the
-// barcode to it (when not empty), in one transaction. Gives the new code. Refused: BarcodeTaken,
-// ClassGone (the class was deleted meanwhile), CodeTaken, BadFigure, FieldRefused.
-Result<QString> InsertProduct(sql::Database& db, const ProductFields& f, const QString& classCode,
+// Inserts the product (code above every code in use, read inside the transaction) under the class
+// as the window listed it (code and name) and links the barcode to it (when not empty), in one
+// transaction. Gives the new code. A class code nothing refers to comes back after a delete, so the
+// class is checked inside the transaction. Refused: BarcodeTaken, ClassGone (the class was deleted
+// meanwhile), Changed (its code now names another class, or it was renamed), CodeTaken, BadFigure,
+// FieldRefused.
+Result<QString> InsertProduct(sql::Database& db, const ProductFields& f, const Picked& listedClass,
                               const QString& barcode);
 
 struct Modified {
-    double nowStock = 0;
+    ProductRecord stored;  // the product as now stored: what the window's next change checks
     bool shifted = false;  // other products made room for the new display order
 };
-// Changes the one product code: barcode (when not empty), stock rule, display order room, the row
-// itself; all in one transaction. rememberedSortOrd -1 = none. Refused: ProductGone, BarcodeTaken,
-// StockUnreadable, BadFigure, FieldRefused. The code of a deleted product nothing refers to comes
-// back, so a change given the product as the screen loaded it (loaded) is refused Changed, with
-// nothing written, unless the stored product still stands as loaded (its stock and display order
-// aside: sales and other products' orders move them meanwhile).
-Result<Modified> ModifyProduct(sql::Database& db, const QString& code, const ProductFields& f, const QString& barcode,
-                               long rememberedSortOrd, const std::optional<ProductRecord>& loaded = std::nullopt);
-// Whether the product stored (now) still stands as loaded, stock and display order aside.
+// Changes the product as the screen loaded it (loaded: its code and every field shown): barcode
+// (when not empty), stock rule, display order room, the row itself; all in one transaction.
+// Refused: ProductGone, Changed, BarcodeTaken, StockUnreadable, BadFigure, FieldRefused. The code of a
+// deleted product nothing refers to comes back, and another station may have changed the product
+// since it was loaded, so the change is refused Changed, with nothing written, unless the stored
+// product still stands as loaded (StandsAsLoaded: every field the window shows, its barcode with
+// them). Its stock is no part of that (sales move it all day), nor its display order: another
+// product's new order moves every order after it, so the order is written only when the window
+// changed it (f.sortOrd other than loaded's), making room as it always did; otherwise the order
+// stored stays.
+Result<Modified> ModifyProduct(sql::Database& db, const ProductRecord& loaded, const ProductFields& f,
+                               const QString& barcode);
+// Whether the product stored (now) still stands as loaded: every field and the barcode, its stock
+// and display order aside.
 bool StandsAsLoaded(const ProductRecord& now, const ProductRecord& loaded);
 
-// Deletes the product and its barcode in one transaction. Refused: ProductGone when another station
-// deleted it first; InUse while open order lines or purchase lines refer to it. Given the product as
-// the screen loaded it (loaded), refused Changed, with nothing deleted, unless the stored product
-// still stands so (StandsAsLoaded): another product may have taken its code since.
-DoneResult DeleteProduct(sql::Database& db, const QString& code,
-                         const std::optional<ProductRecord>& loaded = std::nullopt);
+// Deletes the product as the screen loaded it, and its barcode, in one transaction. Refused:
+// ProductGone when another station deleted it first; InUse while open order lines or purchase lines
+// refer to it; Changed, with nothing deleted, unless the stored product still stands as loaded
+// (StandsAsLoaded): another product may have taken its code since.
+DoneResult DeleteProduct(sql::Database& db, const ProductRecord& loaded);
 
 // The product search list: products whose name contains text (wildcards typed literally, letter
 // case ignored; empty = all), sortKey 0 by class name then product name, 1 by product name.
@@ -117,33 +126,28 @@ Outcome<std::vector<ClassRow>> LoadClassList(sql::Database& db, ClassSet which =
 Outcome<bool> ClassNameExists(sql::Database& db, const QString& name);  // any Used value; case ignored
 // Refused: ClassNameTaken (checked inside the transaction), FieldRefused.
 Result<QString> InsertClass(sql::Database& db, const QString& name);
-// Refused: ClassNameTaken (another class has it), ClassGone, FieldRefused. The code of a deleted
-// class comes back (nothing but its products refers to it), so given the name the grid listed
-// (listedName), the rename is refused Changed unless the class still has that name.
-DoneResult RenameClass(sql::Database& db, const QString& code, const QString& name,
-                       const std::optional<QString>& listedName = std::nullopt);
-// A class as the register listed it: its name and the products its list showed under it.
+// Gives the class as the grid listed it (code and name) a new name. Refused: ClassNameTaken (another
+// class has it), ClassGone, FieldRefused, and Changed unless the class still has the name listed:
+// the code of a deleted class comes back (nothing but its products refers to it).
+DoneResult RenameClass(sql::Database& db, const Picked& listed, const QString& name);
+// A class as the register listed it: its code, its name and the products its list showed under it.
 struct ListedProduct {
     QString code, name;
 };
 struct ListedClass {
-    QString name;
+    QString code, name;
     std::vector<ListedProduct> products;
 };
-// Deletes the class, its products and their barcodes in one transaction. Refused: InUse when one
-// of its products has open order lines or purchase lines. Given the class as listed, refused
-// Changed, with nothing deleted, when the class is gone or has another name, or holds a product
-// not listed as it stands (code and name): it may have been deleted and its code given to another.
-DoneResult DeleteClass(sql::Database& db, const QString& code, const std::optional<ListedClass>& listed = std::nullopt);
+// Deletes the class as listed, its products and their barcodes in one transaction. Refused: InUse
+// when one of its products has open order lines or purchase lines; Changed, with nothing deleted,
+// when the class is gone or has another name, or holds a product not listed as it stands (code and
+// name): it may have been deleted and its code given to another.
+DoneResult DeleteClass(sql::Database& db, const ListedClass& listed);
 
 // ------------------------------------------------------------------ barcodes
 // True when another product than pcode (any product for an empty pcode) holds the barcode.
 Outcome<bool> BarcodeExists(sql::Database& db, const QString& barcode, const QString& pcode);
 Outcome<QString> BarcodeOfProduct(sql::Database& db, const QString& pcode);  // "" when it has none
-// Gives pcode the barcode (replacing its own). Taken: another product holds it. ReadFailed and
-// WriteFailed: the database refused; db's last error says why.
-enum class BarcodeAssign { Assigned, Taken, ReadFailed, WriteFailed };
-BarcodeAssign AssignBarcode(sql::Database& db, const QString& barcode, const QString& pcode);
 
 // ------------------------------------------------------------------ display order
 // The order proposed for a new product: the highest in use (1 when none is above 1).

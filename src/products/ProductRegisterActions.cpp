@@ -40,30 +40,34 @@ void ProductRegisterWindow::btnSave_Click() {
         return;
     }
     if (!classChosen()) return;
-    const QString classCode = activeClassCode();
+    // The class as the grid lists it: its code may name another class by the time this is stored.
+    const Picked listedClass{activeClassCode(), activeClassName()};
     // 저장 checks the barcode whenever none has been checked yet.
     const std::optional<ProductFields> f = checkedFields(true);
     if (!f) return;
-    const Result<QString> saved = InsertProduct(m_db, *f, classCode, m_barcode);
+    const Result<QString> saved = InsertProduct(m_db, *f, listedClass, m_barcode);
     if (!ShowResult(ProductAction::SaveProduct, saved)) {
-        // Another station deleted the class: the class list is read again, without it.
-        if (saved.refused() && saved.refusal().reason == Refusal::ClassGone) InitForm();
+        // Another station deleted the class, or gave its code to another: the class list is read
+        // again, as stored.
+        if (saved.refused() &&
+            (saved.refusal().reason == Refusal::ClassGone || saved.refusal().reason == Refusal::Changed))
+            InitForm();
         return;
     }
-    LoadProductList(classCode);
+    LoadProductList(listedClass.code);
     ShowFloatMsg(QStringLiteral("상품을 저장하였습니다."), 500, 1, 0xFFFF00);
     txtCode->clear();
     btnNew_Click();
 }
 
 void ProductRegisterWindow::btnModify_Click() {
-    // The product loaded in the boxes, never whatever row the list cursor is on.
-    const QString code = txtCode->text();
-    if (code.isEmpty()) return;
+    // The product loaded in the boxes, never whatever row the list cursor is on; only a product
+    // read as shown can be changed: one whose read failed names nothing to check it against.
+    if (txtCode->text().isEmpty() || !m_loaded) return;
     if (!checkName()) return;
     const std::optional<ProductFields> f = checkedFields(false);
     if (!f) return;
-    const Result<Modified> out = ModifyProduct(m_db, code, *f, m_barcode, m_sortOrd, m_loaded);
+    const Result<Modified> out = ModifyProduct(m_db, *m_loaded, *f, m_barcode);
     if (!ShowResult(ProductAction::ModifyProduct, out)) {
         // The product loaded is gone from under its code, or changed: the list is read again.
         if (out.refused() &&
@@ -71,10 +75,11 @@ void ProductRegisterWindow::btnModify_Click() {
             productGoneElsewhere();
         return;
     }
-    // The product as now stored is what the next 수정 checks.
-    if (m_loaded) m_loaded->f = *f;
-    if (m_sortOrd != -1) m_sortOrd = f->sortOrd;
-    if (const int row = listRowOf(code)) {
+    // The product as now stored is what the next 수정 checks, and its display order what the box
+    // shows (the one stored stays unless the box changed it).
+    m_loaded = out->stored;
+    txtinput[BoxSort]->setText(QString::number(m_loaded->f.sortOrd));
+    if (const int row = listRowOf(m_loaded->code)) {
         const int dp = appState().gDecimalPlaces;
         grdList->SetText(lName, row, txtinput[BoxName]->text());
         grdList->SetText(lNorm, row, txtinput[BoxNorm]->text());
@@ -82,7 +87,7 @@ void ProductRegisterWindow::btnModify_Click() {
         grdList->SetText(lSale, row, MoneyText(f->salePrice, dp, false));
         grdList->SetText(lFair, row, Spread::FormatNumber(f->fairStock, dp, false));
         grdList->SetText(lBase, row, Spread::FormatNumber(f->baseStock, dp, false));
-        grdList->SetText(lStock, row, Spread::FormatNumber(out->nowStock, dp, false));
+        grdList->SetText(lStock, row, Spread::FormatNumber(m_loaded->nowStock, dp, false));
         FitFigureColumns(*grdList, {lBuy, lSale, lStock});
     }
     ShowFloatMsg(QStringLiteral("상품정보를 수정하였습니다."), 500, 1, 0xFFFF00);
@@ -96,7 +101,7 @@ void ProductRegisterWindow::btnDelete_Click() {
     const std::optional<DoneResult> r = DeleteMarkedRow(
         *grdList, 1, row, true,
         QStringLiteral("선택하신 상품을 삭제하시면 상품에 관계된 \r\n모든 사항을 삭제합니다.\r\n\r\n삭제하시겠습니까?"),
-        QStringLiteral("상품 삭제"), [&] { return DeleteProduct(m_db, code, m_loaded); });
+        QStringLiteral("상품 삭제"), [&] { return DeleteProduct(m_db, *m_loaded); });
     if (!r) return;
     if (!ShowResult(ProductAction::DeleteProduct, *r)) {
         if (r->refused() &&

@@ -59,7 +59,6 @@ void ProductRegisterWindow::ClearProductBoxes() {
     for (QLineEdit* b : txtinput) b->clear();
     pnlInfo->clear();
     m_barcode.clear();
-    m_sortOrd = -1;
     m_loaded.reset();
     rememberFigures();
 }
@@ -78,8 +77,6 @@ bool ProductRegisterWindow::ShowProduct(const QString& code, const std::optional
         productGoneElsewhere();
         return false;
     }
-    const Outcome<QString> barcode = BarcodeOfProduct(m_db, code);
-    if (!ShowResult(ProductAction::ModifyProduct, barcode)) return true;
     const ProductRecord* p = &read->value();
     m_loaded = *p;
     txtCode->setText(p->code);
@@ -94,9 +91,8 @@ bool ProductRegisterWindow::ShowProduct(const QString& code, const std::optional
     txtinput[BoxBase]->setText(FormatByDecimals(static_cast<float>(p->f.baseStock)));
     txtinput[BoxBigo]->setText(p->f.bigo);
     txtinput[BoxUnit]->setText(p->f.unit);
-    txtinput[BoxBarcode]->setText(*barcode);
+    txtinput[BoxBarcode]->setText(p->barcode);
     txtinput[BoxSort]->setText(QString::number(p->f.sortOrd));
-    m_sortOrd = p->f.sortOrd;
     m_barcode = txtinput[BoxBarcode]->text();
     chkNotManage->setChecked(p->f.nonStock);
     rememberFigures();

@@ -149,7 +149,7 @@ void ProductRegisterWindow::classEditEnded(int row, const QString& oldName) {
         if (name.isEmpty()) {
             grdClassList->SetText(2, row, oldName);
         } else if (MsgYesNo(QStringLiteral("대분류명을 변경하시겠습니까?"), QStringLiteral("대분류명 변경"), true) == vbYes) {
-            const DoneResult renamed = RenameClass(m_db, code, name, oldName);
+            const DoneResult renamed = RenameClass(m_db, {code, oldName}, name);
             if (!ShowResult(ProductAction::RenameClass, renamed)) {
                 grdClassList->SetText(2, row, oldName);
                 // The class is gone, its code names another class, or the class has another name:
@@ -209,11 +209,10 @@ void ProductRegisterWindow::newClass_Click() {
 void ProductRegisterWindow::deleteClass_Click() {
     const int row = grdClassList->ActiveRow();
     if (row < 1 || GetCellText(*grdClassList, 2, row).isEmpty()) return;
-    const QString code = GetCellText(*grdClassList, 1, row);
     const ListedClass listed = listedClass(row);
     const std::optional<DoneResult> deleted =
         DeleteMarkedRow(*grdClassList, 2, row, false, QStringLiteral("선택하신 대분류를 삭제하시겠습니까?"),
-                        QStringLiteral("대분류 삭제"), [&] { return DeleteClass(m_db, code, listed); });
+                        QStringLiteral("대분류 삭제"), [&] { return DeleteClass(m_db, listed); });
     if (!deleted) return;
     ShowResult(ProductAction::DeleteClass, *deleted);
     reloadClasses(row);
@@ -221,7 +220,7 @@ void ProductRegisterWindow::deleteClass_Click() {
 
 ListedClass ProductRegisterWindow::listedClass(int row) const {
     const QString code = GetCellText(*grdClassList, 1, row);
-    ListedClass listed{GetCellText(*grdClassList, 2, row), {}};
+    ListedClass listed{code, GetCellText(*grdClassList, 2, row), {}};
     if (code.isEmpty() || code != m_listedClass) return listed;
     for (int r = 1; r <= grdList->MaxRows(); ++r)
         listed.products.push_back({GetCellText(*grdList, lCode, r), GetCellText(*grdList, lName, r)});

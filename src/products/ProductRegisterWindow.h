@@ -66,7 +66,6 @@ public:
     int productCount() const { return m_productCount; }
     EditState editState() const { return m_state; }
     QString rememberedBarcode() const { return m_barcode; }
-    long rememberedSortOrd() const { return m_sortOrd; }
     // The barcode check of the barcode box; enter: run as for the Enter key. False when refused.
     bool checkBarcode();
     // The barcode box holds another barcode than the one last checked.
@@ -178,8 +177,9 @@ private:
     QString m_barcode;  // the barcode last checked, or the product's own
     // What each figure box holds for the product shown: put back when a typed figure is refused.
     std::array<QString, BoxCount> m_held{};
-    long m_sortOrd = -1;
-    std::optional<products::ProductRecord> m_loaded;  // the product shown, as read: what 수정 checks
+    // The product shown, as read (with its barcode): what 수정 and 삭제 check, and what tells a new
+    // display order from the one loaded.
+    std::optional<products::ProductRecord> m_loaded;
     bool m_search = false;
     bool m_hangul = true;
 };

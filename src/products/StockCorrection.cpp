@@ -15,8 +15,8 @@ DbFailure correctionFailure(const sql::Database& db) {
 
 // Every outcome is given back after the guard has rolled the transaction back, so that no write
 // lock is held while the screen's box waits.
-DoneResult SetCountedStock(sql::Database& db, const QString& code, Decimal4 counted, const QDate& today,
-                           const std::optional<QString>& shownName) {
+DoneResult SetCountedStock(sql::Database& db, const Picked& product, Decimal4 counted, const QDate& today) {
+    const QString& code = product.code;
     if (code.isEmpty()) return Refused{Refusal::NoCode, code};
     if (!isStockFigure(counted)) return Refused{Refusal::BadFigure, code};
     sql::Transaction tr(db);
@@ -26,7 +26,7 @@ DoneResult SetCountedStock(sql::Database& db, const QString& code, Decimal4 coun
     const Outcome<sql::Snapshot> prod = readRows(db, pq, {code});
     if (!prod) return prod.failure();
     if (prod->RecordCount() == 0) return Refused{Refusal::ProductGone, code};
-    if (shownName && sql::toText(prod->field(1)) != *shownName) return Refused{Refusal::Changed, code};
+    if (!product.standsAs(sql::toText(prod->field(1)))) return Refused{Refusal::Changed, code};
     // Against the stock stored now, not the figure the list showed: orders may have moved it since.
     const std::optional<Decimal4> stored = StockFigure(sql::toDouble(prod->field(0)));
     const std::optional<Decimal4> difference = stored ? StockSum(counted, Decimal4() - *stored) : std::nullopt;

@@ -7,18 +7,18 @@
 #include <QDate>
 #include <QString>
 
+#include "db/Picked.h"
 #include "db/Sql.h"
 #include "products/ProductsDb.h"
 
 namespace pel::products {
 
 // Sets the product's NowStock to counted and adds (counted - stored stock now) to today's
-// correction row of the product, in one transaction. Refused: NoCode, ProductGone, BadFigure (a
-// count, or a difference, beyond what four-decimal arithmetic holds), Changed (given the name the
-// list showed, the product stored under the code has another: a code nothing refers to comes back
-// after a delete, and the count is of the product counted).
-DoneResult SetCountedStock(sql::Database& db, const QString& code, Decimal4 counted, const QDate& today,
-                           const std::optional<QString>& shownName = std::nullopt);
+// correction row of the product, in one transaction. The product is the one the list showed (code
+// and name). Refused: NoCode, ProductGone, BadFigure (a count, or a difference, beyond what
+// four-decimal arithmetic holds), Changed (the product stored under the code has another name: a
+// code nothing refers to comes back after a delete, and the count is of the product counted).
+DoneResult SetCountedStock(sql::Database& db, const Picked& product, Decimal4 counted, const QDate& today);
 
 struct EditStockRow {  // one product of the correction list
     QString classCode, code, className, name, norm;

@@ -86,7 +86,7 @@ void StockCorrectionWindow::onEditMode(int col, int row, int mode, bool changed)
             spList->SetText(col, row, oldText);
             return;
         }
-        const products::DoneResult set = products::SetCountedStock(m_db, code, *counted, clock().today(), name);
+        const products::DoneResult set = products::SetCountedStock(m_db, {code, name}, *counted, clock().today());
         if (products::ShowResult(products::ProductAction::CorrectStock, set)) return;
         // Another product under the code the row shows: the list is read again.
         if (set.refused() && set.refusal().reason == products::Refusal::Changed)

@@ -388,16 +388,27 @@ void MenuBoardWindow::InitForm(int tableNo) {
     SSPanel2->setToolTip(QString());
     m_statusName.clear();
     m_statusEntry.clear();
+    m_picked = {};
     m_autoClose = false;
     cmdPrint->setEnabled(static_cast<bool>(g_print));
 
+    if (!showClasses(true)) return;
+    classClicked(0);
+
+    m_table = tableNo;
+    SSPanel1->setText(QStringLiteral("%1번 테이블 주문내역").arg(tableNo));
+    RefreshOrderGrid();
+}
+
+bool MenuBoardWindow::showClasses(bool sayWhenTooMany) {
     const auto classes = products::LoadClassList(m_db, products::ClassSet::Every);
     if (!classes) {
         ShowDbFailure(classes.failure());
-        return;
+        return false;
     }
     // Sixteen places: more classes than fit are left out, with a word to the owner.
-    if (classes->size() > static_cast<size_t>(kClassSlots)) MsgPlain(QStringLiteral("대분류명은 15개까지 가능합니다."));
+    if (sayWhenTooMany && classes->size() > static_cast<size_t>(kClassSlots))
+        MsgPlain(QStringLiteral("대분류명은 15개까지 가능합니다."));
     const int n = static_cast<int>(std::min(classes->size(), static_cast<size_t>(kClassSlots)));
     m_classCodes.assign(static_cast<size_t>(n), QString());
     for (QPushButton* b : PCls) b->hide();
@@ -411,11 +422,19 @@ void MenuBoardWindow::InitForm(int tableNo) {
             b->show();
         }
     }
-    classClicked(0);
+    return true;
+}
 
-    m_table = tableNo;
-    SSPanel1->setText(QStringLiteral("%1번 테이블 주문내역").arg(tableNo));
-    RefreshOrderGrid();
+void MenuBoardWindow::redrawMenu() {
+    SSPanel2->clear();
+    SSPanel2->setToolTip(QString());
+    m_statusName.clear();
+    m_statusEntry.clear();
+    m_picked = {};
+    const QString shown = m_shownClass;
+    if (!showClasses(false)) return;
+    const auto at = std::find(m_classCodes.begin(), m_classCodes.end(), shown);
+    classClicked(at == m_classCodes.end() ? 0 : static_cast<int>(at - m_classCodes.begin()));
 }
 
 void MenuBoardWindow::classClicked(int index) {
@@ -424,8 +443,10 @@ void MenuBoardWindow::classClicked(int index) {
         b->setText(QString());
     }
     m_products.clear();
+    m_shownClass.clear();
     if (index < 0 || index >= static_cast<int>(m_classCodes.size())) return;
-    const auto products = products::LoadProductRows(m_db, m_classCodes[static_cast<size_t>(index)]);
+    m_shownClass = m_classCodes[static_cast<size_t>(index)];
+    const auto products = products::LoadProductRows(m_db, m_shownClass);
     if (!products) {
         ShowDbFailure(products.failure());
         return;
@@ -471,7 +492,7 @@ void MenuBoardWindow::productClicked(int index) {
     Text1->clear();
     const QString name = m_products[static_cast<size_t>(index)].name;
     showStatus(name, QStringLiteral(" × "));
-    m_pcode = m_products[static_cast<size_t>(index)].code;
+    m_picked = {m_products[static_cast<size_t>(index)].code, name};
     OnScreenKeypad pad(this);
     pad.setOrderSink(this);
     MoveFormToControl(&pad, table[0]);
@@ -487,7 +508,7 @@ void MenuBoardWindow::enterOrder(bool service, const QString& announcement) {
         return;
     }
     const long long q = OnScreenKeypad::ReadWhole(Text1->text());
-    const auto added = tables::AddOrderLine(m_db, m_table, m_pcode, q, service, &m_party);
+    const auto added = tables::AddOrderLine(m_db, m_table, m_picked, q, service, &m_party);
     if (!added) {
         ShowDbFailure(added.failure());
         return;
@@ -496,8 +517,16 @@ void MenuBoardWindow::enterOrder(bool service, const QString& announcement) {
         changedElsewhere();
         return;
     }
+    if (added->refusal == tables::Refusal::ProductChanged || added->refusal == tables::Refusal::NoProduct) {
+        // The button no longer names the product stored under its code: the board stays open on
+        // the menu as stored, for a product to be chosen again.
+        MsgInfo(tables::RefusalText(added->refusal, m_picked.code));
+        m_autoClose = false;
+        redrawMenu();
+        return;
+    }
     if (added->refusal != tables::Refusal::None) {
-        MsgInfo(tables::RefusalText(added->refusal, m_pcode));
+        MsgInfo(tables::RefusalText(added->refusal, m_picked.code));
         return;
     }
     showStatus(m_statusName, m_statusEntry + announcement);

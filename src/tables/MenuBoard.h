@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include "db/Picked.h"
 #include "products/ProductRegister.h"
 #include "tables/Keypad.h"
 #include "tables/TableService.h"
@@ -111,13 +112,22 @@ private:
     bool partyStillShown(bool asListed = false);
     // The status line: the product chosen and what was entered for it.
     void showStatus(const QString& name, const QString& entry);
+    // The class buttons from the stored classes; false when the read failed (its box shown).
+    // sayWhenTooMany: more classes than the board has places for are told (once, when it opens).
+    bool showClasses(bool sayWhenTooMany);
+    // A product button no longer names the product stored under its code: the class and product
+    // buttons are read again (the class shown stays chosen while it is there) and no product is
+    // chosen.
+    void redrawMenu();
 
     TableMapView* m_map;
     int m_table = 0;
     long long m_storedGuests = 0;
     tables::PartyShown m_party;
     bool m_autoClose = false;
-    QString m_pcode;
+    QString m_pcode;       // the product of the grid's line being changed (its refusals name it)
+    Picked m_picked;       // the product button pressed, as it showed the product: what an order takes
+    QString m_shownClass;  // the class whose product buttons are shown
     QString m_statusName, m_statusEntry;  // the status line as shown, before any shortening
     std::vector<QString> m_classCodes;
     std::vector<products::ProductRow> m_products;  // those of the product buttons, which show the names wrapped

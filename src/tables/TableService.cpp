@@ -544,6 +544,7 @@ QString RefusalText(Refusal r, const QString& subject) {
     case Refusal::TargetJoined: return QStringLiteral("다른 테이블과 합석중인 테이블로는 자리를 옮길 수 없습니다.");
     case Refusal::SameTable: return QStringLiteral("현재 테이블로는 자리를 옮길 수 없습니다.");
     case Refusal::NoProduct: return QStringLiteral("상품코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(subject);
+    case Refusal::ProductChanged: return QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
     case Refusal::NoPrice: return QStringLiteral("상품코드[%1]의 판매가가 등록되어 있지 않습니다.").arg(subject);
     case Refusal::NoQuantity: return QStringLiteral("수량이 입력되지 않았습니다.");
     case Refusal::TooMuch: return QStringLiteral("입력된 수량이 너무 많습니다.");
@@ -657,8 +658,9 @@ Outcome<Done> CancelJoin(sql::Database& db, int childNo, int parentNo) {
 
 // ------------------------------------------------------------------ order lines
 
-Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& pcode, long long quant, bool service,
+Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const Picked& picked, long long quant, bool service,
                                  const PartyShown* shown) {
+    const QString& pcode = picked.code;
     if (!validTable(tableNo, kMaxTables)) return LineResult{Refusal::NoSuchTable, 0};
     if (quant < 1) return LineResult{Refusal::NoQuantity, 0};
     if (quant > kAmountLimit) return LineResult{Refusal::TooMuch, 0};
@@ -678,6 +680,7 @@ Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& 
     const auto product = ReadProductFacts(db, pcode);  // inside this transaction
     if (!product) return product.failure();
     if (!*product) return LineResult{Refusal::NoProduct, 0};
+    if (!picked.standsAs((*product)->name)) return LineResult{Refusal::ProductChanged, 0};
     if ((*product)->salePriceEmpty) return LineResult{Refusal::NoPrice, 0};
 
     // The amount, exact, then made a whole number (halves to even).

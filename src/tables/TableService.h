@@ -20,6 +20,7 @@
 
 #include "db/Currency.h"
 #include "db/Outcome.h"
+#include "db/Picked.h"
 #include "db/Sql.h"
 #include "shell/StartOfDay.h"
 
@@ -219,6 +220,8 @@ enum class Refusal {
     TargetJoined,      // a move onto a joined child
     SameTable,         // a move onto the table itself
     NoProduct,         // the product row is gone
+    ProductChanged,    // the product under the code is not the one its button showed (renamed, or
+                       // deleted and another registered under its code)
     NoPrice,           // the product has no sale price
     NoQuantity,        // "수량이 입력되지 않았습니다." (0 for an order or a service line)
     TooMuch,           // "입력된 수량이 너무 많습니다." (price x quantity above the limit)
@@ -283,17 +286,20 @@ Outcome<Done> CancelJoin(sql::Database& db, int childNo, int parentNo);
 
 // ------------------------------------------------------------------ order lines
 
-// Enters one order line and takes its quantity off stock, in one transaction.
+// Enters one order line of the product its button or row showed (code and name) and takes its
+// quantity off stock, in one transaction.
 // Seq = the table's highest + 1; Kum = SalePrice x quant rounded (halves to even), 0 for a
 // service line; OrdTime from the clock; bPrint False. Refused: a table outside 1..Init.TableNum,
 // a joined child (OrderOnJoined: its party's bill is the parent's, so a line there would be left
-// out of it), quantity below 1 (service lines too), product gone, no sale price, SalePrice x quant
-// above kAmountLimit.
+// out of it), quantity below 1 (service lines too), product gone (NoProduct), a product under the
+// code other than the one shown (ProductChanged: the code of a deleted product nothing refers to
+// comes back for the next one registered, which would be ordered, priced, taken off stock and
+// sent to the kitchen in its place), no sale price, SalePrice x quant above kAmountLimit.
 struct LineResult {
     Refusal refusal = Refusal::None;
     int seq = 0;
 };
-Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const QString& pcode, long long quant,
+Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const Picked& product, long long quant,
                                  bool service, const PartyShown* shown = nullptr);
 
 // Changes the quantity of line (tableNo, seq) to newQuant (>= 1): the amount is rescaled from the

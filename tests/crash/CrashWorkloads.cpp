@@ -131,9 +131,9 @@ QString prepareSale(const QString& folder) { return crashCurrentFolder(folder, t
     for (;;) {
         const int table = 1 + static_cast<int>(rng() % 6);
         if (auto r = tables::SeatTable(db, table, 2); !r) crashGiveUp(r.failure().description);
-        const auto first = tables::AddOrderLine(db, table, QStringLiteral("000001"), 1 + static_cast<long long>(rng() % 3), false);
+        const auto first = tables::AddOrderLine(db, table, test::ProductNow(db, QStringLiteral("000001")), 1 + static_cast<long long>(rng() % 3), false);
         if (!first || first->refusal != tables::Refusal::None) crashGiveUp(QStringLiteral("order line refused or failed"));
-        const auto second = tables::AddOrderLine(db, table, QStringLiteral("000003"), 1, rng() % 4 == 0);
+        const auto second = tables::AddOrderLine(db, table, test::ProductNow(db, QStringLiteral("000003")), 1, rng() % 4 == 0);
         if (!second || second->refusal != tables::Refusal::None) crashGiveUp(QStringLiteral("order line refused or failed"));
         const auto due = payment::ReadDue(db, table);
         if (!due) crashGiveUp(due.failure().description);
@@ -223,7 +223,7 @@ QString prepareLines(const QString& folder) { return crashCurrentFolder(folder, 
         const int pick = static_cast<int>(rng() % 100);
         const auto& held = lines->lines;
         if (held.empty() || pick < 45 - static_cast<int>(held.size())) {
-            const auto r = tables::AddOrderLine(db, table, QString::fromLatin1(kCrashProducts[rng() % 3]),
+            const auto r = tables::AddOrderLine(db, table, test::ProductNow(db, QString::fromLatin1(kCrashProducts[rng() % 3])),
                                                 1 + static_cast<long long>(rng() % 3), rng() % 5 == 0);
             if (!r || r->refusal != tables::Refusal::None) crashGiveUp(QStringLiteral("order line refused or failed"));
             continue;

@@ -154,7 +154,8 @@ protected:
             f.baseStock = p.openingStock;
             f.nonStock = p.nonStock;
             f.sortOrd = 1;
-            const auto added = products::InsertProduct(office, f, p.drink ? *drinks : *meals, QString());
+            const Picked cls = p.drink ? Picked{*drinks, QStringLiteral("주류")} : Picked{*meals, QStringLiteral("식사")};
+            const auto added = products::InsertProduct(office, f, cls, QString());
             ASSERT_TRUE(added.ok()) << p.name;
             p.code = *added;
         }
@@ -233,7 +234,7 @@ protected:
 
     void order(int table, const QString& pcode, long long quant, bool service = false) {
         clock.pass(20);
-        const auto r = tables::AddOrderLine(gDBBasic, table, pcode, quant, service);
+        const auto r = tables::AddOrderLine(gDBBasic, table, test::ProductNow(gDBBasic, pcode), quant, service);
         ASSERT_TRUE(r.ok()) << r.failure().description.toStdString();
         ASSERT_EQ(r->refusal, tables::Refusal::None) << "table " << table;
         open[table].push_back({r->seq, pcode, quant, service ? 0 : product(pcode).salePrice * quant});
@@ -454,7 +455,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     for (const auto& [idx, delta] : std::vector<std::pair<int, double>>{{2, -2}, {3, 3}}) {
         const QString code = products[idx].code;
         const double counted = stockOf(code) + delta;
-        ASSERT_TRUE(products::SetCountedStock(office, code, *Decimal4::fromDouble(counted), today).ok());
+        ASSERT_TRUE(products::SetCountedStock(office, {code, QString::fromUtf8(products[idx].name)}, *Decimal4::fromDouble(counted), today).ok());
         corrected[code] += delta;
     }
 
@@ -507,7 +508,7 @@ TEST_F(OneDay, EveryFigureAddsUpAndTheDataCheckFindsNothing) {
     {
         const QString stew = products[0].code;
         const double counted = one(office, QStringLiteral("SELECT NowStock FROM Product WHERE Code = ?"), {stew}).toDouble() - 1;
-        ASSERT_TRUE(products::SetCountedStock(office, stew, *Decimal4::fromDouble(counted), today).ok());
+        ASSERT_TRUE(products::SetCountedStock(office, {stew, QString::fromUtf8(products[0].name)}, *Decimal4::fromDouble(counted), today).ok());
         corrected[stew] -= 1;
     }
     order(33, products[2].code, 3);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "PaymentFixture.h"
+#include "support/PickedNow.h"
 #include "support/ReadDenial.h"
 
 using namespace pel;
@@ -449,7 +450,7 @@ protected:
     }
     void seat(sql::Database& db, long long guests, const char* pcode, int quant) {
         ASSERT_EQ(tables::SeatTable(db, 7, guests)->refusal, tables::Refusal::None);
-        ASSERT_EQ(tables::AddOrderLine(db, 7, pcode, quant, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(db, 7, test::ProductNow(db, pcode), quant, false)->refusal, tables::Refusal::None);
     }
     // Table 7's sale as the board of that station shows it now.
     static SaleToClose cash(Currency due, Currency received, sql::Database& db = gDBBasic) {
@@ -498,7 +499,7 @@ TEST_F(PaymentStations, ThePaymentClosesOnlyThePartyTheBoardShowed) {
          PayRefusal::PartyChanged},
         {"paid there", [this] { ASSERT_EQ(CloseSale(other, cash(Currency::fromWhole(8000), Currency::fromWhole(8000), other))->refusal, PayRefusal::None); },
          PayRefusal::PartyChanged},
-        {"a line ordered for the same party", [this] { ASSERT_EQ(tables::AddOrderLine(other, 7, "000001", 1, false)->refusal, tables::Refusal::None); },
+        {"a line ordered for the same party", [this] { ASSERT_EQ(tables::AddOrderLine(other, 7, test::ProductNow(other, "000001"), 1, false)->refusal, tables::Refusal::None); },
          PayRefusal::DueChanged},
         {"nothing", [] {}, PayRefusal::None},
     };
@@ -543,12 +544,12 @@ TEST_F(PaymentStations, ThePaymentTakesJustTheLinesTheBoardListed) {
         {"김치찌개 cancelled, 소주 x 2 ordered for the same total",
          [this] {
              ASSERT_EQ(tables::CancelOrderLine(other, 7, 2)->refusal, tables::Refusal::None);
-             ASSERT_EQ(tables::AddOrderLine(other, 7, "000003", 2, false)->refusal, tables::Refusal::None);
+             ASSERT_EQ(tables::AddOrderLine(other, 7, test::ProductNow(other, "000003"), 2, false)->refusal, tables::Refusal::None);
          },
          PayRefusal::DueChanged, "16000", {"000003|4|0"}},
         {"소주's quantity changed", [this] { ASSERT_EQ(tables::ChangeLineQuantity(other, 7, 1, 3)->refusal, tables::Refusal::None); },
          PayRefusal::DueChanged, "20000", {"000001|1|0", "000003|3|0"}},
-        {"a line added", [this] { ASSERT_EQ(tables::AddOrderLine(other, 7, "000002", 1, false)->refusal, tables::Refusal::None); },
+        {"a line added", [this] { ASSERT_EQ(tables::AddOrderLine(other, 7, test::ProductNow(other, "000002"), 1, false)->refusal, tables::Refusal::None); },
          PayRefusal::DueChanged, "23000", {"000001|1|0", "000002|1|0", "000003|2|0"}},
         {"김치찌개 cancelled", [this] { ASSERT_EQ(tables::CancelOrderLine(other, 7, 2)->refusal, tables::Refusal::None); },
          PayRefusal::DueChanged, "8000", {"000003|2|0"}},
@@ -563,7 +564,7 @@ TEST_F(PaymentStations, ThePaymentTakesJustTheLinesTheBoardListed) {
         for (const char* q : {"DELETE FROM Sale", "DELETE FROM TableInfo", "DELETE FROM Deposit", "DELETE FROM SaleView"})
             exec(q);
         seat(gDBBasic, 2, "000003", 2);
-        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, "000001", 1, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, test::ProductNow(gDBBasic, "000001"), 1, false)->refusal, tables::Refusal::None);
         SaleToClose shown = cash(W(16000), W(16000));
         if (c.elsewhere) {
             c.elsewhere();

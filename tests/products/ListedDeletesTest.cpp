@@ -57,18 +57,18 @@ protected:
     }
     // Station B deletes 냉면 and registers 콜라 under 면류, who gets 000002.
     void productReplaced() {
-        ASSERT_TRUE(DeleteProduct(other, "000002").ok());
-        const Result<QString> added = InsertProduct(other, named("콜라"), "00002", "9901");
+        ASSERT_TRUE(DeleteProduct(other, loaded("000002", other)).ok());
+        const Result<QString> added = InsertProduct(other, named("콜라"), classShown("00002", other), "9901");
         ASSERT_TRUE(added.ok());
         ASSERT_EQ(*added, "000002");
     }
     // Station B deletes 면류 (and 냉면 with it), adds the class 음료, who gets 00002, and 콜라 in it.
     void classReplaced() {
-        ASSERT_TRUE(DeleteClass(other, "00002").ok());
+        ASSERT_TRUE(DeleteClass(other, classListed("00002", other)).ok());
         const Result<QString> cls = InsertClass(other, "음료");
         ASSERT_TRUE(cls.ok());
         ASSERT_EQ(*cls, "00002");
-        const Result<QString> added = InsertProduct(other, named("콜라"), "00002", "9901");
+        const Result<QString> added = InsertProduct(other, named("콜라"), {"00002", "음료"}, "9901");
         ASSERT_TRUE(added.ok());
         ASSERT_EQ(*added, "000002");
     }
@@ -102,13 +102,13 @@ protected:
 // 삭제 of 냉면 as loaded: refused once its code holds another product or it has another name; its
 // stock moving meanwhile (a sale) is no change of the product.
 TEST_F(ListedDeletes, AProductIsDeletedOnlyAsLoaded) {
-    const std::optional<ProductRecord> loaded = *ReadProduct(gDBBasic, "000002");
-    ASSERT_TRUE(loaded);
+    const std::optional<ProductRecord> shown = *ReadProduct(gDBBasic, "000002");
+    ASSERT_TRUE(shown);
     runCases({{"deleted, 콜라 registered under its code", [&] { productReplaced(); }, Refusal::Changed},
               {"renamed", [&] { otherExec("UPDATE Product SET PName = '물냉면' WHERE Code = '000002'"); }, Refusal::Changed},
               {"its stock moved", [&] { otherExec("UPDATE Product SET NowStock = 3 WHERE Code = '000002'"); }, std::nullopt},
               {"unchanged", [] {}, std::nullopt}},
-             [&] { return DeleteProduct(gDBBasic, "000002", loaded); });
+             [&] { return DeleteProduct(gDBBasic, *shown); });
     // The last case went through: the product and its barcode are gone, the other kept.
     EXPECT_EQ(test::Rows(gDBBasic, "SELECT Code, PName FROM Product ORDER BY Code"), QStringList{"000001|김치찌개"});
     EXPECT_EQ(test::Rows(gDBBasic, "SELECT Code, PCode FROM BarCode ORDER BY Code"), QStringList{"8801|000001"});
@@ -118,16 +118,16 @@ TEST_F(ListedDeletes, AProductIsDeletedOnlyAsLoaded) {
 // name, or it holds a product the window did not list (added, or listed under another name); a
 // listed product deleted meanwhile is no matter.
 TEST_F(ListedDeletes, AClassIsDeletedOnlyAsListed) {
-    const ListedClass listed{"면류", {{"000002", "냉면"}}};
+    const ListedClass listed{"00002", "면류", {{"000002", "냉면"}}};
     runCases({{"deleted, 음료 added under its code", [&] { classReplaced(); }, Refusal::Changed},
-              {"deleted, nothing in its place", [&] { ASSERT_TRUE(DeleteClass(other, "00002").ok()); }, Refusal::Changed},
+              {"deleted, nothing in its place", [&] { ASSERT_TRUE(DeleteClass(other, classListed("00002", other)).ok()); }, Refusal::Changed},
               {"renamed", [&] { otherExec("UPDATE PClass SET ClassName = '국수류' WHERE Code = '00002'"); }, Refusal::Changed},
               {"a product added",
-               [&] { ASSERT_TRUE(InsertProduct(other, named("물냉면"), "00002", QString()).ok()); }, Refusal::Changed},
+               [&] { ASSERT_TRUE(InsertProduct(other, named("물냉면"), {"00002", "면류"}, QString()).ok()); }, Refusal::Changed},
               {"its product replaced", [&] { productReplaced(); }, Refusal::Changed},
-              {"its product deleted", [&] { ASSERT_TRUE(DeleteProduct(other, "000002").ok()); }, std::nullopt},
+              {"its product deleted", [&] { ASSERT_TRUE(DeleteProduct(other, loaded("000002", other)).ok()); }, std::nullopt},
               {"unchanged", [] {}, std::nullopt}},
-             [&] { return DeleteClass(gDBBasic, "00002", listed); });
+             [&] { return DeleteClass(gDBBasic, listed); });
     EXPECT_EQ(test::Rows(gDBBasic, "SELECT Code, ClassName FROM PClass ORDER BY Code"), QStringList{"00001|찌개류"});
     EXPECT_EQ(test::Rows(gDBBasic, "SELECT Code FROM Product ORDER BY Code"), QStringList{"000001"});
     EXPECT_EQ(test::Rows(gDBBasic, "SELECT Code FROM BarCode ORDER BY Code"), QStringList{"8801"});
@@ -136,7 +136,7 @@ TEST_F(ListedDeletes, AClassIsDeletedOnlyAsListed) {
     ASSERT_NO_FATAL_FAILURE(restore());
     ASSERT_NO_FATAL_FAILURE(productReplaced());
     addBuy(1, "2026-03-01", "000002", 2);  // 콜라 bought
-    EXPECT_EQ(listedRefusal(DeleteClass(gDBBasic, "00002", listed)), Refusal::InUse);
+    EXPECT_EQ(listedRefusal(DeleteClass(gDBBasic, listed)), Refusal::InUse);
 }
 
 // 대분류명 변경 of 면류 as listed: refused Changed once its code holds another class or it has
@@ -145,11 +145,11 @@ TEST_F(ListedDeletes, AClassIsDeletedOnlyAsListed) {
 TEST_F(ListedDeletes, AClassIsRenamedOnlyAsListed) {
     runCases({{"deleted, 음료 added under its code", [&] { classReplaced(); }, Refusal::Changed},
               {"renamed", [&] { otherExec("UPDATE PClass SET ClassName = '냉면류' WHERE Code = '00002'"); }, Refusal::Changed},
-              {"deleted, nothing in its place", [&] { ASSERT_TRUE(DeleteClass(other, "00002").ok()); }, Refusal::ClassGone},
+              {"deleted, nothing in its place", [&] { ASSERT_TRUE(DeleteClass(other, classListed("00002", other)).ok()); }, Refusal::ClassGone},
               {"its name taken by another", [&] { otherExec("UPDATE PClass SET ClassName = '국수류' WHERE Code = '00001'"); },
                Refusal::ClassNameTaken},
               {"unchanged", [] {}, std::nullopt}},
-             [&] { return RenameClass(gDBBasic, "00002", "국수류", QStringLiteral("면류")); });
+             [&] { return RenameClass(gDBBasic, {"00002", "면류"}, "국수류"); });
     EXPECT_EQ(test::Rows(gDBBasic, "SELECT Code, ClassName FROM PClass ORDER BY Code"),
               (QStringList{"00001|찌개류", "00002|국수류"}));
 }
@@ -201,7 +201,7 @@ TEST_F(ListedDeletes, TheRegisterDeletesOnlyTheClassItListed) {
     };
     const WindowCase cases[] = {
         {"deleted, 음료 added under its code", [&] { classReplaced(); }, {"찌개류", "음료"}, {"콜라"}},
-        {"a product added", [&] { ASSERT_TRUE(InsertProduct(other, named("물냉면"), "00002", QString()).ok()); },
+        {"a product added", [&] { ASSERT_TRUE(InsertProduct(other, named("물냉면"), {"00002", "면류"}, QString()).ok()); },
          {"찌개류", "면류"}, {"냉면", "물냉면"}},
         {"unchanged", [] {}, {"찌개류"}, {}},
     };
@@ -275,9 +275,9 @@ TEST_F(ListedDeletes, AClassDeletePassesOnlyTheProductsListedUnderIt) {
     SpreadDriver::flush();
     f.LoadProductList("00001");
     ASSERT_EQ(f.grdList->GetText(ProductRegisterWindow::lCode, 1), "000001");
-    ASSERT_TRUE(DeleteProduct(other, "000002").ok());
-    ASSERT_TRUE(DeleteProduct(other, "000001").ok());
-    const Result<QString> added = InsertProduct(other, named("김치찌개"), "00002", QString());
+    ASSERT_TRUE(DeleteProduct(other, loaded("000002", other)).ok());
+    ASSERT_TRUE(DeleteProduct(other, loaded("000001", other)).ok());
+    const Result<QString> added = InsertProduct(other, named("김치찌개"), {"00002", "면류"}, QString());
     ASSERT_TRUE(added.ok());
     ASSERT_EQ(*added, "000001");
     const QStringList before = test::Dump(gDBBasic);
@@ -299,7 +299,7 @@ TEST_F(ListedDeletes, ARenameOfAClassGoneElsewhereReadsTheClassesAgain) {
     SpreadDriver d(*f.grdClassList);
     d.clickCell(2, 2);
     SpreadDriver::flush();
-    ASSERT_TRUE(DeleteClass(other, "00002").ok());
+    ASSERT_TRUE(DeleteClass(other, classListed("00002", other)).ok());
     const QStringList before = test::Dump(gDBBasic);
     prompts.clear();
     prompts.answer(MsgAnswer::Yes);
@@ -311,4 +311,49 @@ TEST_F(ListedDeletes, ARenameOfAClassGoneElsewhereReadsTheClassesAgain) {
     EXPECT_EQ(test::Dump(gDBBasic), before);
     EXPECT_EQ(f.classCount(), 1);
     EXPECT_EQ(f.grdClassList->GetText(2, 1), "찌개류");
+}
+
+// The repro at the window: A's class grid lists 면류 and A starts a new product in it; B deletes 면류
+// and adds 음료, who takes its code, or renames 면류. A's 저장 says so, stores nothing, and the class
+// grid reads again. With nothing changed the product goes under 면류.
+TEST_F(ListedDeletes, TheRegisterSavesANewProductOnlyUnderTheClassItListed) {
+    struct SaveCase {
+        const char* what;
+        std::function<void()> meanwhile;
+        const char* secondClass;  // the class grid's row 2 afterwards
+    };
+    const SaveCase cases[] = {
+        {"deleted, 음료 added under its code", [&] { classReplaced(); }, "음료"},
+        {"renamed", [&] { otherExec("UPDATE PClass SET ClassName = '국수류' WHERE Code = '00002'"); }, "국수류"},
+        {"unchanged", [] {}, "면류"},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(restore());
+        ProductRegisterWindow f(gDBBasic);
+        f.show();
+        f.InitForm();
+        SpreadDriver(*f.grdClassList).clickCell(2, 2);
+        SpreadDriver::flush();
+        f.btnNew_Click();
+        f.txtinput[ProductRegisterWindow::BoxBarcode]->setText("8803");
+        f.txtinput[ProductRegisterWindow::BoxName]->setText("물냉면");
+        ASSERT_NO_FATAL_FAILURE(c.meanwhile());
+        const QStringList before = test::Dump(gDBBasic);
+        prompts.clear();
+        f.btnSave_Click();
+        SpreadDriver::flush();
+        const bool refused = QString::fromUtf8(c.secondClass) != "면류";
+        if (refused) {
+            EXPECT_EQ(prompts.texts(), QStringList{kListedChanged});
+            EXPECT_EQ(prompts.last().caption, "상품저장 오류");
+            EXPECT_EQ(test::Dump(gDBBasic), before);
+        } else {
+            EXPECT_EQ(prompts.texts(), QStringList{});
+            EXPECT_EQ(test::Rows(gDBBasic, "SELECT p.PName, c.ClassName, b.Code FROM Product p JOIN PClass c ON c.Code = "
+                                           "p.ClassCode JOIN BarCode b ON b.PCode = p.Code WHERE p.PName = '물냉면'"),
+                      QStringList{"물냉면|면류|8803"});
+        }
+        EXPECT_EQ(f.grdClassList->GetText(2, 2), QString::fromUtf8(c.secondClass));
+    }
 }

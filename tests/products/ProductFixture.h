@@ -10,7 +10,9 @@
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
 #include "db/ReportDb.h"
+#include "products/ProductRegister.h"
 #include "products/ProductRegisterWindow.h"
+#include "support/PickedNow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SpreadDriver.h"
 #include "support/CurrentDbs.h"
@@ -73,6 +75,29 @@ protected:
         f.InitForm();
         SpreadDriver(*f.grdClassList).clickCell(2, 1);
         SpreadDriver::flush();
+    }
+    // What the register shows, read as its window reads it: a product as loaded into the boxes (with
+    // its barcode; a product not stored is its code alone), a class as the class grid lists it, and
+    // with the products its list shows under it.
+    static products::ProductRecord loaded(const QString& code, sql::Database& db = gDBBasic) {
+        const auto read = products::ReadProduct(db, code);
+        EXPECT_TRUE(read.ok());
+        if (read.ok() && read->has_value()) return **read;
+        products::ProductRecord none;
+        none.code = code;
+        return none;
+    }
+    static Picked classShown(const QString& code, sql::Database& db = gDBBasic) {
+        const auto name = db.scalar(QStringLiteral("SELECT ClassName FROM PClass WHERE Code = ?"), {code});
+        return {code, name ? name->toString() : QString()};
+    }
+    static products::ListedClass classListed(const QString& code, sql::Database& db = gDBBasic) {
+        products::ListedClass listed{code, classShown(code, db).name, {}};
+        const auto rows = products::LoadProductRows(db, code);
+        EXPECT_TRUE(rows.ok());
+        if (rows.ok())
+            for (const products::ProductRow& r : *rows) listed.products.push_back({r.code, r.name});
+        return listed;
     }
     QVariant value(const QString& q, const sql::Params& p = {}) {
         auto v = gDBBasic.scalar(q, p);

@@ -56,11 +56,11 @@ TEST_F(Register, InputRules) {
 
 TEST_F(Register, StockFieldsThroughInsertAndModify) {
     // New: opening stock becomes the running stock; not stock-managed keeps 0.
-    auto a = InsertProduct(gDBBasic, fields("김치찌개", 1250), "00001", "880100");
+    auto a = InsertProduct(gDBBasic, fields("김치찌개", 1250), {"00001", "찌개류"}, "880100");
     ASSERT_EQ(*a, "000001");
     EXPECT_EQ(nowStock("000001"), 1250);
     EXPECT_EQ(*BarcodeOfProduct(gDBBasic, "000001"), "880100");
-    auto b = InsertProduct(gDBBasic, fields("소주", 40, true), "00002", "880200");
+    auto b = InsertProduct(gDBBasic, fields("소주", 40, true), {"00002", "주류"}, "880200");
     ASSERT_EQ(*b, "000002");
     EXPECT_EQ(nowStock("000002"), 0);
     EXPECT_EQ(value("SELECT NonStock FROM Product WHERE Code = '000002'").toInt(), 1);
@@ -85,7 +85,7 @@ TEST_F(Register, StockFieldsThroughInsertAndModify) {
     };
     for (const auto& s : steps) {
         prompts.clear();
-        const Result<Modified> out = ModifyProduct(gDBBasic, s.code, s.f, QString(), -1);
+        const Result<Modified> out = ModifyProduct(gDBBasic, loaded(s.code), s.f, QString());
         EXPECT_TRUE(ShowResult(ProductAction::ModifyProduct, out)) << s.what;
         EXPECT_DOUBLE_EQ(nowStock(s.code), s.expectStock) << s.what;
         EXPECT_EQ(prompts.count(), 0u) << s.what;
@@ -93,12 +93,12 @@ TEST_F(Register, StockFieldsThroughInsertAndModify) {
 }
 
 TEST_F(Register, ModifyRefusesUnreadableStockAndForeignBarcode) {
-    ASSERT_TRUE(InsertProduct(gDBBasic, fields("김치찌개", 10), "00001", "111"));
-    ASSERT_TRUE(InsertProduct(gDBBasic, fields("된장찌개", 10), "00001", "222"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("김치찌개", 10), {"00001", "찌개류"}, "111"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("된장찌개", 10), {"00001", "찌개류"}, "222"));
 
     // Stored stock that cannot be read: refused, never written as 0.
     gDBBasic.exec("UPDATE Product SET NowStock = NULL WHERE Code = '000001'");
-    const Result<Modified> unreadable = ModifyProduct(gDBBasic, "000001", fields("바뀐 이름", 12), "111", -1);
+    const Result<Modified> unreadable = ModifyProduct(gDBBasic, loaded("000001"), fields("바뀐 이름", 12), "111");
     ASSERT_TRUE(unreadable.refused());
     EXPECT_EQ(unreadable.refusal().reason, Refusal::StockUnreadable);
     ShowResult(ProductAction::ModifyProduct, unreadable);
@@ -108,9 +108,9 @@ TEST_F(Register, ModifyRefusesUnreadableStockAndForeignBarcode) {
 
     // Its own barcode passes; another product's is refused and nothing is written.
     prompts.clear();
-    EXPECT_TRUE(ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, "000002", fields("된장찌개 특", 10), "222", -1)));
+    EXPECT_TRUE(ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, loaded("000002"), fields("된장찌개 특", 10), "222")));
     EXPECT_EQ(prompts.count(), 0u);
-    const Result<Modified> taken = ModifyProduct(gDBBasic, "000002", fields("된장찌개 대", 10), "111", -1);
+    const Result<Modified> taken = ModifyProduct(gDBBasic, loaded("000002"), fields("된장찌개 대", 10), "111");
     ASSERT_TRUE(taken.refused());
     EXPECT_EQ(taken.refusal().reason, Refusal::BarcodeTaken);
     ShowResult(ProductAction::ModifyProduct, taken);
@@ -118,18 +118,18 @@ TEST_F(Register, ModifyRefusesUnreadableStockAndForeignBarcode) {
     EXPECT_EQ(value("SELECT PName FROM Product WHERE Code = '000002'").toString(), "된장찌개 특");
     EXPECT_EQ(*BarcodeOfProduct(gDBBasic, "000002"), "222");
     // A new barcode replaces the product's row; an empty one leaves it alone.
-    EXPECT_TRUE(ModifyProduct(gDBBasic, "000002", fields("된장찌개", 10), "333", -1).ok());
-    EXPECT_TRUE(ModifyProduct(gDBBasic, "000002", fields("된장찌개", 10), "", -1).ok());
+    EXPECT_TRUE(ModifyProduct(gDBBasic, loaded("000002"), fields("된장찌개", 10), "333").ok());
+    EXPECT_TRUE(ModifyProduct(gDBBasic, loaded("000002"), fields("된장찌개", 10), "").ok());
     EXPECT_EQ(*BarcodeOfProduct(gDBBasic, "000002"), "333");
     EXPECT_EQ(value("SELECT count(*) FROM BarCode WHERE PCode = '000002'").toInt(), 1);
 }
 
 TEST_F(Register, ABarcodeTheDatabaseRefusesIsReportedAsAnErrorNotAsTaken) {
-    ASSERT_TRUE(InsertProduct(gDBBasic, fields("김치찌개", 10), "00001", "111"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("김치찌개", 10), {"00001", "찌개류"}, "111"));
     ASSERT_TRUE(gDBBasic.exec("CREATE TRIGGER NoBarcodeChange BEFORE UPDATE ON BarCode "
                               "BEGIN SELECT RAISE(ABORT, 'barcode write refused'); END"));
     prompts.clear();
-    const Result<Modified> failed = ModifyProduct(gDBBasic, "000001", fields("김치찌개 특", 10), "999", -1);
+    const Result<Modified> failed = ModifyProduct(gDBBasic, loaded("000001"), fields("김치찌개 특", 10), "999");
     EXPECT_TRUE(failed.failed());
     ShowResult(ProductAction::ModifyProduct, failed);
     ASSERT_EQ(prompts.count(), 1u);
@@ -140,9 +140,9 @@ TEST_F(Register, ABarcodeTheDatabaseRefusesIsReportedAsAnErrorNotAsTaken) {
 }
 
 TEST_F(Register, DeleteRefusedWhileOpenLinesOrPurchasesReferToTheProduct) {
-    ASSERT_TRUE(InsertProduct(gDBBasic, fields("김치찌개", 10), "00001", "111"));
-    ASSERT_TRUE(InsertProduct(gDBBasic, fields("맥주", 10), "00002", "222"));
-    ASSERT_TRUE(InsertProduct(gDBBasic, fields("소주", 10), "00002", "333"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("김치찌개", 10), {"00001", "찌개류"}, "111"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("맥주", 10), {"00002", "주류"}, "222"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("소주", 10), {"00002", "주류"}, "333"));
     addBuy(1, "2026-03-01", "000002", 24);
     addOpenLine(5, "000001", 1);
 
@@ -152,7 +152,7 @@ TEST_F(Register, DeleteRefusedWhileOpenLinesOrPurchasesReferToTheProduct) {
     };
     for (auto [code, text] : refused) {
         prompts.clear();
-        const DoneResult r = DeleteProduct(gDBBasic, code);
+        const DoneResult r = DeleteProduct(gDBBasic, loaded(code));
         ASSERT_TRUE(r.refused()) << code;
         EXPECT_EQ(r.refusal().reason, Refusal::InUse) << code;
         ShowResult(ProductAction::DeleteProduct, r);
@@ -161,11 +161,13 @@ TEST_F(Register, DeleteRefusedWhileOpenLinesOrPurchasesReferToTheProduct) {
         EXPECT_EQ(value("SELECT count(*) FROM BarCode WHERE PCode = ?", {QString(code)}).toInt(), 1);
     }
     // A free product goes with its barcode, which another product may then take.
-    EXPECT_TRUE(DeleteProduct(gDBBasic, "000003").ok());
+    EXPECT_TRUE(DeleteProduct(gDBBasic, loaded("000003")).ok());
     EXPECT_EQ(value("SELECT count(*) FROM Product WHERE Code = '000003'").toInt(), 0);
     EXPECT_FALSE(*BarcodeExists(gDBBasic, "333", ""));
-    EXPECT_EQ(AssignBarcode(gDBBasic, "333", "000001"), BarcodeAssign::Assigned);
-    EXPECT_EQ(AssignBarcode(gDBBasic, "333", "000002"), BarcodeAssign::Taken);
+    EXPECT_TRUE(ModifyProduct(gDBBasic, loaded("000001"), loaded("000001").f, "333").ok());
+    const Result<Modified> taken = ModifyProduct(gDBBasic, loaded("000002"), loaded("000002").f, "333");
+    ASSERT_TRUE(taken.refused());
+    EXPECT_EQ(taken.refusal().reason, Refusal::BarcodeTaken);
     EXPECT_EQ(*BarcodeOfProduct(gDBBasic, "000001"), "333");
     EXPECT_TRUE(*BarcodeExists(gDBBasic, "333", "000002"));
     EXPECT_FALSE(*BarcodeExists(gDBBasic, "333", "000001"));
@@ -184,16 +186,16 @@ TEST_F(Register, ClassesNamesAndDelete) {
     EXPECT_EQ(listed->at(1).name, "주류");
 
     EXPECT_EQ(*InsertClass(gDBBasic, "면류"), "00004");
-    EXPECT_TRUE(RenameClass(gDBBasic, "00004", "국수").ok());
-    EXPECT_FALSE(RenameClass(gDBBasic, "00099", "없음").ok());
+    EXPECT_TRUE(RenameClass(gDBBasic, {"00004", "면류"}, "국수").ok());
+    EXPECT_FALSE(RenameClass(gDBBasic, {"00099", "없는 분류"}, "없음").ok());
 
-    ASSERT_TRUE(InsertProduct(gDBBasic, fields("맥주", 10), "00002", "111"));
-    ASSERT_TRUE(InsertProduct(gDBBasic, fields("소주", 10), "00002", "222"));
-    ASSERT_TRUE(InsertProduct(gDBBasic, fields("잔치국수", 0), "00004", "333"));
-    ASSERT_TRUE(InsertProduct(gDBBasic, fields("비빔국수", 0), "00004", "444"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("맥주", 10), {"00002", "주류"}, "111"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("소주", 10), {"00002", "주류"}, "222"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("잔치국수", 0), {"00004", "국수"}, "333"));
+    ASSERT_TRUE(InsertProduct(gDBBasic, fields("비빔국수", 0), {"00004", "국수"}, "444"));
     addBuy(1, "2026-03-01", "000002", 20);
 
-    const DoneResult refused = DeleteClass(gDBBasic, "00002");
+    const DoneResult refused = DeleteClass(gDBBasic, classListed("00002"));
     ASSERT_TRUE(refused.refused());
     ShowResult(ProductAction::DeleteClass, refused);
     EXPECT_EQ(prompts.last().caption, "대분류 삭제");
@@ -201,7 +203,7 @@ TEST_F(Register, ClassesNamesAndDelete) {
     EXPECT_EQ(value("SELECT count(*) FROM Product WHERE ClassCode = '00002'").toInt(), 2);
     EXPECT_EQ(value("SELECT count(*) FROM PClass WHERE Code = '00002'").toInt(), 1);
 
-    EXPECT_TRUE(DeleteClass(gDBBasic, "00004").ok());
+    EXPECT_TRUE(DeleteClass(gDBBasic, classListed("00004")).ok());
     EXPECT_EQ(value("SELECT count(*) FROM Product WHERE ClassCode = '00004'").toInt(), 0);
     EXPECT_EQ(value("SELECT count(*) FROM BarCode WHERE Code IN ('333', '444')").toInt(), 0);
     EXPECT_EQ(value("SELECT count(*) FROM PClass WHERE Code = '00004'").toInt(), 0);
@@ -226,13 +228,13 @@ TEST_F(Register, DisplayOrderProposalShiftAndReset) {
             .arg(value("SELECT SortOrd FROM Product WHERE Code='000003'").toInt());
     };
     // 3 -> 3: no shift.
-    EXPECT_FALSE(ModifyProduct(gDBBasic, "000001", fields("a", 0, false, 3), "", 3)->shifted);
+    EXPECT_FALSE(ModifyProduct(gDBBasic, loaded("000001"), fields("a", 0, false, 3), "")->shifted);
     EXPECT_EQ(orders(), "3 5 7");
     // 3 -> 5: every product at 5 or later, of every class, moves back; the gap at 3 stays.
-    EXPECT_TRUE(ModifyProduct(gDBBasic, "000001", fields("a", 0, false, 5), "", 3)->shifted);
+    EXPECT_TRUE(ModifyProduct(gDBBasic, loaded("000001"), fields("a", 0, false, 5), "")->shifted);
     EXPECT_EQ(orders(), "5 6 8");
     // An emptied order box stores 0 and moves every positive order back.
-    EXPECT_TRUE(ModifyProduct(gDBBasic, "000002", fields("b", 0, false, 0), "", 6)->shifted);
+    EXPECT_TRUE(ModifyProduct(gDBBasic, loaded("000002"), fields("b", 0, false, 0), "")->shifted);
     EXPECT_EQ(orders(), "6 0 9");
 
     EXPECT_EQ(*ResetSortOrd(gDBBasic), 3);
@@ -307,10 +309,10 @@ TEST_F(Register, ClassCodesAreNeverReusedWhileAProductRefersToThem) {
 // A barcode taken by another station after the screen checked it: the insert is refused with the
 // screen's own message, and no product or second barcode row is written.
 TEST_F(Register, NewProductNeverTakesABarcodeAlreadyInUse) {
-    ASSERT_EQ(*InsertProduct(gDBBasic, fields("김치찌개", 0), "00001", "880100"), "000001");
+    ASSERT_EQ(*InsertProduct(gDBBasic, fields("김치찌개", 0), {"00001", "찌개류"}, "880100"), "000001");
     prompts.clear();
 
-    EXPECT_FALSE(ShowResult(ProductAction::SaveProduct, InsertProduct(gDBBasic, fields("된장찌개", 0), "00001", "880100")));
+    EXPECT_FALSE(ShowResult(ProductAction::SaveProduct, InsertProduct(gDBBasic, fields("된장찌개", 0), {"00001", "찌개류"}, "880100")));
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_EQ(prompts.last().text, "존재하는 바코드입니다.  ");
     EXPECT_EQ(prompts.last().caption, "바코드입력오류");
@@ -319,6 +321,6 @@ TEST_F(Register, NewProductNeverTakesABarcodeAlreadyInUse) {
     EXPECT_EQ(value("SELECT PCode FROM BarCode WHERE Code = '880100'").toString(), "000001");
 
     // A free barcode still goes through.
-    EXPECT_EQ(*InsertProduct(gDBBasic, fields("된장찌개", 0), "00001", "880200"), "000002");
+    EXPECT_EQ(*InsertProduct(gDBBasic, fields("된장찌개", 0), {"00001", "찌개류"}, "880200"), "000002");
     EXPECT_EQ(*BarcodeOfProduct(gDBBasic, "000002"), "880200");
 }

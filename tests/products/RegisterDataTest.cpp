@@ -145,7 +145,7 @@ TEST_F(RegisterData, DeletingAProductAnotherStationDeletedSaysSoAndRereadsTheLis
 TEST_F(RegisterData, SavingIntoAClassDeletedMeanwhileIsRefused) {
     ProductFields f;
     f.name = "잔치국수";
-    const Result<QString> r = InsertProduct(gDBBasic, f, "00007", "880");
+    const Result<QString> r = InsertProduct(gDBBasic, f, {"00007", "면류"}, "880");
     ASSERT_TRUE(r.refused());
     EXPECT_EQ(r.refusal().reason, Refusal::ClassGone);
     EXPECT_EQ(value("SELECT count(*) FROM Product").toInt(), 0);
@@ -161,10 +161,10 @@ TEST_F(RegisterData, ClassNamesAreCheckedInsideTheirTransaction) {
     const Result<QString> added = InsertClass(gDBBasic, "주류");
     ASSERT_TRUE(added.refused());
     EXPECT_EQ(added.refusal().reason, Refusal::ClassNameTaken);
-    const DoneResult renamed = RenameClass(gDBBasic, "00001", "주류");
+    const DoneResult renamed = RenameClass(gDBBasic, {"00001", "찌개류"}, "주류");
     ASSERT_TRUE(renamed.refused());
     EXPECT_EQ(renamed.refusal().reason, Refusal::ClassNameTaken);
-    EXPECT_TRUE(RenameClass(gDBBasic, "00002", "주류").ok());  // its own name, another case: no clash
+    EXPECT_TRUE(RenameClass(gDBBasic, {"00002", "주류"}, "주류").ok());  // its own name, another case: no clash
     EXPECT_EQ(value("SELECT count(*) FROM PClass").toInt(), 2);
     EXPECT_EQ(value("SELECT ClassName FROM PClass WHERE Code = '00001'").toString(), "찌개류");
 }
@@ -175,7 +175,7 @@ TEST_F(RegisterData, ARenameRefusedByAnotherStationsLockSaysSo) {
     ASSERT_TRUE(other.open(appState().gDBBasicFile));
     gDBBasic.exec("PRAGMA busy_timeout = 0");
     ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
-    const DoneResult r = RenameClass(gDBBasic, "00001", "국물류");
+    const DoneResult r = RenameClass(gDBBasic, {"00001", "찌개류"}, "국물류");
     other.exec("ROLLBACK");
     ASSERT_TRUE(r.failed());
     EXPECT_EQ(r.failure().kind, DbErrorKind::Busy);
@@ -191,13 +191,13 @@ TEST_F(RegisterData, ARenameRefusedByAnotherStationsLockSaysSo) {
 TEST_F(RegisterData, ColumnRefusalsNameTheField) {
     ProductFields f;
     f.name = QString(51, u'가');
-    Result<QString> r = InsertProduct(gDBBasic, f, "00001", "");
+    Result<QString> r = InsertProduct(gDBBasic, f, {"00001", "찌개류"}, "");
     ASSERT_TRUE(r.refused());
     ShowResult(ProductAction::SaveProduct, r);
     EXPECT_EQ(prompts.last().text, "[상품명]에는 50자까지 입력할 수 있습니다.");
     f.name = "김치찌개";
     f.unit = QString(21, u'g');
-    r = InsertProduct(gDBBasic, f, "00001", "");
+    r = InsertProduct(gDBBasic, f, {"00001", "찌개류"}, "");
     ShowResult(ProductAction::SaveProduct, r);
     EXPECT_EQ(prompts.last().text, "[단위]에는 20자까지 입력할 수 있습니다.");
     const Result<QString> cls = InsertClass(gDBBasic, QString(51, u'류'));
@@ -212,20 +212,23 @@ TEST_F(RegisterData, NoBoxHoldsTheWriteLockWhenAReadFailsInsideAWrite) {
     addProduct("000001", "김치찌개", "00001", 10, 10);
     ProductFields f;
     f.name = "새 상품";
+    // Read as the windows read them, before the table is made unreadable.
+    const ProductRecord shown = loaded("000001");
+    const ListedClass listed = classListed("00001");
     struct Case {
         const char* what;
         const char* table;  // made unreadable
         std::function<bool()> run;  // shows its result's box; false when refused or failed
     };
     const Case cases[] = {
-        {"insert", "BarCode", [&] { return ShowResult(ProductAction::SaveProduct, InsertProduct(gDBBasic, f, "00001", "880")); }},
-        {"modify", "Sale", [&] { return ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, "000001", f, "", -1)); }},
-        {"delete", "Buy", [&] { return ShowResult(ProductAction::DeleteProduct, DeleteProduct(gDBBasic, "000001")); }},
-        {"delete class", "Sale", [&] { return ShowResult(ProductAction::DeleteClass, DeleteClass(gDBBasic, "00001")); }},
+        {"insert", "BarCode", [&] { return ShowResult(ProductAction::SaveProduct, InsertProduct(gDBBasic, f, {"00001", "찌개류"}, "880")); }},
+        {"modify", "Sale", [&] { return ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, shown, f, "")); }},
+        {"delete", "Buy", [&] { return ShowResult(ProductAction::DeleteProduct, DeleteProduct(gDBBasic, shown)); }},
+        {"delete class", "Sale", [&] { return ShowResult(ProductAction::DeleteClass, DeleteClass(gDBBasic, listed)); }},
         {"add class", "PClass", [&] { return ShowResult(ProductAction::AddClass, InsertClass(gDBBasic, "면류")); }},
-        {"rename class", "PClass", [&] { return ShowResult(ProductAction::RenameClass, RenameClass(gDBBasic, "00001", "면류")); }},
+        {"rename class", "PClass", [&] { return ShowResult(ProductAction::RenameClass, RenameClass(gDBBasic, {"00001", "찌개류"}, "면류")); }},
         {"correction", "EditStock",
-         [&] { return ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, "000001", Decimal4::fromRaw(50000), QDate(2026, 3, 14))); }},
+         [&] { return ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, {"000001", "김치찌개"}, Decimal4::fromRaw(50000), QDate(2026, 3, 14))); }},
     };
     gDBBasic.exec("UPDATE Product SET NonStock = 1 WHERE Code = '000001'");  // modify reads the sales for its stock
     for (const Case& c : cases) {
@@ -257,13 +260,13 @@ TEST_F(RegisterData, NoRefusalBoxHoldsTheWriteLock) {
     addOpenLine(3, "000001", 1);
 
     test::LockProbe probe(appState().gDBBasicFile);
-    EXPECT_FALSE(ShowResult(ProductAction::SaveProduct, InsertProduct(gDBBasic, named("새 상품"), "00001", "111")));
-    EXPECT_FALSE(ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, "000002", named("된장찌개"), "111", -1)));
+    EXPECT_FALSE(ShowResult(ProductAction::SaveProduct, InsertProduct(gDBBasic, named("새 상품"), {"00001", "찌개류"}, "111")));
+    EXPECT_FALSE(ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, loaded("000002"), named("된장찌개"), "111")));
     EXPECT_FALSE(
-        ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, "000009", named("없는 상품"), QString(), -1)));
-    EXPECT_FALSE(ShowResult(ProductAction::DeleteProduct, DeleteProduct(gDBBasic, "000001")));
-    EXPECT_FALSE(ShowResult(ProductAction::DeleteClass, DeleteClass(gDBBasic, "00001")));
-    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, "000009", Decimal4::fromRaw(50000), QDate(2026, 3, 14))));
+        ShowResult(ProductAction::ModifyProduct, ModifyProduct(gDBBasic, loaded("000009"), named("없는 상품"), QString())));
+    EXPECT_FALSE(ShowResult(ProductAction::DeleteProduct, DeleteProduct(gDBBasic, loaded("000001"))));
+    EXPECT_FALSE(ShowResult(ProductAction::DeleteClass, DeleteClass(gDBBasic, classListed("00001"))));
+    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, {"000009", "없는 상품"}, Decimal4::fromRaw(50000), QDate(2026, 3, 14))));
     ASSERT_EQ(probe.boxes.size(), 6);
     for (int i = 0; i < probe.boxes.size(); ++i) EXPECT_FALSE(probe.locked[i]) << probe.boxes[i].toStdString();
 }

@@ -47,7 +47,7 @@ TEST_F(Correction, DifferencesSumIntoOneRowPerProductAndDay) {
         {"-3", d2, -3, "1 2026-04-01 000001 0 | 2 2026-04-02 000001 -13"},
     };
     for (const auto& s : steps) {
-        ASSERT_TRUE(SetCountedStock(gDBBasic, "000001", test::Qty(s.counted), s.day)) << s.counted;
+        ASSERT_TRUE(SetCountedStock(gDBBasic, test::ProductNow(gDBBasic, "000001"), test::Qty(s.counted), s.day)) << s.counted;
         EXPECT_DOUBLE_EQ(nowStock("000001"), s.stock);
         EXPECT_EQ(rows(), s.rows) << s.counted;
     }
@@ -57,33 +57,33 @@ TEST_F(Correction, DifferencesSumIntoOneRowPerProductAndDay) {
 TEST_F(Correction, StoredDifferencesCarryNoBinaryNoise) {
     // 10 -> 10.1 -> 10.3: the day's row must hold 0.3 exactly, not 0.30000000000000071.
     const QDate d(2026, 4, 1);
-    ASSERT_TRUE(SetCountedStock(gDBBasic, "000001", test::Qty("10.1"), d));
-    ASSERT_TRUE(SetCountedStock(gDBBasic, "000001", test::Qty("10.3"), d));
+    ASSERT_TRUE(SetCountedStock(gDBBasic, test::ProductNow(gDBBasic, "000001"), test::Qty("10.1"), d));
+    ASSERT_TRUE(SetCountedStock(gDBBasic, test::ProductNow(gDBBasic, "000001"), test::Qty("10.3"), d));
     EXPECT_EQ(value("SELECT QUANTITY FROM EditStock WHERE PCODE = '000001'").toDouble(), 0.3);
-    ASSERT_TRUE(SetCountedStock(gDBBasic, "000001", test::Qty("10"), d));  // back to the start: the row goes
+    ASSERT_TRUE(SetCountedStock(gDBBasic, test::ProductNow(gDBBasic, "000001"), test::Qty("10"), d));  // back to the start: the row goes
     EXPECT_EQ(value("SELECT count(*) FROM EditStock").toInt(), 0);
 }
 
 TEST_F(Correction, DifferenceIsTakenAgainstTheStockStoredNow) {
     // The list showed 10; an order moved the stock to 8 meanwhile; counting 8 records 0.
     gDBBasic.exec("UPDATE Product SET NowStock = 8 WHERE Code = '000001'");
-    ASSERT_TRUE(SetCountedStock(gDBBasic, "000001", test::Qty("8"), QDate(2026, 4, 1)));
+    ASSERT_TRUE(SetCountedStock(gDBBasic, test::ProductNow(gDBBasic, "000001"), test::Qty("8"), QDate(2026, 4, 1)));
     EXPECT_EQ(rows(), "1 2026-04-01 000001 0");
 }
 
 TEST_F(Correction, KeyIsHighestPlusOneAndRefusalsWriteNothing) {
     addCorrection(41, "2026-01-01", "000002", 1);
-    ASSERT_TRUE(SetCountedStock(gDBBasic, "000001", test::Qty("11"), QDate(2026, 4, 1)));
+    ASSERT_TRUE(SetCountedStock(gDBBasic, test::ProductNow(gDBBasic, "000001"), test::Qty("11"), QDate(2026, 4, 1)));
     EXPECT_EQ(value("SELECT SEQ FROM EditStock WHERE PCODE = '000001'").toInt(), 42);
 
-    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, "", test::Qty("1"), QDate(2026, 4, 1))));
-    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, "123456", test::Qty("1"), QDate(2026, 4, 1))));
+    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, test::ProductNow(gDBBasic, ""), test::Qty("1"), QDate(2026, 4, 1))));
+    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, test::ProductNow(gDBBasic, "123456"), test::Qty("1"), QDate(2026, 4, 1))));
     EXPECT_EQ(prompts.texts(), (QStringList{"품목코드 정의 오류입니다.", "품목코드[123456]에 해당하는 자료를 찾을 수 없습니다."}));
 
     // The correction row cannot be written: the stock keeps its old value too (one transaction).
     gDBBasic.exec("CREATE TRIGGER no_rows BEFORE INSERT ON EditStock BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     prompts.clear();
-    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, "000001", test::Qty("99"), QDate(2026, 4, 5))));
+    EXPECT_FALSE(ShowResult(ProductAction::CorrectStock, SetCountedStock(gDBBasic, test::ProductNow(gDBBasic, "000001"), test::Qty("99"), QDate(2026, 4, 5))));
     EXPECT_DOUBLE_EQ(nowStock("000001"), 11);
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_TRUE(prompts.last().text.startsWith("자료를 수정하는 중 오류가 발생했습니다."));
@@ -141,13 +141,13 @@ TEST_F(Correction, CountsThatStockArithmeticCannotHoldAreRefused) {
     const Decimal4 refused[] = {Decimal4::fromRaw(INT64_MAX), Decimal4::fromRaw(INT64_MIN), test::Qty("900000000000001"),
                                 test::Qty("-900000000000001")};
     for (Decimal4 counted : refused) {
-        const DoneResult r = SetCountedStock(gDBBasic, "000001", counted, QDate(2026, 4, 1));
+        const DoneResult r = SetCountedStock(gDBBasic, test::ProductNow(gDBBasic, "000001"), counted, QDate(2026, 4, 1));
         ASSERT_TRUE(r.refused()) << counted.raw();
         EXPECT_EQ(r.refusal().reason, Refusal::BadFigure) << counted.raw();
     }
     EXPECT_DOUBLE_EQ(nowStock("000001"), 10);
     EXPECT_EQ(value("SELECT count(*) FROM EditStock").toInt(), 0);
     // The largest figure still taken keeps its four decimals.
-    ASSERT_TRUE(SetCountedStock(gDBBasic, "000001", test::Qty("890000000000000"), QDate(2026, 4, 1)));
+    ASSERT_TRUE(SetCountedStock(gDBBasic, test::ProductNow(gDBBasic, "000001"), test::Qty("890000000000000"), QDate(2026, 4, 1)));
     EXPECT_EQ(value("SELECT QUANTITY FROM EditStock").toDouble(), 8.9e14 - 10);
 }

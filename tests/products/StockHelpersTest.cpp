@@ -92,7 +92,7 @@ TEST_F(StockHelpers, RunningStockAgreesWithComputedStock) {
     ASSERT_TRUE(UpdateProductQnt(gDBBasic, "000001", test::Qty("-3")));
     addSold("000001", "2026-02-02-19-30-00", 5);
     ASSERT_TRUE(UpdateProductQnt(gDBBasic, "000001", test::Qty("-5")));
-    ASSERT_TRUE(products::SetCountedStock(gDBBasic, "000001", test::Qty("13"), QDate(2026, 2, 3)));  // 14 on the books, 13 counted
+    ASSERT_TRUE(products::SetCountedStock(gDBBasic, test::ProductNow(gDBBasic, "000001"), test::Qty("13"), QDate(2026, 2, 3)));  // 14 on the books, 13 counted
     addOpenLine(2, "000001", 2.0);
     ASSERT_TRUE(UpdateProductQnt(gDBBasic, "000001", test::Qty("-2")));
     EXPECT_DOUBLE_EQ(nowStock("000001"), 11);

@@ -65,12 +65,12 @@ protected:
         const auto read = products::ReadProduct(other, "000004");
         ASSERT_TRUE(read.ok() && read->has_value());
         const products::ProductRecord loaded = **read;
-        ASSERT_TRUE(products::DeleteProduct(other, loaded.code, loaded).ok());
+        ASSERT_TRUE(products::DeleteProduct(other, loaded).ok());
         products::ProductFields f;
         f.name = "참기름";
         f.buyPrice = Currency::fromWhole(45000);
         f.baseStock = 10;
-        const auto added = products::InsertProduct(other, f, "00001", QString());
+        const auto added = products::InsertProduct(other, f, {"00001", "식자재"}, QString());
         ASSERT_TRUE(added.ok() && *added == "000004");
     }
     // The real pick lists, over this station's connection.

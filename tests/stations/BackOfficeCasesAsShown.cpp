@@ -614,7 +614,7 @@ std::optional<products::ListedClass> listedClass(sql::Database& basic) {
     if (!classes.ok() || !rows.ok()) return std::nullopt;
     std::optional<products::ListedClass> listed;
     for (const products::ClassRow& c : *classes)
-        if (c.code == u("00001")) listed = products::ListedClass{c.name, {}};
+        if (c.code == u("00001")) listed = products::ListedClass{c.code, c.name, {}};
     EXPECT_TRUE(listed.has_value()) << "class 00001 not listed";
     if (!listed) return std::nullopt;
     for (const products::ProductRow& r : *rows) listed->products.push_back({r.code, r.name});
@@ -624,29 +624,33 @@ std::optional<products::ListedClass> listedClass(sql::Database& basic) {
 std::vector<Case> productRecords() {
     const Interference replaced = {
         .what = u("다른 자리에서 상품을 지우고 새 상품 등록(같은 번호)"), .run = [](Env& e) {
-            ASSERT_TRUE(products::DeleteProduct(e.other.basic, u("000002")).ok());
+            const auto gone = products::ReadProduct(e.other.basic, u("000002"));
+            ASSERT_TRUE(gone.ok() && gone->has_value());
+            ASSERT_TRUE(products::DeleteProduct(e.other.basic, **gone).ok());
             products::ProductFields f;
             f.name = u("양파");
             f.salePrice = Currency::fromWhole(1500);
             f.baseStock = 10;
-            const auto added = products::InsertProduct(e.other.basic, f, u("00001"), QString());
+            const auto added = products::InsertProduct(e.other.basic, f, {u("00001"), u("식자재")}, QString());
             ASSERT_TRUE(added.ok() && *added == u("000002"));
         }};
     // Another station deletes the class 식자재 (its products with it) and adds 음료, who gets its
     // code, with a product in it.
     const Interference classReplaced = {
         .what = u("다른 자리에서 대분류를 지우고 새 대분류 등록(같은 번호)"), .run = [](Env& e) {
-            ASSERT_TRUE(products::DeleteClass(e.other.basic, u("00001")).ok());
+            const auto listed = listedClass(e.other.basic);
+            ASSERT_TRUE(listed.has_value());
+            ASSERT_TRUE(products::DeleteClass(e.other.basic, *listed).ok());
             const auto added = products::InsertClass(e.other.basic, u("음료"));
             ASSERT_TRUE(added.ok() && *added == u("00001"));
             products::ProductFields f;
             f.name = u("콜라");
             f.salePrice = Currency::fromWhole(2000);
-            ASSERT_TRUE(products::InsertProduct(e.other.basic, f, u("00001"), QString()).ok());
+            ASSERT_TRUE(products::InsertProduct(e.other.basic, f, {u("00001"), u("음료")}, QString()).ok());
         }};
     const Interference classRenamed = {
         .what = u("다른 자리에서 같은 대분류의 이름 변경"),
-        .run = [](Env& e) { ASSERT_TRUE(products::RenameClass(e.other.basic, u("00001"), u("농산물")).ok()); }};
+        .run = [](Env& e) { ASSERT_TRUE(products::RenameClass(e.other.basic, {u("00001"), u("식자재")}, u("농산물")).ok()); }};
     const QStringList classTables = {u("basic:PClass"), u("basic:Product"), u("basic:BarCode")};
     auto modified = [](const char* what, std::function<void(products::ProductFields&)> change) {
         return Interference{.what = u(what), .run = [change](Env& e) {
@@ -654,7 +658,7 @@ std::vector<Case> productRecords() {
                                 ASSERT_TRUE(read.ok() && read->has_value());
                                 products::ProductFields f = (*read)->f;
                                 change(f);
-                                ASSERT_TRUE(products::ModifyProduct(e.other.basic, u("000002"), f, QString(), f.sortOrd, **read).ok());
+                                ASSERT_TRUE(products::ModifyProduct(e.other.basic, **read, f, QString()).ok());
                             }};
     };
     return {
@@ -668,7 +672,7 @@ std::vector<Case> productRecords() {
                 return [&db = e.here.basic, p = *p] {
                     products::ProductFields f = p.record.f;
                     f.salePrice = Currency::fromWhole(2500);
-                    return productAnswer(products::ModifyProduct(db, p.record.code, f, p.barcode, f.sortOrd, p.record));
+                    return productAnswer(products::ModifyProduct(db, p.record, f, p.barcode));
                 };
             },
             .interferences = {replaced, modified("다른 자리에서 같은 상품의 규격 변경", [](products::ProductFields& f) { f.norm = u("1kg"); })},
@@ -682,7 +686,7 @@ std::vector<Case> productRecords() {
                 const auto p = loadedProduct(e.here.basic);
                 if (!p) return {};
                 return [&db = e.here.basic, record = p->record] {
-                    return productAnswer(products::DeleteProduct(db, record.code, record));
+                    return productAnswer(products::DeleteProduct(db, record));
                 };
             },
             .interferences = {replaced, modified("다른 자리에서 같은 상품의 이름 변경", [](products::ProductFields& f) { f.name = u("조선무"); })},
@@ -696,7 +700,7 @@ std::vector<Case> productRecords() {
                 const auto listed = listedClass(e.here.basic);
                 if (!listed) return {};
                 return [&db = e.here.basic, listed = *listed] {
-                    return productAnswer(products::DeleteClass(db, u("00001"), listed));
+                    return productAnswer(products::DeleteClass(db, listed));
                 };
             },
             .interferences = {classReplaced, classRenamed,
@@ -704,7 +708,7 @@ std::vector<Case> productRecords() {
                                    products::ProductFields f;
                                    f.name = u("양파");
                                    f.salePrice = Currency::fromWhole(1500);
-                                   ASSERT_TRUE(products::InsertProduct(e.other.basic, f, u("00001"), QString()).ok());
+                                   ASSERT_TRUE(products::InsertProduct(e.other.basic, f, {u("00001"), u("식자재")}, QString()).ok());
                                }}},
             .tables = classTables,
         },
@@ -716,7 +720,7 @@ std::vector<Case> productRecords() {
                 const auto listed = listedClass(e.here.basic);
                 if (!listed) return {};
                 return [&db = e.here.basic, name = listed->name] {
-                    return productAnswer(products::RenameClass(db, u("00001"), u("채소류"), name));
+                    return productAnswer(products::RenameClass(db, {u("00001"), name}, u("채소류")));
                 };
             },
             .interferences = {classReplaced, classRenamed},
@@ -731,7 +735,7 @@ std::vector<Case> productRecords() {
                 EXPECT_TRUE(rows.ok() && rows->size() == 2);
                 if (!rows.ok() || rows->size() != 2) return {};
                 return [&db = e.here.basic, row = rows->back(), today = e.clock.at.date()] {
-                    return productAnswer(products::SetCountedStock(db, row.code, Decimal4::fromRaw(70000), today, row.name));
+                    return productAnswer(products::SetCountedStock(db, {row.code, row.name}, Decimal4::fromRaw(70000), today));
                 };
             },
             .interferences = {replaced, modified("다른 자리에서 같은 상품의 이름 변경", [](products::ProductFields& f) { f.name = u("조선무"); })},
@@ -752,7 +756,7 @@ void seedMenu(sql::Database& basic) {
 void paidParty(sql::Database& basic, int table = 1) {
     ASSERT_TRUE(tables::SeatTable(basic, table, 2).ok());
     for (const char* pcode : {"000001", "000001", "000002"})
-        ASSERT_EQ(tables::AddOrderLine(basic, table, u(pcode), 1, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(basic, table, test::ProductNow(basic, u(pcode)), 1, false)->refusal, tables::Refusal::None);
     PayInCash(basic, table);
 }
 
@@ -1005,7 +1009,7 @@ std::vector<Case> settlements() {
                  }},
                 {.what = u("다른 자리에서 주문"),
                  .run = [](Env& e) {
-                     ASSERT_EQ(tables::AddOrderLine(e.other.basic, 3, u("000001"), 1, false)->refusal, tables::Refusal::None);
+                     ASSERT_EQ(tables::AddOrderLine(e.other.basic, 3, test::ProductNow(e.other.basic, u("000001")), 1, false)->refusal, tables::Refusal::None);
                  }},
             },
             .tables = {u("basic:Magam"), u("basic:Sale"), u("basic:TableInfo"), u("basic:ServMan"), u("basic:Hap")},

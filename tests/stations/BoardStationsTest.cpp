@@ -22,8 +22,10 @@
 #include "printing/OrderTicketDialog.h"
 #include "printing/PrintingScreens.h"
 #include "printing/PrintingFixture.h"
+#include "products/ProductRegister.h"
 #include "support/FixedClock.h"
 #include "support/ModalSteps.h"
+#include "support/PickedNow.h"
 #include "support/Pty.h"
 #include "support/SpreadDriver.h"
 #include "tables/Keypad.h"
@@ -92,7 +94,7 @@ struct BoardStations : TableDb {
     }
     void orderElsewhere(int table, std::initializer_list<std::pair<const char*, int>> lines) {
         for (const auto& [pcode, quant] : lines)
-            ASSERT_EQ(tables::AddOrderLine(other, table, u8(pcode), quant, false)->refusal, tables::Refusal::None);
+            ASSERT_EQ(tables::AddOrderLine(other, table, test::ProductNow(other, u8(pcode)), quant, false)->refusal, tables::Refusal::None);
     }
     void payElsewhere(int table) {
         sql::Transaction tr(other);
@@ -495,7 +497,7 @@ TEST_F(BoardStations, ThePaymentScreenPaysOnlyThePartyTheBoardShowed) {
         exec(u8("DELETE FROM Deposit"));
         exec(u8("DELETE FROM SaleView"));
         ASSERT_EQ(tables::SeatTable(gDBBasic, 7, 2)->refusal, tables::Refusal::None);
-        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000003"), 2, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, test::ProductNow(gDBBasic, u8("000003")), 2, false)->refusal, tables::Refusal::None);
         openBoard(7);
         QStringList before;
         prompts.clear();
@@ -567,8 +569,8 @@ TEST_F(BoardStations, ThePaymentScreenPaysJustTheLinesTheBoardListed) {
         exec(u8("DELETE FROM Deposit"));
         exec(u8("DELETE FROM SaleView"));
         ASSERT_EQ(tables::SeatTable(gDBBasic, 7, 2)->refusal, tables::Refusal::None);
-        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000003"), 2, false)->refusal, tables::Refusal::None);
-        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, test::ProductNow(gDBBasic, u8("000003")), 2, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, test::ProductNow(gDBBasic, u8("000001")), 1, false)->refusal, tables::Refusal::None);
         openBoard(7);
         prompts.clear();
         bool paid = false;
@@ -605,7 +607,7 @@ TEST_F(BoardStations, ThePaymentScreenPaysJustTheLinesTheBoardListed) {
     // board reads itself again; the screen opens on the next press, on what the board then lists.
     startOver();
     ASSERT_EQ(tables::SeatTable(gDBBasic, 7, 2)->refusal, tables::Refusal::None);
-    ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000003"), 2, false)->refusal, tables::Refusal::None);
+    ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, test::ProductNow(gDBBasic, u8("000003")), 2, false)->refusal, tables::Refusal::None);
     openBoard(7);
     orderElsewhere(7, {{"000001", 1}});
     prompts.clear();
@@ -658,8 +660,8 @@ TEST_F(BoardStations, TheBillGoesOutJustAsTheBoardListedIt) {
         SCOPED_TRACE(c.what);
         startOver();
         ASSERT_EQ(tables::SeatTable(gDBBasic, 7, 2)->refusal, tables::Refusal::None);
-        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000003"), 2, false)->refusal, tables::Refusal::None);
-        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, test::ProductNow(gDBBasic, u8("000003")), 2, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, test::ProductNow(gDBBasic, u8("000001")), 1, false)->refusal, tables::Refusal::None);
         openBoard(7);
         if (c.elsewhere) c.elsewhere();
         const QStringList before = everything();
@@ -721,8 +723,8 @@ TEST_F(BoardStations, ThePoleDisplayFollowsTheDueAfterARefusal) {
         SCOPED_TRACE(c.what);
         startOver();
         ASSERT_EQ(tables::SeatTable(gDBBasic, 7, 2)->refusal, tables::Refusal::None);
-        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000003"), 2, false)->refusal, tables::Refusal::None);
-        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, test::ProductNow(gDBBasic, u8("000003")), 2, false)->refusal, tables::Refusal::None);
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, test::ProductNow(gDBBasic, u8("000001")), 1, false)->refusal, tables::Refusal::None);
         openBoard(7);
         pole.readAll();  // the store name the last screen left
         prompts.clear();
@@ -748,6 +750,63 @@ TEST_F(BoardStations, ThePoleDisplayFollowsTheDueAfterARefusal) {
     }
     MenuBoardWindow::SetPayHook({});
     clearScreens();
+}
+
+// The repro of two programs on one data folder: the board's button shows 사이다 at 2,000 (000005, the
+// highest code); the other station deletes it and registers 콜라 at 3,000, who takes 000005. 사이다
+// pressed, 1 on the keypad and 주문, 서비스 or 주문완료: refused with the sentence, nothing stored (no
+// line, no stock move), no ticket window opened, and the board stays open on the menu as stored:
+// the button now shows 콜라, no product is chosen, and the button as drawn orders 콜라 at 3,000.
+TEST_F(BoardStations, AnOrderOfAProductReplacedElsewhereIsRefusedAndTheMenuRedrawn) {
+    const QString changed = u8("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
+    for (const char* button : {"jumun", "Service", "comit"}) {
+        SCOPED_TRACE(button);
+        startOver();
+        exec(u8("DELETE FROM BarCode"));
+        exec(u8("DELETE FROM Product WHERE Code = '000005'"));
+        addProduct("000005", u8("사이다"), 2000, 5);
+        seatElsewhere(5, 2, {{"000001", 1}});
+        openBoard(5);
+        ASSERT_EQ(board->table[4]->text(), u8("사이다"));
+
+        const auto soda = products::ReadProduct(other, u8("000005"));
+        ASSERT_TRUE(soda.ok() && soda->has_value());
+        ASSERT_TRUE(products::DeleteProduct(other, **soda).ok());
+        products::ProductFields cola;
+        cola.name = u8("콜라");
+        cola.salePrice = Currency::fromWhole(3000);
+        cola.baseStock = 100;
+        cola.sortOrd = 5;
+        const auto added = products::InsertProduct(other, cola, {u8("00001"), u8("식사")}, QString());
+        ASSERT_TRUE(added.ok());
+        ASSERT_EQ(*added, u8("000005"));
+
+        const QStringList before = everything();
+        prompts.clear();
+        {
+            ModalSteps steps;
+            steps.then(bdKeypad("1", button));
+            board->table[4]->click();
+            EXPECT_EQ(steps.titles(), QStringList{u8("메뉴주문량(사이다)")});
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{changed});
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(printOpened, 0);
+        EXPECT_TRUE(board->isVisible());
+        EXPECT_EQ(board->table[4]->text(), u8("콜라"));
+        EXPECT_TRUE(board->SSPanel2->text().isEmpty());
+        EXPECT_EQ(shown(), u8("김치찌개 x 1 | 총합계 : 8,000원 | 2명 | 김철수"));
+    }
+    prompts.clear();
+    {
+        ModalSteps steps;
+        steps.then(bdKeypad("1", "jumun"));
+        board->table[4]->click();
+        EXPECT_EQ(steps.titles(), QStringList{u8("메뉴주문량(콜라)")});
+    }
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_EQ(shown(), u8("김치찌개 x 1, 콜라 x 1 | 총합계 : 11,000원 | 2명 | 김철수"));
+    EXPECT_EQ(value(u8("SELECT NowStock FROM Product WHERE Code = '000005'")).toDouble(), 99);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "purchase/PurchaseBook.h"
 #include "purchase/PurchaseMessages.h"
 #include "support/FixedClock.h"
+#include "support/PickedNow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TableDump.h"
 #include "support/TempDir.h"
@@ -104,7 +105,7 @@ protected:
     // A table with two order lines, for a sale to close.
     void seatTable(int table) {
         for (int i = 0; i < 2; ++i) {
-            const auto added = tables::AddOrderLine(basic, table, QStringLiteral("000001"), 1, false);
+            const auto added = tables::AddOrderLine(basic, table, test::ProductNow(basic, QStringLiteral("000001")), 1, false);
             ASSERT_TRUE(added.ok() && added->refusal == tables::Refusal::None);
         }
         const auto board = tables::ReadBoard(basic, table, false);  // the party its board shows
@@ -135,7 +136,7 @@ protected:
         return {
             {"order line", false,
              [this] {
-                 const auto r = tables::AddOrderLine(basic, 3, QStringLiteral("000001"), 2, false);
+                 const auto r = tables::AddOrderLine(basic, 3, test::ProductNow(basic, QStringLiteral("000001")), 2, false);
                  if (!r) return ShowDbFailure(r.failure());
                  return r->refusal == tables::Refusal::None;
              }},

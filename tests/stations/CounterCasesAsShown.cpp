@@ -17,6 +17,7 @@
 #include "printing/CounterPrinting.h"
 #include "stations/WritesAsShown.h"
 #include "statements/PeriodLists.h"
+#include "support/PickedNow.h"
 #include "support/Pty.h"
 #include "support/ScriptedPrompter.h"
 #include "tables/TableService.h"
@@ -60,7 +61,7 @@ void seatParty(sql::Database& db, int table, long long guests, std::initializer_
     const auto staffed = tables::AssignStaff(db, table, 1);
     ASSERT_TRUE(staffed && staffed->refusal == tables::Refusal::None);
     for (const auto& [pcode, quant] : lines) {
-        const auto added = tables::AddOrderLine(db, table, u(pcode), quant, false);
+        const auto added = tables::AddOrderLine(db, table, test::ProductNow(db, u(pcode)), quant, false);
         ASSERT_TRUE(added && added->refusal == tables::Refusal::None);
     }
 }
@@ -118,13 +119,13 @@ Interference lineSwappedForTheSameDue(int table = 1) {
                 addProduct(e.other.basic, "000004", "순두부찌개", 7000);
                 const auto cancelled = tables::CancelOrderLine(e.other.basic, table, 2);
                 ASSERT_TRUE(cancelled && cancelled->refusal == tables::Refusal::None);
-                const auto added = tables::AddOrderLine(e.other.basic, table, u("000004"), 1, false);
+                const auto added = tables::AddOrderLine(e.other.basic, table, test::ProductNow(e.other.basic, u("000004")), 1, false);
                 ASSERT_TRUE(added && added->refusal == tables::Refusal::None);
             }};
 }
 Interference lineAdded(int table = 1) {
     return {.what = u("다른 자리에서 주문 추가"), .run = [table](Env& e) {
-                const auto added = tables::AddOrderLine(e.other.basic, table, u("000003"), 1, false);
+                const auto added = tables::AddOrderLine(e.other.basic, table, test::ProductNow(e.other.basic, u("000003")), 1, false);
                 ASSERT_TRUE(added && added->refusal == tables::Refusal::None);
             }};
 }
@@ -162,10 +163,10 @@ std::vector<Case> board() {
     const auto seq = [](const tables::BoardRead& r) { return r.lines.lines.front().seq; };
     return {
         boardCase("주문", [](sql::Database& db, const tables::BoardRead& r) {
-            return serviceAnswer(tables::AddOrderLine(db, 1, u("000003"), 1, false, &r.party));
+            return serviceAnswer(tables::AddOrderLine(db, 1, test::ProductNow(db, u("000003")), 1, false, &r.party));
         }, party()),
         boardCase("서비스", [](sql::Database& db, const tables::BoardRead& r) {
-            return serviceAnswer(tables::AddOrderLine(db, 1, u("000003"), 1, true, &r.party));
+            return serviceAnswer(tables::AddOrderLine(db, 1, test::ProductNow(db, u("000003")), 1, true, &r.party));
         }, party()),
         boardCase("수량 변경", [seq](sql::Database& db, const tables::BoardRead& r) {
             return serviceAnswer(tables::ChangeLineQuantity(db, 1, seq(r), 3, &r.party));
@@ -260,7 +261,7 @@ std::vector<Case> tableMap() {
     };
     auto ordered = [](int table) {
         return Interference{.what = u("다른 자리에서 같은 테이블에 주문"), .run = [table](Env& e) {
-                                const auto a = tables::AddOrderLine(e.other.basic, table, u("000003"), 1, false);
+                                const auto a = tables::AddOrderLine(e.other.basic, table, test::ProductNow(e.other.basic, u("000003")), 1, false);
                                 ASSERT_TRUE(a && a->refusal == tables::Refusal::None);
                             }};
     };

@@ -11,6 +11,7 @@
 #include "purchase/Payment.h"
 #include "purchase/PurchaseBook.h"
 #include "stations/WritesAsShown.h"
+#include "support/PickedNow.h"
 #include "suppliers/SupplierList.h"
 #include "suppliers/SupplierRecord.h"
 
@@ -77,13 +78,13 @@ Interference productReplaced() {
                 const auto read = products::ReadProduct(e.other.basic, u("000002"));
                 ASSERT_TRUE(read.ok() && read->has_value());
                 const products::ProductRecord loaded = **read;
-                ASSERT_TRUE(products::DeleteProduct(e.other.basic, loaded.code, loaded).ok());
+                ASSERT_TRUE(products::DeleteProduct(e.other.basic, loaded).ok());
                 products::ProductFields f;
                 f.name = u("참기름");
                 f.buyPrice = Currency::fromWhole(45000);
                 f.salePrice = Currency::fromWhole(60000);
                 f.baseStock = 10;
-                const auto added = products::InsertProduct(e.other.basic, f, u("00001"), QString());
+                const auto added = products::InsertProduct(e.other.basic, f, {u("00001"), u("식자재")}, QString());
                 ASSERT_TRUE(added.ok() && *added == u("000002"));
             }};
 }
@@ -101,16 +102,8 @@ Answer pickedAnswer(const purchase::Result<T>& r) {
 }
 
 // What a window shows of a supplier or product it picked: the name stored when it read it.
-Picked shownSupplier(sql::Database& basic, const char* code) {
-    const auto s = purchase::ReadSupplierBalance(basic, u(code));
-    EXPECT_TRUE(s.ok() && s->has_value());
-    return {u(code), s.ok() && s->has_value() ? (*s)->name : QString()};
-}
-Picked shownProduct(sql::Database& basic, const char* code) {
-    const auto p = ReadProductFacts(basic, u(code));
-    EXPECT_TRUE(p.ok() && p->has_value());
-    return {u(code), p.ok() && p->has_value() ? (*p)->name : QString()};
-}
+Picked shownSupplier(sql::Database& basic, const char* code) { return test::SupplierNow(basic, u(code)); }
+Picked shownProduct(sql::Database& basic, const char* code) { return test::ProductNow(basic, u(code)); }
 
 std::optional<purchase::PurchaseLine> listedLine(sql::Database& basic) {
     const auto lines = purchase::LoadPurchases(basic, u("2026-03-01"), u("2026-03-31"), QString());

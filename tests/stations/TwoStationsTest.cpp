@@ -131,7 +131,7 @@ void StRunCounter(sql::Database& basic, const QString& creditFile, int firstTabl
                 const auto& p = kStProducts[(t + i) % 3];
                 const long long quant = 1 + (i % 2);
                 const bool service = i == kStLinesPerTable - 1;
-                const auto added = tables::AddOrderLine(basic, t, QString::fromLatin1(p.code), quant, service);
+                const auto added = tables::AddOrderLine(basic, t, test::ProductNow(basic, QString::fromLatin1(p.code)), quant, service);
                 ASSERT_TRUE(added.ok()) << added.failure().description.toStdString();
                 ASSERT_EQ(added->refusal, tables::Refusal::None);
                 report.add({"L", StN(t), StN(added->seq), p.code, StN(quant), StN(service ? 0 : p.salePrice * quant)});

@@ -129,5 +129,6 @@ std::vector<Case> RecordCases();
 std::vector<Case> SmallCases();
 std::vector<Case> PurchasePickedCases();
 std::vector<Case> CreditPickedCases();
+std::vector<Case> ProductPickedCases();
 
 }  // namespace pel::test::asshown

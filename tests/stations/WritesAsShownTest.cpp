@@ -105,6 +105,7 @@ const std::vector<std::vector<Case> (*)()> kCaseFiles = {
     SmallCases,
     PurchasePickedCases,
     CreditPickedCases,
+    ProductPickedCases,
 };
 
 const std::vector<Case>& AllCases() {

@@ -8,6 +8,7 @@
 
 #include "TablesFixture.h"
 #include "common/AppState.h"
+#include "support/PickedNow.h"
 
 using namespace pel;
 using namespace pel::tables;
@@ -42,7 +43,7 @@ protected:
     }
     void orderElsewhere(int table, std::initializer_list<std::pair<const char*, int>> lines) {
         for (const auto& [pcode, quant] : lines)
-            ASSERT_EQ(AddOrderLine(other, table, pcode, quant, false)->refusal, Refusal::None);
+            ASSERT_EQ(AddOrderLine(other, table, test::ProductNow(other, pcode), quant, false)->refusal, Refusal::None);
     }
     void payElsewhere(int table) {
         sql::Transaction tr(other);
@@ -150,8 +151,8 @@ TEST_F(BoardParty, ALineActionNeedsTheLineAsListed) {
 // party billed to the next guests), the guest count, the staff, a clear, a move and a merge.
 TEST_F(BoardParty, APartyActionNeedsThePartyAsLoaded) {
     const NamedWrite actions[] = {
-        {"order", [](int t, int, const PartyShown& p) { return AddOrderLine(gDBBasic, t, "000002", 1, false, &p)->refusal; }},
-        {"service", [](int t, int, const PartyShown& p) { return AddOrderLine(gDBBasic, t, "000004", 1, true, &p)->refusal; }},
+        {"order", [](int t, int, const PartyShown& p) { return AddOrderLine(gDBBasic, t, test::ProductNow(gDBBasic, "000002"), 1, false, &p)->refusal; }},
+        {"service", [](int t, int, const PartyShown& p) { return AddOrderLine(gDBBasic, t, test::ProductNow(gDBBasic, "000004"), 1, true, &p)->refusal; }},
         {"guest count", [](int t, int, const PartyShown& p) { return SetGuestCount(gDBBasic, t, 6, &p)->refusal; }},
         {"staff", [](int t, int, const PartyShown& p) { return AssignStaff(gDBBasic, t, 2, &p)->refusal; }},
         {"clear", [](int t, int, const PartyShown& p) { return ClearTable(gDBBasic, t, &p)->refusal; }},

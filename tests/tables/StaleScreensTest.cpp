@@ -25,6 +25,7 @@
 #include "shell/StartOfDayDialog.h"
 #include "support/FixedClock.h"
 #include "support/ModalSteps.h"
+#include "support/PickedNow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TableDump.h"
 #include "support/SpreadDriver.h"
@@ -192,7 +193,7 @@ TEST_F(Stations, AClickActsOnTheStoredRowsNotOnThePaint) {
         {"seated and ordered at the other station", 9, [] {},
          [this] {
              ASSERT_TRUE(tables::SeatTable(other, 9, 5).ok());
-             ASSERT_EQ(tables::AddOrderLine(other, 9, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+             ASSERT_EQ(tables::AddOrderLine(other, 9, test::ProductNow(other, u8("000001")), 1, false)->refusal, tables::Refusal::None);
          },
          nullptr, false, TableState::InUse, QString(), "5"},
         // Seated without an order, as the full map paints free: seated again, the count asked anew.
@@ -287,7 +288,7 @@ TEST_F(Stations, CancellingAJoinShowsBothTablesAsStored) {
         {"nothing but the join", 2, 3, [] {}, TableState::Empty},
         {"a seating row", 5, 6, [] { ASSERT_TRUE(tables::SeatTable(gDBBasic, 5, 2).ok()); }, TableState::Waiting},
         {"an order line", 8, 9,
-         [] { ASSERT_EQ(tables::AddOrderLine(gDBBasic, 8, u8("000002"), 1, false)->refusal, tables::Refusal::None); },
+         [] { ASSERT_EQ(tables::AddOrderLine(gDBBasic, 8, test::ProductNow(gDBBasic, u8("000002")), 1, false)->refusal, tables::Refusal::None); },
          TableState::InUse},
         {"another child", 11, 12, [] { ASSERT_EQ(tables::JoinTables(gDBBasic, {11, 13})->refusal, tables::Refusal::None); },
          TableState::InUse},
@@ -373,7 +374,7 @@ TEST_F(Stations, StaffOnABoardWhosePartyEndedElsewhereIsRefused) {
         {"paid", 12,
          [] {
              ASSERT_TRUE(tables::SeatTable(gDBBasic, 12, 2).ok());
-             ASSERT_EQ(tables::AddOrderLine(gDBBasic, 12, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+             ASSERT_EQ(tables::AddOrderLine(gDBBasic, 12, test::ProductNow(gDBBasic, u8("000001")), 1, false)->refusal, tables::Refusal::None);
          },
          [this] { payElsewhere(12); }},
         {"a child released by its parent's payment", 15,
@@ -467,7 +468,7 @@ TEST_F(Stations, ASeatWaitsForTheCountAndTakesOnlyTheTableAsClicked) {
         {"seated and ordered elsewhere", 6, [] {},
          [this] {
              ASSERT_TRUE(tables::SeatTable(other, 6, 3).ok());
-             ASSERT_EQ(tables::AddOrderLine(other, 6, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+             ASSERT_EQ(tables::AddOrderLine(other, 6, test::ProductNow(other, u8("000001")), 1, false)->refusal, tables::Refusal::None);
          },
          true, "3", TableState::InUse},
         // Seated without an order, which the full map paints free, then given another count there.
@@ -517,7 +518,7 @@ TEST_F(Stations, AJoinTakesOnlyTheTablesAsPicked) {
         {"ordered on a picked table", {2, 3}, [] {},
          [this] {
              ASSERT_TRUE(tables::SeatTable(other, 3, 2).ok());
-             ASSERT_EQ(tables::AddOrderLine(other, 3, u8("000001"), 1, false)->refusal, tables::Refusal::None);
+             ASSERT_EQ(tables::AddOrderLine(other, 3, test::ProductNow(other, u8("000001")), 1, false)->refusal, tables::Refusal::None);
          },
          true},
         {"the parent seated", {5, 6, 7}, [] {}, [this] { ASSERT_TRUE(tables::SeatTable(other, 5, 4).ok()); }, true},

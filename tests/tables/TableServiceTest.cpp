@@ -6,6 +6,7 @@
 
 #include "TablesFixture.h"
 #include "support/LockProbe.h"
+#include "support/PickedNow.h"
 
 using namespace pel;
 using namespace pel::tables;
@@ -161,10 +162,10 @@ TEST_F(TableData, RoadOfOneTable) {
     EXPECT_EQ(value("SELECT SeatTime FROM TableInfo WHERE TableNo = 3").toString(), "18:30");
 
     // Order 3 소주 at 4500 and 2 김치찌개: amounts, line numbers, stock.
-    auto first = AddOrderLine(gDBBasic, 3, "000003", 3, false);
+    auto first = AddOrderLine(gDBBasic, 3, test::ProductNow(gDBBasic, "000003"), 3, false);
     ASSERT_TRUE(first.ok());
     EXPECT_EQ(first->seq, 1);
-    ASSERT_EQ(AddOrderLine(gDBBasic, 3, "000001", 2, false)->seq, 2);
+    ASSERT_EQ(AddOrderLine(gDBBasic, 3, test::ProductNow(gDBBasic, "000001"), 2, false)->seq, 2);
     EXPECT_EQ(sale(), QStringList({"3:000003:3:13500:1", "3:000001:2:16000:2"}));
     EXPECT_EQ(nowStock("000003"), 97);
     EXPECT_EQ(nowStock("000001"), 48);
@@ -183,8 +184,8 @@ TEST_F(TableData, RoadOfOneTable) {
     EXPECT_EQ(nowStock("000001"), 50);
     // A service line: free, still takes stock; a product named with 서비스 is charged as usual.
     addProduct("000004", "서비스안주", 3000, 20);
-    ASSERT_EQ(AddOrderLine(gDBBasic, 3, "000002", 1, true)->seq, 2);
-    ASSERT_EQ(AddOrderLine(gDBBasic, 3, "000004", 1, false)->seq, 3);
+    ASSERT_EQ(AddOrderLine(gDBBasic, 3, test::ProductNow(gDBBasic, "000002"), 1, true)->seq, 2);
+    ASSERT_EQ(AddOrderLine(gDBBasic, 3, test::ProductNow(gDBBasic, "000004"), 1, false)->seq, 3);
     EXPECT_EQ(sale(), QStringList({"3:000003:3:13500:1", "3:000002:1:0:2", "3:000004:1:3000:3"}));
     EXPECT_EQ(nowStock("000002"), 49);
     EXPECT_EQ(nowStock("000004"), 19);
@@ -263,7 +264,7 @@ TEST_F(TableData, OrderLineRefusalsWriteNothing) {
     };
     const QStringList before = sale();
     for (const Case& c : cases) {
-        auto r = AddOrderLine(gDBBasic, 3, c.pcode, c.quant, c.service);
+        auto r = AddOrderLine(gDBBasic, 3, test::ProductNow(gDBBasic, c.pcode), c.quant, c.service);
         ASSERT_TRUE(r.ok()) << c.what;
         EXPECT_EQ(r->refusal, c.refusal) << c.what;
         EXPECT_FALSE(RefusalText(c.refusal, c.pcode).isEmpty());
@@ -271,7 +272,7 @@ TEST_F(TableData, OrderLineRefusalsWriteNothing) {
     EXPECT_EQ(sale(), before);
     EXPECT_EQ(nowStock("000006"), 10);
     EXPECT_EQ(RefusalText(Refusal::NoProduct, "000099"), "상품코드[000099]에 해당하는 자료를 찾을 수 없습니다.");
-    EXPECT_EQ(AddOrderLine(gDBBasic, 3, "000006", 2147, false)->refusal, Refusal::None);  // 2,147,000,000 fits
+    EXPECT_EQ(AddOrderLine(gDBBasic, 3, test::ProductNow(gDBBasic, "000006"), 2147, false)->refusal, Refusal::None);  // 2,147,000,000 fits
 
     // Changes: the same limit, old lines and vanished lines.
     struct Change {
@@ -328,8 +329,8 @@ TEST_F(TableData, TablesPastTheCountAreRefused) {
         std::function<Refusal()> act;
     } cases[] = {
         {"seat 21", [] { return SeatTable(gDBBasic, 21, 2)->refusal; }},
-        {"order on 21", [] { return AddOrderLine(gDBBasic, 21, "000001", 1, false)->refusal; }},
-        {"service on 21", [] { return AddOrderLine(gDBBasic, 21, "000001", 1, true)->refusal; }},
+        {"order on 21", [] { return AddOrderLine(gDBBasic, 21, test::ProductNow(gDBBasic, "000001"), 1, false)->refusal; }},
+        {"service on 21", [] { return AddOrderLine(gDBBasic, 21, test::ProductNow(gDBBasic, "000001"), 1, true)->refusal; }},
         {"join 3 and 21", [] { return JoinTables(gDBBasic, {3, 21})->refusal; }},
     };
     for (const Case& c : cases) EXPECT_EQ(c.act(), Refusal::NoSuchTable) << c.what;
@@ -339,7 +340,7 @@ TEST_F(TableData, TablesPastTheCountAreRefused) {
     EXPECT_EQ(nowStock("000001"), 50);
     // The last table of the count is served.
     EXPECT_EQ(SeatTable(gDBBasic, 20, 2)->refusal, Refusal::None);
-    EXPECT_EQ(AddOrderLine(gDBBasic, 20, "000001", 1, false)->refusal, Refusal::None);
+    EXPECT_EQ(AddOrderLine(gDBBasic, 20, test::ProductNow(gDBBasic, "000001"), 1, false)->refusal, Refusal::None);
     EXPECT_EQ(JoinTables(gDBBasic, {3, 20})->refusal, Refusal::None);
 }
 
@@ -512,9 +513,9 @@ TEST_F(TableData, AJoinedChildTakesNoOrderAndIsNotClearedAlone) {
         Refusal refusal;
         const char* text;
     } cases[] = {
-        {"order", [] { return AddOrderLine(gDBBasic, 5, "000001", 1, false)->refusal; }, Refusal::OrderOnJoined,
+        {"order", [] { return AddOrderLine(gDBBasic, 5, test::ProductNow(gDBBasic, "000001"), 1, false)->refusal; }, Refusal::OrderOnJoined,
          "다른 테이블과 합석중인 테이블에는 주문할 수 없습니다."},
-        {"service", [] { return AddOrderLine(gDBBasic, 5, "000001", 1, true)->refusal; }, Refusal::OrderOnJoined,
+        {"service", [] { return AddOrderLine(gDBBasic, 5, test::ProductNow(gDBBasic, "000001"), 1, true)->refusal; }, Refusal::OrderOnJoined,
          "다른 테이블과 합석중인 테이블에는 주문할 수 없습니다."},
         {"clear", [] { return ClearTable(gDBBasic, 5)->refusal; }, Refusal::ClearJoined,
          "다른 테이블과 합석중인 테이블은 자리를 비울 수 없습니다."},
@@ -529,7 +530,7 @@ TEST_F(TableData, AJoinedChildTakesNoOrderAndIsNotClearedAlone) {
         EXPECT_EQ(nowStock("000001"), 50);
     }
     // The group orders on its parent and pays it all there.
-    ASSERT_EQ(AddOrderLine(other, 4, "000002", 1, false)->refusal, Refusal::None);
+    ASSERT_EQ(AddOrderLine(other, 4, test::ProductNow(other, "000002"), 1, false)->refusal, Refusal::None);
     auto due = ReadOpenLines(other, 4);
     ASSERT_TRUE(due.ok());
     EXPECT_EQ(due->total, Currency::fromWhole(7000));
@@ -673,7 +674,7 @@ TEST_F(TableData, LockedDatabaseFailsWithoutWritingOrShowingABox) {
     ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
     {
         test::LockProbe probe(appState().gDBBasicFile);
-        auto add = AddOrderLine(gDBBasic, 3, "000001", 1, false);
+        auto add = AddOrderLine(gDBBasic, 3, test::ProductNow(gDBBasic, "000001"), 1, false);
         ASSERT_FALSE(add.ok());
         EXPECT_EQ(add.failure().kind, DbErrorKind::Busy);
         EXPECT_FALSE(MergeTable(gDBBasic, 3, 5, 20).ok());
@@ -695,7 +696,7 @@ TEST_F(TableData, FailedStockMoveTakesTheLineBack) {
     addLine(3, "000001", 2, 16000, 1);
     exec("CREATE TRIGGER NoStock BEFORE UPDATE OF NowStock ON Product BEGIN SELECT RAISE(ABORT, 'stock locked'); END");
     const QStringList before = sale();
-    EXPECT_FALSE(AddOrderLine(gDBBasic, 3, "000001", 1, false).ok());
+    EXPECT_FALSE(AddOrderLine(gDBBasic, 3, test::ProductNow(gDBBasic, "000001"), 1, false).ok());
     EXPECT_FALSE(ChangeLineQuantity(gDBBasic, 3, 1, 5).ok());
     EXPECT_FALSE(CancelOrderLine(gDBBasic, 3, 1).ok());
     EXPECT_FALSE(ClearTable(gDBBasic, 3).ok());
