@@ -156,8 +156,13 @@ void CreditSaleDialog::save() {
     }
     if (const auto booked = AddPendingCredit(m_db, credit); !booked) {
         ShowDbFailure(booked.failure());
-        // Nothing was stored: the customer is picked again from the book as it now stands.
-        HCTxtName->clearResolved();
+        // Nothing was stored: the box shows whoever holds the code now (another customer may have
+        // been given it), or nobody, so that the next 저장 books on what the box shows.
+        const auto now = Customer::GetClientName(m_db, credit.client.code);
+        if (now.ok() && !now->isEmpty())
+            HCTxtName->setResolved(credit.client.code, *now);
+        else
+            HCTxtName->clearResolved();
         HCTxtName->setFocus();
         return;
     }

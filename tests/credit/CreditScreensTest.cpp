@@ -511,8 +511,10 @@ TEST_F(CreditScreens, ACreditBooksOnlyTheCustomerPicked) {
         ASSERT_EQ(texts().size(), 1);
         EXPECT_TRUE(texts()[0].startsWith("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.")) << texts()[0].toStdString();
         EXPECT_EQ(test::Dump(gDBCredit), before);
-        EXPECT_TRUE(dlg.pickedCode().isEmpty());
-        typeAndEnter(dlg.HCTxtName, "김영수");
+        // The box shows the customer now under the code; 저장 then books on what it shows.
+        EXPECT_EQ(dlg.pickedCode(), "000001");
+        EXPECT_EQ(dlg.HCTxtName->pickedName(), "김영수");
+        EXPECT_EQ(dlg.HCTxtName->text(), "000001 김영수");
         dlg.btnSave->click();
     });
     CreditSaleDialog own(gDBCredit);
