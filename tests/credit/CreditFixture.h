@@ -6,11 +6,14 @@
 #include <QDir>
 
 #include "common/AppState.h"
+#include "credit/CreditBook.h"
+#include "credit/CreditScreens.h"
 #include "credit/Customer.h"
 #include "db/Dao.h"
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
 #include "db/Picked.h"
+#include "platform/ModalRunner.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/CurrentDbs.h"
@@ -55,6 +58,17 @@ protected:
         none.code = code;
         return none;
     }
+    // A credit booked on db for the customer; its key (0 when refused, a failure).
+    long bookOn(sql::Database& db, const QString& client, long long price, const QString& detail = QString(),
+                const QString& date = "2026-03-14") {
+        credit::CreditRecord r;
+        r.creditDate = date;
+        r.detail = detail;
+        r.price = r.total = Currency::fromWhole(price);
+        const auto booked = credit::AddCredit(db, picked(client, db), r);
+        EXPECT_TRUE(booked.ok());
+        return booked.ok() ? *booked : 0;
+    }
     long long now(const QString& code) {
         return value("SELECT NowBalance FROM Client WHERE CODE = ?", {code}).toLongLong();
     }
@@ -76,6 +90,26 @@ protected:
 
     ScriptedPrompter prompts;
     FixedClock clockAt{QDateTime(QDate(2026, 3, 14), QTime(14, 5, 9))};
+};
+
+// This station on the program's handles and the other station, a second connection on the same
+// credit file; the credit screens registered, and no modal window left open at the end.
+class CreditStationsDb : public CreditDb {
+protected:
+    void SetUp() override {
+        CreditDb::SetUp();
+        if (HasFatalFailure()) return;
+        RegisterCreditScreens();
+        ASSERT_TRUE(other.open(creditFile()));
+    }
+    void TearDown() override {
+        setModalHandler({});
+        EXPECT_EQ(takeModalLeftOpen(), 0);
+        other.close();
+        CreditDb::TearDown();
+    }
+
+    sql::Database other;  // the other station
 };
 
 }  // namespace pel::test

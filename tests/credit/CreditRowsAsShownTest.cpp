@@ -36,33 +36,14 @@ namespace {
 
 const QString kChangedElsewhere = QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
 
-class CreditRowsAsShown : public test::CreditDb {
+class CreditRowsAsShown : public test::CreditStationsDb {
 protected:
     void SetUp() override {
-        test::CreditDb::SetUp();
+        test::CreditStationsDb::SetUp();
         if (HasFatalFailure()) return;
-        RegisterCreditScreens();
         addClient("000001", "김철수");
         addClient("000002", "박영희");
         addClient("000003", "이민호");
-        ASSERT_TRUE(other.open(creditFile()));
-    }
-    void TearDown() override {
-        setModalHandler({});
-        EXPECT_EQ(takeModalLeftOpen(), 0);
-        other.close();
-        test::CreditDb::TearDown();
-    }
-    // A credit booked on db for the customer; its key.
-    long bookOn(sql::Database& db, const QString& client, long long price, const QString& detail = QString(),
-                const QString& date = "2026-03-14") {
-        CreditRecord r;
-        r.creditDate = date;
-        r.detail = detail;
-        r.price = r.total = Currency::fromWhole(price);
-        const auto booked = AddCredit(db, picked(client, db), r);
-        EXPECT_TRUE(booked.ok());
-        return booked.ok() ? *booked : 0;
     }
     // A receipt saved on db for the customer; its key.
     long receiveOn(sql::Database& db, const QString& client, long long amount) {
@@ -89,8 +70,6 @@ protected:
         ADD_FAILURE() << "no receipt " << code;
         return {};
     }
-
-    sql::Database other;  // the other station
 };
 
 template <class T>

@@ -662,18 +662,14 @@ TEST_F(CreditScreens, CreditBookGridEntry) {
 // box comes after that has ended, the cell gets its old text back and nothing is written.
 TEST_F(CreditScreens, CreditBookEditsOfARowDeletedElsewhere) {
     addClient("000001", "김철수");
-    CreditRecord cr;
-    cr.creditDate = "2026-03-14";
-    cr.price = cr.total = Currency::fromWhole(5000);
-    ASSERT_TRUE(AddCredit(gDBCredit, picked("000001"), cr).ok());
+    const long code = bookOn(gDBCredit, "000001", 5000);
+    ASSERT_GT(code, 0);
     CreditBookWindow f(gDBCredit);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_NO_FATAL_FAILURE(showActive(f));
     SpreadDriver::flush();
     Spread& g = *f.spList;
     ASSERT_EQ(g.MaxRows(), 2);
-    ASSERT_TRUE(DeleteCredit(gDBCredit, cr.code).ok());  // the other station
+    ASSERT_TRUE(DeleteCredit(gDBCredit, code).ok());  // the other station
 
     test::LockProbe probe(creditFile());
     SpreadDriver d(g);

@@ -19,6 +19,7 @@
 #include "platform/Spread.h"
 #include "support/SpreadDriver.h"
 #include "support/TableDump.h"
+#include "support/TypedDates.h"
 #include "CreditFixture.h"
 
 using namespace pel;
@@ -29,21 +30,13 @@ namespace {
 
 const QString kPkChanged = QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
 
-class PickedCustomerWindows : public test::CreditDb {
+class PickedCustomerWindows : public test::CreditStationsDb {
 protected:
     void SetUp() override {
-        test::CreditDb::SetUp();
+        test::CreditStationsDb::SetUp();
         if (HasFatalFailure()) return;
-        RegisterCreditScreens();
         addClient("000001", "김철수", 0, 0, "010-1111-1111");
         addClient("000002", "박영희", 0, 0, "010-2222-2222");
-        ASSERT_TRUE(other.open(creditFile()));
-    }
-    void TearDown() override {
-        setModalHandler({});
-        EXPECT_EQ(takeModalLeftOpen(), 0);
-        other.close();
-        test::CreditDb::TearDown();
     }
     // The other station deletes the customer of code (the highest) as its register lists them and
     // registers name (phone, an opening balance of base), who takes the code.
@@ -56,8 +49,6 @@ protected:
         ASSERT_TRUE(n.Save(other, true).ok());
         ASSERT_EQ(n.fldCode, code);
     }
-
-    sql::Database other;  // the other station
 };
 
 }  // namespace
@@ -182,14 +173,18 @@ TEST_F(PickedCustomerWindows, ACustomerDeleteGoesOnlyWithTheCustomerAsListed) {
         w->show();
         SpreadDriver::flush();
         Spread& g = c.grid(w);
+        // 삭제 on the second row, answered 예.
+        const auto deleteSecond = [&] {
+            prompts.clear();
+            prompts.answer(MsgAnswer::Yes);
+            SpreadDriver(g).clickCell(c.nameCol, 2);
+            c.pressDelete(w);
+        };
         ASSERT_EQ(g.MaxRows(), 2);  // by name: 김철수, 박영희
         ASSERT_EQ(g.GetText(c.phoneCol, 2), "010-2222-2222");
         ASSERT_NO_FATAL_FAILURE(replaceElsewhere("박영희", "010-9999-9999", 0));
         const QStringList before = test::Dump(gDBCredit);
-        prompts.clear();
-        prompts.answer(MsgAnswer::Yes);
-        SpreadDriver(g).clickCell(c.nameCol, 2);
-        c.pressDelete(w);
+        deleteSecond();
         EXPECT_EQ(prompts.texts().join('|'), "[박영희] 고객을 정말로 삭제 하시겠습니까?|" + kPkChanged);
         EXPECT_EQ(test::Dump(gDBCredit), before);
         EXPECT_EQ(test::Rows(gDBCredit, "SELECT CODE, Name, Phone1 FROM Client WHERE CODE = '000002'"),
@@ -197,10 +192,7 @@ TEST_F(PickedCustomerWindows, ACustomerDeleteGoesOnlyWithTheCustomerAsListed) {
         // Reloaded: the list shows the 박영희 stored now, and deletes her as listed.
         ASSERT_EQ(g.MaxRows(), 2);
         EXPECT_EQ(g.GetText(c.phoneCol, 2), "010-9999-9999");
-        prompts.clear();
-        prompts.answer(MsgAnswer::Yes);
-        SpreadDriver(g).clickCell(c.nameCol, 2);
-        c.pressDelete(w);
+        deleteSecond();
         EXPECT_EQ(prompts.texts().join('|'), "[박영희] 고객을 정말로 삭제 하시겠습니까?");
         EXPECT_EQ(count("Client"), 1);
         // A customer the window registers is listed as saved, and deleted as listed.
@@ -216,10 +208,7 @@ TEST_F(PickedCustomerWindows, ACustomerDeleteGoesOnlyWithTheCustomerAsListed) {
         setModalHandler({});
         ASSERT_EQ(g.MaxRows(), 2);
         ASSERT_EQ(g.GetText(c.nameCol, 2), "이민호");
-        prompts.clear();
-        prompts.answer(MsgAnswer::Yes);
-        SpreadDriver(g).clickCell(c.nameCol, 2);
-        c.pressDelete(w);
+        deleteSecond();
         EXPECT_EQ(prompts.texts().join('|'), "[이민호] 고객을 정말로 삭제 하시겠습니까?");
         EXPECT_EQ(count("Client"), 1);
         window.reset();
@@ -243,14 +232,9 @@ TEST_F(PickedCustomerWindows, TheCreditBookBooksOnlyTheCustomerPicked) {
         ASSERT_TRUE(gDBCredit.exec("DELETE FROM CREDIT") && gDBCredit.exec("DELETE FROM Client WHERE CODE = '000003'") &&
                     gDBCredit.exec("UPDATE Client SET NowBalance = 0"));
         addClient("000003", "박영희");
-        CreditRecord cr;
-        cr.creditDate = "2026-03-14";
-        cr.price = cr.total = Currency::fromWhole(5000);
-        ASSERT_TRUE(AddCredit(gDBCredit, picked("000001"), cr).ok());
+        ASSERT_GT(bookOn(gDBCredit, "000001", 5000), 0);
         CreditBookWindow f(gDBCredit);
-        f.show();
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_TRUE(test::showActive(f));
         SpreadDriver::flush();
         Spread& g = *f.spList;
         ASSERT_EQ(g.MaxRows(), 2);

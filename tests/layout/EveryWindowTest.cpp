@@ -62,6 +62,7 @@
 #include "suppliers/SupplierScreens.h"
 #include "suppliers/SupplierSearchDialog.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TableMapSteps.h"
 #include "support/TempDir.h"
 #include "tables/Keypad.h"
 #include "tables/MenuBoard.h"
@@ -207,18 +208,10 @@ TEST_F(EveryWindow, MenuBoardShowsWholeProductNames) {
     showAsAtTheCounter(main);
     ASSERT_TRUE(openScreen(QString::fromLatin1(TableMapWindow::kFormName)));
     QCoreApplication::processEvents();
-    TableMapWindow* map = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* m = qobject_cast<TableMapWindow*>(w)) map = m;
+    TableMapWindow* map = test::shownTableMap();
     ASSERT_TRUE(map);
     // The guest count on the keypad seats the table; the next click opens its board.
-    const ModalHandler prev = setModalHandler([](QDialog& d) {
-        auto& pad = dynamic_cast<OnScreenKeypad&>(d);
-        pad.pressDigit(2);
-        pad.comit->click();
-    });
-    map->button(1)->click();
-    setModalHandler(prev);
+    test::seatTable(*map, 1, 2);
     map->button(1)->click();
     auto* board = qobject_cast<MenuBoardWindow*>(map->board());
     ASSERT_TRUE(board);

@@ -12,6 +12,7 @@
 #include "products/PeriodStockWindow.h"
 #include "products/StockCorrectionHistoryWindow.h"
 #include "support/FixedClock.h"
+#include "support/SpreadDriver.h"
 #include "support/TypedDates.h"
 
 using namespace pel;
@@ -19,36 +20,9 @@ using pel::test::ProductDb;
 
 namespace {
 
-enum class StockPress { F5, View, Order };
-
-const char* stockPressName(StockPress p) {
-    return p == StockPress::F5 ? "F5" : p == StockPress::View ? "조회" : "정렬";
-}
-
-struct StockDateCase {
-    const char* form;
-    StockPress press;
-    int box;
-    const char* typed;  // a short form of its date: 2026-12-10 (box 0) or 2026-12-11 (box 1)
-};
-
-QStringList stockListRows(const Spread& g) {
-    QStringList out;
-    for (int r = 1; r <= g.MaxRows(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= g.MaxCols(); ++c) cells << g.GetText(c, r);
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-void pressOnStock(ListWindow& w, StockPress p) {
-    switch (p) {
-    case StockPress::F5: test::pressKey(Qt::Key_F5); break;
-    case StockPress::View: test::clickButton(w.btnView); break;
-    case StockPress::Order: test::clickButton(w.optSort[1]); break;
-    }
-}
+using test::DatedPress;
+using test::DatedWindow;
+using test::TypedDateCase;
 
 class ShortDateStock : public ProductDb {
 protected:
@@ -72,8 +46,9 @@ protected:
             }
         }
     }
-    std::unique_ptr<ListWindow> open(const QString& form) {
-        // Each window opens in its first order; the order option is the second.
+    // Either window on 2026-12-10 – 2026-12-11, its second order option the one Order clicks.
+    DatedWindow open(const QString& form) {
+        // Each window opens in its first order.
         for (const char* key : {"재고현황SORTKEY", "재고수정내역SORTKEY"})
             SettingsStore::set(kAppSettings, kSectionEnv, QString::fromUtf8(key), QStringLiteral("0"));
         std::unique_ptr<ListWindow> w;
@@ -81,43 +56,43 @@ protected:
         else if (form == StockCorrectionHistoryWindow::kFormName) w = std::make_unique<StockCorrectionHistoryWindow>(gDBBasic);
         if (!w) {
             ADD_FAILURE() << form.toStdString();
-            return w;
+            return {};
         }
-        w->dateBar->setText(0, "2026-12-10");
-        w->dateBar->setText(1, "2026-12-11");
-        EXPECT_TRUE(test::showActive(*w));
-        return w;
+        QRadioButton* second = w->optSort[1];
+        DatedWindow d = test::datedWindow(std::move(w));
+        d.order = second;
+        EXPECT_TRUE(test::showOnPeriod(d, "2026-12-10", "2026-12-11"));
+        return d;
     }
     // The list of 2026-12-10 – 2026-12-11 in the order press leaves, the dates set whole.
-    QStringList listedWhole(const QString& form, StockPress press) {
-        auto w = open(form);
+    QStringList listedWhole(const QString& form, DatedPress press) {
+        DatedWindow w = open(form);
         if (!w) return {};
-        if (press == StockPress::Order) pressOnStock(*w, press);
-        w->btnView->click();
-        return stockListRows(*w->spList);
+        if (press == DatedPress::Order) test::pressOn(w, press);
+        w.btnView->click();
+        return test::spreadRows(*w.spList);
     }
 };
 
 TEST_F(ShortDateStock, AShortFormIsCompletedBeforeTheListIsRead) {
-    const StockDateCase cases[] = {
-        {"FrmListStock", StockPress::F5, 1, "20261211"},
-        {"FrmListStock", StockPress::View, 0, "1210"},
-        {"FrmEditStockList", StockPress::F5, 0, "10"},
-        {"FrmEditStockList", StockPress::View, 1, "20261211"},
-        {"FrmEditStockList", StockPress::Order, 1, "1211"},
+    // Each a short form of its box's date: 2026-12-10 (box 0) or 2026-12-11 (box 1).
+    const TypedDateCase cases[] = {
+        {"FrmListStock", DatedPress::F5, 1, "20261211"},
+        {"FrmListStock", DatedPress::View, 0, "1210"},
+        {"FrmEditStockList", DatedPress::F5, 0, "10"},
+        {"FrmEditStockList", DatedPress::View, 1, "20261211"},
+        {"FrmEditStockList", DatedPress::Order, 1, "1211"},
     };
-    for (const StockDateCase& c : cases) {
-        SCOPED_TRACE(std::string(c.form) + " " + stockPressName(c.press) + " box " + std::to_string(c.box) + " " +
-                     c.typed);
+    for (const TypedDateCase& c : cases) {
+        SCOPED_TRACE(test::caseName(c));
         const QStringList whole = listedWhole(c.form, c.press);
         ASSERT_FALSE(whole.isEmpty());
-        auto w = open(c.form);
+        DatedWindow w = open(c.form);
         ASSERT_TRUE(w);
-        test::typeInto(w->dateBar->spDate(c.box), c.typed);
-        pressOnStock(*w, c.press);
-        EXPECT_EQ(w->dateBar->text(0), "2026-12-10");
-        EXPECT_EQ(w->dateBar->text(1), "2026-12-11");
-        EXPECT_EQ(stockListRows(*w->spList), whole);
+        test::typeAndPress(w, c);
+        EXPECT_EQ(w.dateBar->text(0), "2026-12-10");
+        EXPECT_EQ(w.dateBar->text(1), "2026-12-11");
+        EXPECT_EQ(test::spreadRows(*w.spList), whole);
         EXPECT_EQ(prompts.count(), 0u) << prompts.texts().join('\n').toStdString();
     }
 }
@@ -125,10 +100,10 @@ TEST_F(ShortDateStock, AShortFormIsCompletedBeforeTheListIsRead) {
 // The figures of 2026-12-10 – 2026-12-11, checked by hand: 두부 opens at 100, takes in 10 + 11,
 // sells 1 + 2, loses 2 to corrections and closes at 116, 58,000 at 500.
 TEST_F(ShortDateStock, TheTypedToDateTakesInNoLaterDay) {
-    auto w = open(PeriodStockWindow::kFormName);
-    test::typeInto(w->dateBar->spDate(1), "20261211");
+    DatedWindow w = open(PeriodStockWindow::kFormName);
+    test::typeInto(w.dateBar->spDate(1), "20261211");
     test::pressKey(Qt::Key_F5);
-    const Spread& g = *w->spList;
+    const Spread& g = *w.spList;
     int row = 1;
     while (row <= g.MaxRows() && g.GetText(2, row) != "000001") ++row;
     ASSERT_LE(row, g.MaxRows());
@@ -138,30 +113,29 @@ TEST_F(ShortDateStock, TheTypedToDateTakesInNoLaterDay) {
 }
 
 TEST_F(ShortDateStock, AnUnreadableDateIsRefusedAndNothingIsRead) {
-    const StockDateCase cases[] = {
-        {"FrmListStock", StockPress::F5, 1, "2026139"},
-        {"FrmListStock", StockPress::View, 0, "2026139"},
-        {"FrmEditStockList", StockPress::F5, 0, "2026139"},
-        {"FrmEditStockList", StockPress::View, 1, "2026139"},
-        {"FrmEditStockList", StockPress::Order, 1, "2026139"},
+    const TypedDateCase cases[] = {
+        {"FrmListStock", DatedPress::F5, 1, "2026139"},
+        {"FrmListStock", DatedPress::View, 0, "2026139"},
+        {"FrmEditStockList", DatedPress::F5, 0, "2026139"},
+        {"FrmEditStockList", DatedPress::View, 1, "2026139"},
+        {"FrmEditStockList", DatedPress::Order, 1, "2026139"},
     };
-    for (const StockDateCase& c : cases) {
-        SCOPED_TRACE(std::string(c.form) + " " + stockPressName(c.press) + " box " + std::to_string(c.box));
+    for (const TypedDateCase& c : cases) {
+        SCOPED_TRACE(test::caseName(c));
         prompts.clear();
-        auto w = open(c.form);
+        DatedWindow w = open(c.form);
         ASSERT_TRUE(w);
-        w->btnView->click();
-        const QStringList listed = stockListRows(*w->spList);
+        w.btnView->click();
+        const QStringList listed = test::spreadRows(*w.spList);
         const QString held = c.box == 0 ? "2026-12-12" : "2026-12-15";  // not searched yet
-        w->dateBar->setText(c.box, held);
-        DateBox* box = w->dateBar->spDate(c.box);
-        test::typeInto(box, c.typed);
-        pressOnStock(*w, c.press);
+        w.dateBar->setText(c.box, held);
+        DateBox* box = w.dateBar->spDate(c.box);
+        test::typeAndPress(w, c);
         ASSERT_EQ(prompts.count(), 1u) << prompts.texts().join('\n').toStdString();
         EXPECT_TRUE(prompts.last().text.startsWith("[2026139]는 날짜형식이 아닙니다.")) << prompts.last().text.toStdString();
         EXPECT_EQ(box->text(), held);
         EXPECT_EQ(QApplication::focusWidget(), box);
-        EXPECT_EQ(stockListRows(*w->spList), listed);
+        EXPECT_EQ(test::spreadRows(*w.spList), listed);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "suppliers/SupplierSearchDialog.h"
 #include "support/SpreadDriver.h"
 #include "support/TableDump.h"
+#include "support/TypedDates.h"
 
 using namespace pel;
 using namespace pel::purchase;
@@ -33,21 +34,14 @@ namespace {
 
 const QString kPickedChanged = QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
 
-class PickedElsewhere : public test::PurchaseDb {
+class PickedElsewhere : public test::PurchaseStationsDb {
 protected:
     void SetUp() override {
-        test::PurchaseDb::SetUp();
+        test::PurchaseStationsDb::SetUp();
         if (HasFatalFailure()) return;
         addSupplier("000003", "다라유통", 80000);
         addProduct("000004", "고춧가루", 12000, 20);
         ASSERT_TRUE(gDBBasic.exec("INSERT OR IGNORE INTO PClass (Code, ClassName, Used) VALUES ('00001', '식자재', 1)"));
-        ASSERT_TRUE(other.open(appState().gDBBasicFile));
-    }
-    void TearDown() override {
-        setModalHandler({});
-        EXPECT_EQ(takeModalLeftOpen(), 0);
-        other.close();
-        test::PurchaseDb::TearDown();
     }
     // The other station deletes 다라유통 and registers 마바식품 (owing 30,000), who gets 000003.
     void supplierReplaced() {
@@ -72,6 +66,13 @@ protected:
         f.baseStock = 10;
         const auto added = products::InsertProduct(other, f, {"00001", "식자재"}, QString());
         ASSERT_TRUE(added.ok() && *added == "000004");
+    }
+    // text put into the cell (col, row) as an input method commits it, then Enter; what that queues has run.
+    static void typeIn(test::SpreadDriver& d, int col, int row, const QString& text) {
+        d.clickCell(col, row);
+        d.commitText(text);
+        d.press(Qt::Key_Return);
+        test::SpreadDriver::flush();
     }
     // The real pick lists, over this station's connection.
     void realPickLists() {
@@ -102,7 +103,6 @@ protected:
             list->select();
         });
     }
-    sql::Database other;  // the other station
     QStringList storedThen;
 };
 
@@ -185,9 +185,7 @@ TEST_F(PickedElsewhere, ABookLineMovesOnlyToTheRecordPicked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         W book(gDBBasic);
-        book.show();
-        book.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+        ASSERT_TRUE(test::showActive(book));
         test::SpreadDriver::flush();
         Spread& g = *book.spList;
         ASSERT_EQ(g.MaxRows(), 2);
@@ -199,10 +197,7 @@ TEST_F(PickedElsewhere, ABookLineMovesOnlyToTheRecordPicked) {
         });
         prompts.clear();
         test::SpreadDriver d(g);
-        d.clickCell(c.col, 1);
-        d.commitText(QString::fromUtf8(c.typed));
-        d.press(Qt::Key_Return);
-        test::SpreadDriver::flush();
+        typeIn(d, c.col, 1, QString::fromUtf8(c.typed));
         EXPECT_EQ(prompts.texts().join('|'), kPickedChanged);
         ASSERT_FALSE(storedThen.isEmpty()) << "the pick list was not shown";
         EXPECT_EQ(test::Dump(gDBBasic), storedThen);
@@ -229,29 +224,21 @@ TEST_F(PickedElsewhere, TheEntryRowAddsOnlyWhatItShows) {
     realPickLists();
     using W = PurchaseBookWindow;
     W book(gDBBasic);
-    book.show();
-    book.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+    ASSERT_TRUE(test::showActive(book));
     test::SpreadDriver::flush();
     Spread& g = *book.spList;
     test::SpreadDriver d(g);
-    const auto typeIn = [&](int col, int row, const char* text) {
-        d.clickCell(col, row);
-        d.commitText(QString::fromUtf8(text));
-        d.press(Qt::Key_Return);
-        test::SpreadDriver::flush();
-    };
 
     // The supplier replaced while the row holds it.
     pickWhenListed("다라유통", [] {});
-    typeIn(W::cTName, 1, "다");
+    typeIn(d, W::cTName, 1, "다");
     ASSERT_EQ(g.GetText(W::cTCode, 1), "000003");
     ASSERT_EQ(g.GetText(W::cTName, 1), "다라유통");
     ASSERT_NO_FATAL_FAILURE(supplierReplaced());
     QStringList before = test::Dump(gDBBasic);
     prompts.clear();
     setModalHandler({});
-    typeIn(W::cPName, 1, "배추");
+    typeIn(d, W::cPName, 1, "배추");
     EXPECT_EQ(prompts.texts().join('|'), kPickedChanged);
     EXPECT_EQ(test::Dump(gDBBasic), before);
     EXPECT_EQ(g.MaxRows(), 1);
@@ -260,15 +247,15 @@ TEST_F(PickedElsewhere, TheEntryRowAddsOnlyWhatItShows) {
     EXPECT_EQ(g.GetText(W::cPName, 1), "");
     EXPECT_EQ(book.spTotal->GetText(W::cTName, 1), "[마바식품]의 최종잔액: 30,000");
     prompts.clear();
-    typeIn(W::cPName, 1, "배추");
+    typeIn(d, W::cPName, 1, "배추");
     EXPECT_EQ(prompts.texts().join('|'), "");
     EXPECT_EQ(test::Rows(gDBBasic, "SELECT TCode, PCode FROM Buy"), QStringList{"000003|000001"});
 
     // The product replaced while its pick list is open.
     pickWhenListed("고춧가루", [&] { ASSERT_NO_FATAL_FAILURE(productReplaced()); });
-    typeIn(W::cTName, 2, "한솔");
+    typeIn(d, W::cTName, 2, "한솔");
     prompts.clear();
-    typeIn(W::cPName, 2, "고");
+    typeIn(d, W::cPName, 2, "고");
     EXPECT_EQ(prompts.texts().join('|'), kPickedChanged);
     ASSERT_FALSE(storedThen.isEmpty()) << "the pick list was not shown";
     EXPECT_EQ(test::Dump(gDBBasic), storedThen);
@@ -280,7 +267,7 @@ TEST_F(PickedElsewhere, TheEntryRowAddsOnlyWhatItShows) {
     // The row as shown now: a new supplier picked for it stores 참기름 from that supplier.
     setModalHandler({});
     prompts.clear();
-    typeIn(W::cTName, 2, "바다");
+    typeIn(d, W::cTName, 2, "바다");
     EXPECT_EQ(prompts.texts().join('|'), "");
     EXPECT_EQ(test::Rows(gDBBasic, "SELECT TCode, PCode, Price FROM Buy ORDER BY CODE"),
               (QStringList{"000003|000001|1200", "000002|000004|45000"}));
@@ -298,26 +285,18 @@ TEST_F(PickedElsewhere, ACodeAndNameTypedStandOnlyForTheRecordSoStored) {
     ASSERT_NO_FATAL_FAILURE(productReplaced());
     using W = PurchaseBookWindow;
     W book(gDBBasic);
-    book.show();
-    book.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+    ASSERT_TRUE(test::showActive(book));
     test::SpreadDriver::flush();
     Spread& g = *book.spList;
     test::SpreadDriver d(g);
     const QStringList before = test::Dump(gDBBasic);
-    d.clickCell(W::cPName, 1);
-    d.commitText("000004 고춧가루");
-    d.press(Qt::Key_Return);
-    test::SpreadDriver::flush();
+    typeIn(d, W::cPName, 1, "000004 고춧가루");
     EXPECT_EQ(prompts.texts().join('|'), "[000004 고춧가루]에 해당되는 자료를 찾을 수 없습니다.");
     EXPECT_EQ(test::Dump(gDBBasic), before);
     EXPECT_EQ(g.GetText(W::cPName, 1), "배추");
 
     prompts.clear();
-    d.clickCell(W::cPName, 1);
-    d.commitText("000004 참기름");
-    d.press(Qt::Key_Return);
-    test::SpreadDriver::flush();
+    typeIn(d, W::cPName, 1, "000004 참기름");
     EXPECT_EQ(prompts.texts().join('|'), "");
     EXPECT_EQ(test::Rows(gDBBasic, "SELECT PCode, Price FROM Buy"), QStringList{"000004|45000"});
     EXPECT_EQ(g.GetText(W::cPName, 1), "참기름");

@@ -11,6 +11,7 @@
 #include "db/DbHandles.h"
 #include "db/InitDb.h"
 #include "common/LookupDriver.h"
+#include "platform/ModalRunner.h"
 #include "support/FixedClock.h"
 #include "support/PickedNow.h"
 #include "support/ScriptedPrompter.h"
@@ -116,6 +117,25 @@ protected:
     FixedClock clockAt{QDate(2026, 3, 15)};
     int pickRow = 0;
     QStringList searches;
+};
+
+// This station on the program's handles and the other station, a second connection on the same
+// main file; no modal window left open at the end.
+class PurchaseStationsDb : public PurchaseDb {
+protected:
+    void SetUp() override {
+        PurchaseDb::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(other.open(appState().gDBBasicFile));
+    }
+    void TearDown() override {
+        setModalHandler({});
+        EXPECT_EQ(takeModalLeftOpen(), 0);
+        other.close();
+        PurchaseDb::TearDown();
+    }
+
+    sql::Database other;  // the other station
 };
 
 }  // namespace pel::test

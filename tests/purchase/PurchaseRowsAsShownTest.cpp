@@ -33,19 +33,12 @@ namespace {
 
 const QString kPurchaseChanged = QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
 
-class PurchaseRowsAsShown : public test::PurchaseDb {
+class PurchaseRowsAsShown : public test::PurchaseStationsDb {
 protected:
     void SetUp() override {
-        test::PurchaseDb::SetUp();
+        test::PurchaseStationsDb::SetUp();
         if (HasFatalFailure()) return;
         addSupplier("000003", "산들농장", 0);
-        ASSERT_TRUE(other.open(appState().gDBBasicFile));
-    }
-    void TearDown() override {
-        setModalHandler({});
-        EXPECT_EQ(takeModalLeftOpen(), 0);
-        other.close();
-        test::PurchaseDb::TearDown();
     }
     // The line of code as the book lists it.
     PurchaseLine listedLine(int code) {
@@ -73,7 +66,6 @@ protected:
         EXPECT_TRUE(p.Save(db, true, test::SupplierNow(db, p.fldClientCode)).ok());
         return p.fldCode;
     }
-    sql::Database other;  // the other station
 };
 
 template <class T>

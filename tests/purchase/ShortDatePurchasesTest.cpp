@@ -12,6 +12,7 @@
 #include "platform/Spread.h"
 #include "purchase/PaymentListWindow.h"
 #include "purchase/PurchaseBookWindow.h"
+#include "support/SpreadDriver.h"
 #include "support/TypedDates.h"
 
 using namespace pel;
@@ -20,44 +21,9 @@ using pel::test::PurchaseDb;
 
 namespace {
 
-enum class PurchasePress { F5, Search, Esc };
-
-const char* purchasePressName(PurchasePress p) {
-    return p == PurchasePress::F5 ? "F5" : p == PurchasePress::Search ? "검색" : "Esc";
-}
-
-struct PurchaseScreen {
-    std::unique_ptr<QWidget> window;
-    DateRangeBar* dateBar = nullptr;
-    Spread* spList = nullptr;
-    QPushButton* btnView = nullptr;
-    CodeBox* txtClient = nullptr;
-};
-
-struct PurchaseDateCase {
-    const char* form;
-    PurchasePress press;
-    int box;
-    const char* typed;  // a short form of its date: 2026-03-10 (box 0) or 2026-03-11 (box 1)
-};
-
-QStringList purchaseRows(const Spread& g) {
-    QStringList out;
-    for (int r = 1; r <= g.MaxRows(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= g.MaxCols(); ++c) cells << g.GetText(c, r);
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-void pressOnPurchase(PurchaseScreen& s, PurchasePress p) {
-    switch (p) {
-    case PurchasePress::F5: test::pressKey(Qt::Key_F5); break;
-    case PurchasePress::Search: test::clickButton(s.btnView); break;
-    case PurchasePress::Esc: test::pressKey(Qt::Key_Escape); break;
-    }
-}
+using test::DatedPress;
+using test::DatedWindow;
+using test::TypedDateCase;
 
 class ShortDatePurchases : public PurchaseDb {
 protected:
@@ -75,85 +41,79 @@ protected:
                                       {d - 8, date, 100 * d}));
         }
     }
-    PurchaseScreen open(const QString& form) {
-        PurchaseScreen s;
-        if (form == PurchaseBookWindow::kFormName) {
-            auto* w = new PurchaseBookWindow(gDBBasic);
-            s = {std::unique_ptr<QWidget>(w), w->dateBar, w->spList, w->btnView, w->txtClient};
-        } else if (form == PaymentListWindow::kFormName) {
-            auto* w = new PaymentListWindow(gDBBasic);
-            s = {std::unique_ptr<QWidget>(w), w->dateBar, w->spList, w->btnView, w->txtClient};
-        } else {
+    // Either window on 2026-03-10 – 2026-03-11.
+    DatedWindow open(const QString& form) {
+        DatedWindow s;
+        if (form == PurchaseBookWindow::kFormName)
+            s = test::datedWindow(std::make_unique<PurchaseBookWindow>(gDBBasic));
+        else if (form == PaymentListWindow::kFormName)
+            s = test::datedWindow(std::make_unique<PaymentListWindow>(gDBBasic));
+        if (!s) {
             ADD_FAILURE() << form.toStdString();
             return s;
         }
-        s.window->setAttribute(Qt::WA_DeleteOnClose, false);
-        s.dateBar->setText(0, "2026-03-10");
-        s.dateBar->setText(1, "2026-03-11");
-        EXPECT_TRUE(test::showActive(*s.window));
+        EXPECT_TRUE(test::showOnPeriod(s, "2026-03-10", "2026-03-11"));
         return s;
     }
     // The list of 2026-03-10 – 2026-03-11, the dates set whole.
     QStringList listedWhole(const QString& form) {
-        PurchaseScreen s = open(form);
-        if (!s.window) return {};
+        DatedWindow s = open(form);
+        if (!s) return {};
         s.btnView->click();
-        return purchaseRows(*s.spList);
+        return test::spreadRows(*s.spList);
     }
 };
 
 TEST_F(ShortDatePurchases, AShortFormIsCompletedBeforeTheListIsRead) {
-    const PurchaseDateCase cases[] = {
-        {"FrmPurchase", PurchasePress::F5, 1, "20260311"},
-        {"FrmPurchase", PurchasePress::Search, 0, "0310"},
-        {"FrmPurchase", PurchasePress::Esc, 1, "11"},
-        {"FrmPayList", PurchasePress::F5, 0, "20260310"},
-        {"FrmPayList", PurchasePress::Search, 1, "311"},
+    // Each a short form of its box's date: 2026-03-10 (box 0) or 2026-03-11 (box 1).
+    const TypedDateCase cases[] = {
+        {"FrmPurchase", DatedPress::F5, 1, "20260311"},
+        {"FrmPurchase", DatedPress::Search, 0, "0310"},
+        {"FrmPurchase", DatedPress::Esc, 1, "11"},
+        {"FrmPayList", DatedPress::F5, 0, "20260310"},
+        {"FrmPayList", DatedPress::Search, 1, "311"},
     };
-    for (const PurchaseDateCase& c : cases) {
-        SCOPED_TRACE(std::string(c.form) + " " + purchasePressName(c.press) + " box " + std::to_string(c.box) + " " +
-                     c.typed);
+    for (const TypedDateCase& c : cases) {
+        SCOPED_TRACE(test::caseName(c));
         const QStringList whole = listedWhole(c.form);
         ASSERT_FALSE(whole.isEmpty());
         EXPECT_FALSE(whole.join('\n').contains("2026-03-12"));
-        PurchaseScreen s = open(c.form);
-        ASSERT_TRUE(s.window);
-        if (c.press == PurchasePress::Esc) s.txtClient->setText("한솔");  // a filter for Esc to drop
-        test::typeInto(s.dateBar->spDate(c.box), c.typed);
-        pressOnPurchase(s, c.press);
+        DatedWindow s = open(c.form);
+        ASSERT_TRUE(s);
+        if (c.press == DatedPress::Esc) s.party->setText("한솔");  // a filter for Esc to drop
+        test::typeAndPress(s, c);
         EXPECT_EQ(s.dateBar->text(0), "2026-03-10");
         EXPECT_EQ(s.dateBar->text(1), "2026-03-11");
-        EXPECT_EQ(purchaseRows(*s.spList), whole);
+        EXPECT_EQ(test::spreadRows(*s.spList), whole);
         EXPECT_EQ(prompts.count(), 0u) << prompts.texts().join('\n').toStdString();
     }
 }
 
 TEST_F(ShortDatePurchases, AnUnreadableDateIsRefusedAndNothingIsRead) {
-    const PurchaseDateCase cases[] = {
-        {"FrmPurchase", PurchasePress::F5, 1, "2026139"},
-        {"FrmPurchase", PurchasePress::Search, 0, "2026139"},
-        {"FrmPurchase", PurchasePress::Esc, 1, "2026139"},
-        {"FrmPayList", PurchasePress::F5, 0, "2026139"},
-        {"FrmPayList", PurchasePress::Search, 1, "2026139"},
+    const TypedDateCase cases[] = {
+        {"FrmPurchase", DatedPress::F5, 1, "2026139"},
+        {"FrmPurchase", DatedPress::Search, 0, "2026139"},
+        {"FrmPurchase", DatedPress::Esc, 1, "2026139"},
+        {"FrmPayList", DatedPress::F5, 0, "2026139"},
+        {"FrmPayList", DatedPress::Search, 1, "2026139"},
     };
-    for (const PurchaseDateCase& c : cases) {
-        SCOPED_TRACE(std::string(c.form) + " " + purchasePressName(c.press) + " box " + std::to_string(c.box));
+    for (const TypedDateCase& c : cases) {
+        SCOPED_TRACE(test::caseName(c));
         prompts.clear();
-        PurchaseScreen s = open(c.form);
-        ASSERT_TRUE(s.window);
+        DatedWindow s = open(c.form);
+        ASSERT_TRUE(s);
         s.btnView->click();
-        const QStringList listed = purchaseRows(*s.spList);
+        const QStringList listed = test::spreadRows(*s.spList);
         const QString held = c.box == 0 ? "2026-03-09" : "2026-03-13";  // not searched yet
         s.dateBar->setText(c.box, held);
-        if (c.press == PurchasePress::Esc) s.txtClient->setText("한솔");
+        if (c.press == DatedPress::Esc) s.party->setText("한솔");
         DateBox* box = s.dateBar->spDate(c.box);
-        test::typeInto(box, c.typed);
-        pressOnPurchase(s, c.press);
+        test::typeAndPress(s, c);
         ASSERT_EQ(prompts.count(), 1u) << prompts.texts().join('\n').toStdString();
         EXPECT_TRUE(prompts.last().text.startsWith("[2026139]는 날짜형식이 아닙니다.")) << prompts.last().text.toStdString();
         EXPECT_EQ(box->text(), held);
         EXPECT_EQ(QApplication::focusWidget(), box);
-        EXPECT_EQ(purchaseRows(*s.spList), listed);
+        EXPECT_EQ(test::spreadRows(*s.spList), listed);
     }
 }
 

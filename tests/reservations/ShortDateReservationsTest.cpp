@@ -10,28 +10,13 @@
 #include "reservations/ReservationBookWindow.h"
 #include "reservations/ReservationsFixture.h"
 #include "support/FixedClock.h"
+#include "support/SpreadDriver.h"
 #include "support/TypedDates.h"
 
 namespace pel::test {
 namespace {
 
-enum class ReservPress { F5, Search };
-
-struct ReservDateCase {
-    ReservPress press;
-    int box;
-    const char* typed;  // a short form of its date: 2026-12-12 (box 0) or 2026-12-13 (box 1)
-};
-
-QStringList reservRows(const Spread& g) {
-    QStringList out;
-    for (int r = 1; r <= g.MaxRows(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= g.MaxCols(); ++c) cells << g.GetText(c, r);
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
+constexpr const char* kReservBook = ReservationBookWindow::kFormName;
 
 struct ShortDateReservations : ReservDb {
     void SetUp() override {
@@ -43,17 +28,11 @@ struct ShortDateReservations : ReservDb {
                                       " VALUES ('2026-12-01', '09:00', ?, '19:00', ?, '', '', 2, '', 0.0, 0.0)"),
                        {QStringLiteral("2026-12-%1").arg(d), QStringLiteral("손님%1").arg(d)});
     }
-    std::unique_ptr<ReservationBookWindow> open() {
-        auto w = std::make_unique<ReservationBookWindow>(gDBCredit);
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->dateBar->setText(0, "2026-12-12");
-        w->dateBar->setText(1, "2026-12-13");
-        EXPECT_TRUE(showActive(*w));
+    // The book on 2026-12-12 – 2026-12-13.
+    DatedWindow open() {
+        DatedWindow w = datedWindow(std::make_unique<ReservationBookWindow>(gDBCredit));
+        EXPECT_TRUE(showOnPeriod(w, "2026-12-12", "2026-12-13"));
         return w;
-    }
-    static void press(ReservationBookWindow& w, ReservPress p) {
-        if (p == ReservPress::F5) pressKey(Qt::Key_F5);
-        else clickButton(w.btnView);
     }
 
     FixedClock today{QDate(2026, 12, 14), QTime(10, 30)};
@@ -62,40 +41,47 @@ struct ShortDateReservations : ReservDb {
 TEST_F(ShortDateReservations, AShortFormIsCompletedBeforeTheBookIsRead) {
     QStringList whole;
     {
-        auto w = open();
-        w->btnView->click();
-        whole = reservRows(*w->spList);
+        DatedWindow w = open();
+        w.btnView->click();
+        whole = spreadRows(*w.spList);
     }
     ASSERT_EQ(whole.size(), 3);  // the 12th, the 13th and the entry row
-    const ReservDateCase cases[] = {{ReservPress::F5, 1, "20261213"}, {ReservPress::Search, 0, "1212"}, {ReservPress::F5, 1, "13"}};
-    for (const ReservDateCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.box) + " " + c.typed);
-        auto w = open();
-        typeInto(w->dateBar->spDate(c.box), c.typed);
-        press(*w, c.press);
-        EXPECT_EQ(w->dateBar->text(0), "2026-12-12");
-        EXPECT_EQ(w->dateBar->text(1), "2026-12-13");
-        EXPECT_EQ(reservRows(*w->spList), whole);
+    // Each a short form of its box's date: 2026-12-12 (box 0) or 2026-12-13 (box 1).
+    const TypedDateCase cases[] = {
+        {kReservBook, DatedPress::F5, 1, "20261213"},
+        {kReservBook, DatedPress::Search, 0, "1212"},
+        {kReservBook, DatedPress::F5, 1, "13"},
+    };
+    for (const TypedDateCase& c : cases) {
+        SCOPED_TRACE(caseName(c));
+        DatedWindow w = open();
+        typeAndPress(w, c);
+        EXPECT_EQ(w.dateBar->text(0), "2026-12-12");
+        EXPECT_EQ(w.dateBar->text(1), "2026-12-13");
+        EXPECT_EQ(spreadRows(*w.spList), whole);
     }
 }
 
 TEST_F(ShortDateReservations, AnUnreadableDateIsRefusedAndNothingIsRead) {
-    for (const ReservDateCase& c : {ReservDateCase{ReservPress::F5, 1, "2026139"}, ReservDateCase{ReservPress::Search, 0, "2026139"}}) {
-        SCOPED_TRACE(c.box);
+    const TypedDateCase cases[] = {
+        {kReservBook, DatedPress::F5, 1, "2026139"},
+        {kReservBook, DatedPress::Search, 0, "2026139"},
+    };
+    for (const TypedDateCase& c : cases) {
+        SCOPED_TRACE(caseName(c));
         prompts.clear();
-        auto w = open();
-        w->btnView->click();
-        const QStringList listed = reservRows(*w->spList);
+        DatedWindow w = open();
+        w.btnView->click();
+        const QStringList listed = spreadRows(*w.spList);
         const QString held = c.box == 0 ? "2026-12-10" : "2026-12-15";  // not searched yet
-        w->dateBar->setText(c.box, held);
-        DateBox* box = w->dateBar->spDate(c.box);
-        typeInto(box, c.typed);
-        press(*w, c.press);
+        w.dateBar->setText(c.box, held);
+        DateBox* box = w.dateBar->spDate(c.box);
+        typeAndPress(w, c);
         ASSERT_EQ(prompts.count(), 1u) << prompts.texts().join('\n').toStdString();
         EXPECT_TRUE(prompts.last().text.startsWith("[2026139]는 날짜형식이 아닙니다.")) << prompts.last().text.toStdString();
         EXPECT_EQ(box->text(), held);
         EXPECT_EQ(QApplication::focusWidget(), box);
-        EXPECT_EQ(reservRows(*w->spList), listed);
+        EXPECT_EQ(spreadRows(*w.spList), listed);
     }
 }
 

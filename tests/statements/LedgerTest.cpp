@@ -11,6 +11,7 @@
 #include "platform/Spread.h"
 #include "statements/Ledger.h"
 #include "statements/LedgerWindow.h"
+#include "support/SpreadDriver.h"
 
 using namespace pel;
 using namespace pel::statements;
@@ -30,16 +31,6 @@ QStringList ledgerRows() {
     QStringList out;
     const auto rows = LoadLedger(gDBReport);
     for (const auto& r : *rows) out << rowText(r);
-    return out;
-}
-
-QStringList gridRows(const Spread& g) {
-    QStringList out;
-    for (int r = 1; r <= g.MaxRows(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= g.MaxCols(); ++c) cells << g.GetText(c, r);
-        out << cells.join(QLatin1Char('|'));
-    }
     return out;
 }
 
@@ -105,7 +96,7 @@ TEST_F(SupplierLedger, ScreenShowsSubtotalsTotalsAndRowColours) {
     Spread& g = *w.spList;
     // Carry-forward and credit rows show only what they carry; a debit row keeps its zeros.
     // Quantities are summed with the amounts.
-    EXPECT_EQ(gridRows(g), (QStringList{
+    EXPECT_EQ(test::spreadRows(g), (QStringList{
                                "000001|가나상사|[전기이월]|||||||130000",
                                "000001|가나상사|2026-05-01|원두(1kg)|2|5000|10000|500|0|139500",
                                "000001|가나상사|2026-05-10|출금||||1000|20000|118500",

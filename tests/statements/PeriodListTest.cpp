@@ -12,6 +12,7 @@
 #include "payment/SaleClosing.h"
 #include "statements/PeriodListWindow.h"
 #include "statements/PeriodLists.h"
+#include "support/SpreadDriver.h"
 #include "support/TableDump.h"
 
 using namespace pel;
@@ -19,16 +20,6 @@ using namespace pel::statements;
 using pel::test::StatementsDb;
 
 namespace {
-
-QStringList periodGridRows(const Spread& g) {
-    QStringList out;
-    for (int r = 1; r <= g.MaxRows(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= g.MaxCols(); ++c) cells << g.GetText(c, r);
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
 
 QStringList headers(const Spread& g) {
     QStringList out;
@@ -77,7 +68,7 @@ protected:
 TEST_F(Receipts, SubtotalsPerFirstKeyAndTheTableOrder) {
     CollectionListWindow w(gDBBasic);
     open(w);
-    EXPECT_EQ(periodGridRows(*w.spList), (QStringList{
+    EXPECT_EQ(test::spreadRows(*w.spList), (QStringList{
                                         "2026-05-01|09-00-00|3|현금|10000|0|2026-05-01-09-00-00",
                                         "2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00",
                                         "2026-05-01|12-30-00|1|카드|9500|500|2026-05-01-12-30-00",
@@ -88,7 +79,7 @@ TEST_F(Receipts, SubtotalsPerFirstKeyAndTheTableOrder) {
                                     }));
     w.optKey[1]->click();
     EXPECT_EQ(headers(*w.spList), (QStringList{"테이블", "일자", "시간(HMS)", "구분"}));
-    EXPECT_EQ(periodGridRows(*w.spList), (QStringList{
+    EXPECT_EQ(test::spreadRows(*w.spList), (QStringList{
                                         "1|2026-05-01|12-30-00|현금|2000|0|2026-05-01-12-30-00",
                                         "1|2026-05-01|12-30-00|카드|9500|500|2026-05-01-12-30-00",
                                         "1|2026-05-02|12-00-00|현금|3000|0|2026-05-02-12-00-00",
@@ -99,7 +90,7 @@ TEST_F(Receipts, SubtotalsPerFirstKeyAndTheTableOrder) {
                                     }));
     w.cmbType->setCurrentIndex(2);  // 카드
     w.btnView->click();
-    EXPECT_EQ(periodGridRows(*w.spList), (QStringList{"1|2026-05-01|12-30-00|카드|9500|500|2026-05-01-12-30-00",
+    EXPECT_EQ(test::spreadRows(*w.spList), (QStringList{"1|2026-05-01|12-30-00|카드|9500|500|2026-05-01-12-30-00",
                                                 "[합 계]||||9500|500|"}));
 }
 
@@ -110,7 +101,7 @@ TEST_F(Receipts, ACardRowStoredWithFractionsReadsAsItsCardTotal) {
     addCardTotal(3, "2026-05-02-13-00-00", 19520, 500);
     CollectionListWindow w(gDBBasic);
     open(w);
-    const QStringList shown = periodGridRows(*w.spList);
+    const QStringList shown = test::spreadRows(*w.spList);
     ASSERT_EQ(shown.size(), 9);
     EXPECT_EQ(shown.mid(5, 3), (QStringList{"2026-05-02|12-00-00|1|현금|3000|0|2026-05-02-12-00-00",
                                          "2026-05-02|13-00-00|4|카드|19520|500|2026-05-02-13-00-00",
@@ -150,7 +141,7 @@ TEST_F(Receipts, APaymentWithFractionsShowsPartsThatAddUpForEveryKind) {
         if (c.kind != 2) expected.prepend("2026-05-02|12-00-00|1|현금|3000|0|2026-05-02-12-00-00");
         int amount = c.kind == 0 ? 3050 : c.kind == 1 ? 3024 : 26;
         expected << QStringLiteral("[합 계]||||%1|0|").arg(amount);
-        EXPECT_EQ(periodGridRows(*w.spList), expected);
+        EXPECT_EQ(test::spreadRows(*w.spList), expected);
     }
 }
 
@@ -178,7 +169,7 @@ TEST_F(Receipts, DeletingTheCashLineOfACardPaymentTakesTheWholePayment) {
     EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM CardTotal").toInt(), 0);
     // Both lines of the payment leave the list.
     EXPECT_EQ(w.spList->MaxRows(), 5);
-    EXPECT_FALSE(periodGridRows(*w.spList).join("\n").contains("12-30-00"));
+    EXPECT_FALSE(test::spreadRows(*w.spList).join("\n").contains("12-30-00"));
     // A subtotal line has no payment to delete.
     w.spList->SetActiveCell(1, 3);
     w.DeleteSelected();
@@ -206,7 +197,7 @@ TEST_F(Receipts, TheTotalsFollowEachDelete) {
         w.spList->SetActiveCell(1, s.row);
         prompts.answer(MsgAnswer::Yes);
         w.DeleteSelected();
-        EXPECT_EQ(periodGridRows(*w.spList), s.after) << s.row;
+        EXPECT_EQ(test::spreadRows(*w.spList), s.after) << s.row;
     }
 }
 
@@ -255,7 +246,7 @@ TEST_F(Receipts, ACardTotalNotFoundIsSaid) {
     w.dateBar->setText(0, "2026-05-04");
     w.dateBar->setText(1, "2026-05-04");
     w.btnView->click();
-    ASSERT_TRUE(periodGridRows(*w.spList).value(0).startsWith("2026-05-04|12-00-00|4|카드"));
+    ASSERT_TRUE(test::spreadRows(*w.spList).value(0).startsWith("2026-05-04|12-00-00|4|카드"));
     w.spList->SetActiveCell(1, 1);
     prompts.answer(MsgAnswer::Yes);
     w.DeleteSelected();
@@ -340,7 +331,7 @@ protected:
 TEST_F(Sales, LinesPerStampTableAndProductAtTheCurrentPrice) {
     SalesListWindow w(gDBBasic);
     open(w);
-    EXPECT_EQ(periodGridRows(*w.spList), (QStringList{
+    EXPECT_EQ(test::spreadRows(*w.spList), (QStringList{
                                         "2026-05-01|12-00-00|1|김치찌개|2|8000|16000|000001",
                                         "2026-05-01|12-00-00|1|소주(360ml)|3|4000|12000|000002",
                                         "2026-05-01|19-00-00|2|김치찌개|1|8000|8000|000001",
@@ -351,7 +342,7 @@ TEST_F(Sales, LinesPerStampTableAndProductAtTheCurrentPrice) {
     w.cmbType->setCurrentIndex(0);  // 전체: the service line joins its product's line
     w.optKey[2]->click();
     EXPECT_EQ(headers(*w.spList), (QStringList{"상품명", "일자", "시간(HMS)", "테이블"}));
-    EXPECT_EQ(periodGridRows(*w.spList), (QStringList{
+    EXPECT_EQ(test::spreadRows(*w.spList), (QStringList{
                                         "|2026-05-02|12-00-00|1|1|||999999",
                                         "김치찌개|2026-05-01|12-00-00|1|3|8000|24000|000001",
                                         "김치찌개|2026-05-01|19-00-00|2|1|8000|8000|000001",
@@ -402,7 +393,7 @@ TEST_F(Sales, TheTotalsFollowEachDelete) {
         w.spList->SetActiveCell(1, s.row);
         prompts.answer(MsgAnswer::Yes);
         w.DeleteSelected();
-        EXPECT_EQ(periodGridRows(*w.spList), s.after) << s.row;
+        EXPECT_EQ(test::spreadRows(*w.spList), s.after) << s.row;
     }
 }
 
@@ -505,7 +496,7 @@ TEST_F(Receipts, APaymentIsDeletedOnlyAsShown) {
 TEST_F(Receipts, F4OnAPaymentChangedElsewhereSaysSoAndReadsTheListAgain) {
     CollectionListWindow w(gDBBasic);
     open(w);
-    ASSERT_EQ(periodGridRows(*w.spList).value(1), "2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00");
+    ASSERT_EQ(test::spreadRows(*w.spList).value(1), "2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00");
     sql::Database other;
     ASSERT_TRUE(other.open(appState().gDBBasicFile));
     ASSERT_TRUE(other.exec("UPDATE Deposit SET Kum = 1500 WHERE DealDate = '2026-05-01-12-30-00' AND Gubun = 0"));
@@ -516,13 +507,13 @@ TEST_F(Receipts, F4OnAPaymentChangedElsewhereSaysSoAndReadsTheListAgain) {
     EXPECT_EQ(prompts.last().text, kListChanged);
     EXPECT_EQ(prompts.last().caption, "수금삭제");
     EXPECT_EQ(test::Dump(gDBBasic), before);
-    EXPECT_EQ(periodGridRows(*w.spList).value(1), "2026-05-01|12-30-00|1|현금|1500|0|2026-05-01-12-30-00");
+    EXPECT_EQ(test::spreadRows(*w.spList).value(1), "2026-05-01|12-30-00|1|현금|1500|0|2026-05-01-12-30-00");
     // As now shown, it goes.
     w.spList->SetActiveCell(1, 2);
     prompts.answer(MsgAnswer::Yes);
     w.DeleteSelected();
     EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM Deposit WHERE DealDate = '2026-05-01-12-30-00'").toInt(), 0);
-    EXPECT_FALSE(periodGridRows(*w.spList).join("\n").contains("12-30-00"));
+    EXPECT_FALSE(test::spreadRows(*w.spList).join("\n").contains("12-30-00"));
 }
 
 // 구분 set to 현금: the list shows only the cash part of the 12:30 card payment (card 9,500 / 500,
@@ -534,7 +525,7 @@ TEST_F(Receipts, F4UnderAKindFilterDeletesOnlyWhileThePartsItDidNotListStand) {
     CollectionListWindow w(gDBBasic);
     w.cmbType->setCurrentIndex(1);  // 현금
     open(w);
-    ASSERT_EQ(periodGridRows(*w.spList).value(1), "2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00");
+    ASSERT_EQ(test::spreadRows(*w.spList).value(1), "2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00");
     sql::Database other;
     ASSERT_TRUE(other.open(appState().gDBBasicFile));
     const auto stored = payment::ReadStoredPayment(other, stamp, 1);
@@ -551,7 +542,7 @@ TEST_F(Receipts, F4UnderAKindFilterDeletesOnlyWhileThePartsItDidNotListStand) {
     EXPECT_EQ(prompts.last().text, kListChanged);
     EXPECT_EQ(prompts.last().caption, "수금삭제");
     EXPECT_EQ(test::Dump(gDBBasic), before);
-    EXPECT_EQ(periodGridRows(*w.spList).value(1), "2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00");
+    EXPECT_EQ(test::spreadRows(*w.spList).value(1), "2026-05-01|12-30-00|1|현금|2000|0|2026-05-01-12-30-00");
     // As now read, the whole payment goes.
     w.spList->SetActiveCell(1, 2);
     prompts.answer(MsgAnswer::Yes);
@@ -559,7 +550,7 @@ TEST_F(Receipts, F4UnderAKindFilterDeletesOnlyWhileThePartsItDidNotListStand) {
     EXPECT_EQ(prompts.last().text, "선택된 자료를 정말로 삭제 하시겠습니까?");
     EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM Deposit WHERE DealDate = ?", {stamp}).toInt(), 0);
     EXPECT_EQ(value(gDBBasic, "SELECT COUNT(*) FROM CardTotal WHERE DealDate = ?", {stamp}).toInt(), 0);
-    EXPECT_FALSE(periodGridRows(*w.spList).join("\n").contains("12-30-00"));
+    EXPECT_FALSE(test::spreadRows(*w.spList).join("\n").contains("12-30-00"));
 }
 
 // The stew line of 12:00 at table 1 (2 sold, 1 served) as the list showed it, of the kind listed,
@@ -623,7 +614,7 @@ TEST_F(Sales, F4OnALineChangedElsewhereSaysSoAndReadsTheListAgain) {
     addSold("000002", "2026-05-01-12-00-00", 0.25, 0, 1);  // 소주 3.25
     SalesListWindow w(gDBBasic);
     open(w);
-    ASSERT_EQ(periodGridRows(*w.spList).value(0), "2026-05-01|12-00-00|1|김치찌개|2|8000|16000|000001");
+    ASSERT_EQ(test::spreadRows(*w.spList).value(0), "2026-05-01|12-00-00|1|김치찌개|2|8000|16000|000001");
     sql::Database other;
     ASSERT_TRUE(other.open(appState().gDBBasicFile));
     ASSERT_TRUE(other.exec("INSERT INTO SaleView (PCode, DealDate, Quant, Gubun, TableNo)"
@@ -635,11 +626,11 @@ TEST_F(Sales, F4OnALineChangedElsewhereSaysSoAndReadsTheListAgain) {
     EXPECT_EQ(prompts.last().text, kListChanged);
     EXPECT_EQ(prompts.last().caption, "매출삭제");
     EXPECT_EQ(test::Dump(gDBBasic), before);
-    EXPECT_EQ(periodGridRows(*w.spList).value(0), "2026-05-01|12-00-00|1|김치찌개|3|8000|24000|000001");
+    EXPECT_EQ(test::spreadRows(*w.spList).value(0), "2026-05-01|12-00-00|1|김치찌개|3|8000|24000|000001");
 
     // 3.25 shown whole at no decimals: deleted as shown, with the kind the list was read with even
     // when the kind box was set to another since.
-    ASSERT_EQ(periodGridRows(*w.spList).value(1), "2026-05-01|12-00-00|1|소주(360ml)|3|4000|13000|000002");
+    ASSERT_EQ(test::spreadRows(*w.spList).value(1), "2026-05-01|12-00-00|1|소주(360ml)|3|4000|13000|000002");
     w.cmbType->setCurrentIndex(2);  // 서비스, not searched
     w.spList->SetActiveCell(1, 2);
     prompts.answer(MsgAnswer::Yes);

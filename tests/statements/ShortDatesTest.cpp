@@ -18,6 +18,7 @@
 #include "statements/LedgerWindow.h"
 #include "statements/PeriodListWindow.h"
 #include "support/FixedClock.h"
+#include "support/SpreadDriver.h"
 #include "support/TypedDates.h"
 
 using namespace pel;
@@ -25,66 +26,9 @@ using pel::test::StatementsDb;
 
 namespace {
 
-// What reads the list: its keys and buttons, and the options that read it again when clicked (the
-// period lists' order, the balance lists' zero balances).
-enum class ShortPress { F5, View, F8, Print, Export, KeyOrder, ZeroBalance };
-
-const char* shortPressName(ShortPress p) {
-    switch (p) {
-    case ShortPress::F5: return "F5";
-    case ShortPress::View: return "조회";
-    case ShortPress::F8: return "F8";
-    case ShortPress::Print: return "인쇄";
-    case ShortPress::Export: return "엑셀";
-    case ShortPress::KeyOrder: return "정렬 테이블";
-    case ShortPress::ZeroBalance: return "잔액 0포함";
-    }
-    return "";
-}
-
-struct ShortDateCase {
-    const char* form;
-    ShortPress press;
-    int box;            // the box typed into
-    const char* typed;  // a short form of its date: 2026-12-12 (box 0) or 2026-12-13 (box 1)
-};
-
-QStringList shortListRows(const Spread& g) {
-    QStringList out;
-    for (int r = 1; r <= g.MaxRows(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= g.MaxCols(); ++c) cells << g.GetText(c, r);
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-void pressOn(ListWindow& w, ShortPress p) {
-    auto button = [&w](const char* caption) {
-        QPushButton* b = test::buttonCaptioned(w, QString::fromUtf8(caption));
-        EXPECT_NE(b, nullptr) << caption;
-        return b;
-    };
-    switch (p) {
-    case ShortPress::F5: test::pressKey(Qt::Key_F5); break;
-    case ShortPress::View: test::clickButton(w.btnView); break;
-    case ShortPress::F8: test::pressKey(Qt::Key_F8); break;
-    case ShortPress::Print:
-        if (QPushButton* b = button("인쇄(F8)")) test::clickButton(b);
-        break;
-    case ShortPress::Export:
-        if (QPushButton* b = button("엑셀(F7)")) test::clickButton(b);
-        break;
-    case ShortPress::KeyOrder:
-        if (auto* list = dynamic_cast<PeriodListWindow*>(&w)) test::clickButton(list->optKey[1]);
-        else ADD_FAILURE() << "no order options";
-        break;
-    case ShortPress::ZeroBalance:
-        if (auto* list = dynamic_cast<BalanceListWindow*>(&w)) test::clickButton(list->chkAll);
-        else ADD_FAILURE() << "no zero-balance box";
-        break;
-    }
-}
+using test::DatedPress;
+using test::DatedWindow;
+using test::TypedDateCase;
 
 class ShortDateLists : public StatementsDb {
 protected:
@@ -117,68 +61,80 @@ protected:
     }
     QString pdf() const { return pdfDir.filePath(QStringLiteral("list.pdf")); }
 
-    std::unique_ptr<ListWindow> open(const QString& form) {
+    // The window with what a press clicks on it: the period lists' second key option, the balance
+    // lists' zero balances.
+    DatedWindow open(const QString& form) {
         const statements::Connections books{gDBBasic, gDBCredit, gDBReport};
-        if (form == SalesListWindow::kFormName) return std::make_unique<SalesListWindow>(gDBBasic);
-        if (form == CollectionListWindow::kFormName) return std::make_unique<CollectionListWindow>(gDBBasic);
-        if (form == SupplierLedgerWindow::kFormName) return std::make_unique<SupplierLedgerWindow>(books);
-        if (form == CustomerLedgerWindow::kFormName) return std::make_unique<CustomerLedgerWindow>(books);
-        if (form == SupplierBalanceWindow::kFormName) return std::make_unique<SupplierBalanceWindow>(books);
-        if (form == CustomerBalanceWindow::kFormName) return std::make_unique<CustomerBalanceWindow>(books);
+        const auto periodList = [](std::unique_ptr<PeriodListWindow> w) {
+            QAbstractButton* second = w->optKey[1];
+            DatedWindow d = test::datedWindow(std::move(w));
+            d.order = second;
+            return d;
+        };
+        const auto ledger = [](std::unique_ptr<ClientLedgerWindow> w) { return test::datedWindow(std::move(w)); };
+        const auto balanceList = [](std::unique_ptr<BalanceListWindow> w) {
+            QAbstractButton* zero = w->chkAll;
+            DatedWindow d = test::datedWindow(std::move(w));
+            d.zeroBalance = zero;
+            return d;
+        };
+        if (form == SalesListWindow::kFormName) return periodList(std::make_unique<SalesListWindow>(gDBBasic));
+        if (form == CollectionListWindow::kFormName) return periodList(std::make_unique<CollectionListWindow>(gDBBasic));
+        if (form == SupplierLedgerWindow::kFormName) return ledger(std::make_unique<SupplierLedgerWindow>(books));
+        if (form == CustomerLedgerWindow::kFormName) return ledger(std::make_unique<CustomerLedgerWindow>(books));
+        if (form == SupplierBalanceWindow::kFormName) return balanceList(std::make_unique<SupplierBalanceWindow>(books));
+        if (form == CustomerBalanceWindow::kFormName) return balanceList(std::make_unique<CustomerBalanceWindow>(books));
         ADD_FAILURE() << form.toStdString();
-        return nullptr;
+        return {};
     }
     // A window whose boxes hold 2026-12-12 – 2026-12-13, shown and active.
-    std::unique_ptr<ListWindow> openOnThePeriod(const QString& form) {
-        auto w = open(form);
+    DatedWindow openOnThePeriod(const QString& form) {
+        DatedWindow w = open(form);
         if (!w) return w;
-        w->dateBar->setText(0, "2026-12-12");
-        w->dateBar->setText(1, "2026-12-13");
-        EXPECT_TRUE(test::showActive(*w));
+        EXPECT_TRUE(test::showOnPeriod(w, "2026-12-12", "2026-12-13"));
         return w;
     }
     // The list of 2026-12-12 – 2026-12-13, the dates set whole, read as press reads it.
-    QStringList listedWhole(const QString& form, ShortPress press) {
-        auto w = openOnThePeriod(form);
+    QStringList listedWhole(const QString& form, DatedPress press) {
+        DatedWindow w = openOnThePeriod(form);
         if (!w) return {};
-        if (press == ShortPress::KeyOrder) pressOn(*w, press);
-        else w->btnView->click();
-        return shortListRows(*w->spList);
+        if (press == DatedPress::Order) test::pressOn(w, press);
+        else w.btnView->click();
+        return test::spreadRows(*w.spList);
     }
 };
 
 TEST_F(ShortDateLists, AShortFormIsCompletedBeforeTheListIsRead) {
-    const ShortDateCase cases[] = {
-        {"FrmListSale", ShortPress::F5, 1, "20261213"},
-        {"FrmListSale", ShortPress::View, 0, "20261212"},
-        {"FrmListSale", ShortPress::F5, 0, "12"},
-        {"FrmListSale", ShortPress::KeyOrder, 1, "13"},
-        {"FrmListReceipts", ShortPress::F5, 0, "20261212"},
-        {"FrmListReceipts", ShortPress::View, 1, "1213"},
-        {"FrmListReceipts", ShortPress::KeyOrder, 0, "1212"},
-        {"FrmListLedger", ShortPress::F5, 0, "20261212"},
-        {"FrmListLedger", ShortPress::View, 1, "13"},
-        {"FrmListLedger_Credit", ShortPress::F5, 1, "1213"},
-        {"FrmListLedger_Credit", ShortPress::View, 0, "12"},
-        {"FrmListBalance", ShortPress::F5, 0, "1212"},
-        {"FrmListBalance", ShortPress::View, 1, "20261213"},
-        {"FrmListBalance_Credit", ShortPress::F5, 1, "13"},
-        {"FrmListBalance_Credit", ShortPress::View, 0, "20261212"},
-        {"FrmListBalance_Credit", ShortPress::ZeroBalance, 1, "1213"},
+    // Each a short form of its box's date: 2026-12-12 (box 0) or 2026-12-13 (box 1).
+    const TypedDateCase cases[] = {
+        {"FrmListSale", DatedPress::F5, 1, "20261213"},
+        {"FrmListSale", DatedPress::View, 0, "20261212"},
+        {"FrmListSale", DatedPress::F5, 0, "12"},
+        {"FrmListSale", DatedPress::Order, 1, "13"},
+        {"FrmListReceipts", DatedPress::F5, 0, "20261212"},
+        {"FrmListReceipts", DatedPress::View, 1, "1213"},
+        {"FrmListReceipts", DatedPress::Order, 0, "1212"},
+        {"FrmListLedger", DatedPress::F5, 0, "20261212"},
+        {"FrmListLedger", DatedPress::View, 1, "13"},
+        {"FrmListLedger_Credit", DatedPress::F5, 1, "1213"},
+        {"FrmListLedger_Credit", DatedPress::View, 0, "12"},
+        {"FrmListBalance", DatedPress::F5, 0, "1212"},
+        {"FrmListBalance", DatedPress::View, 1, "20261213"},
+        {"FrmListBalance_Credit", DatedPress::F5, 1, "13"},
+        {"FrmListBalance_Credit", DatedPress::View, 0, "20261212"},
+        {"FrmListBalance_Credit", DatedPress::ZeroBalance, 1, "1213"},
     };
-    for (const ShortDateCase& c : cases) {
-        SCOPED_TRACE(std::string(c.form) + " " + shortPressName(c.press) + " box " + std::to_string(c.box) + " " +
-                     c.typed);
+    for (const TypedDateCase& c : cases) {
+        SCOPED_TRACE(test::caseName(c));
         const QStringList whole = listedWhole(c.form, c.press);
         ASSERT_FALSE(whole.isEmpty());
         EXPECT_FALSE(whole.join('\n').contains("2026-12-14"));
-        auto w = openOnThePeriod(c.form);
+        DatedWindow w = openOnThePeriod(c.form);
         ASSERT_TRUE(w);
-        test::typeInto(w->dateBar->spDate(c.box), c.typed);
-        pressOn(*w, c.press);
-        EXPECT_EQ(w->dateBar->text(0), "2026-12-12");
-        EXPECT_EQ(w->dateBar->text(1), "2026-12-13");
-        EXPECT_EQ(shortListRows(*w->spList), whole);
+        test::typeAndPress(w, c);
+        EXPECT_EQ(w.dateBar->text(0), "2026-12-12");
+        EXPECT_EQ(w.dateBar->text(1), "2026-12-13");
+        EXPECT_EQ(test::spreadRows(*w.spList), whole);
         EXPECT_EQ(prompts.count(), 0u) << prompts.texts().join('\n').toStdString();
     }
 }
@@ -186,17 +142,17 @@ TEST_F(ShortDateLists, AShortFormIsCompletedBeforeTheListIsRead) {
 // The sales list of 2026-12-12 – 2026-12-13 as the period lists show it, checked by hand: two days
 // of one product, and the payments of those days.
 TEST_F(ShortDateLists, TheTypedToDateTakesInNoLaterDay) {
-    auto sales = openOnThePeriod(SalesListWindow::kFormName);
-    test::typeInto(sales->dateBar->spDate(1), "20261213");
+    DatedWindow sales = openOnThePeriod(SalesListWindow::kFormName);
+    test::typeInto(sales.dateBar->spDate(1), "20261213");
     test::pressKey(Qt::Key_F5);
-    EXPECT_EQ(shortListRows(*sales->spList),
+    EXPECT_EQ(test::spreadRows(*sales.spList),
               (QStringList{"2026-12-12|12-00-00|1|김치찌개|3|1000|3000|000001", "2026-12-13|12-00-00|1|김치찌개|4|1000|4000|000001",
                            "[합 계]||||7||7000|"}));
-    sales.reset();
-    auto payments = openOnThePeriod(CollectionListWindow::kFormName);
-    test::typeInto(payments->dateBar->spDate(0), "20261212");
+    sales.window.reset();
+    DatedWindow payments = openOnThePeriod(CollectionListWindow::kFormName);
+    test::typeInto(payments.dateBar->spDate(0), "20261212");
     test::pressKey(Qt::Key_F5);
-    const Spread& g = *payments->spList;
+    const Spread& g = *payments.spList;
     ASSERT_EQ(g.MaxRows(), 3);
     EXPECT_EQ(g.GetText(1, 3), "[합 계]");
     EXPECT_EQ(g.GetText(5, 3), "25000");
@@ -204,30 +160,30 @@ TEST_F(ShortDateLists, TheTypedToDateTakesInNoLaterDay) {
 
 TEST_F(ShortDateLists, PrintAndExportCompleteTheBoxesFirst) {
     struct Case {
-        ShortDateCase typing;
+        TypedDateCase typing;
         bool searchedFirst;  // a ledger built prints the period it was built for
         const char* period;  // printed; empty for the export
     } cases[] = {
-        {{"FrmListSale", ShortPress::F8, 1, "20261213"}, true, "( 검색기간: 2026-12-12 00:00 - 2026-12-13 23:59 )"},
-        {{"FrmListSale", ShortPress::Print, 0, "1212"}, true, "( 검색기간: 2026-12-12 00:00 - 2026-12-13 23:59 )"},
-        {{"FrmListLedger_Credit", ShortPress::Print, 1, "13"}, false, "( 검색기간: 2026-12-12 - 2026-12-13 )"},
-        {{"FrmListSale", ShortPress::Export, 1, "1213"}, true, ""},
-        {{"FrmListLedger_Credit", ShortPress::Export, 0, "12"}, true, ""},
+        {{"FrmListSale", DatedPress::F8, 1, "20261213"}, true, "( 검색기간: 2026-12-12 00:00 - 2026-12-13 23:59 )"},
+        {{"FrmListSale", DatedPress::Print, 0, "1212"}, true, "( 검색기간: 2026-12-12 00:00 - 2026-12-13 23:59 )"},
+        {{"FrmListLedger_Credit", DatedPress::Print, 1, "13"}, false, "( 검색기간: 2026-12-12 - 2026-12-13 )"},
+        {{"FrmListSale", DatedPress::Export, 1, "1213"}, true, ""},
+        {{"FrmListLedger_Credit", DatedPress::Export, 0, "12"}, true, ""},
     };
     for (const Case& c : cases) {
-        const ShortDateCase& t = c.typing;
-        SCOPED_TRACE(std::string(t.form) + " " + shortPressName(t.press) + " " + t.typed);
+        const TypedDateCase& t = c.typing;
+        SCOPED_TRACE(test::caseName(t));
         QFile::remove(pdf());
         prompts.clear();
-        auto w = openOnThePeriod(t.form);
+        DatedWindow w = openOnThePeriod(t.form);
         ASSERT_TRUE(w);
-        if (c.searchedFirst) w->btnView->click();
-        test::typeInto(w->dateBar->spDate(t.box), t.typed);
-        if (t.press == ShortPress::Export) prompts.answer(MsgAnswer::No);
-        pressOn(*w, t.press);
-        EXPECT_EQ(w->dateBar->text(0), "2026-12-12");
-        EXPECT_EQ(w->dateBar->text(1), "2026-12-13");
-        if (t.press == ShortPress::Export) {
+        if (c.searchedFirst) w.btnView->click();
+        test::typeInto(w.dateBar->spDate(t.box), t.typed);
+        if (t.press == DatedPress::Export) prompts.answer(MsgAnswer::No);
+        test::pressOn(w, t.press);
+        EXPECT_EQ(w.dateBar->text(0), "2026-12-12");
+        EXPECT_EQ(w.dateBar->text(1), "2026-12-13");
+        if (t.press == DatedPress::Export) {
             ASSERT_EQ(prompts.count(), 1u);
             EXPECT_EQ(prompts.last().text, "엑셀로 자료를 내보내기 하시겠습니까?");
             continue;
@@ -241,53 +197,52 @@ TEST_F(ShortDateLists, PrintAndExportCompleteTheBoxesFirst) {
 // The sales list prints the period its rows were read with: boxes moved on after the search (to
 // 12-15, not searched) do not put another period above the rows of 12-12 – 12-13.
 TEST_F(ShortDateLists, ThePrintNamesThePeriodTheRowsWereReadWith) {
-    for (ShortPress press : {ShortPress::F8, ShortPress::Print}) {
-        SCOPED_TRACE(shortPressName(press));
+    for (DatedPress press : {DatedPress::F8, DatedPress::Print}) {
+        SCOPED_TRACE(test::pressName(press));
         QFile::remove(pdf());
-        auto w = openOnThePeriod("FrmListSale");
+        DatedWindow w = openOnThePeriod("FrmListSale");
         ASSERT_TRUE(w);
-        w->btnView->click();
-        w->dateBar->setText(1, "2026-12-15");
-        pressOn(*w, press);
+        w.btnView->click();
+        w.dateBar->setText(1, "2026-12-15");
+        test::pressOn(w, press);
         const QString printed = test::printedText(pdf());
         EXPECT_TRUE(printed.contains("( 검색기간: 2026-12-12 00:00 - 2026-12-13 23:59 )")) << printed.toStdString();
     }
 }
 
 TEST_F(ShortDateLists, AnUnreadableDateIsRefusedAndNothingIsRead) {
-    const ShortDateCase cases[] = {
-        {"FrmListSale", ShortPress::F5, 1, "2026139"},     {"FrmListSale", ShortPress::View, 0, "2026139"},
-        {"FrmListSale", ShortPress::F8, 1, "2026139"},     {"FrmListSale", ShortPress::Print, 0, "2026139"},
-        {"FrmListSale", ShortPress::Export, 1, "2026139"}, {"FrmListReceipts", ShortPress::F5, 1, "2026139"},
-        {"FrmListReceipts", ShortPress::View, 0, "2026139"}, {"FrmListLedger", ShortPress::F5, 0, "2026139"},
-        {"FrmListLedger", ShortPress::View, 1, "2026139"}, {"FrmListLedger_Credit", ShortPress::F5, 1, "2026139"},
-        {"FrmListLedger_Credit", ShortPress::Print, 0, "2026139"},
-        {"FrmListLedger_Credit", ShortPress::Export, 1, "2026139"},
-        {"FrmListBalance", ShortPress::View, 1, "2026139"}, {"FrmListBalance_Credit", ShortPress::F5, 0, "2026139"},
-        {"FrmListSale", ShortPress::KeyOrder, 0, "2026139"}, {"FrmListBalance", ShortPress::ZeroBalance, 1, "2026139"},
+    const TypedDateCase cases[] = {
+        {"FrmListSale", DatedPress::F5, 1, "2026139"},     {"FrmListSale", DatedPress::View, 0, "2026139"},
+        {"FrmListSale", DatedPress::F8, 1, "2026139"},     {"FrmListSale", DatedPress::Print, 0, "2026139"},
+        {"FrmListSale", DatedPress::Export, 1, "2026139"}, {"FrmListReceipts", DatedPress::F5, 1, "2026139"},
+        {"FrmListReceipts", DatedPress::View, 0, "2026139"}, {"FrmListLedger", DatedPress::F5, 0, "2026139"},
+        {"FrmListLedger", DatedPress::View, 1, "2026139"}, {"FrmListLedger_Credit", DatedPress::F5, 1, "2026139"},
+        {"FrmListLedger_Credit", DatedPress::Print, 0, "2026139"},
+        {"FrmListLedger_Credit", DatedPress::Export, 1, "2026139"},
+        {"FrmListBalance", DatedPress::View, 1, "2026139"}, {"FrmListBalance_Credit", DatedPress::F5, 0, "2026139"},
+        {"FrmListSale", DatedPress::Order, 0, "2026139"}, {"FrmListBalance", DatedPress::ZeroBalance, 1, "2026139"},
     };
-    for (const ShortDateCase& c : cases) {
-        SCOPED_TRACE(std::string(c.form) + " " + shortPressName(c.press) + " box " + std::to_string(c.box));
+    for (const TypedDateCase& c : cases) {
+        SCOPED_TRACE(test::caseName(c));
         QFile::remove(pdf());
         prompts.clear();
-        auto w = openOnThePeriod(c.form);
+        DatedWindow w = openOnThePeriod(c.form);
         ASSERT_TRUE(w);
-        w->btnView->click();
-        const QStringList listed = shortListRows(*w->spList);
+        w.btnView->click();
+        const QStringList listed = test::spreadRows(*w.spList);
         // The box moves on without a new search: a search now would list another period.
         const QString held = c.box == 0 ? "2026-12-10" : "2026-12-15";
-        w->dateBar->setText(c.box, held);
-        DateBox* box = w->dateBar->spDate(c.box);
-        test::typeInto(box, c.typed);
-        pressOn(*w, c.press);
+        w.dateBar->setText(c.box, held);
+        DateBox* box = w.dateBar->spDate(c.box);
+        test::typeAndPress(w, c);
         ASSERT_EQ(prompts.count(), 1u) << prompts.texts().join('\n').toStdString();
         EXPECT_TRUE(prompts.last().text.startsWith("[2026139]는 날짜형식이 아닙니다.")) << prompts.last().text.toStdString();
         EXPECT_EQ(box->text(), held);
         EXPECT_EQ(QApplication::focusWidget(), box);
-        EXPECT_EQ(shortListRows(*w->spList), listed);
+        EXPECT_EQ(test::spreadRows(*w.spList), listed);
         EXPECT_FALSE(QFile::exists(pdf()));
-        if (c.press == ShortPress::KeyOrder) {  // the option that shows the list's order
-            EXPECT_TRUE(static_cast<PeriodListWindow&>(*w).optKey[0]->isChecked());
+        if (c.press == DatedPress::Order) {  // the option that shows the list's order
+            EXPECT_TRUE(static_cast<PeriodListWindow&>(*w.window).optKey[0]->isChecked());
         }
     }
 }
@@ -295,18 +250,18 @@ TEST_F(ShortDateLists, AnUnreadableDateIsRefusedAndNothingIsRead) {
 // F4 on a line another station changed since the list read it reads the list again: the period as
 // the boxes show it, a short form still in a box completed first.
 TEST_F(ShortDateLists, AListReadAgainAfterF4CompletesTheBoxesFirst) {
-    auto w = openOnThePeriod(SalesListWindow::kFormName);
-    w->btnView->click();
-    ASSERT_EQ(w->spList->GetText(5, 1), "3");
+    DatedWindow w = openOnThePeriod(SalesListWindow::kFormName);
+    w.btnView->click();
+    ASSERT_EQ(w.spList->GetText(5, 1), "3");
     ASSERT_TRUE(gDBBasic.exec("UPDATE SaleView SET Quant = 8 WHERE DealDate = '2026-12-12-12-00-00'"));
-    w->spList->SetActiveCell(1, 1);
-    test::typeInto(w->dateBar->spDate(1), "1213");
+    w.spList->SetActiveCell(1, 1);
+    test::typeInto(w.dateBar->spDate(1), "1213");
     prompts.answer(MsgAnswer::Yes);
     test::pressKey(Qt::Key_F4);
     ASSERT_EQ(prompts.count(), 2u);
     EXPECT_EQ(prompts.last().text, "다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
-    EXPECT_EQ(w->dateBar->text(1), "2026-12-13");
-    EXPECT_EQ(shortListRows(*w->spList),
+    EXPECT_EQ(w.dateBar->text(1), "2026-12-13");
+    EXPECT_EQ(test::spreadRows(*w.spList),
               (QStringList{"2026-12-12|12-00-00|1|김치찌개|8|1000|8000|000001", "2026-12-13|12-00-00|1|김치찌개|4|1000|4000|000001",
                            "[합 계]||||12||12000|"}));
 }

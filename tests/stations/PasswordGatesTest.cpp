@@ -10,10 +10,8 @@
 #include <utility>
 
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "db/BusyTimeout.h"
@@ -56,24 +54,9 @@ struct PgRun {
 
     PgRun() {
         sql::SetBusyTimeoutMs(100);
-        QDir().mkpath(folder);
-        for (const char* f : {initdb::kBasicFile, initdb::kCreditFile})
-            EXPECT_TRUE(QFile::copy(QDir(pgTemplate()).filePath(QString::fromLatin1(f)),
-                                    QDir(folder).filePath(QString::fromLatin1(f))));
+        CopyNewInstallation(folder, {initdb::kBasicFile, initdb::kCreditFile});
         OpenDbsIn(env, folder, kWithCredit);
         EXPECT_TRUE(OpenDB(other, appState().gDBBasicFile));
-    }
-    // A fresh installation made once and copied for each run.
-    static QString pgTemplate() {
-        static QTemporaryDir dir;
-        static const bool made = [] {
-            QString err;
-            const bool ok = initdb::CreateCurrentDatabases(dir.filePath(QStringLiteral("Dbs")), &err);
-            EXPECT_TRUE(ok) << err.toStdString();
-            return ok;
-        }();
-        (void)made;
-        return dir.filePath(QStringLiteral("Dbs"));
     }
     ~PgRun() {
         if (locked) other.exec(QStringLiteral("ROLLBACK"));

@@ -38,6 +38,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/StartOfDayDialog.h"
 #include "stations/WritesAsShown.h"
+#include "support/TableMapSteps.h"
 #include "suppliers/SupplierEntryDialog.h"
 #include "suppliers/SupplierSearchDialog.h"
 #include "tables/Keypad.h"
@@ -195,18 +196,10 @@ std::map<QString, QStringList> EveryWindowsActions() {
         // opens the board.
         EXPECT_TRUE(openScreen(QString::fromLatin1(TableMapWindow::kFormName)));
         QCoreApplication::processEvents();
-        TableMapWindow* map = nullptr;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* m = qobject_cast<TableMapWindow*>(w)) map = m;
+        TableMapWindow* map = test::shownTableMap();
         EXPECT_TRUE(map);
         if (map) {
-            const ModalHandler prev = setModalHandler([](QDialog& d) {
-                auto& pad = dynamic_cast<OnScreenKeypad&>(d);
-                pad.pressDigit(2);
-                pad.comit->click();
-            });
-            map->button(1)->click();
-            setModalHandler(prev);
+            test::seatTable(*map, 1, 2);
             ButtonNames tables;
             for (int t = 1; t <= map->tableCount(); ++t) tables[map->button(t)] = QStringLiteral("테이블 단추");
             h.add(QString::fromLatin1(TableMapWindow::kFormName), map, tables);

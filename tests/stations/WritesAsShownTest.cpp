@@ -10,8 +10,6 @@
 #include <algorithm>
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include "common/AppState.h"
 #include "credit/CreditBookWindow.h"
@@ -176,10 +174,7 @@ class AsShownRun {
 public:
     AsShownRun() {
         const QString folder = env.file(QStringLiteral("Dbs"));
-        QDir().mkpath(folder);
-        for (const char* f : {initdb::kBasicFile, initdb::kCreditFile, initdb::kPostFile, initdb::kMemoFile})
-            EXPECT_TRUE(QFile::copy(QDir(Template()).filePath(QString::fromLatin1(f)),
-                                    QDir(folder).filePath(QString::fromLatin1(f))));
+        CopyNewInstallation(folder, {initdb::kBasicFile, initdb::kCreditFile, initdb::kPostFile, initdb::kMemoFile});
         OpenDbsIn(env, folder, kWithCredit | kWithReport);
         EXPECT_TRUE(OpenDB(otherBasic, appState().gDBBasicFile));
         EXPECT_TRUE(OpenDB(otherCredit, appState().gDBCreditFile));
@@ -216,18 +211,6 @@ public:
           QDir(env.file(QStringLiteral("Dbs"))).filePath(QString::fromLatin1(initdb::kMemoFile)), clock};
 
 private:
-    // The databases of a new installation, laid down once and copied for each run.
-    static QString Template() {
-        static QTemporaryDir dir;
-        static const bool made = [] {
-            QString err;
-            const bool ok = initdb::CreateCurrentDatabases(dir.filePath(QStringLiteral("Dbs")), &err);
-            EXPECT_TRUE(ok) << err.toStdString();
-            return ok;
-        }();
-        (void)made;
-        return dir.filePath(QStringLiteral("Dbs"));
-    }
     QStringList Rows(const QString& db, const QString& q) {
         if (db == QLatin1String("basic")) return test::Rows(gDBBasic, q);
         if (db == QLatin1String("credit")) return test::Rows(gDBCredit, q);

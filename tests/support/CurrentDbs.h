@@ -5,7 +5,11 @@
 // TearDown closes them.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "common/AppState.h"
 #include "db/Dao.h"
@@ -41,6 +45,25 @@ inline void OpenCurrentDbs(const TempEnv& env, const QString& folder, unsigned a
     QString err;
     ASSERT_TRUE(initdb::CreateCurrentDatabases(folder, &err)) << err.toStdString();
     OpenDbsIn(env, folder, also);
+}
+
+// Copies the named files (initdb's kBasicFile, kCreditFile, ...) of a new installation's databases
+// into folder, made if missing. The installation is laid down once per test program, which is
+// quicker than making it for each run.
+inline void CopyNewInstallation(const QString& folder, std::initializer_list<const char*> files) {
+    static QTemporaryDir dir;
+    static const QString made = [] {
+        const QString dbs = dir.filePath(QStringLiteral("Dbs"));
+        QString err;
+        const bool ok = initdb::CreateCurrentDatabases(dbs, &err);
+        EXPECT_TRUE(ok) << err.toStdString();
+        return dbs;
+    }();
+    QDir().mkpath(folder);
+    for (const char* f : files) {
+        const QString name = QString::fromLatin1(f);
+        EXPECT_TRUE(QFile::copy(QDir(made).filePath(name), QDir(folder).filePath(name))) << f;
+    }
 }
 
 inline void CloseCurrentDbs(unsigned also) {

@@ -27,6 +27,16 @@ Qt::Key keyFor(QChar ch) {
 
 }  // namespace
 
+QStringList spreadRows(const Spread& grid) {
+    QStringList out;
+    for (int r = 1; r <= grid.MaxRows(); ++r) {
+        QStringList cells;
+        for (int c = 1; c <= grid.MaxCols(); ++c) cells << grid.GetText(c, r);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 QStringList unfitCells(const Spread& grid, std::initializer_list<int> cols) {
     QTableView* v = grid.view();
     QFont bold = v->font();

@@ -35,6 +35,10 @@ private:
     Spread& g_;
 };
 
+// Every row of the grid as shown, its cells joined with '|': what a list holds, for comparing two
+// reads of it.
+QStringList spreadRows(const Spread& grid);
+
 // The cells of the given columns whose text does not show whole (drawn in bold, as a totals row
 // may draw it), one "column c row r \"text\"" line each; empty when every figure fits.
 QStringList unfitCells(const Spread& grid, std::initializer_list<int> cols);
