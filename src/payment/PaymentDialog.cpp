@@ -260,7 +260,7 @@ void PaymentDialog::takeDue() {
 
 // The lines changed since the board listed them: the board reads itself again and the screen
 // shows the due of what it now lists, so the next 확인 goes with what the board shows. Credits
-// already taken stay.
+// already taken stay while they do not pass the new due.
 void PaymentDialog::reloadParty() {
     if (m_reloadBoard) {
         m_party = m_reloadBoard();
@@ -477,7 +477,17 @@ bool PaymentDialog::Proc_Save() {
     sale.printReceipt = ChkNonKum->isChecked();
     sale.openDrawer = chkOpenCashDrawer->isChecked();
     const auto closed = payment::CloseSale(m_db, sale);
-    if (!closed) return ShowDbFailure(closed.failure());
+    if (!closed) {
+        ShowDbFailure(closed.failure());
+        // The credit book refused the credit part (its code now names another customer): the part
+        // was never booked and would be refused again. It is dropped and the whole due shows as to
+        // pay; the cashier takes the credit again (외상) from the book as it stands, or pays otherwise.
+        if (closed.failure().box == DbFailure::Box::Warning && !m_credits.empty()) {
+            m_credits.clear();
+            showDue();
+        }
+        return false;
+    }
     if (closed->refusal != PayRefusal::None) {
         MsgInfo(payment::PayRefusalText(closed->refusal));
         if (closed->refusal == PayRefusal::PartyChanged) {

@@ -277,11 +277,26 @@ TEST_F(Counter, TheCreditPartBooksOnlyTheCustomerPicked) {
     EXPECT_EQ(Dump(gDBBasic), main);
     EXPECT_EQ(Dump(gDBCredit), book);
     EXPECT_EQ(creditRows("SELECT NowBalance FROM Client"), QStringList{"0"});
-
-    // The customer as picked is booked as before.
-    ASSERT_TRUE(otherBook.exec(u8("UPDATE Client SET Name = '홍길동'")));
+    // The refused part is dropped (a second 확인 would only be refused again): the whole due is to
+    // pay, and the credit is taken again on the customer the book now holds.
+    EXPECT_TRUE(d->pendingCredits().empty());
+    EXPECT_EQ(d->txtInput[1]->text(), d->txtInput[0]->text());
+    {
+        ModalSteps steps;
+        steps.then([](QDialog& p) {
+            auto& dlg = dynamic_cast<credit::CreditSaleDialog&>(p);
+            dlg.HCTxtName->setResolved("000001", u8("김영수"));
+            dlg.HCTxtAmount->setText("12,000");
+            dlg.btnSave->click();
+        });
+        d->cmdCredit->click();
+    }
+    ASSERT_EQ(d->pendingCredits().size(), 1u);
+    prompts.clear();
     EXPECT_TRUE(d->Proc_Save());
+    EXPECT_EQ(prompts.texts(), QStringList{});
     EXPECT_EQ(creditRows("SELECT TCODE, TOTAL FROM CREDIT"), QStringList{"000001|12000"});
+    EXPECT_EQ(creditRows("SELECT Name, NowBalance FROM Client"), QStringList{u8("김영수|12000")});
 }
 
 // The screen holds a credit part of 30,000 of the 42,000 due when the other station changes the
