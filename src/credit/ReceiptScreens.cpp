@@ -142,12 +142,14 @@ void ReceiptDialog::setClientID(const QString& code) {
 }
 
 void ReceiptDialog::showClientNow(const QString& code) {
-    // An edit keeps the amounts it shows: they are the receipt's, not a receivable proposed.
+    // The amount stays as it was typed (or as the edited receipt holds it): the refused save was
+    // no new pick, so no receivable is proposed in its place, and a second 저장 books only a
+    // figure somebody put there.
     const QString receive = HCTxtReceive->text(), putReceive = m_putReceive;
     setClientID(code);
-    if (m_mode == 1) return;
     HCTxtReceive->setText(receive);
     m_putReceive = putReceive;
+    CalcBalanceAfter();
 }
 
 void ReceiptDialog::LoadPrevBalance(const QString& code) {

@@ -56,7 +56,7 @@ protected:
 // 입금 등록 on 박영희 left open (looked up in its box, or opened on her from the credit book), and
 // 입금 수정 of 김철수's receipt with 박영희 picked: B deletes her and registers 최민수 (opening
 // balance 7,000), who takes 000002. 저장 is refused with the sentence, nothing is stored, and the
-// box and the receivable show 최민수; an edit keeps the amount it was given.
+// box and the receivable show 최민수; the amount stays as typed (no receivable proposed over it).
 TEST_F(PickedCustomerWindows, AReceiptIsNotSavedOnWhoeverTookThePickedCode) {
     enum class Open { LookedUp, OnTheBooksRow, EditPicked };
     struct Case {
@@ -65,8 +65,8 @@ TEST_F(PickedCustomerWindows, AReceiptIsNotSavedOnWhoeverTookThePickedCode) {
         const char* receiveAfter;  // 수금액 once refused
     };
     const Case cases[] = {
-        {"입금 등록, 고객명 검색", Open::LookedUp, "7,000"},
-        {"입금 등록, 외상등록의 입금", Open::OnTheBooksRow, "7,000"},
+        {"입금 등록, 고객명 검색", Open::LookedUp, "5,000"},
+        {"입금 등록, 외상등록의 입금", Open::OnTheBooksRow, "5,000"},
         {"입금 수정, 다른 고객 검색", Open::EditPicked, "3,500"},
     };
     for (const Case& c : cases) {
@@ -104,6 +104,7 @@ TEST_F(PickedCustomerWindows, AReceiptIsNotSavedOnWhoeverTookThePickedCode) {
             EXPECT_EQ(dlg.txtClient->code(), "000002");
             if (c.open != Open::EditPicked) {
                 EXPECT_EQ(dlg.HCTxtBalancePrev->text(), "7,000");
+                EXPECT_EQ(dlg.HCTxtBalanceNow->text(), "2,000");
             }
             EXPECT_EQ(dlg.HCTxtReceive->text(), c.receiveAfter);
             handled = true;
