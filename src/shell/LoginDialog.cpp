@@ -200,7 +200,8 @@ void LoginDialog::enter() {
         accept();
         return;
     }
-    if (m_hint && !storedNow.isEmpty()) {
+    const bool hintStale = m_hint && !storedNow.isEmpty();
+    if (hintStale) {
         // A password was set elsewhere since the window loaded: the hint no longer holds.
         m_hint = false;
         passwordBox->clear();
@@ -208,7 +209,8 @@ void LoginDialog::enter() {
     }
     MsgPlain(QStringLiteral("암호를 잘못 입력하였습니다.") + QStringLiteral("\r\n") +
                       QStringLiteral("암호를 확인하여 주십시요."));
-    if (++m_wrong < 3) {
+    // Enter as the window's own hint told is no wrong try: nothing was typed.
+    if (hintStale || ++m_wrong < 3) {
         passwordBox->setFocus();
         return;
     }

@@ -163,6 +163,40 @@ TEST_F(LoginFixture, NoPasswordShowsTheHintAndEnterPasses) {
     EXPECT_TRUE(RunLogin(gDBBasic));
 }
 
+// The window opened with no password (the hint "엔터 치세요") and another station then set one:
+// Enter on the hint is refused with the wrong-entry box, the hint goes and the box hides what is
+// typed; that Enter, which typed nothing, is no wrong try: three wrong entries still follow it
+// before the window gives up, and the password set elsewhere passes.
+TEST_F(LoginFixture, EnterOnAHintASetPasswordOutdatedIsNoWrongTry) {
+    const QString wrongBox = u("암호를 잘못 입력하였습니다.\r\n암호를 확인하여 주십시요.");
+    sql::Database other;
+    ASSERT_TRUE(OpenDB(other, appState().gDBBasicFile));
+    for (const bool passAtLast : {true, false}) {
+        SCOPED_TRACE(passAtLast ? "then the password" : "then three wrong entries");
+        setStored(QString());
+        ScriptedPrompter prompter;
+        ModalScript windows;
+        windows.then([&](QDialog& d) {
+            auto& w = static_cast<LoginDialog&>(d);
+            ASSERT_EQ(w.passwordBox->text(), u("엔터 치세요"));
+            ASSERT_TRUE(other.exec(u("UPDATE Environment SET PassWord = ?"), {*pwd::hash(u("New5"))}));
+            QTest::keyClick(w.passwordBox, Qt::Key_Return);
+            EXPECT_EQ(prompter.texts(), QStringList{wrongBox});
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.passwordBox->text(), QString());
+            EXPECT_EQ(w.passwordBox->echoMode(), QLineEdit::Password);
+            typeAndEnter(w, u("Old1"));
+            typeAndEnter(w, u("Old2"));
+            EXPECT_TRUE(w.isVisible()) << "the Enter on the hint counted as a wrong try";
+            typeAndEnter(w, passAtLast ? u("New5") : u("Old3"));
+        });
+        EXPECT_EQ(RunLogin(gDBBasic), passAtLast);
+        EXPECT_EQ(windows.pending(), 0u);
+        EXPECT_EQ(prompter.count(), passAtLast ? 3u : 5u);
+    }
+    other.close();
+}
+
 TEST_F(LoginFixture, PlainStoredPasswordIsReplacedByItsHash) {
     setStored(u("Old7"));
     ModalScript windows;
