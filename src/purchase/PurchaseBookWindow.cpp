@@ -461,7 +461,10 @@ void PurchaseBookWindow::cellEdited(int col, int row, const QString& typed, cons
     if (!result || !told(PurchaseAction::EditPurchase, *result)) {
         // A reload has put every line back as stored.
         if (!(result && result->refused() && result->refusal().reason == Refusal::RowChanged)) putBack();
-        if (result) showBalanceAfter(key, shownSupplier);
+        if (result && result->refused() && result->refusal().reason == Refusal::SupplierChanged)
+            DispClientBalance(code);  // the balance line names whoever holds the picked code now
+        else if (result)
+            showBalanceAfter(key, shownSupplier);
         return;
     }
     const PurchaseLine& changed = **result;

@@ -177,10 +177,11 @@ TEST_F(PickedElsewhere, ABookLineMovesOnlyToTheRecordPicked) {
         const char* picked;  // the row picked from it
         bool productPicked;  // else the supplier: the one the other station replaces
         const char* cellAfter;
+        const char* balanceLine;  // the supplier it names: the line's own, or the one now under the code picked
     };
     const Case cases[] = {
-        {"상품 셀", W::cPName, "고", "고춧가루", true, "배추"},
-        {"거래처 셀", W::cTName, "다", "다라유통", false, "한솔식자재"},
+        {"상품 셀", W::cPName, "고", "고춧가루", true, "배추", "[한솔식자재]"},
+        {"거래처 셀", W::cTName, "다", "다라유통", false, "한솔식자재", "[마바식품]의 최종잔액: 30,000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,6 +206,8 @@ TEST_F(PickedElsewhere, ABookLineMovesOnlyToTheRecordPicked) {
                   QStringList{"000001|000001|1|1200|1200"});
         EXPECT_EQ(stock("000004"), 10);  // 참기름 as registered, or 고춧가루 untouched
         EXPECT_EQ(g.GetText(c.col, 1), QString::fromUtf8(c.cellAfter));
+        EXPECT_TRUE(book.spTotal->GetText(W::cTName, 1).startsWith(QString::fromUtf8(c.balanceLine)))
+            << book.spTotal->GetText(W::cTName, 1).toStdString();
         storedThen.clear();
         setModalHandler({});
         // Put 고춧가루 and 다라유통 back for the next case.
