@@ -31,13 +31,6 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 // ------------------------------------------------------------------ credit
 
-void addClient(sql::Database& credit, const char* code, const char* name) {
-    Exec(credit,
-         "INSERT INTO Client (CODE, EnterDate, Name, BaseBalance, NowBalance, Phone1, Phone2, Post, Addr1, Addr2,"
-         " BirthDay, MemoDay, Bigo) VALUES (?,'2026-01-01',?,0,0,'','','','','','','','')",
-         {u(code), u(name)});
-}
-
 // A customer as a window on credit picks it now.
 Picked pickedOn(sql::Database& credit, const char* client) {
     const auto name = credit::Customer::GetClientName(credit, u(client));
@@ -58,16 +51,7 @@ long bookCredit(sql::Database& credit, const char* client, long long price, cons
 // A credit module's answer: refused as changed or gone elsewhere, or written.
 template <class T>
 Answer creditAnswer(const credit::Result<T>& r) {
-    if (r.ok()) return Written();
-    if (r.failed()) return Failed(r.failure().description);
-    switch (r.refusal().reason) {
-    case credit::Refusal::RowChanged:
-    case credit::Refusal::CreditGone:
-    case credit::Refusal::ReceiptGone:
-    case credit::Refusal::ClientGone:
-    case credit::Refusal::ClientUnknown: return Refused();
-    default: return Failed(QStringLiteral("refused for another reason: %1").arg(int(r.refusal().reason)));
-    }
+    return AnswerOf(r, {credit::Refusal::RowChanged, credit::Refusal::CreditGone, credit::Refusal::ReceiptGone, credit::Refusal::ClientGone, credit::Refusal::ClientUnknown});
 }
 
 // The credit book's row of the first credit, as the book lists the day.
@@ -92,8 +76,8 @@ Interference creditMemoChanged() {
 }
 
 void creditSeed(Env& e) {
-    addClient(e.here.credit, "000001", "김철수");
-    addClient(e.here.credit, "000002", "박영희");
+    AddClient(e.here.credit, "000001", "김철수");
+    AddClient(e.here.credit, "000002", "박영희");
     bookCredit(e.here.credit, "000001", 5000, "불고기");
 }
 
@@ -150,7 +134,6 @@ std::vector<Case> creditBook() {
     return out;
 }
 
-
 // ------------------------------------------------------------------ receipts and customers
 
 long receive(sql::Database& credit, const char* client, long long amount) {
@@ -170,8 +153,8 @@ std::optional<credit::ReceiptRow> listedReceipt(sql::Database& credit) {
 
 std::vector<Case> receipts() {
     const auto seed = [](Env& e) {
-        addClient(e.here.credit, "000001", "김철수");
-        addClient(e.here.credit, "000002", "박영희");
+        AddClient(e.here.credit, "000001", "김철수");
+        AddClient(e.here.credit, "000002", "박영희");
         receive(e.here.credit, "000001", 3000);
     };
     const std::vector<Interference> others = {
@@ -247,8 +230,8 @@ std::optional<credit::ClientRow> listedClient(sql::Database& credit, bool picker
 
 std::vector<Case> customers() {
     const auto seed = [](Env& e) {
-        addClient(e.here.credit, "000001", "김철수");
-        addClient(e.here.credit, "000002", "박영희");
+        AddClient(e.here.credit, "000001", "김철수");
+        AddClient(e.here.credit, "000002", "박영희");
     };
     const Interference replaced = CustomerReplacedElsewhere();
     auto edited = [](const char* what, std::function<void(credit::Customer&)> change) {
@@ -307,45 +290,22 @@ std::vector<Case> customers() {
 
 template <class T>
 Answer purchaseAnswer(const purchase::Result<T>& r) {
-    if (r.ok()) return Written();
-    if (r.failed()) return Failed(r.failure().description);
-    switch (r.refusal().reason) {
-    case purchase::Refusal::RowChanged:
-    case purchase::Refusal::PurchaseGone:
-    case purchase::Refusal::PaymentGone: return Refused();
-    default: return Failed(QStringLiteral("refused for another reason: %1").arg(int(r.refusal().reason)));
-    }
+    return AnswerOf(r, {purchase::Refusal::RowChanged, purchase::Refusal::PurchaseGone, purchase::Refusal::PaymentGone});
 }
 template <class T>
 Answer supplierAnswer(const suppliers::Result<T>& r) {
-    if (r.ok()) return Written();
-    if (r.failed()) return Failed(r.failure().description);
-    switch (r.refusal().reason) {
-    case suppliers::Refusal::Changed:
-    case suppliers::Refusal::NotFound: return Refused();
-    default: return Failed(QStringLiteral("refused for another reason: %1").arg(int(r.refusal().reason)));
-    }
+    return AnswerOf(r, {suppliers::Refusal::Changed, suppliers::Refusal::NotFound});
 }
 template <class T>
 Answer productAnswer(const products::Result<T>& r) {
-    if (r.ok()) return Written();
-    if (r.failed()) return Failed(r.failure().description);
-    switch (r.refusal().reason) {
-    case products::Refusal::Changed:
-    case products::Refusal::ProductGone:
-    case products::Refusal::ClassGone: return Refused();
-    default: return Failed(QStringLiteral("refused for another reason: %1").arg(int(r.refusal().reason)));
-    }
+    return AnswerOf(r, {products::Refusal::Changed, products::Refusal::ProductGone, products::Refusal::ClassGone});
 }
 
 void addSupplier(sql::Database& basic, const char* code, const char* name) {
     Exec(basic, "INSERT INTO Trader (CODE, C_Name, BaseBalance, NowBalance) VALUES (?,?,0,0)", {u(code), u(name)});
 }
 void addProduct(sql::Database& basic, const char* code, const char* name, int price) {
-    Exec(basic,
-         "INSERT INTO Product (Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock, FairStock, Bigo,"
-         " Unit, ClassCode, NowStock, NonStock, SortOrd) VALUES (?,?,'',1,0,?,?,100,0,'','','00001',100,0,1)",
-         {u(code), u(name), price / 2, price});
+    AddProduct(basic, code, name, {.salePrice = price, .buyPrice = price / 2});
 }
 void seedGoods(Env& e) {
     Exec(e.here.basic, "INSERT INTO PClass (Code, ClassName, Used) VALUES ('00001', '식자재', 1)");
@@ -1026,7 +986,7 @@ std::vector<Case> dataCheck() {
         .action = u("데이터 점검"),
         .seed = [](Env& e) {
             seedGoods(e);
-            addClient(e.here.credit, "000001", "김철수");
+            AddClient(e.here.credit, "000001", "김철수");
             bookCredit(e.here.credit, "000001", 5000, "불고기");
             // A payable another program left wrong: the check's repair.
             Exec(e.here.basic, "UPDATE Trader SET NowBalance = 999 WHERE CODE = '000002'");

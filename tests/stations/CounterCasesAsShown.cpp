@@ -48,10 +48,7 @@ Answer serviceAnswer(const Outcome<T>& o) {
 }
 
 void addProduct(sql::Database& db, const char* code, const char* name, int price) {
-    Exec(db,
-         "INSERT INTO Product (Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock, FairStock, Bigo,"
-         " Unit, ClassCode, NowStock, NonStock, SortOrd) VALUES (?,?,'',1,0,0,?,100,0,'','','00001',100,0,1)",
-         {u(code), u(name), price});
+    AddProduct(db, code, name, {.salePrice = price});
 }
 
 // A party seated with its staff, ordering (product, quantity) in order.
@@ -384,13 +381,6 @@ std::vector<Case> orderTicket() {
 
 // ------------------------------------------------------------------ the payment
 
-void addClient(sql::Database& credit, const char* code, const char* name) {
-    Exec(credit,
-         "INSERT INTO Client (CODE, EnterDate, Name, BaseBalance, NowBalance, Phone1, Phone2, Post, Addr1, Addr2,"
-         " BirthDay, MemoDay, Bigo) VALUES (?,'2026-01-01',?,0,0,'','','','','','','','')",
-         {u(code), u(name)});
-}
-
 // The close of the sale as the payment screen makes it, with the credit part booked in its commit.
 Answer closeSale(sql::Database& db, const payment::SaleToClose& sale) {
     payment::SetCreditBooker(credit::BookPendingCredit);
@@ -527,8 +517,8 @@ std::vector<Case> payments() {
 std::vector<Case> creditPart() {
     const auto seed = [](Env& e) {
         seedParty(e);
-        addClient(e.here.credit, "000001", "김철수");
-        addClient(e.here.credit, "000002", "박영희");
+        AddClient(e.here.credit, "000001", "김철수");
+        AddClient(e.here.credit, "000002", "박영희");
     };
     // The customer the picker listed first, as the dialog hands it over.
     const auto picked = [](Env& e, Currency amount) -> std::optional<payment::PendingCredit> {

@@ -17,29 +17,16 @@ namespace credpicked {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-void addClient(sql::Database& credit, const char* code, const char* name, const char* phone) {
-    Exec(credit,
-         "INSERT INTO Client (CODE, EnterDate, Name, BaseBalance, NowBalance, Phone1, Phone2, Post, Addr1, Addr2,"
-         " BirthDay, MemoDay, Bigo) VALUES (?,'2026-01-01',?,0,0,?,'','','','','','','')",
-         {u(code), u(name), u(phone)});
-}
-
 void seedClients(Env& e) {
-    addClient(e.here.credit, "000001", "김철수", "010-1111-1111");
-    addClient(e.here.credit, "000002", "박영희", "010-2222-2222");
+    AddClient(e.here.credit, "000001", "김철수", "010-1111-1111");
+    AddClient(e.here.credit, "000002", "박영희", "010-2222-2222");
 }
 
 // The write refused because the customer picked or listed is not the one under its code now, or
 // written. Any other refusal fails the case: it would pass for the wrong reason.
 template <class T>
 Answer pickedAnswer(const credit::Result<T>& r) {
-    if (r.ok()) return Written();
-    if (r.failed()) return Failed(r.failure().description);
-    switch (r.refusal().reason) {
-    case credit::Refusal::ClientChanged:
-    case credit::Refusal::RowChanged: return Refused();
-    default: return Failed(QStringLiteral("refused for another reason: %1").arg(int(r.refusal().reason)));
-    }
+    return AnswerOf(r, {credit::Refusal::ClientChanged, credit::Refusal::RowChanged});
 }
 
 // 박영희 as a picker lists her (the customer box's lookup, the credit book's customer cell).

@@ -16,14 +16,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 template <class T>
 Answer pickedProductAnswer(const products::Result<T>& r) {
-    if (r.ok()) return Written();
-    if (r.failed()) return Failed(r.failure().description);
-    switch (r.refusal().reason) {
-    case products::Refusal::Changed:
-    case products::Refusal::ProductGone:
-    case products::Refusal::ClassGone: return Refused();
-    default: return Failed(QStringLiteral("refused for another reason: %1").arg(int(r.refusal().reason)));
-    }
+    return AnswerOf(r, {products::Refusal::Changed, products::Refusal::ProductGone, products::Refusal::ClassGone});
 }
 
 Answer pickedServiceAnswer(const Outcome<tables::LineResult>& o) {
@@ -36,10 +29,7 @@ Answer pickedServiceAnswer(const Outcome<tables::LineResult>& o) {
 // ------------------------------------------------------------------ the menu board
 
 void pickedAddProduct(sql::Database& db, const char* code, const char* name, int price, int sortOrd) {
-    Exec(db,
-         "INSERT INTO Product (Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock, FairStock, Bigo,"
-         " Unit, ClassCode, NowStock, NonStock, SortOrd) VALUES (?,?,'',1,0,0,?,50,0,'','','00001',50,0,?)",
-         {u(code), u(name), price, sortOrd});
+    AddProduct(db, code, name, {.salePrice = price, .stock = 50, .sortOrd = sortOrd});
 }
 
 // 음료 (00001) with 물 (000001), 주스 (000002) and 사이다 at 2,000 (000003, the highest code: it comes

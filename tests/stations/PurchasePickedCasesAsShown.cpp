@@ -92,13 +92,7 @@ Interference productReplaced() {
 // Refused only as the record picked no longer standing under its code.
 template <class T>
 Answer pickedAnswer(const purchase::Result<T>& r) {
-    if (r.ok()) return Written();
-    if (r.failed()) return Failed(r.failure().description);
-    switch (r.refusal().reason) {
-    case purchase::Refusal::SupplierChanged:
-    case purchase::Refusal::ProductChanged: return Refused();
-    default: return Failed(QStringLiteral("refused for another reason: %1").arg(int(r.refusal().reason)));
-    }
+    return AnswerOf(r, {purchase::Refusal::SupplierChanged, purchase::Refusal::ProductChanged});
 }
 
 // What a window shows of a supplier or product it picked: the name stored when it read it.

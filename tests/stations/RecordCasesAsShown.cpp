@@ -186,7 +186,6 @@ std::vector<Case> reservationBook() {
     return out;
 }
 
-
 // ------------------------------------------------------------------ table names, rights, the shop record
 
 // The register of table names writes the one name typed, keyed by the table's number.

@@ -12,6 +12,7 @@
 // with what it read. A file of cases is a function giving std::vector<Case>, named once in the list
 // of WritesAsShownTest.cpp.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -88,6 +89,29 @@ struct Case {
     QStringList tables;
     Kind kind = Kind::Refuse;
 };
+
+// A data module's answer to a write: written, refused for one of the reasons that mean the row or
+// the record picked is not as the window showed it (changed), or failed, also for any other
+// refusal (a case must not pass for the wrong reason).
+template <class R, class Reason>
+Answer AnswerOf(const R& r, std::initializer_list<Reason> changed) {
+    if (r.ok()) return Written();
+    if (r.failed()) return Failed(r.failure().description);
+    for (Reason c : changed)
+        if (r.refusal().reason == c) return Refused();
+    return Failed(QStringLiteral("refused for another reason: %1").arg(int(r.refusal().reason)));
+}
+
+// A customer of the credit book with no balance (phone: Phone1).
+void AddClient(sql::Database& credit, const char* code, const char* name, const char* phone = "");
+// A product of class 00001 with its prices, stock and display order.
+struct ProductSeed {
+    int salePrice = 0;
+    int buyPrice = 0;
+    int stock = 100;
+    int sortOrd = 1;
+};
+void AddProduct(sql::Database& basic, const char* code, const char* name, ProductSeed p);
 
 // Stores on a connection and fails the test (not the run) when the engine refuses.
 void Exec(sql::Database& db, const QString& q, const sql::Params& p = {});

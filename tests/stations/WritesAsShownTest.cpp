@@ -57,6 +57,20 @@ void Exec(sql::Database& db, const QString& q, const sql::Params& p) {
     EXPECT_TRUE(db.exec(q, p)) << q.toStdString() << ": " << db.lastError().message.toStdString();
 }
 
+void AddClient(sql::Database& credit, const char* code, const char* name, const char* phone) {
+    Exec(credit,
+         "INSERT INTO Client (CODE, EnterDate, Name, BaseBalance, NowBalance, Phone1, Phone2, Post, Addr1, Addr2,"
+         " BirthDay, MemoDay, Bigo) VALUES (?,'2026-01-01',?,0,0,?,'','','','','','','')",
+         {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(phone)});
+}
+
+void AddProduct(sql::Database& basic, const char* code, const char* name, ProductSeed p) {
+    Exec(basic,
+         "INSERT INTO Product (Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock, FairStock, Bigo,"
+         " Unit, ClassCode, NowStock, NonStock, SortOrd) VALUES (?,?,'',1,0,?,?,?,0,'','','00001',?,0,?)",
+         {QString::fromUtf8(code), QString::fromUtf8(name), p.buyPrice, p.salePrice, p.stock, p.stock, p.sortOrd});
+}
+
 Interference CustomerReplacedElsewhere() {
     return {.what = QStringLiteral("다른 자리에서 고객을 지우고 새 고객 등록(같은 번호)"), .run = [](Env& e) {
                 // Deleted from the other station's register, as it lists her.
