@@ -221,14 +221,7 @@ QString PaymentDialog::supplierCode() const {
     return txtClient->code();
 }
 
-Picked PaymentDialog::pickedSupplier() const {
-    // A lookup leaves "code name" in the box; setClientID the name alone.
-    const QString code = txtClient->code();
-    QString name = txtClient->pickedName();
-    if (const QString shown = code + QLatin1Char(' '); name.startsWith(shown) && txtClient->text() == name)
-        name = name.mid(shown.size());
-    return Picked{code, name};
-}
+Picked PaymentDialog::pickedSupplier() const { return Picked{txtClient->code(), txtClient->pickedName()}; }
 
 void PaymentDialog::showSupplierNow(const QString& code) {
     const QString payment = HCTxtPayment->text(), dc = HCTxtDC->text();

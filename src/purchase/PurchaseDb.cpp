@@ -25,28 +25,35 @@ DoneResult MoveStock(sql::Database& db, const QString& productCode, Decimal4 cha
     }
 }
 
-DoneResult CheckPickedSupplier(sql::Database& db, const Picked& supplier, const QString& firstLine) {
-    if (supplier.code.isEmpty()) return Refused{Refusal::NoSupplierCode};
-    const auto stored = ReadSupplierBalance(db, supplier.code);
+namespace {
+
+// The record stored under picked's code, read by read, still named as picked.
+template <class Read>
+DoneResult checkPicked(const Picked& picked, Read read, Refusal noCode, Refusal gone, Refusal changed,
+                       const QString& firstLine) {
+    if (picked.code.isEmpty()) return Refused{noCode};
+    const auto stored = read(picked.code);
     if (!stored) {
         DbFailure f = stored.failure();
         return f.asErrorBox(firstLine);
     }
-    if (!stored->has_value()) return Refused{Refusal::SupplierGone, supplier.code};
-    if (!supplier.standsAs((*stored)->name)) return Refused{Refusal::SupplierChanged, supplier.code};
+    if (!stored->has_value()) return Refused{gone, picked.code};
+    if (!picked.standsAs((*stored)->name)) return Refused{changed, picked.code};
     return Done{};
 }
 
+}  // namespace
+
+DoneResult CheckPickedSupplier(sql::Database& db, const Picked& supplier, const QString& firstLine) {
+    return checkPicked(
+        supplier, [&db](const QString& code) { return ReadSupplierBalance(db, code); }, Refusal::NoSupplierCode,
+        Refusal::SupplierGone, Refusal::SupplierChanged, firstLine);
+}
+
 DoneResult CheckPickedProduct(sql::Database& db, const Picked& product, const QString& firstLine) {
-    if (product.code.isEmpty()) return Refused{Refusal::NoProductCode};
-    const auto stored = ReadProductFacts(db, product.code);
-    if (!stored) {
-        DbFailure f = stored.failure();
-        return f.asErrorBox(firstLine);
-    }
-    if (!stored->has_value()) return Refused{Refusal::ProductGone, product.code};
-    if (!product.standsAs((*stored)->name)) return Refused{Refusal::ProductChanged, product.code};
-    return Done{};
+    return checkPicked(
+        product, [&db](const QString& code) { return ReadProductFacts(db, code); }, Refusal::NoProductCode,
+        Refusal::ProductGone, Refusal::ProductChanged, firstLine);
 }
 
 DbFailure errorBoxFailure(const sql::Database& db, const QString& firstLine) {
