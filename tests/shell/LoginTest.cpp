@@ -165,8 +165,8 @@ TEST_F(LoginFixture, NoPasswordShowsTheHintAndEnterPasses) {
 
 // The window opened with no password (the hint "엔터 치세요") and another station then set one:
 // Enter on the hint is refused with the wrong-entry box, the hint goes and the box hides what is
-// typed; that Enter, which typed nothing, is no wrong try: three wrong entries still follow it
-// before the window gives up, and the password set elsewhere passes.
+// typed; that Enter, which typed nothing, is no wrong try: three wrong entries (an empty one among
+// them) still follow it before the window gives up, and the password set elsewhere passes.
 TEST_F(LoginFixture, EnterOnAHintASetPasswordOutdatedIsNoWrongTry) {
     const QString wrongBox = u("암호를 잘못 입력하였습니다.\r\n암호를 확인하여 주십시요.");
     sql::Database other;
@@ -185,7 +185,7 @@ TEST_F(LoginFixture, EnterOnAHintASetPasswordOutdatedIsNoWrongTry) {
             EXPECT_TRUE(w.isVisible());
             EXPECT_EQ(w.passwordBox->text(), QString());
             EXPECT_EQ(w.passwordBox->echoMode(), QLineEdit::Password);
-            typeAndEnter(w, u("Old1"));
+            QTest::keyClick(w.passwordBox, Qt::Key_Return);  // empty now: a wrong try like any other
             typeAndEnter(w, u("Old2"));
             EXPECT_TRUE(w.isVisible()) << "the Enter on the hint counted as a wrong try";
             typeAndEnter(w, passAtLast ? u("New5") : u("Old3"));
