@@ -1,6 +1,6 @@
 // Table service on one busy year with a full evening: 40 tables open with 1,500 order lines, a few
 // joins, 60 tables on the map. The map rebuild, one button, an order line with its stock move and
-// a merge of two full tables.
+// a merge of two full tables, and the marking of an order ticket.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -11,6 +11,7 @@
 
 #include "BusyYear.h"
 #include "db/Sql.h"
+#include "printing/PrintData.h"
 #include "products/ProductStock.h"
 #include "tables/TableService.h"
 
@@ -141,3 +142,32 @@ static void BM_OrderLineMerge(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OrderLineMerge)->Unit(benchmark::kMillisecond);
+
+// An order ticket's data work for one full table (about 37 lines): its unprinted lines read, then,
+// once the ticket went out, marked printed as they were read (each checked still the line printed).
+// The table is laid again outside the timing.
+static void BM_OrderTicketMark(benchmark::State& state) {
+    sql::Database* db = evening(state);
+    if (!db) return;
+    std::mt19937 rng(11u);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            sql::Transaction tr(*db);
+            const bool ok = db->exec(QStringLiteral("DELETE FROM Sale WHERE Code = 53")) &&
+                            insertLines(*db, 53, kOpenLines / kOpenTables, rng) && tr.commit();
+            if (!ok) state.SkipWithError("cannot lay the table");
+        }
+        state.ResumeTiming();
+        auto lines = printing::ReadUnprintedLines(*db, 53);
+        if (!lines) {
+            state.SkipWithError("ticket read failed");
+            break;
+        }
+        std::vector<tables::PrintedLine> printed;
+        for (const printing::UnprintedLine& l : *lines) printed.push_back(l.stored);
+        auto marked = tables::MarkLinesPrinted(*db, 53, printed);
+        if (!marked || *marked != int(printed.size())) state.SkipWithError("marking failed");
+    }
+}
+BENCHMARK(BM_OrderTicketMark)->Unit(benchmark::kMillisecond);

@@ -100,26 +100,36 @@ int TicketCopies() {
     return static_cast<int>(std::nearbyint(std::clamp(d, -1000.0, 1000.0)));
 }
 
+Outcome<std::optional<Reprint>> ReadOrderTicket(sql::Database& db, const TicketRequest& req) {
+    const auto read = readTicket(db, req.tableNo, req.party);
+    if (!read) return read.failure();
+    if (!*read) return std::optional<Reprint>();
+    Reprint batch;
+    batch.to = {Purpose::Counter, Purpose::Kitchen1, Purpose::Kitchen2};
+    batch.ticket.tableNo = req.tableNo;
+    batch.ticket.guests = QString::number((*read)->guests);
+    batch.ticket.staff = req.staff;
+    batch.ticket.at = clock().now();
+    for (const UnprintedLine& l : (*read)->lines) {
+        batch.ticket.lines.push_back(l.line);
+        batch.lines.push_back(l.stored);
+    }
+    return std::optional<Reprint>(std::move(batch));
+}
+
 PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
     PrintResult out;
     Reprint batch;
     if (req.reprint) {
         batch = *req.reprint;
     } else {
-        const auto read = readTicket(db, req.tableNo, req.party);
+        auto read = ReadOrderTicket(db, req);
         if (!read) {
             out.failure = read.failure();
             return out;
         }
         if (!*read) return partyChanged();
-        batch.ticket.tableNo = req.tableNo;
-        batch.ticket.guests = QString::number((*read)->guests);
-        batch.ticket.staff = req.staff;
-        batch.ticket.at = clock().now();
-        for (const UnprintedLine& l : (*read)->lines) {
-            batch.ticket.lines.push_back(l.line);
-            batch.lines.push_back({l.rowId, l.line.quant});
-        }
+        batch = std::move(**read);
     }
     const int copies = TicketCopies();
     if (copies < 1) {
@@ -129,9 +139,7 @@ PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
     }
 
     std::vector<Purpose> wanted;
-    auto asked = [&req](Purpose p) {
-        return !req.reprint || std::find(req.reprint->to.begin(), req.reprint->to.end(), p) != req.reprint->to.end();
-    };
+    auto asked = [&batch](Purpose p) { return std::find(batch.to.begin(), batch.to.end(), p) != batch.to.end(); };
     if (req.target != TicketTarget::Kitchen && asked(Purpose::Counter)) wanted.push_back(Purpose::Counter);
     if (req.target != TicketTarget::Counter) {
         bool anyKitchen = false;

@@ -53,13 +53,18 @@ struct TicketRequest {
     // Set (the board's): a fresh ticket is read only while the table still holds that party.
     std::optional<tables::PartyShown> party = {};
 };
+// What a fresh press prints, read as PrintOrderTickets reads it (its first step): the table's
+// unprinted lines with the guest count, and every printer of a request in `to`. Empty when the
+// table no longer holds the board's party. The press sends it with `reprint` set to it.
+Outcome<std::optional<Reprint>> ReadOrderTicket(sql::Database& db, const TicketRequest& req);
+
 // Every unprinted line of the table on the counter ticket, both kitchen tickets or all three,
 // with the guest count stored for the table, read together with the lines (0 without a seating,
 // as the board shows it), each in TicketCopies() copies, counter first, then kitchen 1, then
 // kitchen 2 (a kitchen without a printer is skipped). Every route is checked before anything prints: no kitchen printer at all
 // for a kitchen ticket, a direct route without a port, no printer or copies below 1 refuse the
 // whole press. The lines are marked printed only when every ticket went out, and only as they
-// were printed (MarkLinesPrinted); otherwise they stay unprinted, the message says which printer
+// were printed, wherever their party sits by then (MarkLinesPrinted); otherwise they stay unprinted, the message says which printer
 // failed (and, when others printed, names them) and `reprint` holds what a repeat prints.
 PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req);
 

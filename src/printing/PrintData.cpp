@@ -6,14 +6,23 @@ namespace pel::printing {
 
 Outcome<std::vector<UnprintedLine>> ReadUnprintedLines(sql::Database& db, int tableNo) {
     auto rs = OpenSnapshot(db,
-                           QStringLiteral("SELECT s.rowid AS RowId, p.PName, s.Quant FROM Sale s"
+                           QStringLiteral("SELECT s.rowid AS RowId, ifnull(s.PCode, '') AS PCode, p.PName,"
+                                          " ifnull(s.Quant, 0) AS Quant, ifnull(s.Seq, 0) AS Seq,"
+                                          " ifnull(s.OrdTime, '') AS OrdTime FROM Sale s"
                                           " LEFT JOIN Product p ON p.Code = s.PCode"
                                           " WHERE s.Code = ? AND NOT ifnull(s.bPrint, 0) ORDER BY s.Seq, s.PCode"),
                            {tableNo});
     if (!rs) return rs.failure();
     std::vector<UnprintedLine> out;
-    for (const auto& row : rs->rows())
-        out.push_back({sql::toInt64(row[0]), {sql::toText(row[1]), sql::toInt64(row[2])}});
+    for (rs->MoveFirst(); !rs->atEnd(); rs->MoveNext()) {
+        UnprintedLine l;
+        l.stored = {sql::toInt64(rs->field(QStringLiteral("RowId"))), sql::toText(rs->field(QStringLiteral("PCode"))),
+                    sql::toInt64(rs->field(QStringLiteral("Quant"))),
+                    static_cast<int>(sql::toInt64(rs->field(QStringLiteral("Seq")))),
+                    sql::toText(rs->field(QStringLiteral("OrdTime")))};
+        l.line = {sql::toText(rs->field(QStringLiteral("PName"))), l.stored.quant};
+        out.push_back(std::move(l));
+    }
     return out;
 }
 

@@ -7,12 +7,13 @@
 #include "db/Sql.h"
 #include "printing/CounterDocuments.h"
 #include "shell/ShopRecord.h"
+#include "tables/TableService.h"
 
 namespace pel::printing {
 
-// An order line not yet on a ticket, by Seq then product code; rowId names it for the marking.
+// An order line not yet on a ticket, by Seq then product code; `stored` names it for the marking.
 struct UnprintedLine {
-    long long rowId = 0;
+    tables::PrintedLine stored;
     TicketLine line;
 };
 Outcome<std::vector<UnprintedLine>> ReadUnprintedLines(sql::Database& db, int tableNo);

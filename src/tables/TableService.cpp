@@ -108,13 +108,16 @@ Outcome<bool> holdsParty(sql::Database& db, int n) {
 // line is re-keyed with the next free line number of `to`. Free (zero-amount) lines are added only
 // to free lines and charged ones only to charged ones: a free quantity folded into a charged line
 // would be paid for as sold goods at the close while its amount stays unpaid. A sum that would pass
-// the limit keeps the line separate. Then `from`'s own children are joined to `to`, and `from` to
-// `to`.
+// the limit keeps the line separate. A line is added only to a line in the same print state: a dish
+// no ticket carried yet folded into a printed line would never reach the kitchen, and a printed one
+// folded into an unprinted line would be made twice. Then `from`'s own children are joined to `to`,
+// and `from` to `to`.
 // Runs inside the caller's transaction.
 std::optional<DbFailure> mergeLines(sql::Database& db, int from, int to, std::vector<int>* movedChildren) {
     Snapshot lines;
     if (auto f = load(db, lines,
-                      QStringLiteral("SELECT rowid, PCode, Quant, Kum FROM Sale WHERE Code = ? ORDER BY Seq, rowid"),
+                      QStringLiteral("SELECT rowid, PCode, Quant, Kum, ifnull(bPrint, 0) <> 0 FROM Sale WHERE Code = ?"
+                                     " ORDER BY Seq, rowid"),
                       {from}))
         return f;
     const QString maxSeq = QStringLiteral("SELECT ifnull(MAX(Seq), 0) FROM Sale WHERE Code = ?");
@@ -124,14 +127,14 @@ std::optional<DbFailure> mergeLines(sql::Database& db, int from, int to, std::ve
 
     const QString findSame = QStringLiteral(
         "SELECT rowid, Quant, Kum FROM Sale WHERE Code = ? AND PCode = ? AND (ifnull(Kum, 0) = 0) = ?"
-        " ORDER BY Seq, rowid LIMIT 1");
+        " AND (ifnull(bPrint, 0) <> 0) = ? ORDER BY Seq, rowid LIMIT 1");
     for (const auto& line : lines.rows()) {
         const QVariant rowid = line[0];
         const long long quant = sql::toInt64(line[2]);
         const Currency kum = sql::toCurrency(line[3]);
         Snapshot same;
         if (!line[1].isNull()) {
-            if (auto f = load(db, same, findSame, {to, line[1], kum == Currency()})) return f;
+            if (auto f = load(db, same, findSame, {to, line[1], kum == Currency(), sql::toInt64(line[4]) != 0})) return f;
         }
         if (same.RecordCount() > 0) {
             const long long sumQuant = sql::toInt64(same.field(1)) + quant;
@@ -796,12 +799,34 @@ Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<
     if (lines.empty()) return 0;
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
-    int marked = 0;
+    // Where each printed line stands now, still as the ticket read it.
+    const QString find = QStringLiteral(
+        "SELECT Code FROM Sale WHERE rowid = ? AND ifnull(PCode, '') = ? AND ifnull(Quant, 0) = ?"
+        " AND ifnull(Seq, 0) = ? AND ifnull(OrdTime, '') = ?");
+    std::vector<std::pair<long long, long long>> standing;  // row id, table
     for (const PrintedLine& l : lines) {
-        if (auto f = run(db, QStringLiteral("UPDATE Sale SET bPrint = ? WHERE rowid = ? AND Code = ? AND Quant = ?"),
-                         {true, l.rowId, tableNo, l.quant}))
-            return *f;
-        marked += db.changes();
+        Snapshot rs;
+        if (auto f = load(db, rs, find, {l.rowId, l.pcode, l.quant, l.seq, l.ordTime})) return *f;
+        if (rs.RecordCount() > 0) standing.emplace_back(l.rowId, sql::toInt64(rs.field(0)));
+    }
+    // The party's table: the ticket's own while a line of it is still there; after a move, the one
+    // table its lines went to together. A row found alone elsewhere may be a key given again.
+    std::optional<long long> at;
+    for (const auto& [row, table] : standing) {
+        if (table == tableNo) {
+            at = tableNo;
+            break;
+        }
+        if (!at) at = table;
+        else if (*at != table) at = -1;
+    }
+    int marked = 0;
+    if (at && *at >= 0) {
+        for (const auto& [row, table] : standing) {
+            if (table != *at) continue;
+            if (auto f = run(db, QStringLiteral("UPDATE Sale SET bPrint = ? WHERE rowid = ?"), {true, row})) return *f;
+            marked += db.changes();
+        }
     }
     if (!tr.commit()) return commitFailure(db);
     return marked;

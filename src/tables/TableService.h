@@ -265,8 +265,8 @@ Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests, co
 // Confirms join mode (NoSuchTable when a selected number is outside 1..Init.TableNum): the lowest
 // selected number becomes the parent; each other selected table's
 // lines move to it as a merge does (same-product amounts and quantities summed into exactly one
-// parent line of the same kind, free or charged; other lines re-keyed with fresh line numbers), its own children are re-pointed to
-// the parent, and Hap(parent, child) is written. One transaction for the whole join.
+// parent line of the same kind, free or charged, and of the same print state; other lines re-keyed
+// with fresh line numbers), its own children are re-pointed to the parent, and Hap(parent, child) is written. One transaction for the whole join.
 // AlreadyJoined when a selected table is a joined child meanwhile. Given each selected table as
 // the click that picked it read it (TableRead::party, by table number), LineGone when one is
 // missing there or no longer holds just that: a party seated or an order taken at another station
@@ -315,14 +315,22 @@ Outcome<Done> CancelOrderLine(sql::Database& db, int tableNo, int seq, const Par
 // The print flag of one line (bPrint).
 Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool printed, const PartyShown* shown = nullptr);
 
-// A line as an order ticket carried it: its Sale row id and the quantity printed.
+// A line as an order ticket carried it: its Sale row and what the row held when the ticket read it.
+// A row key comes back (a cancelled line's key goes to the next line ordered), so the key alone
+// names whichever line holds it now; product, quantity, line number and order time say whether it
+// is still the line printed.
 struct PrintedLine {
     long long rowId = 0;
+    QString pcode;
     long long quant = 0;
+    int seq = 0;
+    QString ordTime;
 };
-// After an order ticket was sent: marks exactly the lines it carried printed, in one transaction.
-// A line moved to another table, removed or given another quantity meanwhile is left unprinted,
-// so the next ticket carries it as it stands. Gives the number of lines marked.
+// After an order ticket was sent: marks printed exactly the lines it carried that are still as it
+// read them, in one transaction, wherever their party now sits: at tableNo while any of them is
+// still there, else at the one table they were all moved to together. A line cancelled, given
+// another quantity, renumbered by a merge or folded into another line meanwhile is left unprinted,
+// so the next ticket carries what stands. Gives the number of lines marked.
 Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<PrintedLine>& lines);
 
 // ------------------------------------------------------------------ merge, move, clear
@@ -330,6 +338,7 @@ Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<
 // Merges table n into table t (1..tableCount). t is resolved to its parent when it is a joined
 // child. Same-product lines are summed into exactly one of the target's lines (amounts added,
 // never repriced; free service lines only with free ones, charged lines only with charged ones;
+// a line on no ticket yet only with one on no ticket, a printed one only with a printed one;
 // kept separate when the sum would pass the limit); other lines are re-keyed with
 // fresh line numbers; n's own children are re-pointed to the target; Hap(target, n) is written.
 // n keeps its TableInfo and ServMan rows. Stock does not move. One transaction.

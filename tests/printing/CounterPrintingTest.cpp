@@ -17,6 +17,7 @@
 #include "printing/PrintingScreens.h"
 #include "shell/ScreenRegistry.h"
 #include "tables/MenuBoard.h"
+#include "support/PickedNow.h"
 #include "support/Pty.h"
 #include "tables/TablesFixture.h"
 #include "tables/TableService.h"
@@ -181,15 +182,32 @@ TEST_F(CounterPrinting, CounterAndKitchenTicketsGoToTheirPrintersInOrder) {
 TEST_F(CounterPrinting, APartlyFailedPressIsRepeatedOnlyWhereItFailedAsItWas) {
     const struct {
         const char* what;
-        const char* meanwhile;  // nullptr: nothing
+        std::function<void()> meanwhile;
         QStringList unprintedAfter;
     } cases[] = {
-        {"nothing changed", nullptr, {QStringLiteral("6:1")}},
-        {"a line added", "INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint) VALUES (5, '000002', 2, 14000, 5, '18:40', 0)",
+        {"nothing changed", [] {}, {QStringLiteral("6:1")}},
+        {"a line added",
+         [this] { exec("INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint) VALUES (5, '000002', 2, 14000, 5, '18:40', 0)"); },
          {QStringLiteral("5:5"), QStringLiteral("6:1")}},
-        {"a quantity changed", "UPDATE Sale SET Quant = 5, Kum = 40000 WHERE Code = 5 AND Seq = 1",
+        {"a quantity changed", [this] { exec("UPDATE Sale SET Quant = 5, Kum = 40000 WHERE Code = 5 AND Seq = 1"); },
          {QStringLiteral("5:1"), QStringLiteral("6:1")}},
-        {"a line cancelled", "DELETE FROM Sale WHERE Code = 5 AND Seq = 2", {QStringLiteral("6:1")}},
+        {"a line cancelled", [this] { exec("DELETE FROM Sale WHERE Code = 5 AND Seq = 2"); }, {QStringLiteral("6:1")}},
+        // 소주, the newest line, cancelled: 된장찌개 ordered next takes its row key.
+        {"a line cancelled and another ordered under its row key",
+         [] {
+             const auto cancelled = tables::CancelOrderLine(gDBBasic, 5, 2);
+             ASSERT_TRUE(cancelled && cancelled->refusal == tables::Refusal::None);
+             const auto added = tables::AddOrderLine(gDBBasic, 5, test::ProductNow(gDBBasic, QStringLiteral("000002")), 1, false);
+             ASSERT_TRUE(added && added->refusal == tables::Refusal::None);
+         },
+         {QStringLiteral("5:5"), QStringLiteral("6:1")}},
+        // Last: the lines stay at table 8.
+        {"the party moved to table 8",
+         [] {
+             const auto moved = tables::MoveTable(gDBBasic, 5, 8, 20);
+             ASSERT_TRUE(moved && moved->refusal == tables::Refusal::None);
+         },
+         {QStringLiteral("6:1")}},
     };
     test::FakePrinters printers({QStringLiteral("Counter"), QStringLiteral("kitchen")}, QStringLiteral("Counter"));
     test::setDrive(QStringLiteral("주문내역"), QString());
@@ -215,7 +233,7 @@ TEST_F(CounterPrinting, APartlyFailedPressIsRepeatedOnlyWhereItFailedAsItWas) {
         EXPECT_EQ(unprinted(), kAllUnprinted);
         EXPECT_EQ(pdfs().size(), pages + 2);
 
-        if (c.meanwhile) exec(c.meanwhile);
+        c.meanwhile();
         test::Pty kitchen2;
         test::setEnv(QStringLiteral("주방2CommPort"), kitchen2.device());
         req.reprint = r.reprint;
@@ -233,31 +251,71 @@ TEST_F(CounterPrinting, APartlyFailedPressIsRepeatedOnlyWhereItFailedAsItWas) {
     }
 }
 
-TEST_F(CounterPrinting, OnlyTheLinesATicketCarriedAreMarked) {
-    auto lines = ReadUnprintedLines(gDBBasic, 5);
-    ASSERT_TRUE(lines);
-    ASSERT_EQ(lines->size(), 3u);
-    std::vector<tables::PrintedLine> printed;
-    for (const auto& l : *lines) printed.push_back({l.rowId, l.line.quant});
-    // Meanwhile another station orders one more line and moves nothing else.
-    addLine(5, "000003", 1, 4500, 5);
-    auto marked = tables::MarkLinesPrinted(gDBBasic, 5, printed);
-    ASSERT_TRUE(marked);
-    EXPECT_EQ(*marked, 3);
-    EXPECT_EQ(unprinted(), (QStringList{QStringLiteral("5:5"), QStringLiteral("6:1")}));
-    // A row id of another table is left alone, and so is a line whose quantity is not the one printed.
-    auto other = ReadUnprintedLines(gDBBasic, 6);
-    ASSERT_TRUE(other);
-    auto none = tables::MarkLinesPrinted(gDBBasic, 5, {{other->front().rowId, 1}});
-    ASSERT_TRUE(none);
-    EXPECT_EQ(*none, 0);
-    auto added = ReadUnprintedLines(gDBBasic, 5);
-    ASSERT_TRUE(added);
-    ASSERT_EQ(added->size(), 1u);
-    auto changed = tables::MarkLinesPrinted(gDBBasic, 5, {{added->front().rowId, 2}});
-    ASSERT_TRUE(changed);
-    EXPECT_EQ(*changed, 0);
-    EXPECT_EQ(unprinted(), (QStringList{QStringLiteral("5:5"), QStringLiteral("6:1")}));
+// A ticket marks only the lines it carried, found as it read them: a row key comes back (the newest
+// line cancelled, the next one ordered anywhere takes its key), so a line is marked only while its
+// product, quantity, number and order time are still those printed, and at the table its party
+// sits at by then.
+TEST_F(CounterPrinting, OnlyTheLinesATicketCarriedAreMarkedAsTheyWerePrinted) {
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        QStringList unprintedAfter;
+        QStringList printedAfter;
+    } cases[] = {
+        {"nothing changed", [] {}, {"6:1"}, {"5:1", "5:2", "5:3"}},
+        {"another line ordered", [this] { addLine(5, "000003", 1, 4500, 4, "18:40"); }, {"5:4", "6:1"},
+         {"5:1", "5:2", "5:3"}},
+        {"the newest line cancelled and another dish ordered under its row key",
+         [this] {
+             exec("DELETE FROM Sale WHERE Code = 5 AND Seq = 3");
+             addLine(5, "000001", 1, 8000, 3);
+         },
+         {"5:3", "6:1"}, {"5:1", "5:2"}},
+        {"the same dish ordered again under its row key, another quantity",
+         [this] {
+             exec("DELETE FROM Sale WHERE Code = 5 AND Seq = 3");
+             addLine(5, "000002", 2, 14000, 3);
+         },
+         {"5:3", "6:1"}, {"5:1", "5:2"}},
+        {"the same dish ordered again under its row key, a minute later",
+         [this] {
+             exec("DELETE FROM Sale WHERE Code = 5 AND Seq = 3");
+             addLine(5, "000002", 1, 7000, 3, "12:01");
+         },
+         {"5:3", "6:1"}, {"5:1", "5:2"}},
+        {"the same dish ordered under the row key at another table, the party still here",
+         [this] {
+             exec("DELETE FROM Sale WHERE Code = 5 AND Seq = 3");
+             addLine(6, "000002", 1, 7000, 3);
+         },
+         {"6:1", "6:3"}, {"5:1", "5:2"}},
+        {"the party moved to table 8",
+         [] {
+             const auto moved = tables::MoveTable(gDBBasic, 5, 8, 20);
+             ASSERT_TRUE(moved && moved->refusal == tables::Refusal::None);
+         },
+         {"6:1"}, {"8:1", "8:2", "8:3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Table 6's line first, so that table 5's last line holds the newest row key.
+        exec("DELETE FROM Sale");
+        addLine(6, "000001", 1, 8000, 1);
+        addLine(5, "000001", 2, 16000, 1);
+        addLine(5, "000003", 1, 4500, 2);
+        addLine(5, "000002", 1, 7000, 3);
+        auto lines = ReadUnprintedLines(gDBBasic, 5);
+        ASSERT_TRUE(lines);
+        ASSERT_EQ(lines->size(), 3u);
+        std::vector<tables::PrintedLine> printed;
+        for (const auto& l : *lines) printed.push_back(l.stored);
+        c.meanwhile();
+        auto marked = tables::MarkLinesPrinted(gDBBasic, 5, printed);
+        ASSERT_TRUE(marked);
+        EXPECT_EQ(*marked, c.printedAfter.size());
+        EXPECT_EQ(unprinted(), c.unprintedAfter);
+        EXPECT_EQ(rows("SELECT Code||':'||Seq FROM Sale WHERE bPrint ORDER BY Code, Seq"), c.printedAfter);
+    }
 }
 
 TEST_F(CounterPrinting, SerialBillListsPricedLinesOneByOne) {

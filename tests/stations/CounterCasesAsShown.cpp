@@ -15,6 +15,7 @@
 #include "payment/SaleClosing.h"
 #include "platform/SettingsStore.h"
 #include "printing/CounterPrinting.h"
+#include "printing/PrintData.h"
 #include "stations/WritesAsShown.h"
 #include "statements/PeriodLists.h"
 #include "support/PickedNow.h"
@@ -127,6 +128,22 @@ Interference lineAdded(int table = 1) {
             }};
 }
 
+// The other station prints the parent table's order: its lines are on a ticket now, the child's
+// not. Joined or merged, each dish keeps its print state: the printed and the unprinted quantities
+// of each product stand.
+Interference printedAtParent(int parent) {
+    return {.what = u("다른 자리에서 부모 테이블의 주문 출력(자식 테이블은 출력 전)"),
+            .run = [parent](Env& e) {
+                const auto lines = printing::ReadUnprintedLines(e.other.basic, parent);
+                ASSERT_TRUE(lines.ok() && !lines->empty());
+                std::vector<tables::PrintedLine> printed;
+                for (const printing::UnprintedLine& l : *lines) printed.push_back(l.stored);
+                const auto marked = tables::MarkLinesPrinted(e.other.basic, parent, printed);
+                ASSERT_TRUE(marked.ok() && *marked == int(printed.size()));
+            },
+            .mustStand = u("basic: SELECT PCode, ifnull(bPrint, 0), sum(Quant) FROM Sale GROUP BY 1, 2 ORDER BY 1, 2")};
+}
+
 // ------------------------------------------------------------------ the menu board
 
 // What the board read of table 1, and the write it then asks for with that party.
@@ -158,6 +175,11 @@ std::vector<Case> board() {
     const auto line = [] { return std::vector<Interference>{partyReplaced(), guestsChanged(), lineChanged()}; };
     // The first listed line, as the grid's row names it.
     const auto seq = [](const tables::BoardRead& r) { return r.lines.lines.front().seq; };
+    const BoardWrite merge = [](sql::Database& db, const tables::BoardRead& r) {
+        const auto count = tables::ReadTableCount(db);
+        if (!count) return Failed(count.failure().description);
+        return serviceAnswer(tables::MergeTable(db, 1, 8, *count, &r.party));
+    };
     return {
         boardCase("주문", [](sql::Database& db, const tables::BoardRead& r) {
             return serviceAnswer(tables::AddOrderLine(db, 1, test::ProductNow(db, u("000003")), 1, false, &r.party));
@@ -189,11 +211,23 @@ std::vector<Case> board() {
             if (!count) return Failed(count.failure().description);
             return serviceAnswer(tables::MoveTable(db, 1, 9, *count, &r.party));
         }, party()),
-        boardCase("합석", [](sql::Database& db, const tables::BoardRead& r) {
-            const auto count = tables::ReadTableCount(db);
-            if (!count) return Failed(count.failure().description);
-            return serviceAnswer(tables::MergeTable(db, 1, 8, *count, &r.party));
-        }, party()),
+        boardCase("합석", merge, party()),
+        {
+            .form = u("frmmenu"),
+            .action = u("합석(출력 후)"),
+            .seed = [](Env& e) {
+                seedParty(e);
+                seatParty(e.here.basic, 8, 2, {{"000001", 1}});
+            },
+            .read = [merge](Env& e) -> Write {
+                const auto read = readBoard(e);
+                if (!read) return {};
+                return [&db = e.here.basic, merge, read = *read] { return merge(db, read); };
+            },
+            .interferences = {printedAtParent(8)},
+            .tables = kServiceTables,
+            .kind = Kind::OthersStand,
+        },
     };
 }
 
@@ -249,6 +283,18 @@ std::vector<Case> staffRegister() {
 
 // ------------------------------------------------------------------ the table map
 
+// 붙임확인 of tables 4 and 5, each as the click that picked it read it.
+Write joinFourAndFive(Env& e) {
+    std::map<int, tables::PartyShown> picked;
+    for (int n : {4, 5}) {
+        const auto read = tables::ReadTableForClick(e.here.basic, n);
+        EXPECT_TRUE(read.ok());
+        if (!read.ok()) return {};
+        picked[n] = read->party;
+    }
+    return [&db = e.here.basic, picked] { return serviceAnswer(tables::JoinTables(db, {4, 5}, &picked)); };
+}
+
 std::vector<Case> tableMap() {
     auto seated = [](int table) {
         return Interference{.what = u("다른 자리에서 같은 테이블에 손님 착석"), .run = [table](Env& e) {
@@ -282,18 +328,22 @@ std::vector<Case> tableMap() {
             .form = u("FrmTrade"),
             .action = u("붙임확인"),
             .seed = seedParty,
-            .read = [](Env& e) -> Write {
-                std::map<int, tables::PartyShown> picked;
-                for (int n : {4, 5}) {
-                    const auto read = tables::ReadTableForClick(e.here.basic, n);
-                    EXPECT_TRUE(read.ok());
-                    if (!read.ok()) return {};
-                    picked[n] = read->party;
-                }
-                return [&db = e.here.basic, picked] { return serviceAnswer(tables::JoinTables(db, {4, 5}, &picked)); };
-            },
+            .read = joinFourAndFive,
             .interferences = {seated(5), ordered(4)},
             .tables = kServiceTables,
+        },
+        {
+            .form = u("FrmTrade"),
+            .action = u("붙임확인(출력 후)"),
+            .seed = [](Env& e) {
+                seedParty(e);
+                seatParty(e.here.basic, 4, 2, {{"000001", 1}});
+                seatParty(e.here.basic, 5, 2, {{"000001", 1}});
+            },
+            .read = joinFourAndFive,
+            .interferences = {printedAtParent(4)},
+            .tables = kServiceTables,
+            .kind = Kind::OthersStand,
         },
         {
             .form = u("FrmTrade"),
@@ -332,19 +382,81 @@ std::vector<Case> tableMap() {
 
 // ------------------------------------------------------------------ the order ticket
 
-// Each of the window's three ticket buttons, its printers on serial lines of the test's own.
-std::vector<Case> orderTicket() {
-    const struct {
-        const char* button;
-        printing::TicketTarget target;
-        bool counter, kitchen;
-    } buttons[] = {
-        {"카운터", printing::TicketTarget::Counter, true, false},
-        {"주방", printing::TicketTarget::Kitchen, false, true},
-        {"카운터+주방", printing::TicketTarget::Both, true, true},
+// The ticket buttons: the printers each sends to.
+struct TicketButton {
+    const char* button;
+    printing::TicketTarget target;
+    bool counter, kitchen;
+};
+constexpr TicketButton kTicketButtons[] = {
+    {"카운터", printing::TicketTarget::Counter, true, false},
+    {"주방", printing::TicketTarget::Kitchen, false, true},
+    {"카운터+주방", printing::TicketTarget::Both, true, true},
+};
+
+using Lines = std::vector<std::shared_ptr<Pty>>;
+// A serial receipt printer of the test's own for a purpose ("주문내역", its direct value, its port key).
+void serialRoute(Lines& lines, const char* purpose, const char* direct, const char* port) {
+    lines.push_back(std::make_shared<Pty>());
+    SettingsStore::set(kAppSettings, QStringLiteral("Drive"), u(purpose), u(direct));
+    SettingsStore::set(kAppSettings, kSectionEnv, u(port), lines.back()->device());
+}
+Lines ticketRoutes(const TicketButton& b) {
+    Lines lines;
+    if (b.counter) serialRoute(lines, "주문내역", "카운터DirectControl", "카운터CommPort");
+    if (b.kitchen) serialRoute(lines, "주방내역", "주방DirectControl", "주방CommPort");
+    return lines;
+}
+
+printing::TicketRequest ticketRequest(printing::TicketTarget target, const tables::PartyShown& party) {
+    printing::TicketRequest req;
+    req.tableNo = 1;
+    req.target = target;
+    req.staff = u("김철수");
+    req.party = party;
+    return req;
+}
+
+Answer ticketAnswer(const printing::PrintResult& r) {
+    if (r.failure) return Failed(r.failure->description);
+    if (r.changedElsewhere) return Refused();
+    return r.ok() ? Written() : Failed(r.message);
+}
+
+// What another station does while a press prints, after the press read its lines and before it
+// marks them: the ticket stands as printed, and only the lines it carried are marked, where the
+// party sits by then.
+std::vector<Interference> whilePrinting() {
+    return {
+        // 된장찌개 is table 1's newest line: 소주 ordered next takes its row key.
+        {.what = u("다른 자리에서 주문을 취소하고 같은 줄 키로 다른 주문"),
+         .run = [](Env& e) {
+             const auto cancelled = tables::CancelOrderLine(e.other.basic, 1, 2);
+             ASSERT_TRUE(cancelled && cancelled->refusal == tables::Refusal::None);
+             const auto added = tables::AddOrderLine(e.other.basic, 1, test::ProductNow(e.other.basic, u("000003")), 1, false);
+             ASSERT_TRUE(added && added->refusal == tables::Refusal::None);
+         },
+         .mustStand = u("basic: SELECT Code, PCode, Quant, ifnull(bPrint, 0) FROM Sale WHERE PCode = '000003'")},
+        {.what = u("다른 자리에서 자리이동"),
+         .run = [](Env& e) {
+             const auto count = tables::ReadTableCount(e.other.basic);
+             ASSERT_TRUE(count.ok());
+             const auto moved = tables::MoveTable(e.other.basic, 1, 9, *count);
+             ASSERT_TRUE(moved && moved->refusal == tables::Refusal::None);
+         },
+         .mustStand = u("basic: SELECT Code, PCode, Quant, Seq FROM Sale ORDER BY rowid"),
+         .mustRead = u("basic: SELECT Code, PCode, ifnull(bPrint, 0) FROM Sale ORDER BY Seq"),
+         .mustReadRows = {u("9|000001|1"), u("9|000002|1")}},
     };
+}
+
+// Each of the window's three ticket buttons, its printers on serial lines of the test's own: a
+// fresh ticket is read only while the board's party stands; and, while it prints, another
+// station's work is not marked printed (the press's read, then the send and the mark, as
+// PrintOrderTickets makes them).
+std::vector<Case> orderTicket() {
     std::vector<Case> out;
-    for (const auto& b : buttons) {
+    for (const TicketButton& b : kTicketButtons) {
         out.push_back({
             .form = u("FrmPrint"),
             .action = u(b.button),
@@ -352,30 +464,61 @@ std::vector<Case> orderTicket() {
             .read = [b](Env& e) -> Write {
                 const auto read = readBoard(e);
                 if (!read) return {};
-                std::vector<std::shared_ptr<Pty>> lines;
-                auto route = [&](const char* purpose, const char* direct, const char* port) {
-                    lines.push_back(std::make_shared<Pty>());
-                    SettingsStore::set(kAppSettings, QStringLiteral("Drive"), u(purpose), u(direct));
-                    SettingsStore::set(kAppSettings, kSectionEnv, u(port), lines.back()->device());
-                };
-                if (b.counter) route("주문내역", "카운터DirectControl", "카운터CommPort");
-                if (b.kitchen) route("주방내역", "주방DirectControl", "주방CommPort");
-                return [&db = e.here.basic, party = read->party, lines, target = b.target] {
-                    printing::TicketRequest req;
-                    req.tableNo = 1;
-                    req.target = target;
-                    req.staff = u("김철수");
-                    req.party = party;
-                    const printing::PrintResult r = printing::PrintOrderTickets(db, req);
-                    if (r.failure) return Failed(r.failure->description);
-                    if (r.changedElsewhere) return Refused();
-                    return r.ok() ? Written() : Failed(r.message);
+                return [&db = e.here.basic, req = ticketRequest(b.target, read->party), lines = ticketRoutes(b)] {
+                    return ticketAnswer(printing::PrintOrderTickets(db, req));
                 };
             },
             .interferences = {partyReplaced(), guestsChanged()},
             .tables = kServiceTables,
         });
+        out.push_back({
+            .form = u("FrmPrint"),
+            .action = u(b.button) + u("(출력 중)"),
+            .seed = seedParty,
+            .read = [b](Env& e) -> Write {
+                const auto read = readBoard(e);
+                if (!read) return {};
+                printing::TicketRequest req = ticketRequest(b.target, read->party);
+                const auto ticket = printing::ReadOrderTicket(e.here.basic, req);
+                EXPECT_TRUE(ticket.ok() && ticket->has_value());
+                if (!ticket.ok() || !ticket->has_value()) return {};
+                req.reprint = **ticket;
+                return [&db = e.here.basic, req, lines = ticketRoutes(b)] {
+                    return ticketAnswer(printing::PrintOrderTickets(db, req));
+                };
+            },
+            .interferences = whilePrinting(),
+            .tables = kServiceTables,
+            .kind = Kind::OthersStand,
+        });
     }
+    // 카운터+주방 with kitchen 2 unreachable: the counter and kitchen 1 print, and the repeat the
+    // box offers prints the same ticket on kitchen 2 once it is back, then marks.
+    out.push_back({
+        .form = u("FrmPrint"),
+        .action = u("다시 출력"),
+        .seed = seedParty,
+        .read = [](Env& e) -> Write {
+            const auto read = readBoard(e);
+            if (!read) return {};
+            Lines lines = ticketRoutes(kTicketButtons[2]);
+            SettingsStore::set(kAppSettings, QStringLiteral("Drive"), u("주방2내역"), u("주방DirectControl"));
+            SettingsStore::set(kAppSettings, kSectionEnv, u("주방2CommPort"), u("/dev/pelmora-no-such-port"));
+            printing::TicketRequest req = ticketRequest(printing::TicketTarget::Both, read->party);
+            const printing::PrintResult first = printing::PrintOrderTickets(e.here.basic, req);
+            EXPECT_TRUE(first.reprint.has_value()) << first.message.toStdString();
+            if (!first.reprint) return {};
+            req.reprint = first.reprint;
+            return [&db = e.here.basic, req, lines]() mutable {
+                lines.push_back(std::make_shared<Pty>());
+                SettingsStore::set(kAppSettings, kSectionEnv, u("주방2CommPort"), lines.back()->device());
+                return ticketAnswer(printing::PrintOrderTickets(db, req));
+            };
+        },
+        .interferences = whilePrinting(),
+        .tables = kServiceTables,
+        .kind = Kind::OthersStand,
+    });
     return out;
 }
 

@@ -481,9 +481,11 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "FrmPaySub", .action = "☑ 출금 계속 등록하기", .why = kOption},
         {.form = "FrmPaySub", .action = "닫기", .why = kCloses},
 
-        {.form = "FrmPrint", .action = "카운터"},
-        {.form = "FrmPrint", .action = "주방"},
-        {.form = "FrmPrint", .action = "카운터+주방"},
+        {.form = "FrmPrint", .action = "카운터", .cases = names({"카운터", "카운터(출력 중)"})},
+        {.form = "FrmPrint", .action = "주방", .cases = names({"주방", "주방(출력 중)"})},
+        {.form = "FrmPrint", .action = "카운터+주방", .cases = names({"카운터+주방", "카운터+주방(출력 중)"})},
+        // The box offering to print again on the printers that failed, answered 예.
+        {.form = "FrmPrint", .action = "다시 출력", .cases = names({"다시 출력"}), .shown = false},
         {.form = "FrmPrint", .action = "계산서", .why = "prints the bill only while the board's lines stand; stores nothing"},
 
         {.form = "FrmProduct", .action = "저장"},
@@ -557,7 +559,7 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "FrmSetPrinter2", .action = "☑ 제어코드(시리얼)", .why = kOption},
 
         {.form = "FrmTrade", .action = "테이블 단추", .cases = names({"착석", "합석 취소"})},
-        {.form = "FrmTrade", .action = "빈자리 붙임", .cases = names({"붙임확인"})},
+        {.form = "FrmTrade", .action = "빈자리 붙임", .cases = names({"붙임확인", "붙임확인(출력 후)"})},
         {.form = "FrmTrade", .action = "취소", .why = "leaves the join mode; the tables picked are let go"},
         {.form = "FrmTrade", .action = "화면갱신F5", .why = kSearch},
         {.form = "FrmTrade", .action = "현재매상", .why = kOpens},
@@ -594,7 +596,7 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "frmmenu", .action = "손님수 입력", .cases = names({"손님수"}), .shown = false},
         {.form = "frmmenu", .action = "담당자 입력", .cases = names({"담당자"}), .shown = false},
         {.form = "frmmenu", .action = "자리이동"},
-        {.form = "frmmenu", .action = "합석"},
+        {.form = "frmmenu", .action = "합석", .cases = names({"합석", "합석(출력 후)"})},
         {.form = "frmmenu", .action = "전체취소"},
         {.form = "frmmenu", .action = "계산", .why = kOpens},
         {.form = "frmmenu", .action = "출력", .why = kOpens},

@@ -72,6 +72,11 @@ struct Interference {
     // For a last-writer-wins case: the rows of the other station's work ("basic: SELECT …",
     // "credit: …", "memo: …"), which must read the same after the write as before it.
     QString mustStand{};
+    // For a last-writer-wins case whose write must still reach what the other station moved (a
+    // ticket's lines marked where the party now sits): a query ("basic: SELECT …") and the rows it
+    // must read after the write.
+    QString mustRead{};
+    QStringList mustReadRows{};
 };
 
 enum class Kind {

@@ -321,6 +321,9 @@ TEST_P(WritesAsShown, RefusedOrOthersStand) {
         EXPECT_EQ(a.verdict, Verdict::Written) << a.detail.toStdString();
         EXPECT_FALSE(inter->mustStand.isEmpty()) << "a last-writer-wins case names the other station's work";
         EXPECT_EQ(run.rowsOf(inter->mustStand), standing) << "the write undid the other station's work";
+        if (!inter->mustRead.isEmpty()) {
+            EXPECT_EQ(run.rowsOf(inter->mustRead), inter->mustReadRows) << "the write did not reach what it must";
+        }
         return;
     }
     const QStringList after = run.dump(c.tables);

@@ -391,14 +391,28 @@ TEST_F(TableData, MergeUpdatesExactlyOneTargetLine) {
     EXPECT_EQ(value("SELECT sum(Quant) FROM Sale").toInt(), 5);
 }
 
+namespace {
+struct JoinOrMerge {
+    const char* what;
+    bool join;
+};
+constexpr JoinOrMerge kJoinOrMerge[] = {{"merge", false}, {"join", true}};
+
+// Table child's lines onto parent's (a lower number), by a join or by a merge from child's board.
+Refusal mergeOrJoin(bool join, int child, int parent) {
+    if (join) {
+        const auto r = JoinTables(gDBBasic, {child, parent});
+        return r ? r->refusal : Refusal::NoSuchTable;
+    }
+    const auto r = MergeTable(gDBBasic, child, parent, 20);
+    return r ? r->refusal : Refusal::NoSuchTable;
+}
+}  // namespace
+
 // A free line never folds into a charged line of the same product (the close would book the free
 // quantity as sold with no money for it), nor a charged one into a free one; lines of one kind sum.
 TEST_F(TableData, MergeAndJoinKeepFreeAndChargedLinesApart) {
-    struct Case {
-        const char* what;
-        bool join;
-    };
-    for (const Case c : {Case{"merge", false}, Case{"join", true}}) {
+    for (const JoinOrMerge c : kJoinOrMerge) {
         SCOPED_TRACE(c.what);
         exec("DELETE FROM Sale");
         exec("DELETE FROM Hap");
@@ -408,12 +422,31 @@ TEST_F(TableData, MergeAndJoinKeepFreeAndChargedLinesApart) {
         addLine(8, "000003", 2, 9000, 2);   // charged, onto a free line of 3
         addLine(8, "000003", 1, 0, 3);      // free, onto the free line of 3
         addLine(8, "000001", 1, 8000, 4);   // charged, onto the charged line of 3
-        if (c.join) {
-            ASSERT_EQ(JoinTables(gDBBasic, {8, 3})->refusal, Refusal::None);
-        } else {
-            ASSERT_EQ(MergeTable(gDBBasic, 8, 3, 20)->refusal, Refusal::None);
-        }
+        ASSERT_EQ(mergeOrJoin(c.join, 8, 3), Refusal::None);
         EXPECT_EQ(sale(), QStringList({"3:000001:3:24000:1", "3:000003:2:0:2", "3:000001:1:0:3", "3:000003:2:9000:4"}));
+    }
+}
+
+// A dish no ticket carried yet never folds into a printed line (it would never reach the kitchen),
+// nor a printed one into a line on no ticket yet (it would be made twice); lines of one print state
+// sum. The lines of either state reach the next ticket as they stand: the unprinted quantities of
+// each product are those the two tables held.
+TEST_F(TableData, MergeAndJoinKeepPrintedAndUnprintedLinesApart) {
+    for (const JoinOrMerge c : kJoinOrMerge) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Sale");
+        exec("DELETE FROM Hap");
+        addLine(7, "000001", 1, 8000, 1);   // printed at the parent
+        addLine(7, "000002", 1, 7000, 2);   // on no ticket yet at the parent
+        addLine(8, "000001", 1, 8000, 1);   // on no ticket yet, onto the printed line of 7
+        addLine(8, "000002", 2, 14000, 2);  // printed, onto the unprinted line of 7
+        addLine(8, "000001", 2, 16000, 3);  // printed, onto the printed line of 7
+        addLine(8, "000002", 1, 7000, 4);   // on no ticket yet, onto the unprinted line of 7
+        exec("UPDATE Sale SET bPrint = 1 WHERE (Code = 7 AND Seq = 1) OR (Code = 8 AND Seq IN (2, 3))");
+        ASSERT_EQ(mergeOrJoin(c.join, 8, 7), Refusal::None);
+        EXPECT_EQ(rows("SELECT Code||':'||PCode||':'||Quant||':'||Kum||':'||Seq||':'||bPrint FROM Sale ORDER BY Code, Seq"),
+                  QStringList({"7:000001:3:24000:1:1", "7:000002:2:14000:2:0", "7:000001:1:8000:3:0",
+                               "7:000002:2:14000:4:1"}));
     }
 }
 
