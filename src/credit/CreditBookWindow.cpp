@@ -124,6 +124,9 @@ void CreditBookWindow::InitSheet() {
     spList->setTypeEditLen(CreditWidths::Detail);
     spList->setCol(cMemo);
     spList->setTypeEditLen(CreditWidths::Bigo);
+    // A name no customer has is registered as typed: the cell takes no more than the register keeps.
+    spList->setCol(cName);
+    spList->setTypeEditLen(ClientWidths::Name);
 
     MakeTotalSheet(*spTotal, *spList, cDate);
     spTotal->AddCellSpan(cName, 1, 2, 1);

@@ -176,6 +176,9 @@ void PurchaseBookWindow::InitSheet() {
     spList->setCol(cMemo);
     spList->setRow(-1);
     spList->setTypeEditLen(50);
+    // A name no supplier has is registered as typed: the cell takes no more than the register keeps.
+    spList->setCol(cTName);
+    spList->setTypeEditLen(ColumnTextWidth(QStringLiteral("Trader"), QStringLiteral("C_Name")));
     // The sums of quantity, discount and amount, in row 1 of three hidden columns.
     for (int c : {cSumQty, cSumDC, cSumTotal}) {
         SpreadLockCol(*spList, c, false);

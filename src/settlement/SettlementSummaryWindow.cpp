@@ -286,9 +286,8 @@ bool SettlementSummaryWindow::eventFilter(QObject* watched, QEvent* event) {
             if (event->type() == QEvent::FocusIn) {
                 m_lastDate[i] = txtDate[i]->text();
             } else if (event->type() == QEvent::FocusOut) {
-                // A date that is no date gives way to the last valid one.
                 if (isDate(txtDate[i]->text())) m_lastDate[i] = txtDate[i]->text();
-                else if (isDate(m_lastDate[i])) txtDate[i]->setText(m_lastDate[i]);
+                else putBackDate(i);
             } else if (event->type() == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent*>(event)->key();
                 if (isEnterKey(key) || key == Qt::Key_Down || key == Qt::Key_Up) {
@@ -334,13 +333,26 @@ void SettlementSummaryWindow::FillTimeList(int index) {
     cmbTime[index]->setCurrentIndex(0);
 }
 
+void SettlementSummaryWindow::putBackDate(int i) {
+    // The focus may have stayed in the box through a search by its key, so the date it held when
+    // it took the focus may never have been searched: the boxes would name another period than
+    // the figures below them.
+    const QString& stamp = i == 0 ? m_searched.start : m_searched.end;
+    if (!stamp.isEmpty()) {
+        setDate(i, stamp.left(10));
+        selectTime(i, stamp.mid(11));
+    } else if (isDate(m_lastDate[i])) {
+        txtDate[i]->setText(m_lastDate[i]);
+    }
+}
+
 bool SettlementSummaryWindow::datesChecked() {
-    // A click on 검색 or 출력 leaves the box first, and leaving puts the last valid date back; their
-    // keys (Alt+F, Alt+P) do not, and the half-typed text would be searched as it stands. Checked
-    // as leaving checks it, and nothing is read on a text that is no date.
+    // A click on 검색 or 출력 leaves the box first, and leaving puts a date back; their keys
+    // (Alt+F, Alt+P) do not, and the half-typed text would be searched as it stands. Checked as
+    // leaving checks it, and nothing is read on a text that is no date.
     for (int i = 0; i < 2; ++i) {
         if (isDate(txtDate[i]->text())) continue;
-        if (isDate(m_lastDate[i])) txtDate[i]->setText(m_lastDate[i]);
+        putBackDate(i);
         txtDate[i]->setFocus();
         txtDate[i]->selectAll();
         return false;

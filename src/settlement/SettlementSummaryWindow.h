@@ -62,8 +62,11 @@ private:
     void showPeriod(const settlement::Period& p);
     void setDate(int index, const QString& date);
     void selectTime(int index, const QString& time);
-    // Both date boxes hold a date; otherwise the first that does not gets back its last valid one
-    // and the focus, and the answer is false.
+    // Box i, which holds no date, gets back the date and closing time of the period the figures
+    // show; before any search, its last valid date.
+    void putBackDate(int i);
+    // Both date boxes hold a date; otherwise the first that does not gets its date put back
+    // (putBackDate) and the focus, and the answer is false.
     bool datesChecked();
     settlement::Period boxPeriod() const;
     void quantityEdited(int row, const QString& before);

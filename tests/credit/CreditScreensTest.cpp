@@ -744,7 +744,9 @@ TEST_F(CreditScreens, ReceiptsThroughListAndDialog) {
         dlg.HCTxtDC->setText("5000");
         dlg.btnSave->click();
         ++saves;
-        EXPECT_EQ(dlg.HCTxtBalancePrev->text(), "0");  // cleared for the next receipt, customer kept
+        // The customer kept for the next receipt, with what it owes now; no amount proposed.
+        EXPECT_EQ(dlg.HCTxtBalancePrev->text(), "15,000");
+        EXPECT_EQ(dlg.HCTxtReceive->text(), "0");
         EXPECT_EQ(dlg.txtClient->code(), "000001");
         prompts.clear();
         dlg.btnSave->click();  // nothing typed

@@ -1,13 +1,15 @@
-// The settlement summary's date boxes give way to their last valid date when they are left with a
-// text that is no date. 검색 and 출력 by their keys (Alt+F, Alt+P) leave the box where it is: a half
-// typed date gets back its last valid date as leaving does, and nothing is searched or printed on
-// it.
+// The settlement summary's date boxes, left or read by 검색 and 출력's keys (Alt+F, Alt+P) with a
+// text that is no date, get back the date and closing time of the period whose figures the window
+// shows, and nothing is searched or printed on it: the boxes name the figures below them. The
+// focus may stay in a box through a search by its key, so the date the box held when it took the
+// focus need not be the one searched.
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "platform/Spread.h"
 #include "settlement/SettlementReport.h"
 #include "settlement/SettlementSummaryWindow.h"
 #include "support/TypedDates.h"
@@ -16,20 +18,57 @@
 namespace pel::test {
 namespace {
 
-QStringList halfTypedRows(const Spread& g) {
-    QStringList out;
-    for (int r = 1; r <= g.MaxRows(); ++r) out << g.GetText(1, r) + ":" + g.GetText(2, r) + ":" + g.GetText(3, r);
-    return out;
+// Three days' closings, the last day closed twice, each period with a total of its own:
+// 12-11 22:00 ~ 12-12 22:00 128,000; 12-12 22:00 ~ 12-13 15:00 16,000; 12-13 15:00 ~ 22:00 62,000.
+class HalfTypedDate : public SettlementDb {
+protected:
+    void SetUp() override {
+        SettlementDb::SetUp();
+        magam("2026-12-11-22-00-00", 100000);
+        saleView("000001", "2026-12-12-12-00-00", 16, 0, 1);
+        magam("2026-12-12-22-00-00", 100000);
+        saleView("000001", "2026-12-13-12-00-00", 2, 0, 2);
+        magam("2026-12-13-15-00-00", 100000);
+        saleView("000001", "2026-12-13-18-00-00", 6, 0, 3);
+        saleView("000002", "2026-12-13-18-00-00", 2, 0, 3);
+        magam("2026-12-13-22-00-00", 100000);
+    }
+};
+
+QString boxPeriod(const SettlementSummaryWindow& w) {
+    return w.txtDate[0]->text() + " " + w.cmbTime[0]->currentText() + " ~ " + w.txtDate[1]->text() + " " +
+           w.cmbTime[1]->currentText();
 }
 
-using HalfTypedDate = SmallDay;
+// Alt+key pressed where the focus is, and the button it clicks waited for.
+void pressAlt(Qt::Key key, QPushButton* button) {
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    pressKey(key, Qt::AltModifier);
+    ASSERT_TRUE(clicked.count() > 0 || clicked.wait(5000));
+}
 
-TEST_F(HalfTypedDate, TheKeysOfSearchAndPrintReadNoHalfTypedDate) {
+enum class HalfPress { Search, Print, Leave };
+
+TEST_F(HalfTypedDate, AHalfTypedBoxGetsBackThePeriodWhoseFiguresStand) {
     struct Case {
         const char* what;
-        Qt::Key key;
-        int box;
-    } cases[] = {{"Alt+F", Qt::Key_F, 1}, {"Alt+P", Qt::Key_P, 0}};
+        bool searchFirst;  // 12-11 ~ 12-12 typed and searched by Alt+F, the focus staying in box 1
+        HalfPress press;
+        const char* period;   // the boxes afterwards
+        const char* caption;  // the figures shown, before and after
+    } cases[] = {
+        {"searched by key, then Alt+F", true, HalfPress::Search, "2026-12-11 22-00-00 ~ 2026-12-12 22-00-00",
+         "총합계 :  128,000원 "},
+        {"searched by key, then Alt+P", true, HalfPress::Print, "2026-12-11 22-00-00 ~ 2026-12-12 22-00-00",
+         "총합계 :  128,000원 "},
+        {"searched by key, then left", true, HalfPress::Leave, "2026-12-11 22-00-00 ~ 2026-12-12 22-00-00",
+         "총합계 :  128,000원 "},
+        // The day's second closing, searched at the opening, comes back with its date, not the first.
+        {"opened, then Alt+F", false, HalfPress::Search, "2026-12-13 15-00-00 ~ 2026-12-13 22-00-00",
+         "총합계 :  62,000원 "},
+        {"opened, then left", false, HalfPress::Leave, "2026-12-13 15-00-00 ~ 2026-12-13 22-00-00",
+         "총합계 :  62,000원 "},
+    };
     const QString pdf = env.file("report.pdf");
     settlement::SetReportPdfOutput(pdf);
     for (const Case& c : cases) {
@@ -37,28 +76,37 @@ TEST_F(HalfTypedDate, TheKeysOfSearchAndPrintReadNoHalfTypedDate) {
         SettlementSummaryWindow w(gDBBasic, gDBCredit);
         w.InitForm();
         ASSERT_TRUE(showActive(w));
+        ASSERT_EQ(boxPeriod(w), "2026-12-13 15-00-00 ~ 2026-12-13 22-00-00");
+        QLineEdit* box = w.txtDate[1];
+        if (c.searchFirst) {
+            typeInto(w.txtDate[0], "20261211");
+            typeInto(box, "20261212");
+            pressAlt(Qt::Key_F, w.btnSearch);
+        }
+        ASSERT_EQ(boxPeriod(w), QString::fromUtf8(c.period));
+        ASSERT_EQ(w.pnlCaption->text(), QString::fromUtf8(c.caption));
         prompts.clear();
         QFile::remove(pdf);
-        const QStringList shown = halfTypedRows(*w.grdList);
-        ASSERT_FALSE(shown.isEmpty());
-        // The box moved on to the day before without a search, entered, then half typed over.
-        QLineEdit* box = w.txtDate[c.box];
-        w.grdList->setFocus();
-        box->setText(c.box == 0 ? "2026-03-12" : "2026-03-13");
-        const QString held = box->text();
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, "2026031");
-        ASSERT_EQ(box->text(), "2026-03-1");
-        QPushButton* button = c.key == Qt::Key_F ? w.btnSearch : w.Printing;
-        QSignalSpy clicked(button, &QPushButton::clicked);
-        pressKey(c.key, Qt::AltModifier);
-        ASSERT_TRUE(clicked.count() > 0 || clicked.wait(5000));
-        EXPECT_EQ(box->text(), held);
-        EXPECT_EQ(QApplication::focusWidget(), box);
-        EXPECT_EQ(prompts.count(), 0u) << prompts.texts().join('\n').toStdString();
-        EXPECT_EQ(halfTypedRows(*w.grdList), shown);
+
+        typeInto(box, "2026121");
+        ASSERT_EQ(box->text(), "2026-12-1");
+        switch (c.press) {
+        case HalfPress::Search: pressAlt(Qt::Key_F, w.btnSearch); break;
+        case HalfPress::Print: pressAlt(Qt::Key_P, w.Printing); break;
+        case HalfPress::Leave: pressKey(Qt::Key_Tab); break;
+        }
+        EXPECT_EQ(boxPeriod(w), QString::fromUtf8(c.period));
+        EXPECT_EQ(w.pnlCaption->text(), QString::fromUtf8(c.caption));
+        if (c.press != HalfPress::Leave) {
+            EXPECT_EQ(QApplication::focusWidget(), box);
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{});
         EXPECT_FALSE(QFile::exists(pdf));
+
+        // The boxes as they stand search the very figures shown.
+        clickButton(w.btnSearch);
+        EXPECT_EQ(prompts.texts(), QStringList{});
+        EXPECT_EQ(w.pnlCaption->text(), QString::fromUtf8(c.caption));
     }
     settlement::SetReportPdfOutput(QString());
 }
