@@ -13,6 +13,7 @@
 #include "common/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
+#include "platform/TextLimit.h"
 
 namespace pel {
 
@@ -98,7 +99,7 @@ bool GridPrinter::printTo(QPrinter& printer, const Spread& grid, const Job& job)
             p.drawText(QRectF(0, y, area.width(), th), Qt::AlignCenter, job.caption);
             y += th;
             p.setFont(body);
-            p.drawText(QRectF(0, y, area.width(), rowH), Qt::AlignLeft | Qt::AlignVCenter, job.storeName);
+            p.drawText(QRectF(0, y, area.width(), rowH), Qt::AlignLeft | Qt::AlignVCenter, OneLineText(job.storeName));
             p.drawText(QRectF(0, y, area.width(), rowH), Qt::AlignRight | Qt::AlignVCenter, job.period);
             y += rowH * 1.2;
         }
@@ -145,7 +146,9 @@ bool GridPrinter::printTo(QPrinter& printer, const Spread& grid, const Job& job)
             if (back != 0xFFFFFF) p.fillRect(rect, fromVbColor(back));
             p.drawRect(rect);
             p.setFont(grid.CellBold(c.col, r) ? bodyBold : body);
-            const QString text = grid.DisplayText(c.col, r);
+            // A row is one line high: a line break stored in a text (a name pasted before
+            // boxes took them out) prints as a blank, never as a second line over the next row.
+            const QString text = OneLineText(grid.DisplayText(c.col, r));
             p.drawText(rect.adjusted(pad, 0, -pad, 0),
                        (isRight(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
             x += c.width;

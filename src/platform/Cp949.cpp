@@ -42,7 +42,9 @@ QByteArray toCp949(const QString& text) {
             (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         const QString ch = text.mid(i, len);
         if (len == 1 && ch.at(0).unicode() < 0x80) {
-            out += static_cast<char>(ch.at(0).unicode());
+            // A blank keeps the byte width that ByteLength counts for the character.
+            const char16_t c = ch.at(0).unicode();
+            out += (c < 0x20 || c == 0x7F) ? ' ' : static_cast<char>(c);
         } else {
             const QByteArray b = cp949Char(ch);
             out += b.isEmpty() ? QByteArrayLiteral("?") : b;

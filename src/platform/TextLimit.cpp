@@ -22,6 +22,32 @@ QString LeftChars(const QString& text, qsizetype n) {
 }
 
 namespace {
+bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+}  // namespace
+
+QString OneLineText(const QString& text, int* pos) {
+    QString out;
+    out.reserve(text.size());
+    const qsizetype at = pos ? *pos : -1;
+    qsizetype outAt = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == at) outAt = out.size();
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            out += u' ';
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+                ++i;
+                if (i == at) outAt = out.size();
+            }
+        } else if (!isControl(c)) {
+            out += c;
+        }
+    }
+    if (pos) *pos = static_cast<int>(outAt < 0 ? out.size() : outAt);
+    return out;
+}
+
+namespace {
 // Whether position i of s lies between the two halves of a pair.
 bool insidePair(const QString& s, qsizetype i) {
     return i > 0 && i < s.size() && s.at(i).isLowSurrogate() && s.at(i - 1).isHighSurrogate();
@@ -29,6 +55,7 @@ bool insidePair(const QString& s, qsizetype i) {
 }  // namespace
 
 QValidator::State CharLimitValidator::validate(QString& input, int& pos) const {
+    if (std::any_of(input.cbegin(), input.cend(), isControl)) input = OneLineText(input, &pos);
     if (FitsChars(input, m_width)) {
         m_held = input;
         return Acceptable;
@@ -56,11 +83,8 @@ QValidator::State CharLimitValidator::validate(QString& input, int& pos) const {
 void LimitChars(QLineEdit* box, int width) {
     if (!box) return;
     box->setMaxLength(32767);
+    width = std::max(width, 0);
     auto* v = box->findChild<CharLimitValidator*>(QString(), Qt::FindDirectChildrenOnly);
-    if (width <= 0) {
-        if (v && box->validator() == v) box->setValidator(nullptr);
-        return;
-    }
     if (!v) v = new CharLimitValidator(width, box);
     v->setWidth(width);
     v->setHeld(box->text());

@@ -16,8 +16,15 @@ QString LeftChars(const QString& text, qsizetype n);
 // Whether text fits a column of width characters (0: no limit).
 inline bool FitsChars(const QString& text, int width) { return width <= 0 || CharCount(text) <= width; }
 
-// Holds a line edit to width characters: typing stops at the limit, and of a pasted or inserted
-// text only what fits is kept, whole characters only; what the box held stays as it was.
+// What a single-line box or grid cell takes of a text put into it: a line break (CR, LF or CR LF)
+// becomes one blank, any other control character (below 0x20, and 0x7F) is dropped, as typing
+// drops it. pos, when given, is a place in text and comes back as the same place in the result.
+QString OneLineText(const QString& text, int* pos = nullptr);
+
+// Holds a line edit to width characters (0: no limit): typing stops at the limit, and of a pasted
+// or inserted text only what fits is kept, whole characters only; what the box held stays as it
+// was. Control characters are taken out first (OneLineText), so that they never reach the database
+// through a paste, a drop or an input method; the width is measured on what remains.
 class CharLimitValidator : public QValidator {
     Q_OBJECT
 public:
@@ -33,8 +40,9 @@ private:
     mutable QString m_held;
 };
 
-// box takes width characters at most (0 or less: no limit). Used in place of setMaxLength, which
-// counts UTF-16 units and may cut an emoji in half.
+// box takes width characters at most (0 or less: no limit), and no control characters, with or
+// without a limit. Used in place of setMaxLength, which counts UTF-16 units and may cut an emoji
+// in half. Replaces any other validator of box.
 void LimitChars(QLineEdit* box, int width);
 // The width LimitChars gave box; 0 when it has none.
 int CharLimit(const QLineEdit* box);

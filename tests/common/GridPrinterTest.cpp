@@ -85,6 +85,41 @@ TEST(GridPrinter, LongListsBreakIntoPagesWithRepeatedHeaders) {
     EXPECT_EQ(text.count(QStringLiteral("거래처 원장")), 1);  // the title only on the first page
 }
 
+// A row is one line high: a line break in a stored text (a name or a memo pasted before the boxes
+// took them out) prints as a blank within its row, never as a second line over the next row.
+TEST(GridPrinter, ALineBreakInATextPrintsAsABlankOnItsRow) {
+    const struct {
+        const char* what;
+        QString cell;
+        QString amount;
+        QString row;  // the printed row, blanks run together
+    } cases[] = {
+        {"LF", QStringLiteral("외상\n내역"), QStringLiteral("1000"), QStringLiteral("외상 내역 1000")},
+        {"CR LF", QStringLiteral("입금\r\n메모"), QStringLiteral("2000"), QStringLiteral("입금 메모 2000")},
+        {"three lines", QStringLiteral("김치\n찌개\n백반"), QStringLiteral("3000"), QStringLiteral("김치 찌개 백반 3000")},
+    };
+    QTemporaryDir dir;
+    Spread grid;
+    grid.setMaxCols(2);
+    grid.setMaxRows(static_cast<int>(std::size(cases)));
+    grid.SetText(1, 0, QStringLiteral("내역"));
+    grid.SetText(2, 0, QStringLiteral("금액"));
+    for (int r = 1; r <= grid.MaxRows(); ++r) {
+        grid.SetText(1, r, cases[r - 1].cell);
+        grid.SetText(2, r, cases[r - 1].amount);
+    }
+    GridPrinter printer;
+    const QString pdf = dir.filePath(QStringLiteral("breaks.pdf"));
+    GridPrinter::setPdfOutput(pdf);
+    ASSERT_TRUE(printer.print(grid, {QStringLiteral("FrmListLedger_Credit"), QStringLiteral("거래처 원장"),
+                                     QStringLiteral("맛집\n2층"), QStringLiteral("기간"), 1, 0.4, 0.1, 0.5, 0.5}));
+    GridPrinter::setPdfOutput({});
+    QStringList lines;
+    for (const QString& l : pdfText(pdf).split(QLatin1Char('\n'))) lines << l.simplified();
+    for (const auto& c : cases) EXPECT_TRUE(lines.contains(c.row)) << c.what << "\n" << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("맛집 2층 기간"))) << lines.join('\n').toStdString();
+}
+
 TEST(GridPrinter, StartUpCreatesItWithTheProgramTitleAndShutDownReleasesIt) {
     createGridPrinter(QStringLiteral("Pelmora"));
     ASSERT_NE(gGridPrinter(), nullptr);

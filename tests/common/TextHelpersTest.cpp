@@ -50,6 +50,31 @@ TEST(ByteWidth, CountsCodePage949Bytes) {
     EXPECT_EQ(toCp949(textUtf8("가")), QByteArray("\xB0\xA1"));
 }
 
+// The bytes a printer or the pole gets of a text: each control character a blank, one byte as
+// ByteLength counts it, so that the fields after it keep their columns.
+TEST(ByteWidth, DeviceBytesCarryNoControlCharacters) {
+    QString everyControl;
+    for (char16_t c = 0; c < 0x20; ++c) everyControl += QChar(c);
+    everyControl += QChar(0x7f);
+    const struct {
+        const char* what;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {"a reset and a drawer pulse", textUtf8("맛집\x1b@\x1bp0ZZ\n2층"), QByteArray::fromHex("b8c0c1fd 20 40 20 70 30 5a 5a 20 32 c3fe")},
+        {"a reset and a cut", textUtf8("김치\x1b@\x1dV"), QByteArray::fromHex("b1e8c4a1 2040 2056")},
+        {"CR LF inside a text", textUtf8("가\r\n나"), QByteArray::fromHex("b0a1 2020 b3aa")},
+        {"every control character", everyControl, QByteArray(33, ' ')},
+        {"text stays as it is", textUtf8("똠 A~"), QByteArray::fromHex("8c63 20 41 7e")},
+    };
+    for (const auto& c : cases) {
+        const QByteArray got = toCp949(c.text);
+        EXPECT_EQ(got.toHex(' '), c.bytes.toHex(' ')) << c.what;
+        EXPECT_EQ(ByteLength(c.text), got.size()) << c.what;
+        EXPECT_EQ(cp949Width(c.text), got.size()) << c.what;
+    }
+}
+
 TEST(ByteWidth, LeftBytesNeverCutsACharacterInHalf) {
     struct Case { const char* text; int n; const char* expected; };
     const Case cases[] = {

@@ -4,7 +4,11 @@
 #include "platform/TextLimit.h"
 #include "support/SpreadDriver.h"
 
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,6 +28,12 @@ bool wholeCharacters(const QString& s) {
     }
     return true;
 }
+
+// A box that takes a drop as the window system hands it over (the application delivers drops
+// only inside a drag it runs itself).
+struct DropBox : QLineEdit {
+    using QLineEdit::dropEvent;
+};
 
 }  // namespace
 
@@ -92,4 +102,79 @@ TEST(TextLimit, AGridTextCellTakesItsWidthInCharacters) {
     drv.commitText("a" + smiles(20));
     drv.press(Qt::Key_Return);
     EXPECT_EQ(g.GetText(1, 1), "a" + smiles(19));
+}
+
+// Text that arrives other than by typing (a paste, a drop, an insertion) is taken as typing takes
+// it: a line break becomes one blank, every other control character is dropped, and only then is
+// the width measured. The same for a box with a limit, without one, and a grid text cell with and
+// without one (a cell without a limit once had no check at all).
+TEST(TextLimit, PastedControlCharactersNeverReachTheText) {
+    const QString esc(QChar(0x1b));
+    const struct {
+        const char* what;
+        int width;
+        QString held;
+        int at;  // the caret before the paste
+        QString pasted;
+        QString text;
+        int caret;
+    } cases[] = {
+        {"a shop name with printer commands", 50, "", 0, "맛집" + esc + "@" + esc + "p0ZZ\n2층", "맛집@p0ZZ 2층", 10},
+        {"a product name with a reset and a cut", 0, "", 0, "김치" + esc + "@" + QChar(0x1d) + "V", "김치@V", 4},
+        {"CR LF is one blank", 0, "", 0, "김치\r\n찌개", "김치 찌개", 5},
+        {"CR alone and LF alone are one blank each", 0, "", 0, "가\r나\n다", "가 나 다", 5},
+        {"two line breaks are two blanks", 0, "", 0, "가\n\n나", "가  나", 4},
+        {"tab, NUL, DEL and the other controls are dropped", 0, "", 0,
+         QString("a\tb") + QChar(0) + "c" + QChar(0x7f) + "d" + QChar(0x07) + QChar(0x1f) + "e", "abcde", 5},
+        {"into the middle: the caret ends after the pasted text", 0, "[]", 1, "x\r\ny", "[x y]", 4},
+        {"the limit counts what is left: no room taken by dropped characters", 5, "", 0,
+         "ab" + esc + esc + esc + "cdefg", "abcde", 5},
+        {"the limit counts the blank of a line break", 4, "ab", 2, "\r\ncdef", "ab c", 4},
+        {"what the box held stays", 4, "abcd", 4, esc + "x", "abcd", 4},
+        {"an emoji stays whole", 3, "", 0, "a\n" + kSmile + "b", "a " + kSmile, 4},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.what;
+        QGuiApplication::clipboard()->setText(c.pasted);
+        // Ctrl+V and a drop into a box of the screens, and the program's insert().
+        for (const char* way : {"Ctrl+V", "drop", "insert"}) {
+            DropBox box;
+            LimitChars(&box, c.width);
+            box.setText(c.held);
+            box.show();
+            box.setCursorPosition(c.at);
+            if (way == std::string("Ctrl+V")) {
+                QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+            } else if (way == std::string("drop")) {
+                QMimeData data;
+                data.setText(c.pasted);
+                const QPoint at = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+                QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                box.dropEvent(&drop);
+            } else {
+                box.insert(c.pasted);
+            }
+            EXPECT_EQ(box.text(), c.text) << what << " by " << way;
+            EXPECT_EQ(box.cursorPosition(), c.caret) << what << " by " << way;
+        }
+        // A grid text cell: the editor opened with F2 at the end of the text, then Ctrl+V.
+        Spread g;
+        g.resize(400, 200);
+        g.setMaxCols(1);
+        g.setMaxRows(1);
+        g.setCol(1);
+        g.setRow(-1);
+        g.setTypeEditLen(c.width);
+        g.SetText(1, 1, c.held);
+        test::SpreadDriver drv(g);
+        drv.clickCell(1, 1);
+        drv.press(Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(g.editor());
+        ASSERT_TRUE(editor && editor->isVisible()) << what;
+        editor->setCursorPosition(c.at);
+        drv.press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editor->text(), c.text) << what << " in a grid cell";
+        drv.press(Qt::Key_Return);
+        EXPECT_EQ(g.GetText(1, 1), c.text) << what << " in a grid cell";
+    }
 }

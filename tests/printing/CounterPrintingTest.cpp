@@ -15,7 +15,11 @@
 #include "printing/PrintData.h"
 #include "printing/PrintRoute.h"
 #include "printing/PrintingScreens.h"
+#include "common/AppState.h"
+#include "common/CustomerDisplay.h"
+#include "common/FormHelpers.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Startup.h"
 #include "tables/MenuBoard.h"
 #include "support/PickedNow.h"
 #include "support/Pty.h"
@@ -399,6 +403,68 @@ TEST_F(CounterPrinting, RegisteredReceiptPrinterReadsTheShopOnTheSalesConnection
     const QString flat = test::pdfText(files[0]).simplified();
     EXPECT_TRUE(flat.contains(QStringLiteral("*상호:다른식당"))) << flat.toStdString();
     EXPECT_FALSE(flat.contains(QStringLiteral("우리식당")));
+}
+
+// A name stored with control characters (pasted before the boxes took them out; written here by
+// SQL) reaches a serial printer and the pole as text: each control character is a blank of its
+// own, so the line keeps its width, and none of them arrives as a command. The devices' own
+// commands (ESC a, CR LF, the cut, the pole's clear byte) still arrive.
+TEST_F(CounterPrinting, StoredControlCharactersReachTheDevicesAsBlanks) {
+    // 맛집 ESC @ ESC p 0 Z Z LF 2층: a printer reset, then a drawer pulse, then a line feed.
+    const char* kShop = "'맛집' || char(27) || '@' || char(27) || 'p0ZZ' || char(10) || '2층'";
+    const QString kShopShown = QStringLiteral("맛집 @ p0ZZ 2층");  // 15 bytes, as stored
+    const struct {
+        const char* what;
+        QByteArray prefix;  // what comes before the lines
+        std::function<void(const test::Pty&)> run;
+        QByteArray line;  // the line that carries the name, as it must arrive
+    } cases[] = {
+        {"receipt on the counter's serial printer", {},
+         [&](const test::Pty& pty) {
+             counterOn(pty);
+             exec((QStringLiteral("INSERT INTO User (Company, phone, Serial, Delegate, Status, Item) VALUES (") + kShop +
+                   QStringLiteral(", '02-123-4567', '123-45-67890', '홍길동', '음식점', '한식')")).toUtf8().constData());
+             payment::ReceiptJob job{5, QDateTime(QDate(2026, 3, 14), QTime(19, 0)),
+                                     {{1, QStringLiteral("김치찌개"), 1, Currency::fromWhole(8000)}}};
+             ASSERT_EQ(PrintReceipt(gDBBasic, job), QString());
+         },
+         L(QStringLiteral("*상호:") + kShopShown + QStringLiteral("*대표자:홍길동"))},
+        {"kitchen ticket of a product named 김치 ESC @ GS V", {},
+         [&](const test::Pty& pty) {
+             test::setDrive(QStringLiteral("주방내역"), QStringLiteral("주방DirectControl"));
+             test::setEnv(QStringLiteral("주방CommPort"), pty.device());
+             exec("UPDATE Product SET PName = '김치' || char(27) || '@' || char(29) || 'V' WHERE Code = '000001'");
+             ASSERT_TRUE(PrintOrderTickets(gDBBasic, {5, TicketTarget::Kitchen, {}, 9}).ok());
+         },
+         L(QStringLiteral("김치 @ V x 2"))},
+        {"the shop name on the pole display", QByteArray(1, kPoleClear),
+         [&](const test::Pty& pty) {
+             SettingsStore::set(appState().gAppTitle, kSectionEnv, QStringLiteral("Disp_ComPort"), pty.device());
+             exec((QStringLiteral("INSERT INTO User (Company) VALUES (") + kShop + QStringLiteral(")")).toUtf8().constData());
+             ASSERT_TRUE(ReadStoreName());
+             ASSERT_TRUE(ShowCustomerDisplay(GetStoreName(), {}, {}, {}, true, false));
+         },
+         QByteArray(8, ' ') + test::cp(kShopShown) + QByteArray(9, ' ')},
+    };
+    struct KeepStoreName {
+        QString name = appState().gStoreName;
+        ~KeepStoreName() { appState().gStoreName = name; }
+    } keep;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM User");
+        test::Pty pty;
+        ASSERT_FALSE(pty.device().isEmpty());
+        c.run(pty);
+        if (HasFatalFailure()) return;
+        const QByteArray got = pty.readAll();
+        EXPECT_TRUE(got.startsWith(c.prefix)) << test::hex(got);
+        EXPECT_TRUE(got.contains(c.line)) << test::hex(got) << "\n" << test::hex(c.line);
+        // Not one byte of the stored commands: no reset, no drawer pulse, no cut, no bare line feed.
+        for (const QByteArray& never : {QByteArray("\x1b\x40"), QByteArray("\x1b\x70"), QByteArray("\x1d\x56")})
+            EXPECT_FALSE(got.contains(never)) << test::hex(never) << " in " << test::hex(got);
+        EXPECT_EQ(got.count('\n'), got.count("\r\n")) << test::hex(got);
+    }
 }
 
 TEST_F(CounterPrinting, ReceiptOnADeadPrinterIsAMessageNotSuccess) {

@@ -1,7 +1,9 @@
 // The reservation book: the list of a period with its entry row, storing a reservation once its
 // customer is entered (with the key the engine gave it), the checks of each column, writing one
 // field of a stored reservation, deleting, and the name filter.
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -216,6 +218,22 @@ TEST_F(Book, EditsOfAStoredReservationWriteTheirFieldOrKeepTheStoredValue) {
     d.flush();
     ASSERT_EQ(prompts.count(), 1u);
     EXPECT_EQ(prompts.last().text, u8("예약코드[%1]에 해당하는 자료를 찾을 수 없습니다.").arg(code));
+}
+
+// The content cell has no length limit of its own; a text pasted into it is still taken as typing
+// takes it: the line break one blank, the control characters dropped.
+TEST_F(Book, PastedContentIsStoredOnOneLineWithoutControlCharacters) {
+    const qint64 code = reservation("2026-12-14", "19:00", "홍길동", 4);
+    auto w = open();
+    SpreadDriver d(*w->spList);
+    d.clickCell(B::cMemo, 1);
+    d.press(Qt::Key_F2);
+    QGuiApplication::clipboard()->setText(u8("창가\r\n자리\x1b@"));
+    d.press(Qt::Key_V, Qt::ControlModifier);
+    d.press(Qt::Key_Return);
+    d.flush();
+    EXPECT_EQ(w->spList->GetText(B::cMemo, 1), u8("창가 자리@"));
+    EXPECT_EQ(field(code, "Memo"), u8("창가 자리@"));
 }
 
 TEST_F(Book, AnUnknownCustomerIsOfferedForRegistration) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -197,6 +199,23 @@ TEST(ShopRecordDialog, ShopRecordRows) {
         EXPECT_TRUE(loginIs(*shop.loginStored(), "abc"));
         EXPECT_EQ(sql::toInt64(*gDBBasic.scalar("SELECT count(*) FROM Environment")), 1);
     }
+}
+
+// A store name pasted with printer commands in it (a reset, a drawer pulse, a line break) is
+// stored as text: the commands' control characters dropped, the line break one blank.
+TEST(ShopRecordDialog, APastedStoreNameIsStoredWithoutControlCharacters) {
+    Shop shop;
+    test::ScriptedPrompter p;
+    ShopRecordDialog f(gDBBasic);
+    f.InitForm();
+    f.show();
+    f.storeNameBox->setFocus();
+    f.storeNameBox->selectAll();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("맛집\x1b@\x1bp0ZZ\n2층"));
+    QTest::keyClick(f.storeNameBox, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.storeNameBox->text(), "맛집@p0ZZ 2층");
+    EXPECT_TRUE(f.Save());
+    EXPECT_EQ(shop.user().value(0), "맛집@p0ZZ 2층");
 }
 
 TEST(ShopRecordDialog, AFailingStatementSavesNothingAndKeepsTheWindowOpen) {
