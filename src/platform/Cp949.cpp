@@ -41,10 +41,11 @@ QByteArray toCp949(const QString& text) {
         const qsizetype len =
             (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         const QString ch = text.mid(i, len);
-        if (len == 1 && ch.at(0).unicode() < 0x80) {
-            // A blank keeps the byte width that ByteLength counts for the character.
-            const char16_t c = ch.at(0).unicode();
-            out += (c < 0x20 || c == 0x7F) ? ' ' : static_cast<char>(c);
+        if (len == 1 && ch.at(0).category() == QChar::Other_Control) {
+            // C0, DEL and C1 alike: a blank keeps the byte width that ByteLength counts.
+            out += ' ';
+        } else if (len == 1 && ch.at(0).unicode() < 0x80) {
+            out += static_cast<char>(ch.at(0).unicode());
         } else {
             const QByteArray b = cp949Char(ch);
             out += b.isEmpty() ? QByteArrayLiteral("?") : b;

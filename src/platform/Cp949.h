@@ -9,8 +9,8 @@ namespace pel {
 // One character (a code point, a surrogate pair kept together); empty when the code page lacks it.
 QByteArray cp949Char(const QString& ch);
 // The whole text as a device (receipt printer, pole display) takes it: a character the code page
-// lacks becomes '?', as Windows writes it, and a control character (below 0x20, and 0x7F) becomes a
-// blank, so that no stored text reaches a device as a command. Every text bound for a device goes
+// lacks becomes '?', as Windows writes it, and a control character (below 0x20, 0x7F, and the
+// C1 range 0x80-0x9F) becomes a blank, so that no stored text reaches a device as a command. Every text bound for a device goes
 // through here; the device's own commands are added around it.
 QByteArray toCp949(const QString& text);
 int cp949Width(const QString& text);

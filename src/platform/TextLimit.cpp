@@ -22,7 +22,7 @@ QString LeftChars(const QString& text, qsizetype n) {
 }
 
 namespace {
-bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+bool isControl(QChar c) { return c.category() == QChar::Other_Control; }  // C0, DEL and C1
 }  // namespace
 
 QString OneLineText(const QString& text, int* pos) {

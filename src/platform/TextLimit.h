@@ -17,7 +17,7 @@ QString LeftChars(const QString& text, qsizetype n);
 inline bool FitsChars(const QString& text, int width) { return width <= 0 || CharCount(text) <= width; }
 
 // What a single-line box or grid cell takes of a text put into it: a line break (CR, LF or CR LF)
-// becomes one blank, any other control character (below 0x20, and 0x7F) is dropped, as typing
+// becomes one blank, any other control character (below 0x20, 0x7F, 0x80-0x9F) is dropped, as typing
 // drops it. pos, when given, is a place in text and comes back as the same place in the result.
 QString OneLineText(const QString& text, int* pos = nullptr);
 

@@ -56,6 +56,7 @@ TEST(ByteWidth, DeviceBytesCarryNoControlCharacters) {
     QString everyControl;
     for (char16_t c = 0; c < 0x20; ++c) everyControl += QChar(c);
     everyControl += QChar(0x7f);
+    for (char16_t c = 0x80; c < 0xa0; ++c) everyControl += QChar(c);
     const struct {
         const char* what;
         QString text;
@@ -64,7 +65,7 @@ TEST(ByteWidth, DeviceBytesCarryNoControlCharacters) {
         {"a reset and a drawer pulse", textUtf8("맛집\x1b@\x1bp0ZZ\n2층"), QByteArray::fromHex("b8c0c1fd 20 40 20 70 30 5a 5a 20 32 c3fe")},
         {"a reset and a cut", textUtf8("김치\x1b@\x1dV"), QByteArray::fromHex("b1e8c4a1 2040 2056")},
         {"CR LF inside a text", textUtf8("가\r\n나"), QByteArray::fromHex("b0a1 2020 b3aa")},
-        {"every control character", everyControl, QByteArray(33, ' ')},
+        {"every control character, C1 too", everyControl, QByteArray(65, ' ')},
         {"text stays as it is", textUtf8("똠 A~"), QByteArray::fromHex("8c63 20 41 7e")},
     };
     for (const auto& c : cases) {

@@ -126,6 +126,8 @@ TEST(TextLimit, PastedControlCharactersNeverReachTheText) {
         {"two line breaks are two blanks", 0, "", 0, "가\n\n나", "가  나", 4},
         {"tab, NUL, DEL and the other controls are dropped", 0, "", 0,
          QString("a\tb") + QChar(0) + "c" + QChar(0x7f) + "d" + QChar(0x07) + QChar(0x1f) + "e", "abcde", 5},
+        {"C1 controls (a CSI, U+0080) are dropped too", 0, "", 0, "가" + QString(QChar(0x9b)) + "2J" + QChar(0x80) + "나",
+         "가2J나", 4},
         {"into the middle: the caret ends after the pasted text", 0, "[]", 1, "x\r\ny", "[x y]", 4},
         {"the limit counts what is left: no room taken by dropped characters", 5, "", 0,
          "ab" + esc + esc + esc + "cdefg", "abcde", 5},
