@@ -4,6 +4,8 @@
 // no row it read) fails it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -12,8 +14,11 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -22,6 +27,7 @@
 #include <QShortcut>
 #include <QTabBar>
 
+#include "common/DateWidgets.h"
 #include "credit/CreditSaleDialog.h"
 #include "credit/CustomerScreens.h"
 #include "credit/ReceiptScreens.h"
@@ -83,22 +89,94 @@ QString buttonName(const QAbstractButton* b) {
     return name;
 }
 
+// A control of root's own window: a dialog made as root's child is a window of its own, with its
+// own actions.
+bool ownControl(const QWidget* w, const QWidget* root) { return w->window() == root->window(); }
+
+// The widget a menu item is offered on (past the menus it sits in); null for one of no widget.
+const QWidget* holderOf(const QAction* a) {
+    for (const QObject* p = a->parent(); p; p = p->parent())
+        if (auto* w = qobject_cast<const QWidget*>(p); w && !qobject_cast<const QMenu*>(w)) return w;
+    return nullptr;
+}
+
+// The title of the titled frame (group box) w sits in inside root, without its accelerator mark;
+// empty when it sits in none.
+QString groupOf(const QWidget* w, const QWidget* root) {
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (auto* g = qobject_cast<const QGroupBox*>(p); g && !actionCaption(g->title()).isEmpty())
+            return actionCaption(g->title());
+    return QString();
+}
+
+bool insideDateBar(const QWidget* w, const QWidget* root) {
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (qobject_cast<const DateRangeBar*>(p)) return true;
+    return false;
+}
+
 }  // namespace
 
 QStringList ActionsOf(const QWidget* root, const ButtonNames& names) {
+    // Each control with the name a person reads on it and the frame it sits in.
+    struct Control {
+        QString name;
+        QString group;
+        QString object;  // its object name
+    };
+    std::vector<Control> controls;
     QStringList out;
     for (const QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
-        if (insideQtPart(b, root)) continue;
-        const auto named = names.find(b);
-        out << (named != names.end() ? named->second : buttonName(b));
+        if (insideQtPart(b, root) || !ownControl(b, root)) continue;
+        if (const auto named = names.find(b); named != names.end())
+            out << named->second;  // many on purpose (a map's tables, a board's menu): one action
+        else if (insideDateBar(b, root))
+            out << buttonName(b);  // the same step for each of the bar's two dates
+        else
+            controls.push_back({buttonName(b), groupOf(b, root), b->objectName()});
     }
     for (const QAction* a : root->findChildren<QAction*>()) {
         if (a->isSeparator()) continue;
-        if (const QString t = actionCaption(a->text()); !t.isEmpty()) out << t;
+        const QWidget* holder = holderOf(a);
+        if (holder && (insideQtPart(holder, root) || !ownControl(holder, root))) continue;
+        if (const QString t = actionCaption(a->text()); !t.isEmpty())
+            controls.push_back({t, holder ? groupOf(holder, root) : QString(), a->objectName()});
     }
-    for (const QShortcut* s : root->findChildren<QShortcut*>())
-        if (!s->key().isEmpty()) out << s->key().toString(QKeySequence::PortableText);
+    const QList<QShortcut*> keys = root->findChildren<QShortcut*>();
+    for (const QShortcut* s : keys) {
+        const QWidget* holder = qobject_cast<const QWidget*>(s->parent());
+        if (holder && !ownControl(holder, root)) continue;
+        // A key switched off for another of the window's (a date bar's F5 where the window serves
+        // F5 itself) is no action of its own.
+        if (!s->isEnabled() && std::any_of(keys.begin(), keys.end(), [s](const QShortcut* o) {
+                return o->isEnabled() && o->key() == s->key();
+            }))
+            continue;
+        if (!s->key().isEmpty())
+            controls.push_back({s->key().toString(QKeySequence::PortableText),
+                                holder ? groupOf(holder, root) : QString(), s->objectName()});
+    }
+    // Controls under one caption are told apart by the titled frame each sits in ("삭제(상품
+    // 대분류명)"), one in no frame keeping the plain caption; those still alike by their object
+    // names ("?(cmdHelp0)"). Any still alike are marked, and the coverage test refuses the mark:
+    // no case could say which of them it answers for.
+    auto count = [&controls] {
+        QMap<QString, int> n;
+        for (const Control& c : controls) ++n[c.name];
+        return n;
+    };
+    const QMap<QString, int> captions = count();
+    for (Control& c : controls)
+        if (captions[c.name] > 1 && !c.group.isEmpty()) c.name += QLatin1Char('(') + c.group + QLatin1Char(')');
+    const QMap<QString, int> framed = count();
+    for (Control& c : controls)
+        if (framed[c.name] > 1 && !c.object.isEmpty() && !c.object.startsWith(QLatin1String("qt_")))
+            c.name += QLatin1Char('(') + c.object + QLatin1Char(')');
+    const QMap<QString, int> named = count();
+    for (const Control& c : controls)
+        out << (named[c.name] > 1 ? c.name + kAlikeMark + QStringLiteral("%1개)").arg(named[c.name]) : c.name);
     for (const Spread* g : root->findChildren<Spread*>()) {
+        if (!ownControl(g, root)) continue;
         QStringList headers;
         for (int c = 1; c <= g->MaxCols(); ++c) headers << g->GetText(c, 0).simplified();
         for (int c = 1; c <= g->MaxCols(); ++c) {
@@ -489,12 +567,14 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "FrmProduct", .action = "저장"},
         {.form = "FrmProduct", .action = "수정"},
         {.form = "FrmProduct", .action = "삭제"},
+        {.form = "FrmProduct", .action = "삭제(상품 대분류명)", .cases = names({"대분류 삭제"})},
         {.form = "FrmProduct", .action = "F4(상품 목록)", .cases = names({"삭제"}), .shown = false},
         {.form = "FrmProduct", .action = "대분류명 셀", .cases = names({"대분류명 변경"})},
         {.form = "FrmProduct", .action = "Del(대분류 목록)", .cases = names({"대분류 삭제"}), .shown = false},
         {.form = "FrmProduct", .action = "정렬초기화", .why = "sets every product's display order to 1 whatever it held; reads no row"},
         {.form = "FrmProduct", .action = "신규", .why = "empties the boxes for a new product"},
         {.form = "FrmProduct", .action = "Ins", .why = "empties the boxes for a new product"},
+        {.form = "FrmProduct", .action = "신규(상품 대분류명)", .why = "moves to the class list's entry row, where a new class is typed; reads no row"},
         {.form = "FrmProduct", .action = "☑ 비재고", .why = kHeld},
         {.form = "FrmProduct", .action = "F3", .why = kFocus},
         {.form = "FrmProduct", .action = "Home", .why = kFocus},
@@ -582,7 +662,9 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "frmMagamView", .action = "판매량 셀", .why = kHeld},
         {.form = "frmMagamView", .action = "검색", .why = kSearch},
         {.form = "frmMagamView", .action = "출력", .why = kPrint},
-        {.form = "frmMagamView", .action = "?", .why = "tells how corrections are made"},
+        {.form = "frmMagamView", .action = "?(cmdHelp0)", .why = "tells how 현금 합계 is reckoned"},
+        {.form = "frmMagamView", .action = "?(cmdHelp1)", .why = "tells how 실 수금액 is reckoned"},
+        {.form = "frmMagamView", .action = "?(cmdHelp2)", .why = "tells how 매상 합계 is reckoned"},
         {.form = "frmMagamView", .action = "닫기", .why = kCloses},
         {.form = "frmPWDInput", .action = "확인"},
         {.form = "frmPWDInput", .action = "취소", .why = kCloses},

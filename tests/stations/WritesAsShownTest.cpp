@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include "common/AppState.h"
 #include "credit/CreditBookWindow.h"
@@ -333,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, WritesAsShown, ::testing::ValuesIn(AllRuns
 // Every action of every window (button, menu item, key, cell edit), as the windows themselves
 // offer them, has its case in the table or a reason it writes no row it read, and each case is one
 // of a window's actions: a case removed, a button added without its case or a case left over from
-// a removed button fails here.
+// a removed button fails here. Two controls of one caption are two actions (ActionsOf tells them
+// apart), each answering by cases of its own.
 TEST(WritesAsShownCoverage, EveryActionOfEveryWindowHasItsCaseOrAReason) {
     ScriptedPrompter prompts;
     AsShownRun run;
@@ -360,9 +362,17 @@ TEST(WritesAsShownCoverage, EveryActionOfEveryWindowHasItsCaseOrAReason) {
     for (const auto& [form, actions] : offered) {
         if (!every.contains(form)) faults << form + QStringLiteral(": a window the coverage does not know");
         for (const QString& action : actions)
-            if (!entry(form, action)) faults << form + QStringLiteral(" ") + action + QStringLiteral(": not in the table");
+            if (action.contains(kAlikeMark))
+                faults << form + QStringLiteral(" ") + action +
+                              QStringLiteral(": controls no case can tell apart (set them in titled frames, or name them)");
+            else if (!entry(form, action))
+                faults << form + QStringLiteral(" ") + action + QStringLiteral(": not in the table");
     }
     std::set<std::pair<QString, QString>> seen;
+    // Controls of one caption told apart ("삭제" and "삭제(상품 대분류명)") answer by cases of their
+    // own: the (window, caption) → case → the action answering by it.
+    std::map<std::pair<QString, QString>, std::map<QString, QString>> byCaption;
+    static const QRegularExpression told(QStringLiteral("^(.+)\\([^()]+\\)$"));
     for (const WindowAction& a : table) {
         const QString form = QString::fromUtf8(a.form), action = QString::fromUtf8(a.action);
         const QString name = form + QLatin1Char(' ') + action;
@@ -372,6 +382,16 @@ TEST(WritesAsShownCoverage, EveryActionOfEveryWindowHasItsCaseOrAReason) {
             const auto it = offered.find(form);
             if (it == offered.end() || !it->second.contains(action))
                 faults << name + QStringLiteral(": not on the window");
+        }
+        if (action.contains(kAlikeMark)) faults << name + QStringLiteral(": a name that tells no control apart");
+        const QRegularExpressionMatch m = told.match(action);
+        auto& answered = byCaption[{form, m.hasMatch() ? m.captured(1) : action}];
+        for (const QString& c : a.caseNames()) {
+            QString& by = answered[c];
+            if (!by.isEmpty() && by != action)
+                faults << name + QStringLiteral(": answers by \"") + c + QStringLiteral("\", the case of ") + by +
+                              QStringLiteral(", a control of the same caption");
+            by = action;
         }
         for (const QString& c : a.caseNames()) {
             const bool has = std::any_of(AllCases().begin(), AllCases().end(),
