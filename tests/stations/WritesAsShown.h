@@ -135,9 +135,13 @@ QStringList ActionsOf(const QWidget* root, const ButtonNames& names = {});
 // Put after the name of controls of one window that ActionsOf cannot tell apart: "삭제 (같은 이름
 // 2개)". The coverage test refuses it.
 inline const QString kAlikeMark = QStringLiteral(" (같은 이름 ");
-// ActionsOf every registered window, opened as the menus open it, and of the dialogs the screens
-// open, made as their screens make them, by form name. The program's handles must be open and the
-// screens registered.
+// ActionsOf every registered window, opened as the menus open it, of the dialogs the screens open,
+// made as their screens make them, and of the dialogs these windows open from a button or key of
+// their own (the pick lists, the keypad, the card picker, the calendar, the postal search): each
+// pressed as a person presses it, the dialog caught through the modal runner as it opens. By form
+// name; a Qt input dialog, which has no form, under its window's. The program's handles must be
+// open on a new installation (a class, two products and two table names are added, for the pick
+// lists to open) and the screens registered.
 std::map<QString, QStringList> EveryWindowsActions();
 
 // One action of a window and what answers for it in the table of cases: the cases (by action) that

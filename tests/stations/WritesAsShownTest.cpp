@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 
 #include "common/AppState.h"
+#include "common/DateWidgets.h"
+#include "common/PostalCodeDialog.h"
 #include "credit/CreditBookWindow.h"
 #include "credit/CreditSaleDialog.h"
 #include "credit/CreditScreens.h"
@@ -28,12 +30,15 @@
 #include "printing/OrderTicketDialog.h"
 #include "printing/PrintingScreens.h"
 #include "products/ProductScreens.h"
+#include "products/ProductSearchDialog.h"
 #include "purchase/PaymentDialog.h"
 #include "purchase/PurchaseScreens.h"
 #include "reservations/ReservationScreens.h"
+#include "reservations/TableNameScreens.h"
 #include "settlement/SettlementScreens.h"
 #include "shell/LoginDialog.h"
 #include "shell/MiscScreens.h"
+#include "shell/NetDrive.h"
 #include "shell/PasswordGate.h"
 #include "shell/Rights.h"
 #include "shell/ScreenRegistry.h"
@@ -47,6 +52,7 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TableDump.h"
+#include "tables/Keypad.h"
 #include "tables/MenuBoard.h"
 #include "tables/StaffScreens.h"
 #include "tables/TableScreens.h"
@@ -131,7 +137,7 @@ const std::vector<Case>& AllCases() {
     return all;
 }
 
-// The dialogs the screens and the start-up open, which the registry does not list.
+// The dialogs the screens, their dialogs and the start-up open, which the registry does not list.
 const QStringList& Dialogs() {
     static const QStringList d = {
         QString::fromLatin1(MenuBoardWindow::kFormName),
@@ -150,6 +156,13 @@ const QStringList& Dialogs() {
         QString::fromLatin1(LoginDialog::kFormName),
         QString::fromLatin1(AdminPasswordDialog::kFormName),
         QString::fromLatin1(PasswordGateDialog::kFormName),
+        QString::fromLatin1(OnScreenKeypad::kFormName),
+        QString::fromLatin1(CardPickerDialog::kFormName),
+        QString::fromLatin1(PostalCodeDialog::kFormName),
+        QString::fromLatin1(ProductSearchDialog::kFormName),
+        QString::fromLatin1(TableNamePicker::kFormName),
+        QString::fromLatin1(CalendarPopup::kFormName),
+        QString::fromLatin1(NetworkDriveDialog::kFormName),
     };
     return d;
 }
