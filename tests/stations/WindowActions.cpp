@@ -106,10 +106,6 @@ QString buttonName(const QAbstractButton* b) {
     return name;
 }
 
-// A control of root's own window: a dialog made as root's child is a window of its own, with its
-// own actions.
-bool ownControl(const QWidget* w, const QWidget* root) { return w->window() == root->window(); }
-
 // The widget a menu item is offered on (past the menus it sits in); null for one of no widget.
 const QWidget* holderOf(const QAction* a) {
     for (const QObject* p = a->parent(); p; p = p->parent())
@@ -154,7 +150,7 @@ QStringList ActionsOf(const QWidget* root, const ButtonNames& names) {
     std::vector<Control> controls;
     QStringList out;
     for (const QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
-        if (insideQtPart(b, root) || !ownControl(b, root)) continue;
+        if (insideQtPart(b, root)) continue;
         if (const auto named = names.find(b); named != names.end())
             out << named->second;  // many on purpose (a map's tables, a board's menu): one action
         else if (insideDateBar(b, root))
@@ -165,14 +161,13 @@ QStringList ActionsOf(const QWidget* root, const ButtonNames& names) {
     for (const QAction* a : root->findChildren<QAction*>()) {
         if (a->isSeparator()) continue;
         const QWidget* holder = holderOf(a);
-        if (holder && (insideQtPart(holder, root) || !ownControl(holder, root))) continue;
+        if (holder && insideQtPart(holder, root)) continue;  // a calendar's month menu
         if (const QString t = actionCaption(a->text()); !t.isEmpty())
             controls.push_back({t, holder ? groupOf(holder, root) : QString(), a->objectName()});
     }
     const QList<QShortcut*> keys = root->findChildren<QShortcut*>();
     for (const QShortcut* s : keys) {
         const QWidget* holder = qobject_cast<const QWidget*>(s->parent());
-        if (holder && !ownControl(holder, root)) continue;
         // A key switched off for another of the window's (a date bar's F5 where the window serves
         // F5 itself) is no action of its own.
         if (!s->isEnabled() && std::any_of(keys.begin(), keys.end(), [s](const QShortcut* o) {
@@ -203,7 +198,6 @@ QStringList ActionsOf(const QWidget* root, const ButtonNames& names) {
     for (const Control& c : controls)
         out << (named[c.name] > 1 ? c.name + kAlikeMark + QStringLiteral("%1개)").arg(named[c.name]) : c.name);
     for (const Spread* g : root->findChildren<Spread*>()) {
-        if (!ownControl(g, root)) continue;
         QStringList headers;
         for (int c = 1; c <= g->MaxCols(); ++c) headers << g->GetText(c, 0).simplified();
         for (int c = 1; c <= g->MaxCols(); ++c) {

@@ -126,8 +126,8 @@ Interference CustomerReplacedElsewhere();
 // edit ("<header> 셀"). Controls of one window under one caption are told apart by the titled frame
 // (group box) each sits in, "삭제(상품 대분류명)", one in no frame keeping the plain caption; those
 // still alike by their object names, "?(cmdHelp0)"; any still alike carry kAlikeMark. A date bar's
-// buttons, the same for each of its two dates, are one action each. A dialog made as the window's
-// child has its own actions, and a key switched off for another with the same key is none.
+// buttons, the same for each of its two dates, are one action each, and a key switched off for
+// another with the same key is none.
 // A button read under a name of its own instead of its caption: the map's table buttons and the
 // board's class and product buttons, whose captions are the shop's tables and menu.
 using ButtonNames = std::map<const QAbstractButton*, QString>;

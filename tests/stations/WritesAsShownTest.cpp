@@ -377,7 +377,7 @@ TEST(WritesAsShownCoverage, EveryActionOfEveryWindowHasItsCaseOrAReason) {
         for (const QString& action : actions)
             if (action.contains(kAlikeMark))
                 faults << form + QStringLiteral(" ") + action +
-                              QStringLiteral(": controls no case can tell apart (set them in titled frames, or name them)");
+                              QStringLiteral(": controls no case can tell apart (set them in titled frames, or give them object names)");
             else if (!entry(form, action))
                 faults << form + QStringLiteral(" ") + action + QStringLiteral(": not in the table");
     }
