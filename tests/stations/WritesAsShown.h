@@ -137,11 +137,11 @@ QStringList ActionsOf(const QWidget* root, const ButtonNames& names = {});
 inline const QString kAlikeMark = QStringLiteral(" (같은 이름 ");
 // ActionsOf every registered window, opened as the menus open it, of the dialogs the screens open,
 // made as their screens make them, and of the dialogs these windows open from a button or key of
-// their own (the pick lists, the keypad, the card picker, the calendar, the postal search): each
-// pressed as a person presses it, the dialog caught through the modal runner as it opens. By form
-// name; a Qt input dialog, which has no form, under its window's. The program's handles must be
-// open on a new installation (a class, two products and two table names are added, for the pick
-// lists to open) and the screens registered.
+// their own (the pick lists, the keypad, the card picker, the calendar, the postal search, the
+// share dialog): each pressed as a person presses it, the dialog caught through the modal runner as
+// it opens. By form name; a Qt input dialog, which has no form, under its window's. The program's
+// handles must be open on a new installation (a class, two products and two table names are added,
+// for the pick lists to open) and the screens registered.
 std::map<QString, QStringList> EveryWindowsActions();
 
 // One action of a window and what answers for it in the table of cases: the cases (by action) that

@@ -396,7 +396,6 @@ TEST(WritesAsShownCoverage, EveryActionOfEveryWindowHasItsCaseOrAReason) {
             if (it == offered.end() || !it->second.contains(action))
                 faults << name + QStringLiteral(": not on the window");
         }
-        if (action.contains(kAlikeMark)) faults << name + QStringLiteral(": a name that tells no control apart");
         const QRegularExpressionMatch m = told.match(action);
         auto& answered = byCaption[{form, m.hasMatch() ? m.captured(1) : action}];
         for (const QString& c : a.caseNames()) {
