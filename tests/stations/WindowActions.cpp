@@ -1,8 +1,11 @@
 // What each window offers a person to act with, read off the window itself: its buttons, its
-// menu items, its keys and the grid columns that take an edit. The coverage of the table of cases
-// is counted against these, so a button added to a window without its case (or a reason it writes
-// no row it read) fails it.
+// menu items, its keys and the grid columns that take an edit, each control under a name of its
+// own (two of one caption told apart by their frame or object name). The coverage of the table of
+// cases is counted against these, so a button added to a window or to a dialog it opens, without
+// its case (or a reason it writes no row it read), fails it.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -11,9 +14,14 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDir>
 #include <QDialog>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -21,23 +29,38 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTest>
+#include <QToolButton>
 
+#include "common/AppState.h"
+#include "common/CodeBox.h"
+#include "common/DateWidgets.h"
+#include "common/PostalCodeDialog.h"
 #include "credit/CreditSaleDialog.h"
 #include "credit/CustomerScreens.h"
 #include "credit/ReceiptScreens.h"
 #include "db/DbHandles.h"
+#include "db/InitDb.h"
 #include "payment/PaymentDialog.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
 #include "printing/OrderTicketDialog.h"
+#include "products/ProductSearchDialog.h"
+#include "products/StockCorrectionHistoryWindow.h"
 #include "purchase/PaymentDialog.h"
+#include "reservations/ReservationBookWindow.h"
+#include "reservations/TableNameScreens.h"
+#include "shell/DbFolder.h"
 #include "shell/LoginDialog.h"
 #include "shell/MainWindow.h"
+#include "shell/NetDrive.h"
 #include "shell/PasswordGate.h"
 #include "shell/Rights.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/StartOfDayDialog.h"
+#include "statements/PeriodListWindow.h"
 #include "stations/WritesAsShown.h"
+#include "support/SpreadDriver.h"
 #include "support/TableMapSteps.h"
 #include "suppliers/SupplierEntryDialog.h"
 #include "suppliers/SupplierSearchDialog.h"
@@ -83,21 +106,97 @@ QString buttonName(const QAbstractButton* b) {
     return name;
 }
 
+// The widget a menu item is offered on (past the menus it sits in); null for one of no widget.
+const QWidget* holderOf(const QAction* a) {
+    for (const QObject* p = a->parent(); p; p = p->parent())
+        if (auto* w = qobject_cast<const QWidget*>(p); w && !qobject_cast<const QMenu*>(w)) return w;
+    return nullptr;
+}
+
+// The title of the titled frame (group box) w sits in inside root, without its accelerator mark;
+// empty when it sits in none.
+QString groupOf(const QWidget* w, const QWidget* root) {
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (auto* g = qobject_cast<const QGroupBox*>(p); g && !actionCaption(g->title()).isEmpty())
+            return actionCaption(g->title());
+    return QString();
+}
+
+bool insideDateBar(const QWidget* w, const QWidget* root) {
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (qobject_cast<const DateRangeBar*>(p)) return true;
+    return false;
+}
+
+// Clicks the button of w that ActionsOf reads as name; the test fails without one.
+void pressButton(QWidget& w, const char* name) {
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (buttonName(b) == QString::fromUtf8(name)) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << w.objectName().toStdString() << " has no button " << name;
+}
+
 }  // namespace
 
 QStringList ActionsOf(const QWidget* root, const ButtonNames& names) {
+    // Each control with the name a person reads on it and the frame it sits in.
+    struct Control {
+        QString name;
+        QString group;
+        QString object;  // its object name
+    };
+    std::vector<Control> controls;
     QStringList out;
     for (const QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
         if (insideQtPart(b, root)) continue;
-        const auto named = names.find(b);
-        out << (named != names.end() ? named->second : buttonName(b));
+        if (const auto named = names.find(b); named != names.end())
+            out << named->second;  // many on purpose (a map's tables, a board's menu): one action
+        else if (insideDateBar(b, root))
+            out << buttonName(b);  // the same step for each of the bar's two dates
+        else
+            controls.push_back({buttonName(b), groupOf(b, root), b->objectName()});
     }
     for (const QAction* a : root->findChildren<QAction*>()) {
         if (a->isSeparator()) continue;
-        if (const QString t = actionCaption(a->text()); !t.isEmpty()) out << t;
+        const QWidget* holder = holderOf(a);
+        if (holder && insideQtPart(holder, root)) continue;  // a calendar's month menu
+        if (const QString t = actionCaption(a->text()); !t.isEmpty())
+            controls.push_back({t, holder ? groupOf(holder, root) : QString(), a->objectName()});
     }
-    for (const QShortcut* s : root->findChildren<QShortcut*>())
-        if (!s->key().isEmpty()) out << s->key().toString(QKeySequence::PortableText);
+    const QList<QShortcut*> keys = root->findChildren<QShortcut*>();
+    for (const QShortcut* s : keys) {
+        const QWidget* holder = qobject_cast<const QWidget*>(s->parent());
+        // A key switched off for another of the window's (a date bar's F5 where the window serves
+        // F5 itself) is no action of its own.
+        if (!s->isEnabled() && std::any_of(keys.begin(), keys.end(), [s](const QShortcut* o) {
+                return o->isEnabled() && o->key() == s->key();
+            }))
+            continue;
+        if (!s->key().isEmpty())
+            controls.push_back({s->key().toString(QKeySequence::PortableText),
+                                holder ? groupOf(holder, root) : QString(), s->objectName()});
+    }
+    // Controls under one caption are told apart by the titled frame each sits in ("삭제(상품
+    // 대분류명)"), one in no frame keeping the plain caption; those still alike by their object
+    // names ("?(cmdHelp0)"). Any still alike are marked, and the coverage test refuses the mark:
+    // no case could say which of them it answers for.
+    auto count = [&controls] {
+        QMap<QString, int> n;
+        for (const Control& c : controls) ++n[c.name];
+        return n;
+    };
+    const QMap<QString, int> captions = count();
+    for (Control& c : controls)
+        if (captions[c.name] > 1 && !c.group.isEmpty()) c.name += QLatin1Char('(') + c.group + QLatin1Char(')');
+    const QMap<QString, int> framed = count();
+    for (Control& c : controls)
+        if (framed[c.name] > 1 && !c.object.isEmpty() && !c.object.startsWith(QLatin1String("qt_")))
+            c.name += QLatin1Char('(') + c.object + QLatin1Char(')');
+    const QMap<QString, int> named = count();
+    for (const Control& c : controls)
+        out << (named[c.name] > 1 ? c.name + kAlikeMark + QStringLiteral("%1개)").arg(named[c.name]) : c.name);
     for (const Spread* g : root->findChildren<Spread*>()) {
         QStringList headers;
         for (int c = 1; c <= g->MaxCols(); ++c) headers << g->GetText(c, 0).simplified();
@@ -119,14 +218,24 @@ QStringList ActionsOf(const QWidget* root, const ButtonNames& names) {
 
 namespace {
 
+// How a dialog a window opens is answered: the names of its buttons read under a name of their own,
+// and what closes it (rejected without).
+template <class D>
+struct Reply {
+    std::function<ButtonNames(D&)> names{};
+    std::function<void(D&)> close{};
+};
+
 // The window a registry entry opened (an MDI child or a window of its own) and the modal dialogs
 // it opened on the way, each harvested under its form's name. The password gates on the way are
-// passed (an empty password opens them) and counted as their own windows.
+// passed (an empty password opens them) and counted as their own windows. A step given works the
+// opened window before it is closed (presses what opens a dialog of its own, with opens).
 class Harvest {
 public:
     explicit Harvest(MainWindow& main) : m_main(main) {}
 
-    void screen(const QString& registered, const QString& form) {
+    using Step = std::function<void(QWidget&)>;
+    void screen(const QString& registered, const QString& form, const Step& inside = {}) {
         const QList<QWidget*> tops = QApplication::topLevelWidgets();
         const QSet<QWidget*> before(tops.begin(), tops.end());
         const QList<QMdiSubWindow*> subsBefore = m_main.mdiArea()->subWindowList();
@@ -147,17 +256,50 @@ public:
         EXPECT_TRUE(openScreen(registered)) << registered.toStdString();
         QCoreApplication::processEvents();
         setModalHandler(prev);
+        QList<QWidget*> opened;
         for (QMdiSubWindow* sub : m_main.mdiArea()->subWindowList())
-            if (!subsBefore.contains(sub) && sub->widget()) {
-                add(form, sub->widget());
-                sub->widget()->close();
-            }
+            if (!subsBefore.contains(sub) && sub->widget()) opened << sub->widget();
         for (QWidget* t : QApplication::topLevelWidgets())
-            if (!before.contains(t) && t->isVisible() && t != &m_main) {
-                add(form, t);
-                t->close();
-            }
+            if (!before.contains(t) && t->isVisible() && t != &m_main) opened << t;
+        if (inside) {
+            EXPECT_EQ(opened.size(), 1) << registered.toStdString() << ": one window to work in";
+            if (!opened.isEmpty()) inside(*opened.front());
+        }
+        for (QWidget* w : opened) {
+            add(form, w);
+            w->close();
+        }
         QCoreApplication::processEvents();
+    }
+    // The dialogs of class D that press makes a window open, caught as the window opens them
+    // (through the modal runner), harvested under D's form and answered. A press that opens none,
+    // or another window, fails.
+    template <class D>
+    void opens(const std::function<void()>& press, const Reply<D>& reply = {}) {
+        opensAs(QString::fromUtf8(D::kFormName), press, reply);
+    }
+    // The same for a dialog of no form of its own (a Qt input dialog), under the window's form.
+    template <class D>
+    void opensAs(const QString& form, const std::function<void()>& press, const Reply<D>& reply = {}) {
+        int caught = 0;
+        const ModalHandler prev = setModalHandler([&](QDialog& d) {
+            D* dlg = qobject_cast<D*>(&d);
+            if (!dlg) {
+                ADD_FAILURE() << form.toStdString() << ": another window opened, " << d.windowTitle().toStdString();
+                d.reject();
+                return;
+            }
+            ++caught;
+            add(form, dlg, reply.names ? reply.names(*dlg) : ButtonNames());
+            if (reply.close)
+                reply.close(*dlg);
+            else
+                d.reject();
+        });
+        press();
+        test::SpreadDriver::flush();  // what a grid's edit queued
+        setModalHandler(prev);
+        EXPECT_GT(caught, 0) << form.toStdString() << ": the window did not open it";
     }
     void add(const QString& form, const QWidget* w, const ButtonNames& names = {}) {
         QStringList& list = m_actions[form];
@@ -175,31 +317,94 @@ private:
 }  // namespace
 
 std::map<QString, QStringList> EveryWindowsActions() {
+    // What the pick lists offer only when there is something to pick from: two products of a
+    // class, two named tables, the postal-code file.
+    Exec(gDBBasic, "INSERT INTO PClass (Code, ClassName, Used) VALUES ('00001', '식자재', 1)");
+    AddProduct(gDBBasic, "000001", "배추", {.salePrice = 3000});
+    AddProduct(gDBBasic, "000002", "무", {.salePrice = 2000, .sortOrd = 2});
+    Exec(gDBBasic, "INSERT INTO TableName (TableNo, NAME) VALUES (3, '창가'), (4, '룸')");
+    const QString postFile = appState().gDBPostFile;
+    appState().gDBPostFile = QDir(appState().gDBPath).filePath(QString::fromLatin1(initdb::kPostFile));
+
     MainWindow main;
     main.show();
     QCoreApplication::processEvents();
     Harvest h(main);
+    // The keypad's ten digits are one action.
+    const auto padNames = [](OnScreenKeypad& pad) {
+        ButtonNames digits;
+        for (const QPushButton* b : pad.cmdNumber) digits[b] = QStringLiteral("숫자 단추");
+        return digits;
+    };
+
+    // The dialogs a registered window opens, each by the window's own button or key.
+    const std::map<QString, Harvest::Step> inside = {
+        {QString::fromLatin1(DataFolderWindow::kFormName),
+         [&h](QWidget& w) {
+             h.opens<NetworkDriveDialog>([&w] { pressButton(w, "네트워크"); });
+             h.opensAs<QInputDialog>(QString::fromLatin1(DataFolderWindow::kFormName),
+                                     [&w] { pressButton(w, "새 폴더..."); });
+         }},
+        // Enter on the empty product box offers every product.
+        {QString::fromLatin1(StockCorrectionHistoryWindow::kFormName),
+         [&h](QWidget& w) {
+             h.opens<ProductSearchDialog>([&w] {
+                 auto* list = qobject_cast<StockCorrectionHistoryWindow*>(&w);
+                 ASSERT_TRUE(list);
+                 list->txtProduct->clear();
+                 QTest::keyClick(list->txtProduct, Qt::Key_Return);
+             });
+         }},
+        // Enter on the entry row's empty table cell offers every named table.
+        {QString::fromLatin1(ReservationBookWindow::kFormName),
+         [&h](QWidget& w) {
+             h.opens<TableNamePicker>([&w] {
+                 auto* book = qobject_cast<ReservationBookWindow*>(&w);
+                 ASSERT_TRUE(book);
+                 test::SpreadDriver grid(*book->spList);
+                 grid.clickCell(ReservationBookWindow::cTableNum, book->spList->MaxRows());
+                 grid.press(Qt::Key_Return);
+             });
+         }},
+        // The calendar of a list's date bar.
+        {QString::fromLatin1(SalesListWindow::kFormName),
+         [&h](QWidget& w) {
+             h.opens<CalendarPopup>([&w] {
+                 auto* bar = w.findChild<DateRangeBar*>();
+                 ASSERT_TRUE(bar);
+                 bar->btnMonthView(0)->click();
+             });
+         }},
+    };
     for (const QString& name : registeredScreens())
         if (name != QLatin1String("OpenCashDrawer") &&  // opens the drawer, no window
-            name != QLatin1String(TableMapWindow::kFormName))  // below, with its table buttons named
-            h.screen(name, name.section(QLatin1Char(':'), 0, 0));
+            name != QLatin1String(TableMapWindow::kFormName)) {  // below, with its table buttons named
+            const auto step = inside.find(name);
+            h.screen(name, name.section(QLatin1Char(':'), 0, 0), step != inside.end() ? step->second : Harvest::Step());
+        }
 
-    // The dialogs the screens open, made as their screens make them.
-    auto dialog = [&h](QWidget& d, const char* form) {
+    // The dialogs the screens open, made as their screens make them; work, when given, presses
+    // what opens a dialog of their own.
+    auto dialog = [&h](QWidget& d, const char* form, const std::function<void()>& work = {}) {
         d.show();
         QCoreApplication::processEvents();
         h.add(QString::fromLatin1(form), &d);
+        if (work) work();
         d.hide();  // the login asks whether to end the program when it is closed
     };
     {
-        // The map, and the menu board from it: the guest count seats table 1 and the next click
-        // opens the board.
+        // The map, and the menu board from it: the guest count typed on the keypad seats table 1
+        // and the next click opens the board.
         EXPECT_TRUE(openScreen(QString::fromLatin1(TableMapWindow::kFormName)));
         QCoreApplication::processEvents();
         TableMapWindow* map = test::shownTableMap();
         EXPECT_TRUE(map);
         if (map) {
-            test::seatTable(*map, 1, 2);
+            h.opens<OnScreenKeypad>([map] { map->button(1)->click(); },
+                                    {.names = padNames, .close = [](OnScreenKeypad& pad) {
+                                         pad.pressDigit(2);
+                                         pad.comit->click();
+                                     }});
             ButtonNames tables;
             for (int t = 1; t <= map->tableCount(); ++t) tables[map->button(t)] = QStringLiteral("테이블 단추");
             h.add(QString::fromLatin1(TableMapWindow::kFormName), map, tables);
@@ -212,6 +417,8 @@ std::map<QString, QStringList> EveryWindowsActions() {
                 for (const QPushButton* b : board->PCls) menuButtons[b] = QStringLiteral("분류 단추");
                 for (const QPushButton* b : board->table) menuButtons[b] = QStringLiteral("상품 단추");
                 h.add(QString::fromLatin1(MenuBoardWindow::kFormName), board, menuButtons);
+                // A product's button: the keypad of its order.
+                h.opens<OnScreenKeypad>([board] { board->table[0]->click(); }, {.names = padNames});
                 {
                     printing::OrderTicketDialog d(gDBBasic, board, &main);
                     d.InitForm(1, 0);
@@ -220,7 +427,16 @@ std::map<QString, QStringList> EveryWindowsActions() {
                 {
                     PaymentDialog d(gDBBasic, gDBCredit, nullptr, &main);
                     d.InitForm(1, board->shownParty());
-                    dialog(d, PaymentDialog::kFormName);
+                    // 카드 offers the cards.
+                    dialog(d, PaymentDialog::kFormName, [&] {
+                        h.opens<CardPickerDialog>([&d] { pressButton(d, "◉ 카드"); },
+                                                  {.names = [](CardPickerDialog& cards) {
+                                                       ButtonNames each;
+                                                       for (int i = 1; i <= payment::kCardButtons; ++i)
+                                                           each[cards.Card[i]] = QStringLiteral("카드 단추");
+                                                       return each;
+                                                   }});
+                    });
                 }
                 board->closeBoard();
             }
@@ -242,15 +458,18 @@ std::map<QString, QStringList> EveryWindowsActions() {
         d.setMode(mode);
         dialog(d, purchase::PaymentDialog::kFormName);
     }
+    // 우편번호 on an empty postal-code box opens the postal search.
     for (int mode : {0, 1}) {
         credit::CustomerDialog d(gDBCredit, &main);
         d.setMode(mode);
-        dialog(d, credit::CustomerDialog::kFormName);
+        dialog(d, credit::CustomerDialog::kFormName,
+               [&] { h.opens<PostalCodeDialog>([&d] { pressButton(d, "우편번호"); }); });
     }
     for (int mode : {SupplierEntryDialog::kAdd, SupplierEntryDialog::kEdit}) {
         SupplierEntryDialog d(gDBBasic, &main);
         d.setMode(mode);
-        dialog(d, SupplierEntryDialog::kFormName);
+        dialog(d, SupplierEntryDialog::kFormName,
+               [&] { h.opens<PostalCodeDialog>([&d] { pressButton(d, "우편번호"); }); });
     }
     {
         credit::CustomerPicker d(gDBCredit, &main);
@@ -289,6 +508,7 @@ std::map<QString, QStringList> EveryWindowsActions() {
         dialog(d, PasswordGateDialog::kFormName);
     }
     main.hide();  // closing would ask whether to end the program
+    appState().gDBPostFile = postFile;
     return h.take();
 }
 
@@ -312,6 +532,12 @@ constexpr auto kOption = "an option of this window's list or this station's sett
 constexpr auto kPrint = "prints or exports what the window shows; stores nothing";
 constexpr auto kFocus = "moves the focus";
 constexpr auto kHeld = "an edit held in the window until its save, which has its case";
+constexpr auto kPicks = "gives the row picked to the box that asked, whose window's write has its case";
+constexpr auto kTypes = "types the figure on the pad";
+// The keypad gives its figure back; the window that opened it writes.
+constexpr auto kEnteredThere =
+    "gives the figure to the box that asked, whose window's write has its case (FrmTrade 테이블 단추, frmmenu 주문 줄 누름)";
+constexpr auto kOrderedThere = "the board that opened the pad enters the order (frmmenu 상품 단추: 주문, 서비스)";
 
 }  // namespace
 
@@ -322,6 +548,7 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "*", .action = "달력", .why = "picks a date into the bar"},
         {.form = "*", .action = "하루 전", .why = "steps the bar's date"},
         {.form = "*", .action = "하루 후", .why = "steps the bar's date"},
+        {.form = "FrmCalendar", .action = "날짜 누름", .why = "picks the date into the bar that asked", .shown = false},
 
         {.form = "FrmCard", .action = "수수료(%) 셀", .cases = names({"수수료(%) 변경"})},
 
@@ -457,12 +684,17 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "FrmMaeChul", .action = "확인", .why = kCloses},
         {.form = "FrmMiniNotePad", .action = "창 닫기", .cases = names({"저장"}), .shown = false},
         {.form = "FrmMiniNotePad", .action = "다른 곳 누름", .cases = names({"저장"}), .shown = false},
+        {.form = "FrmNetDrive", .action = "네트워크 드라이브 연결", .why = "tells whether the share is reachable; no database row"},
+        {.form = "FrmNetDrive", .action = "경로설정", .why = "picks a folder into the box; no database row"},
+        {.form = "FrmNetDrive", .action = "종료", .why = kCloses},
         {.form = "FrmPass", .action = "확인"},
         {.form = "FrmPass", .action = "취소", .why = kCloses},
         {.form = "FrmPath", .action = "설정", .why = "the data folder: a setting of this station"},
         {.form = "FrmPath", .action = "새 폴더...", .why = "makes a folder; no database row"},
         {.form = "FrmPath", .action = "폴더 삭제", .why = "removes an empty folder; no database row"},
         {.form = "FrmPath", .action = "네트워크", .why = "tells how shares are mounted; no database row"},
+        {.form = "FrmPath", .action = "확인", .why = "names the folder 새 폴더... makes; no database row"},
+        {.form = "FrmPath", .action = "취소", .why = kCloses},
         {.form = "FrmPath", .action = "종료", .why = kCloses},
 
         {.form = "FrmPayList", .action = "추가", .why = kOpens},
@@ -481,6 +713,10 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "FrmPaySub", .action = "☑ 출금 계속 등록하기", .why = kOption},
         {.form = "FrmPaySub", .action = "닫기", .why = kCloses},
 
+        {.form = "FrmPost", .action = "검색", .why = kSearch},
+        {.form = "FrmPost", .action = "선택", .why = "gives the address picked to the record's boxes, saved by the record's 저장"},
+        {.form = "FrmPost", .action = "닫기", .why = kCloses},
+
         {.form = "FrmPrint", .action = "카운터", .cases = names({"카운터", "카운터(출력 중)"})},
         {.form = "FrmPrint", .action = "주방", .cases = names({"주방", "주방(출력 중)"})},
         {.form = "FrmPrint", .action = "카운터+주방", .cases = names({"카운터+주방", "카운터+주방(출력 중)"})},
@@ -491,17 +727,24 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "FrmProduct", .action = "저장"},
         {.form = "FrmProduct", .action = "수정"},
         {.form = "FrmProduct", .action = "삭제"},
+        {.form = "FrmProduct", .action = "삭제(상품 대분류명)", .cases = names({"대분류 삭제"})},
         {.form = "FrmProduct", .action = "F4(상품 목록)", .cases = names({"삭제"}), .shown = false},
         {.form = "FrmProduct", .action = "대분류명 셀", .cases = names({"대분류명 변경"})},
         {.form = "FrmProduct", .action = "Del(대분류 목록)", .cases = names({"대분류 삭제"}), .shown = false},
         {.form = "FrmProduct", .action = "정렬초기화", .why = "sets every product's display order to 1 whatever it held; reads no row"},
         {.form = "FrmProduct", .action = "신규", .why = "empties the boxes for a new product"},
         {.form = "FrmProduct", .action = "Ins", .why = "empties the boxes for a new product"},
+        {.form = "FrmProduct", .action = "신규(상품 대분류명)", .why = "moves to the class list's entry row, where a new class is typed; reads no row"},
         {.form = "FrmProduct", .action = "☑ 비재고", .why = kHeld},
         {.form = "FrmProduct", .action = "F3", .why = kFocus},
         {.form = "FrmProduct", .action = "Home", .why = kFocus},
         {.form = "FrmProduct", .action = "Esc", .why = "leaves the search or the entry"},
         {.form = "FrmProduct", .action = "종료", .why = kCloses},
+
+        {.form = "FrmProductSearch", .action = "선택", .why = kPicks},
+        {.form = "FrmProductSearch", .action = "◉ 대분류명순", .why = kOption},
+        {.form = "FrmProductSearch", .action = "◉ 상품명순", .why = kOption},
+        {.form = "FrmProductSearch", .action = "닫기", .why = kCloses},
 
         {.form = "FrmPurchase", .action = "매입일자 셀"},
         {.form = "FrmPurchase", .action = "상호명 셀"},
@@ -558,6 +801,9 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "FrmSetPrinter2", .action = "프린터선택", .why = "the printer of a purpose: a setting of this station"},
         {.form = "FrmSetPrinter2", .action = "☑ 제어코드(시리얼)", .why = kOption},
 
+        {.form = "FrmTableName4Reserv", .action = "선택", .why = "gives the name picked to the reservation's 테이블 셀, which has its case"},
+        {.form = "FrmTableName4Reserv", .action = "닫기", .why = kCloses},
+
         {.form = "FrmTrade", .action = "테이블 단추", .cases = names({"착석", "합석 취소"})},
         {.form = "FrmTrade", .action = "빈자리 붙임", .cases = names({"붙임확인", "붙임확인(출력 후)"})},
         {.form = "FrmTrade", .action = "취소", .why = "leaves the join mode; the tables picked are let go"},
@@ -574,17 +820,33 @@ const std::vector<WindowAction>& WindowActionTable() {
         {.form = "FrmVerify", .action = "시작", .cases = names({"데이터 점검"})},
         {.form = "FrmVerify", .action = "닫기", .why = kCloses},
 
+        {.form = "Frminputnum", .action = "숫자 단추", .why = kTypes},
+        {.form = "Frminputnum", .action = ".", .why = kTypes},
+        {.form = "Frminputnum", .action = "←", .why = kTypes},
+        {.form = "Frminputnum", .action = "재입력", .why = kTypes},
+        {.form = "Frminputnum", .action = "확인", .why = kEnteredThere},
+        {.form = "Frminputnum", .action = "주문", .why = kOrderedThere},
+        {.form = "Frminputnum", .action = "서비스", .why = kOrderedThere},
+        {.form = "Frminputnum", .action = "주문완료", .why = kOrderedThere},
+        {.form = "Frminputnum", .action = "Enter", .why = "확인, or 주문 on an order's pad", .shown = false},
+        {.form = "Frminputnum", .action = "취소", .why = kCloses},
+        {.form = "Frminputnum", .action = "닫기", .why = kCloses},
+
         {.form = "OpenCashDrawer", .action = "열기", .why = "opens the cash drawer; no database row", .shown = false},
 
         {.form = "frmAuthority", .action = "확인", .cases = names({"저장"})},
         {.form = "frmAuthority", .action = "☑ 전체", .why = kHeld},
         {.form = "frmAuthority", .action = "취소", .why = kCloses},
+        {.form = "frmCardView", .action = "카드 단추", .why = "picks the card into the payment screen, whose 확인 books it (FrmDeposit 계산)"},
+        {.form = "frmCardView", .action = "취소", .why = "closes, back to cash"},
         {.form = "frmMagamView", .action = "결산수정"},
         {.form = "frmMagamView", .action = "결산취소"},
         {.form = "frmMagamView", .action = "판매량 셀", .why = kHeld},
         {.form = "frmMagamView", .action = "검색", .why = kSearch},
         {.form = "frmMagamView", .action = "출력", .why = kPrint},
-        {.form = "frmMagamView", .action = "?", .why = "tells how corrections are made"},
+        {.form = "frmMagamView", .action = "?(cmdHelp0)", .why = "tells how 현금 합계 is reckoned"},
+        {.form = "frmMagamView", .action = "?(cmdHelp1)", .why = "tells how 실 수금액 is reckoned"},
+        {.form = "frmMagamView", .action = "?(cmdHelp2)", .why = "tells how 매상 합계 is reckoned"},
         {.form = "frmMagamView", .action = "닫기", .why = kCloses},
         {.form = "frmPWDInput", .action = "확인"},
         {.form = "frmPWDInput", .action = "취소", .why = kCloses},

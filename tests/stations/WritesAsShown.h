@@ -128,14 +128,25 @@ Interference CustomerReplacedElsewhere();
 
 // What a window offers a person to act with, read off the window: each button and check box by
 // its caption ("저장", "☑ 영수증"), each menu item, each key ("F4"), each grid column that takes an
-// edit ("<header> 셀").
+// edit ("<header> 셀"). Controls of one window under one caption are told apart by the titled frame
+// (group box) each sits in, "삭제(상품 대분류명)", one in no frame keeping the plain caption; those
+// still alike by their object names, "?(cmdHelp0)"; any still alike carry kAlikeMark. A date bar's
+// buttons, the same for each of its two dates, are one action each, and a key switched off for
+// another with the same key is none.
 // A button read under a name of its own instead of its caption: the map's table buttons and the
 // board's class and product buttons, whose captions are the shop's tables and menu.
 using ButtonNames = std::map<const QAbstractButton*, QString>;
 QStringList ActionsOf(const QWidget* root, const ButtonNames& names = {});
-// ActionsOf every registered window, opened as the menus open it, and of the dialogs the screens
-// open, made as their screens make them, by form name. The program's handles must be open and the
-// screens registered.
+// Put after the name of controls of one window that ActionsOf cannot tell apart: "삭제 (같은 이름
+// 2개)". The coverage test refuses it.
+inline const QString kAlikeMark = QStringLiteral(" (같은 이름 ");
+// ActionsOf every registered window, opened as the menus open it, of the dialogs the screens open,
+// made as their screens make them, and of the dialogs these windows open from a button or key of
+// their own (the pick lists, the keypad, the card picker, the calendar, the postal search, the
+// share dialog): each pressed as a person presses it, the dialog caught through the modal runner as
+// it opens. By form name; a Qt input dialog, which has no form, under its window's. The program's
+// handles must be open on a new installation (a class, two products and two table names are added,
+// for the pick lists to open) and the screens registered.
 std::map<QString, QStringList> EveryWindowsActions();
 
 // One action of a window and what answers for it in the table of cases: the cases (by action) that

@@ -10,8 +10,11 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include "common/AppState.h"
+#include "common/DateWidgets.h"
+#include "common/PostalCodeDialog.h"
 #include "credit/CreditBookWindow.h"
 #include "credit/CreditSaleDialog.h"
 #include "credit/CreditScreens.h"
@@ -27,12 +30,15 @@
 #include "printing/OrderTicketDialog.h"
 #include "printing/PrintingScreens.h"
 #include "products/ProductScreens.h"
+#include "products/ProductSearchDialog.h"
 #include "purchase/PaymentDialog.h"
 #include "purchase/PurchaseScreens.h"
 #include "reservations/ReservationScreens.h"
+#include "reservations/TableNameScreens.h"
 #include "settlement/SettlementScreens.h"
 #include "shell/LoginDialog.h"
 #include "shell/MiscScreens.h"
+#include "shell/NetDrive.h"
 #include "shell/PasswordGate.h"
 #include "shell/Rights.h"
 #include "shell/ScreenRegistry.h"
@@ -46,6 +52,7 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TableDump.h"
+#include "tables/Keypad.h"
 #include "tables/MenuBoard.h"
 #include "tables/StaffScreens.h"
 #include "tables/TableScreens.h"
@@ -130,7 +137,7 @@ const std::vector<Case>& AllCases() {
     return all;
 }
 
-// The dialogs the screens and the start-up open, which the registry does not list.
+// The dialogs the screens, their dialogs and the start-up open, which the registry does not list.
 const QStringList& Dialogs() {
     static const QStringList d = {
         QString::fromLatin1(MenuBoardWindow::kFormName),
@@ -149,6 +156,13 @@ const QStringList& Dialogs() {
         QString::fromLatin1(LoginDialog::kFormName),
         QString::fromLatin1(AdminPasswordDialog::kFormName),
         QString::fromLatin1(PasswordGateDialog::kFormName),
+        QString::fromLatin1(OnScreenKeypad::kFormName),
+        QString::fromLatin1(CardPickerDialog::kFormName),
+        QString::fromLatin1(PostalCodeDialog::kFormName),
+        QString::fromLatin1(ProductSearchDialog::kFormName),
+        QString::fromLatin1(TableNamePicker::kFormName),
+        QString::fromLatin1(CalendarPopup::kFormName),
+        QString::fromLatin1(NetworkDriveDialog::kFormName),
     };
     return d;
 }
@@ -336,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, WritesAsShown, ::testing::ValuesIn(AllRuns
 // Every action of every window (button, menu item, key, cell edit), as the windows themselves
 // offer them, has its case in the table or a reason it writes no row it read, and each case is one
 // of a window's actions: a case removed, a button added without its case or a case left over from
-// a removed button fails here.
+// a removed button fails here. Two controls of one caption are two actions (ActionsOf tells them
+// apart), each answering by cases of its own.
 TEST(WritesAsShownCoverage, EveryActionOfEveryWindowHasItsCaseOrAReason) {
     ScriptedPrompter prompts;
     AsShownRun run;
@@ -363,9 +378,17 @@ TEST(WritesAsShownCoverage, EveryActionOfEveryWindowHasItsCaseOrAReason) {
     for (const auto& [form, actions] : offered) {
         if (!every.contains(form)) faults << form + QStringLiteral(": a window the coverage does not know");
         for (const QString& action : actions)
-            if (!entry(form, action)) faults << form + QStringLiteral(" ") + action + QStringLiteral(": not in the table");
+            if (action.contains(kAlikeMark))
+                faults << form + QStringLiteral(" ") + action +
+                              QStringLiteral(": controls no case can tell apart (set them in titled frames, or give them object names)");
+            else if (!entry(form, action))
+                faults << form + QStringLiteral(" ") + action + QStringLiteral(": not in the table");
     }
     std::set<std::pair<QString, QString>> seen;
+    // Controls of one caption told apart ("삭제" and "삭제(상품 대분류명)") answer by cases of their
+    // own: the (window, caption) → case → the action answering by it.
+    std::map<std::pair<QString, QString>, std::map<QString, QString>> byCaption;
+    static const QRegularExpression told(QStringLiteral("^(.+)\\([^()]+\\)$"));
     for (const WindowAction& a : table) {
         const QString form = QString::fromUtf8(a.form), action = QString::fromUtf8(a.action);
         const QString name = form + QLatin1Char(' ') + action;
@@ -375,6 +398,15 @@ TEST(WritesAsShownCoverage, EveryActionOfEveryWindowHasItsCaseOrAReason) {
             const auto it = offered.find(form);
             if (it == offered.end() || !it->second.contains(action))
                 faults << name + QStringLiteral(": not on the window");
+        }
+        const QRegularExpressionMatch m = told.match(action);
+        auto& answered = byCaption[{form, m.hasMatch() ? m.captured(1) : action}];
+        for (const QString& c : a.caseNames()) {
+            QString& by = answered[c];
+            if (!by.isEmpty() && by != action)
+                faults << name + QStringLiteral(": answers by \"") + c + QStringLiteral("\", the case of ") + by +
+                              QStringLiteral(", a control of the same caption");
+            by = action;
         }
         for (const QString& c : a.caseNames()) {
             const bool has = std::any_of(AllCases().begin(), AllCases().end(),
