@@ -797,17 +797,36 @@ Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool print
 
 Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<PrintedLine>& lines) {
     if (lines.empty()) return 0;
+    // A few hundred row keys per statement keep well inside the engine's limit of parameters.
+    constexpr size_t kChunk = 400;
+    auto inList = [](size_t n) {
+        QString marks;
+        for (size_t i = 0; i < n; ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+        return marks;
+    };
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
     // Where each printed line stands now, still as the ticket read it.
-    const QString find = QStringLiteral(
-        "SELECT Code FROM Sale WHERE rowid = ? AND ifnull(PCode, '') = ? AND ifnull(Quant, 0) = ?"
-        " AND ifnull(Seq, 0) = ? AND ifnull(OrdTime, '') = ?");
+    std::map<long long, const PrintedLine*> printed;
+    for (const PrintedLine& l : lines) printed.emplace(l.rowId, &l);
     std::vector<std::pair<long long, long long>> standing;  // row id, table
-    for (const PrintedLine& l : lines) {
+    for (size_t from = 0; from < lines.size(); from += kChunk) {
+        const size_t n = std::min(kChunk, lines.size() - from);
+        Params keys;
+        for (size_t i = from; i < from + n; ++i) keys.push_back(lines[i].rowId);
         Snapshot rs;
-        if (auto f = load(db, rs, find, {l.rowId, l.pcode, l.quant, l.seq, l.ordTime})) return *f;
-        if (rs.RecordCount() > 0) standing.emplace_back(l.rowId, sql::toInt64(rs.field(0)));
+        if (auto f = load(db, rs,
+                          QStringLiteral("SELECT rowid, Code, ifnull(PCode, ''), ifnull(Quant, 0), ifnull(Seq, 0),"
+                                         " ifnull(OrdTime, '') FROM Sale WHERE rowid IN (%1)")
+                              .arg(inList(n)),
+                          keys))
+            return *f;
+        for (const auto& row : rs.rows()) {
+            const PrintedLine& l = *printed.at(sql::toInt64(row[0]));
+            if (sql::toText(row[2]) == l.pcode && sql::toInt64(row[3]) == l.quant && sql::toInt64(row[4]) == l.seq &&
+                sql::toText(row[5]) == l.ordTime)
+                standing.emplace_back(l.rowId, sql::toInt64(row[1]));
+        }
     }
     // The party's table: the ticket's own while a line of it is still there; after a move, the one
     // table its lines went to together. A row found alone elsewhere may be a key given again.
@@ -820,13 +839,18 @@ Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<
         if (!at) at = table;
         else if (*at != table) at = -1;
     }
+    std::vector<long long> marking;
+    if (at && *at >= 0)
+        for (const auto& [row, table] : standing)
+            if (table == *at) marking.push_back(row);
     int marked = 0;
-    if (at && *at >= 0) {
-        for (const auto& [row, table] : standing) {
-            if (table != *at) continue;
-            if (auto f = run(db, QStringLiteral("UPDATE Sale SET bPrint = ? WHERE rowid = ?"), {true, row})) return *f;
-            marked += db.changes();
-        }
+    for (size_t from = 0; from < marking.size(); from += kChunk) {
+        const size_t n = std::min(kChunk, marking.size() - from);
+        Params keys{true};
+        for (size_t i = from; i < from + n; ++i) keys.push_back(marking[i]);
+        if (auto f = run(db, QStringLiteral("UPDATE Sale SET bPrint = ? WHERE rowid IN (%1)").arg(inList(n)), keys))
+            return *f;
+        marked += db.changes();
     }
     if (!tr.commit()) return commitFailure(db);
     return marked;

@@ -322,6 +322,21 @@ TEST_F(CounterPrinting, OnlyTheLinesATicketCarriedAreMarkedAsTheyWerePrinted) {
     }
 }
 
+// A ticket of more lines than one statement takes is marked whole.
+TEST_F(CounterPrinting, ATicketOfManyLinesIsMarkedWhole) {
+    exec("DELETE FROM Sale WHERE Code = 5");
+    for (int seq = 1; seq <= 901; ++seq) addLine(5, "000003", 1, 4500, seq);
+    auto lines = ReadUnprintedLines(gDBBasic, 5);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 901u);
+    std::vector<tables::PrintedLine> printed;
+    for (const auto& l : *lines) printed.push_back(l.stored);
+    const auto marked = tables::MarkLinesPrinted(gDBBasic, 5, printed);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(*marked, 901);
+    EXPECT_EQ(unprinted(), QStringList{QStringLiteral("6:1")});
+}
+
 TEST_F(CounterPrinting, SerialBillListsPricedLinesOneByOne) {
     test::Pty pty;
     counterOn(pty);
