@@ -26,6 +26,8 @@ bool isControl(QChar c) { return c.category() == QChar::Other_Control; }  // C0,
 }  // namespace
 
 QString OneLineText(const QString& text, int* pos) {
+    // Most texts hold none: they come back as they are, without a copy (a printout passes every cell).
+    if (std::none_of(text.cbegin(), text.cend(), isControl)) return text;
     QString out;
     out.reserve(text.size());
     const qsizetype at = pos ? *pos : -1;
@@ -55,7 +57,7 @@ bool insidePair(const QString& s, qsizetype i) {
 }  // namespace
 
 QValidator::State CharLimitValidator::validate(QString& input, int& pos) const {
-    if (std::any_of(input.cbegin(), input.cend(), isControl)) input = OneLineText(input, &pos);
+    input = OneLineText(input, &pos);
     if (FitsChars(input, m_width)) {
         m_held = input;
         return Acceptable;

@@ -799,11 +799,7 @@ Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<
     if (lines.empty()) return 0;
     // A few hundred row keys per statement keep well inside the engine's limit of parameters.
     constexpr size_t kChunk = 400;
-    auto inList = [](size_t n) {
-        QString marks;
-        for (size_t i = 0; i < n; ++i) marks += i ? QStringLiteral(",?") : QStringLiteral("?");
-        return marks;
-    };
+    auto inList = [](size_t n) { return QStringList(qsizetype(n), QStringLiteral("?")).join(QLatin1Char(',')); };
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
     // Where each printed line stands now, still as the ticket read it.

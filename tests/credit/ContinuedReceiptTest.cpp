@@ -11,6 +11,7 @@
 #include "CreditFixture.h"
 #include "common/CodeBox.h"
 #include "credit/ReceiptScreens.h"
+#include "support/TypedDates.h"
 
 using namespace pel;
 using namespace pel::credit;
@@ -32,14 +33,6 @@ struct OtherStationMeanwhile : ReceiveListSink {
         ASSERT_TRUE(other->exec("UPDATE Client SET NowBalance = NowBalance + ? WHERE CODE = '000001'", {credit}));
     }
 };
-
-// Key by key over the box's selected text, then Tab, as a person types a figure.
-void typeFigure(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-}
 
 TEST_F(ContinuedReceipt, TheKeptCustomerShowsWhatItOwesAfterTheSave) {
     struct Case {
@@ -74,7 +67,8 @@ TEST_F(ContinuedReceipt, TheKeptCustomerShowsWhatItOwesAfterTheSave) {
         QTest::keyClick(dlg.txtClient, Qt::Key_Return);
         ASSERT_EQ(dlg.txtClient->code(), "000001");
         ASSERT_EQ(dlg.HCTxtBalancePrev->text(), "24,036");
-        typeFigure(dlg.HCTxtReceive, "5000");
+        test::typeInto(dlg.HCTxtReceive, "5000");
+        QTest::keyClick(dlg.HCTxtReceive, Qt::Key_Tab);
         ASSERT_EQ(dlg.HCTxtBalanceNow->text(), "19,036");
         dlg.btnSave->click();
         ASSERT_TRUE(dlg.isVisible());
@@ -85,7 +79,8 @@ TEST_F(ContinuedReceipt, TheKeptCustomerShowsWhatItOwesAfterTheSave) {
         EXPECT_EQ(dlg.HCTxtReceive->text(), "0");
         EXPECT_EQ(dlg.HCTxtBalanceNow->text(), c.owes);
 
-        typeFigure(dlg.HCTxtReceive, "500");
+        test::typeInto(dlg.HCTxtReceive, "500");
+        QTest::keyClick(dlg.HCTxtReceive, Qt::Key_Tab);
         EXPECT_EQ(dlg.HCTxtBalanceNow->text(), c.after);
         sink.credit = 0;
         dlg.btnSave->click();

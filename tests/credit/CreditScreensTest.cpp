@@ -29,6 +29,7 @@
 #include "common/LookupDriver.h"
 #include "common/TextHelpers.h"
 #include "support/LockProbe.h"
+#include "support/NameCells.h"
 #include "support/TableDump.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SpreadDriver.h"
@@ -930,4 +931,46 @@ TEST_F(CreditScreens, CreditBookCellsSayWhyAFigureIsRefusedAndShowByTheSetting) 
     EXPECT_EQ(texts().join('|'), "");
     EXPECT_EQ(test::unfitCells(g, cols), QStringList{});
     EXPECT_EQ(test::unfitCells(*f.spTotal, cols), QStringList{});
+}
+
+// A customer name typed into the credit book's 고객명 cell is held to what the register stores
+// (Client.Name, 40 characters): a longer name stops at the limit as it is typed, so the customer
+// registered from the cell is named as the cell shows it, and a second name that differs only past
+// the limit finds that customer instead of registering another one cut to the same name.
+TEST_F(CreditScreens, TheCustomerCellTakesNoMoreThanTheRegisterStores) {
+    using W = CreditBookWindow;
+    const QString words = QString::fromUtf8("한빛식품유통주식회사서울본사영업부단체주문담당김철수과장님앞외상장부");
+    const QString kept40 = (words + words).left(ClientWidths::Name);
+    ASSERT_EQ(kept40.size(), 40);
+
+    QStringList registered;  // the name each registration dialog was given
+    setModalHandler([&](QDialog& d) {
+        auto& dlg = dynamic_cast<CustomerDialog&>(d);
+        registered << dlg.HCTxtName->text();
+        dlg.btnSave->click();
+    });
+    W w(gDBCredit);
+    showActive(w);
+    test::SpreadDriver::flush();
+    Spread& g = *w.spList;
+
+    struct Step {
+        const QString typed;
+        bool offered;  // no customer of that name yet: registration offered and accepted
+    } steps[] = {{kept40 + QString::fromUtf8("서울지점일괄!"), true}, {kept40 + QString::fromUtf8("부산지점일괄!"), false}};
+    int row = 0;
+    for (const Step& s : steps) {
+        ++row;
+        SCOPED_TRACE(row);
+        ASSERT_EQ(s.typed.size(), 47);
+        const test::NameEntered entered = test::EnterNameInCell(g, W::cName, row, s.typed, prompts);
+        EXPECT_EQ(entered.editorText, kept40);  // typing stopped at the limit
+        EXPECT_EQ(entered.boxes, s.offered ? QStringList{test::RegistrationOffer(kept40)} : QStringList{});
+        EXPECT_EQ(g.GetText(W::cName, row), kept40);
+        EXPECT_EQ(g.GetText(W::cClient, row), "000001");
+    }
+    EXPECT_EQ(registered, QStringList{kept40});
+    EXPECT_EQ(test::Rows(gDBCredit, "SELECT CODE || '|' || Name FROM Client"), QStringList{"000001|" + kept40});
+    EXPECT_EQ(test::Rows(gDBCredit, "SELECT CODE || '|' || TCODE FROM CREDIT ORDER BY CODE"),
+              (QStringList{"1|000001", "2|000001"}));
 }

@@ -20,6 +20,16 @@ const QString kSmile = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character,
 
 QString smiles(int n) { return kSmile.repeated(n); }
 
+// A grid whose first column takes text of width characters (0: no limit).
+void textColumn(Spread& g, int cols, int rows, int width) {
+    g.resize(400, 200);
+    g.setMaxCols(cols);
+    g.setMaxRows(rows);
+    g.setCol(1);
+    g.setRow(-1);
+    g.setTypeEditLen(width);
+}
+
 // No half of a pair left alone anywhere in the text.
 bool wholeCharacters(const QString& s) {
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -91,12 +101,7 @@ TEST(TextLimit, ABoxTakesItsWidthInCharacters) {
 // A grid text cell with a limit counts the same way.
 TEST(TextLimit, AGridTextCellTakesItsWidthInCharacters) {
     Spread g;
-    g.resize(400, 200);
-    g.setMaxCols(2);
-    g.setMaxRows(2);
-    g.setCol(1);
-    g.setRow(-1);
-    g.setTypeEditLen(20);
+    textColumn(g, 2, 2, 20);
     test::SpreadDriver drv(g);
     drv.clickCell(1, 1);
     drv.commitText("a" + smiles(20));
@@ -161,12 +166,7 @@ TEST(TextLimit, PastedControlCharactersNeverReachTheText) {
         }
         // A grid text cell: the editor opened with F2 at the end of the text, then Ctrl+V.
         Spread g;
-        g.resize(400, 200);
-        g.setMaxCols(1);
-        g.setMaxRows(1);
-        g.setCol(1);
-        g.setRow(-1);
-        g.setTypeEditLen(c.width);
+        textColumn(g, 1, 1, c.width);
         g.SetText(1, 1, c.held);
         test::SpreadDriver drv(g);
         drv.clickCell(1, 1);

@@ -5,17 +5,16 @@
 #include "PurchaseFixture.h"
 
 #include <QDialog>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "platform/ModalRunner.h"
-#include "platform/Spread.h"
 #include "purchase/PurchaseBookWindow.h"
 #include "suppliers/SupplierEntryDialog.h"
 #include "suppliers/SupplierScreens.h"
-#include "support/SpreadDriver.h"
+#include "support/NameCells.h"
 #include "support/TableDump.h"
+#include "support/TypedDates.h"
 
 using namespace pel;
 using namespace pel::purchase;
@@ -54,24 +53,13 @@ TEST_F(LongSupplierName, TheSupplierCellTakesNoMoreThanTheRegisterStores) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.offered);
         W w(gDBBasic);  // an empty entry row each time
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(test::showActive(w));
         test::SpreadDriver::flush();
         Spread& g = *w.spList;
-        test::SpreadDriver d(g);
         ASSERT_EQ(s.typed.size(), 47);
-        prompts.clear();
-        prompts.answer(MsgAnswer::Yes);
-        d.clickCell(W::cTName, 1);
-        d.type(s.typed);
-        auto* editor = qobject_cast<QLineEdit*>(g.editor());
-        ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(editor->text(), name40);  // typing stopped at the limit
-        d.press(Qt::Key_Return);
-        test::SpreadDriver::flush();
-        const QStringList offer{QStringLiteral("[%1]에 해당되는 자료를 찾을 수 없습니다.\r\n[%1] 거래처을 등록하시겠습니까?").arg(name40)};
-        EXPECT_EQ(prompts.texts(), s.offered ? offer : QStringList{});
+        const test::NameEntered entered = test::EnterNameInCell(g, W::cTName, 1, s.typed, prompts);
+        EXPECT_EQ(entered.editorText, name40);  // typing stopped at the limit
+        EXPECT_EQ(entered.boxes, s.offered ? QStringList{test::RegistrationOffer(name40)} : QStringList{});
         EXPECT_EQ(g.GetText(W::cTName, 1), name40);
         EXPECT_EQ(g.GetText(W::cTCode, 1), "000003");
     }
