@@ -182,6 +182,24 @@ VoidOutcome tableInfoTable(Steps& s) {
     return {};
 }
 
+// The keeper of order-line keys, made once with the highest key the lines hold then: rows keep
+// their keys, and no key given before is given again.
+VoidOutcome saleKeyTable(Database& b) {
+    const Table& t = schema::saleKeyTable();
+    const auto there = HasTable(b, t.name);
+    if (!there.ok()) return there.failure();
+    if (there.value()) return {};
+    sql::Transaction tr(b);
+    if (!tr.active()) return engineFailure(b);
+    const auto made = HasTable(b, t.name);  // another station may have made it
+    if (!made.ok()) return undo(tr, b);
+    if (made.value()) return {};
+    if (!execAll(b, schema::createStatements(t)) ||
+        !b.exec(QStringLiteral("INSERT INTO SaleKey (LastKey) SELECT ifnull(max(rowid), 0) FROM Sale")) || !tr.commit())
+        return undo(tr, b);
+    return {};
+}
+
 // A failed field ends start-up like every other step: the program must not run on a layout it
 // does not know.
 VoidOutcome upgradeFields(Steps& s) {
@@ -214,6 +232,7 @@ VoidOutcome runAll(Steps& s) {
     if (auto r = tableIfMissing(s.b, schema::editStockTable()); !r) return r;
     if (auto r = tableInfoTable(s); !r) return r;
     if (auto r = tableIfMissing(s.b, schema::tableNameTable()); !r) return r;
+    if (auto r = saleKeyTable(s.b); !r) return r;
     if (auto r = tableIfMissing(s.c, schema::reservationTable()); !r) return r;
     return upgradeFields(s);
 }

@@ -221,6 +221,12 @@ const Table& tableInfoTable() {
     return t;
 }
 
+const Table& saleKeyTable() {
+    // One row: the highest row key ever given to an order line (Sale has no key column of its own).
+    static const Table t{QStringLiteral("SaleKey"), {L("LastKey", kRequired)}, {}, {}};
+    return t;
+}
+
 const Table& tableNameTable() {
     static const Table t{QStringLiteral("TableName"), {L("TableNo"), T("NAME", 50)}, {}, {}};
     return t;

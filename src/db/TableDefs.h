@@ -59,6 +59,7 @@ const Table& editStockTable();
 const Table& tableInfoTable();
 const Table& tableNameTable();
 const Table& reservationTable();
+const Table& saleKeyTable();
 
 // Delivered tables (new-installation databases), in creation order.
 const std::vector<Table>& deliveredBasicTables();

@@ -167,6 +167,23 @@ std::optional<DbFailure> mergeLines(sql::Database& db, int from, int to, std::ve
 
 bool validTable(int n, int count) { return n >= 1 && n <= count; }
 
+// The row key of a new order line, taken inside the caller's transaction: one above every key ever
+// given (SaleKey keeps the highest, which a payment, a clear, a cancel or a fold deleting the newest
+// lines leaves standing), and above any row another program stored. A key a ticket, a board or a
+// payment read therefore names that line for good, wherever it moved, and never the next guest's.
+Outcome<long long> newLineKey(sql::Database& db) {
+    const QString top = QStringLiteral(
+        "SELECT max(ifnull((SELECT max(LastKey) FROM SaleKey), 0), ifnull((SELECT max(rowid) FROM Sale), 0)) + 1");
+    auto key = db.scalar(top);
+    if (!key) return failure(db, top);
+    const long long k = sql::toInt64(*key);
+    if (auto f = run(db, QStringLiteral("UPDATE SaleKey SET LastKey = ?"), {k})) return *f;
+    if (db.changes() == 0) {
+        if (auto f = run(db, QStringLiteral("INSERT INTO SaleKey (LastKey) VALUES (?)"), {k})) return *f;
+    }
+    return k;
+}
+
 // Whether n is one of the tables the start of day set up (read now: another station may have
 // changed the count since the map was drawn).
 Outcome<bool> withinCount(sql::Database& db, int n) {
@@ -696,10 +713,12 @@ Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const Picked& p
     auto seq = db.scalar(maxSeq, {tableNo});
     if (!seq) return failure(db, maxSeq);
     LineResult r{Refusal::None, static_cast<int>(sql::toInt64(*seq))};
+    const auto key = newLineKey(db);
+    if (!key) return key.failure();
     if (auto f = run(db,
-                     QStringLiteral("INSERT INTO Sale (Code, PCode, Quant, Kum, Seq, OrdTime, bPrint)"
-                                    " VALUES (?, ?, ?, ?, ?, ?, 0)"),
-                     {tableNo, pcode, quant, kum, r.seq, nowHHMM()}))
+                     QStringLiteral("INSERT INTO Sale (rowid, Code, PCode, Quant, Kum, Seq, OrdTime, bPrint)"
+                                    " VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
+                     {*key, tableNo, pcode, quant, kum, r.seq, nowHHMM()}))
         return *f;
     if (auto f = moveStock(db, pcode, -quant)) return *f;
     if (!tr.commit()) return commitFailure(db);

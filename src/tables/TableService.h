@@ -144,15 +144,15 @@ Outcome<BoardFacts> ReadBoardFacts(sql::Database& db, int tableNo);
 // what it loaded, and every write it asks for checks that inside its own transaction:
 // - the seating: whether the table had a TableInfo row and, if so, its guest count and seat time;
 // - the lines it listed (quantity not 0), each by row id, line number, product, quantity, amount
-//   and order time. Line numbers, row ids and minutes come back, so one of them alone names no line.
+//   and order time. A row id is a line's own for good (AddOrderLine never gives a key twice), so a
+//   line is found as listed wherever it moved; line numbers and minutes come back.
 // The party stands while its seating is unchanged and, when the board listed lines, at least one
 // of them is still on the table as listed: a payment, a clear, a move or merge away and the day
 // close take every line of a party, and a quantity change, a cancel or a renumbering elsewhere
 // leaves the other lines as they were. A board that showed a seating without lines takes lines
 // another station added under it; one that showed neither finds the table still without both.
-// A line action also needs its own line exactly as listed. What cannot be told apart: a party
-// ended and another seated in the same minute with the same guest count whose lines repeat the
-// listed ones (row, number, product, quantity and minute); the stored rows say nothing more.
+// A line action also needs its own line exactly as listed. A party ended and another seated in the
+// same minute with the same guest count and the same dishes is told apart by its lines' keys.
 struct ShownLine {
     long long rowId = 0;
     int seq = 0;
@@ -288,7 +288,9 @@ Outcome<Done> CancelJoin(sql::Database& db, int childNo, int parentNo);
 
 // Enters one order line of the product its button or row showed (code and name) and takes its
 // quantity off stock, in one transaction.
-// Seq = the table's highest + 1; Kum = SalePrice x quant rounded (halves to even), 0 for a
+// The row key is one above every key ever given (SaleKey keeps the highest), never a key freed by a
+// payment, a clear, a cancel or a fold: a ticket, a board or a payment that read a line names it
+// and no other. Seq = the table's highest + 1; Kum = SalePrice x quant rounded (halves to even), 0 for a
 // service line; OrdTime from the clock; bPrint False. Refused: a table outside 1..Init.TableNum,
 // a joined child (OrderOnJoined: its party's bill is the parent's, so a line there would be left
 // out of it), quantity below 1 (service lines too), product gone (NoProduct), a product under the
@@ -316,9 +318,9 @@ Outcome<Done> CancelOrderLine(sql::Database& db, int tableNo, int seq, const Par
 Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool printed, const PartyShown* shown = nullptr);
 
 // A line as an order ticket carried it: its Sale row and what the row held when the ticket read it.
-// A row key comes back (a cancelled line's key goes to the next line ordered), so the key alone
-// names whichever line holds it now; product, quantity, line number and order time say whether it
-// is still the line printed.
+// The key names the line for good; product, quantity, line number and order time say whether it is
+// still as printed (a raised quantity waits for the next ticket). A key an older version gave again
+// is told apart by them too.
 struct PrintedLine {
     long long rowId = 0;
     QString pcode;

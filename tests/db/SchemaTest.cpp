@@ -12,6 +12,7 @@
 #include "support/LockProbe.h"
 #include "support/ReadDenial.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TableDump.h"
 
 using namespace pel;
 using namespace pel::sql;
@@ -46,6 +47,7 @@ const std::map<QString, QString> kBasicLayout = {
     {"EditStock", "SEQ:I EDATE:T PCODE:T QUANTITY:R MEMO:T"},
     {"TableInfo", "TableNo:I CustomerNum:I SeatTime:T MEMO:T"},
     {"TableName", "TableNo:I NAME:T"},
+    {"SaleKey", "LastKey:I"},
 };
 const std::map<QString, QString> kCreditLayout = {
     {"Client", "CODE:T EnterDate:T Name:T BaseBalance:C NowBalance:C Phone1:T Phone2:T Post:T Addr1:T Addr2:T "
@@ -99,7 +101,7 @@ void expectCurrentLayout(Database& basic, Database& credit) {
                                  "Init", "Hap", "User", "Environment",
                                  // created by the steps, in their order
                                  "CardTotal", "ServMan", "Maneage", "Trader", "Buy", "Pay", "FormAuthority",
-                                 "Options", "EditStock", "TableInfo", "TableName"};
+                                 "Options", "EditStock", "TableInfo", "TableName", "SaleKey"};
     EXPECT_EQ(userTables(basic), expectedBasic);
     EXPECT_EQ(userTables(credit), (QStringList{"Client", "CREDIT", "Receive", "Reservation"}));
     for (const auto& [t, cols] : kBasicLayout) EXPECT_EQ(test::columnsOf(basic, t), cols) << t.toStdString();
@@ -117,6 +119,7 @@ void expectCurrentLayout(Database& basic, Database& credit) {
         {"EditStock", "EditStock_EDATE(EDATE) EditStock_PCODE(PCODE,EDATE) pk(SEQ)"},
         {"TableInfo", "pk(TableNo)"},
         {"TableName", ""},
+        {"SaleKey", ""},
         {"Product", "Product_ClassCode(ClassCode) pk(Code)"},
         {"Sale", "Sale_Code(Code) Sale_PCode(PCode)"},
         {"SaleView", "SaleView_DealDate(DealDate) SaleView_PCode(PCode,DealDate)"},
@@ -179,6 +182,41 @@ TEST(SchemaSteps, BringADeliveredDatabaseToTheCurrentLayoutOnceAndThenChangeNoth
     EXPECT_EQ(sqlite3_total_changes(d.credit.raw()), changesC);
     EXPECT_EQ(test::dump(d.basic) + test::dump(d.credit), before);
     EXPECT_EQ(p.count(), 0u);
+}
+
+// An order line's key is never given again: the first start of this layout keeps every line and its
+// key, and the highest key stored then as the highest ever given (the lines above it may have been
+// paid or cancelled already, and their keys must not come back either).
+TEST(SchemaSteps, AnOlderFolderKeepsEveryOrderLineWithItsKey) {
+    test::DeliveredDbs d;
+    {
+        test::ScriptedPrompter p;
+        ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
+    }
+    // A folder of the version before: no keeper, lines with gaps in their keys.
+    ASSERT_TRUE(d.basic.execScript(
+        "DROP TABLE SaleKey;"
+        "INSERT INTO Sale (rowid, Code, PCode, Quant, Kum, Seq, OrdTime, bPrint) VALUES"
+        " (3, 4, '000001', 1, 100, 1, '18:05', 0), (7, 4, '000002', 2, 400, 2, '18:06', 1),"
+        " (12, 9, '000001', 1, 100, 1, '18:10', 0);"));
+    const QStringList lines = test::Rows(d.basic, "SELECT rowid, * FROM Sale ORDER BY rowid");
+    test::ScriptedPrompter p;
+    ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
+    EXPECT_EQ(p.count(), 0u);
+    EXPECT_EQ(test::Rows(d.basic, "SELECT rowid, * FROM Sale ORDER BY rowid"), lines);
+    EXPECT_EQ(test::Rows(d.basic, "SELECT LastKey FROM SaleKey"), QStringList{"12"});
+
+    // The next start changes nothing, also after the newest line was paid.
+    ASSERT_TRUE(d.basic.exec("DELETE FROM Sale WHERE rowid = 12"));
+    const int changes = sqlite3_total_changes(d.basic.raw());
+    ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
+    EXPECT_EQ(sqlite3_total_changes(d.basic.raw()), changes);
+    EXPECT_EQ(test::Rows(d.basic, "SELECT LastKey FROM SaleKey"), QStringList{"12"});
+
+    // A new folder starts from no key.
+    test::DeliveredDbs fresh;
+    ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(fresh.basic, fresh.credit)));
+    EXPECT_EQ(test::Rows(fresh.basic, "SELECT LastKey FROM SaleKey"), QStringList{"0"});
 }
 
 TEST(SchemaSteps, WorkOnTheProgramWideHandles) {
@@ -244,6 +282,7 @@ TEST(SchemaSteps, OlderGenerationWithTheFirstStepsDoneGetsOnlyWhatIsMissing) {
     }
     ASSERT_TRUE(d.basic.execScript(
         "DROP TABLE FormAuthority; DROP TABLE Options; DROP TABLE EditStock; DROP TABLE TableInfo; DROP TABLE TableName;"
+        "DROP TABLE SaleKey;"
         "ALTER TABLE SaleView DROP COLUMN TableNo; ALTER TABLE Deposit DROP COLUMN TableNo;"
         "ALTER TABLE Product DROP COLUMN SortOrd;"
         "INSERT INTO Product (Code, BaseStock, NowStock, NonStock) VALUES ('000001', 5, 7, 0);"

@@ -7,6 +7,7 @@
 #include "TablesFixture.h"
 #include "support/LockProbe.h"
 #include "support/PickedNow.h"
+#include "support/TableDump.h"
 
 using namespace pel;
 using namespace pel::tables;
@@ -783,4 +784,54 @@ TEST_F(TableData, EndingASaleOrADayLandsWithTheCallersTransaction) {
         EXPECT_EQ(hap(), c.hap);
         EXPECT_EQ(nowStock("000001"), 50);  // stock moved when the lines were ordered, not here
     }
+}
+
+// An order line's row key is its own for good: whatever deletes the newest lines (a payment, a
+// clear, a cancel, a fold by a join or a merge), the next line ordered, at that table or another,
+// takes a key above every key given before. A ticket, a board or a payment that read a line
+// therefore never finds the next guest's dish under its key.
+TEST_F(TableData, AnOrderLinesKeyIsNeverGivenAgain) {
+    const auto order = [](int table, const char* pcode) {
+        const auto added = AddOrderLine(gDBBasic, table, test::ProductNow(gDBBasic, QString::fromUtf8(pcode)), 1, false);
+        ASSERT_TRUE(added && added->refusal == Refusal::None);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> freeTheNewest;
+        int orderedAt;  // the table whose party goes on (a joined child takes no order)
+    } cases[] = {
+        {"the sale closed",
+         [] {
+             sql::Transaction tr(gDBBasic);
+             ASSERT_TRUE(EndTableSale(gDBBasic, 6));
+             ASSERT_TRUE(tr.commit());
+         },
+         6},
+        {"the table cleared", [] { ASSERT_EQ(ClearTable(gDBBasic, 6)->refusal, Refusal::None); }, 6},
+        {"the newest line cancelled", [] { ASSERT_EQ(CancelOrderLine(gDBBasic, 6, 1)->refusal, Refusal::None); }, 6},
+        {"folded into the parent's line by a join",
+         [] { ASSERT_EQ(JoinTables(gDBBasic, {5, 6})->refusal, Refusal::None); }, 5},
+        {"folded into the target's line by a merge",
+         [] { ASSERT_EQ(MergeTable(gDBBasic, 6, 5, 20)->refusal, Refusal::None); }, 5},
+        {"every line deleted by another program", [this] { exec("DELETE FROM Sale"); }, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Sale");
+        exec("DELETE FROM Hap");
+        order(5, "000001");
+        order(6, "000001");  // the newest key
+        const long long given = value("SELECT max(rowid) FROM Sale").toLongLong();
+        c.freeTheNewest();
+        ASSERT_LT(value("SELECT ifnull(max(rowid), 0) FROM Sale").toLongLong(), given);
+        order(c.orderedAt, "000001");
+        order(7, "000001");
+        // The two new lines, by their keys above the highest given before.
+        EXPECT_EQ(test::Rows(gDBBasic, "SELECT Code, rowid - ?1 FROM Sale WHERE rowid > ?1 ORDER BY rowid", {given}),
+                  (QStringList{QString::number(c.orderedAt) + "|1", "7|2"}));
+    }
+    // A line another program stored above the keeper's figure is passed over too.
+    exec("INSERT INTO Sale (rowid, Code, PCode, Quant, Kum, Seq, OrdTime, bPrint) VALUES (900, 8, '000001', 1, 8000, 1, '18:00', 0)");
+    order(8, "000001");
+    EXPECT_EQ(value("SELECT max(rowid) FROM Sale WHERE Code = 8 AND Seq = 2").toLongLong(), 901);
 }
