@@ -22,7 +22,11 @@ bool ShowDbFailure(const DbFailure& f) {
         case DbErrorKind::Busy: caption = QStringLiteral("MDB 오류"); break;
         case DbErrorKind::Other: break;
         }
-        MsgInfo(first + QLatin1Char('\r') + f.statement, caption);
+        // The statement stays in the failure for the record, never in a box: a person reads what
+        // went wrong, in a sentence of the program's own.
+        QString text = first;
+        if (!f.description.isEmpty() && f.description != first) text += QLatin1Char('\r') + f.description;
+        MsgInfo(text, caption);
         return false;
     }
     case DbFailure::Box::Procedure: ShowProcError({f.number, f.description}, f.procedure); return false;

@@ -34,7 +34,7 @@ VoidOutcome OpenDB(sql::Database& db, const QString& path);
 
 // The rows of sql on db, read at once (the result closes itself). A failure carries the engine's
 // error, its kind and the statement; ShowDbFailure shows it as the open-failure box (first line,
-// "\r", the SQL).
+// "\r", the reason in a sentence; never the SQL).
 Outcome<sql::Snapshot> OpenSnapshot(sql::Database& db, const QString& sql, const sql::Params& params = {});
 
 // "SELECT COUNT(*) FROM " + table + where; where is empty or begins with a blank

@@ -18,7 +18,7 @@ namespace pel {
 enum class DbErrorKind { NoDatabase, NoSuchTable, Busy, Other };
 
 struct DbFailure {
-    // How the failure is told: the recordset-open box (first line, then the statement), the
+    // How the failure is told: the recordset-open box (first line, then the reason), the
     // procedure box ("Error n (text) in procedure ..."), the error box (a sentence, then
     // 오류번호/오류내용), or a warning box of its own (sentence and caption: a file that cannot be made).
     enum class Box { OpenFailure, Procedure, ErrorBox, Warning };
@@ -27,7 +27,7 @@ struct DbFailure {
     Box box = Box::OpenFailure;
     long long number = 0;  // the engine's extended code, or the program's own number (6 overflow, 91 no database)
     QString description;   // the engine's or the program's text (a Korean sentence first for daily operation)
-    QString statement;     // the SQL that failed, for the open-failure box
+    QString statement;     // the SQL that failed (kept for the record; no box shows it)
     QString procedure;     // the procedure box's tail: ") in procedure X of Module Y"
     QString sentence;      // the error box's first line, or the warning box's text
     QString caption;       // the warning box's caption

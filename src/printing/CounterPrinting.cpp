@@ -90,7 +90,14 @@ Outcome<std::optional<TicketRead>> readTicket(sql::Database& db, int tableNo,
     return std::optional<TicketRead>(TicketRead{std::move(*lines), facts->guests});
 }
 
+std::function<void()>& ticketsSent() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 }  // namespace
+
+void SetTicketsSentHook(std::function<void()> hook) { ticketsSent() = std::move(hook); }
 
 int TicketCopies() {
     const QString v = SettingsStore::get(kAppSettings, QStringLiteral("Registration"), QStringLiteral("출력장수")).trimmed();
@@ -187,8 +194,16 @@ PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
         }
         out.printedTo.push_back(s.purpose);
     }
+    if (ticketsSent()) ticketsSent()();
     auto marked = tables::MarkLinesPrinted(db, t.tableNo, batch.lines);
-    if (!marked) out.failure = marked.failure();
+    if (!marked) {
+        // The tickets are in the kitchen: the box says so in words, never as a database box with
+        // the statement, and the lines stay for the next press.
+        out.sentUnmarked = true;
+        out.message = QStringLiteral("주문서는 출력했지만 출력한 주문을 표시하지 못했습니다.\r\n") +
+                      marked.failure().description +
+                      QStringLiteral("\r\n이 주문은 다음에 출력할 때 다시 출력됩니다.");
+    }
     return out;
 }
 

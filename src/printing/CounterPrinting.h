@@ -3,6 +3,7 @@
 // the receipt of a closed sale. Each reads what it needs, chooses the route of its purpose
 // (printer by name, or raw codes on the purpose's serial port) and prints; nothing here shows a
 // box: the caller shows the message or the data failure afterwards.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct PrintResult {
     // The table no longer holds the party the board showed: nothing printed or marked, and the
     // message is the board's "changed elsewhere" sentence.
     bool changedElsewhere = false;
+    // Every ticket went out but its lines could not be marked printed (a lock, a full disk, a
+    // read-only file): the message says so and that the next press prints them again.
+    bool sentUnmarked = false;
     bool ok() const { return !failure && message.isEmpty(); }
 };
 
@@ -67,6 +71,10 @@ Outcome<std::optional<Reprint>> ReadOrderTicket(sql::Database& db, const TicketR
 // were printed, wherever their party sits by then (MarkLinesPrinted); otherwise they stay unprinted, the message says which printer
 // failed (and, when others printed, names them) and `reprint` holds what a repeat prints.
 PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req);
+
+// Test seam: runs when a press's tickets have gone out, before their lines are marked printed (the
+// moment another station's work must not be marked with them). Empty: nothing runs.
+void SetTicketsSentHook(std::function<void()> hook);
 
 // The names of printers for a message: "카운터, 주방1".
 QString PrinterNames(const std::vector<Purpose>& purposes);

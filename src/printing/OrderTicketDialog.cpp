@@ -118,6 +118,11 @@ void OrderTicketDialog::servicePressed(int index) {
             return;
         }
         if (r.message.isEmpty()) break;
+        if (r.sentUnmarked) {
+            // Printed: the press is done, and the box says that its lines print again next time.
+            MsgWarn(r.message, QString());
+            break;
+        }
         printed.insert(printed.end(), r.printedTo.begin(), r.printedTo.end());
         if (printed.empty() || !r.reprint) {
             MsgWarn(r.message, QString());

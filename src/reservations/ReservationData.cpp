@@ -286,7 +286,7 @@ QString MemoDatabasePath() {
 
 namespace {
 // The memo database could not be opened. Another station's or program's lock is told as every
-// busy read or write is, with the statement it held up; any other reason names the file, keeping
+// busy read or write is; any other reason names the file, keeping
 // the engine's number (a damaged file is told apart by it).
 DbFailure memoOpenFailure(const QString& path, const DbFailure& why, const QString& statement) {
     DbFailure f = why;

@@ -34,16 +34,17 @@ struct Db {
 TEST(OpenFailureBox, MapsEngineErrorsOntoTheFourCases) {
     Db d;
     Database unset;
+    // The box says what went wrong in sentences; the statement is never shown.
     struct Case {
         Database* db;
         QString sql;
-        QString first;
+        QString text;
         QString caption;
     } cases[] = {
-        {&d.db, "SELECT * FROM NoSuchTable", "Jet Data Base Engine의 식을 확인하세요.", "Query"},
+        {&d.db, "SELECT * FROM NoSuchTable", "Jet Data Base Engine의 식을 확인하세요.\rNoSuchTable 테이블이 없습니다.", "Query"},
         {&d.db, "SELEC Code FROM Product", "데이터베이스 명령을 처리하지 못했습니다.", "ERROR"},
         {&d.db, "SELECT NoSuchField FROM Product", "NoSuchField 항목이 없습니다.", "ERROR"},
-        {&unset, "SELECT * FROM Product", "Data Base MDB가 선언되지 않았습니다.", "MDB 오류"},
+        {&unset, "SELECT * FROM Product", "Data Base MDB가 선언되지 않았습니다.\r데이터베이스가 열려 있지 않습니다.", "MDB 오류"},
     };
     for (const Case& c : cases) {
         test::ScriptedPrompter p;
@@ -55,7 +56,7 @@ TEST(OpenFailureBox, MapsEngineErrorsOntoTheFourCases) {
         EXPECT_EQ(before.RecordCount(), 0);
         ASSERT_EQ(p.count(), 1u) << c.sql.toStdString();
         EXPECT_EQ(p.last().caption, c.caption);
-        EXPECT_EQ(p.last().text, c.first + "\r" + c.sql);
+        EXPECT_EQ(p.last().text, c.text);
         EXPECT_EQ(p.last().icon, MsgIcon::Information);
         Snapshot dyn;
         EXPECT_FALSE(ReadRows(*c.db, dyn, c.sql));
@@ -71,7 +72,7 @@ TEST(OpenFailureBox, MapsEngineErrorsOntoTheFourCases) {
         ShowDbFailure(rs.failure());
         ASSERT_EQ(p.count(), 3u);
         EXPECT_EQ(p.last().caption, c.caption);
-        EXPECT_EQ(p.last().text, c.first + "\r" + c.sql);
+        EXPECT_EQ(p.last().text, c.text);
         EXPECT_EQ(p.last().icon, MsgIcon::Information);
     }
 }
@@ -88,7 +89,7 @@ TEST(OpenFailureBox, LockedDatabaseIsReportedAsMdbError) {
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.last().caption, "MDB 오류");
     // The Korean sentence the counter staff can read, without the engine's English after it.
-    EXPECT_TRUE(p.last().text.startsWith("다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다.\r")) << p.last().text.toStdString();
+    EXPECT_EQ(p.last().text, "다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다.");
     EXPECT_FALSE(p.last().text.contains("database is locked")) << p.last().text.toStdString();
 
     const auto busy = OpenSnapshot(other, "SELECT * FROM Product");
@@ -376,7 +377,7 @@ TEST(Numbering, HighestPlusOneAndNoStorableNumberOnFailure) {
     ShowDbFailure(noTable.failure());
     ASSERT_EQ(p.count(), 1u);
     EXPECT_EQ(p.shown()[0].req.caption, "Query");
-    EXPECT_EQ(p.shown()[0].req.text, "Jet Data Base Engine의 식을 확인하세요.\rSELECT MAX(\"SEQ\") FROM \"NoTable\"");
+    EXPECT_EQ(p.shown()[0].req.text, "Jet Data Base Engine의 식을 확인하세요.\rNoTable 테이블이 없습니다.");
 }
 
 TEST(HasTable, IgnoresLetterCaseAndReportsAnUnsetHandle) {

@@ -15,11 +15,14 @@
 
 #include "PrintingFixture.h"
 #include "payment/CounterSeams.h"
+#include "db/BusyTimeout.h"
+#include "printing/CounterPrinting.h"
 #include "printing/OrderTicketDialog.h"
 #include "printing/PrinterAssignmentWindow.h"
 #include "printing/PrintingScreens.h"
 #include "shell/ScreenRegistry.h"
 #include "support/Pty.h"
+#include "support/ReadDenial.h"
 #include "tables/MenuBoard.h"
 #include "tables/TablesFixture.h"
 #include "tables/TableService.h"
@@ -216,6 +219,59 @@ TEST_F(TicketDialog, APartlyFailedPressOffersOnlyTheFailedPrinterAgain) {
     EXPECT_EQ(kitchen1.readAll().count(test::kEnding), 1);
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(value("SELECT bPrint FROM Sale WHERE Code = 4").toInt(), 0);
+}
+
+// The tickets went out but their lines could not be marked printed: the box says in words that the
+// ticket printed and that its lines print again with the next press (never a database box with the
+// statement), the press is over, and the next press carries the lines again.
+TEST_F(TicketDialog, APrintedTicketWhoseMarkFailedSaysItPrintsAgain) {
+    sql::Database other;  // another station
+    ASSERT_TRUE(other.open(gDBBasic.path()));
+    std::unique_ptr<test::ReadDenial> denial;
+    const struct {
+        const char* what;
+        std::function<void()> fail, undo;
+        QString reason;
+    } cases[] = {
+        {"another station holds the file", [&other] { ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE")); },
+         [&other] { ASSERT_TRUE(other.exec("ROLLBACK")); },
+         QStringLiteral("다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다.")},
+        {"the lines cannot be read back",
+         [&denial] { denial = std::make_unique<test::ReadDenial>(gDBBasic, QStringList{QStringLiteral("Sale")}); },
+         [&denial] { denial.reset(); }, QStringLiteral("데이터베이스 명령을 처리하지 못했습니다.")},
+    };
+    sql::SetBusyTimeoutMs(100);
+    test::Pty counter;
+    test::setDrive(QStringLiteral("주문내역"), QStringLiteral("카운터DirectControl"));
+    test::setEnv(QStringLiteral("카운터CommPort"), counter.device());
+    // More lines than one statement of the mark takes.
+    for (int seq = 1; seq <= 450; ++seq) addLine(4, "000001", 1, 8000, seq);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        SetTicketsSentHook(c.fail);
+        OrderTicketDialog dlg(gDBBasic, nullptr);
+        dlg.InitForm(4, 0);
+        dlg.Service[0]->click();
+        SetTicketsSentHook({});
+        c.undo();
+        ASSERT_EQ(prompts.count(), 1u) << prompts.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(prompts.last().text, QStringLiteral("주문서는 출력했지만 출력한 주문을 표시하지 못했습니다.\r\n") + c.reason +
+                                           QStringLiteral("\r\n이 주문은 다음에 출력할 때 다시 출력됩니다."));
+        EXPECT_EQ(prompts.last().icon, MsgIcon::Warning);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(counter.readAll().count(test::kEnding), 1);
+        EXPECT_EQ(value("SELECT count(*) FROM Sale WHERE Code = 4 AND bPrint").toInt(), 0);
+    }
+    sql::SetBusyTimeoutMs(sql::kBusyTimeoutMs);
+    // The next press prints them again and marks them.
+    prompts.clear();
+    OrderTicketDialog dlg(gDBBasic, nullptr);
+    dlg.InitForm(4, 0);
+    dlg.Service[0]->click();
+    EXPECT_EQ(prompts.count(), 0u);
+    EXPECT_EQ(counter.readAll().count(test::L(QStringLiteral("김치찌개 x 1"))), 450);
+    EXPECT_EQ(value("SELECT count(*) FROM Sale WHERE Code = 4 AND NOT bPrint").toInt(), 0);
 }
 
 // A joined group's guest count, typed on its board, reaches the kitchen ticket.

@@ -487,7 +487,7 @@ TEST_F(Memo, ADamagedFileIsNamedWithHowToReplaceIt) {
 }
 
 // Another program's or station's lock on the memo file: the memo button and the pad's save say
-// what every window says of a busy database, in its box, with the statement held up; the typed
+// what every window says of a busy database, in its box, never with the statement; the typed
 // note stays in the box and is saved once the lock is gone.
 TEST_F(Memo, AnotherProgramsLockIsToldAsEveryWindowTellsIt) {
     const MemoBusyWait shortWait(100);
@@ -501,7 +501,7 @@ TEST_F(Memo, AnotherProgramsLockIsToldAsEveryWindowTellsIt) {
     OpenMemoPad();
     ASSERT_TRUE(other.exec(u8("ROLLBACK")));
     ASSERT_EQ(prompts.count(), 1u);
-    EXPECT_EQ(prompts.last().text, busy + u8("\rSELECT CONTENTS FROM MEMO WHERE SEQ = ?"));
+    EXPECT_EQ(prompts.last().text, busy);
     EXPECT_EQ(prompts.last().caption, u8("MDB 오류"));
     EXPECT_EQ(memoPadsShown().size(), 0);
 
@@ -518,7 +518,7 @@ TEST_F(Memo, AnotherProgramsLockIsToldAsEveryWindowTellsIt) {
         leave(pad->Text1);
         ASSERT_TRUE(other.exec(u8("ROLLBACK")));
         ASSERT_EQ(prompts.count(), 1u);
-        EXPECT_EQ(prompts.last().text, busy + u8("\rBEGIN IMMEDIATE"));
+        EXPECT_EQ(prompts.last().text, busy);
         EXPECT_EQ(prompts.last().caption, u8("MDB 오류"));
         EXPECT_TRUE(pad->changed());
         EXPECT_EQ(stored("CONTENTS").toString(), u8("오전 메모"));

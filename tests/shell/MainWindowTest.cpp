@@ -473,7 +473,8 @@ TEST(MainWindow, AnUnreadableClassTableShowsOneBoxPerClick) {
         click->trigger();
         ASSERT_EQ(prompter.count(), 1u)
             << click->objectName().toStdString() << ": " << prompter.texts().join(u(" | ")).toStdString();
-        EXPECT_TRUE(prompter.last().text.contains(u("FROM PClass"))) << prompter.last().text.toStdString();
+        // Told in the program's sentence, never with the statement.
+        EXPECT_EQ(prompter.last().text, u("데이터베이스 명령을 처리하지 못했습니다.")) << prompter.last().text.toStdString();
     }
     EXPECT_GT(deny.refused(), 0);
 }

@@ -64,6 +64,9 @@ void seatParty(sql::Database& db, int table, long long guests, std::initializer_
     }
 }
 
+// The minute the seed seats and orders in (the run's clock before it moves on).
+const QDateTime kSeedMinute(QDate(2026, 3, 14), QTime(18, 30));
+
 // The menu, the staff and table 1's party: two guests, 김치찌개 x2 and 된장찌개 x1.
 void seedParty(Env& e) {
     Exec(e.here.basic, "INSERT INTO PClass (Code, ClassName, Used) VALUES ('00001', '식사', 1)");
@@ -96,6 +99,17 @@ Interference partyReplaced(int table = 1) {
     return {.what = u("다른 자리에서 계산 후 새 손님 착석·주문"), .run = [table](Env& e) {
                 PayInCash(e.other.basic, table);
                 seatParty(e.other.basic, table, 4, {{"000001", 2}});
+            }};
+}
+// The party paid at the other station, and in the same minute the next guests sit down at the same
+// table, as many, and order the same dishes: only the lines' keys tell the two parties apart.
+Interference partyReplacedAlike(int table = 1) {
+    return {.what = u("다른 자리에서 계산 후 같은 분에 같은 인원·같은 주문의 새 손님"), .run = [table](Env& e) {
+                const QDateTime minute = e.clock.at;
+                PayInCash(e.other.basic, table);
+                e.clock.at = kSeedMinute;
+                seatParty(e.other.basic, table, 2, {{"000001", 2}, {"000002", 1}});
+                e.clock.at = minute;
             }};
 }
 Interference guestsChanged(int table = 1) {
@@ -171,8 +185,10 @@ Case boardCase(const char* action, BoardWrite write, std::vector<Interference> o
 }
 
 std::vector<Case> board() {
-    const auto party = [] { return std::vector<Interference>{partyReplaced(), guestsChanged()}; };
-    const auto line = [] { return std::vector<Interference>{partyReplaced(), guestsChanged(), lineChanged()}; };
+    const auto party = [] { return std::vector<Interference>{partyReplaced(), partyReplacedAlike(), guestsChanged()}; };
+    const auto line = [] {
+        return std::vector<Interference>{partyReplaced(), partyReplacedAlike(), guestsChanged(), lineChanged()};
+    };
     // The first listed line, as the grid's row names it.
     const auto seq = [](const tables::BoardRead& r) { return r.lines.lines.front().seq; };
     const BoardWrite merge = [](sql::Database& db, const tables::BoardRead& r) {
@@ -205,7 +221,7 @@ std::vector<Case> board() {
         }, party()),
         boardCase("전체취소", [](sql::Database& db, const tables::BoardRead& r) {
             return serviceAnswer(tables::ClearTable(db, 1, &r.party));
-        }, {partyReplaced(), guestsChanged(), lineChanged(), lineAdded()}),
+        }, {partyReplaced(), partyReplacedAlike(), guestsChanged(), lineChanged(), lineAdded()}),
         boardCase("자리이동", [](sql::Database& db, const tables::BoardRead& r) {
             const auto count = tables::ReadTableCount(db);
             if (!count) return Failed(count.failure().description);
@@ -427,9 +443,38 @@ Answer ticketAnswer(const printing::PrintResult& r) {
 // marks them: the ticket stands as printed, and only the lines it carried are marked, where the
 // party sits by then.
 std::vector<Interference> whilePrinting() {
+    // The lines as the other station left them: none of them is marked by the ticket.
+    const QString allLines = u("basic: SELECT Code, PCode, Quant, Seq, OrdTime, ifnull(bPrint, 0) FROM Sale ORDER BY rowid");
+    // The ticket's party paid, then the next guests order 김치찌개 x2 in the ticket's minute at table:
+    // line 1, the same dish, quantity and minute as the ticket's first line.
+    const auto nextGuests = [allLines](const char* what, int table) {
+        return Interference{.what = u(what),
+                            .run = [table](Env& e) {
+                                const QDateTime minute = e.clock.at;
+                                PayInCash(e.other.basic, 1);
+                                e.clock.at = kSeedMinute;
+                                seatParty(e.other.basic, table, 2, {{"000001", 2}});
+                                e.clock.at = minute;
+                            },
+                            .mustStand = allLines};
+    };
     return {
-        // 된장찌개 is table 1's newest line: 소주 ordered next takes its row key.
-        {.what = u("다른 자리에서 주문을 취소하고 같은 줄 키로 다른 주문"),
+        nextGuests("다른 자리에서 계산 후 다음 손님이 같은 테이블에서 같은 음식 주문", 1),
+        nextGuests("다른 자리에서 계산 후 다음 손님이 다른 테이블에서 같은 음식 주문", 9),
+        {.what = u("다른 자리에서 주문을 모두 취소하고 다른 테이블에 같은 음식 입력"),
+         .run = [](Env& e) {
+             const QDateTime minute = e.clock.at;
+             for (int seq : {2, 1}) {
+                 const auto cancelled = tables::CancelOrderLine(e.other.basic, 1, seq);
+                 ASSERT_TRUE(cancelled && cancelled->refusal == tables::Refusal::None);
+             }
+             e.clock.at = kSeedMinute;
+             seatParty(e.other.basic, 9, 2, {{"000001", 2}});
+             e.clock.at = minute;
+         },
+         .mustStand = allLines},
+        // 된장찌개 is table 1's newest line: 소주 is ordered after it is cancelled.
+        {.what = u("다른 자리에서 마지막 주문을 취소하고 다른 주문"),
          .run = [](Env& e) {
              const auto cancelled = tables::CancelOrderLine(e.other.basic, 1, 2);
              ASSERT_TRUE(cancelled && cancelled->refusal == tables::Refusal::None);
@@ -468,9 +513,11 @@ std::vector<Case> orderTicket() {
                     return ticketAnswer(printing::PrintOrderTickets(db, req));
                 };
             },
-            .interferences = {partyReplaced(), guestsChanged()},
+            .interferences = {partyReplaced(), partyReplacedAlike(), guestsChanged()},
             .tables = kServiceTables,
         });
+        // The press as the button makes it: the other station works once the tickets are out and
+        // before the press marks their lines.
         out.push_back({
             .form = u("FrmPrint"),
             .action = u(b.button) + u("(출력 중)"),
@@ -478,18 +525,19 @@ std::vector<Case> orderTicket() {
             .read = [b](Env& e) -> Write {
                 const auto read = readBoard(e);
                 if (!read) return {};
-                printing::TicketRequest req = ticketRequest(b.target, read->party);
-                const auto ticket = printing::ReadOrderTicket(e.here.basic, req);
-                EXPECT_TRUE(ticket.ok() && ticket->has_value());
-                if (!ticket.ok() || !ticket->has_value()) return {};
-                req.reprint = **ticket;
-                return [&db = e.here.basic, req, lines = ticketRoutes(b)] {
-                    return ticketAnswer(printing::PrintOrderTickets(db, req));
+                return [&e, req = ticketRequest(b.target, read->party), lines = ticketRoutes(b)] {
+                    printing::SetTicketsSentHook([&e] {
+                        if (e.meanwhile) e.meanwhile();
+                    });
+                    const printing::PrintResult r = printing::PrintOrderTickets(e.here.basic, req);
+                    printing::SetTicketsSentHook({});
+                    return ticketAnswer(r);
                 };
             },
             .interferences = whilePrinting(),
             .tables = kServiceTables,
             .kind = Kind::OthersStand,
+            .othersWhileWriting = true,
         });
     }
     // 카운터+주방 with kitchen 2 unreachable: the counter and kitchen 1 print, and the repeat the
@@ -609,7 +657,8 @@ std::vector<Case> payments() {
                 screen->InitForm(1, read->party);
                 return [screen] { return payOnScreen(*screen); };
             },
-            .interferences = {partyReplaced(), guestsChanged(), lineChanged(), lineAdded(), lineSwappedForTheSameDue()},
+            .interferences = {partyReplaced(), partyReplacedAlike(), guestsChanged(), lineChanged(), lineAdded(),
+                              lineSwappedForTheSameDue()},
             .tables = kSaleTables,
         },
         {

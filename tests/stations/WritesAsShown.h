@@ -50,6 +50,9 @@ struct Env {
     Station other;
     QString memoPath;
     MovingClock& clock;
+    // For a case whose other station works while the write runs: the case's write calls it from
+    // the seam where that work happens (a press's tickets sent, before the mark); the run sets it.
+    std::function<void()> meanwhile{};
 };
 
 // How a write ended. Failed: a database failure (never expected).
@@ -93,6 +96,9 @@ struct Case {
     // The tables the action touches, "basic:Sale", "credit:CREDIT", "memo:MEMO".
     QStringList tables;
     Kind kind = Kind::Refuse;
+    // The other station works inside the write, when the write calls Env::meanwhile (its seam),
+    // instead of between the read and the write.
+    bool othersWhileWriting = false;
 };
 
 // A data module's answer to a write: written, refused for one of the reasons that mean the row or

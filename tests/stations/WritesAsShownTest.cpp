@@ -321,13 +321,26 @@ TEST_P(WritesAsShown, RefusedOrOthersStand) {
         return;
     }
 
-    e.clock.at = e.clock.at.addSecs(60);
-    inter->run(e);
-    ASSERT_FALSE(HasFailure()) << "the other station's work failed";
-    e.clock.at = e.clock.at.addSecs(60);
-    const QStringList before = run.dump(c.tables);
-    const QStringList standing = inter->mustStand.isEmpty() ? QStringList() : run.rowsOf(inter->mustStand);
+    QStringList before, standing;
+    bool worked = false;
+    const auto otherStation = [&] {
+        e.clock.at = e.clock.at.addSecs(60);
+        inter->run(e);
+        e.clock.at = e.clock.at.addSecs(60);
+        before = run.dump(c.tables);
+        standing = inter->mustStand.isEmpty() ? QStringList() : run.rowsOf(inter->mustStand);
+        worked = true;
+    };
+    if (c.othersWhileWriting) {
+        e.meanwhile = otherStation;
+    } else {
+        otherStation();
+        ASSERT_FALSE(HasFailure()) << "the other station's work failed";
+    }
     const Answer a = write();
+    e.meanwhile = {};
+    ASSERT_TRUE(worked) << "the write never came to the moment the other station works";
+    ASSERT_FALSE(HasFailure()) << "the other station's work failed";
     ASSERT_NE(a.verdict, Verdict::Failed) << a.detail.toStdString();
     EXPECT_EQ(prompts.count(), 0u) << "a data module showed a box";
 
