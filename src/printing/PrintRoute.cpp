@@ -1,6 +1,7 @@
 #include "printing/PrintRoute.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QDir>
 #include <QPrinter>
