@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "common/TextHelpers.h"
@@ -102,32 +103,170 @@ void itemsAndTotal(QList<QByteArray>& out, const std::vector<PricedLine>& lines)
     out << serialLine(kLongRule) << serialLine(serialTotalLine(totalOf(lines))) << serialLine(kUnderline);
 }
 
-// Steps 1 to 5 of both page documents; returns the number of lines n.
-int pageTop(PageCanvas& c, const QString& title, const std::vector<PricedLine>& lines) {
-    c.setFontSize(12);
-    c.textAt(1, 1, title);
-    c.rule(1.0, 2.0, lineTop(1) + 0.2, 2);
-    c.setFontSize(10);
-    c.textAt(3, 2, kHeaderPage);
-    c.rule(0.05, 2.7, lineTop(3) + 0.15, 2);
-    c.setFontSize(9);
-    const int n = static_cast<int>(lines.size());
-    for (int k = 1; k <= n; ++k) {
-        const PricedLine& l = lines[k - 1];
-        const auto fields = placeRight({{quantPageText(l.quant), 15, 5},
-                                        {amountText(unitPrice(l.amount, l.quant)), 23, 8},
-                                        {amountText(l.amount), 31, 12}});
-        // The name keeps clear of the quantity: it is cut (never half a syllable) before it.
-        c.textAt(k + 3, 2, LeftBytes(l.name, fields.front().col - (fields.front().moved ? 3 : 2)));
-        for (const Placed& p : fields) c.textAt(k + 3, p.col, p.text);
+// The runs of text, each at most width columns wide (never half a syllable; at least one
+// character, however narrow the page), the runs after the first behind indent blanks. A run ends
+// after its last blank when it has one, so that words stay whole where they can.
+QStringList wrapRuns(const QString& text, int width, int indent) {
+    if (width - indent < 4) indent = 0;
+    QStringList out;
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        const int lead = out.isEmpty() ? 0 : indent;
+        QString run = LeftBytes(rest, width - lead);
+        if (run.isEmpty()) run = rest.left(rest.at(0).isHighSurrogate() ? 2 : 1);
+        if (run.size() < rest.size() && rest.at(run.size()) != QLatin1Char(' ')) {
+            const qsizetype blank = run.lastIndexOf(QLatin1Char(' '));
+            if (blank > 0) run.truncate(blank + 1);
+        }
+        rest.remove(0, run.size());
+        out << blanks(lead) + run;
+        while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
     }
-    c.rule(0.05, 2.7, lineTop(n > 0 ? n + 3 : 3) + 0.15, 2);
+    return out;
+}
+
+// A line of text from column 1 that must show its tail (a quantity) whole: when the line is wider
+// than the page the text wraps, behind indent blanks, and the tail goes with its last run, or on a
+// line of its own when it does not fit there.
+QStringList wrapKeepingTail(const QString& text, const QString& tail, int width, int indent) {
+    if (ByteLength(text + tail) <= width) return {text + tail};
+    QStringList out = wrapRuns(text, width, indent);
+    if (out.isEmpty() || ByteLength(out.back() + tail) > width) {
+        out << blanks(width - indent < 4 ? 0 : indent) + tail.trimmed();
+    } else {
+        out.back() += tail;
+    }
+    return out;
+}
+
+// The texts of one printed line, at their columns.
+using PageLine = std::vector<std::pair<int, QString>>;
+
+// Where the last placed text ends (its last column).
+int endColumn(const std::vector<Placed>& fields) {
+    int end = 0;
+    for (const Placed& p : fields) end = std::max(end, p.col + ByteLength(p.text) - 1);
+    return end;
+}
+
+// Right-aligned fields on a page of width columns: where their slots put them when they fit;
+// moved left together until the last ends at the page's edge when the first still starts at or
+// after column minCol; else each on a line of its own at the edge.
+std::vector<PageLine> fieldsWithin(const std::vector<Placed>& fields, int width, int minCol) {
+    const int shift = endColumn(fields) - width;
+    int firstText = fields.front().col;
+    for (QChar ch : fields.front().text) {
+        if (ch != QLatin1Char(' ')) break;
+        ++firstText;
+    }
+    std::vector<PageLine> out;
+    if (shift <= 0 || firstText - shift >= minCol) {
+        PageLine line;
+        for (const Placed& p : fields) line.emplace_back(p.col - std::max(0, shift), p.text);
+        out.push_back(std::move(line));
+        return out;
+    }
+    for (const Placed& p : fields) {
+        const QString text = p.text.trimmed();
+        out.push_back({{std::max(1, width - ByteLength(text) + 1), text}});
+    }
+    return out;
+}
+
+// The lines of one document over as many pages as it takes. A block of lines that does not fit
+// below what the page holds goes to a new page, which starts with the document's heading (drawn
+// by `heading`, which returns the first line after it); a block taller than a whole page is drawn
+// below the heading, as far as the paper goes. Once the printer refused a new page nothing more
+// is drawn: the canvas reports the failure when the document ends.
+class PageFlow {
+public:
+    PageFlow(PageCanvas& c, std::function<int()> heading) : m_c(c), m_heading(std::move(heading)) {
+        m_top = m_next = m_heading();
+    }
+    // Makes room for count lines after gap blank lines (on this page or below a new page's
+    // heading); false once a new page failed.
+    bool room(int count, int gap = 0) {
+        if (!m_ok) return false;
+        if (m_next + gap + count - 1 > m_c.pageLines() && m_next != m_top) {
+            m_ok = m_c.newPage();
+            if (!m_ok) return false;
+            m_next = m_heading();
+        }
+        m_next += gap;
+        return true;
+    }
+    // The lines of one block, kept on one page.
+    void put(const std::vector<PageLine>& block) {
+        if (!room(static_cast<int>(block.size()))) return;
+        for (const PageLine& line : block) {
+            for (const auto& [col, text] : line) m_c.textAt(m_next, col, text);
+            ++m_next;
+        }
+    }
+    void put(const QStringList& lines) {
+        std::vector<PageLine> block;
+        for (const QString& l : lines) block.push_back({{1, l}});
+        put(block);
+    }
+    // The last line drawn (the heading's last line on a page of only the heading).
+    int last() const { return m_next - 1; }
+    bool ok() const { return m_ok; }
+
+private:
+    PageCanvas& m_c;
+    std::function<int()> m_heading;
+    int m_top = 1;
+    int m_next = 1;
+    bool m_ok = true;
+};
+
+// One priced line at 9 point on a page of width columns: the name from column 2, cut before the
+// quantity, and the three figures in their slots. When the figures reach past the page's edge the
+// name goes on its own lines and the figures below it, moved left onto the page.
+std::vector<PageLine> pricedLine(const PricedLine& l, int width) {
+    const auto fields = placeRight({{quantPageText(l.quant), 15, 5},
+                                    {amountText(unitPrice(l.amount, l.quant)), 23, 8},
+                                    {amountText(l.amount), 31, 12}});
+    if (endColumn(fields) <= width) {
+        // The name keeps clear of the quantity: it is cut (never half a syllable) before it.
+        PageLine line{{2, LeftBytes(l.name, fields.front().col - (fields.front().moved ? 3 : 2))}};
+        for (const Placed& p : fields) line.emplace_back(p.col, p.text);
+        return {line};
+    }
+    std::vector<PageLine> out;
+    for (const QString& run : wrapRuns(l.name, std::max(1, width - 1), 0)) out.push_back({{2, run}});
+    for (PageLine& figures : fieldsWithin(fields, width, 2)) out.push_back(std::move(figures));
+    return out;
+}
+
+// Both page documents: the title and column heads (on every page), the priced lines, and the
+// total at 10 point followed by footLines more lines, which `foot` draws below the total's last
+// line, kept on the total's page.
+void pricedPages(PageCanvas& c, const QString& title, const std::vector<PricedLine>& lines, int footLines,
+                 const std::function<void(int totalLine)>& foot) {
+    PageFlow flow(c, [&c, &title] {
+        c.setFontSize(12);
+        c.textAt(1, 1, title);
+        c.rule(1.0, 2.0, lineTop(1) + 0.2, 2);
+        c.setFontSize(10);
+        c.textAt(3, 2, kHeaderPage);
+        c.rule(0.05, 2.7, lineTop(3) + 0.15, 2);
+        c.setFontSize(9);
+        return 4;
+    });
+    const int width = c.pageColumns();
+    for (const PricedLine& l : lines) flow.put(pricedLine(l, width));
+    if (!flow.ok()) return;
+    c.rule(0.05, 2.7, lineTop(flow.last()) + 0.15, 2);
     c.setFontSize(10);
     const auto total = placeRight({{QStringLiteral("합계:"), 14, 5},
                                    {QStringLiteral("\\") + amountText(totalOf(lines)), 28, 10}});
-    for (const Placed& p : total) c.textAt(n + 5, p.col, p.text);
-    c.rule(0.8, 2.7, lineTop(n + 5) + 0.15, 2);
-    return n;
+    const std::vector<PageLine> totalLines = fieldsWithin(total, c.pageColumns(), 1);
+    if (!flow.room(static_cast<int>(totalLines.size()) + footLines, 1)) return;
+    c.setFontSize(10);  // a new page's heading left the lines' size
+    flow.put(totalLines);
+    c.rule(0.8, 2.7, lineTop(flow.last()) + 0.15, 2);
+    foot(flow.last());
 }
 
 }  // namespace
@@ -170,15 +309,22 @@ QList<QByteArray> ticketSends(const Ticket& t) {
 
 void layoutTicketPage(PageCanvas& c, const Ticket& t, int fontSize, bool bold) {
     c.setFont(kFontDotumChe, fontSize, bold);
-    int line = 1;
-    c.textAt(line++, 1, QStringLiteral("*") + ticketTitle(t.tableNo));
-    c.textAt(line++, 1, kTicketRule);
-    if (t.kitchen) c.textAt(line++, 1, QStringLiteral("*손님수:") + t.guests + QStringLiteral("인"));
+    const int width = c.pageColumns();
+    const QStringList heading = wrapRuns(QStringLiteral("*") + ticketTitle(t.tableNo), width, 1)
+                                << LeftBytes(kTicketRule, width);
+    PageFlow flow(c, [&] {
+        int line = 1;
+        for (const QString& h : heading) c.textAt(line++, 1, h);
+        return line;
+    });
+    if (t.kitchen) flow.put(wrapRuns(QStringLiteral("*손님수:") + t.guests + QStringLiteral("인"), width, 1));
     int k = 0;
-    for (const TicketLine& l : t.lines)
-        c.textAt(line++, 1, QString::number(++k) + QStringLiteral(".") + l.name + QStringLiteral(" x ") + quantText(l.quant));
-    c.textAt(line++, 1, QStringLiteral("*") + ticketStamp(t.at));
-    if (!t.staff.isEmpty()) c.textAt(line++, 1, QStringLiteral("*주문담당 : ") + staffText(t.staff));
+    for (const TicketLine& l : t.lines) {
+        const QString number = QString::number(++k) + QStringLiteral(".");
+        flow.put(wrapKeepingTail(number + l.name, QStringLiteral(" x ") + quantText(l.quant), width, ByteLength(number)));
+    }
+    flow.put(wrapRuns(QStringLiteral("*") + ticketStamp(t.at), width, 1));
+    if (!t.staff.isEmpty()) flow.put(wrapRuns(QStringLiteral("*주문담당 : ") + staffText(t.staff), width, 1));
 }
 
 // ------------------------------------------------------------------ bill and receipt
@@ -233,34 +379,39 @@ QList<QByteArray> receiptSends(const ReceiptDoc& r) {
     return out;
 }
 
+// Below the total (line T): lines T+2 to T+7 (T+9+s for the receipt).
 void layoutBillPage(PageCanvas& c, const BillDoc& b) {
-    const int n = pageTop(c, QStringLiteral("              계 산 서 "), b.lines);
-    c.textAt(n + 7, 2, QStringLiteral("*Table No:[") + QString::number(b.tableNo) + QStringLiteral("]"));
-    c.textAt(n + 7, 18, dateTimeText(b.at));
-    c.textAt(n + 9, 2, QStringLiteral("*위와 같이 주문하였습니다."));
-    c.textAt(n + 11, 5, kThanks);
-    const int col = static_cast<int>(std::nearbyint((40 - ByteLength(b.company)) / 2.0));
-    c.textAt(n + 12, std::max(1, col), b.company);
+    pricedPages(c, QStringLiteral("              계 산 서 "), b.lines, 7, [&](int total) {
+        const int n = total - 5;
+        c.textAt(n + 7, 2, QStringLiteral("*Table No:[") + QString::number(b.tableNo) + QStringLiteral("]"));
+        c.textAt(n + 7, 18, dateTimeText(b.at));
+        c.textAt(n + 9, 2, QStringLiteral("*위와 같이 주문하였습니다."));
+        c.textAt(n + 11, 5, kThanks);
+        const int col = static_cast<int>(std::nearbyint((40 - ByteLength(b.company)) / 2.0));
+        c.textAt(n + 12, std::max(1, col), b.company);
+    });
 }
 
 void layoutReceiptPage(PageCanvas& c, const ReceiptDoc& r) {
-    const int n = pageTop(c, QStringLiteral("              영 수 증 "), r.lines);
-    int s = 0;
-    if (ByteLength(r.shop.company) < 14) {
-        c.textAt(n + 7, 2, QStringLiteral("*상호:") + FixWidthLeft(r.shop.company, 7));
-        c.textAt(n + 7, 24, QStringLiteral("*대표자:") + r.shop.delegate);
-    } else {
-        c.textAt(n + 7, 2, QStringLiteral("*상호:") + FixWidthLeft(r.shop.company, 15));
-        c.textAt(n + 8, 2, QStringLiteral("*대표자:") + r.shop.delegate);
-        s = 1;
-    }
-    c.textAt(n + 9 + s, 2, QStringLiteral("*사업자No:") + r.shop.serial);
-    c.textAt(n + 10 + s, 2, QStringLiteral("*업태:") + FixWidthLeft(r.shop.status, 7));
-    c.textAt(n + 10 + s, 24, QStringLiteral("*종목:") + r.shop.item);
-    c.textAt(n + 11 + s, 2, QStringLiteral("*Tel:") + r.shop.phone);
-    c.textAt(n + 12 + s, 2, QStringLiteral("*Table No:[") + QString::number(r.tableNo) + QStringLiteral("]"));
-    c.textAt(n + 12 + s, 24, r.at.toString(QStringLiteral("yyyy.MM.dd")));
-    c.textAt(n + 14 + s, 5, kThanks);
+    const bool longName = ByteLength(r.shop.company) >= 14;
+    const int s = longName ? 1 : 0;
+    pricedPages(c, QStringLiteral("              영 수 증 "), r.lines, 9 + s, [&](int total) {
+        const int n = total - 5;
+        if (!longName) {
+            c.textAt(n + 7, 2, QStringLiteral("*상호:") + FixWidthLeft(r.shop.company, 7));
+            c.textAt(n + 7, 24, QStringLiteral("*대표자:") + r.shop.delegate);
+        } else {
+            c.textAt(n + 7, 2, QStringLiteral("*상호:") + FixWidthLeft(r.shop.company, 15));
+            c.textAt(n + 8, 2, QStringLiteral("*대표자:") + r.shop.delegate);
+        }
+        c.textAt(n + 9 + s, 2, QStringLiteral("*사업자No:") + r.shop.serial);
+        c.textAt(n + 10 + s, 2, QStringLiteral("*업태:") + FixWidthLeft(r.shop.status, 7));
+        c.textAt(n + 10 + s, 24, QStringLiteral("*종목:") + r.shop.item);
+        c.textAt(n + 11 + s, 2, QStringLiteral("*Tel:") + r.shop.phone);
+        c.textAt(n + 12 + s, 2, QStringLiteral("*Table No:[") + QString::number(r.tableNo) + QStringLiteral("]"));
+        c.textAt(n + 12 + s, 24, r.at.toString(QStringLiteral("yyyy.MM.dd")));
+        c.textAt(n + 14 + s, 5, kThanks);
+    });
 }
 
 }  // namespace pel::printing

@@ -1,5 +1,7 @@
 #include "printing/PageCanvas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <QFontMetricsF>
@@ -91,10 +93,28 @@ void PrinterCanvas::rule(double x1, double x2, double y, int width) {
     m_painter->setPen(QPen(Qt::black));
 }
 
+// Device pixels start at the top left of the printable area, as the painter's do.
+int PrinterCanvas::pageLines() const {
+    const QFontMetricsF fm(m_font, &m_printer);
+    const double lines = (m_printer.height() - fm.height()) / (kLineInch * m_printer.resolution());
+    return std::max(1, static_cast<int>(std::floor(lines)));
+}
+
+int PrinterCanvas::pageColumns() const {
+    const QFontMetricsF fm(m_font, &m_printer);
+    return std::max(1, static_cast<int>(std::floor(m_printer.width() / fm.horizontalAdvance(QLatin1Char('0')))));
+}
+
+bool PrinterCanvas::newPage() {
+    if (!ready()) return false;
+    if (!m_printer.newPage()) m_pageFailed = true;
+    return !m_pageFailed;
+}
+
 QString PrinterCanvas::endDoc() {
     if (!ready() || !m_painter->end())
         return QStringLiteral("프린터(") + m_printer.printerName() + QStringLiteral(")로 인쇄할 수 없습니다.");
-    if (m_printer.printerState() == QPrinter::Error)
+    if (m_pageFailed || m_printer.printerState() == QPrinter::Error)
         return QStringLiteral("프린터(") + m_printer.printerName() + QStringLiteral(")에서 인쇄 오류가 발생했습니다.");
     return {};
 }
@@ -106,13 +126,18 @@ void RecordingCanvas::setFont(const QString& face, double points, bool bold) {
 }
 
 void RecordingCanvas::textAt(int line, int col, const QString& text) {
-    texts.push_back({line, col, text, m_face, m_size, m_bold});
+    texts.push_back({line, col, text, m_face, m_size, m_bold, pages});
 }
 
-QString RecordingCanvas::lineText(int line) const {
+void RecordingCanvas::setPageSize(int lines, int columns) {
+    m_lines = lines;
+    m_columns = columns;
+}
+
+QString RecordingCanvas::lineText(int line, int page) const {
     std::multimap<int, QString> atCol;
     for (const Text& t : texts)
-        if (t.line == line) atCol.emplace(t.col, t.text);
+        if (t.line == line && t.page == page) atCol.emplace(t.col, t.text);
     QString out;
     for (const auto& [col, text] : atCol) {
         const int have = ByteLength(out);

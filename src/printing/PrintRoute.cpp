@@ -1,6 +1,7 @@
 #include "printing/PrintRoute.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QDir>
 #include <QPrinter>
@@ -16,6 +17,7 @@ namespace {
 QString g_pdfFolder;
 int g_pdfCount = 0;
 QStringList g_pdfPrinters;
+PagePrinterMaker g_printerMaker;
 }  // namespace
 
 const PurposeKeys& keysOf(Purpose p) {
@@ -81,6 +83,7 @@ PageRoute pageRouteFor(const QString& value) {
 }
 
 std::unique_ptr<QPrinter> makePagePrinter(const PageRoute& route) {
+    if (g_printerMaker) return g_printerMaker(route);
     if (!g_pdfFolder.isEmpty()) {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -98,5 +101,7 @@ void setPagePdfFolder(const QString& folder) {
 }
 
 QStringList pageDocumentsPrinters() { return g_pdfPrinters; }
+
+void setPagePrinterMaker(PagePrinterMaker make) { g_printerMaker = std::move(make); }
 
 }  // namespace pel::printing

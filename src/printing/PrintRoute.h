@@ -3,6 +3,7 @@
 // names either a printer of the system (section Drive of "식당관리") or its direct value, which
 // sends the document as raw printer codes to the serial port of the purpose's port and speed keys
 // (section 환경설정). Nothing here changes a setting.
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,5 +65,9 @@ std::unique_ptr<QPrinter> makePagePrinter(const PageRoute& route);
 void setPagePdfFolder(const QString& folder);
 // The printer names chosen for the page documents since the folder was set, in order.
 QStringList pageDocumentsPrinters();
+// Tests: every page document goes to the printer `make` gives for its route (a printer that
+// refuses a page, a page size of a roll); empty restores the printers above.
+using PagePrinterMaker = std::function<std::unique_ptr<QPrinter>(const PageRoute&)>;
+void setPagePrinterMaker(PagePrinterMaker make);
 
 }  // namespace pel::printing

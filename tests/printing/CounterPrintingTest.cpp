@@ -5,6 +5,9 @@
 #include <functional>
 
 #include <QDir>
+#include <QPageSize>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "PrintingFixture.h"
@@ -55,6 +58,34 @@ protected:
         test::setDrive(QStringLiteral("주문내역"), QStringLiteral("카운터DirectControl"));
         test::setEnv(QStringLiteral("카운터CommPort"), pty.device());
         test::setEnv(QStringLiteral("카운터CommBPS"), QStringLiteral("9600"));
+    }
+    // count dishes 메뉴01, 메뉴02, ... at 1,000 won times their number, ordered at table 7 as the
+    // board orders them, dish k in k % 9 + 1.
+    void orderDishes(int count) {
+        for (int k = 1; k <= count; ++k) {
+            const QString code = QStringLiteral("1000%1").arg(k, 2, 10, QLatin1Char('0'));
+            if (value("SELECT count(*) FROM Product WHERE Code = ?", {code}).toInt() == 0)
+                addProduct(code, dishName(k), 1000 * k, 50);
+            const auto added = tables::AddOrderLine(gDBBasic, 7, test::ProductNow(gDBBasic, code), k % 9 + 1, false);
+            ASSERT_TRUE(added && added->refusal == tables::Refusal::None) << k;
+        }
+    }
+    static QString dishName(int k) { return QStringLiteral("메뉴%1").arg(k, 2, 10, QLatin1Char('0')); }
+    // A PDF printer in the temp folder on paper of the given size, 4 mm margins.
+    template <class Printer = QPrinter>
+    std::unique_ptr<QPrinter> pdfPrinter(const QString& name, const QPageSize& size = QPageSize(QPageSize::A4)) const {
+        auto printer = std::make_unique<Printer>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QDir(pdfDir.path()).filePath(name));
+        printer->setPageSize(size);
+        printer->setPageMargins(QMarginsF(4, 4, 4, 4), QPageLayout::Millimeter);
+        return printer;
+    }
+    // The lines of a PDF's text, each with its blanks made single.
+    static QStringList pdfLines(const QString& file) {
+        QStringList out;
+        for (const QString& l : test::pdfText(file).split(QLatin1Char('\n'))) out << l.simplified();
+        return out;
     }
     QStringList pdfs() const {
         QStringList out;
@@ -335,6 +366,149 @@ TEST_F(CounterPrinting, ATicketOfManyLinesIsMarkedWhole) {
     ASSERT_TRUE(marked);
     EXPECT_EQ(*marked, 901);
     EXPECT_EQ(unprinted(), QStringList{QStringLiteral("6:1")});
+}
+
+// Every page document goes to the printer the test makes for its route until it ends.
+struct PagePrinters {
+    explicit PagePrinters(PagePrinterMaker make) { setPagePrinterMaker(std::move(make)); }
+    ~PagePrinters() { setPagePrinterMaker({}); }
+};
+
+// A printer that takes the first page and refuses every page after it.
+class RefusingPrinter : public QPrinter {
+public:
+    using QPrinter::QPrinter;
+    bool newPage() override { return false; }
+};
+
+// Tickets and a bill of more lines than an A4 page holds go on over pages: every dish with its
+// quantity is on paper, each page under the ticket's title, the bill's lines under its column
+// heads and its total after them; the lines are marked printed.
+TEST_F(CounterPrinting, TicketsAndABillLongerThanAPageCarryEveryLine) {
+    test::FakePrinters printers({QStringLiteral("Counter"), QStringLiteral("kitchen")}, QStringLiteral("Counter"));
+    test::setDrive(QStringLiteral("주문내역"), QStringLiteral("Counter"));
+    test::setDrive(QStringLiteral("주방내역"), QStringLiteral("kitchen"));
+    for (const int count : {66, 70}) {
+        SCOPED_TRACE(count);
+        exec("DELETE FROM Sale WHERE Code = 7");
+        orderDishes(count);
+        if (HasFatalFailure()) return;
+        const qsizetype before = pdfs().size();
+        const PrintResult r = PrintOrderTickets(gDBBasic, {7, TicketTarget::Both, QStringLiteral("박 민"), 9});
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        ASSERT_EQ(pdfs().size(), before + 2);
+        for (const QString& file : pdfs().mid(before)) {
+            const QStringList lines = pdfLines(file);
+            const qsizetype pages = test::pdfText(file).count(QLatin1Char('\f'));
+            EXPECT_EQ(pages, 2);
+            EXPECT_EQ(lines.count(QStringLiteral("*주문메뉴(TableNo.7)")), pages);
+            for (int k = 1; k <= count; ++k)
+                EXPECT_TRUE(lines.contains(QStringLiteral("%1.%2 x %3").arg(k).arg(dishName(k)).arg(k % 9 + 1))) << k;
+            EXPECT_TRUE(lines.contains(QStringLiteral("*주문담당 : 박민")));
+        }
+        EXPECT_EQ(unprinted(), kAllUnprinted);
+
+        ASSERT_TRUE(PrintBill(gDBBasic, 7).ok());
+        ASSERT_EQ(pdfs().size(), before + 3);
+        const QStringList bill = pdfLines(pdfs().constLast());
+        EXPECT_EQ(bill.count(QStringLiteral("품 목 수 량 단 가 금 액")), 2);
+        long long total = 0;
+        for (int k = 1; k <= count; ++k) {
+            const long long q = k % 9 + 1;
+            total += 1000 * k * q;
+            EXPECT_TRUE(bill.contains(QStringLiteral("%1 %2 %3 %4")
+                                          .arg(dishName(k))
+                                          .arg(q)
+                                          .arg(amountText(Currency::fromWhole(1000 * k)))
+                                          .arg(amountText(Currency::fromWhole(1000 * k * q)))))
+                << k;
+        }
+        EXPECT_TRUE(bill.contains(QStringLiteral("합계: \\") + amountText(Currency::fromWhole(total))));
+        EXPECT_TRUE(bill.contains(QStringLiteral("*위와 같이 주문하였습니다.")));
+    }
+}
+
+// A dish whose name is wider than the page, at a big font: the line wraps and the quantity is on
+// the paper.
+TEST_F(CounterPrinting, ALongNameAtABigFontKeepsItsQuantityOnThePaper) {
+    const struct {
+        const char* what;
+        QPageSize paper;
+        int fontSize;
+        int syllables;
+    } cases[] = {
+        {"80 mm roll at 12 point", QPageSize(QSizeF(80, 297), QPageSize::Millimeter), 12, 17},
+        {"A4 at 15 point", QPageSize(QPageSize::A4), 15, 40},
+    };
+    test::FakePrinters printers({QStringLiteral("Counter")}, QStringLiteral("Counter"));
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = QStringLiteral("roll-%1.pdf").arg(++n);
+        PagePrinters roll([&](const PageRoute&) { return pdfPrinter(file, c.paper); });
+        QString name;
+        for (int i = 0; i < c.syllables; ++i) name += QStringLiteral("가나다라마바사아자차카타파하").at(i % 14);
+        const QString code = QStringLiteral("20000%1").arg(n);
+        addProduct(code, name, 8000, 50);
+        exec("DELETE FROM Sale WHERE Code = 7");
+        ASSERT_EQ(tables::AddOrderLine(gDBBasic, 7, test::ProductNow(gDBBasic, code), 7, false)->refusal, tables::Refusal::None);
+        const PrintResult r = PrintOrderTickets(gDBBasic, {7, TicketTarget::Counter, {}, c.fontSize});
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        const QString text = test::pdfText(QDir(pdfDir.path()).filePath(file));
+        EXPECT_TRUE(QString(text).remove(QRegularExpression(QStringLiteral("\\s"))).contains(QStringLiteral("1.") + name + QStringLiteral("x7")))
+            << text.toStdString();
+    }
+}
+
+// A page that does not go out, a later page the printer refuses or the document it cannot take, is
+// the printer's failure: no line is marked, the message names what printed and what did not, and
+// the repeat prints the ticket again where it failed.
+TEST_F(CounterPrinting, APageThatFailsLeavesTheLinesForARepeat) {
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<QPrinter>()> kitchen;
+        QString why;
+    } cases[] = {
+        {"the second page refused", [this] { return pdfPrinter<RefusingPrinter>(QStringLiteral("refused.pdf")); },
+         QStringLiteral("에서 인쇄 오류가 발생했습니다.")},
+        {"the document refused", [this] { return pdfPrinter(QStringLiteral("no-such-folder/kitchen.pdf")); },
+         QStringLiteral("로 인쇄할 수 없습니다.")},
+    };
+    test::FakePrinters printers({QStringLiteral("Counter"), QStringLiteral("kitchen")}, QStringLiteral("Counter"));
+    test::setDrive(QStringLiteral("주문내역"), QStringLiteral("Counter"));
+    test::setDrive(QStringLiteral("주방내역"), QStringLiteral("kitchen"));
+    orderDishes(70);
+    const QStringList tableSeven = rows("SELECT Code||':'||Seq FROM Sale WHERE Code = 7 ORDER BY Seq");
+    ASSERT_EQ(tableSeven.size(), 70);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("UPDATE Sale SET bPrint = 0 WHERE Code = 7");
+        PrintResult r;
+        {
+            PagePrinters failing([&](const PageRoute& route) {
+                return route.printerName == QStringLiteral("kitchen") ? c.kitchen() : pdfPrinter(QStringLiteral("counter.pdf"));
+            });
+            r = PrintOrderTickets(gDBBasic, {7, TicketTarget::Both, {}, 9});
+        }
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(r.failure.has_value());
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("카운터 프린터로는 주문서를 출력했습니다.\r\n주방1 프린터로 주문서를 보내지 못했습니다.")))
+            << r.message.toStdString();
+        EXPECT_TRUE(r.message.endsWith(c.why)) << r.message.toStdString();
+        EXPECT_EQ(r.printedTo, std::vector<Purpose>{Purpose::Counter});
+        ASSERT_TRUE(r.reprint.has_value());
+        EXPECT_EQ(r.reprint->to, std::vector<Purpose>{Purpose::Kitchen1});
+        EXPECT_EQ(r.reprint->ticket.lines.size(), 70u);
+        EXPECT_EQ(unprinted(), kAllUnprinted + tableSeven);
+
+        const qsizetype before = pdfs().size();
+        const PrintResult again = PrintOrderTickets(gDBBasic, {7, TicketTarget::Both, {}, 9, r.reprint});
+        ASSERT_TRUE(again.ok()) << again.message.toStdString();
+        EXPECT_EQ(again.printedTo, std::vector<Purpose>{Purpose::Kitchen1});
+        ASSERT_EQ(pdfs().size(), before + 1);
+        EXPECT_TRUE(pdfLines(pdfs().constLast()).contains(QStringLiteral("70.%1 x 8").arg(dishName(70))));
+        EXPECT_EQ(unprinted(), kAllUnprinted);
+    }
 }
 
 TEST_F(CounterPrinting, SerialBillListsPricedLinesOneByOne) {
