@@ -11,12 +11,15 @@ namespace pel {
 // One character (a code point) in code page 949, or empty when the code page lacks it.
 // ICU's "windows-949" is the Windows table; its "CP949" is IBM's, which lacks syllables such as
 // 똠 and writes '\' as 0x82, so it is not used. glibc iconv is the fallback.
+// A character is one ASCII byte or two bytes; the Windows table also gives a few code points as
+// one byte above ASCII (U+F8F7 as 0xFF), which no device reads as a character and which would
+// start a two-byte character of what follows: those are taken as lacking.
 QByteArray cp949Char(const QString& ch) {
     static const bool haveIcu = QStringEncoder("windows-949").isValid();
     if (haveIcu) {
         QStringEncoder enc("windows-949");
         QByteArray b = enc.encode(ch);
-        if (enc.hasError()) return {};
+        if (enc.hasError() || (b.size() == 1 && static_cast<unsigned char>(b.at(0)) >= 0x80)) return {};
         return b;
     }
     static std::mutex mu;

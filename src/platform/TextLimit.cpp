@@ -23,11 +23,22 @@ QString LeftChars(const QString& text, qsizetype n) {
 
 namespace {
 bool isControl(QChar c) { return c.category() == QChar::Other_Control; }  // C0, DEL and C1
+// A line or paragraph separator breaks a line as CR or LF does.
+bool isLineBreak(QChar c) {
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+// The direction overrides and isolates turn the text after them around on the screen and on paper,
+// so that a name shows as another.
+bool isDirectionControl(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+bool notOneLine(QChar c) { return isControl(c) || isLineBreak(c) || isDirectionControl(c); }
 }  // namespace
 
 QString OneLineText(const QString& text, int* pos) {
     // Most texts hold none: they come back as they are, without a copy (a printout passes every cell).
-    if (std::none_of(text.cbegin(), text.cend(), isControl)) return text;
+    if (std::none_of(text.cbegin(), text.cend(), notOneLine)) return text;
     QString out;
     out.reserve(text.size());
     const qsizetype at = pos ? *pos : -1;
@@ -35,13 +46,13 @@ QString OneLineText(const QString& text, int* pos) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (i == at) outAt = out.size();
         const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
+        if (isLineBreak(c)) {
             out += u' ';
             if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
                 ++i;
                 if (i == at) outAt = out.size();
             }
-        } else if (!isControl(c)) {
+        } else if (!isControl(c) && !isDirectionControl(c)) {
             out += c;
         }
     }

@@ -16,9 +16,11 @@ QString LeftChars(const QString& text, qsizetype n);
 // Whether text fits a column of width characters (0: no limit).
 inline bool FitsChars(const QString& text, int width) { return width <= 0 || CharCount(text) <= width; }
 
-// What a single-line box or grid cell takes of a text put into it: a line break (CR, LF or CR LF)
-// becomes one blank, any other control character (below 0x20, 0x7F, 0x80-0x9F) is dropped, as typing
-// drops it. pos, when given, is a place in text and comes back as the same place in the result.
+// What a single-line box or grid cell takes of a text put into it: a line break (CR, LF, CR LF, or
+// the line and paragraph separators U+2028, U+2029) becomes one blank, any other control character
+// (below 0x20, 0x7F, 0x80-0x9F) and the direction overrides and isolates (U+202A-U+202E,
+// U+2066-U+2069) are dropped, as typing drops them. pos, when given, is a place in text and comes
+// back as the same place in the result.
 QString OneLineText(const QString& text, int* pos = nullptr);
 
 // Holds a line edit to width characters (0: no limit): typing stops at the limit, and of a pasted

@@ -14,6 +14,7 @@
 #include "common/TextHelpers.h"
 #include "platform/AppPaths.h"
 #include "platform/Spread.h"
+#include "platform/TextLimit.h"
 
 namespace pel::settlement {
 
@@ -101,7 +102,9 @@ int DrawSettlementReport(QPainter& p, const QRectF& page, double dpi, const Repo
     y += titleH;
     p.setFont(body);
     const auto period = c.formulas.find(0);
-    text(QRectF(page.left(), y, page.width(), rowH), Qt::AlignLeft | Qt::AlignVCenter, c.storeName);
+    // Stored names are drawn on one line: a line break or a control character in them would push
+    // the period or the figures of a row off their line.
+    text(QRectF(page.left(), y, page.width(), rowH), Qt::AlignLeft | Qt::AlignVCenter, OneLineText(c.storeName));
     text(QRectF(page.left(), y, page.width(), rowH), Qt::AlignRight | Qt::AlignVCenter,
          period == c.formulas.end() ? QString() : FormulaValue(period->second));
     y += rowH * 1.3;
@@ -112,7 +115,7 @@ int DrawSettlementReport(QPainter& p, const QRectF& page, double dpi, const Repo
             if (!room(rowH * 2)) return pages;
             itemHeader();
         }
-        text(QRectF(page.left(), y, w1, rowH), Qt::AlignLeft | Qt::AlignVCenter, it.name);
+        text(QRectF(page.left(), y, w1, rowH), Qt::AlignLeft | Qt::AlignVCenter, OneLineText(it.name));
         text(QRectF(page.left() + w1, y, w2, rowH), Qt::AlignRight | Qt::AlignVCenter,
              Spread::FormatNumber(it.quantity, appState().gDecimalPlaces, true));
         text(QRectF(page.left() + w1 + w2, y, w3, rowH), Qt::AlignRight | Qt::AlignVCenter, MoneyText(it.amount, 0, true));

@@ -348,16 +348,18 @@ void SettlementSummaryWindow::putBackDate(int i) {
 
 bool SettlementSummaryWindow::datesChecked() {
     // A click on 검색 or 출력 leaves the box first, and leaving puts a date back; their keys
-    // (Alt+F, Alt+P) do not, and the half-typed text would be searched as it stands. Checked as
-    // leaving checks it, and nothing is read on a text that is no date.
-    for (int i = 0; i < 2; ++i) {
-        if (isDate(txtDate[i]->text())) continue;
-        putBackDate(i);
-        txtDate[i]->setFocus();
-        txtDate[i]->selectAll();
-        return false;
-    }
-    return true;
+    // (Alt+F, Alt+P) do not, and the half-typed text would be searched as it stands. Nothing is
+    // read on a text that is no date.
+    const int refused = !isDate(txtDate[0]->text()) ? 0 : !isDate(txtDate[1]->text()) ? 1 : -1;
+    if (refused < 0) return true;
+    // Both boxes go back to the period searched: a date typed into the other box was never
+    // searched either, and the boxes would name another period than the figures below them.
+    // Before any search, only a box without a date gets its last date.
+    for (int i = 0; i < 2; ++i)
+        if (!m_searched.start.isEmpty() || !isDate(txtDate[i]->text())) putBackDate(i);
+    txtDate[refused]->setFocus();
+    txtDate[refused]->selectAll();
+    return false;
 }
 
 Period SettlementSummaryWindow::boxPeriod() const {

@@ -62,11 +62,12 @@ private:
     void showPeriod(const settlement::Period& p);
     void setDate(int index, const QString& date);
     void selectTime(int index, const QString& time);
-    // Box i, which holds no date, gets back the date and closing time of the period the figures
-    // show; before any search, its last valid date.
+    // Box i gets back the date and closing time of the period the figures show; before any
+    // search, its last valid date.
     void putBackDate(int i);
-    // Both date boxes hold a date; otherwise the first that does not gets its date put back
-    // (putBackDate) and the focus, and the answer is false.
+    // Both date boxes hold a date; otherwise both get back the period searched (putBackDate; before
+    // any search, only a box without a date), the first without a date takes the focus, and the
+    // answer is false.
     bool datesChecked();
     settlement::Period boxPeriod() const;
     void quantityEdited(int row, const QString& before);

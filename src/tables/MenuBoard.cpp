@@ -22,6 +22,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/Prompter.h"
 #include "platform/Spread.h"
+#include "platform/TextLimit.h"
 #include "products/ProductRegister.h"
 #include "tables/StaffScreens.h"
 #include "tables/TableMap.h"
@@ -220,6 +221,9 @@ void MenuBoardWindow::buildOrderHead() {
     txtStaff->setAlignment(Qt::AlignCenter);
     txtStaff->setFont(tables::CounterFont(15.75));
     txtStaff->installEventFilter(this);
+    // A name searched for: the name field's width, and a pasted line break or control character
+    // taken as typing takes it.
+    LimitChars(txtStaff, tables::kStaffNameLength);
     connect(txtStaff, &QLineEdit::textChanged, this, [this] { fitStaffName(txtStaff); });
     panel(this, QStringLiteral("SSPanel15_1"), QStringLiteral("손님수"), tables::TwipsRect(12345, 720, 900, 480));
     txtCustNum = new QLineEdit(this);

@@ -76,6 +76,43 @@ TEST(ByteWidth, DeviceBytesCarryNoControlCharacters) {
     }
 }
 
+// Device bytes are ASCII or whole two-byte characters. The Windows table gives two code points as
+// a lone byte above ASCII: U+0080 (a control character, a blank already) and U+F8F7 (0xFF), which
+// would take the next byte into a character of its own on a printer; it is written as '?'.
+// Everything else comes out as before.
+TEST(ByteWidth, DeviceBytesAreWholeCharacters) {
+    const auto u = [](char16_t c) { return QString(QChar(c)); };
+    const struct {
+        const char* what;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {"U+F8F7", u(0xF8F7), "?"},
+        {"U+F8F7 between a syllable and a letter", textUtf8("가") + u(0xF8F7) + "A", QByteArray::fromHex("b0a1 3f 41")},
+        {"U+0080, a control character", u(0x80), " "},
+        {"Hangul syllables, 똠 too", textUtf8("김치찌개 똠양꿍"), QByteArray::fromHex("b1e8c4a1 c2eeb0b3 20 8c63 bee7 b2e1")},
+        {"a Hangul letter and a Hanja", textUtf8("ㄱ一"), QByteArray::fromHex("a4a1 ece9")},
+        {"ASCII", textUtf8("A~\\ 0"), "A~\\ 0"},
+        {"control characters", textUtf8("\x1b@\r\n\x7f"), " @   "},
+        {"not in the code page", textUtf8("é😀"), "??"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray got = toCp949(c.text);
+        EXPECT_EQ(got.toHex(' '), c.bytes.toHex(' ')) << c.what;
+        EXPECT_EQ(ByteLength(c.text), got.size()) << c.what;
+    }
+    // Every character of the basic plane: one ASCII byte, or a lead byte 0x81-0xFE and a trail
+    // byte 0x41-0xFE.
+    for (char32_t cp = 0; cp <= 0xFFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        const QByteArray b = toCp949(u(static_cast<char16_t>(cp)));
+        const auto at = [&b](int i) { return static_cast<unsigned char>(b.at(i)); };
+        const bool whole = (b.size() == 1 && at(0) < 0x80) ||
+                           (b.size() == 2 && at(0) >= 0x81 && at(0) <= 0xFE && at(1) >= 0x41 && at(1) <= 0xFE);
+        EXPECT_TRUE(whole) << "U+" << std::hex << static_cast<unsigned>(cp) << " gives " << b.toHex(' ').constData();
+    }
+}
+
 TEST(ByteWidth, LeftBytesNeverCutsACharacterInHalf) {
     struct Case { const char* text; int n; const char* expected; };
     const Case cases[] = {

@@ -133,6 +133,10 @@ TEST(TextLimit, PastedControlCharactersNeverReachTheText) {
          QString("a\tb") + QChar(0) + "c" + QChar(0x7f) + "d" + QChar(0x07) + QChar(0x1f) + "e", "abcde", 5},
         {"C1 controls (a CSI, U+0080) are dropped too", 0, "", 0, "가" + QString(QChar(0x9b)) + "2J" + QChar(0x80) + "나",
          "가2J나", 4},
+        {"a line or paragraph separator is one blank", 0, "", 0,
+         "가" + QString(QChar(0x2028)) + "나" + QChar(0x2029) + "다", "가 나 다", 5},
+        {"direction overrides and isolates are dropped", 0, "", 0,
+         QString(QChar(0x202E)) + "가" + QChar(0x2066) + "나" + QChar(0x2069), "가나", 2},
         {"into the middle: the caret ends after the pasted text", 0, "[]", 1, "x\r\ny", "[x y]", 4},
         {"the limit counts what is left: no room taken by dropped characters", 5, "", 0,
          "ab" + esc + esc + esc + "cdefg", "abcde", 5},
@@ -178,5 +182,39 @@ TEST(TextLimit, PastedControlCharactersNeverReachTheText) {
         EXPECT_EQ(editor->text(), c.text) << what << " in a grid cell";
         drv.press(Qt::Key_Return);
         EXPECT_EQ(g.GetText(1, 1), c.text) << what << " in a grid cell";
+    }
+}
+
+// A single-line text as boxes, cells and printouts take it, with a place in it carried along: the
+// line and paragraph separators are line breaks, the direction overrides and isolates are
+// dropped; the characters beside them stay.
+TEST(TextLimit, OneLineTextKeepsThePlaceInTheText) {
+    const auto u = [](char16_t c) { return QString(QChar(c)); };
+    struct Case {
+        const char* what;
+        QString text;
+        int pos;
+        QString line;
+        int linePos;
+    };
+    std::vector<Case> cases = {
+        {"a line separator", "김치" + u(0x2028) + "찌개", 3, "김치 찌개", 3},
+        {"a paragraph separator", "김치" + u(0x2029) + "찌개", 2, "김치 찌개", 2},
+        {"CR LF then a line separator: two blanks", "가\r\n" + u(0x2028) + "나", 4, "가  나", 3},
+        {"the place after a dropped override", "a" + u(0x2066) + "b" + u(0x2069) + "c", 4, "abc", 2},
+        {"the place on a dropped override", u(0x202E) + "가나", 0, "가나", 0},
+        {"the place at the end", "가" + u(0x202D) + "나" + u(0x202C), 4, "가나", 2},
+        {"neighbours stay: U+2027, U+202F, U+2065, U+206A",
+         "a" + u(0x2027) + "b" + u(0x202F) + "c" + u(0x2065) + "d" + u(0x206A), 3,
+         "a" + u(0x2027) + "b" + u(0x202F) + "c" + u(0x2065) + "d" + u(0x206A), 3},
+        {"plain text", "김치찌개 2인분", 5, "김치찌개 2인분", 5},
+    };
+    for (char16_t c : {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069})
+        cases.push_back({"each override and isolate", "가" + u(c) + "나", 2, "가나", 1});
+    for (const Case& c : cases) {
+        int pos = c.pos;
+        EXPECT_EQ(OneLineText(c.text, &pos), c.line) << c.what;
+        EXPECT_EQ(pos, c.linePos) << c.what;
+        EXPECT_EQ(OneLineText(c.text), c.line) << c.what;
     }
 }

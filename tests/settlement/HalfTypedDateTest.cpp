@@ -111,5 +111,83 @@ TEST_F(HalfTypedDate, AHalfTypedBoxGetsBackThePeriodWhoseFiguresStand) {
     settlement::SetReportPdfOutput(QString());
 }
 
+// The window opens on 12-14 23:00 ~ 12-15 23:00 (16,000); 12-10 22:00 ~ 12-14 23:00 holds 24,000
+// more, so a search of another period shows another total.
+class TwoBoxesTyped : public SettlementDb {
+protected:
+    void SetUp() override {
+        SettlementDb::SetUp();
+        magam("2026-12-10-22-00-00", 100000);
+        saleView("000001", "2026-12-11-12-00-00", 3, 0, 1);
+        magam("2026-12-14-23-00-00", 100000);
+        saleView("000001", "2026-12-15-12-00-00", 2, 0, 2);
+        magam("2026-12-15-23-00-00", 100000);
+    }
+};
+
+// Keys sent to a box that has not the focus, the focus staying where it is: how two boxes come
+// to hold half-typed dates at once (leaving a box puts its date back).
+void typeAside(QLineEdit* box, const QString& typed) {
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+}
+
+// A refused search or print puts both boxes back to the period searched, not only the box that
+// holds no date: a date typed into the other was never searched either. The first box without a
+// date takes the focus.
+TEST_F(TwoBoxesTyped, ARefusalPutsBothBoxesBackToThePeriodSearched) {
+    const char* const searched = "2026-12-14 23-00-00 ~ 2026-12-15 23-00-00";
+    const char* const caption = "총합계 :  16,000원 ";
+    struct Case {
+        const char* what;
+        int firstBox;  // typed first, with the focus
+        const char* first;
+        int thenBox;  // then typed, with the focus or aside
+        const char* then;
+        bool aside;   // the second typing leaves the focus in the first box
+        int refused;  // the box that takes the focus
+    } cases[] = {
+        {"start whole, end half", 0, "20261210", 1, "2026121", false, 1},
+        {"end whole, start half", 1, "20261216", 0, "2026121", false, 0},
+        {"both half, the focus in the start", 0, "2026121", 1, "202612", true, 0},
+        {"both half, the focus in the end", 1, "2026121", 0, "202612", true, 0},
+    };
+    const QString pdf = env.file("report.pdf");
+    settlement::SetReportPdfOutput(pdf);
+    for (const Case& c : cases) {
+        for (HalfPress press : {HalfPress::Search, HalfPress::Print}) {
+            SCOPED_TRACE(std::string(c.what) + (press == HalfPress::Search ? ", Alt+F" : ", Alt+P"));
+            SettlementSummaryWindow w(gDBBasic, gDBCredit);
+            w.InitForm();
+            ASSERT_TRUE(showActive(w));
+            ASSERT_EQ(boxPeriod(w), searched);
+            ASSERT_EQ(w.pnlCaption->text(), QString::fromUtf8(caption));
+            prompts.clear();
+            QFile::remove(pdf);
+
+            typeInto(w.txtDate[c.firstBox], c.first);
+            if (c.aside) typeAside(w.txtDate[c.thenBox], c.then);
+            else typeInto(w.txtDate[c.thenBox], c.then);
+            ASSERT_NE(w.txtDate[0]->text(), "2026-12-14");
+            ASSERT_NE(w.txtDate[1]->text(), "2026-12-15");
+            if (press == HalfPress::Search) pressAlt(Qt::Key_F, w.btnSearch);
+            else pressAlt(Qt::Key_P, w.Printing);
+
+            EXPECT_EQ(boxPeriod(w), searched);
+            EXPECT_EQ(w.pnlCaption->text(), QString::fromUtf8(caption));
+            EXPECT_EQ(QApplication::focusWidget(), w.txtDate[c.refused]);
+            EXPECT_EQ(prompts.texts(), QStringList{});
+            EXPECT_FALSE(QFile::exists(pdf));
+
+            // The boxes as they stand search the very figures shown.
+            clickButton(w.btnSearch);
+            EXPECT_EQ(prompts.texts(), QStringList{});
+            EXPECT_EQ(boxPeriod(w), searched);
+            EXPECT_EQ(w.pnlCaption->text(), QString::fromUtf8(caption));
+        }
+    }
+    settlement::SetReportPdfOutput(QString());
+}
+
 }  // namespace
 }  // namespace pel::test

@@ -69,6 +69,41 @@ TEST(SettlementReport, PrintsTheItemsAndFiguresToPdf) {
     EXPECT_TRUE(text.contains(QRegularExpression(u8("현금합계\\s+150,500원")))) << text.toStdString();
 }
 
+// A store or product name stored with a line break or a line separator prints on one line: the
+// store name beside the period, each product beside its quantity and amount.
+TEST(SettlementReport, StoredNamesPrintOnOneLine) {
+    const QString ls(QChar(0x2028)), ps(QChar(0x2029));
+    const struct {
+        const char* what;
+        QString store;
+        QString product;
+    } cases[] = {
+        {"LF and a line separator", u8("한강\n식당"), u8("김치") + ls + u8("찌개")},
+        {"a line separator and CR LF", u8("한강") + ls + u8("식당"), u8("김치\r\n찌개")},
+        {"a paragraph separator and ESC", u8("한강") + ps + u8("식당"), u8("김치 \x1b찌개")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempEnv env;
+        const QString pdf = env.file("report.pdf");
+        settlement::SetReportPdfOutput(pdf);
+        const settlement::ReportContent content{c.store, settlement::ReportFormulas(kDay, shownBoxes()),
+                                                {{c.product, 3, Currency::fromWhole(24000), "000001"},
+                                                 {u8("된장찌개"), 3, Currency::fromWhole(21000), "000002"}}};
+        const QString problem = settlement::PrintSettlementReport(content, QString());
+        settlement::SetReportPdfOutput(QString());
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        // Blanks only between the parts of a line: a line break there fails.
+        EXPECT_TRUE(text.contains(QRegularExpression(u8("한강 +식당 +\\[ 기간 : 2026-03-13 23:00")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(u8("김치 +찌개 +3 +24,000")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(u8("된장찌개 +3 +21,000")))) << text.toStdString();
+    }
+}
+
 // No printer named and none installed: the report is kept as a PDF file in the export folder and
 // the caller is told where, never dropped silently.
 class NoPrinters : public PrinterCatalog {

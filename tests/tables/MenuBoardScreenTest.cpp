@@ -2,6 +2,8 @@
 // keypad's order mode, quantity changes and cancels from the grid, the guest count, the order staff,
 // and merging, moving and clearing a table with the map repainted.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 
 #include "common/FormHelpers.h"
 #include "platform/Spread.h"
+#include "platform/TextLimit.h"
 #include "support/FixedClock.h"
 #include "support/SpreadDriver.h"
 #include "tables/Keypad.h"
@@ -373,6 +376,39 @@ TEST_F(Board, GuestCountAndOrderStaff) {
     board->txtStaff->setText(u8("홍"));
     board->staffEntered();
     EXPECT_EQ(prompts.last().text, u8("검색한 주문담당자가 없습니다."));
+}
+
+// The staff box takes a pasted name as typing takes it: a line break one blank, a control
+// character dropped, no more than the name field's ten characters; and the name searched is
+// what the box shows.
+TEST_F(Board, TheStaffBoxTakesAPasteAsTyping) {
+    exec(u8("INSERT INTO Maneage VALUES (1, '김민수'), (2, '박지영')"));
+    exec(u8("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (4, 2, '19:00')"));
+    board->InitForm(4);
+    EXPECT_EQ(CharLimit(board->txtStaff), tables::kStaffNameLength);
+    const struct {
+        const char* what;
+        QString pasted;
+        QString shown;
+    } cases[] = {
+        {"CR LF", u8("박\r\n지영"), u8("박 지영")},
+        {"a line separator", u8("박") + QChar(0x2028) + u8("지영"), u8("박 지영")},
+        {"ESC and a direction override", u8("박\x1b") + QChar(0x202E) + u8("지영"), u8("박지영")},
+        {"longer than the field", u8("가나다라마바사아자차카"), u8("가나다라마바사아자차")},
+    };
+    for (const auto& c : cases) {
+        board->txtStaff->clear();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(board->txtStaff, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(board->txtStaff->text(), c.shown) << c.what;
+    }
+    // Enter searches the name as the box shows it.
+    board->txtStaff->clear();
+    QGuiApplication::clipboard()->setText(u8("박\x1b지영"));
+    QTest::keyClick(board->txtStaff, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(board->txtStaff, Qt::Key_Return);
+    EXPECT_EQ(board->txtStaff->text(), u8("박지영"));
+    EXPECT_EQ(value(u8("SELECT MCode FROM ServMan WHERE TCode = 4")).toInt(), 2);
 }
 
 TEST_F(Board, MergeMoveAndClearRepaintTheMap) {
