@@ -72,7 +72,9 @@ void Spread::Impl::openEditor(const QString* typed, bool caret) {
     pal.setColor(QPalette::Text, toQColor(foreColor(editCol, editRow)));
     editor->setPalette(pal);
     if (typed) {
-        editor->setText(*typed);
+        // What a person typed is cleaned as typing into the box cleans it; the cell's own text
+        // (below) goes in as stored, so that opening and leaving a cell is never an edit.
+        editor->setText(OneLineText(*typed));
         editor->end(false);
     } else {
         editor->setText(editStart);

@@ -68,13 +68,18 @@ bool insidePair(const QString& s, qsizetype i) {
 }  // namespace
 
 QValidator::State CharLimitValidator::validate(QString& input, int& pos) const {
-    input = OneLineText(input, &pos);
+    // A text the program set (setText clears the box's edit history before it asks) is taken as it
+    // stands: a name stored with a control character stays that name, so opening and leaving a box
+    // is never an edit. Typing, a paste, a drop or an input method goes through the history first.
+    const auto* box = qobject_cast<const QLineEdit*>(parent());
+    const bool edited = !box || box->isModified();
+    if (edited) input = OneLineText(input, &pos);
     if (FitsChars(input, m_width)) {
         m_held = input;
         return Acceptable;
     }
     // The new part is what lies between the parts the text shares with what the box held.
-    const QString& before = m_held;
+    const QString before = edited ? OneLineText(m_held) : m_held;
     const qsizetype shortest = std::min(input.size(), before.size());
     qsizetype head = 0;
     while (head < shortest && input.at(head) == before.at(head)) ++head;

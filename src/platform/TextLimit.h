@@ -26,7 +26,10 @@ QString OneLineText(const QString& text, int* pos = nullptr);
 // Holds a line edit to width characters (0: no limit): typing stops at the limit, and of a pasted
 // or inserted text only what fits is kept, whole characters only; what the box held stays as it
 // was. Control characters are taken out first (OneLineText), so that they never reach the database
-// through a paste, a drop or an input method; the width is measured on what remains.
+// through a paste, a drop or an input method; the width is measured on what remains. A text the
+// program sets into the box (setText: the box is not modified) keeps its control characters, so
+// that a stored text shows as stored and compares equal until a person edits it; an edit then
+// cleans the whole text. Parented to the box it checks (LimitChars does so).
 class CharLimitValidator : public QValidator {
     Q_OBJECT
 public:

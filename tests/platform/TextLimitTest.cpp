@@ -4,6 +4,10 @@
 #include "platform/TextLimit.h"
 #include "support/SpreadDriver.h"
 
+#include <functional>
+#include <vector>
+
+#include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -143,6 +147,7 @@ TEST(TextLimit, PastedControlCharactersNeverReachTheText) {
         {"the limit counts the blank of a line break", 4, "ab", 2, "\r\ncdef", "ab c", 4},
         {"what the box held stays", 4, "abcd", 4, esc + "x", "abcd", 4},
         {"an emoji stays whole", 3, "", 0, "a\n" + kSmile + "b", "a " + kSmile, 4},
+        {"into a stored text with a line break: the whole text is taken so", 0, "김\n철수", 4, "x\ty", "김 철수xy", 6},
     };
     for (const auto& c : cases) {
         const std::string what = c.what;
@@ -216,5 +221,195 @@ TEST(TextLimit, OneLineTextKeepsThePlaceInTheText) {
         EXPECT_EQ(OneLineText(c.text, &pos), c.line) << c.what;
         EXPECT_EQ(pos, c.linePos) << c.what;
         EXPECT_EQ(OneLineText(c.text), c.line) << c.what;
+    }
+}
+
+namespace {
+
+// Texts stored before boxes cleaned what goes into them: each keeps its control characters.
+struct StoredText {
+    const char* what;
+    QString text;
+};
+std::vector<StoredText> storedTexts() {
+    const QString esc(QChar(0x1b));
+    return {
+        {"a name with a line break", QString::fromUtf8("김\n철수")},
+        {"a name with CR LF", QString::fromUtf8("김치\r\n찌개")},
+        {"a shop name with printer commands", QString::fromUtf8("맛집") + esc + "@" + esc + "p0ZZ\n" + QString::fromUtf8("2층")},
+        {"a tab and a cut", "A\tB" + QString(QChar(0x1d)) + "V"},
+        {"a C1 control", QString::fromUtf8("가") + QChar(0x9b) + QString::fromUtf8("나")},
+        {"a line break at the end", QString::fromUtf8("외상\n")},
+    };
+}
+
+}  // namespace
+
+// A text the program sets into a box is the stored text: it keeps every character, the box counts
+// as not edited, and it goes on so through the focus coming and going. A person's edit then takes
+// the whole text as typing takes it. The same in a box without a limit, with one, and one whose
+// limit the text fills exactly.
+TEST(TextLimit, ATextTheProgramSetsStaysAsStoredUntilAPersonEditsIt) {
+    for (const StoredText& s : storedTexts()) {
+        for (const int width : {0, 50, int(CharCount(s.text))}) {
+            const std::string what = std::string(s.what) + ", width " + std::to_string(width);
+            QLineEdit box;
+            LimitChars(&box, width);
+            box.show();
+            box.setText(s.text);
+            EXPECT_EQ(box.text(), s.text) << what;
+            EXPECT_FALSE(box.isModified()) << what;
+            EXPECT_TRUE(box.hasAcceptableInput()) << what;
+            QLineEdit other;  // the focus comes and goes
+            other.show();
+            box.setFocus();
+            other.setFocus();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(box.text(), s.text) << what << " after the focus left";
+
+            // A person's edit: a letter typed at the end (in a box the text fills exactly, the letter
+            // finds room only where a control character was dropped).
+            box.setFocus();
+            box.end(false);
+            QTest::keyClick(&box, Qt::Key_X);
+            const QString cleaned = OneLineText(s.text) + "x";
+            EXPECT_EQ(box.text(), FitsChars(cleaned, width) ? cleaned : LeftChars(cleaned, width)) << what;
+        }
+    }
+}
+
+// Typing into a full box over a stored text: the typed letter is measured against what the box
+// held as a person's edit takes it (cleaned), so what the box held stays whole, its line break a
+// blank, wherever the caret stands.
+TEST(TextLimit, TypingIntoAFullBoxOverAStoredTextKeepsWhatItHeld) {
+    const struct {
+        QString stored;
+        int width;
+        int caret;
+        QString text;
+    } cases[] = {
+        {"a\nb", 3, 0, "a b"},
+        {"a\nb", 3, 1, "a b"},
+        {"a\nb", 3, 3, "a b"},
+        {"a\r\nb", 4, 0, "ca b"},  // CR LF became one blank: the letter finds room
+    };
+    for (const auto& c : cases) {
+        QLineEdit box;
+        LimitChars(&box, c.width);
+        box.show();
+        box.setText(c.stored);
+        box.setFocus();
+        box.setCursorPosition(c.caret);
+        QTest::keyClick(&box, Qt::Key_C);
+        EXPECT_EQ(box.text(), c.text) << c.stored.toStdString() << " at " << c.caret;
+    }
+}
+
+// A grid text cell holding a stored text, opened however a person opens it and left however a
+// person leaves it, keeps the text to the last character and reports no change; the editor
+// shows it as stored.
+TEST(TextLimit, AGridCellOpenedAndLeftKeepsItsStoredText) {
+    enum class Open { F2, DoubleClick, ClickPermanent };
+    enum class Leave { Enter, Tab, Down, EscEnter, ClickAway };
+    const struct {
+        const char* what;
+        Open open;
+    } opens[] = {{"F2", Open::F2}, {"a double click", Open::DoubleClick}, {"a click, the editor permanent", Open::ClickPermanent}};
+    const struct {
+        const char* what;
+        Leave leave;
+    } leaves[] = {{"Enter", Leave::Enter},
+                  {"Tab", Leave::Tab},
+                  {"Down", Leave::Down},
+                  {"Esc, Enter", Leave::EscEnter},
+                  {"a click away", Leave::ClickAway}};
+    for (const StoredText& s : storedTexts()) {
+        for (const int width : {0, 40}) {
+            for (const auto& o : opens) {
+                for (const auto& l : leaves) {
+                    const std::string what =
+                        std::string(s.what) + ", width " + std::to_string(width) + ", " + o.what + ", " + l.what;
+                    Spread g;
+                    textColumn(g, 2, 2, width);
+                    g.setEditModePermanent(o.open == Open::ClickPermanent);
+                    g.SetText(1, 1, s.text);
+                    test::SpreadDriver drv(g);
+                    test::SpreadEventLog log(g, false);
+                    switch (o.open) {
+                    case Open::F2:
+                        drv.clickCell(1, 1);
+                        drv.press(Qt::Key_F2);
+                        break;
+                    case Open::DoubleClick: drv.doubleClickCell(1, 1); break;
+                    case Open::ClickPermanent: drv.clickCell(1, 1); break;
+                    }
+                    auto* editor = qobject_cast<QLineEdit*>(g.editor());
+                    ASSERT_TRUE(editor) << what;
+                    EXPECT_EQ(editor->text(), s.text) << what;
+                    switch (l.leave) {
+                    case Leave::Enter: drv.press(Qt::Key_Return); break;
+                    case Leave::Tab: drv.press(Qt::Key_Tab); break;
+                    case Leave::Down: drv.press(Qt::Key_Down); break;
+                    case Leave::EscEnter:
+                        drv.press(Qt::Key_Escape);
+                        drv.press(Qt::Key_Return);
+                        break;
+                    case Leave::ClickAway: drv.clickCell(2, 2); break;
+                    }
+                    EXPECT_EQ(g.GetText(1, 1), s.text) << what;
+                    // The edit ended unchanged (a permanent editor may open on the cell again).
+                    const QStringList events = log.only({"editMode", "change"});
+                    EXPECT_TRUE(events.contains("editMode 1 1 0 0")) << what << ": " << events.join(',').toStdString();
+                    EXPECT_FALSE(events.contains("editMode 1 1 0 1")) << what;
+                    EXPECT_FALSE(events.contains("change 1 1")) << what;
+                }
+            }
+        }
+    }
+}
+
+// What a person puts into a cell holding a stored text is cleaned, and the whole text with it:
+// typing after F2, a paste, and the key that opens the editor replacing the text.
+TEST(TextLimit, APersonsEditOfAStoredCellTextIsCleaned) {
+    const QString stored = QString::fromUtf8("김\n철수") + QChar(0x1b);
+    const QString esc(QChar(0x1b));
+    const struct {
+        const char* what;
+        std::function<void(test::SpreadDriver&)> edit;
+        QString text;
+    } cases[] = {
+        {"a letter typed after F2",
+         [](test::SpreadDriver& d) {
+             d.press(Qt::Key_F2);
+             d.type("x");
+         },
+         QString::fromUtf8("김 철수x")},
+        {"a paste after F2",
+         [esc](test::SpreadDriver& d) {
+             QGuiApplication::clipboard()->setText("y" + esc + "\nz");
+             d.press(Qt::Key_F2);
+             d.press(Qt::Key_V, Qt::ControlModifier);
+         },
+         QString::fromUtf8("김 철수y z")},
+        {"a key whose text carries a control character opens the cell",
+         [esc](test::SpreadDriver&) {
+             QWidget* grid = QApplication::focusWidget();
+             ASSERT_TRUE(grid);
+             QTest::sendKeyEvent(QTest::Press, grid, Qt::Key_Q, "q" + esc, Qt::NoModifier);
+             QTest::sendKeyEvent(QTest::Release, grid, Qt::Key_Q, "q" + esc, Qt::NoModifier);
+         },
+         "q"},
+    };
+    for (const auto& c : cases) {
+        Spread g;
+        textColumn(g, 2, 2, 0);
+        g.SetText(1, 1, stored);
+        test::SpreadDriver drv(g);
+        drv.clickCell(1, 1);
+        test::SpreadEventLog log(g, false);
+        c.edit(drv);
+        drv.press(Qt::Key_Return);
+        EXPECT_EQ(g.GetText(1, 1), c.text) << c.what;
+        EXPECT_TRUE(log.lines.contains("editMode 1 1 0 1")) << c.what << ": " << log.lines.join(',').toStdString();
     }
 }

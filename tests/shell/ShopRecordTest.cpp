@@ -218,6 +218,30 @@ TEST(ShopRecordDialog, APastedStoreNameIsStoredWithoutControlCharacters) {
     EXPECT_EQ(shop.user().value(0), "맛집@p0ZZ 2층");
 }
 
+// Shop fields stored with control characters (before boxes cleaned what goes in) show as stored,
+// and a save without an edit leaves them as they are: the dialog opened and closed is no edit.
+TEST(ShopRecordDialog, StoredFieldsWithControlCharactersAreNoEditUntilTyped) {
+    Shop shop;
+    ASSERT_TRUE(gDBBasic.exec("UPDATE User SET Company = ?, Delegate = ?",
+                              {QString::fromUtf8("옛\n가게"), QString::fromUtf8("김\x1b사장")}));
+    const QStringList stored = shop.user();
+    test::ScriptedPrompter p;
+    ShopRecordDialog f(gDBBasic);
+    f.InitForm();
+    f.show();
+    EXPECT_EQ(f.storeNameBox->text(), stored.value(0));
+    EXPECT_TRUE(f.Save());
+    EXPECT_EQ(shop.user(), stored);
+
+    // Typed into: the whole name is then taken as typing takes it.
+    f.storeNameBox->setFocus();
+    f.storeNameBox->end(false);
+    QTest::keyClicks(f.storeNameBox, "2");
+    EXPECT_TRUE(f.Save());
+    EXPECT_EQ(shop.user().value(0), QString::fromUtf8("옛 가게2"));
+    EXPECT_EQ(shop.user().value(3), stored.value(3));
+}
+
 TEST(ShopRecordDialog, AFailingStatementSavesNothingAndKeepsTheWindowOpen) {
     Shop shop;
     const QString oldAdmin = shop.adminStored();

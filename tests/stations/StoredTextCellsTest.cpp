@@ -1,0 +1,252 @@
+// Names and texts stored with a control character (a line break, ESC) before boxes cleaned what a
+// person puts into them: a book's cell holding one, opened and left without typing, is no edit.
+// Nothing is asked, looked up, registered, moved or written, and the cell still shows the stored
+// text to the last character.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QPushButton>
+
+#include <QDialog>
+#include <QTest>
+
+#include "common/AppState.h"
+#include "common/DateWidgets.h"
+#include "credit/CreditBook.h"
+#include "credit/CreditBookWindow.h"
+#include "credit/CreditScreens.h"
+#include "credit/CustomerScreens.h"
+#include "db/DbHandles.h"
+#include "db/Picked.h"
+#include "platform/ModalRunner.h"
+#include "platform/Spread.h"
+#include "products/ProductRegisterWindow.h"
+#include "products/ProductScreens.h"
+#include "purchase/PurchaseBook.h"
+#include "purchase/PurchaseBookWindow.h"
+#include "purchase/PurchaseScreens.h"
+#include "reservations/ReservationBookWindow.h"
+#include "shell/ScreenRegistry.h"
+#include "suppliers/SupplierEntryDialog.h"
+#include "suppliers/SupplierScreens.h"
+#include "support/CurrentDbs.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SpreadDriver.h"
+#include "support/TableDump.h"
+
+namespace pel::test::storedtext {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const QString kEsc(QChar(0x1b));
+const QString kCustomer = u("김\n철수");                  // 외상등록's 고객
+const QString kDetail = u("갈비\r\n2인분") + kEsc + "@";  // 외상 내역
+const QString kSupplier = u("한솔\n식자재");              // 매입 등록's 상호명
+const QString kProduct = u("배추") + kEsc + u("10kg");   // 매입 등록's 상품명
+const QString kClass = u("찌개\n류");                    // the product register's class list
+const QString kPhone = u("02-555") + kEsc + "-0101";     // 예약's 전화
+const char* const kToday = "2026-03-14";
+
+class StoredTextCells : public CurrentDbs {
+protected:
+    StoredTextCells() : CurrentDbs(kWithCredit | kWithReport) {}
+    void SetUp() override {
+        CurrentDbs::SetUp();
+        if (HasFatalFailure()) return;
+        clearScreens();
+        RegisterProductScreens();
+        RegisterSupplierScreens();
+        RegisterCreditScreens();
+        RegisterPurchaseScreens();
+        // A window a cell would open (a pick list, a registration) is noted; a registration is
+        // saved as offered, anything else closed.
+        setModalHandler([this](QDialog& d) {
+            opened << d.windowTitle();
+            if (auto* customer = dynamic_cast<credit::CustomerDialog*>(&d))
+                customer->btnSave->click();
+            else if (auto* supplier = dynamic_cast<SupplierEntryDialog*>(&d))
+                supplier->btnSave->click();
+            if (d.result() != QDialog::Accepted) d.reject();
+        });
+    }
+    void TearDown() override {
+        setModalHandler({});
+        EXPECT_EQ(takeModalLeftOpen(), 0);
+        CurrentDbs::TearDown();
+    }
+    void exec(sql::Database& db, const char* q, const sql::Params& p) {
+        ASSERT_TRUE(db.exec(QString::fromUtf8(q), p)) << db.lastError().message.toStdString();
+    }
+    // Customer 000001 owing 5,000 on one credit, supplier 000001 with one purchase line of product
+    // 000001, the product's class, and a reservation of the customer: every name, the detail, the
+    // memo and the telephone stored with control characters.
+    void seed() {
+        exec(gDBCredit,
+             "INSERT INTO Client (CODE, EnterDate, Name, BaseBalance, NowBalance, Phone1, Phone2, Post, Addr1, Addr2,"
+             " BirthDay, MemoDay, Bigo) VALUES ('000001', '2026-01-01', ?, 0, 0, '', '', '', '', '', '', '', '')",
+             {kCustomer});
+        credit::CreditRecord credit;
+        credit.creditDate = u(kToday);
+        credit.detail = kDetail;
+        credit.price = credit.total = Currency::fromWhole(5000);
+        ASSERT_TRUE(credit::AddCredit(gDBCredit, Picked{u("000001"), kCustomer}, credit).ok());
+
+        exec(gDBBasic, "INSERT INTO PClass (Code, ClassName, Used) VALUES ('00001', ?, 1)", {kClass});
+        exec(gDBBasic, "INSERT INTO Trader (CODE, C_Name, BaseBalance, NowBalance) VALUES ('000001', ?, 0, 0)", {kSupplier});
+        exec(gDBBasic,
+             "INSERT INTO Product (Code, PName, PNorm, PTax, PPices, BuyPrice, SalePrice, BaseStock, FairStock, Bigo,"
+             " Unit, ClassCode, NowStock, NonStock, SortOrd) VALUES ('000001', ?, '', 1, 0, 1200, 0, 0, 0, '', '',"
+             " '00001', 0, 0, 1)",
+             {kProduct});
+        exec(gDBCredit,
+             "INSERT INTO Reservation (RDate, RTime, \"Date\", \"Time\", Name, TelNum, Memo, MemNum, TableNum,"
+             " Earnest, MoneyLeft) VALUES ('2026-03-01', '09:00', ?, '19:00', ?, ?, ?, 4, '', 0.0, 0.0)",
+             {u(kToday), kCustomer, kPhone, kDetail});
+        ASSERT_TRUE(purchase::AddPurchase(gDBBasic, u(kToday), Picked{u("000001"), kSupplier},
+                                          Picked{u("000001"), kProduct})
+                        .ok());
+    }
+
+    ScriptedPrompter prompts;
+    FixedClock clockAt{QDateTime(QDate(2026, 3, 14), QTime(14, 5, 9))};
+    QStringList opened;
+};
+
+void showActive(QWidget& w) {
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    SpreadDriver::flush();
+}
+
+// A window open on the stored rows, and its grid.
+struct Opened {
+    std::unique_ptr<QWidget> window;
+    Spread* grid = nullptr;
+};
+
+Opened creditBook() {
+    auto w = std::make_unique<credit::CreditBookWindow>(gDBCredit);
+    showActive(*w);
+    w->dateBar->setText(0, u(kToday));
+    w->dateBar->setText(1, u(kToday));
+    w->RefreshSheet();
+    Spread* g = w->spList;
+    return {std::move(w), g};
+}
+
+Opened purchaseBook() {
+    auto w = std::make_unique<purchase::PurchaseBookWindow>(gDBBasic);
+    showActive(*w);
+    w->dateBar->setText(0, u(kToday));
+    w->dateBar->setText(1, u(kToday));
+    w->RefreshSheet();
+    Spread* g = w->spList;
+    return {std::move(w), g};
+}
+
+Opened reservationBook() {
+    auto w = std::make_unique<ReservationBookWindow>(gDBCredit);
+    showActive(*w);
+    Spread* g = w->spList;
+    return {std::move(w), g};
+}
+
+Opened productRegister() {
+    auto w = std::make_unique<ProductRegisterWindow>(gDBBasic);
+    showActive(*w);
+    w->InitForm();
+    Spread* g = w->grdClassList;
+    return {std::move(w), g};
+}
+
+// F2 on the cell, then the key that leaves it.
+std::function<void(SpreadDriver&, int, int)> f2Then(Qt::Key leave) {
+    return [leave](SpreadDriver& d, int col, int row) {
+        d.clickCell(col, row);
+        d.press(Qt::Key_F2);
+        d.press(leave);
+    };
+}
+
+struct Case {
+    const char* id;  // the test's name
+    const char* what;
+    std::function<Opened()> open;
+    int col, row;
+    QString stored;
+    std::function<void(SpreadDriver&, int, int)> act;
+};
+
+std::vector<Case> cases() {
+    using CB = credit::CreditBookWindow;
+    using PB = purchase::PurchaseBookWindow;
+    using RB = ReservationBookWindow;
+    return {
+        {"CreditCustomerF2Enter", "외상등록, 고객: F2, Enter", creditBook, CB::cName, 1, kCustomer, f2Then(Qt::Key_Return)},
+        {"CreditDetailF2Tab", "외상등록, 외상 내역: F2, Tab", creditBook, CB::cDetail, 1, kDetail, f2Then(Qt::Key_Tab)},
+        {"CreditDetailF2Enter", "외상등록, 외상 내역: F2, Enter", creditBook, CB::cDetail, 1, kDetail,
+         f2Then(Qt::Key_Return)},
+        {"PurchaseSupplierF2Enter", "매입 등록, 상호명: F2, Enter", purchaseBook, PB::cTName, 1, kSupplier,
+         f2Then(Qt::Key_Return)},
+        {"PurchaseProductF2Enter", "매입 등록, 상품명: F2, Enter", purchaseBook, PB::cPName, 1, kProduct,
+         f2Then(Qt::Key_Return)},
+        {"ReservationCustomerF2Enter", "예약, 고객: F2, Enter", reservationBook, RB::cName, 1, kCustomer,
+         f2Then(Qt::Key_Return)},
+        {"ReservationPhoneF2Tab", "예약, 전화: F2, Tab", reservationBook, RB::cTelNum, 1, kPhone, f2Then(Qt::Key_Tab)},
+        {"ReservationMemoF2Tab", "예약, 메모: F2, Tab", reservationBook, RB::cMemo, 1, kDetail, f2Then(Qt::Key_Tab)},
+        {"ClassClickEnter", "상품 등록, 대분류: a click, Enter", productRegister, 2, 1, kClass,
+         [](SpreadDriver& d, int col, int row) {
+             d.clickCell(col, row);  // the class list's editor stays open
+             d.press(Qt::Key_Return);
+         }},
+        {"ClassClickNextRow", "상품 등록, 대분류: a click, a click on the next row", productRegister, 2, 1, kClass,
+         [](SpreadDriver& d, int col, int row) {
+             d.clickCell(col, row);
+             d.clickCell(col, row + 1);
+         }},
+    };
+}
+
+class StoredTextCell : public StoredTextCells, public ::testing::WithParamInterface<size_t> {};
+
+// Every question a cell might ask is answered 예 and a registration it opens is saved, as a person
+// taking the offer would: an edit the cell wrongly saw would show in the tables.
+TEST_P(StoredTextCell, OpenedAndLeftWithoutTypingAsksAndWritesNothing) {
+    const std::vector<Case> all = cases();
+    const Case& c = all[GetParam()];
+    SCOPED_TRACE(c.what);
+    seed();
+    if (HasFatalFailure()) return;
+    const QStringList basic = Dump(gDBBasic), credits = Dump(gDBCredit);
+    for (int i = 0; i < 3; ++i) prompts.answer(MsgAnswer::Yes);
+    Opened w = c.open();
+    ASSERT_TRUE(w.grid);
+    ASSERT_EQ(w.grid->GetText(c.col, c.row), c.stored);
+    SpreadDriver d(*w.grid);
+    c.act(d, c.col, c.row);
+    SpreadDriver::flush();
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_EQ(opened, QStringList{});
+    EXPECT_EQ(w.grid->GetText(c.col, c.row), c.stored);
+    EXPECT_EQ(Dump(gDBBasic), basic);
+    EXPECT_EQ(Dump(gDBCredit), credits);
+    // The stored rows as seeded, to the last character: nothing registered, moved or rewritten.
+    EXPECT_EQ(Rows(gDBCredit, "SELECT CODE, Name, NowBalance FROM Client"), QStringList{"000001|" + kCustomer + "|5000"});
+    EXPECT_EQ(Rows(gDBCredit, "SELECT CODE, TCODE, DETAIL, TOTAL FROM CREDIT"),
+              QStringList{"1|000001|" + kDetail + "|5000"});
+    EXPECT_EQ(Rows(gDBCredit, "SELECT Name, TelNum, Memo FROM Reservation"),
+              QStringList{kCustomer + "|" + kPhone + "|" + kDetail});
+    EXPECT_EQ(Rows(gDBBasic, "SELECT CODE, C_Name FROM Trader"), QStringList{"000001|" + kSupplier});
+    EXPECT_EQ(Rows(gDBBasic, "SELECT TCode, PCode FROM Buy"), QStringList{"000001|000001"});
+    EXPECT_EQ(Rows(gDBBasic, "SELECT Code, ClassName FROM PClass"), QStringList{"00001|" + kClass});
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, StoredTextCell, ::testing::Range<size_t>(0, cases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return std::string(cases()[info.param].id); });
+
+}  // namespace pel::test::storedtext
