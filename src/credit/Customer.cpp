@@ -25,21 +25,36 @@ std::optional<Refused> checkClientWidths(const Customer& c) {
 
 QString likeContains(const QString& t) { return QLatin1Char('%') + sql::escapeLike(t) + QLatin1Char('%'); }
 
+// Every stored field, read by column name; money exactly as stored.
 Outcome<std::vector<ClientRow>> readClientRows(sql::Database& db, const QString& where, const sql::Params& params) {
     const QString q = QStringLiteral(
-                          "SELECT CODE, Name, Phone1, Phone2, ifnull(Addr1,'') || ' ' || ifnull(Addr2,'') AS Addr,"
-                          " Bigo, BirthDay, MemoDay FROM Client") +
+                          "SELECT CODE, EnterDate, Name, BaseBalance, NowBalance, Phone1, Phone2, Post, Addr1, Addr2,"
+                          " BirthDay, MemoDay, Bigo FROM Client") +
                       where + QStringLiteral(" ORDER BY Name, CODE");
-    return step::loadRows<ClientRow>(db, q, params, [](const auto& r) {
-        return ClientRow{.code = sql::toText(r[0]),
-                         .name = sql::toText(r[1]),
-                         .phone1 = sql::toText(r[2]),
-                         .phone2 = sql::toText(r[3]),
-                         .address = sql::toText(r[4]),
-                         .memo = sql::toText(r[5]),
-                         .birthDay = sql::toText(r[6]),
-                         .memoDay = sql::toText(r[7])};
-    });
+    sql::Snapshot rs;
+    if (!rs.load(db, q, params)) return DbFailure::fromDatabase(db, q);
+    const auto col = [&rs](const char* name) { return rs.fieldIndex(QString::fromLatin1(name)); };
+    const int code = col("CODE"), enter = col("EnterDate"), name = col("Name"), base = col("BaseBalance"),
+              now = col("NowBalance"), phone1 = col("Phone1"), phone2 = col("Phone2"), post = col("Post"),
+              addr1 = col("Addr1"), addr2 = col("Addr2"), birth = col("BirthDay"), memoDay = col("MemoDay"),
+              memo = col("Bigo");
+    std::vector<ClientRow> out;
+    out.reserve(rs.rows().size());
+    for (const auto& r : rs.rows())
+        out.push_back(ClientRow{.code = sql::toText(r[code]),
+                                .enterDate = sql::toText(r[enter]),
+                                .name = sql::toText(r[name]),
+                                .phone1 = sql::toText(r[phone1]),
+                                .phone2 = sql::toText(r[phone2]),
+                                .post = sql::toText(r[post]),
+                                .addr1 = sql::toText(r[addr1]),
+                                .addr2 = sql::toText(r[addr2]),
+                                .memo = sql::toText(r[memo]),
+                                .birthDay = sql::toText(r[birth]),
+                                .memoDay = sql::toText(r[memoDay]),
+                                .baseBalance = sql::StoredFigure::read(r[base]),
+                                .nowBalance = sql::StoredFigure::read(r[now])});
+    return out;
 }
 }  // namespace
 
@@ -72,14 +87,15 @@ void Customer::ClearField() {
     fldMemo.clear();
     m_birthDay.clear();
     m_memoDay.clear();
+    m_enterDate.clear();
     m_base = Currency();
     m_now = Currency();
 }
 
 Outcome<bool> Customer::Find(sql::Database& db) {
     static const QString q = QStringLiteral(
-        "SELECT Name, BaseBalance, NowBalance, Phone1, Phone2, Post, Addr1, Addr2, BirthDay, MemoDay, Bigo"
-        " FROM Client WHERE CODE = ?");
+        "SELECT Name, BaseBalance, NowBalance, Phone1, Phone2, Post, Addr1, Addr2, BirthDay, MemoDay, Bigo,"
+        " EnterDate FROM Client WHERE CODE = ?");
     sql::Snapshot rs;
     if (!rs.load(db, q, {fldCode})) return DbFailure::fromDatabase(db, q);
     if (rs.RecordCount() == 0) return false;
@@ -94,6 +110,7 @@ Outcome<bool> Customer::Find(sql::Database& db) {
     m_birthDay = sql::toText(rs.field(8));
     m_memoDay = sql::toText(rs.field(9));
     fldMemo = sql::toText(rs.field(10));
+    m_enterDate = sql::toText(rs.field(11));
     return true;
 }
 
@@ -133,9 +150,11 @@ DoneResult Customer::Save(sql::Database& db, bool bNew, const std::optional<Cust
             return creditFailure(db, kSaveFailed);
         if (!tx.commit()) return creditFailure(db, kSaveFailed);
         fldCode = *code;
+        m_enterDate = today;
         return Done{};
     }
-    static const QString read = QStringLiteral("SELECT BaseBalance, NowBalance FROM Client WHERE CODE = ?");
+    static const QString read =
+        QStringLiteral("SELECT BaseBalance, NowBalance, EnterDate FROM Client WHERE CODE = ?");
     sql::Snapshot rs;
     if (!rs.load(db, read, {fldCode})) return creditFailure(db, kSaveFailed, read);
     if (rs.RecordCount() == 0) return Refused(Refusal::ClientGone, fldCode);
@@ -159,6 +178,7 @@ DoneResult Customer::Save(sql::Database& db, bool bNew, const std::optional<Cust
         return creditFailure(db, kSaveFailed);
     if (!tx.commit()) return creditFailure(db, kSaveFailed);
     m_now = storedNow;
+    m_enterDate = sql::toText(rs.field(2));
     return Done{};
 }
 
@@ -166,7 +186,8 @@ DoneResult Customer::Delete(sql::Database& db, const ClientRow& listed) {
     const QString& code = listed.code;
     sql::Transaction tx(db);
     if (!tx.active()) return creditFailure(db, kDeleteFailed);
-    // Read as the lists read it: another customer under a code that came back differs in a field listed.
+    // Read as the lists read it, every field: another customer under a code that came back may match
+    // the one listed in every field the list shows.
     const auto stored = readClientRows(db, QStringLiteral(" WHERE CODE = ?"), {code});
     if (!stored) return creditFailure(db, kDeleteFailed);
     if (stored->empty()) return Refused(Refusal::ClientGone, code);
@@ -184,13 +205,18 @@ DoneResult Customer::Delete(sql::Database& db, const ClientRow& listed) {
 
 ClientRow RowOfClient(const Customer& c) {
     return ClientRow{.code = c.fldCode,
+                     .enterDate = c.fldEnterDate(),
                      .name = c.fldName,
                      .phone1 = c.fldTel1,
                      .phone2 = c.fldTel2,
-                     .address = c.fldAddr1 + QLatin1Char(' ') + c.fldAddr2,
+                     .post = c.fldZipCode,
+                     .addr1 = c.fldAddr1,
+                     .addr2 = c.fldAddr2,
                      .memo = c.fldMemo,
                      .birthDay = c.fldBirthDay(),
-                     .memoDay = c.fldMemoDay()};
+                     .memoDay = c.fldMemoDay(),
+                     .baseBalance = sql::StoredFigure::written(c.fldBaseBalance()),
+                     .nowBalance = sql::StoredFigure::written(c.fldNowBalance())};
 }
 
 DoneResult Customer::UpdateBalance(sql::Database& db, const QString& sCode, Currency cValue) {

@@ -16,9 +16,14 @@ struct ClientWidths {
     static constexpr int Name = 40, Phone = 14, Post = 7, Addr1 = 60, Addr2 = 40, Date = 10, Memo = 50;
 };
 
-// One line of the customer register and of the picker, as read (both lists read every field).
+// One customer of the register and of the picker as the list read it: every stored field, though
+// the lists show only some. A delete compares it whole with the stored row, since a code nothing
+// refers to comes back to the next customer registered, who may match in every field shown.
 struct ClientRow {
-    QString code, name, phone1, phone2, address, memo, birthDay, memoDay;
+    QString code, enterDate, name, phone1, phone2, post, addr1, addr2, memo, birthDay, memoDay;
+    sql::StoredFigure baseBalance, nowBalance;  // as stored, exactly
+    // The address as the lists show it: both lines with a blank between.
+    QString address() const { return addr1 + QLatin1Char(' ') + addr2; }
     bool operator==(const ClientRow&) const = default;
 };
 
@@ -38,6 +43,8 @@ public:
     // A new opening balance moves the held current balance by the difference.
     void setFldBaseBalance(Currency v);
     Currency fldNowBalance() const { return m_now; }
+    // The day the customer was registered, as stored (Find, and each save).
+    const QString& fldEnterDate() const { return m_enterDate; }
 
     void ClearField();
 
@@ -59,8 +66,9 @@ public:
 
     // Deletes the customer a list showed as listed (its code is listed.code). The code of a deleted
     // customer nothing refers to comes back, so the customer stored under it must still stand
-    // exactly as listed: refused RowChanged otherwise, nothing deleted. Refused too: ClientGone when
-    // no row has the code, ClientInUse while credit sales or receipts refer to it.
+    // exactly as listed in every stored field, shown or not (balances, post code, enter date...):
+    // refused RowChanged otherwise, nothing deleted. Refused too: ClientGone when no row has the
+    // code, ClientInUse while credit sales or receipts refer to it.
     static DoneResult Delete(sql::Database& db, const ClientRow& listed);
 
     // Whether two customers hold the same stored fields, the current balance aside.
@@ -79,14 +87,15 @@ public:
     static bool isDayText(const QString& s);
 
 private:
-    QString m_birthDay, m_memoDay;
+    QString m_birthDay, m_memoDay, m_enterDate;
     Currency m_base, m_now;
 };
 
 // The next customer code: above every code stored in Client or referred to by CREDIT and Receive.
 Outcome<QString> NextClientCode(sql::Database& db);
 
-// The line a list shows of a customer just saved, as its read would list it.
+// The row a list keeps of a customer just saved, as its read would list it (every field as the
+// save wrote it).
 ClientRow RowOfClient(const Customer& c);
 // The register's list: customers whose name contains text (typed wildcards match themselves; empty
 // = all), by name, then code.

@@ -383,7 +383,7 @@ void CustomerRegisterWindow::RefreshSheet() {
     if (!ShowResult(rows)) return;
     m_listed.keep(*rows);
     FillListRows(*spList, *rows, [&](int r, const ClientRow& c) {
-        SetRowTexts(*spList, r, rName, {c.name, c.phone1, c.address, c.memo, c.birthDay, c.memoDay, c.code});
+        SetRowTexts(*spList, r, rName, {c.name, c.phone1, c.address(), c.memo, c.birthDay, c.memoDay, c.code});
     });
     updateCount();
 }
@@ -391,7 +391,7 @@ void CustomerRegisterWindow::RefreshSheet() {
 void CustomerRegisterWindow::LinkUpdateClient(const Customer& c, bool bAdd) {
     const ClientRow r = RowOfClient(c);
     m_listed.keep(r);
-    PutSavedRow(*spList, bAdd, rName, rName, {r.name, r.phone1, r.address, r.memo, r.birthDay, r.memoDay, r.code});
+    PutSavedRow(*spList, bAdd, rName, rName, {r.name, r.phone1, r.address(), r.memo, r.birthDay, r.memoDay, r.code});
     if (bAdd) updateCount();
 }
 
@@ -479,7 +479,7 @@ bool CustomerPicker::fillList(const QString& text) {
     if (!ShowResult(rows)) return false;
     m_listed.keep(*rows);
     FillListRows(*spList, *rows, [&](int r, const ClientRow& c) {
-        SetRowTexts(*spList, r, pCode, {c.code, c.name, c.phone1, c.address});
+        SetRowTexts(*spList, r, pCode, {c.code, c.name, c.phone1, c.address()});
     });
     return true;
 }
@@ -489,7 +489,7 @@ void CustomerPicker::showModal() { runModal(*this); }
 void CustomerPicker::LinkUpdateClient(const Customer& c, bool bAdd) {
     const ClientRow r = RowOfClient(c);
     m_listed.keep(r);
-    PutSavedRow(*spList, bAdd, pCode, pName, {r.code, r.name, r.phone1, r.address});
+    PutSavedRow(*spList, bAdd, pCode, pName, {r.code, r.name, r.phone1, r.address()});
 }
 
 void CustomerPicker::ProcAdd() {

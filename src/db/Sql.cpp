@@ -299,6 +299,13 @@ bool onlyBlanksAfter(sqlite3* db, const char* tail, const char* end) {
     }
     return true;
 }
+
+// A figure as it is written to a column: whole units as an integer, any other figure as a real.
+// A money column gives back the same value, so StoredFigure::written tells what it holds.
+QVariant writtenForm(Currency c) {
+    if (c.isWhole()) return QVariant::fromValue<qlonglong>(c.wholeUnits());
+    return QVariant(c.toDouble());
+}
 }  // namespace
 
 Statement::Statement(Database& db, const QString& sql) : m_dbo(&db), m_openId(db.m_openId), m_sql(sql) {
@@ -343,9 +350,7 @@ bool Statement::bind(int pos, const QVariant& v) {
     if (v.isNull() || !v.isValid()) {
         rc = sqlite3_bind_null(m_stmt, pos);
     } else if (v.userType() == qMetaTypeId<Currency>()) {
-        const Currency c = v.value<Currency>();
-        rc = c.isWhole() ? sqlite3_bind_int64(m_stmt, pos, c.wholeUnits())
-                         : sqlite3_bind_double(m_stmt, pos, c.toDouble());
+        return bind(pos, writtenForm(v.value<Currency>()));
     } else {
         switch (v.typeId()) {
         case QMetaType::Bool: rc = sqlite3_bind_int(m_stmt, pos, v.toBool() ? 1 : 0); break;
@@ -563,6 +568,14 @@ CurrencyTotal toFigure(const QVariant& v) {
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return CurrencyTotal::fromWhole(v.toLongLong());
     return CurrencyTotal::fromDouble(toDouble(v));
 }
+
+StoredFigure StoredFigure::read(const QVariant& stored) {
+    StoredFigure f;
+    if (!stored.isNull()) f.m_value = stored;
+    return f;
+}
+
+StoredFigure StoredFigure::written(Currency c) { return read(writtenForm(c)); }
 
 bool toBool(const QVariant& v) { return !v.isNull() && toInt64(v) != 0; }
 

@@ -213,6 +213,23 @@ Currency toCurrency(const QVariant& v);
 // stored money reads it so, and says what lies past the range (value() has none).
 CurrencyTotal toFigure(const QVariant& v);
 bool toBool(const QVariant& v);           // Null -> false
+
+// A money column's value exactly as the engine holds it (an integer, a real, Null), never clamped
+// or rounded: a row carried with it compares equal to the row stored as it was read, also with a
+// figure past the money range, and differs from a row holding any other figure.
+class StoredFigure {
+public:
+    StoredFigure() = default;  // Null
+    // The column's value as Statement::value gives it.
+    static StoredFigure read(const QVariant& stored);
+    // What the column holds once c is written (Statement::bind).
+    static StoredFigure written(Currency c);
+    bool operator==(const StoredFigure& o) const { return m_value.typeId() == o.m_value.typeId() && m_value == o.m_value; }
+
+private:
+    QVariant m_value;
+};
+
 // Double-quoted identifier, with embedded quotes doubled.
 QString quoteIdent(const QString& name);
 // Escapes LIKE wildcards (%, _ and the escape character \) so typed text matches itself;

@@ -11,14 +11,19 @@
 
 namespace pel::suppliers {
 
-// One supplier as the lists read it (the register and the pick list show their columns of it).
+// One supplier as the lists read it: every stored field, though the register and the pick list
+// show only some columns of it. A delete compares it whole with the stored row, since a code
+// nothing refers to comes back to the next supplier registered, who may match in every column
+// shown.
 struct SupplierRow {
     QString code, name, ceoName, tel1, serialNum;
     QString addr1, addr2, memo;
+    QString tel2, tel3, tel4, zipCode, status, item, enterDate;
+    sql::StoredFigure baseBalance, nowBalance;  // as stored, exactly
     bool operator==(const SupplierRow&) const = default;
 };
 
-// The supplier under code as the lists read it; no value when nobody holds the code.
+// The supplier under code as the lists read it (every field); no value when nobody holds the code.
 Outcome<std::optional<SupplierRow>> ReadSupplierRow(sql::Database& db, const QString& code);
 
 // Addr1, a blank and Addr2 as one text.

@@ -28,7 +28,7 @@ class ListedSuppliers {
 public:
     void clear() { m_rows.clear(); }
     void keep(const SupplierRow& row) { m_rows.insert(row.code, row); }
-    // A supplier saved from the list's entry dialog, as the list now shows it.
+    // A supplier saved from the list's entry dialog, every field as the save stored it.
     void keep(const Supplier& saved);
     void drop(const QString& code) { m_rows.remove(code); }
     std::optional<SupplierRow> find(const QString& code) const;

@@ -80,6 +80,7 @@ void Supplier::setBaseBalance(Currency base) {
 
 void Supplier::ClearField() {
     m_code.clear();
+    m_enterDate.clear();
     fields = SupplierFields{};
     m_base = Currency{};
     m_now = Currency{};
@@ -87,7 +88,7 @@ void Supplier::ClearField() {
 
 Outcome<bool> Supplier::Find() {
     QStringList cols{QStringLiteral("BaseBalance"), QStringLiteral("NowBalance")};
-    for (size_t i = 0; i < kHeldTexts; ++i) cols << QString::fromLatin1(kTexts[i].column);
+    for (const TextColumn& t : kTexts) cols << QString::fromLatin1(t.column);
     const QString q = QStringLiteral("SELECT %1 FROM Trader WHERE CODE = ?").arg(cols.join(QStringLiteral(", ")));
     sql::Snapshot rs;
     if (!rs.load(*m_db, q, {m_code})) return DbFailure::fromDatabase(*m_db, q);
@@ -98,6 +99,7 @@ Outcome<bool> Supplier::Find() {
     m_base = sql::toCurrency(r[0]);
     m_now = sql::toCurrency(r[1]);
     for (size_t i = 0; i < kHeldTexts; ++i) fields.*kTexts[i].field = sql::toText(r[2 + i]);
+    m_enterDate = sql::toText(r[2 + kHeldTexts]);
     return true;
 }
 
@@ -124,7 +126,8 @@ DoneResult Supplier::Save(bool isNew, const std::optional<Supplier>& loaded) {
         for (const TextColumn& t : kTexts) cols << QString::fromLatin1(t.column);
         sql::Params p{*next, QVariant::fromValue(m_base), QVariant::fromValue(m_now)};
         p.insert(p.end(), texts.begin(), texts.end());
-        p.push_back(clock().today().toString(QStringLiteral("yyyy-MM-dd")));
+        const QString today = clock().today().toString(QStringLiteral("yyyy-MM-dd"));
+        p.push_back(today);
         // A plain INSERT: a code taken meanwhile is a key collision and fails, never an overwrite.
         const QString q = QStringLiteral("INSERT INTO Trader (%1) VALUES (%2)")
                               .arg(cols.join(QStringLiteral(", ")),
@@ -132,12 +135,13 @@ DoneResult Supplier::Save(bool isNew, const std::optional<Supplier>& loaded) {
         if (!m_db->exec(q, p)) return failureOf(*m_db, kSaveFailed);
         if (!tx.commit()) return failureOf(*m_db, kSaveFailed);
         m_code = *next;
+        m_enterDate = today;
         return Done{};
     }
 
     // The stored payable moves by the change of the opening payable, against the payables stored
     // now, so a move another station made meanwhile is kept.
-    const QString read = QStringLiteral("SELECT BaseBalance, NowBalance FROM Trader WHERE CODE = ?");
+    const QString read = QStringLiteral("SELECT BaseBalance, NowBalance, EnterDate FROM Trader WHERE CODE = ?");
     sql::Snapshot stored;
     if (!stored.load(*m_db, read, {m_code})) return failureOf(*m_db, kSaveFailed);
     if (stored.RecordCount() == 0) return Refused{Refusal::NotFound, m_code};
@@ -164,6 +168,7 @@ DoneResult Supplier::Save(bool isNew, const std::optional<Supplier>& loaded) {
     if (m_db->changes() == 0) return Refused{Refusal::NotFound, m_code};
     if (!tx.commit()) return failureOf(*m_db, kSaveFailed);
     m_now = *now;
+    m_enterDate = sql::toText(stored.field(2));
     return Done{};
 }
 

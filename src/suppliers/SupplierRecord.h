@@ -86,8 +86,10 @@ public:
     // Find of a supplier owing 250,000 on an opening 100,000, setting 80,000 holds 230,000.
     void setBaseBalance(Currency base);
     Currency nowBalance() const { return m_now; }
+    // The day the supplier was registered, as stored (Find, and each save).
+    const QString& enterDate() const { return m_enterDate; }
 
-    // Code, texts and both amounts cleared.
+    // Code, texts, enter date and both amounts cleared.
     void ClearField();
 
     // Loads the supplier of code() into the held values. False (and nothing changed) when no
@@ -108,8 +110,9 @@ public:
 
     // Deletes the row of code(), the supplier as a list showed it (listed, read by SupplierList.h);
     // the held values stay. Refused: NotFound, InUse, Changed (the supplier stored under the code
-    // no longer reads as listed in any field, or listed is of another code: a deleted supplier's
-    // code comes back to the next one registered), with nothing deleted.
+    // no longer reads as listed in any stored field, shown or not (payables, telephones, 업태,
+    // enter date...), or listed is of another code: a deleted supplier's code comes back to the
+    // next one registered), with nothing deleted.
     DoneResult Delete(const SupplierRow& listed);
 
     // Moves the stored payable of supplier code by add - less, exactly, on the value stored at
@@ -125,7 +128,7 @@ public:
 
 private:
     sql::Database* m_db;
-    QString m_code;
+    QString m_code, m_enterDate;
     Currency m_base, m_now;
 };
 

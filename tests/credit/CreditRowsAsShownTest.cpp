@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -660,5 +662,189 @@ TEST_F(CreditRowsAsShown, TheCustomerRegisterRefusesACustomerGoneFromTheList) {
         if (c.replaced) {
             EXPECT_EQ(g.GetText(1, 3), "최지우");
         }
+    }
+}
+
+namespace {
+// Column values of one Client row, by column name.
+using ClientColumns = std::vector<std::pair<QString, QVariant>>;
+
+// columns with each of changes put in place of its column.
+ClientColumns withChanges(ClientColumns columns, const ClientColumns& changes) {
+    for (const auto& [name, value] : changes)
+        for (auto& c : columns)
+            if (c.first == name) c.second = value;
+    return columns;
+}
+
+// Stores the customer row made of columns on db, exactly as given.
+void storeClient(sql::Database& db, const ClientColumns& columns) {
+    QStringList names;
+    sql::Params values;
+    for (const auto& [name, value] : columns) {
+        names << name;
+        values.push_back(value);
+    }
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Client (%1) VALUES (%2)")
+                            .arg(names.join(','), QStringList(names.size(), QStringLiteral("?")).join(',')),
+                        values))
+        << db.lastError().message.toStdString();
+}
+
+// What the register shows of a customer.
+QStringList shownOf(const ClientRow& r) {
+    return {r.code, r.name, r.phone1, r.address(), r.memo, r.birthDay, r.memoDay};
+}
+}  // namespace
+
+// The register lists 이민호 (000003) with every field stored. Station B deletes him and registers a
+// customer under his code who reads the same in every field the lists show and differs in one
+// they do not: a delete of 이민호 as listed is refused with nothing deleted. Untouched, he is
+// deleted, also when a figure of his lies past the money range or has more than four decimals.
+TEST_F(CreditRowsAsShown, ACustomerDeleteComparesEveryStoredFieldNotOnlyThoseListed) {
+    const ClientColumns him = {
+        {"CODE", "000003"},         {"EnterDate", "2026-01-05"}, {"Name", "이민호"},
+        {"BaseBalance", 0LL},       {"NowBalance", 0LL},         {"Phone1", "010-3333-4444"},
+        {"Phone2", ""},             {"Post", ""},                {"Addr1", "서울시 강남구"},
+        {"Addr2", "역삼동 1"},      {"BirthDay", "1980-03-15"},  {"MemoDay", ""},
+        {"Bigo", "단골"},
+    };
+    const qlonglong pastRange = 10'000'000'000'000'000LL;  // units, past what Currency holds
+    struct Case {
+        const char* what;
+        ClientColumns stored;   // 이민호 as listed: changes to him
+        ClientColumns elsewhere;  // the customer registered under his code: changes to the row listed;
+                                  // none: nothing happens elsewhere
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"post code", {}, {{"Post", "135-080"}}, false},
+        {"opening balance", {}, {{"BaseBalance", 30000LL}}, false},
+        {"current balance", {}, {{"NowBalance", 30000LL}}, false},
+        {"phone 2", {}, {{"Phone2", "02-555-6666"}}, false},
+        {"address lines split otherwise", {}, {{"Addr1", "서울시 강남구 역삼동"}, {"Addr2", "1"}}, false},
+        {"enter date", {}, {{"EnterDate", "2026-03-14"}}, false},
+        {"opening balance past the fourth decimal", {}, {{"BaseBalance", 0.00001}}, false},
+        {"current balance past the money range", {{"NowBalance", pastRange}}, {{"NowBalance", pastRange + 1}}, false},
+        {"current balance Null", {}, {{"NowBalance", QVariant()}}, false},
+        {"untouched", {}, {}, true},
+        {"untouched, figures past the money range and the fourth decimal",
+         {{"BaseBalance", 0.00001}, {"NowBalance", pastRange}}, {}, true},
+        {"untouched, balances Null", {{"BaseBalance", QVariant()}, {"NowBalance", QVariant()}}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM Client WHERE CODE = '000003'"));
+        const ClientColumns listedColumns = withChanges(him, c.stored);
+        ASSERT_NO_FATAL_FAILURE(storeClient(gDBCredit, listedColumns));
+        const ClientRow listed = listedClient("000003");
+        if (!c.elsewhere.empty()) {
+            ASSERT_TRUE(Customer::Delete(other, listedClient("000003", other)).ok());
+            ASSERT_NO_FATAL_FAILURE(storeClient(other, withChanges(listedColumns, c.elsewhere)));
+            ASSERT_EQ(shownOf(listedClient("000003")), shownOf(listed));  // the lists show him as before
+        }
+        const QStringList before = test::Dump(gDBCredit);
+        const DoneResult done = Customer::Delete(gDBCredit, listed);
+        if (c.deleted) {
+            EXPECT_EQ(refusalIn(done), std::nullopt);
+            EXPECT_EQ(count("Client"), 2);
+        } else {
+            EXPECT_EQ(refusalIn(done), Refusal::RowChanged);
+            EXPECT_EQ(test::Dump(gDBCredit), before);
+        }
+    }
+}
+
+// The issue as a person meets it. The register (or the picker) lists 이민호 (000003), with nothing
+// booked. Station B deletes him and registers 이민호 again with a post code and an opening balance of
+// 30,000: he gets 000003 and the list's row reads as before. 삭제 of row 3 says the customer changed,
+// deletes nothing, and the list reloads: 삭제 again deletes the customer as now listed.
+TEST_F(CreditRowsAsShown, TheListsRefuseToDeleteACustomerReRegisteredUnderTheCode) {
+    const QString asks = QStringLiteral("[이민호] 고객을 정말로 삭제 하시겠습니까?");
+    for (const bool picker : {false, true}) {
+        SCOPED_TRACE(picker ? "picker" : "register");
+        ASSERT_TRUE(gDBCredit.exec("DELETE FROM Client WHERE CODE > '000002'"));
+        addClient("000003", "이민호", 0, 0, "010-3333-4444");
+        CustomerRegisterWindow reg(gDBCredit);
+        CustomerPicker pick(gDBCredit);
+        Spread& g = *(picker ? pick.spList : reg.spList);
+        const int codeCol = picker ? 1 : 7, nameCol = picker ? 2 : 1;
+        if (picker) {
+            pick.show();
+            ASSERT_EQ(pick.FindRecords(QString()), 3);
+        } else {
+            reg.show();
+            reg.RefreshSheet();
+        }
+        SpreadDriver::flush();
+        ASSERT_EQ(g.MaxRows(), 3);
+        ASSERT_EQ(g.GetText(codeCol, 3), "000003");  // by name: 김철수, 박영희, 이민호
+        // Station B.
+        ASSERT_TRUE(Customer::Delete(other, listedClient("000003", other)).ok());
+        Customer again;
+        again.fldName = "이민호";
+        again.fldTel1 = "010-3333-4444";
+        again.fldZipCode = "135-080";
+        again.setFldBaseBalance(Currency::fromWhole(30000));
+        ASSERT_TRUE(again.Save(other, true).ok());
+        ASSERT_EQ(again.fldCode, "000003");
+        const QStringList before = test::Dump(gDBCredit);
+        const auto remove = [&] {
+            SpreadDriver(g).clickCell(nameCol, 3);
+            prompts.answer(MsgAnswer::Yes);
+            if (picker)
+                pick.ProcDelete();
+            else
+                reg.btnDelete->click();
+            SpreadDriver::flush();
+        };
+
+        prompts.clear();
+        remove();
+        EXPECT_EQ(prompts.texts().join('|'), asks + "|" + kChangedElsewhere);
+        EXPECT_EQ(test::Dump(gDBCredit), before);
+        EXPECT_EQ(test::Rows(gDBCredit, "SELECT CODE, Name, Post, BaseBalance, NowBalance FROM Client WHERE CODE = '000003'"),
+                  QStringList{"000003|이민호|135-080|30000|30000"});
+        ASSERT_EQ(g.MaxRows(), 3);
+        EXPECT_EQ(g.GetText(nameCol, 3), "이민호");
+
+        prompts.clear();
+        remove();
+        EXPECT_EQ(prompts.texts().join('|'), asks);
+        EXPECT_EQ(count("Client"), 2);
+        EXPECT_EQ(g.MaxRows(), 2);
+    }
+}
+
+// A list keeps a customer it saved as the save stored it, every field, so its delete goes without a
+// reload: the row kept (RowOfClient) is the row the list's read gives, for a customer added (a whole
+// opening balance or one with a fraction) and for one edited.
+TEST_F(CreditRowsAsShown, TheRowKeptOfASavedCustomerIsTheRowItsListReads) {
+    struct Case {
+        const char* what;
+        bool isNew;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"added, 30,000", true, "30000"},
+        {"added, 1,234.5", true, "1234.5"},
+        {"edited, 1,234.5", false, "1234.5"},  // 이민호 (000003), last: deleted after
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Customer cust;
+        if (!c.isNew) {
+            cust.fldCode = "000003";
+            ASSERT_TRUE(cust.Find(gDBCredit).value());
+        }
+        const Customer loaded = cust;
+        cust.fldName = "이민호";
+        cust.fldZipCode = "135-080";
+        cust.setFldBaseBalance(*ParseMoney(c.base));
+        ASSERT_TRUE(cust.Save(gDBCredit, c.isNew, c.isNew ? std::nullopt : std::optional(loaded)).ok());
+        const ClientRow kept = RowOfClient(cust);
+        EXPECT_EQ(kept, listedClient(cust.fldCode));
+        EXPECT_EQ(refusalIn(Customer::Delete(gDBCredit, kept)), std::nullopt);
+        EXPECT_EQ(value("SELECT count(*) FROM Client WHERE CODE = ?", {cust.fldCode}).toInt(), 0);
     }
 }

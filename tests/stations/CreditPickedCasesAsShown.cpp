@@ -66,6 +66,30 @@ Interference sameNameReplacedElsewhere() {
             }};
 }
 
+// The other station deletes 박영희, whom nothing refers to, and registers 박영희 again with her
+// telephone, a post code and an opening balance of 30,000: she takes the code back and reads the
+// same in every field the lists show.
+Interference reRegisteredElsewhere() {
+    return {.what = u("다른 자리에서 고객을 지우고 우편번호와 기초 미수금 30,000으로 다시 등록(같은 번호, 목록의 칸은 같음)"),
+            .run = [](Env& e) {
+                const auto her = listedClient(e.other.credit, false);
+                ASSERT_TRUE(her.has_value());
+                ASSERT_TRUE(credit::Customer::Delete(e.other.credit, *her).ok());
+                credit::Customer n;
+                n.fldName = her->name;
+                n.fldTel1 = her->phone1;
+                n.fldZipCode = u("135-080");
+                n.setFldBaseBalance(Currency::fromWhole(30000));
+                ASSERT_TRUE(n.Save(e.other.credit, true).ok());
+                ASSERT_EQ(n.fldCode, u("000002"));
+                const auto again = listedClient(e.other.credit, false);
+                ASSERT_TRUE(again.has_value());
+                ASSERT_EQ(QStringList({again->name, again->phone1, again->address(), again->memo, again->birthDay,
+                                       again->memoDay}),
+                          QStringList({her->name, her->phone1, her->address(), her->memo, her->birthDay, her->memoDay}));
+            }};
+}
+
 std::vector<Case> receipts() {
     const QStringList tables = {u("credit:Receive"), u("credit:Client")};
     return {
@@ -176,7 +200,7 @@ std::vector<Case> customerDeletes() {
                     return pickedAnswer(credit::Customer::Delete(db, shown));
                 };
             },
-            .interferences = {sameNameReplacedElsewhere()},
+            .interferences = {sameNameReplacedElsewhere(), reRegisteredElsewhere()},
             .tables = {u("credit:Client")},
         };
     };

@@ -72,6 +72,39 @@ Interference supplierReplaced(bool sameName = false) {
             }};
 }
 
+// 다라유통 (000002) deleted at the other station and registered again as the lists show it, with a
+// second telephone, an 업태 and an opening payable of 500,000: it takes its code back and reads the
+// same in every field the lists show.
+Interference supplierReRegistered() {
+    return {.what = u("다른 자리에서 매입처를 지우고 전화2, 업태, 기초 미지급금 500,000으로 다시 등록(같은 번호, 목록의 칸은 같음)"),
+            .run = [](Env& e) {
+                const auto listed = suppliers::ReadSupplierRow(e.other.basic, u("000002"));
+                ASSERT_TRUE(listed.ok() && listed->has_value());
+                const suppliers::SupplierRow was = **listed;
+                suppliers::Supplier gone(e.other.basic);
+                gone.setCode(u("000002"));
+                ASSERT_TRUE(gone.Delete(was).ok());
+                suppliers::Supplier added(e.other.basic);
+                added.fields.name = was.name;
+                added.fields.ceoName = was.ceoName;
+                added.fields.tel1 = was.tel1;
+                added.fields.serialNum = was.serialNum;
+                added.fields.addr1 = was.addr1;
+                added.fields.addr2 = was.addr2;
+                added.fields.memo = was.memo;
+                added.fields.tel2 = u("02-333-5555");
+                added.fields.status = u("도매");
+                added.setBaseBalance(Currency::fromWhole(500000));
+                ASSERT_TRUE(added.Save(true).ok());
+                ASSERT_EQ(added.code(), u("000002"));
+                const auto again = suppliers::ReadSupplierRow(e.other.basic, u("000002"));
+                ASSERT_TRUE(again.ok() && again->has_value());
+                const suppliers::SupplierRow& now = **again;
+                ASSERT_EQ(QStringList({now.name, now.ceoName, now.tel1, now.serialNum, now.addr1, now.addr2, now.memo}),
+                          QStringList({was.name, was.ceoName, was.tel1, was.serialNum, was.addr1, was.addr2, was.memo}));
+            }};
+}
+
 // 고춧가루 (000002, 12,000) deleted at the other station and 참기름 (45,000) registered under its code.
 Interference productReplaced() {
     return {.what = u("다른 자리에서 상품을 지우고 새 상품 등록(같은 번호)"), .run = [](Env& e) {
@@ -201,7 +234,8 @@ std::vector<Case> purchaseBook() {
 }
 
 // 삭제 of 다라유통 as the register or the pick list lists it. A supplier of the same name registered
-// under its code is another supplier: the fields the list shows tell them apart.
+// under its code is another supplier, whether a field the list shows tells them apart or only one
+// it does not.
 std::vector<Case> supplierDeletes() {
     auto deleteCase = [](const char* form, bool picker) {
         return Case{
@@ -228,7 +262,7 @@ std::vector<Case> supplierDeletes() {
                 ADD_FAILURE() << "supplier 000002 not listed";
                 return {};
             },
-            .interferences = {supplierReplaced(true)},
+            .interferences = {supplierReplaced(true), supplierReRegistered()},
             .tables = {u("basic:Trader")},
         };
     };

@@ -3,6 +3,9 @@
 // so another station can delete the supplier a list shows and register another under its code; an
 // edit or delete of the row as shown is then refused, nothing is written, and the list reloads. The
 // other station is a second connection on the same files.
+#include <utility>
+#include <vector>
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -10,6 +13,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
 #include "suppliers/SupplierEntryDialog.h"
+#include "suppliers/SupplierListActions.h"
 #include "suppliers/SupplierRegisterWindow.h"
 #include "suppliers/SupplierSearchDialog.h"
 #include "support/PickedNow.h"
@@ -225,6 +229,212 @@ TEST_F(SupplierRowsAsShown, ADeleteTakesTheSupplierAsListedNotItsNameAlone) {
         EXPECT_EQ(prompts.texts().join('|'), asks[picker]);
         EXPECT_EQ(stored("C_Name", "000003").toString(), "<no row>");
         EXPECT_EQ(g.MaxRows(), 2);
+    }
+}
+
+namespace {
+// Column values of one Trader row, by column name.
+using TraderColumns = std::vector<std::pair<QString, QVariant>>;
+
+// columns with each of changes put in place of its column.
+TraderColumns withChanges(TraderColumns columns, const TraderColumns& changes) {
+    for (const auto& [name, value] : changes)
+        for (auto& c : columns)
+            if (c.first == name) c.second = value;
+    return columns;
+}
+
+// Stores the supplier row made of columns on db, exactly as given.
+void storeSupplier(sql::Database& db, const TraderColumns& columns) {
+    QStringList names;
+    sql::Params values;
+    for (const auto& [name, value] : columns) {
+        names << name;
+        values.push_back(value);
+    }
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Trader (%1) VALUES (%2)")
+                            .arg(names.join(','), QStringList(names.size(), QStringLiteral("?")).join(',')),
+                        values))
+        << db.lastError().message.toStdString();
+}
+
+// What the register and the pick list show of a supplier.
+QStringList shownOf(const suppliers::SupplierRow& r) {
+    return {r.code, r.name, r.ceoName, r.tel1, r.serialNum, suppliers::JoinedAddress(r.addr1, r.addr2), r.memo};
+}
+}  // namespace
+
+// The register lists 산들농장 (000003) with every field stored. Station B deletes it and registers a
+// supplier under its code who reads the same in every field the lists show and differs in one they
+// do not: a delete of 산들농장 as listed is refused with nothing deleted. Untouched, it is deleted,
+// also when a figure of its lies past the money range or has more than four decimals.
+TEST_F(SupplierRowsAsShown, ASupplierDeleteComparesEveryStoredFieldNotOnlyThoseListed) {
+    const TraderColumns it = {
+        {"CODE", "000003"},     {"C_Name", "산들농장"},   {"U_Name", "김산들"},        {"Serial", "123-45-67890"},
+        {"Phone1", "02-100-2000"}, {"Phone2", ""},        {"Phone3", ""},              {"Phone4", ""},
+        {"Addr1", "경기도 이천시"}, {"Addr2", "부발읍 1"}, {"Post", ""},                {"Status", ""},
+        {"Item", ""},           {"Bigo", "월말 결제"},    {"BaseBalance", 0LL},        {"NowBalance", 0LL},
+        {"EnterDate", "2026-01-05"},
+    };
+    const qlonglong pastRange = 10'000'000'000'000'000LL;  // units, past what Currency holds
+    struct Case {
+        const char* what;
+        TraderColumns stored;     // 산들농장 as listed: changes to it
+        TraderColumns elsewhere;  // the supplier registered under its code: changes to the row listed;
+                                  // none: nothing happens elsewhere
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"phone 2", {}, {{"Phone2", "031-777-8888"}}, false},
+        {"phone 3", {}, {{"Phone3", "031-777-8888"}}, false},
+        {"phone 4", {}, {{"Phone4", "031-777-8888"}}, false},
+        {"post code", {}, {{"Post", "467-860"}}, false},
+        {"업태", {}, {{"Status", "도매"}}, false},
+        {"종목", {}, {{"Item", "농산물"}}, false},
+        {"address lines split otherwise", {}, {{"Addr1", "경기도 이천시 부발읍"}, {"Addr2", "1"}}, false},
+        {"opening payable", {}, {{"BaseBalance", 500000LL}}, false},
+        {"current payable", {}, {{"NowBalance", 500000LL}}, false},
+        {"enter date", {}, {{"EnterDate", "2026-03-14"}}, false},
+        {"opening payable past the fourth decimal", {}, {{"BaseBalance", 0.00001}}, false},
+        {"current payable past the money range", {{"NowBalance", pastRange}}, {{"NowBalance", pastRange + 1}}, false},
+        {"current payable Null", {}, {{"NowBalance", QVariant()}}, false},
+        {"untouched", {}, {}, true},
+        {"untouched, figures past the money range and the fourth decimal",
+         {{"BaseBalance", 0.00001}, {"NowBalance", pastRange}}, {}, true},
+        {"untouched, payables Null", {{"BaseBalance", QVariant()}, {"NowBalance", QVariant()}}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Trader WHERE CODE = '000003'");
+        const TraderColumns listedColumns = withChanges(it, c.stored);
+        ASSERT_NO_FATAL_FAILURE(storeSupplier(gDBBasic, listedColumns));
+        const suppliers::SupplierRow listed = SupplierRowNow(gDBBasic, "000003");
+        if (!c.elsewhere.empty()) {
+            suppliers::Supplier gone(other);
+            gone.setCode("000003");
+            ASSERT_TRUE(gone.Delete(SupplierRowNow(other, "000003")).ok());
+            ASSERT_NO_FATAL_FAILURE(storeSupplier(other, withChanges(listedColumns, c.elsewhere)));
+            ASSERT_EQ(shownOf(SupplierRowNow(gDBBasic, "000003")), shownOf(listed));  // listed as before
+        }
+        const QStringList before = Dump(gDBBasic);
+        suppliers::Supplier s(gDBBasic);
+        s.setCode("000003");
+        const suppliers::DoneResult done = s.Delete(listed);
+        if (c.deleted) {
+            EXPECT_EQ(refusalOf(done), std::nullopt);
+            EXPECT_EQ(suppliers(), 2);
+        } else {
+            EXPECT_EQ(refusalOf(done), suppliers::Refusal::Changed);
+            EXPECT_EQ(Dump(gDBBasic), before);
+        }
+    }
+}
+
+// The issue as a person meets it in 매입처 등록 and the 거래처 pick list: 산들농장 (000003) is listed,
+// nothing booked on it. Station B deletes it and registers 산들농장 again with a second telephone, an
+// 업태 and an opening payable of 500,000: it gets 000003 and the list's row reads as before. 삭제 of
+// row 3 says the supplier changed, deletes nothing, and the list reloads: 삭제 again deletes the
+// supplier as now listed.
+TEST_F(SupplierRowsAsShown, TheListsRefuseToDeleteASupplierReRegisteredUnderTheCode) {
+    const QString asks[] = {QStringLiteral("[산들농장] 매입처를 정말로 삭제 하시겠습니까?"),
+                            QStringLiteral("[산들농장] 거래처을 정말로 삭제 하시겠습니까?")};
+    ScriptedPrompter prompts;
+    for (const bool picker : {false, true}) {
+        SCOPED_TRACE(picker ? "pick list" : "register");
+        exec("DELETE FROM Trader WHERE CODE > '000002'");
+        addSupplier("000003", "산들농장");
+        exec("UPDATE Trader SET U_Name = '김산들', Phone1 = '02-100-2000' WHERE CODE = '000003'");
+        SupplierRegisterWindow reg(gDBBasic);
+        SupplierSearchDialog pick(gDBBasic);
+        Spread& g = picker ? *pick.spList : *reg.spList;
+        const int codeCol = picker ? int(SupplierSearchDialog::cCode) : int(SupplierRegisterWindow::cCode);
+        const int nameCol = picker ? int(SupplierSearchDialog::cName) : int(SupplierRegisterWindow::cName);
+        if (picker) {
+            pick.show();
+            ASSERT_EQ(pick.FindRecords(QString()), 3);
+        } else {
+            reg.show();
+            reg.RefreshSheet();
+        }
+        SpreadDriver::flush();
+        ASSERT_EQ(g.MaxRows(), 3);
+        ASSERT_EQ(g.GetText(codeCol, 3), "000003");
+        // Station B: the same supplier as the lists show it, registered again.
+        suppliers::Supplier gone(other);
+        gone.setCode("000003");
+        ASSERT_TRUE(gone.Delete(SupplierRowNow(other, "000003")).ok());
+        suppliers::Supplier added(other);
+        added.fields.name = "산들농장";
+        added.fields.ceoName = "김산들";
+        added.fields.tel1 = "02-100-2000";
+        added.fields.tel2 = "031-777-8888";
+        added.fields.status = "도매";
+        added.setBaseBalance(won(500000));
+        ASSERT_TRUE(added.Save(true).ok());
+        ASSERT_EQ(added.code(), "000003");
+        const QStringList before = Dump(gDBBasic);
+        const auto remove = [&] {
+            SpreadDriver(g).clickCell(nameCol, 3);
+            prompts.answer(MsgAnswer::Yes);
+            if (picker)
+                pick.ProcDelete();
+            else
+                reg.btnDelete->click();
+            SpreadDriver::flush();
+        };
+
+        prompts.clear();
+        remove();
+        EXPECT_EQ(prompts.texts().join('|'), asks[picker] + "|" + kChanged);
+        EXPECT_EQ(Dump(gDBBasic), before);
+        EXPECT_EQ(Rows(gDBBasic, "SELECT CODE, C_Name, Phone2, Status, BaseBalance, NowBalance FROM Trader"
+                                 " WHERE CODE = '000003'"),
+                  QStringList{"000003|산들농장|031-777-8888|도매|500000|500000"});
+        ASSERT_EQ(g.MaxRows(), 3);  // reloaded
+        EXPECT_EQ(g.GetText(nameCol, 3), "산들농장");
+
+        prompts.clear();
+        remove();
+        EXPECT_EQ(prompts.texts().join('|'), asks[picker]);
+        EXPECT_EQ(stored("C_Name", "000003").toString(), "<no row>");
+        EXPECT_EQ(g.MaxRows(), 2);
+    }
+}
+
+// A list keeps a supplier it saved as the save stored it, every field, so its delete goes without a
+// reload: the row kept (ListedSuppliers) is the row the list's read gives, for a supplier added (a
+// whole opening payable or one with a fraction) and for one edited.
+TEST_F(SupplierRowsAsShown, TheRowKeptOfASavedSupplierIsTheRowItsListReads) {
+    struct Case {
+        const char* what;
+        bool isNew;
+        qint64 tenThousandths;
+    };
+    const Case cases[] = {
+        {"added, 500,000", true, 5'000'000'000},
+        {"added, 1,234.5", true, 12'345'000},
+        {"edited, 1,234.5", false, 12'345'000},  // 산들농장 (000003), last: deleted after
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        suppliers::Supplier s(gDBBasic);
+        if (!c.isNew) {
+            s.setCode("000003");
+            ASSERT_TRUE(s.Find().value());
+        }
+        const suppliers::Supplier loaded = s;
+        s.fields.name = "산들농장";
+        s.fields.tel2 = "031-777-8888";
+        s.fields.status = "도매";
+        s.setBaseBalance(Currency::fromRaw(c.tenThousandths));
+        ASSERT_TRUE(s.Save(c.isNew, c.isNew ? std::nullopt : std::optional(loaded)).ok());
+        suppliers::ListedSuppliers listed;
+        listed.keep(s);
+        const std::optional<suppliers::SupplierRow> kept = listed.find(s.code());
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(*kept, SupplierRowNow(gDBBasic, s.code()));
+        EXPECT_EQ(refusalOf(s.Delete(*kept)), std::nullopt);
+        EXPECT_EQ(stored("C_Name", s.code()).toString(), "<no row>");
     }
 }
 
