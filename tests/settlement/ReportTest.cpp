@@ -47,21 +47,25 @@ TEST(SettlementReport, FormulasCarryThePeriodAndEveryBoxAsShown) {
     EXPECT_EQ(settlement::FormulaValue(f.at(0)), u8("[ 기간 : 2026-03-13 23:00 ~ 2026-03-14 22:00 ]"));
 }
 
-TEST(SettlementReport, PrintsTheItemsAndFiguresToPdf) {
+// The report of the store and its two products printed to a PDF, read back as text.
+QString printedReport(const QString& store, const QString& firstProduct) {
     TempEnv env;
     const QString pdf = env.file("report.pdf");
     settlement::SetReportPdfOutput(pdf);
-    settlement::ReportContent c{u8("한강식당"), settlement::ReportFormulas(kDay, shownBoxes()),
-                                {{u8("김치찌개"), 3, Currency::fromWhole(24000), "000001"},
-                                 {u8("된장찌개"), 3, Currency::fromWhole(21000), "000002"}}};
+    const settlement::ReportContent c{store, settlement::ReportFormulas(kDay, shownBoxes()),
+                                      {{firstProduct, 3, Currency::fromWhole(24000), "000001"},
+                                       {u8("된장찌개"), 3, Currency::fromWhole(21000), "000002"}}};
     const QString problem = settlement::PrintSettlementReport(c, QString());
     settlement::SetReportPdfOutput(QString());
-    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     QProcess p;
     p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(p.waitForFinished(20000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(SettlementReport, PrintsTheItemsAndFiguresToPdf) {
+    const QString text = printedReport(u8("한강식당"), u8("김치찌개"));
     EXPECT_TRUE(text.contains(u8("결산현황"))) << text.toStdString();
     EXPECT_TRUE(text.contains(u8("[ 기간 : 2026-03-13 23:00 ~ 2026-03-14 22:00 ]"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(u8("김치찌개\\s+3\\s+24,000")))) << text.toStdString();
@@ -84,19 +88,7 @@ TEST(SettlementReport, StoredNamesPrintOnOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempEnv env;
-        const QString pdf = env.file("report.pdf");
-        settlement::SetReportPdfOutput(pdf);
-        const settlement::ReportContent content{c.store, settlement::ReportFormulas(kDay, shownBoxes()),
-                                                {{c.product, 3, Currency::fromWhole(24000), "000001"},
-                                                 {u8("된장찌개"), 3, Currency::fromWhole(21000), "000002"}}};
-        const QString problem = settlement::PrintSettlementReport(content, QString());
-        settlement::SetReportPdfOutput(QString());
-        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-        QProcess p;
-        p.start("pdftotext", {"-layout", pdf, "-"});
-        ASSERT_TRUE(p.waitForFinished(20000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = printedReport(c.store, c.product);
         // Blanks only between the parts of a line: a line break there fails.
         EXPECT_TRUE(text.contains(QRegularExpression(u8("한강 +식당 +\\[ 기간 : 2026-03-13 23:00")))) << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression(u8("김치 +찌개 +3 +24,000")))) << text.toStdString();

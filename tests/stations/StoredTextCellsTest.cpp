@@ -129,8 +129,10 @@ struct Opened {
     Spread* grid = nullptr;
 };
 
-Opened creditBook() {
-    auto w = std::make_unique<credit::CreditBookWindow>(gDBCredit);
+// A book listing today's rows.
+template <class Book>
+Opened todaysBook(sql::Database& db) {
+    auto w = std::make_unique<Book>(db);
     showActive(*w);
     w->dateBar->setText(0, u(kToday));
     w->dateBar->setText(1, u(kToday));
@@ -138,16 +140,8 @@ Opened creditBook() {
     Spread* g = w->spList;
     return {std::move(w), g};
 }
-
-Opened purchaseBook() {
-    auto w = std::make_unique<purchase::PurchaseBookWindow>(gDBBasic);
-    showActive(*w);
-    w->dateBar->setText(0, u(kToday));
-    w->dateBar->setText(1, u(kToday));
-    w->RefreshSheet();
-    Spread* g = w->spList;
-    return {std::move(w), g};
-}
+Opened creditBook() { return todaysBook<credit::CreditBookWindow>(gDBCredit); }
+Opened purchaseBook() { return todaysBook<purchase::PurchaseBookWindow>(gDBBasic); }
 
 Opened reservationBook() {
     auto w = std::make_unique<ReservationBookWindow>(gDBCredit);
