@@ -4,6 +4,22 @@
 
 namespace pel::suppliers {
 
+const std::array<SupplierTextColumn, 13> kSupplierTexts{{
+    {"C_Name", &SupplierFields::name},
+    {"U_Name", &SupplierFields::ceoName},
+    {"Serial", &SupplierFields::serialNum},
+    {"Phone1", &SupplierFields::tel1},
+    {"Phone2", &SupplierFields::tel2},
+    {"Phone3", &SupplierFields::tel3},
+    {"Phone4", &SupplierFields::tel4},
+    {"Addr1", &SupplierFields::addr1},
+    {"Addr2", &SupplierFields::addr2},
+    {"Post", &SupplierFields::zipCode},
+    {"Status", &SupplierFields::status},
+    {"Item", &SupplierFields::item},
+    {"Bigo", &SupplierFields::memo},
+}};
+
 namespace {
 
 const QString kSelect = QStringLiteral(
@@ -15,29 +31,15 @@ Outcome<std::vector<SupplierRow>> read(sql::Database& db, const QString& q, cons
     sql::Snapshot rs;
     if (!rs.load(db, q, p)) return DbFailure::fromDatabase(db, q);
     const auto col = [&rs](const char* name) { return rs.fieldIndex(QString::fromLatin1(name)); };
-    const int code = col("CODE"), name = col("C_Name"), ceo = col("U_Name"), serial = col("Serial"),
-              tel1 = col("Phone1"), tel2 = col("Phone2"), tel3 = col("Phone3"), tel4 = col("Phone4"),
-              addr1 = col("Addr1"), addr2 = col("Addr2"), post = col("Post"), status = col("Status"),
-              item = col("Item"), memo = col("Bigo"), base = col("BaseBalance"), now = col("NowBalance"),
-              enter = col("EnterDate");
+    std::array<int, kSupplierTexts.size()> texts{};
+    for (size_t i = 0; i < texts.size(); ++i) texts[i] = col(kSupplierTexts[i].column);
+    const int code = col("CODE"), enter = col("EnterDate"), base = col("BaseBalance"), now = col("NowBalance");
     std::vector<SupplierRow> out;
     out.reserve(rs.rows().size());
     for (const auto& r : rs.rows()) {
         SupplierRow s;
+        for (size_t i = 0; i < texts.size(); ++i) s.*kSupplierTexts[i].field = sql::toText(r[texts[i]]);
         s.code = sql::toText(r[code]);
-        s.name = sql::toText(r[name]);
-        s.ceoName = sql::toText(r[ceo]);
-        s.tel1 = sql::toText(r[tel1]);
-        s.serialNum = sql::toText(r[serial]);
-        s.addr1 = sql::toText(r[addr1]);
-        s.addr2 = sql::toText(r[addr2]);
-        s.memo = sql::toText(r[memo]);
-        s.tel2 = sql::toText(r[tel2]);
-        s.tel3 = sql::toText(r[tel3]);
-        s.tel4 = sql::toText(r[tel4]);
-        s.zipCode = sql::toText(r[post]);
-        s.status = sql::toText(r[status]);
-        s.item = sql::toText(r[item]);
         s.enterDate = sql::toText(r[enter]);
         s.baseBalance = sql::StoredFigure::read(r[base]);
         s.nowBalance = sql::StoredFigure::read(r[now]);

@@ -1,6 +1,7 @@
 #pragma once
 // The lists of suppliers the register screen and the supplier pick list show. Reads only; nothing
 // here shows a box.
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -11,14 +12,34 @@
 
 namespace pel::suppliers {
 
+// The texts of one supplier, as the Trader columns hold them (widths in characters).
+struct SupplierFields {
+    QString name;       // C_Name 40, 상호명
+    QString ceoName;    // U_Name 20, 성명 (the representative)
+    QString serialNum;  // Serial 15, 사업/주민번호
+    QString tel1, tel2, tel3, tel4;  // Phone1..Phone4 14
+    QString zipCode;    // Post 7, "000-000"
+    QString addr1;      // Addr1 60
+    QString addr2;      // Addr2 40
+    QString status;     // Status 40, 업태
+    QString item;       // Item 40, 종목
+    QString memo;       // Bigo 50
+    bool operator==(const SupplierFields&) const = default;
+};
+
+// The Trader column of each text, in the order the record writes them.
+struct SupplierTextColumn {
+    const char* column;
+    QString SupplierFields::*field;
+};
+extern const std::array<SupplierTextColumn, 13> kSupplierTexts;
+
 // One supplier as the lists read it: every stored field, though the register and the pick list
 // show only some columns of it. A delete compares it whole with the stored row, since a code
 // nothing refers to comes back to the next supplier registered, who may match in every column
 // shown.
-struct SupplierRow {
-    QString code, name, ceoName, tel1, serialNum;
-    QString addr1, addr2, memo;
-    QString tel2, tel3, tel4, zipCode, status, item, enterDate;
+struct SupplierRow : SupplierFields {
+    QString code, enterDate;
     sql::StoredFigure baseBalance, nowBalance;  // as stored, exactly
     bool operator==(const SupplierRow&) const = default;
 };

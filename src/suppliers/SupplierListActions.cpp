@@ -32,22 +32,9 @@ std::optional<QString> pickedCode(Spread& list, const SupplierListSetup& setup, 
 }  // namespace
 
 void ListedSuppliers::keep(const Supplier& saved) {
-    const SupplierFields& f = saved.fields;
     SupplierRow r;
+    static_cast<SupplierFields&>(r) = saved.fields;
     r.code = saved.code();
-    r.name = f.name;
-    r.ceoName = f.ceoName;
-    r.tel1 = f.tel1;
-    r.serialNum = f.serialNum;
-    r.addr1 = f.addr1;
-    r.addr2 = f.addr2;
-    r.memo = f.memo;
-    r.tel2 = f.tel2;
-    r.tel3 = f.tel3;
-    r.tel4 = f.tel4;
-    r.zipCode = f.zipCode;
-    r.status = f.status;
-    r.item = f.item;
     r.enterDate = saved.enterDate();
     r.baseBalance = sql::StoredFigure::written(saved.baseBalance());
     r.nowBalance = sql::StoredFigure::written(saved.nowBalance());

@@ -31,29 +31,6 @@ DbFailure failureOf(const sql::Database& db, const QString& sentence) {
     return f.asErrorBox(sentence);
 }
 
-// The texts in the order of the Trader columns they are written to.
-struct TextColumn {
-    const char* column;
-    QString SupplierFields::*field;
-};
-constexpr std::array<TextColumn, 14> kTexts{{
-    {"C_Name", &SupplierFields::name},
-    {"U_Name", &SupplierFields::ceoName},
-    {"Serial", &SupplierFields::serialNum},
-    {"Phone1", &SupplierFields::tel1},
-    {"Phone2", &SupplierFields::tel2},
-    {"Phone3", &SupplierFields::tel3},
-    {"Phone4", &SupplierFields::tel4},
-    {"Addr1", &SupplierFields::addr1},
-    {"Addr2", &SupplierFields::addr2},
-    {"Post", &SupplierFields::zipCode},
-    {"Status", &SupplierFields::status},
-    {"Item", &SupplierFields::item},
-    {"Bigo", &SupplierFields::memo},
-    {"EnterDate", nullptr},
-}};
-constexpr size_t kHeldTexts = kTexts.size() - 1;  // EnterDate is written once and not held
-
 int widthOf(const QString& column) {
     for (const schema::Column& c : schema::traderTable().columns)
         if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.size;
@@ -62,10 +39,10 @@ int widthOf(const QString& column) {
 
 // The first text longer than its column, counted in characters as the table counts them.
 std::optional<Refused> tooLong(const SupplierFields& f, const QString& code) {
-    for (size_t i = 0; i < kHeldTexts; ++i) {
-        const QString column = QString::fromLatin1(kTexts[i].column);
+    for (const SupplierTextColumn& t : kSupplierTexts) {
+        const QString column = QString::fromLatin1(t.column);
         const int width = widthOf(column);
-        if (width > 0 && (f.*kTexts[i].field).toUcs4().size() > width)
+        if (width > 0 && (f.*t.field).toUcs4().size() > width)
             return Refused{Refusal::FieldRefused, code, column, width};
     }
     return std::nullopt;
@@ -88,7 +65,8 @@ void Supplier::ClearField() {
 
 Outcome<bool> Supplier::Find() {
     QStringList cols{QStringLiteral("BaseBalance"), QStringLiteral("NowBalance")};
-    for (const TextColumn& t : kTexts) cols << QString::fromLatin1(t.column);
+    for (const SupplierTextColumn& t : kSupplierTexts) cols << QString::fromLatin1(t.column);
+    cols << QStringLiteral("EnterDate");
     const QString q = QStringLiteral("SELECT %1 FROM Trader WHERE CODE = ?").arg(cols.join(QStringLiteral(", ")));
     sql::Snapshot rs;
     if (!rs.load(*m_db, q, {m_code})) return DbFailure::fromDatabase(*m_db, q);
@@ -98,8 +76,8 @@ Outcome<bool> Supplier::Find() {
     const auto& r = rs.row(0);
     m_base = sql::toCurrency(r[0]);
     m_now = sql::toCurrency(r[1]);
-    for (size_t i = 0; i < kHeldTexts; ++i) fields.*kTexts[i].field = sql::toText(r[2 + i]);
-    m_enterDate = sql::toText(r[2 + kHeldTexts]);
+    for (size_t i = 0; i < kSupplierTexts.size(); ++i) fields.*kSupplierTexts[i].field = sql::toText(r[2 + i]);
+    m_enterDate = sql::toText(r[2 + kSupplierTexts.size()]);
     return true;
 }
 
@@ -114,7 +92,7 @@ DoneResult Supplier::Save(bool isNew, const std::optional<Supplier>& loaded) {
     if (!tx.active()) return failureOf(*m_db, kSaveFailed);
 
     sql::Params texts;
-    for (size_t i = 0; i < kHeldTexts; ++i) texts.push_back(fields.*kTexts[i].field);
+    for (const SupplierTextColumn& t : kSupplierTexts) texts.push_back(fields.*t.field);
 
     if (isNew) {
         const Outcome<QString> next = NextUnusedCode(*m_db, supplierCodes());
@@ -123,7 +101,8 @@ DoneResult Supplier::Save(bool isNew, const std::optional<Supplier>& loaded) {
             return f.asErrorBox(kSaveFailed);
         }
         QStringList cols{QStringLiteral("CODE"), QStringLiteral("BaseBalance"), QStringLiteral("NowBalance")};
-        for (const TextColumn& t : kTexts) cols << QString::fromLatin1(t.column);
+        for (const SupplierTextColumn& t : kSupplierTexts) cols << QString::fromLatin1(t.column);
+        cols << QStringLiteral("EnterDate");
         sql::Params p{*next, QVariant::fromValue(m_base), QVariant::fromValue(m_now)};
         p.insert(p.end(), texts.begin(), texts.end());
         const QString today = clock().today().toString(QStringLiteral("yyyy-MM-dd"));
@@ -157,7 +136,7 @@ DoneResult Supplier::Save(bool isNew, const std::optional<Supplier>& loaded) {
         Currency::storableSum({sql::toCurrency(stored.field(1)), m_base, -sql::toCurrency(stored.field(0))});
     if (!now) return Refused{Refusal::OutOfRange, m_code};
     QStringList sets;
-    for (size_t i = 0; i < kHeldTexts; ++i) sets << QString::fromLatin1(kTexts[i].column) + QStringLiteral(" = ?");
+    for (const SupplierTextColumn& t : kSupplierTexts) sets << QString::fromLatin1(t.column) + QStringLiteral(" = ?");
     sets << QStringLiteral("NowBalance = ?") << QStringLiteral("BaseBalance = ?");
     sql::Params p = texts;
     p.push_back(QVariant::fromValue(*now));

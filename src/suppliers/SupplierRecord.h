@@ -53,21 +53,6 @@ using Result = Refusable<T, Refused>;
 struct Done {};
 using DoneResult = Result<Done>;
 
-// The texts of one supplier, as the Trader columns hold them (widths in characters).
-struct SupplierFields {
-    QString name;       // C_Name 40, 상호명
-    QString ceoName;    // U_Name 20, 성명 (the representative)
-    QString serialNum;  // Serial 15, 사업/주민번호
-    QString tel1, tel2, tel3, tel4;  // Phone1..Phone4 14
-    QString zipCode;    // Post 7, "000-000"
-    QString addr1;      // Addr1 60
-    QString addr2;      // Addr2 40
-    QString status;     // Status 40, 업태
-    QString item;       // Item 40, 종목
-    QString memo;       // Bigo 50
-    bool operator==(const SupplierFields&) const = default;
-};
-
 // One supplier held in memory. Uses:
 // - add: a cleared record, fields and setBaseBalance set, Save(true); code() then holds the new code;
 // - edit: setCode, Find, fields changed, Save(false);
