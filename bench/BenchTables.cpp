@@ -164,7 +164,7 @@ static void BM_OrderTicketMark(benchmark::State& state) {
             state.SkipWithError("ticket read failed");
             break;
         }
-        std::vector<tables::PrintedLine> printed;
+        std::vector<tables::ShownLine> printed;
         for (const printing::UnprintedLine& l : *lines) printed.push_back(l.stored);
         auto marked = tables::MarkLinesPrinted(*db, 53, printed);
         if (!marked || *marked != int(printed.size())) state.SkipWithError("marking failed");

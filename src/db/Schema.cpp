@@ -42,25 +42,25 @@ struct Steps {
     std::vector<DbFailure>& notices;
 };
 
-// A table with its indexes, all or nothing.
+// A table with its indexes and the rows of fill (statements run once it is made), all or nothing.
 // Looked for again under the write lock: another station starting at the same time may have
 // made it since the caller looked.
-VoidOutcome createTable(Database& db, const Table& t) {
+VoidOutcome createTable(Database& db, const Table& t, const QStringList& fill) {
     sql::Transaction tr(db);
     if (!tr.active()) return engineFailure(db);
     const auto there = HasTable(db, t.name);
     if (!there.ok()) return undo(tr, db);
     if (there.value()) return {};
-    if (!execAll(db, schema::createStatements(t)) || !tr.commit()) return undo(tr, db);
+    if (!execAll(db, schema::createStatements(t) + fill) || !tr.commit()) return undo(tr, db);
     return {};
 }
 
-// Creates t when db has no table of its name.
-VoidOutcome tableIfMissing(Database& db, const Table& t) {
+// Creates t, with the rows of fill, when db has no table of its name.
+VoidOutcome tableIfMissing(Database& db, const Table& t, const QStringList& fill = {}) {
     const auto there = HasTable(db, t.name);
     if (!there.ok()) return there.failure();
     if (there.value()) return {};
-    return createTable(db, t);
+    return createTable(db, t, fill);
 }
 
 // New fields of a delivered table and the values its old rows get, all or nothing.
@@ -182,24 +182,6 @@ VoidOutcome tableInfoTable(Steps& s) {
     return {};
 }
 
-// The keeper of order-line keys, made once with the highest key the lines hold then: rows keep
-// their keys, and no key given before is given again.
-VoidOutcome saleKeyTable(Database& b) {
-    const Table& t = schema::saleKeyTable();
-    const auto there = HasTable(b, t.name);
-    if (!there.ok()) return there.failure();
-    if (there.value()) return {};
-    sql::Transaction tr(b);
-    if (!tr.active()) return engineFailure(b);
-    const auto made = HasTable(b, t.name);  // another station may have made it
-    if (!made.ok()) return undo(tr, b);
-    if (made.value()) return {};
-    if (!execAll(b, schema::createStatements(t)) ||
-        !b.exec(QStringLiteral("INSERT INTO SaleKey (LastKey) SELECT ifnull(max(rowid), 0) FROM Sale")) || !tr.commit())
-        return undo(tr, b);
-    return {};
-}
-
 // A failed field ends start-up like every other step: the program must not run on a layout it
 // does not know.
 VoidOutcome upgradeFields(Steps& s) {
@@ -232,7 +214,12 @@ VoidOutcome runAll(Steps& s) {
     if (auto r = tableIfMissing(s.b, schema::editStockTable()); !r) return r;
     if (auto r = tableInfoTable(s); !r) return r;
     if (auto r = tableIfMissing(s.b, schema::tableNameTable()); !r) return r;
-    if (auto r = saleKeyTable(s.b); !r) return r;
+    // The keeper of order-line keys, made once with the highest key the lines hold then: rows keep
+    // their keys, and no key given before is given again.
+    if (auto r = tableIfMissing(s.b, schema::saleKeyTable(),
+                                {QStringLiteral("INSERT INTO SaleKey (LastKey) SELECT ifnull(max(rowid), 0) FROM Sale")});
+        !r)
+        return r;
     if (auto r = tableIfMissing(s.c, schema::reservationTable()); !r) return r;
     return upgradeFields(s);
 }

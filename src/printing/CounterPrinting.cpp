@@ -90,6 +90,25 @@ Outcome<std::optional<TicketRead>> readTicket(sql::Database& db, int tableNo,
     return std::optional<TicketRead>(TicketRead{std::move(*lines), facts->guests});
 }
 
+// What a fresh press prints: the table's unprinted lines with the guest count, for every printer
+// of the request. Empty when the table no longer holds the board's party.
+Outcome<std::optional<Reprint>> readOrderTicket(sql::Database& db, const TicketRequest& req) {
+    const auto read = readTicket(db, req.tableNo, req.party);
+    if (!read) return read.failure();
+    if (!*read) return std::optional<Reprint>();
+    Reprint batch;
+    batch.to = {Purpose::Counter, Purpose::Kitchen1, Purpose::Kitchen2};
+    batch.ticket.tableNo = req.tableNo;
+    batch.ticket.guests = QString::number((*read)->guests);
+    batch.ticket.staff = req.staff;
+    batch.ticket.at = clock().now();
+    for (const UnprintedLine& l : (*read)->lines) {
+        batch.ticket.lines.push_back(l.line);
+        batch.lines.push_back(l.stored);
+    }
+    return std::optional<Reprint>(std::move(batch));
+}
+
 std::function<void()>& ticketsSent() {
     static std::function<void()> hook;
     return hook;
@@ -107,30 +126,13 @@ int TicketCopies() {
     return static_cast<int>(std::nearbyint(std::clamp(d, -1000.0, 1000.0)));
 }
 
-Outcome<std::optional<Reprint>> ReadOrderTicket(sql::Database& db, const TicketRequest& req) {
-    const auto read = readTicket(db, req.tableNo, req.party);
-    if (!read) return read.failure();
-    if (!*read) return std::optional<Reprint>();
-    Reprint batch;
-    batch.to = {Purpose::Counter, Purpose::Kitchen1, Purpose::Kitchen2};
-    batch.ticket.tableNo = req.tableNo;
-    batch.ticket.guests = QString::number((*read)->guests);
-    batch.ticket.staff = req.staff;
-    batch.ticket.at = clock().now();
-    for (const UnprintedLine& l : (*read)->lines) {
-        batch.ticket.lines.push_back(l.line);
-        batch.lines.push_back(l.stored);
-    }
-    return std::optional<Reprint>(std::move(batch));
-}
-
 PrintResult PrintOrderTickets(sql::Database& db, const TicketRequest& req) {
     PrintResult out;
     Reprint batch;
     if (req.reprint) {
         batch = *req.reprint;
     } else {
-        auto read = ReadOrderTicket(db, req);
+        auto read = readOrderTicket(db, req);
         if (!read) {
             out.failure = read.failure();
             return out;

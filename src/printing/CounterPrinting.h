@@ -25,7 +25,7 @@ namespace pel::printing {
 struct Reprint {
     std::vector<Purpose> to;
     Ticket ticket;
-    std::vector<tables::PrintedLine> lines;
+    std::vector<tables::ShownLine> lines;
 };
 
 struct PrintResult {
@@ -57,11 +57,6 @@ struct TicketRequest {
     // Set (the board's): a fresh ticket is read only while the table still holds that party.
     std::optional<tables::PartyShown> party = {};
 };
-// What a fresh press prints, read as PrintOrderTickets reads it (its first step): the table's
-// unprinted lines with the guest count, and every printer of a request in `to`. Empty when the
-// table no longer holds the board's party. The press sends it with `reprint` set to it.
-Outcome<std::optional<Reprint>> ReadOrderTicket(sql::Database& db, const TicketRequest& req);
-
 // Every unprinted line of the table on the counter ticket, both kitchen tickets or all three,
 // with the guest count stored for the table, read together with the lines (0 without a seating,
 // as the board shows it), each in TicketCopies() copies, counter first, then kitchen 1, then

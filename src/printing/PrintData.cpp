@@ -6,21 +6,21 @@ namespace pel::printing {
 
 Outcome<std::vector<UnprintedLine>> ReadUnprintedLines(sql::Database& db, int tableNo) {
     auto rs = OpenSnapshot(db,
-                           QStringLiteral("SELECT s.rowid AS RowId, ifnull(s.PCode, '') AS PCode, p.PName,"
-                                          " ifnull(s.Quant, 0) AS Quant, ifnull(s.Seq, 0) AS Seq,"
-                                          " ifnull(s.OrdTime, '') AS OrdTime FROM Sale s"
-                                          " LEFT JOIN Product p ON p.Code = s.PCode"
+                           QStringLiteral("SELECT s.rowid AS RowId, s.Seq, s.PCode, p.PName, s.Quant, s.Kum, s.OrdTime"
+                                          " FROM Sale s LEFT JOIN Product p ON p.Code = s.PCode"
                                           " WHERE s.Code = ? AND NOT ifnull(s.bPrint, 0) ORDER BY s.Seq, s.PCode"),
                            {tableNo});
     if (!rs) return rs.failure();
+    const auto col = [&rs](const char* name) { return rs->fieldIndex(QString::fromLatin1(name)); };
+    const int key = col("RowId"), seq = col("Seq"), pcode = col("PCode"), name = col("PName"), quant = col("Quant"),
+              kum = col("Kum"), time = col("OrdTime");
     std::vector<UnprintedLine> out;
-    for (rs->MoveFirst(); !rs->atEnd(); rs->MoveNext()) {
+    out.reserve(rs->rows().size());
+    for (const auto& r : rs->rows()) {
         UnprintedLine l;
-        l.stored = {sql::toInt64(rs->field(QStringLiteral("RowId"))), sql::toText(rs->field(QStringLiteral("PCode"))),
-                    sql::toInt64(rs->field(QStringLiteral("Quant"))),
-                    static_cast<int>(sql::toInt64(rs->field(QStringLiteral("Seq")))),
-                    sql::toText(rs->field(QStringLiteral("OrdTime")))};
-        l.line = {sql::toText(rs->field(QStringLiteral("PName"))), l.stored.quant};
+        l.stored = {sql::toInt64(r[key]),  static_cast<int>(sql::toInt64(r[seq])), sql::toText(r[pcode]),
+                    sql::toInt64(r[quant]), sql::toCurrency(r[kum]),                 sql::toText(r[time])};
+        l.line = {sql::toText(r[name]), l.stored.quant};
         out.push_back(std::move(l));
     }
     return out;

@@ -11,9 +11,10 @@
 
 namespace pel::printing {
 
-// An order line not yet on a ticket, by Seq then product code; `stored` names it for the marking.
+// An order line not yet on a ticket, by Seq then product code; `stored` is the line as read, which
+// the marking finds it by.
 struct UnprintedLine {
-    tables::PrintedLine stored;
+    tables::ShownLine stored;
     TicketLine line;
 };
 Outcome<std::vector<UnprintedLine>> ReadUnprintedLines(sql::Database& db, int tableNo);

@@ -172,16 +172,18 @@ bool validTable(int n, int count) { return n >= 1 && n <= count; }
 // lines leaves standing), and above any row another program stored. A key a ticket, a board or a
 // payment read therefore names that line for good, wherever it moved, and never the next guest's.
 Outcome<long long> newLineKey(sql::Database& db) {
-    const QString top = QStringLiteral(
-        "SELECT max(ifnull((SELECT max(LastKey) FROM SaleKey), 0), ifnull((SELECT max(rowid) FROM Sale), 0)) + 1");
-    auto key = db.scalar(top);
-    if (!key) return failure(db, top);
-    const long long k = sql::toInt64(*key);
-    if (auto f = run(db, QStringLiteral("UPDATE SaleKey SET LastKey = ?"), {k})) return *f;
-    if (db.changes() == 0) {
-        if (auto f = run(db, QStringLiteral("INSERT INTO SaleKey (LastKey) VALUES (?)"), {k})) return *f;
+    Snapshot key;
+    if (auto f = load(db, key,
+                      QStringLiteral("UPDATE SaleKey SET LastKey = max(LastKey, ifnull((SELECT max(rowid) FROM Sale), 0)) + 1"
+                                     " RETURNING LastKey")))
+        return *f;
+    if (key.RecordCount() == 0) {  // the keeper's row was deleted by another program
+        if (auto f = load(db, key,
+                          QStringLiteral("INSERT INTO SaleKey (LastKey) SELECT ifnull(max(rowid), 0) + 1 FROM Sale"
+                                         " RETURNING LastKey")))
+            return *f;
     }
-    return k;
+    return sql::toInt64(key.field(0));
 }
 
 // Whether n is one of the tables the start of day set up (read now: another station may have
@@ -194,7 +196,6 @@ Outcome<bool> withinCount(sql::Database& db, int n) {
 }
 
 ShownLine shownOf(const OrderLine& l) { return {l.rowId, l.seq, l.pcode, l.quant, l.kum, l.ordTime}; }
-
 Outcome<Seating> readSeating(sql::Database& db, int tableNo) {
     Snapshot rs;
     if (auto f = load(db, rs, QStringLiteral("SELECT CustomerNum, SeatTime FROM TableInfo WHERE TableNo = ?"), {tableNo}))
@@ -814,7 +815,7 @@ Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool print
     return Done{};
 }
 
-Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<PrintedLine>& lines) {
+Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<ShownLine>& lines) {
     if (lines.empty()) return 0;
     // A few hundred row keys per statement keep well inside the engine's limit of parameters.
     constexpr size_t kChunk = 400;
@@ -822,8 +823,8 @@ Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<
     sql::Transaction tr(db);
     if (!tr.active()) return beginFailure(db);
     // Where each printed line stands now, still as the ticket read it.
-    std::map<long long, const PrintedLine*> printed;
-    for (const PrintedLine& l : lines) printed.emplace(l.rowId, &l);
+    std::map<long long, const ShownLine*> printed;
+    for (const ShownLine& l : lines) printed.emplace(l.rowId, &l);
     std::vector<std::pair<long long, long long>> standing;  // row id, table
     for (size_t from = 0; from < lines.size(); from += kChunk) {
         const size_t n = std::min(kChunk, lines.size() - from);
@@ -831,16 +832,16 @@ Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<
         for (size_t i = from; i < from + n; ++i) keys.push_back(lines[i].rowId);
         Snapshot rs;
         if (auto f = load(db, rs,
-                          QStringLiteral("SELECT rowid, Code, ifnull(PCode, ''), ifnull(Quant, 0), ifnull(Seq, 0),"
-                                         " ifnull(OrdTime, '') FROM Sale WHERE rowid IN (%1)")
+                          QStringLiteral("SELECT rowid, Code, Seq, PCode, Quant, Kum, OrdTime FROM Sale WHERE rowid IN (%1)")
                               .arg(inList(n)),
                           keys))
             return *f;
         for (const auto& row : rs.rows()) {
-            const PrintedLine& l = *printed.at(sql::toInt64(row[0]));
-            if (sql::toText(row[2]) == l.pcode && sql::toInt64(row[3]) == l.quant && sql::toInt64(row[4]) == l.seq &&
-                sql::toText(row[5]) == l.ordTime)
-                standing.emplace_back(l.rowId, sql::toInt64(row[1]));
+            const ShownLine& l = *printed.at(sql::toInt64(row[0]));
+            const ShownLine now{sql::toInt64(row[0]),        static_cast<int>(sql::toInt64(row[2])),
+                                sql::toText(row[3]),         sql::toInt64(row[4]),
+                                sql::toCurrency(row[5]),     sql::toText(row[6])};
+            if (now == l) standing.emplace_back(l.rowId, sql::toInt64(row[1]));
         }
     }
     // The party's table: the ticket's own while a line of it is still there; after a move, the one

@@ -317,23 +317,14 @@ Outcome<Done> CancelOrderLine(sql::Database& db, int tableNo, int seq, const Par
 // The print flag of one line (bPrint).
 Outcome<Done> SetLinePrinted(sql::Database& db, int tableNo, int seq, bool printed, const PartyShown* shown = nullptr);
 
-// A line as an order ticket carried it: its Sale row and what the row held when the ticket read it.
-// The key names the line for good; product, quantity, line number and order time say whether it is
-// still as printed (a raised quantity waits for the next ticket). A key an older version gave again
-// is told apart by them too.
-struct PrintedLine {
-    long long rowId = 0;
-    QString pcode;
-    long long quant = 0;
-    int seq = 0;
-    QString ordTime;
-};
-// After an order ticket was sent: marks printed exactly the lines it carried that are still as it
-// read them, in one transaction, wherever their party now sits: at tableNo while any of them is
-// still there, else at the one table they were all moved to together. A line cancelled, given
+// After an order ticket was sent: marks printed exactly the lines it carried (each as the ticket
+// read it, a ShownLine) that are still as it read them, in one transaction, wherever their party now
+// sits: at tableNo while any of them is still there, else at the one table they were all moved to
+// together. The key names the line for good; the rest of what the ticket read says whether it is
+// still the line printed, and tells apart a key an older version gave again. A line cancelled, given
 // another quantity, renumbered by a merge or folded into another line meanwhile is left unprinted,
 // so the next ticket carries what stands. Gives the number of lines marked.
-Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<PrintedLine>& lines);
+Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<ShownLine>& lines);
 
 // ------------------------------------------------------------------ merge, move, clear
 

@@ -342,7 +342,7 @@ TEST_F(CounterPrinting, OnlyTheLinesATicketCarriedAreMarkedAsTheyWerePrinted) {
         auto lines = ReadUnprintedLines(gDBBasic, 5);
         ASSERT_TRUE(lines);
         ASSERT_EQ(lines->size(), 3u);
-        std::vector<tables::PrintedLine> printed;
+        std::vector<tables::ShownLine> printed;
         for (const auto& l : *lines) printed.push_back(l.stored);
         c.meanwhile();
         auto marked = tables::MarkLinesPrinted(gDBBasic, 5, printed);
@@ -360,7 +360,7 @@ TEST_F(CounterPrinting, ATicketOfManyLinesIsMarkedWhole) {
     auto lines = ReadUnprintedLines(gDBBasic, 5);
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 901u);
-    std::vector<tables::PrintedLine> printed;
+    std::vector<tables::ShownLine> printed;
     for (const auto& l : *lines) printed.push_back(l.stored);
     const auto marked = tables::MarkLinesPrinted(gDBBasic, 5, printed);
     ASSERT_TRUE(marked);

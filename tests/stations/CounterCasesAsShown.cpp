@@ -150,7 +150,7 @@ Interference printedAtParent(int parent) {
             .run = [parent](Env& e) {
                 const auto lines = printing::ReadUnprintedLines(e.other.basic, parent);
                 ASSERT_TRUE(lines.ok() && !lines->empty());
-                std::vector<tables::PrintedLine> printed;
+                std::vector<tables::ShownLine> printed;
                 for (const printing::UnprintedLine& l : *lines) printed.push_back(l.stored);
                 const auto marked = tables::MarkLinesPrinted(e.other.basic, parent, printed);
                 ASSERT_TRUE(marked.ok() && *marked == int(printed.size()));

@@ -834,4 +834,9 @@ TEST_F(TableData, AnOrderLinesKeyIsNeverGivenAgain) {
     exec("INSERT INTO Sale (rowid, Code, PCode, Quant, Kum, Seq, OrdTime, bPrint) VALUES (900, 8, '000001', 1, 8000, 1, '18:00', 0)");
     order(8, "000001");
     EXPECT_EQ(value("SELECT max(rowid) FROM Sale WHERE Code = 8 AND Seq = 2").toLongLong(), 901);
+    // A keeper whose row another program deleted starts again above every stored key.
+    exec("DELETE FROM SaleKey");
+    order(8, "000001");
+    EXPECT_EQ(value("SELECT max(rowid) FROM Sale WHERE Code = 8 AND Seq = 3").toLongLong(), 902);
+    EXPECT_EQ(rows("SELECT LastKey FROM SaleKey"), QStringList{"902"});
 }
