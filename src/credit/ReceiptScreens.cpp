@@ -278,7 +278,6 @@ void ReceiptDialog::save() {
     // The customer stays for the next receipt: its receivable as this one left it, read now that
     // the save's transaction has ended. No amount is proposed: that comes with a pick.
     LoadPrevBalance(txtClient->code());
-    HCTxtReceive->setText(QStringLiteral("0"));
     m_putReceive = HCTxtReceive->text();
     CalcBalanceAfter();
     txtClient->setFocus();

@@ -56,20 +56,22 @@ std::vector<Placed> placeRight(const std::vector<Slot>& wanted) {
     return out;
 }
 
+// The column where a placed field's text begins, after the blanks that right-align it.
+int textStartColumn(const Placed& p) {
+    int col = p.col;
+    for (QChar ch : p.text) {
+        if (ch != QLatin1Char(' ')) break;
+        ++col;
+    }
+    return col;
+}
+
 // A line of text from column 1 with the fields at their columns; lead is the text before them,
 // cut (never a half syllable) and padded so that the first field keeps its column. The lead gives
 // way first: it ends at least one blank before the first field's text.
 QString composeLine(const QString& lead, int leadWidth, const std::vector<Placed>& fields) {
     int room = leadWidth;
-    if (!fields.empty()) {
-        const Placed& first = fields.front();
-        int textStart = first.col;
-        for (QChar ch : first.text) {
-            if (ch != QLatin1Char(' ')) break;
-            ++textStart;
-        }
-        room = std::min(leadWidth, textStart - 2);
-    }
+    if (!fields.empty()) room = std::min(leadWidth, textStartColumn(fields.front()) - 2);
     room = std::max(0, room);
     QString line = LeftBytes(lead, room);
     line += blanks(room - ByteLength(line));
@@ -106,8 +108,11 @@ void itemsAndTotal(QList<QByteArray>& out, const std::vector<PricedLine>& lines)
 // The runs of text, each at most width columns wide (never half a syllable; at least one
 // character, however narrow the page), the runs after the first behind indent blanks. A run ends
 // after its last blank when it has one, so that words stay whole where they can.
+// The indent of wrapped runs: none on a page too narrow to hold it and a few columns of text.
+int wrapIndent(int width, int indent) { return width - indent < 4 ? 0 : indent; }
+
 QStringList wrapRuns(const QString& text, int width, int indent) {
-    if (width - indent < 4) indent = 0;
+    indent = wrapIndent(width, indent);
     QStringList out;
     QString rest = text;
     while (!rest.isEmpty()) {
@@ -132,7 +137,7 @@ QStringList wrapKeepingTail(const QString& text, const QString& tail, int width,
     if (ByteLength(text + tail) <= width) return {text + tail};
     QStringList out = wrapRuns(text, width, indent);
     if (out.isEmpty() || ByteLength(out.back() + tail) > width) {
-        out << blanks(width - indent < 4 ? 0 : indent) + tail.trimmed();
+        out << blanks(wrapIndent(width, indent)) + tail.trimmed();
     } else {
         out.back() += tail;
     }
@@ -154,11 +159,7 @@ int endColumn(const std::vector<Placed>& fields) {
 // after column minCol; else each on a line of its own at the edge.
 std::vector<PageLine> fieldsWithin(const std::vector<Placed>& fields, int width, int minCol) {
     const int shift = endColumn(fields) - width;
-    int firstText = fields.front().col;
-    for (QChar ch : fields.front().text) {
-        if (ch != QLatin1Char(' ')) break;
-        ++firstText;
-    }
+    const int firstText = textStartColumn(fields.front());
     std::vector<PageLine> out;
     if (shift <= 0 || firstText - shift >= minCol) {
         PageLine line;

@@ -43,21 +43,28 @@ bool PrinterCanvas::ready() {
     return true;
 }
 
+const QFontMetricsF& PrinterCanvas::metrics() const {
+    if (!m_metrics) m_metrics.emplace(m_font, &m_printer);
+    return *m_metrics;
+}
+
 void PrinterCanvas::setFont(const QString& face, double points, bool bold) {
     m_font.setFamily(installedFontFor(face));
     m_font.setPointSizeF(points);
     m_font.setBold(bold);
+    m_metrics.reset();
     if (m_painter && m_painter->isActive()) m_painter->setFont(m_font);
 }
 
 void PrinterCanvas::setFontSize(double points) {
     m_font.setPointSizeF(points);
+    m_metrics.reset();
     if (m_painter && m_painter->isActive()) m_painter->setFont(m_font);
 }
 
 void PrinterCanvas::textAt(int line, int col, const QString& text) {
     if (!ready()) return;
-    const QFontMetricsF fm(m_font, &m_printer);
+    const QFontMetricsF& fm = metrics();
     const double dpi = m_printer.resolution();
     const double half = fm.horizontalAdvance(QLatin1Char('0'));
     const double y = lineTop(line) * dpi + fm.ascent();
@@ -95,13 +102,13 @@ void PrinterCanvas::rule(double x1, double x2, double y, int width) {
 
 // Device pixels start at the top left of the printable area, as the painter's do.
 int PrinterCanvas::pageLines() const {
-    const QFontMetricsF fm(m_font, &m_printer);
+    const QFontMetricsF& fm = metrics();
     const double lines = (m_printer.height() - fm.height()) / (kLineInch * m_printer.resolution());
     return std::max(1, static_cast<int>(std::floor(lines)));
 }
 
 int PrinterCanvas::pageColumns() const {
-    const QFontMetricsF fm(m_font, &m_printer);
+    const QFontMetricsF& fm = metrics();
     return std::max(1, static_cast<int>(std::floor(m_printer.width() / fm.horizontalAdvance(QLatin1Char('0')))));
 }
 

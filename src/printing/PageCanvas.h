@@ -6,9 +6,11 @@
 // new page, whose lines count from 1 again. The printer canvas draws with QPainter; the recording
 // canvas keeps a list of what was drawn, for tests.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 
 class QPainter;
@@ -61,9 +63,12 @@ public:
 
 private:
     bool ready();
+    // The current font's measures on the printer, made once per font.
+    const QFontMetricsF& metrics() const;
     QPrinter& m_printer;
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
+    mutable std::optional<QFontMetricsF> m_metrics;
     bool m_failed = false;
     bool m_begun = false;
     bool m_pageFailed = false;
