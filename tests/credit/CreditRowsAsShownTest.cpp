@@ -7,7 +7,6 @@
 #include <functional>
 #include <tuple>
 #include <utility>
-#include <vector>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +25,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
 #include "support/LockProbe.h"
+#include "support/RegisterOrPicker.h"
 #include "support/SpreadDriver.h"
 #include "support/TableDump.h"
 #include "CreditFixture.h"
@@ -666,31 +666,6 @@ TEST_F(CreditRowsAsShown, TheCustomerRegisterRefusesACustomerGoneFromTheList) {
 }
 
 namespace {
-// Column values of one Client row, by column name.
-using ClientColumns = std::vector<std::pair<QString, QVariant>>;
-
-// columns with each of changes put in place of its column.
-ClientColumns withChanges(ClientColumns columns, const ClientColumns& changes) {
-    for (const auto& [name, value] : changes)
-        for (auto& c : columns)
-            if (c.first == name) c.second = value;
-    return columns;
-}
-
-// Stores the customer row made of columns on db, exactly as given.
-void storeClient(sql::Database& db, const ClientColumns& columns) {
-    QStringList names;
-    sql::Params values;
-    for (const auto& [name, value] : columns) {
-        names << name;
-        values.push_back(value);
-    }
-    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Client (%1) VALUES (%2)")
-                            .arg(names.join(','), QStringList(names.size(), QStringLiteral("?")).join(',')),
-                        values))
-        << db.lastError().message.toStdString();
-}
-
 // What the register shows of a customer.
 QStringList shownOf(const ClientRow& r) {
     return {r.code, r.name, r.phone1, r.address(), r.memo, r.birthDay, r.memoDay};
@@ -702,7 +677,7 @@ QStringList shownOf(const ClientRow& r) {
 // they do not: a delete of 이민호 as listed is refused with nothing deleted. Untouched, he is
 // deleted, also when a figure of his lies past the money range or has more than four decimals.
 TEST_F(CreditRowsAsShown, ACustomerDeleteComparesEveryStoredFieldNotOnlyThoseListed) {
-    const ClientColumns him = {
+    const test::Columns him = {
         {"CODE", "000003"},         {"EnterDate", "2026-01-05"}, {"Name", "이민호"},
         {"BaseBalance", 0LL},       {"NowBalance", 0LL},         {"Phone1", "010-3333-4444"},
         {"Phone2", ""},             {"Post", ""},                {"Addr1", "서울시 강남구"},
@@ -712,8 +687,8 @@ TEST_F(CreditRowsAsShown, ACustomerDeleteComparesEveryStoredFieldNotOnlyThoseLis
     const qlonglong pastRange = 10'000'000'000'000'000LL;  // units, past what Currency holds
     struct Case {
         const char* what;
-        ClientColumns stored;   // 이민호 as listed: changes to him
-        ClientColumns elsewhere;  // the customer registered under his code: changes to the row listed;
+        test::Columns stored;     // 이민호 as listed: changes to him
+        test::Columns elsewhere;  // the customer registered under his code: changes to the row listed;
                                   // none: nothing happens elsewhere
         bool deleted;
     };
@@ -735,12 +710,12 @@ TEST_F(CreditRowsAsShown, ACustomerDeleteComparesEveryStoredFieldNotOnlyThoseLis
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(gDBCredit.exec("DELETE FROM Client WHERE CODE = '000003'"));
-        const ClientColumns listedColumns = withChanges(him, c.stored);
-        ASSERT_NO_FATAL_FAILURE(storeClient(gDBCredit, listedColumns));
+        const test::Columns listedColumns = test::WithChanges(him, c.stored);
+        ASSERT_NO_FATAL_FAILURE(test::StoreRow(gDBCredit, "Client", listedColumns));
         const ClientRow listed = listedClient("000003");
         if (!c.elsewhere.empty()) {
             ASSERT_TRUE(Customer::Delete(other, listedClient("000003", other)).ok());
-            ASSERT_NO_FATAL_FAILURE(storeClient(other, withChanges(listedColumns, c.elsewhere)));
+            ASSERT_NO_FATAL_FAILURE(test::StoreRow(other, "Client", test::WithChanges(listedColumns, c.elsewhere)));
             ASSERT_EQ(shownOf(listedClient("000003")), shownOf(listed));  // the lists show him as before
         }
         const QStringList before = test::Dump(gDBCredit);
@@ -765,19 +740,10 @@ TEST_F(CreditRowsAsShown, TheListsRefuseToDeleteACustomerReRegisteredUnderTheCod
         SCOPED_TRACE(picker ? "picker" : "register");
         ASSERT_TRUE(gDBCredit.exec("DELETE FROM Client WHERE CODE > '000002'"));
         addClient("000003", "이민호", 0, 0, "010-3333-4444");
-        CustomerRegisterWindow reg(gDBCredit);
-        CustomerPicker pick(gDBCredit);
-        Spread& g = *(picker ? pick.spList : reg.spList);
+        test::RegisterOrPicker<CustomerRegisterWindow, CustomerPicker> lists(gDBCredit, picker);
+        Spread& g = lists.grid();
         const int codeCol = picker ? 1 : 7, nameCol = picker ? 2 : 1;
-        if (picker) {
-            pick.show();
-            ASSERT_EQ(pick.FindRecords(QString()), 3);
-        } else {
-            reg.show();
-            reg.RefreshSheet();
-        }
-        SpreadDriver::flush();
-        ASSERT_EQ(g.MaxRows(), 3);
+        ASSERT_NO_FATAL_FAILURE(lists.show(3));
         ASSERT_EQ(g.GetText(codeCol, 3), "000003");  // by name: 김철수, 박영희, 이민호
         // Station B.
         ASSERT_TRUE(Customer::Delete(other, listedClient("000003", other)).ok());
@@ -789,18 +755,9 @@ TEST_F(CreditRowsAsShown, TheListsRefuseToDeleteACustomerReRegisteredUnderTheCod
         ASSERT_TRUE(again.Save(other, true).ok());
         ASSERT_EQ(again.fldCode, "000003");
         const QStringList before = test::Dump(gDBCredit);
-        const auto remove = [&] {
-            SpreadDriver(g).clickCell(nameCol, 3);
-            prompts.answer(MsgAnswer::Yes);
-            if (picker)
-                pick.ProcDelete();
-            else
-                reg.btnDelete->click();
-            SpreadDriver::flush();
-        };
 
         prompts.clear();
-        remove();
+        lists.deleteAt(nameCol, 3, prompts);
         EXPECT_EQ(prompts.texts().join('|'), asks + "|" + kChangedElsewhere);
         EXPECT_EQ(test::Dump(gDBCredit), before);
         EXPECT_EQ(test::Rows(gDBCredit, "SELECT CODE, Name, Post, BaseBalance, NowBalance FROM Client WHERE CODE = '000003'"),
@@ -809,7 +766,7 @@ TEST_F(CreditRowsAsShown, TheListsRefuseToDeleteACustomerReRegisteredUnderTheCod
         EXPECT_EQ(g.GetText(nameCol, 3), "이민호");
 
         prompts.clear();
-        remove();
+        lists.deleteAt(nameCol, 3, prompts);
         EXPECT_EQ(prompts.texts().join('|'), asks);
         EXPECT_EQ(count("Client"), 2);
         EXPECT_EQ(g.MaxRows(), 2);

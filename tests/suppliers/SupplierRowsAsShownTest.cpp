@@ -3,8 +3,8 @@
 // so another station can delete the supplier a list shows and register another under its code; an
 // edit or delete of the row as shown is then refused, nothing is written, and the list reloads. The
 // other station is a second connection on the same files.
-#include <utility>
-#include <vector>
+#include <functional>
+#include <optional>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +17,7 @@
 #include "suppliers/SupplierRegisterWindow.h"
 #include "suppliers/SupplierSearchDialog.h"
 #include "support/PickedNow.h"
+#include "support/RegisterOrPicker.h"
 #include "support/SpreadDriver.h"
 #include "support/TableDump.h"
 
@@ -24,6 +25,13 @@ namespace pel::test {
 namespace {
 
 const QString kChanged = QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
+
+using SupplierLists = RegisterOrPicker<SupplierRegisterWindow, SupplierSearchDialog>;
+
+// A supplier's fields: only the name.
+std::function<void(suppliers::Supplier&)> named(const QString& name) {
+    return [name](suppliers::Supplier& s) { s.fields.name = name; };
+}
 
 class SupplierRowsAsShown : public SupplierDb {
 protected:
@@ -41,19 +49,41 @@ protected:
         other.close();
         SupplierDb::TearDown();
     }
-    // Station B deletes 산들농장 (000003) and, when replace, registers 바다수산, who gets 000003.
-    void goneElsewhere(bool replace) {
+    // Station B deletes 산들농장 (000003) as it lists it.
+    void deletedElsewhere() {
         suppliers::Supplier gone(other);
         gone.setCode("000003");
         ASSERT_TRUE(gone.Delete(SupplierRowNow(other, "000003")).ok());
-        if (!replace) return;
+    }
+    // Station B registers a supplier, its fields and opening payable set by fill; it gets 000003.
+    void registeredElsewhere(const std::function<void(suppliers::Supplier&)>& fill) {
         suppliers::Supplier added(other);
-        added.fields.name = "바다수산";
+        fill(added);
         ASSERT_TRUE(added.Save(true).ok());
         ASSERT_EQ(added.code(), "000003");
     }
+    // Station B deletes 산들농장 (000003) and, when replace, registers 바다수산, who gets 000003.
+    void goneElsewhere(bool replace) {
+        ASSERT_NO_FATAL_FAILURE(deletedElsewhere());
+        if (replace) registeredElsewhere(named("바다수산"));
+    }
+    // 산들농장 (000003, 김산들, 02-100-2000) stored anew after 가나상사 and 다온상회; lists made on
+    // this station and the one named shown with the three, 산들농장 third.
+    void listSandeul(std::optional<SupplierLists>& lists, bool picker) {
+        exec("DELETE FROM Trader WHERE CODE > '000002'");
+        addSupplier("000003", "산들농장");
+        exec("UPDATE Trader SET U_Name = '김산들', Phone1 = '02-100-2000' WHERE CODE = '000003'");
+        lists.emplace(gDBBasic, picker);
+        ASSERT_NO_FATAL_FAILURE(lists->show(3));
+        const int codeCol = picker ? int(SupplierSearchDialog::cCode) : int(SupplierRegisterWindow::cCode);
+        ASSERT_EQ(lists->grid().GetText(codeCol, 3), "000003");
+    }
     sql::Database other;  // the other station
 };
+
+// 삭제's question for 산들농장: the register's, the pick list's.
+const QString kAsksSandeul[] = {QStringLiteral("[산들농장] 매입처를 정말로 삭제 하시겠습니까?"),
+                                QStringLiteral("[산들농장] 거래처을 정말로 삭제 하시겠습니까?")};
 
 template <class T>
 std::optional<suppliers::Refusal> refusalOf(const suppliers::Result<T>& r) {
@@ -75,10 +105,7 @@ TEST_F(SupplierRowsAsShown, AnEditOrDeleteGoesOnlyWithTheSupplierShown) {
     ASSERT_NO_FATAL_FAILURE(goneElsewhere(false));
     EXPECT_EQ(refusalOf(a.Save(false, loaded)), suppliers::Refusal::NotFound);
     EXPECT_EQ(refusalOf(a.Delete(listed)), suppliers::Refusal::NotFound);
-    suppliers::Supplier added(other);
-    added.fields.name = "바다수산";
-    ASSERT_TRUE(added.Save(true).ok());
-    ASSERT_EQ(added.code(), "000003");
+    ASSERT_NO_FATAL_FAILURE(registeredElsewhere(named("바다수산")));
     const QStringList before = Dump(gDBBasic);
     EXPECT_EQ(refusalOf(a.Save(false, loaded)), suppliers::Refusal::Changed);
     EXPECT_EQ(refusalOf(a.Delete(listed)), suppliers::Refusal::Changed);
@@ -172,92 +199,39 @@ TEST_F(SupplierRowsAsShown, TheRegisterRefusesASupplierGoneFromTheList) {
 // registers another 산들농장, with its own telephone, who takes its code. 삭제 from either list
 // deletes nothing: it says so and the list reloads. 삭제 of the supplier as now listed deletes it.
 TEST_F(SupplierRowsAsShown, ADeleteTakesTheSupplierAsListedNotItsNameAlone) {
-    const QString asks[] = {QStringLiteral("[산들농장] 매입처를 정말로 삭제 하시겠습니까?"),
-                            QStringLiteral("[산들농장] 거래처을 정말로 삭제 하시겠습니까?")};
     ScriptedPrompter prompts;
     for (const bool picker : {false, true}) {
         SCOPED_TRACE(picker ? "pick list" : "register");
-        exec("DELETE FROM Trader WHERE CODE > '000002'");
-        addSupplier("000003", "산들농장");
-        exec("UPDATE Trader SET U_Name = '김산들', Phone1 = '02-100-2000' WHERE CODE = '000003'");
-        SupplierRegisterWindow reg(gDBBasic);
-        SupplierSearchDialog pick(gDBBasic);
-        Spread& g = picker ? *pick.spList : *reg.spList;
-        const int codeCol = picker ? int(SupplierSearchDialog::cCode) : int(SupplierRegisterWindow::cCode);
+        std::optional<SupplierLists> lists;
+        ASSERT_NO_FATAL_FAILURE(listSandeul(lists, picker));
+        Spread& g = lists->grid();
         const int telCol = picker ? int(SupplierSearchDialog::cTel) : int(SupplierRegisterWindow::cTel);
-        if (picker) {
-            pick.show();
-            ASSERT_EQ(pick.FindRecords(QString()), 3);
-        } else {
-            reg.show();
-            reg.RefreshSheet();
-        }
-        SpreadDriver::flush();
-        ASSERT_EQ(g.MaxRows(), 3);
-        ASSERT_EQ(g.GetText(codeCol, 3), "000003");
         ASSERT_EQ(g.GetText(telCol, 3), "02-100-2000");
         // Station B: the same name, another supplier.
-        suppliers::Supplier gone(other);
-        gone.setCode("000003");
-        ASSERT_TRUE(gone.Delete(SupplierRowNow(other, "000003")).ok());
-        suppliers::Supplier added(other);
-        added.fields.name = "산들농장";
-        added.fields.ceoName = "박들녘";
-        added.fields.tel1 = "031-777-8888";
-        ASSERT_TRUE(added.Save(true).ok());
-        ASSERT_EQ(added.code(), "000003");
+        ASSERT_NO_FATAL_FAILURE(deletedElsewhere());
+        ASSERT_NO_FATAL_FAILURE(registeredElsewhere([](suppliers::Supplier& s) {
+            s.fields.name = "산들농장";
+            s.fields.ceoName = "박들녘";
+            s.fields.tel1 = "031-777-8888";
+        }));
         const QStringList before = Dump(gDBBasic);
-        const auto remove = [&] {
-            SpreadDriver(g).clickCell(telCol, 3);
-            prompts.answer(MsgAnswer::Yes);
-            if (picker)
-                pick.ProcDelete();
-            else
-                reg.btnDelete->click();
-            SpreadDriver::flush();
-        };
 
         prompts.clear();
-        remove();
-        EXPECT_EQ(prompts.texts().join('|'), asks[picker] + "|" + kChanged);
+        lists->deleteAt(telCol, 3, prompts);
+        EXPECT_EQ(prompts.texts().join('|'), kAsksSandeul[picker] + "|" + kChanged);
         EXPECT_EQ(Dump(gDBBasic), before);
         ASSERT_EQ(g.MaxRows(), 3);  // reloaded
         EXPECT_EQ(g.GetText(telCol, 3), "031-777-8888");
 
         prompts.clear();
-        remove();
-        EXPECT_EQ(prompts.texts().join('|'), asks[picker]);
+        lists->deleteAt(telCol, 3, prompts);
+        EXPECT_EQ(prompts.texts().join('|'), kAsksSandeul[picker]);
         EXPECT_EQ(stored("C_Name", "000003").toString(), "<no row>");
         EXPECT_EQ(g.MaxRows(), 2);
     }
 }
 
 namespace {
-// Column values of one Trader row, by column name.
-using TraderColumns = std::vector<std::pair<QString, QVariant>>;
-
-// columns with each of changes put in place of its column.
-TraderColumns withChanges(TraderColumns columns, const TraderColumns& changes) {
-    for (const auto& [name, value] : changes)
-        for (auto& c : columns)
-            if (c.first == name) c.second = value;
-    return columns;
-}
-
-// Stores the supplier row made of columns on db, exactly as given.
-void storeSupplier(sql::Database& db, const TraderColumns& columns) {
-    QStringList names;
-    sql::Params values;
-    for (const auto& [name, value] : columns) {
-        names << name;
-        values.push_back(value);
-    }
-    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Trader (%1) VALUES (%2)")
-                            .arg(names.join(','), QStringList(names.size(), QStringLiteral("?")).join(',')),
-                        values))
-        << db.lastError().message.toStdString();
-}
-
 // What the register and the pick list show of a supplier.
 QStringList shownOf(const suppliers::SupplierRow& r) {
     return {r.code, r.name, r.ceoName, r.tel1, r.serialNum, suppliers::JoinedAddress(r.addr1, r.addr2), r.memo};
@@ -269,7 +243,7 @@ QStringList shownOf(const suppliers::SupplierRow& r) {
 // do not: a delete of 산들농장 as listed is refused with nothing deleted. Untouched, it is deleted,
 // also when a figure of its lies past the money range or has more than four decimals.
 TEST_F(SupplierRowsAsShown, ASupplierDeleteComparesEveryStoredFieldNotOnlyThoseListed) {
-    const TraderColumns it = {
+    const Columns it = {
         {"CODE", "000003"},     {"C_Name", "산들농장"},   {"U_Name", "김산들"},        {"Serial", "123-45-67890"},
         {"Phone1", "02-100-2000"}, {"Phone2", ""},        {"Phone3", ""},              {"Phone4", ""},
         {"Addr1", "경기도 이천시"}, {"Addr2", "부발읍 1"}, {"Post", ""},                {"Status", ""},
@@ -279,8 +253,8 @@ TEST_F(SupplierRowsAsShown, ASupplierDeleteComparesEveryStoredFieldNotOnlyThoseL
     const qlonglong pastRange = 10'000'000'000'000'000LL;  // units, past what Currency holds
     struct Case {
         const char* what;
-        TraderColumns stored;     // 산들농장 as listed: changes to it
-        TraderColumns elsewhere;  // the supplier registered under its code: changes to the row listed;
+        Columns stored;     // 산들농장 as listed: changes to it
+        Columns elsewhere;  // the supplier registered under its code: changes to the row listed;
                                   // none: nothing happens elsewhere
         bool deleted;
     };
@@ -306,14 +280,12 @@ TEST_F(SupplierRowsAsShown, ASupplierDeleteComparesEveryStoredFieldNotOnlyThoseL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         exec("DELETE FROM Trader WHERE CODE = '000003'");
-        const TraderColumns listedColumns = withChanges(it, c.stored);
-        ASSERT_NO_FATAL_FAILURE(storeSupplier(gDBBasic, listedColumns));
+        const Columns listedColumns = WithChanges(it, c.stored);
+        ASSERT_NO_FATAL_FAILURE(StoreRow(gDBBasic, "Trader", listedColumns));
         const suppliers::SupplierRow listed = SupplierRowNow(gDBBasic, "000003");
         if (!c.elsewhere.empty()) {
-            suppliers::Supplier gone(other);
-            gone.setCode("000003");
-            ASSERT_TRUE(gone.Delete(SupplierRowNow(other, "000003")).ok());
-            ASSERT_NO_FATAL_FAILURE(storeSupplier(other, withChanges(listedColumns, c.elsewhere)));
+            ASSERT_NO_FATAL_FAILURE(deletedElsewhere());
+            ASSERT_NO_FATAL_FAILURE(StoreRow(other, "Trader", WithChanges(listedColumns, c.elsewhere)));
             ASSERT_EQ(shownOf(SupplierRowNow(gDBBasic, "000003")), shownOf(listed));  // listed as before
         }
         const QStringList before = Dump(gDBBasic);
@@ -336,56 +308,28 @@ TEST_F(SupplierRowsAsShown, ASupplierDeleteComparesEveryStoredFieldNotOnlyThoseL
 // row 3 says the supplier changed, deletes nothing, and the list reloads: 삭제 again deletes the
 // supplier as now listed.
 TEST_F(SupplierRowsAsShown, TheListsRefuseToDeleteASupplierReRegisteredUnderTheCode) {
-    const QString asks[] = {QStringLiteral("[산들농장] 매입처를 정말로 삭제 하시겠습니까?"),
-                            QStringLiteral("[산들농장] 거래처을 정말로 삭제 하시겠습니까?")};
     ScriptedPrompter prompts;
     for (const bool picker : {false, true}) {
         SCOPED_TRACE(picker ? "pick list" : "register");
-        exec("DELETE FROM Trader WHERE CODE > '000002'");
-        addSupplier("000003", "산들농장");
-        exec("UPDATE Trader SET U_Name = '김산들', Phone1 = '02-100-2000' WHERE CODE = '000003'");
-        SupplierRegisterWindow reg(gDBBasic);
-        SupplierSearchDialog pick(gDBBasic);
-        Spread& g = picker ? *pick.spList : *reg.spList;
-        const int codeCol = picker ? int(SupplierSearchDialog::cCode) : int(SupplierRegisterWindow::cCode);
+        std::optional<SupplierLists> lists;
+        ASSERT_NO_FATAL_FAILURE(listSandeul(lists, picker));
+        Spread& g = lists->grid();
         const int nameCol = picker ? int(SupplierSearchDialog::cName) : int(SupplierRegisterWindow::cName);
-        if (picker) {
-            pick.show();
-            ASSERT_EQ(pick.FindRecords(QString()), 3);
-        } else {
-            reg.show();
-            reg.RefreshSheet();
-        }
-        SpreadDriver::flush();
-        ASSERT_EQ(g.MaxRows(), 3);
-        ASSERT_EQ(g.GetText(codeCol, 3), "000003");
         // Station B: the same supplier as the lists show it, registered again.
-        suppliers::Supplier gone(other);
-        gone.setCode("000003");
-        ASSERT_TRUE(gone.Delete(SupplierRowNow(other, "000003")).ok());
-        suppliers::Supplier added(other);
-        added.fields.name = "산들농장";
-        added.fields.ceoName = "김산들";
-        added.fields.tel1 = "02-100-2000";
-        added.fields.tel2 = "031-777-8888";
-        added.fields.status = "도매";
-        added.setBaseBalance(won(500000));
-        ASSERT_TRUE(added.Save(true).ok());
-        ASSERT_EQ(added.code(), "000003");
+        ASSERT_NO_FATAL_FAILURE(deletedElsewhere());
+        ASSERT_NO_FATAL_FAILURE(registeredElsewhere([](suppliers::Supplier& s) {
+            s.fields.name = "산들농장";
+            s.fields.ceoName = "김산들";
+            s.fields.tel1 = "02-100-2000";
+            s.fields.tel2 = "031-777-8888";
+            s.fields.status = "도매";
+            s.setBaseBalance(won(500000));
+        }));
         const QStringList before = Dump(gDBBasic);
-        const auto remove = [&] {
-            SpreadDriver(g).clickCell(nameCol, 3);
-            prompts.answer(MsgAnswer::Yes);
-            if (picker)
-                pick.ProcDelete();
-            else
-                reg.btnDelete->click();
-            SpreadDriver::flush();
-        };
 
         prompts.clear();
-        remove();
-        EXPECT_EQ(prompts.texts().join('|'), asks[picker] + "|" + kChanged);
+        lists->deleteAt(nameCol, 3, prompts);
+        EXPECT_EQ(prompts.texts().join('|'), kAsksSandeul[picker] + "|" + kChanged);
         EXPECT_EQ(Dump(gDBBasic), before);
         EXPECT_EQ(Rows(gDBBasic, "SELECT CODE, C_Name, Phone2, Status, BaseBalance, NowBalance FROM Trader"
                                  " WHERE CODE = '000003'"),
@@ -394,8 +338,8 @@ TEST_F(SupplierRowsAsShown, TheListsRefuseToDeleteASupplierReRegisteredUnderTheC
         EXPECT_EQ(g.GetText(nameCol, 3), "산들농장");
 
         prompts.clear();
-        remove();
-        EXPECT_EQ(prompts.texts().join('|'), asks[picker]);
+        lists->deleteAt(nameCol, 3, prompts);
+        EXPECT_EQ(prompts.texts().join('|'), kAsksSandeul[picker]);
         EXPECT_EQ(stored("C_Name", "000003").toString(), "<no row>");
         EXPECT_EQ(g.MaxRows(), 2);
     }

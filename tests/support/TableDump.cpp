@@ -26,4 +26,24 @@ QStringList Dump(sql::Database& db) {
     return out;
 }
 
+Columns WithChanges(Columns columns, const Columns& changes) {
+    for (const auto& [name, value] : changes)
+        for (auto& c : columns)
+            if (c.first == name) c.second = value;
+    return columns;
+}
+
+void StoreRow(sql::Database& db, const QString& table, const Columns& columns) {
+    QStringList names;
+    sql::Params values;
+    for (const auto& [name, value] : columns) {
+        names << name;
+        values.push_back(value);
+    }
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, names.join(','), QStringList(names.size(), QStringLiteral("?")).join(',')),
+                        values))
+        << db.lastError().message.toStdString();
+}
+
 }  // namespace pel::test
