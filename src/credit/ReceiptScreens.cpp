@@ -278,6 +278,8 @@ void ReceiptDialog::save() {
     // The customer stays for the next receipt: its receivable as this one left it, read now that
     // the save's transaction has ended. No amount is proposed: that comes with a pick.
     LoadPrevBalance(txtClient->code());
+    // The balance shown proposes itself as the amount; after a save the amount starts at 0.
+    HCTxtReceive->setText(QStringLiteral("0"));
     m_putReceive = HCTxtReceive->text();
     CalcBalanceAfter();
     txtClient->setFocus();
