@@ -1,5 +1,7 @@
 #include "credit/Customer.h"
 
+#include <limits>
+
 #include <QDate>
 
 #include "common/TextHelpers.h"
@@ -72,7 +74,10 @@ bool Customer::isDayText(const QString& s) {
 }
 
 void Customer::setFldBaseBalance(Currency v) {
-    m_now += v - m_base;
+    // Reckoned checked: at the ends of the money range the plain difference overflows 64 bits. A
+    // balance past the range is held as such, and the save refuses it.
+    const std::optional<Currency> now = Currency::sum({m_now, v, -m_base});
+    m_now = now ? *now : Currency::fromRaw(std::numeric_limits<int64_t>::max());
     m_base = v;
 }
 

@@ -155,8 +155,11 @@ void ClientLedgerWindow::RefreshSheet() {
 
 CustomerLedgerWindow::CustomerLedgerWindow(const statements::Connections& books, QWidget* parent)
     : ClientLedgerWindow(books, statements::Side::Customer, kFormName, parent) {
+    // The caption stands before the dates, in their row.
     auto* pnlDate = MakeBoxCaption(QStringLiteral("검색일"), pnlSearch);
-    static_cast<QHBoxLayout*>(pnlSearch->layout())->insertWidget(0, pnlDate);
+    firstRow()->insertWidget(firstRow()->indexOf(dateBar), pnlDate);
+    // The caption's room comes from the name box, so that the row still fits a 1024-pixel screen.
+    txtClient->setFixedWidth(txtClient->width() - pnlDate->sizeHint().width() - 6);
     btnExcel = new QPushButton(QStringLiteral("엑셀(F7)"), pnlSearch);
     btnPrint = new QPushButton(QStringLiteral("인쇄(F8)"), pnlSearch);
     buttonRow()->addWidget(btnExcel);

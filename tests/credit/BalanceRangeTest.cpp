@@ -259,3 +259,46 @@ TEST_F(BalanceRange, FiguresAColumnKeepsAreReadBackAsWritten) {
     EXPECT_EQ(stored.fldAmount, Currency::fromRaw(4400));
     EXPECT_EQ(unbalanced(), "");
 }
+
+namespace {
+// A new opening balance typed over another moves the held balance by the difference, reckoned
+// without overflow at the ends of the money range; a balance it would leave past the range is
+// held past it, so that a new customer's save refuses it and writes nothing.
+TEST(OpeningBalance, AChangeAtTheEndsOfTheRangeMovesTheBalanceExactly) {
+    const Currency top = Currency::largest();
+    struct Case {
+        const char* what;
+        std::vector<Currency> typed;  // one opening balance after another
+        std::optional<Currency> now;  // the held balance; none: past the range
+    } cases[] = {
+        {"위에서 아래 끝으로", {top, -top}, -top},
+        {"아래에서 위 끝으로", {-top, top}, top},
+        {"끝에서 끝으로, 다시 0", {top, -top, Currency()}, Currency()},
+        {"1,000 위에서 위 끝으로", {Currency::fromWhole(1000), top}, top},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Customer k;
+        for (Currency v : c.typed) k.setFldBaseBalance(v);
+        EXPECT_EQ(k.fldBaseBalance(), c.typed.back());
+        ASSERT_TRUE(c.now.has_value());
+        EXPECT_EQ(k.fldNowBalance(), *c.now);
+    }
+}
+}  // namespace
+
+// A customer loaded at the top of the range whose opening balance is raised: the held balance is
+// past the range, never a figure wrapped round to the other sign, and the save refuses it.
+TEST_F(BalanceRange, ARaisedOpeningBalanceAtTheTopIsHeldPastTheRange) {
+    addClient("000001", "김철수", 0, Currency::kLargestWhole);
+    Customer k;
+    k.fldCode = "000001";
+    ASSERT_TRUE(k.Find(gDBCredit).value());
+    k.setFldBaseBalance(Currency::largest());
+    EXPECT_GT(k.fldNowBalance(), Currency::largest());
+    const QStringList before = test::Dump(gDBCredit);
+    const DoneResult saved = k.Save(gDBCredit, false, std::nullopt);
+    ASSERT_TRUE(saved.refused());
+    EXPECT_EQ(saved.refusal().reason, Refusal::OutOfRange);
+    EXPECT_EQ(test::Dump(gDBCredit), before);
+}

@@ -1,9 +1,11 @@
 // Client ledgers of both sides on small fixtures checked by hand: carried balance, debits,
 // credits, running balance, the totals, and the screen's subtotals, colours and printing.
 #include <QDate>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "StatementsFixture.h"
 #include "common/DateWidgets.h"
@@ -202,6 +204,21 @@ TEST_F(CustomerLedger, ClosingTheScreenEmptiesTheTable) {
         EXPECT_EQ(value(gDBReport, "SELECT COUNT(*) FROM 매입대출금").toInt(), 5);
     }
     EXPECT_EQ(value(gDBReport, "SELECT COUNT(*) FROM 매입대출금").toInt(), 0);
+}
+
+// The 검색일 caption stands in the row of the dates, just before them.
+TEST_F(CustomerLedger, TheDateCaptionStandsBeforeTheDatesInTheirRow) {
+    CustomerLedgerWindow w({gDBBasic, gDBCredit, gDBReport});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QLabel* caption = nullptr;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("검색일")) caption = l;
+    ASSERT_NE(caption, nullptr);
+    const QRect c = caption->geometry(), d = w.dateBar->geometry();
+    EXPECT_EQ(caption->parentWidget(), w.dateBar->parentWidget());
+    EXPECT_TRUE(c.top() < d.bottom() && d.top() < c.bottom()) << c.top() << " " << d.top();
+    EXPECT_LE(c.right(), d.left());
 }
 
 }  // namespace
