@@ -1,7 +1,5 @@
 #include "credit/Customer.h"
 
-#include <limits>
-
 #include <QDate>
 
 #include "common/TextHelpers.h"
@@ -74,10 +72,7 @@ bool Customer::isDayText(const QString& s) {
 }
 
 void Customer::setFldBaseBalance(Currency v) {
-    // Reckoned checked: at the ends of the money range the plain difference overflows 64 bits. A
-    // balance past the range is held as such, and the save refuses it.
-    const std::optional<Currency> now = Currency::sum({m_now, v, -m_base});
-    m_now = now ? *now : Currency::fromRaw(std::numeric_limits<int64_t>::max());
+    m_now = Currency::balanceMovedBy(m_now, m_base, v);
     m_base = v;
 }
 

@@ -150,6 +150,12 @@ std::optional<Currency> Currency::percent(Decimal4 pct, RoundTo to) const {
     return roundedMoney(Wide(m_raw) * pct.raw(), Wide(10000) * 100, to);
 }
 
+Currency Currency::balanceMovedBy(Currency now, Currency oldBase, Currency newBase) {
+    // Checked before it is added: at the ends of the range the plain difference overflows 64 bits.
+    const std::optional<Currency> moved = sum({now, newBase, -oldBase});
+    return moved ? *moved : fromRaw(INT64_MAX);
+}
+
 std::optional<Currency> Currency::plus(Currency o) const { return sum({*this, o}); }
 
 QString Currency::toPlainString() const {

@@ -92,6 +92,9 @@ public:
     // it (a stored figure read as the range's end is no figure to add). Every balance move
     // checks its result with it before anything is written.
     static std::optional<Currency> sum(std::initializer_list<Currency> terms);
+    // A held balance moved by a new opening balance (now + newBase - oldBase), reckoned as sum()
+    // does; past the money range it is held as fromRaw(INT64_MAX), which every later check refuses.
+    static Currency balanceMovedBy(Currency now, Currency oldBase, Currency newBase);
 
     // How a column keeps money. CURRENCY: a whole amount as an integer, one with a fraction as a
     // double; REAL (a Double column, such as a credit row's PRICE): every amount as a double.

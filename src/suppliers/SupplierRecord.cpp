@@ -51,7 +51,7 @@ std::optional<Refused> tooLong(const SupplierFields& f, const QString& code) {
 }  // namespace
 
 void Supplier::setBaseBalance(Currency base) {
-    m_now += base - m_base;
+    m_now = Currency::balanceMovedBy(m_now, m_base, base);
     m_base = base;
 }
 

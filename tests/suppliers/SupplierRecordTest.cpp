@@ -68,6 +68,28 @@ TEST_F(SupplierDb, OpeningPayableChangeMovesThePayableByTheDifference) {
     EXPECT_EQ(payable("000001"), won(400000));
 }
 
+// At the top of the money range a raised opening payable leaves the payable past the range, never
+// wrapped round to the other sign; moved back down the whole range it is exact, and the save of the
+// raise is refused.
+TEST_F(SupplierDb, AnOpeningPayableChangeAtTheEndsOfTheRangeIsReckonedChecked) {
+    const Currency top = Currency::largest();
+    addSupplier(QStringLiteral("000001"), QStringLiteral("가"), 0, Currency::kLargestWhole);
+    Supplier s(gDBBasic);
+    s.setCode(QStringLiteral("000001"));
+    ASSERT_TRUE(s.Find().value());
+    s.setBaseBalance(top);
+    EXPECT_GT(s.nowBalance(), top);
+    const auto r = s.Save(false);
+    ASSERT_TRUE(r.refused());
+    EXPECT_EQ(r.refusal().reason, Refusal::OutOfRange);
+    EXPECT_EQ(payable("000001"), top);
+
+    Supplier n(gDBBasic);
+    n.setBaseBalance(top);
+    n.setBaseBalance(-top);
+    EXPECT_EQ(n.nowBalance(), -top);
+}
+
 TEST_F(SupplierDb, SaveKeepsAPayableMoveMadeSinceTheSupplierWasRead) {
     addSupplier(QStringLiteral("000001"), QStringLiteral("가"), 100000, 250000);
     Supplier s(gDBBasic);
