@@ -21,8 +21,12 @@
 #include <unistd.h>
 
 #include "PrintingFixture.h"
+#include "common/GridPrinter.h"
+#include "platform/Spread.h"
 #include "platform/PrintServer.h"
 #include "printing/CounterPrinting.h"
+#include "support/ModalSteps.h"
+#include "support/ScriptedPrompter.h"
 #include "settlement/SettlementReport.h"
 #include "tables/TablesFixture.h"
 
@@ -269,6 +273,38 @@ TEST_F(RealPrintServer, TheSettlementReportCountsOnlyATakenJob) {
     ASSERT_TRUE(m_server.lp(QStringLiteral("cupsaccept"), {QStringLiteral("kitchen2")}));
     EXPECT_EQ(settlement::PrintSettlementReport(c, QStringLiteral("kitchen2")), QString());
     EXPECT_EQ(m_server.jobs(QStringLiteral("kitchen2")), 1);
+}
+
+// A list printed through the print dialog on a queue that refuses jobs is a failure with the
+// reason; on an accepting queue it is a job.
+TEST_F(RealPrintServer, AListPrintedThroughTheDialogCountsOnlyATakenJob) {
+    Spread grid;
+    grid.setMaxCols(1);
+    grid.setMaxRows(1);
+    grid.SetText(1, 0, QStringLiteral("상품명"));
+    grid.SetText(1, 1, QStringLiteral("김치찌개"));
+    GridPrinter printer;
+    const GridPrinter::Job job{QStringLiteral("FrmListSale"), QStringLiteral("기간 매출현황"), QStringLiteral("맛있는식당"),
+                               QString()};
+    test::ScriptedPrompter prompts;
+    ASSERT_TRUE(m_server.lp(QStringLiteral("cupsreject"), {QStringLiteral("counter")}));
+    {
+        test::ModalSteps dialogs;
+        dialogs.then([](QDialog& d) { d.accept(); });  // the default printer, counter
+        EXPECT_FALSE(printer.print(grid, job));
+    }
+    ASSERT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("인쇄하지 못했습니다. 프린터를 확인하십시요.\r\n") +
+                                       serverRefusalText(ServerRefusal::NotAccepting, QStringLiteral("counter")));
+    EXPECT_EQ(m_server.jobs(QStringLiteral("counter")), 0);
+    ASSERT_TRUE(m_server.lp(QStringLiteral("cupsaccept"), {QStringLiteral("counter")}));
+    {
+        test::ModalSteps dialogs;
+        dialogs.then([](QDialog& d) { d.accept(); });
+        EXPECT_TRUE(printer.print(grid, job));
+    }
+    EXPECT_EQ(prompts.count(), 1u);
+    EXPECT_EQ(m_server.jobs(QStringLiteral("counter")), 1);
 }
 
 }  // namespace
