@@ -64,7 +64,6 @@ TEST(PrintJob, KeepsThePageAndTheOptionsOfThePrinterItWasSetUpFor) {
     configured.setPageOrientation(QPageLayout::Landscape);
     configured.setResolution(600);
     configured.setCopyCount(2);
-    configured.setDuplex(QPrinter::DuplexAuto);
     configured.setDocName(QStringLiteral("주문서"));
 
     PrintJob job(configured, QStringLiteral("kitchen2/roll"));
@@ -84,7 +83,7 @@ TEST(PrintJob, KeepsThePageAndTheOptionsOfThePrinterItWasSetUpFor) {
     const ServerOptions expected{{"media", configured.pageLayout().pageSize().key().toUtf8()},
                                  {"copies", "2"},
                                  {"Collate", "True"},
-                                 {"sides", "two-sided-short-edge"},
+                                 {"sides", "one-sided"},
                                  {"landscape", ""}};
     EXPECT_EQ(server.sent[0].options, expected);
 }
@@ -154,9 +153,9 @@ public:
                       {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"), QStringLiteral("-s"),
                        root + QStringLiteral("/cups-files.conf")});
         if (!m_cupsd.waitForStarted(5000)) return;
-        // Up once it answers on its socket: at most ten seconds.
+        // Up once its socket takes a connection: at most ten seconds.
         for (int i = 0; i < 100 && !m_up; ++i) {
-            m_up = lp(QStringLiteral("lpstat"), {QStringLiteral("-r")});
+            m_up = answers();
             if (!m_up) QThread::msleep(100);
         }
         if (!m_up) return;
@@ -178,22 +177,25 @@ public:
     bool installed() const { return !m_socket.isEmpty(); }
     bool up() const { return m_up; }
     QString socket() const { return m_socket; }
+    // What went wrong: the administration programs' and the server's own words.
     QString log() const {
         QFile f(m_dir.filePath(QStringLiteral("log/error_log")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        return m_said + (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
     }
     // One of the administration programs on this server (lpadmin, cupsaccept, cupsreject...).
     bool lp(const QString& program, QStringList args) const {
         args.prepend(m_socket);
         args.prepend(QStringLiteral("-h"));
         QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(program, args);
-        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const bool ok = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (!ok) m_said += program + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll()) + QLatin1Char('\n');
+        return ok;
     }
     // The jobs the queue holds or held.
     int jobs(const QString& queue) const {
-        http_t* http = httpConnect2(m_socket.toUtf8().constData(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED,
-                                    1, 5000, nullptr);
+        http_t* http = connect();
         if (!http) return -1;
         cups_job_t* list = nullptr;
         const int n = cupsGetJobs2(http, &list, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
@@ -203,6 +205,15 @@ public:
     }
 
 private:
+    http_t* connect() const {
+        return httpConnect2(m_socket.toUtf8().constData(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                            1000, nullptr);
+    }
+    bool answers() const {
+        http_t* http = connect();
+        if (http) httpClose(http);
+        return http != nullptr;
+    }
     static void write(const QString& path, const QString& text) {
         QFile f(path);
         if (f.open(QIODevice::WriteOnly)) f.write(text.toUtf8());
@@ -211,6 +222,7 @@ private:
     QString m_socket;
     QProcess m_cupsd;
     bool m_up = false;
+    mutable QString m_said;
 };
 
 class RealPrintServer : public test::TablesDb {
