@@ -12,6 +12,7 @@
 
 #include "common/Messages.h"
 #include "platform/ModalRunner.h"
+#include "platform/PrintServer.h"
 #include "platform/Spread.h"
 #include "platform/TextLimit.h"
 
@@ -47,8 +48,13 @@ bool GridPrinter::print(const Spread& grid, const Job& job) {
         dlg.setWindowTitle(job.caption);
         if (runModal(dlg) != QDialog::Accepted) return false;
     }
-    if (!printTo(printer, grid, job)) {
-        MsgWarn(QStringLiteral("인쇄하지 못했습니다. 프린터를 확인하십시요."));
+    // A printer of the system counts only once its print server took the job.
+    PrintJob out(printer);
+    const bool drawn = printTo(out.printer(), grid, job);
+    const QString refused = drawn ? out.send() : QString();
+    if (!drawn || !refused.isEmpty()) {
+        const QString failed = QStringLiteral("인쇄하지 못했습니다. 프린터를 확인하십시요.");
+        MsgWarn(refused.isEmpty() ? failed : failed + QStringLiteral("\r\n") + refused);
         return false;
     }
     return true;

@@ -46,13 +46,13 @@ std::optional<Stop> routeOf(Purpose p, QString* problem) {
     return s;
 }
 
-// One page document: "" when it printed.
+// One page document: "" when it printed, that is when the printer or its print server took it.
 QString printPage(const PageRoute& route, const std::function<void(PageCanvas&)>& layout) {
-    std::unique_ptr<QPrinter> printer = makePagePrinter(route);
-    PrinterCanvas canvas(*printer);
+    std::unique_ptr<PrintJob> job = makePageJob(route);
+    PrinterCanvas canvas(job->printer(), job->name());
     layout(canvas);
     const QString why = canvas.endDoc();
-    return why;
+    return why.isEmpty() ? job->send() : why;
 }
 
 QString notSent(const QString& what, Purpose p, const QString& why) {

@@ -19,7 +19,8 @@ QString installedFontFor(const QString& face) {
     return face;
 }
 
-PrinterCanvas::PrinterCanvas(QPrinter& printer) : m_printer(printer) {
+PrinterCanvas::PrinterCanvas(QPrinter& printer, const QString& name)
+    : m_printer(printer), m_name(name.isEmpty() ? printer.printerName() : name) {
     m_font = QFont(installedFontFor(kFontGulimChe));
     m_font.setPointSizeF(9.75);
     m_font.setStyleHint(QFont::TypeWriter);
@@ -120,9 +121,9 @@ bool PrinterCanvas::newPage() {
 
 QString PrinterCanvas::endDoc() {
     if (!ready() || !m_painter->end())
-        return QStringLiteral("프린터(") + m_printer.printerName() + QStringLiteral(")로 인쇄할 수 없습니다.");
+        return QStringLiteral("프린터(") + m_name + QStringLiteral(")로 인쇄할 수 없습니다.");
     if (m_pageFailed || m_printer.printerState() == QPrinter::Error)
-        return QStringLiteral("프린터(") + m_printer.printerName() + QStringLiteral(")에서 인쇄 오류가 발생했습니다.");
+        return QStringLiteral("프린터(") + m_name + QStringLiteral(")에서 인쇄 오류가 발생했습니다.");
     return {};
 }
 

@@ -47,10 +47,11 @@ public:
     virtual QString endDoc() = 0;
 };
 
-// Starts with "굴림체" 9.75 point, black, inches.
+// Starts with "굴림체" 9.75 point, black, inches. Messages name the printer `name` (empty: the
+// printer's own name).
 class PrinterCanvas : public PageCanvas {
 public:
-    explicit PrinterCanvas(QPrinter& printer);
+    explicit PrinterCanvas(QPrinter& printer, const QString& name = {});
     ~PrinterCanvas() override;
     void setFont(const QString& face, double points, bool bold) override;
     void setFontSize(double points) override;
@@ -66,6 +67,7 @@ private:
     // The current font's measures on the printer, made once per font.
     const QFontMetricsF& metrics() const;
     QPrinter& m_printer;
+    QString m_name;
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
     mutable std::optional<QFontMetricsF> m_metrics;

@@ -82,16 +82,18 @@ PageRoute pageRouteFor(const QString& value) {
     return r;
 }
 
-std::unique_ptr<QPrinter> makePagePrinter(const PageRoute& route) {
-    if (g_printerMaker) return g_printerMaker(route);
+std::unique_ptr<PrintJob> makePageJob(const PageRoute& route) {
+    if (g_printerMaker) return std::make_unique<PrintJob>(g_printerMaker(route));
     if (!g_pdfFolder.isEmpty()) {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QDir(g_pdfFolder).filePath(QStringLiteral("page-%1.pdf").arg(++g_pdfCount)));
         g_pdfPrinters << route.printerName;
-        return printer;
+        return std::make_unique<PrintJob>(std::move(printer));
     }
-    return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(route.printerName), QPrinter::HighResolution);
+    // Qt sets the printer up for the queue (page, margins, resolution, sides); the job keeps that.
+    const QPrinter configured(QPrinterInfo::printerInfo(route.printerName), QPrinter::HighResolution);
+    return std::make_unique<PrintJob>(configured, route.printerName);
 }
 
 void setPagePdfFolder(const QString& folder) {

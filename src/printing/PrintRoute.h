@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "platform/PrintServer.h"
 #include "platform/SerialLine.h"
 
 class QPrinter;
@@ -57,8 +58,9 @@ struct PageRoute {
 };
 PageRoute pageRouteFor(const QString& driveValue);
 
-// A printer for one document on the chosen route (or a PDF file while a test folder is set).
-std::unique_ptr<QPrinter> makePagePrinter(const PageRoute& route);
+// One document on the chosen route: for the chosen printer, handed to the print server once drawn
+// (or a PDF file while a test folder or printer is set).
+std::unique_ptr<PrintJob> makePageJob(const PageRoute& route);
 
 // Tests: every page document is written as <folder>/page-<n>.pdf (n from 1) instead of going to a
 // printer; routing still chooses the printer by name. Empty restores printing.

@@ -13,6 +13,7 @@
 #include "common/RptPrinter.h"
 #include "common/TextHelpers.h"
 #include "platform/AppPaths.h"
+#include "platform/PrintServer.h"
 #include "platform/Spread.h"
 #include "platform/TextLimit.h"
 
@@ -170,13 +171,18 @@ QString PrintSettlementReport(const ReportContent& c, const QString& printerName
     }
     printer.setDocName(QStringLiteral("결산현황"));
     printer.setPageMargins(QMarginsF(0.6, 0.6, 0.6, 0.6), QPageLayout::Inch);
+    // A printer of the system counts only once its print server took the job.
+    PrintJob out(printer);
+    QPrinter& drawn = out.printer();
+    const QString failed = QStringLiteral("인쇄하지 못했습니다. 프린터를 확인하십시요.");
     QPainter p;
-    if (!p.begin(&printer)) return QStringLiteral("인쇄하지 못했습니다. 프린터를 확인하십시요.");
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    DrawSettlementReport(p, QRectF(0, 0, page.width(), page.height()), printer.resolution(), c,
-                         [&printer] { return printer.newPage(); });
-    if (!p.end()) return QStringLiteral("인쇄하지 못했습니다. 프린터를 확인하십시요.");
-    return QString();
+    if (!p.begin(&drawn)) return failed;
+    const QRectF page = drawn.pageLayout().paintRectPixels(drawn.resolution());
+    DrawSettlementReport(p, QRectF(0, 0, page.width(), page.height()), drawn.resolution(), c,
+                         [&drawn] { return drawn.newPage(); });
+    if (!p.end()) return failed;
+    const QString refused = out.send();
+    return refused.isEmpty() ? QString() : failed + QStringLiteral("\r\n") + refused;
 }
 
 }  // namespace pel::settlement

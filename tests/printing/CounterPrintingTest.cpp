@@ -511,6 +511,72 @@ TEST_F(CounterPrinting, APageThatFailsLeavesTheLinesForARepeat) {
     }
 }
 
+// Kitchen 2 on a queue of the system whose print server does not take the job, whatever the
+// reason: the counter's ticket went out and kitchen 2's did not, so no line is marked, the message
+// gives the reason in Korean and the repeat goes to kitchen 2 alone; once the server takes it, the
+// lines are marked.
+TEST_F(CounterPrinting, AJobThePrintServerDoesNotTakeIsThatPrintersFailure) {
+    setPagePdfFolder({});
+    addProduct("000009", "맥주", 5000, 100);
+    exec("INSERT INTO TableInfo (TableNo, CustomerNum, SeatTime) VALUES (18, 2, '19:00')");
+    addLine(18, "000002", 1, 7000, 1);
+    addLine(18, "000009", 2, 10000, 2);
+    test::FakePrinters printers({QStringLiteral("counter"), QStringLiteral("kitchen2")}, QStringLiteral("counter"));
+    test::setDrive(QStringLiteral("주문내역"), QStringLiteral("counter"));
+    test::setDrive(QStringLiteral("주방2내역"), QStringLiteral("kitchen2"));
+    const QStringList tableEighteen = {QStringLiteral("18:1"), QStringLiteral("18:2")};
+    for (const ServerRefusal why : {ServerRefusal::NotAccepting, ServerRefusal::NoSuchQueue, ServerRefusal::NoAnswer,
+                                    ServerRefusal::Refused}) {
+        SCOPED_TRACE(static_cast<int>(why));
+        test::ScriptedServer server;
+        server.refuse[QStringLiteral("kitchen2")] = why;
+        const PrintResult r = PrintOrderTickets(gDBBasic, {18, TicketTarget::Both, {}, 9});
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(r.failure.has_value());
+        EXPECT_EQ(r.message, QStringLiteral("카운터 프린터로는 주문서를 출력했습니다.\r\n주방2 프린터로 주문서를 보내지 못했습니다.\r\n") +
+                                 serverRefusalText(why, QStringLiteral("kitchen2")));
+        EXPECT_EQ(server.queues(), (QStringList{QStringLiteral("counter"), QStringLiteral("kitchen2")}));
+        EXPECT_EQ(r.printedTo, std::vector<Purpose>{Purpose::Counter});
+        ASSERT_TRUE(r.reprint.has_value());
+        EXPECT_EQ(r.reprint->to, std::vector<Purpose>{Purpose::Kitchen2});
+        EXPECT_EQ(unprinted(), kAllUnprinted + tableEighteen);
+
+        server.refuse.clear();
+        const PrintResult again = PrintOrderTickets(gDBBasic, {18, TicketTarget::Both, {}, 9, r.reprint});
+        ASSERT_TRUE(again.ok()) << again.message.toStdString();
+        ASSERT_EQ(server.queues(), (QStringList{QStringLiteral("counter"), QStringLiteral("kitchen2"), QStringLiteral("kitchen2")}));
+        const QString kitchen = server.sent.back().text.simplified();
+        EXPECT_TRUE(kitchen.contains(QStringLiteral("1.된장찌개 x 1")) && kitchen.contains(QStringLiteral("2.맥주 x 2")))
+            << kitchen.toStdString();
+        EXPECT_EQ(unprinted(), kAllUnprinted);
+        exec("UPDATE Sale SET bPrint = 0 WHERE Code = 18");
+    }
+}
+
+// The bill and the receipt on a counter queue whose server refuses the job are not printed, and
+// say why; with the server taking jobs they go out with the page and sides native printing gave.
+TEST_F(CounterPrinting, ABillAndAReceiptThePrintServerRefusesAreNotPrinted) {
+    setPagePdfFolder({});
+    test::FakePrinters printers({QStringLiteral("counter")}, QStringLiteral("counter"));
+    test::setDrive(QStringLiteral("주문내역"), QStringLiteral("counter"));
+    test::ScriptedServer server;
+    server.refuse[QStringLiteral("counter")] = ServerRefusal::NotAccepting;
+    const QString why = serverRefusalText(ServerRefusal::NotAccepting, QStringLiteral("counter"));
+    const payment::ReceiptJob job{5, QDateTime(QDate(2026, 3, 14), QTime(19, 0)), {}};
+    EXPECT_EQ(PrintBill(gDBBasic, 5).message, QStringLiteral("카운터 프린터로 계산서를 보내지 못했습니다.\r\n") + why);
+    EXPECT_EQ(PrintReceipt(gDBBasic, job), QStringLiteral("카운터 프린터로 영수증을 보내지 못했습니다.\r\n") + why);
+    server.refuse.clear();
+    EXPECT_TRUE(PrintBill(gDBBasic, 5).ok());
+    EXPECT_EQ(PrintReceipt(gDBBasic, job), QString());
+    ASSERT_EQ(server.sent.size(), 4u);
+    EXPECT_TRUE(server.sent[2].text.contains(QStringLiteral("김치찌개"))) << server.sent[2].text.toStdString();
+    for (const auto& sent : server.sent) {
+        ASSERT_EQ(sent.options.size(), 2u);
+        EXPECT_EQ(sent.options[0].first, "media");
+        EXPECT_EQ(sent.options[1], (std::pair<QByteArray, QByteArray>("sides", "one-sided")));
+    }
+}
+
 TEST_F(CounterPrinting, SerialBillListsPricedLinesOneByOne) {
     test::Pty pty;
     counterOn(pty);

@@ -3,12 +3,16 @@
 // printer output written out by hand, and a printer list that tests install.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 
 #include "common/RptPrinter.h"
 #include "platform/Cp949.h"
+#include "platform/PrintServer.h"
 #include "platform/SettingsStore.h"
 
 namespace pel::test {
@@ -50,5 +54,33 @@ inline QString pdfText(const QString& pdf) {
     if (!p.waitForFinished(20000)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+// A print server that the test scripts, installed while it lives: a queue listed in `refuse` is
+// refused for that reason, every other takes the job. It keeps each job's queue and text.
+class ScriptedServer : public PrintServer {
+public:
+    struct Sent {
+        QString queue, text;
+        ServerOptions options;
+    };
+    ScriptedServer() { setPrintServer(this); }
+    ~ScriptedServer() override { setPrintServer(nullptr); }
+    ServerJob submit(const QString& queue, const QString& pdfFile, const QString&, const ServerOptions& options) override {
+        sent.push_back({queue, pdfText(pdfFile), options});
+        const auto r = refuse.find(queue);
+        if (r != refuse.end()) return {0, r->second};
+        return {++m_lastJob, ServerRefusal::None};
+    }
+    QStringList queues() const {
+        QStringList out;
+        for (const Sent& s : sent) out << s.queue;
+        return out;
+    }
+    std::map<QString, ServerRefusal> refuse;
+    std::vector<Sent> sent;
+
+private:
+    int m_lastJob = 0;
+};
 
 }  // namespace pel::test
