@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "db/Sql.h"
 #include "support/TempDir.h"
 
@@ -120,6 +122,58 @@ TEST(Sql, StoredFiguresReadAsStored) {
         EXPECT_EQ(st.money(0).toPlainString(), money) << c.stored;
         s.MoveNext();
     }
+}
+
+// A real read as a whole number or as text: one that no 64-bit whole number stands for (past
+// -2^63..2^63, an infinity, NaN) is no number to convert (the conversion would be undefined); it
+// reads as 0, as a non-number does, never as the range's end or a wrapped figure, and its text is
+// the number as stored. Another program may have stored any of these; the engine's own arithmetic
+// makes the first of them from a highest key + 1.
+TEST(Sql, RealsPastTheWholeNumberRangeReadAsNoNumber) {
+    test::TempEnv env;
+    Database db;
+    ASSERT_TRUE(db.open(env.file("t.db"), Database::Mode::ReadWriteCreate));
+    ASSERT_TRUE(db.exec("CREATE TABLE t(k INTEGER PRIMARY KEY, v)"));
+    const struct {
+        const char* stored;  // the SQL literal stored
+        int64_t whole;       // toInt64 and Statement::int64
+        const char* text;    // toText
+    } cases[] = {
+        {"9223372036854775807 + 1", 0, "9.22337203685478e+18"},  // 2^63, as the engine's + makes it
+        {"9223372036854775808.0", 0, "9.22337203685478e+18"},
+        {"-9223372036854775808.0 - 1e4", 0, "-9.22337203685479e+18"},
+        {"1e300", 0, "1e+300"},
+        {"-1e300", 0, "-1e+300"},
+        {"9e999", 0, "inf"},
+        {"-9e999", 0, "-inf"},
+        {"9223372036854774784.0", 9223372036854774784, "9.22337203685477e+18"},  // the last double below 2^63
+        {"-9223372036854775808.0", INT64_MIN, "-9.22337203685478e+18"},
+        {"123456789012345.0", 123456789012345, "123456789012345"},
+        {"2.5", 3, "2.5"},
+        {"-2.5", -3, "-2.5"},
+        {"'1e300'", 0, "1e300"},  // text: as stored
+    };
+    int k = 0;
+    for (const auto& c : cases)
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES (%1, %2)").arg(++k).arg(QString::fromLatin1(c.stored))));
+    Snapshot s;
+    ASSERT_TRUE(s.load(db, "SELECT v FROM t ORDER BY k"));
+    Statement st(db, "SELECT v FROM t ORDER BY k");
+    for (const auto& c : cases) {
+        ASSERT_FALSE(s.atEnd());
+        ASSERT_EQ(st.step(), SQLITE_ROW);
+        EXPECT_EQ(toInt64(s.field(0)), c.whole) << c.stored;
+        EXPECT_EQ(st.int64(0), c.whole) << c.stored;
+        EXPECT_EQ(toBool(s.field(0)), c.whole != 0) << c.stored;
+        EXPECT_EQ(toText(s.field(0)), QString::fromLatin1(c.text)) << c.stored;
+        s.MoveNext();
+    }
+    // NaN: the engine stores it as Null, but a value handed over directly is read the same way.
+    const QVariant nan(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(toInt64(nan), 0);
+    EXPECT_EQ(toText(nan), "nan");
+    ASSERT_TRUE(db.exec("INSERT INTO t VALUES (100, ?)", {nan}));
+    EXPECT_TRUE(db.scalar("SELECT v FROM t WHERE k = 100")->isNull());
 }
 
 // A term past the money range (a stored figure read as the range's end) is no figure to reckon
