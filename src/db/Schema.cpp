@@ -90,6 +90,44 @@ VoidOutcome fieldsIfMissing(Database& db, const QString& table, const std::vecto
     return addFields(db, table, cols, update);
 }
 
+// The definition a table is stored with ("" when there is no such table).
+Outcome<QString> storedDefinition(Database& db, const QString& table) {
+    const QString q = QStringLiteral(
+        "SELECT ifnull((SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE), '')");
+    const auto v = db.scalar(q, {table});
+    if (!v) return DbFailure::fromDatabase(db, q);
+    return sql::toText(*v);
+}
+
+// A table a step made in an earlier layout (the order-line keeper was 32-bit, below Sale's keys)
+// is laid down again as t, its rows copied as they are, all or nothing: the new table, its rows,
+// the old one dropped and the new one given the name. Only for a table without indexes. Looked at
+// again under the write lock: another station starting at the same time may have done it.
+VoidOutcome relaidIfOlder(Database& db, const Table& t) {
+    const QString today = schema::createTableSql(t);
+    const auto stored = storedDefinition(db, t.name);
+    if (!stored) return stored.failure();
+    if (stored->isEmpty() || *stored == today) return {};
+    sql::Transaction tr(db);
+    if (!tr.active()) return engineFailure(db);
+    const auto again = storedDefinition(db, t.name);
+    if (!again) return undo(tr, db);
+    if (again->isEmpty() || *again == today) return {};
+    Table fresh = t;
+    fresh.name = t.name + QStringLiteral("_new");
+    QStringList cols;
+    for (const Column& c : t.columns) cols << sql::quoteIdent(c.name);
+    const QString list = cols.join(QStringLiteral(", "));
+    if (!execAll(db, {schema::createTableSql(fresh),
+                      QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                          .arg(sql::quoteIdent(fresh.name), list, sql::quoteIdent(t.name)),
+                      QStringLiteral("DROP TABLE %1").arg(sql::quoteIdent(t.name)),
+                      QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(sql::quoteIdent(fresh.name), sql::quoteIdent(t.name))}) ||
+        !tr.commit())
+        return undo(tr, db);
+    return {};
+}
+
 VoidOutcome cardStaffTables(Database& b) {
     for (const Table& t : {schema::cardTotalTable(), schema::servManTable(), schema::maneageTable()})
         if (auto r = tableIfMissing(b, t); !r) return r;
@@ -220,6 +258,8 @@ VoidOutcome runAll(Steps& s) {
                                 {QStringLiteral("INSERT INTO SaleKey (LastKey) SELECT ifnull(max(rowid), 0) FROM Sale")});
         !r)
         return r;
+    // A keeper the version before made 32-bit takes any key Sale holds, keeping its figure.
+    if (auto r = relaidIfOlder(s.b, schema::saleKeyTable()); !r) return r;
     if (auto r = tableIfMissing(s.c, schema::reservationTable()); !r) return r;
     return upgradeFields(s);
 }

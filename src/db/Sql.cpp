@@ -521,12 +521,25 @@ bool ReadTransaction::end() {
 
 // ---------------------------------------------------------------- value helpers
 
+namespace {
+
+// The whole number nearest to d, when an int64 holds it. A conversion of NaN, of an infinity or of
+// a figure past the range is undefined, so those give nothing. -2^63 and 2^63 are exact doubles,
+// and every double in between rounds to a number within the range.
+std::optional<int64_t> wholeNumber(double d) {
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (!(d >= -kLimit && d < kLimit)) return std::nullopt;
+    return static_cast<int64_t>(std::llround(d));
+}
+
+}  // namespace
+
 QString toText(const QVariant& v) {
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
-        if (d == static_cast<double>(static_cast<long long>(d)) && std::fabs(d) < 1e15)
-            return QString::number(static_cast<long long>(d));
+        // Whole figures of up to 15 digits without an exponent; any other as the engine writes it.
+        if (std::fabs(d) < 1e15 && d == std::trunc(d)) return QString::number(static_cast<long long>(d));
         return QString::number(d, 'g', 15);
     }
     return v.toString();
@@ -541,11 +554,12 @@ double toDouble(const QVariant& v) {
 
 int64_t toInt64(const QVariant& v) {
     if (v.isNull()) return 0;
-    if (v.typeId() == QMetaType::Double) return static_cast<int64_t>(std::llround(v.toDouble()));
-    bool ok = false;
-    const qlonglong n = v.toLongLong(&ok);
-    if (ok) return n;
-    return static_cast<int64_t>(std::llround(toDouble(v)));
+    if (v.typeId() != QMetaType::Double) {
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (ok) return n;
+    }
+    return wholeNumber(toDouble(v)).value_or(0);
 }
 
 Currency toCurrency(const QVariant& v) {

@@ -202,9 +202,14 @@ private:
 };
 
 // Helpers for reading values the way the screens expect.
-QString toText(const QVariant& v);        // Null -> ""
+QString toText(const QVariant& v);        // Null -> ""; a real past 15 whole digits as "9.22337203685478e+18"
 double toDouble(const QVariant& v);       // Null or non-number -> 0
-int64_t toInt64(const QVariant& v);       // Null -> 0
+// Null -> 0; a real rounded to the nearest whole number (halves away from zero). A real no 64-bit
+// whole number stands for (NaN, an infinity, one past -2^63..2^63) -> 0, as a non-number: the
+// range's end would pass for a figure stored, and a row compared or written back with it would
+// carry a number no one stored. Readers of keys and line numbers that can reach the end of the
+// range check for it before the engine's arithmetic turns their next one into a real.
+int64_t toInt64(const QVariant& v);
 // Null -> 0. A figure past what Currency holds (another program may have stored one) is the
 // range's end, fromRaw(±INT64_MAX), past the money range: fit only to show a single figure.
 Currency toCurrency(const QVariant& v);

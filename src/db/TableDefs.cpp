@@ -15,6 +15,7 @@ Column T(const char* n, int size, unsigned f = kZeroLength) { return {QString::f
 Column Tn(const char* n, int size, unsigned f = kNone) { return {QString::fromUtf8(n), Kind::Text, size, f}; }
 Column M(const char* n) { return {QString::fromUtf8(n), Kind::Memo, 0, kZeroLength}; }
 Column L(const char* n, unsigned f = kNone) { return {QString::fromUtf8(n), Kind::Long, 0, f}; }
+Column K(const char* n, unsigned f = kNone) { return {QString::fromUtf8(n), Kind::Key, 0, f}; }
 Column I(const char* n) { return {QString::fromUtf8(n), Kind::Integer, 0, kNone}; }
 Column Y(const char* n) { return {QString::fromUtf8(n), Kind::Byte, 0, kNone}; }
 Column B(const char* n) { return {QString::fromUtf8(n), Kind::Boolean, 0, kNone}; }
@@ -97,6 +98,10 @@ QString columnDefinition(const Column& c, const QString& defaultLiteral) {
     case Kind::Long:
         type = QStringLiteral("INTEGER");
         checks << isInt << QStringLiteral("%1 BETWEEN -2147483648 AND 2147483647").arg(q);
+        break;
+    case Kind::Key:
+        type = QStringLiteral("INTEGER");
+        checks << isInt;
         break;
     case Kind::Currency:
         type = QStringLiteral("CURRENCY");
@@ -223,7 +228,8 @@ const Table& tableInfoTable() {
 
 const Table& saleKeyTable() {
     // One row: the highest row key ever given to an order line (Sale has no key column of its own).
-    static const Table t{QStringLiteral("SaleKey"), {L("LastKey", kRequired)}, {}, {}};
+    // Sale's keys are 64-bit, so the keeper takes any of them.
+    static const Table t{QStringLiteral("SaleKey"), {K("LastKey", kRequired)}, {}, {}};
     return t;
 }
 

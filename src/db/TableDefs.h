@@ -11,7 +11,8 @@
 
 namespace pel::schema {
 
-enum class Kind { Boolean, Byte, Integer, Long, Currency, Single, Double, Text, Memo, AutoNumber };
+// Key: a whole number of any size SQLite holds (64 bits), for row keys, which outgrow a Long.
+enum class Kind { Boolean, Byte, Integer, Long, Key, Currency, Single, Double, Text, Memo, AutoNumber };
 
 enum ColFlag : unsigned {
     kNone = 0,

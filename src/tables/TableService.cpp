@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 #include "common/TextHelpers.h"
@@ -103,6 +104,22 @@ Outcome<bool> holdsParty(sql::Database& db, int n) {
     return *party != 0;
 }
 
+// The line number after the table's highest: line numbers are Long in the stored layout and every
+// reader holds them as int, so there is none after the largest (another program may have stored
+// it); the line would otherwise come out negative, a number no board changes or cancels.
+std::optional<int> lineNumberAfter(long long highest) {
+    if (highest >= std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(highest + 1);
+}
+
+// The highest line number of the table (0 without lines).
+Outcome<long long> highestLineNumber(sql::Database& db, int tableNo) {
+    const QString maxSeq = QStringLiteral("SELECT ifnull(MAX(Seq), 0) FROM Sale WHERE Code = ?");
+    auto top = db.scalar(maxSeq, {tableNo});
+    if (!top) return failure(db, maxSeq);
+    return sql::toInt64(*top);
+}
+
 // Moves every line of `from` onto `to` as one party: a line of a product `to` already holds is
 // added (quantity and amount) into exactly one of those lines, the first by line number; any other
 // line is re-keyed with the next free line number of `to`. Free (zero-amount) lines are added only
@@ -112,18 +129,18 @@ Outcome<bool> holdsParty(sql::Database& db, int n) {
 // no ticket carried yet folded into a printed line would never reach the kitchen, and a printed one
 // folded into an unprinted line would be made twice. Then `from`'s own children are joined to `to`,
 // and `from` to `to`.
-// Runs inside the caller's transaction.
-std::optional<DbFailure> mergeLines(sql::Database& db, int from, int to, std::vector<int>* movedChildren) {
+// Runs inside the caller's transaction; NoLineNumber when a moved line would need a number past the
+// largest (the caller's transaction then takes nothing of it).
+Outcome<Refusal> mergeLines(sql::Database& db, int from, int to, std::vector<int>* movedChildren) {
     Snapshot lines;
     if (auto f = load(db, lines,
                       QStringLiteral("SELECT rowid, PCode, Quant, Kum, ifnull(bPrint, 0) <> 0 FROM Sale WHERE Code = ?"
                                      " ORDER BY Seq, rowid"),
                       {from}))
-        return f;
-    const QString maxSeq = QStringLiteral("SELECT ifnull(MAX(Seq), 0) FROM Sale WHERE Code = ?");
-    auto top = db.scalar(maxSeq, {to});
-    if (!top) return failure(db, maxSeq);
-    long long nextSeq = sql::toInt64(*top);
+        return *f;
+    const auto top = highestLineNumber(db, to);
+    if (!top) return top.failure();
+    long long lastSeq = *top;
 
     const QString findSame = QStringLiteral(
         "SELECT rowid, Quant, Kum FROM Sale WHERE Code = ? AND PCode = ? AND (ifnull(Kum, 0) = 0) = ?"
@@ -134,7 +151,7 @@ std::optional<DbFailure> mergeLines(sql::Database& db, int from, int to, std::ve
         const Currency kum = sql::toCurrency(line[3]);
         Snapshot same;
         if (!line[1].isNull()) {
-            if (auto f = load(db, same, findSame, {to, line[1], kum == Currency(), sql::toInt64(line[4]) != 0})) return f;
+            if (auto f = load(db, same, findSame, {to, line[1], kum == Currency(), sql::toInt64(line[4]) != 0})) return *f;
         }
         if (same.RecordCount() > 0) {
             const long long sumQuant = sql::toInt64(same.field(1)) + quant;
@@ -145,24 +162,27 @@ std::optional<DbFailure> mergeLines(sql::Database& db, int from, int to, std::ve
             if (std::llabs(sumQuant) <= kAmountLimit && sumKum && *sumKum <= limit && *sumKum >= -limit) {
                 if (auto f = run(db, QStringLiteral("UPDATE Sale SET Quant = ?, Kum = ? WHERE rowid = ?"),
                                  {sumQuant, QVariant::fromValue(*sumKum), same.field(0)}))
-                    return f;
-                if (auto f = run(db, QStringLiteral("DELETE FROM Sale WHERE rowid = ?"), {rowid})) return f;
+                    return *f;
+                if (auto f = run(db, QStringLiteral("DELETE FROM Sale WHERE rowid = ?"), {rowid})) return *f;
                 continue;
             }
         }
-        if (auto f = run(db, QStringLiteral("UPDATE Sale SET Code = ?, Seq = ? WHERE rowid = ?"), {to, ++nextSeq, rowid}))
-            return f;
+        const std::optional<int> seq = lineNumberAfter(lastSeq);
+        if (!seq) return Refusal::NoLineNumber;
+        lastSeq = *seq;
+        if (auto f = run(db, QStringLiteral("UPDATE Sale SET Code = ?, Seq = ? WHERE rowid = ?"), {to, *seq, rowid}))
+            return *f;
     }
 
     Snapshot children;
     if (auto f = load(db, children, QStringLiteral("SELECT CCode FROM Hap WHERE PCode = ? ORDER BY CCode"), {from}))
-        return f;
+        return *f;
     for (const auto& row : children.rows()) {
         if (movedChildren) movedChildren->push_back(static_cast<int>(sql::toInt64(row[0])));
     }
-    if (auto f = run(db, QStringLiteral("UPDATE Hap SET PCode = ? WHERE PCode = ?"), {to, from})) return f;
-    if (auto f = run(db, QStringLiteral("INSERT INTO Hap (PCode, CCode) VALUES (?, ?)"), {to, from})) return f;
-    return std::nullopt;
+    if (auto f = run(db, QStringLiteral("UPDATE Hap SET PCode = ? WHERE PCode = ?"), {to, from})) return *f;
+    if (auto f = run(db, QStringLiteral("INSERT INTO Hap (PCode, CCode) VALUES (?, ?)"), {to, from})) return *f;
+    return Refusal::None;
 }
 
 bool validTable(int n, int count) { return n >= 1 && n <= count; }
@@ -171,19 +191,28 @@ bool validTable(int n, int count) { return n >= 1 && n <= count; }
 // given (SaleKey keeps the highest, which a payment, a clear, a cancel or a fold deleting the newest
 // lines leaves standing), and above any row another program stored. A key a ticket, a board or a
 // payment read therefore names that line for good, wherever it moved, and never the next guest's.
-Outcome<long long> newLineKey(sql::Database& db) {
+// The highest is taken over every keeper row (another program may have stored a second one, which
+// then goes). Nothing when the highest is the largest key there is: the engine would make the next
+// one a real, which is no key.
+Outcome<std::optional<long long>> newLineKey(sql::Database& db) {
+    const QString top = QStringLiteral(
+        "max(ifnull((SELECT max(LastKey) FROM SaleKey), 0), ifnull((SELECT max(rowid) FROM Sale), 0))");
+    const QString below = QStringLiteral(" < 9223372036854775807");
     Snapshot key;
     if (auto f = load(db, key,
-                      QStringLiteral("UPDATE SaleKey SET LastKey = max(LastKey, ifnull((SELECT max(rowid) FROM Sale), 0)) + 1"
-                                     " RETURNING LastKey")))
+                      QStringLiteral("UPDATE SaleKey SET LastKey = %1 + 1 WHERE %1%2 RETURNING LastKey").arg(top, below)))
         return *f;
-    if (key.RecordCount() == 0) {  // the keeper's row was deleted by another program
-        if (auto f = load(db, key,
-                          QStringLiteral("INSERT INTO SaleKey (LastKey) SELECT ifnull(max(rowid), 0) + 1 FROM Sale"
-                                         " RETURNING LastKey")))
-            return *f;
+    if (key.RecordCount() > 1) {  // a row another program added: the keeper keeps one
+        if (auto f = run(db, QStringLiteral("DELETE FROM SaleKey WHERE rowid > (SELECT min(rowid) FROM SaleKey)"))) return *f;
     }
-    return sql::toInt64(key.field(0));
+    if (key.RecordCount() == 0) {  // the keeper's row was deleted by another program, or no key is left
+        if (auto f = load(db, key,
+                          QStringLiteral("INSERT INTO SaleKey (LastKey) SELECT %1 + 1 WHERE %1%2 RETURNING LastKey")
+                              .arg(top, below)))
+            return *f;
+        if (key.RecordCount() == 0) return std::optional<long long>();
+    }
+    return std::optional<long long>(sql::toInt64(key.field(0)));
 }
 
 // Whether n is one of the tables the start of day set up (read now: another station may have
@@ -582,6 +611,9 @@ QString RefusalText(Refusal r, const QString& subject) {
     case Refusal::NameTooLong:
         return QStringLiteral("주문담당자의 이름은 %1자까지 입력할 수 있습니다.").arg(kStaffNameLength);
     case Refusal::StaffChanged: return QStringLiteral("다른 곳에서 자료가 변경되었습니다. 자료를 다시 확인하세요.");
+    case Refusal::NoLineNumber:
+        return QStringLiteral("주문 순번을 더 이상 만들 수 없는 테이블입니다. 계산을 마친 뒤 다시 하세요.");
+    case Refusal::NoOrderKey: return QStringLiteral("주문 번호를 더 이상 만들 수 없습니다. 관리자에게 문의하세요.");
     }
     return {};
 }
@@ -663,7 +695,9 @@ Outcome<JoinResult> JoinTables(sql::Database& db, std::vector<int> selected, con
     }
     const int p = selected.front();
     for (size_t i = 1; i < selected.size(); ++i) {
-        if (auto f = mergeLines(db, selected[i], p, nullptr)) return *f;
+        const auto merged = mergeLines(db, selected[i], p, nullptr);
+        if (!merged) return merged.failure();
+        if (*merged != Refusal::None) return JoinResult{*merged, 0, {}};
         r.children.push_back(selected[i]);
     }
     if (!tr.commit()) return commitFailure(db);
@@ -710,16 +744,18 @@ Outcome<LineResult> AddOrderLine(sql::Database& db, int tableNo, const Picked& p
         return LineResult{Refusal::TooMuch, 0};
     const long long kum = service ? 0 : amount->roundedUnits(Rounding::HalfEven);
 
-    const QString maxSeq = QStringLiteral("SELECT ifnull(MAX(Seq), 0) + 1 FROM Sale WHERE Code = ?");
-    auto seq = db.scalar(maxSeq, {tableNo});
-    if (!seq) return failure(db, maxSeq);
-    LineResult r{Refusal::None, static_cast<int>(sql::toInt64(*seq))};
+    const auto top = highestLineNumber(db, tableNo);
+    if (!top) return top.failure();
+    const std::optional<int> seq = lineNumberAfter(*top);
+    if (!seq) return LineResult{Refusal::NoLineNumber, 0};
+    LineResult r{Refusal::None, *seq};
     const auto key = newLineKey(db);
     if (!key) return key.failure();
+    if (!*key) return LineResult{Refusal::NoOrderKey, 0};
     if (auto f = run(db,
                      QStringLiteral("INSERT INTO Sale (rowid, Code, PCode, Quant, Kum, Seq, OrdTime, bPrint)"
                                     " VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
-                     {*key, tableNo, pcode, quant, kum, r.seq, nowHHMM()}))
+                     {**key, tableNo, pcode, quant, kum, r.seq, nowHHMM()}))
         return *f;
     if (auto f = moveStock(db, pcode, -quant)) return *f;
     if (!tr.commit()) return commitFailure(db);
@@ -893,7 +929,9 @@ Outcome<MergeResult> MergeTable(sql::Database& db, int n, int t, int tableCount,
 
     MergeResult r;
     r.target = t;
-    if (auto f = mergeLines(db, n, t, &r.movedChildren)) return *f;
+    const auto merged = mergeLines(db, n, t, &r.movedChildren);
+    if (!merged) return merged.failure();
+    if (*merged != Refusal::None) return MergeResult{*merged, 0, {}};
     if (!tr.commit()) return commitFailure(db);
     return r;
 }

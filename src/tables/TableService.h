@@ -236,6 +236,8 @@ enum class Refusal {
     EmptyName,         // "주문담당자의 이름을 입력하여 주세요"
     NameTooLong,       // staff name longer than 10 characters
     StaffChanged,      // the staff row as listed is gone (deleted, or its code taken by another name)
+    NoLineNumber,      // a line of the table would need a line number past the largest a Long holds
+    NoOrderKey,        // the highest order-line key ever given is the largest key there is
 };
 // The Korean sentence for a refusal (product code or table number filled in where one is named).
 QString RefusalText(Refusal r, const QString& subject = QString());
@@ -270,7 +272,8 @@ Outcome<Done> SetGuestCount(sql::Database& db, int tableNo, long long guests, co
 // AlreadyJoined when a selected table is a joined child meanwhile. Given each selected table as
 // the click that picked it read it (TableRead::party, by table number), LineGone when one is
 // missing there or no longer holds just that: a party seated or an order taken at another station
-// on a picked table is not merged into the join's bill.
+// on a picked table is not merged into the join's bill. NoLineNumber, nothing written, when a moved
+// line would need a line number past the largest.
 struct JoinResult {
     Refusal refusal = Refusal::None;
     int parent = 0;            // 0 when fewer than two tables were selected (nothing written)
@@ -296,7 +299,8 @@ Outcome<Done> CancelJoin(sql::Database& db, int childNo, int parentNo);
 // out of it), quantity below 1 (service lines too), product gone (NoProduct), a product under the
 // code other than the one shown (ProductChanged: the code of a deleted product nothing refers to
 // comes back for the next one registered, which would be ordered, priced, taken off stock and
-// sent to the kitchen in its place), no sale price, SalePrice x quant above kAmountLimit.
+// sent to the kitchen in its place), no sale price, SalePrice x quant above kAmountLimit, a table whose
+// highest line number is the largest (NoLineNumber), no key left (NoOrderKey).
 struct LineResult {
     Refusal refusal = Refusal::None;
     int seq = 0;
@@ -335,7 +339,8 @@ Outcome<int> MarkLinesPrinted(sql::Database& db, int tableNo, const std::vector<
 // kept separate when the sum would pass the limit); other lines are re-keyed with
 // fresh line numbers; n's own children are re-pointed to the target; Hap(target, n) is written.
 // n keeps its TableInfo and ServMan rows. Stock does not move. One transaction.
-// Refused: NoSuchTable, CannotMerge (t = n, t joined to n, n itself a joined child).
+// Refused: NoSuchTable, CannotMerge (t = n, t joined to n, n itself a joined child), NoLineNumber
+// (a moved line would need a line number past the largest).
 struct MergeResult {
     Refusal refusal = Refusal::None;
     int target = 0;  // the table that now holds the lines

@@ -58,6 +58,13 @@ const std::map<QString, QString> kCreditLayout = {
                     "MoneyLeft:R Code:I"},
 };
 
+const QString kSaleKeyDefinition = QStringLiteral(
+    "CREATE TABLE \"SaleKey\" (\n  \"LastKey\" INTEGER NOT NULL CHECK (typeof(\"LastKey\") IN ('integer','null'))\n)");
+// The keeper as the version before made it: 32-bit, below Sale's keys.
+const char* const kSaleKey32 =
+    "CREATE TABLE \"SaleKey\" (\n  \"LastKey\" INTEGER NOT NULL CHECK (typeof(\"LastKey\") IN ('integer','null') AND "
+    "\"LastKey\" BETWEEN -2147483648 AND 2147483647)\n)";
+
 QStringList userTables(Database& db) {
     Snapshot s;
     EXPECT_TRUE(s.load(db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY rowid"));
@@ -137,6 +144,9 @@ void expectCurrentLayout(Database& basic, Database& credit) {
         }
     }
     EXPECT_EQ(test::count(basic, "SELECT count(*) FROM pragma_foreign_key_check"), 0);
+    // The keeper of order-line keys takes any key Sale's rowid does.
+    EXPECT_EQ(test::Rows(basic, "SELECT sql FROM sqlite_master WHERE name = 'SaleKey'"),
+              QStringList{kSaleKeyDefinition});
 }
 
 }  // namespace
@@ -217,6 +227,81 @@ TEST(SchemaSteps, AnOlderFolderKeepsEveryOrderLineWithItsKey) {
     test::DeliveredDbs fresh;
     ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(fresh.basic, fresh.credit)));
     EXPECT_EQ(test::Rows(fresh.basic, "SELECT LastKey FROM SaleKey"), QStringList{"0"});
+}
+
+// A keeper of order-line keys made 32-bit by the version before is laid down 64-bit at the next
+// start, with its figure; a folder without one gets it even when a line another program stored holds
+// a key past 2^31. Every line keeps its key, and the start after writes nothing.
+TEST(SchemaSteps, TheOrderLineKeeperTakesEveryKeySaleHolds) {
+    const struct {
+        const char* what;
+        const char* keeper;  // what the folder holds instead of today's keeper
+        const char* after;   // the keeper's rows after the start
+    } cases[] = {
+        {"a 32-bit keeper", "INSERT INTO SaleKey (LastKey) VALUES (12)", "12"},
+        {"a 32-bit keeper with a second row", "INSERT INTO SaleKey (LastKey) VALUES (12), (2147483647)", "12 2147483647"},
+        {"a 32-bit keeper without a row", "", ""},
+        {"no keeper", "DROP TABLE SaleKey", "3000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::DeliveredDbs d;
+        {
+            test::ScriptedPrompter p;
+            ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
+        }
+        ASSERT_TRUE(d.basic.execScript(QStringLiteral("DROP TABLE SaleKey; %1; %2;"
+                                                      "INSERT INTO Sale (rowid, Code, PCode, Quant, Kum, Seq, OrdTime, bPrint)"
+                                                      " VALUES (3, 4, '000001', 1, 100, 1, '18:05', 0),"
+                                                      " (3000000000, 9, '000002', 2, 400, 1, '18:06', 1);")
+                                           .arg(QString::fromLatin1(kSaleKey32), QString::fromUtf8(c.keeper))));
+        const QStringList lines = test::Rows(d.basic, "SELECT rowid, * FROM Sale ORDER BY rowid");
+        test::ScriptedPrompter p;
+        ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
+        EXPECT_EQ(p.count(), 0u);
+        expectCurrentLayout(d.basic, d.credit);
+        EXPECT_EQ(test::Rows(d.basic, "SELECT rowid, * FROM Sale ORDER BY rowid"), lines);
+        EXPECT_EQ(test::Rows(d.basic, "SELECT LastKey FROM SaleKey ORDER BY rowid").join(' '), QString::fromUtf8(c.after));
+        // The keeper now holds a key past 2^31.
+        EXPECT_TRUE(d.basic.exec("UPDATE SaleKey SET LastKey = 3000000001"));
+
+        const QString before = test::dump(d.basic);
+        const int changes = sqlite3_total_changes(d.basic.raw());
+        ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
+        EXPECT_EQ(sqlite3_total_changes(d.basic.raw()), changes);
+        EXPECT_EQ(test::dump(d.basic), before);
+    }
+}
+
+// Two stations starting at once on a folder with the 32-bit keeper: the one that finds the other
+// widening it looks again under the write lock and copies nothing a second time.
+TEST(SchemaSteps, AKeeperAnotherStationWidensMeanwhileIsLeftAsItMadeIt) {
+    test::DeliveredDbs d;
+    {
+        test::ScriptedPrompter p;
+        ASSERT_TRUE(ShowSchemaResult(RunSchemaSteps(d.basic, d.credit)));
+    }
+    ASSERT_TRUE(d.basic.execScript(QStringLiteral("DROP TABLE SaleKey; %1; INSERT INTO SaleKey (LastKey) VALUES (12);")
+                                       .arg(QString::fromLatin1(kSaleKey32))));
+    Database other;
+    ASSERT_TRUE(other.open(d.basicPath));
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    QString widened = kSaleKeyDefinition;
+    widened.replace(QStringLiteral("\"SaleKey\""), QStringLiteral("\"SaleKey_new\""));
+    ASSERT_TRUE(other.execScript(widened + QStringLiteral(";INSERT INTO SaleKey_new SELECT LastKey FROM SaleKey;"
+                                                          "DROP TABLE SaleKey; ALTER TABLE SaleKey_new RENAME TO SaleKey;")));
+    std::thread commitLater([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        other.exec("COMMIT");
+    });
+    test::ScriptedPrompter p;
+    const int changes = sqlite3_total_changes(d.basic.raw());
+    const SchemaResult r = RunSchemaSteps(d.basic, d.credit);
+    commitLater.join();
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(sqlite3_total_changes(d.basic.raw()), changes);
+    EXPECT_EQ(test::Rows(d.basic, "SELECT sql FROM sqlite_master WHERE name = 'SaleKey'"), QStringList{kSaleKeyDefinition});
+    EXPECT_EQ(test::Rows(d.basic, "SELECT LastKey FROM SaleKey"), QStringList{"12"});
 }
 
 TEST(SchemaSteps, WorkOnTheProgramWideHandles) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "db/Sql.h"
 #include "support/TempDir.h"
 
@@ -69,6 +71,31 @@ TEST(Sql, StoredMoneyPastTheRangeKeepsItsSign) {
     for (size_t i = 1; i < read.size(); ++i) EXPECT_FALSE(read[i].storable()) << i;
 }
 
+namespace {
+// Table t(k, v), without affinity so each value keeps the type it was stored as, holding the SQL
+// literal of each case (its `stored`) in turn.
+template <class Cases>
+void storeEach(Database& db, const Cases& cases) {
+    ASSERT_TRUE(db.exec("CREATE TABLE t(k INTEGER PRIMARY KEY, v)"));
+    int k = 0;
+    for (const auto& c : cases)
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES (%1, %2)").arg(++k).arg(QString::fromLatin1(c.stored))));
+}
+// Each case's stored value read back, both as a snapshot's value and by a statement on its row.
+template <class Cases, class Check>
+void readEach(Database& db, const Cases& cases, Check check) {
+    Snapshot s;
+    ASSERT_TRUE(s.load(db, "SELECT v FROM t ORDER BY k"));
+    Statement st(db, "SELECT v FROM t ORDER BY k");
+    for (const auto& c : cases) {
+        ASSERT_FALSE(s.atEnd());
+        ASSERT_EQ(st.step(), SQLITE_ROW);
+        check(c, s.field(0), st);
+        s.MoveNext();
+    }
+}
+}  // namespace
+
 // Every reader of a stored figure: toCurrency and Statement::money read it as it is stored where
 // Currency holds it (a double up to 2^63 ten-thousandths, never clamped below), and as the
 // range's end of its sign past that; toFigure and Statement::figure read every figure exactly,
@@ -77,9 +104,6 @@ TEST(Sql, StoredFiguresReadAsStored) {
     test::TempEnv env;
     Database db;
     ASSERT_TRUE(db.open(env.file("t.db"), Database::Mode::ReadWriteCreate));
-    // No affinity: each figure stays of the type it was stored as (a REAL column holds doubles of
-    // any size, a CURRENCY column doubles with a fraction).
-    ASSERT_TRUE(db.exec("CREATE TABLE t(k INTEGER PRIMARY KEY, m)"));
     const Currency end = Currency::fromRaw(INT64_MAX);
     const struct {
         const char* stored;  // the SQL literal another program stored
@@ -103,23 +127,58 @@ TEST(Sql, StoredFiguresReadAsStored) {
         {"-1234.5678", "-1234.5678", std::nullopt},
         {"NULL", "0", std::nullopt},
     };
-    int k = 0;
-    for (const auto& c : cases)
-        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES (%1, %2)").arg(++k).arg(QString::fromLatin1(c.stored))));
-    Snapshot s;
-    ASSERT_TRUE(s.load(db, "SELECT m FROM t ORDER BY k"));
-    Statement st(db, "SELECT m FROM t ORDER BY k");
-    for (const auto& c : cases) {
-        ASSERT_FALSE(s.atEnd());
-        ASSERT_EQ(st.step(), SQLITE_ROW);
-        const QVariant v = s.field(0);
+    // No affinity: a REAL column holds doubles of any size, a CURRENCY column doubles with a fraction.
+    storeEach(db, cases);
+    readEach(db, cases, [](const auto& c, const QVariant& v, const Statement& st) {
         EXPECT_EQ(toFigure(v).toPlainString(), c.exact) << c.stored;
         EXPECT_EQ(st.figure(0).toPlainString(), c.exact) << c.stored;
         const QString money = c.money ? c.money->toPlainString() : QString::fromLatin1(c.exact);
         EXPECT_EQ(toCurrency(v).toPlainString(), money) << c.stored;
         EXPECT_EQ(st.money(0).toPlainString(), money) << c.stored;
-        s.MoveNext();
-    }
+    });
+}
+
+// A real read as a whole number or as text: one that no 64-bit whole number stands for (past
+// -2^63..2^63, an infinity, NaN) is no number to convert (the conversion would be undefined); it
+// reads as 0, as a non-number does, never as the range's end or a wrapped figure, and its text is
+// the number as stored. Another program may have stored any of these; the engine's own arithmetic
+// makes the first of them from a highest key + 1.
+TEST(Sql, RealsPastTheWholeNumberRangeReadAsNoNumber) {
+    test::TempEnv env;
+    Database db;
+    ASSERT_TRUE(db.open(env.file("t.db"), Database::Mode::ReadWriteCreate));
+    const struct {
+        const char* stored;  // the SQL literal stored
+        int64_t whole;       // toInt64 and Statement::int64
+        const char* text;    // toText
+    } cases[] = {
+        {"9223372036854775807 + 1", 0, "9.22337203685478e+18"},  // 2^63, as the engine's + makes it
+        {"9223372036854775808.0", 0, "9.22337203685478e+18"},
+        {"-9223372036854775808.0 - 1e4", 0, "-9.22337203685479e+18"},
+        {"1e300", 0, "1e+300"},
+        {"-1e300", 0, "-1e+300"},
+        {"9e999", 0, "inf"},
+        {"-9e999", 0, "-inf"},
+        {"9223372036854774784.0", 9223372036854774784, "9.22337203685477e+18"},  // the last double below 2^63
+        {"-9223372036854775808.0", INT64_MIN, "-9.22337203685478e+18"},
+        {"123456789012345.0", 123456789012345, "123456789012345"},
+        {"2.5", 3, "2.5"},
+        {"-2.5", -3, "-2.5"},
+        {"'1e300'", 0, "1e300"},  // text: as stored
+    };
+    storeEach(db, cases);
+    readEach(db, cases, [](const auto& c, const QVariant& v, const Statement& st) {
+        EXPECT_EQ(toInt64(v), c.whole) << c.stored;
+        EXPECT_EQ(st.int64(0), c.whole) << c.stored;
+        EXPECT_EQ(toBool(v), c.whole != 0) << c.stored;
+        EXPECT_EQ(toText(v), QString::fromLatin1(c.text)) << c.stored;
+    });
+    // NaN: the engine stores it as Null, but a value handed over directly is read the same way.
+    const QVariant nan(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(toInt64(nan), 0);
+    EXPECT_EQ(toText(nan), "nan");
+    ASSERT_TRUE(db.exec("INSERT INTO t VALUES (100, ?)", {nan}));
+    EXPECT_TRUE(db.scalar("SELECT v FROM t WHERE k = 100")->isNull());
 }
 
 // A term past the money range (a stored figure read as the range's end) is no figure to reckon

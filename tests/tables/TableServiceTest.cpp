@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "TablesFixture.h"
+#include "db/Schema.h"
 #include "support/LockProbe.h"
 #include "support/PickedNow.h"
 #include "support/TableDump.h"
@@ -839,4 +840,125 @@ TEST_F(TableData, AnOrderLinesKeyIsNeverGivenAgain) {
     order(8, "000001");
     EXPECT_EQ(value("SELECT max(rowid) FROM Sale WHERE Code = 8 AND Seq = 3").toLongLong(), 902);
     EXPECT_EQ(rows("SELECT LastKey FROM SaleKey"), QStringList{"902"});
+}
+
+// Sale's keys are 64-bit, and so is their keeper: a line another program stored past 2^31 (or a
+// second keeper row it added) is passed over, before and after a restart; only at the largest key
+// there is is an order refused, in a sentence, with nothing stored (the engine's next figure there
+// would be a real, no key).
+TEST_F(TableData, AnOrderLinesKeyFitsItsKeeperAtAnySize) {
+    const struct {
+        const char* what;
+        const char* stored;            // what another program stored before the order
+        std::optional<long long> key;  // the new line's key; none: refused
+        const char* keeper;            // the keeper's rows after the order
+    } cases[] = {
+        {"a line at 3,000,000,000", "INSERT INTO Sale (rowid, Code, PCode, Quant, Kum, Seq) VALUES (3000000000, 9, '000002', 1, 7000, 1)",
+         3000000001, "3000000001"},
+        {"a keeper at 2^31", "UPDATE SaleKey SET LastKey = 2147483648", 2147483649, "2147483649"},
+        {"a second keeper row above the first", "INSERT INTO SaleKey (LastKey) VALUES (5000000000)", 5000000001,
+         "5000000001"},
+        {"a second keeper row below the first", "UPDATE SaleKey SET LastKey = 40; INSERT INTO SaleKey (LastKey) VALUES (7)", 41,
+         "41"},
+        {"a keeper one below the largest key", "UPDATE SaleKey SET LastKey = 9223372036854775806", 9223372036854775807,
+         "9223372036854775807"},
+        {"a keeper at the largest key", "UPDATE SaleKey SET LastKey = 9223372036854775807", std::nullopt,
+         "9223372036854775807"},
+        {"a line at the largest key",
+         "INSERT INTO Sale (rowid, Code, PCode, Quant, Kum, Seq) VALUES (9223372036854775807, 9, '000002', 1, 7000, 1)",
+         std::nullopt, "0"},
+        {"a line at the largest key and no keeper row",
+         "DELETE FROM SaleKey; INSERT INTO Sale (rowid, Code, PCode, Quant, Kum, Seq) VALUES (9223372036854775807, 9, "
+         "'000002', 1, 7000, 1)",
+         std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM Sale");
+        exec("DELETE FROM SaleKey");
+        exec("INSERT INTO SaleKey (LastKey) VALUES (0)");
+        ASSERT_TRUE(gDBBasic.execScript(QString::fromUtf8(c.stored)));
+        const QStringList before = rows("SELECT rowid||':'||Code||':'||Seq FROM Sale ORDER BY rowid");
+        const double stock = nowStock("000001");
+        const auto added = AddOrderLine(gDBBasic, 3, test::ProductNow(gDBBasic, "000001"), 1, false);
+        ASSERT_TRUE(added.ok());
+        if (c.key) {
+            EXPECT_EQ(added->refusal, Refusal::None);
+            EXPECT_EQ(value("SELECT rowid FROM Sale WHERE Code = 3").toLongLong(), *c.key);
+        } else {
+            EXPECT_EQ(added->refusal, Refusal::NoOrderKey);
+            EXPECT_EQ(RefusalText(added->refusal), "주문 번호를 더 이상 만들 수 없습니다. 관리자에게 문의하세요.");
+            EXPECT_EQ(rows("SELECT rowid||':'||Code||':'||Seq FROM Sale ORDER BY rowid"), before);
+            EXPECT_EQ(nowStock("000001"), stock);
+        }
+        EXPECT_EQ(rows("SELECT LastKey FROM SaleKey").join(' '), QString::fromUtf8(c.keeper));
+    }
+
+    // After a restart (the start-up steps run again) the next key is still one above.
+    exec("DELETE FROM Sale");
+    exec("DELETE FROM SaleKey");
+    exec("INSERT INTO SaleKey (LastKey) VALUES (0)");
+    exec("INSERT INTO Sale (rowid, Code, PCode, Quant, Kum, Seq) VALUES (3000000000, 9, '000002', 1, 7000, 1)");
+    for (long long expected : {3000000001LL, 3000000002LL}) {
+        gDBBasic.close();
+        ASSERT_TRUE(OpenDB(gDBBasic, appState().gDBBasicFile));
+        sql::Database credit;
+        ASSERT_TRUE(credit.open(appState().gDBCreditFile));
+        ASSERT_TRUE(RunSchemaSteps(gDBBasic, credit).ok());
+        const auto added = AddOrderLine(gDBBasic, 3, test::ProductNow(gDBBasic, "000001"), 1, false);
+        ASSERT_TRUE(added && added->refusal == Refusal::None);
+        EXPECT_EQ(value("SELECT max(rowid) FROM Sale WHERE Code = 3").toLongLong(), expected);
+    }
+}
+
+// Line numbers are Long in the stored layout and int on every board: after a number another program
+// stored at the largest one, a line that would need the next is refused in a sentence and nothing is
+// stored (it would otherwise be numbered negative, which no board changes or cancels). A line that
+// needs no new number (one folded into a line of the same product) is taken.
+TEST_F(TableData, ALineNumberPastTheLargestIsRefused) {
+    const QString full = "주문 순번을 더 이상 만들 수 없는 테이블입니다. 계산을 마친 뒤 다시 하세요.";
+    const struct {
+        const char* what;
+        int topSeq;          // the highest line number of table 3
+        const char* moved;   // products of table 8's lines (merged or joined onto 3); "" for an order at 3
+        Refusal refusal;
+    } cases[] = {
+        {"an order after the largest number", 2147483647, "", Refusal::NoLineNumber},
+        {"an order taking the largest number", 2147483646, "", Refusal::None},
+        {"a line moved after the largest number", 2147483647, "000002", Refusal::NoLineNumber},
+        {"a line folded into the line of the largest number", 2147483647, "000001", Refusal::None},
+        {"the second of two lines moved past the largest number", 2147483646, "000002 000003", Refusal::NoLineNumber},
+    };
+    for (const auto& c : cases) {
+        for (const JoinOrMerge how : kJoinOrMerge) {
+            const QString moved = QString::fromUtf8(c.moved);
+            if (moved.isEmpty() && how.join) continue;
+            SCOPED_TRACE(std::string(c.what) + (moved.isEmpty() ? "" : std::string(" by ") + how.what));
+            exec("DELETE FROM Sale");
+            exec("DELETE FROM Hap");
+            addLine(3, "000001", 1, 8000, c.topSeq);
+            int n = 0;
+            for (const QString& p : moved.split(' ', Qt::SkipEmptyParts)) addLine(8, p, 1, 7000, ++n);
+            const QStringList before = sale(), haps = hap();
+            const QString keeper = rows("SELECT LastKey FROM SaleKey").join(' ');
+            const Refusal r = moved.isEmpty() ? AddOrderLine(gDBBasic, 3, test::ProductNow(gDBBasic, "000002"), 1, false)->refusal
+                                              : mergeOrJoin(how.join, 8, 3);
+            EXPECT_EQ(r, c.refusal);
+            if (c.refusal != Refusal::None) {
+                EXPECT_EQ(RefusalText(r), full);
+                EXPECT_EQ(sale(), before);
+                EXPECT_EQ(hap(), haps);
+                EXPECT_EQ(rows("SELECT LastKey FROM SaleKey").join(' '), keeper);
+                continue;
+            }
+            // Every line of table 3 keeps a number a board acts on: the last one is changed, then cancelled.
+            EXPECT_EQ(value("SELECT count(*) FROM Sale WHERE Seq < 1").toInt(), 0);
+            const int last = value("SELECT max(Seq) FROM Sale WHERE Code = 3").toInt();
+            EXPECT_EQ(last, 2147483647);
+            EXPECT_EQ(ChangeLineQuantity(gDBBasic, 3, last, 3)->refusal, Refusal::None);
+            EXPECT_EQ(value("SELECT Quant FROM Sale WHERE Code = 3 AND Seq = ?", {last}).toInt(), 3);
+            EXPECT_EQ(CancelOrderLine(gDBBasic, 3, last)->refusal, Refusal::None);
+            EXPECT_EQ(value("SELECT count(*) FROM Sale WHERE Code = 3 AND Seq = ?", {last}).toInt(), 0);
+        }
+    }
 }
