@@ -688,10 +688,11 @@ RestoreOutcome RestoreBackup(const QString& archive, const QString& dataDir, con
     std::vector<Swap> swaps;
     for (const ArchivedFile& a : info.files) {
         const QString current = data.filePath(a.name);
-        swaps.push_back({.name = a.name,
-                         .current = current,
-                         .staged = staging.filePath(a.name),
-                         .aside = freeName(current + QLatin1Char('.') + stamp)});
+        Swap& s = swaps.emplace_back();
+        s.name = a.name;
+        s.current = current;
+        s.staged = staging.filePath(a.name);
+        s.aside = freeName(current + QLatin1Char('.') + stamp);
     }
     auto fail = [&](const QString& why) {
         for (auto it = swaps.rbegin(); it != swaps.rend(); ++it) it->undo();

@@ -269,11 +269,13 @@ TEST(BackupArchive, ASaleWrittenDuringTheBackupIsInBothFilesOrNeither) {
         bool written = false;
         BackupOutcome b;
         {
-            HooksForTest hooks({.afterCopy = [&](const QString& name) {
+            TestHooks h;
+            h.afterCopy = [&](const QString& name) {
                 if (name != writeAfter) return;
                 written = station.execScript(kCreditSale);
                 if (!written) station.execScript("ROLLBACK");
-            }});
+            };
+            HooksForTest hooks(h);
             b = CreateBackup(data.dir, dest, kTaken);
         }
         ASSERT_TRUE(b.ok) << b.error.toStdString();
@@ -287,7 +289,9 @@ TEST(BackupArchive, ASaleWrittenDuringTheBackupIsInBothFilesOrNeither) {
         EXPECT_EQ(sale, credit) << "a sale in one file only";
         EXPECT_EQ(owed, credit * 1000);
         // The station waited for the backup, not for ever: its sale goes through once it ends.
-        if (!written) EXPECT_TRUE(station.execScript(kCreditSale)) << station.lastError().message.toStdString();
+        if (!written) {
+            EXPECT_TRUE(station.execScript(kCreditSale)) << station.lastError().message.toStdString();
+        }
         EXPECT_EQ(countOf(data.file("dbCredit.db"), "SELECT count(*) FROM CREDIT WHERE CODE = 1"), 1);
     }
 }
@@ -366,16 +370,17 @@ TEST(BackupArchive, RestoreLeavesADatabaseOfEachNameAtEveryStep) {
         int steps = 0;
         QStringList faults;
         {
-            HooksForTest hooks({.afterRestoreStep =
-                                    [&](const QString& step) {
-                                        ++steps;
-                                        for (const QString& n : kNames) {
-                                            const QStringList now = asOpened(data.dir, n, e.file("scratch"));
-                                            if (now != old[n] && now != restored[n])
-                                                faults << step + ": " + n + (now.isEmpty() ? " missing" : " neither old nor restored");
-                                        }
-                                    },
-                                .noHardLinks = !hardLinks});
+            TestHooks h;
+            h.afterRestoreStep = [&](const QString& step) {
+                ++steps;
+                for (const QString& n : kNames) {
+                    const QStringList now = asOpened(data.dir, n, e.file("scratch"));
+                    if (now != old[n] && now != restored[n])
+                        faults << step + ": " + n + (now.isEmpty() ? " missing" : " neither old nor restored");
+                }
+            };
+            h.noHardLinks = !hardLinks;
+            HooksForTest hooks(h);
             const RestoreOutcome r = RestoreBackup(b.archive, data.dir, kRestored);
             ASSERT_TRUE(r.ok) << r.error.toStdString();
         }
@@ -438,13 +443,17 @@ TEST(BackupArchive, RestoreKeepsALinkAsideAndNeverWritesThroughIt) {
         QDir().mkpath(outside);
         const QString target = QDir(outside).filePath("post.db");
         ASSERT_TRUE(QFile::rename(data.file("dbPost.db"), target));
-        if (c.dangling) ASSERT_TRUE(QFile::remove(target));
+        if (c.dangling) {
+            ASSERT_TRUE(QFile::remove(target));
+        }
         const QByteArray before = bytesOf(target);
         ASSERT_TRUE(QFile::link(target, data.file("dbPost.db")));
         // A journal name beside it that leads outside as well.
         ASSERT_TRUE(QFile::link(QDir(outside).filePath("journal"), data.file("dbPost.db-journal")));
 
-        HooksForTest hooks({.noHardLinks = !c.hardLinks});
+        TestHooks h;
+        h.noHardLinks = !c.hardLinks;
+        HooksForTest hooks(h);
         const RestoreOutcome r = RestoreBackup(b.archive, data.dir, kRestored);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_FALSE(QFileInfo(data.file("dbPost.db")).isSymLink());
