@@ -100,6 +100,14 @@ struct DataFolder {
     QString dir;
 };
 
+// A shop's data folder and a backup of it in a folder of its own.
+struct BackedUpShop {
+    test::TempEnv e;
+    DataFolder data{e.file("Dbs")};
+    QString dest = e.file("backups");
+    BackupOutcome b = (QDir().mkpath(dest), CreateBackup(data.dir, dest, kTaken));
+};
+
 const QStringList kNames = {"dbBasic.db", "dbCredit.db", "dbMemo.db", "dbPost.db"};
 
 TEST(BackupArchive, BackupRestoredGivesBackEveryRow) {
@@ -173,12 +181,9 @@ QByteArray archiveOf(const std::vector<std::pair<QByteArray, QByteArray>>& files
 }
 
 TEST(BackupArchive, DamagedOrHostileArchiveChangesNothing) {
-    test::TempEnv e;
-    const DataFolder data(e.file("Dbs"));
-    const QString dest = e.file("backups");
-    QDir().mkpath(dest);
-    const BackupOutcome b = CreateBackup(data.dir, dest, kTaken);
-    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    BackedUpShop shop;
+    ASSERT_TRUE(shop.b.ok) << shop.b.error.toStdString();
+    auto& [e, data, dest, b] = shop;
     const QByteArray good = bytesOf(b.archive);
     const QByteArray sqliteFile = bytesOf(data.file("dbPost.db"));
     makeDb(e.file("empty.db"), "");
@@ -340,12 +345,9 @@ QStringList asOpened(const QString& dir, const QString& name, const QString& scr
 TEST(BackupArchive, RestoreLeavesADatabaseOfEachNameAtEveryStep) {
     for (const bool hardLinks : {true, false}) {
         SCOPED_TRACE(hardLinks ? "hard links" : "copies where links fail");
-        test::TempEnv e;
-        const DataFolder data(e.file("Dbs"));
-        const QString dest = e.file("backups");
-        QDir().mkpath(dest);
-        const BackupOutcome b = CreateBackup(data.dir, dest, kTaken);
-        ASSERT_TRUE(b.ok) << b.error.toStdString();
+        BackedUpShop shop;
+        ASSERT_TRUE(shop.b.ok) << shop.b.error.toStdString();
+        auto& [e, data, dest, b] = shop;
         std::map<QString, QStringList> restored;
         for (const QString& n : kNames) restored[n] = dump(data.file(n));
 
@@ -363,6 +365,7 @@ TEST(BackupArchive, RestoreLeavesADatabaseOfEachNameAtEveryStep) {
         ASSERT_TRUE(QFile::link(e.file("elsewhere/post.db"), data.file("dbPost.db")));
         const QString other = e.file("other.db");
         ASSERT_TRUE(QFile::copy(e.file("elsewhere/post.db"), other));
+        makeDb(other, "INSERT INTO Post(ZIPCODE) VALUES('00000');");  // its pages differ from the restored ones
         const auto otherKilled = killedWrite(other, kManyAddresses);
         writeBytes(data.file("dbPost.db-journal"), otherKilled.second);
         writeBytes(data.file("dbMemo.db-journal"), "");
@@ -393,12 +396,9 @@ TEST(BackupArchive, RestoreLeavesADatabaseOfEachNameAtEveryStep) {
 }
 
 TEST(BackupArchive, RestoredFileTakesTheModeAndGroupOfTheFileItReplaces) {
-    test::TempEnv e;
-    const DataFolder data(e.file("Dbs"));
-    const QString dest = e.file("backups");
-    QDir().mkpath(dest);
-    const BackupOutcome b = CreateBackup(data.dir, dest, kTaken);
-    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    BackedUpShop shop;
+    ASSERT_TRUE(shop.b.ok) << shop.b.error.toStdString();
+    auto& [e, data, dest, b] = shop;
     // A group other than the user's own: any as the superuser, else one the user is in.
     gid_t group = ::getegid();
     if (::geteuid() == 0) group = 4242;
@@ -432,12 +432,9 @@ TEST(BackupArchive, RestoreKeepsALinkAsideAndNeverWritesThroughIt) {
                  {"a dangling link, no hard links", true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempEnv e;
-        const DataFolder data(e.file("Dbs"));
-        const QString dest = e.file("backups");
-        QDir().mkpath(dest);
-        const BackupOutcome b = CreateBackup(data.dir, dest, kTaken);
-        ASSERT_TRUE(b.ok) << b.error.toStdString();
+        BackedUpShop shop;
+        ASSERT_TRUE(shop.b.ok) << shop.b.error.toStdString();
+        auto& [e, data, dest, b] = shop;
         const QStringList post = dump(data.file("dbPost.db"));
         const QString outside = e.file("outside");
         QDir().mkpath(outside);
@@ -471,12 +468,9 @@ TEST(BackupArchive, RestoreKeepsALinkAsideAndNeverWritesThroughIt) {
 TEST(BackupArchive, WorkFoldersLeftByKilledRunsAreRemoved) {
     for (const bool backup : {true, false}) {
         SCOPED_TRACE(backup ? "backup" : "restore");
-        test::TempEnv e;
-        const DataFolder data(e.file("Dbs"));
-        const QString dest = e.file("backups");
-        QDir().mkpath(dest);
-        const BackupOutcome first = CreateBackup(data.dir, dest, kTaken);
-        ASSERT_TRUE(first.ok) << first.error.toStdString();
+        BackedUpShop shop;
+        ASSERT_TRUE(shop.b.ok) << shop.b.error.toStdString();
+        auto& [e, data, dest, first] = shop;
         const QString where = backup ? dest : data.dir;
         const QString prefix = backup ? ".pelmora-backup-" : ".pelmora-restore-";
         auto folder = [&](const QString& name, bool withLock) {
@@ -559,12 +553,9 @@ qint64 sizeOfDatabases(const QString& dir) {
 }
 
 TEST(BackupArchive, BusyAndFullDiskAreToldInKorean) {
-    test::TempEnv e;
-    const DataFolder data(e.file("Dbs"));
-    const QString dest = e.file("backups");
-    QDir().mkpath(dest);
-    const BackupOutcome good = CreateBackup(data.dir, dest, kTaken);
-    ASSERT_TRUE(good.ok) << good.error.toStdString();
+    BackedUpShop shop;
+    ASSERT_TRUE(shop.b.ok) << shop.b.error.toStdString();
+    auto& [e, data, dest, good] = shop;
     const qint64 dbs = sizeOfDatabases(data.dir);
     const QString busy = "다른 컴퓨터나 프로그램이 데이터베이스를 사용 중입니다.";
     const QString full = "디스크 공간이 부족합니다.";
