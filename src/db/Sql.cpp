@@ -168,6 +168,10 @@ Error notOpenError() {
 }
 }  // namespace
 
+QString KoreanReason(int primary, int extended, const QString& engineText) {
+    return withKoreanReason(primary, extended, engineText);
+}
+
 void Database::setErrorFromHandle(int rc) {
     m_error.code = rc & 0xff;
     m_error.extended = m_db ? sqlite3_extended_errcode(m_db) : rc;

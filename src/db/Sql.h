@@ -235,6 +235,10 @@ private:
     QVariant m_value;
 };
 
+// The Korean sentence a person reads for an engine result (what Error::message holds), for code
+// that works on a raw handle.
+QString KoreanReason(int primary, int extended, const QString& engineText);
+
 // Double-quoted identifier, with embedded quotes doubled.
 QString quoteIdent(const QString& name);
 // Escapes LIKE wildcards (%, _ and the escape character \) so typed text matches itself;
