@@ -5,17 +5,40 @@
 #include <QTimer>
 
 #include "common/FormHelpers.h"
+#include "platform/TextLimit.h"
 
 namespace pel {
 
 CodeBox::CodeBox(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textEdited, this, [this] { m_code.clear(); });
+    // textChanged comes before textEdited: the text before an edit is the one shown until then.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+        m_before = m_now;
+        m_now = now;
+    });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& now) { edited(now); });
     connect(qApp, &QApplication::focusChanged, this, &CodeBox::onFocusChanged);
 }
 
 CodeBox::~CodeBox() { disconnect(qApp, nullptr, this, nullptr); }
 
+// Typing forgets the code; typing back what the box showed it with (as typing cleans a stored name
+// of control characters) names that record again, so a name stored with a line break stays pickable.
+void CodeBox::edited(const QString& now) {
+    if (!m_code.isEmpty()) {
+        m_taken = m_code;
+        m_takenText = m_before;
+        m_code.clear();
+    }
+    if (!m_takenText.isEmpty() && AsStoredIfUnedited(now, m_takenText) == m_takenText) m_code = m_taken;
+}
+
+void CodeBox::forgetTaken() {
+    m_taken.clear();
+    m_takenText.clear();
+}
+
 void CodeBox::setResolved(const QString& code, const QString& name) {
+    forgetTaken();
     m_code = code;
     m_name = name;
     setText(code.isEmpty() ? name : code + QLatin1Char(' ') + name);
@@ -23,6 +46,7 @@ void CodeBox::setResolved(const QString& code, const QString& name) {
 }
 
 void CodeBox::clearResolved() {
+    forgetTaken();
     m_code.clear();
     clear();
 }
