@@ -10,11 +10,8 @@
 namespace pel {
 
 CodeBox::CodeBox(QWidget* parent) : QLineEdit(parent) {
-    // textChanged comes before textEdited: the text before an edit is the one shown until then.
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
-        m_before = m_now;
-        m_now = now;
-    });
+    // textEdited comes before textChanged: while an edit is told, m_shown is the text before it.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) { m_shown = now; });
     connect(this, &QLineEdit::textEdited, this, [this](const QString& now) { edited(now); });
     connect(qApp, &QApplication::focusChanged, this, &CodeBox::onFocusChanged);
 }
@@ -26,7 +23,7 @@ CodeBox::~CodeBox() { disconnect(qApp, nullptr, this, nullptr); }
 void CodeBox::edited(const QString& now) {
     if (!m_code.isEmpty()) {
         m_taken = m_code;
-        m_takenText = m_before;
+        m_takenText = m_shown;
         m_code.clear();
     }
     if (!m_takenText.isEmpty() && AsStoredIfUnedited(now, m_takenText) == m_takenText) m_code = m_taken;

@@ -57,7 +57,7 @@ private:
     // The code last held and the text the box showed it with, for an edit that comes back to it.
     QString m_taken;
     QString m_takenText;
-    QString m_before, m_now;  // the text before the last change, and now
+    QString m_shown;  // the text as last changed
     Resolver m_resolver;
     QList<QPointer<QWidget>> m_exempt;
     bool m_busy = false;

@@ -15,18 +15,22 @@
 #include <QTest>
 
 #include "common/AppState.h"
+#include "common/CodeBox.h"
 #include "common/DateWidgets.h"
 #include "credit/CreditBook.h"
 #include "credit/CreditBookWindow.h"
 #include "credit/CreditSaleDialog.h"
 #include "credit/CreditScreens.h"
 #include "credit/CustomerScreens.h"
+#include "credit/ReceiptScreens.h"
 #include "db/DbHandles.h"
 #include "db/Picked.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
 #include "products/ProductRegisterWindow.h"
 #include "products/ProductScreens.h"
+#include "purchase/PaymentDialog.h"
+#include "purchase/PaymentListWindow.h"
 #include "purchase/PurchaseBook.h"
 #include "purchase/PurchaseBookWindow.h"
 #include "purchase/PurchaseScreens.h"
@@ -290,7 +294,7 @@ TEST_F(StoredTextCells, ANameTypedAndTakenBackStaysItsRecord) {
             opened.clear();
             for (int i = 0; i < 3; ++i) prompts.answer(MsgAnswer::Yes);
             Opened w = credit ? creditBook() : purchaseBook();
-            const int col = credit ? credit::CreditBookWindow::cName : purchase::PurchaseBookWindow::cTName;
+            const int col = credit ? int(credit::CreditBookWindow::cName) : int(purchase::PurchaseBookWindow::cTName);
             const QString stored = credit ? customer : supplier;
             ASSERT_EQ(w.grid->GetText(col, 1), stored);
             SpreadDriver d(*w.grid);
@@ -312,10 +316,55 @@ TEST_F(StoredTextCells, ANameTypedAndTakenBackStaysItsRecord) {
         }
 }
 
-// A box that keeps the picked customer apart from the name it shows (the counter's 외상 dialog):
-// 김, a line break, 철수 picked, a key typed at the end and taken back, Enter, an amount and 저장.
-// The credit is his, and nothing is asked or registered.
-TEST_F(StoredTextCells, APickedNameTypedAndTakenBackInABoxIsStillThePick) {
+// A box that keeps the picked record apart from the text it shows, the name stored with a line
+// break picked in it: a key typed at the end and taken back, and Enter. The box still holds the
+// pick, with the name as stored, and nothing is asked: in the books' and lists' searches and in the
+// receipt and payment dialogs.
+TEST_F(StoredTextCells, APickedNameTypedAndTakenBackInASearchBoxIsStillThePick) {
+    struct Box {
+        const char* what;
+        std::function<std::pair<std::unique_ptr<QWidget>, CodeBox*>()> open;
+        QString typed, stored;
+    };
+    auto on = [](auto* w) { return std::pair<std::unique_ptr<QWidget>, CodeBox*>{w, w->txtClient}; };
+    const Box boxes[] = {
+        {"외상등록, 고객 검색", [&] { return on(new credit::CreditBookWindow(gDBCredit)); }, u("김"), kCustomer},
+        {"매입 등록, 상호명 검색", [&] { return on(new purchase::PurchaseBookWindow(gDBBasic)); }, u("한솔"), kSupplier},
+        {"입금 등록, 고객명", [&] { return on(new credit::ReceiptDialog(gDBCredit)); }, u("김"), kCustomer},
+        {"입금 목록, 고객명", [&] { return on(new credit::ReceiptListWindow(gDBCredit)); }, u("김"), kCustomer},
+        {"지급 등록, 상호명", [&] { return on(new purchase::PaymentDialog(gDBBasic)); }, u("한솔"), kSupplier},
+        {"지급 목록, 상호명", [&] { return on(new purchase::PaymentListWindow(gDBBasic)); }, u("한솔"), kSupplier},
+    };
+    seed();
+    if (HasFatalFailure()) return;
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.what);
+        prompts.clear();
+        auto [window, box] = b.open();
+        showActive(*window);
+        box->setFocus();
+        box->setText(b.typed);  // the search as typed
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_EQ(box->code(), "000001");
+        ASSERT_EQ(box->text(), "000001 " + b.stored);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, "x");
+        EXPECT_EQ(box->code(), "");  // typing forgets the pick
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Return);
+        SpreadDriver::flush();
+        EXPECT_EQ(prompts.texts(), QStringList{});
+        EXPECT_EQ(opened, QStringList{});
+        EXPECT_EQ(box->code(), "000001");
+        EXPECT_EQ(box->pickedName(), b.stored);
+    }
+}
+
+// The counter's 외상 dialog, which registers a customer it does not find: 김, a line break, 철수
+// picked, a key typed at the end and taken back, Enter, an amount and 저장. The credit is his, and
+// nothing is asked or registered.
+TEST_F(StoredTextCells, ACustomerPickedInTheCreditBoxTypedAndTakenBackIsBooked) {
     seed();
     if (HasFatalFailure()) return;
     for (int i = 0; i < 3; ++i) prompts.answer(MsgAnswer::Yes);
@@ -328,7 +377,7 @@ TEST_F(StoredTextCells, APickedNameTypedAndTakenBackInABoxIsStillThePick) {
         auto& dlg = dynamic_cast<credit::CreditSaleDialog&>(d);
         QLineEdit* name = dlg.HCTxtName;
         name->setFocus();
-        QTest::keyClicks(name, u("김"));
+        name->setText(u("김"));  // the search as typed
         QTest::keyClick(name, Qt::Key_Return);
         ASSERT_EQ(dlg.pickedCode(), "000001");
         ASSERT_EQ(name->text(), kCustomer);
