@@ -26,16 +26,10 @@ void CodeBox::edited(const QString& now) {
         m_takenText = m_shown;
         m_code.clear();
     }
-    if (!m_takenText.isEmpty() && AsStoredIfUnedited(now, m_takenText) == m_takenText) m_code = m_taken;
-}
-
-void CodeBox::forgetTaken() {
-    m_taken.clear();
-    m_takenText.clear();
+    if (AsStoredIfUnedited(now, m_takenText) == m_takenText) m_code = m_taken;
 }
 
 void CodeBox::setResolved(const QString& code, const QString& name) {
-    forgetTaken();
     m_code = code;
     m_name = name;
     setText(code.isEmpty() ? name : code + QLatin1Char(' ') + name);
@@ -43,8 +37,8 @@ void CodeBox::setResolved(const QString& code, const QString& name) {
 }
 
 void CodeBox::clearResolved() {
-    forgetTaken();
     m_code.clear();
+    m_taken.clear();  // nobody: the name typed again is a search
     clear();
 }
 

@@ -49,7 +49,6 @@ protected:
 private:
     bool lookUp();
     void edited(const QString& now);
-    void forgetTaken();
     void onFocusChanged(QWidget* old, QWidget* now);
 
     QString m_code;

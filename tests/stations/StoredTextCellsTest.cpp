@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include <QPushButton>
@@ -230,6 +231,10 @@ std::vector<Variant> variants() {
     for (const Typing t : {Typing::None, Typing::TakenBack})
         for (size_t i = 0; i < cases().size(); ++i) v.push_back({i, t});
     return v;
+}
+
+void PrintTo(const Variant& v, std::ostream* os) {
+    *os << cases()[v.at].id << (v.typing == Typing::TakenBack ? ", typed back" : "");
 }
 
 class StoredTextCell : public StoredTextCells, public ::testing::WithParamInterface<Variant> {};
