@@ -350,49 +350,49 @@ TEST(TextLimit, AGridCellOpenedAndLeftKeepsItsStoredText) {
         for (const int width : {0, 40}) {
             for (const auto& o : opens) {
                 for (const auto& l : leaves) {
-                  for (const bool typedBack : {false, true}) {
-                    const std::string what = std::string(s.what) + ", width " + std::to_string(width) + ", " +
-                                             o.what + (typedBack ? ", x typed and taken back, " : ", ") + l.what;
-                    Spread g;
-                    textColumn(g, 2, 2, width);
-                    g.setEditModePermanent(o.open == Open::ClickPermanent);
-                    g.SetText(1, 1, s.text);
-                    test::SpreadDriver drv(g);
-                    test::SpreadEventLog log(g, false);
-                    switch (o.open) {
-                    case Open::F2:
-                        drv.clickCell(1, 1);
-                        drv.press(Qt::Key_F2);
-                        break;
-                    case Open::DoubleClick: drv.doubleClickCell(1, 1); break;
-                    case Open::ClickPermanent: drv.clickCell(1, 1); break;
+                    for (const bool typedBack : {false, true}) {
+                        const std::string what = std::string(s.what) + ", width " + std::to_string(width) + ", " +
+                                                 o.what + (typedBack ? ", x typed and taken back, " : ", ") + l.what;
+                        Spread g;
+                        textColumn(g, 2, 2, width);
+                        g.setEditModePermanent(o.open == Open::ClickPermanent);
+                        g.SetText(1, 1, s.text);
+                        test::SpreadDriver drv(g);
+                        test::SpreadEventLog log(g, false);
+                        switch (o.open) {
+                        case Open::F2:
+                            drv.clickCell(1, 1);
+                            drv.press(Qt::Key_F2);
+                            break;
+                        case Open::DoubleClick: drv.doubleClickCell(1, 1); break;
+                        case Open::ClickPermanent: drv.clickCell(1, 1); break;
+                        }
+                        auto* editor = qobject_cast<QLineEdit*>(g.editor());
+                        ASSERT_TRUE(editor) << what;
+                        EXPECT_EQ(editor->text(), s.text) << what;
+                        if (typedBack) {
+                            drv.press(Qt::Key_End);
+                            drv.type("x");
+                            ASSERT_EQ(editor->text(), OneLineText(s.text) + "x") << what;
+                            drv.press(Qt::Key_Backspace);
+                        }
+                        switch (l.leave) {
+                        case Leave::Enter: drv.press(Qt::Key_Return); break;
+                        case Leave::Tab: drv.press(Qt::Key_Tab); break;
+                        case Leave::Down: drv.press(Qt::Key_Down); break;
+                        case Leave::EscEnter:
+                            drv.press(Qt::Key_Escape);
+                            drv.press(Qt::Key_Return);
+                            break;
+                        case Leave::ClickAway: drv.clickCell(2, 2); break;
+                        }
+                        EXPECT_EQ(g.GetText(1, 1), s.text) << what;
+                        // The edit ended unchanged (a permanent editor may open on the cell again).
+                        const QStringList events = log.only({"editMode", "change"});
+                        EXPECT_TRUE(events.contains("editMode 1 1 0 0")) << what << ": " << events.join(',').toStdString();
+                        EXPECT_FALSE(events.contains("editMode 1 1 0 1")) << what;
+                        EXPECT_FALSE(events.contains("change 1 1")) << what;
                     }
-                    auto* editor = qobject_cast<QLineEdit*>(g.editor());
-                    ASSERT_TRUE(editor) << what;
-                    EXPECT_EQ(editor->text(), s.text) << what;
-                    if (typedBack) {
-                        drv.press(Qt::Key_End);
-                        drv.type("x");
-                        ASSERT_EQ(editor->text(), OneLineText(s.text) + "x") << what;
-                        drv.press(Qt::Key_Backspace);
-                    }
-                    switch (l.leave) {
-                    case Leave::Enter: drv.press(Qt::Key_Return); break;
-                    case Leave::Tab: drv.press(Qt::Key_Tab); break;
-                    case Leave::Down: drv.press(Qt::Key_Down); break;
-                    case Leave::EscEnter:
-                        drv.press(Qt::Key_Escape);
-                        drv.press(Qt::Key_Return);
-                        break;
-                    case Leave::ClickAway: drv.clickCell(2, 2); break;
-                    }
-                    EXPECT_EQ(g.GetText(1, 1), s.text) << what;
-                    // The edit ended unchanged (a permanent editor may open on the cell again).
-                    const QStringList events = log.only({"editMode", "change"});
-                    EXPECT_TRUE(events.contains("editMode 1 1 0 0")) << what << ": " << events.join(',').toStdString();
-                    EXPECT_FALSE(events.contains("editMode 1 1 0 1")) << what;
-                    EXPECT_FALSE(events.contains("change 1 1")) << what;
-                  }
                 }
             }
         }
