@@ -5,15 +5,29 @@
 #include <QTimer>
 
 #include "common/FormHelpers.h"
+#include "platform/TextLimit.h"
 
 namespace pel {
 
 CodeBox::CodeBox(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textEdited, this, [this] { m_code.clear(); });
+    // textEdited comes before textChanged: while an edit is told, m_shown is the text before it.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) { m_shown = now; });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& now) { edited(now); });
     connect(qApp, &QApplication::focusChanged, this, &CodeBox::onFocusChanged);
 }
 
 CodeBox::~CodeBox() { disconnect(qApp, nullptr, this, nullptr); }
+
+// Typing forgets the code; typing back what the box showed it with (as typing cleans a stored name
+// of control characters) names that record again, so a name stored with a line break stays pickable.
+void CodeBox::edited(const QString& now) {
+    if (!m_code.isEmpty()) {
+        m_taken = m_code;
+        m_takenText = m_shown;
+        m_code.clear();
+    }
+    if (AsStoredIfUnedited(now, m_takenText) == m_takenText) m_code = m_taken;
+}
 
 void CodeBox::setResolved(const QString& code, const QString& name) {
     m_code = code;
@@ -24,6 +38,7 @@ void CodeBox::setResolved(const QString& code, const QString& name) {
 
 void CodeBox::clearResolved() {
     m_code.clear();
+    m_taken.clear();  // nobody: the name typed again is a search
     clear();
 }
 

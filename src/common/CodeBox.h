@@ -1,7 +1,8 @@
 #pragma once
 // A code box: the user types a search text; once a record is picked the box shows its code, one
 // blank and its name, and keeps the code apart from the shown text, so a typed text with a blank
-// ("김치 찌개") is never mistaken for a code. Typing again forgets the code.
+// ("김치 찌개") is never mistaken for a code. Typing again forgets the code; typing back the text it
+// was shown with (a stored name as typing cleans it) names that record again.
 #include <functional>
 
 #include <QLineEdit>
@@ -47,10 +48,15 @@ protected:
 
 private:
     bool lookUp();
+    void edited(const QString& now);
     void onFocusChanged(QWidget* old, QWidget* now);
 
     QString m_code;
     QString m_name;
+    // The code last held and the text the box showed it with, for an edit that comes back to it.
+    QString m_taken;
+    QString m_takenText;
+    QString m_shown;  // the text as last changed
     Resolver m_resolver;
     QList<QPointer<QWidget>> m_exempt;
     bool m_busy = false;

@@ -117,7 +117,9 @@ void Spread::Impl::endEdit(bool commit) {
                 refused = true;
             }
         } else {
-            newValue = typed;
+            // The cell's own text, cleaned by the first key and then typed back, is no edit: the
+            // cell keeps the stored text, and with it the record it names.
+            newValue = AsStoredIfUnedited(typed, editStart);
         }
     }
     bool changed = newValue != editStart;

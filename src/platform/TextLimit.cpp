@@ -60,6 +60,10 @@ QString OneLineText(const QString& text, int* pos) {
     return out;
 }
 
+QString AsStoredIfUnedited(const QString& text, const QString& stored) {
+    return text != stored && text == OneLineText(stored) ? stored : text;
+}
+
 namespace {
 // Whether position i of s lies between the two halves of a pair.
 bool insidePair(const QString& s, qsizetype i) {

@@ -23,6 +23,11 @@ inline bool FitsChars(const QString& text, int width) { return width <= 0 || Cha
 // back as the same place in the result.
 QString OneLineText(const QString& text, int* pos = nullptr);
 
+// What a box or cell that the program filled with stored holds once a person has edited it: stored
+// itself when the edit ends on stored as the box shows it typed into (OneLineText of stored), else
+// text. A key typed and taken back thus leaves the stored text, and the record it names, as it was.
+QString AsStoredIfUnedited(const QString& text, const QString& stored);
+
 // Holds a line edit to width characters (0: no limit): typing stops at the limit, and of a pasted
 // or inserted text only what fits is kept, whole characters only; what the box held stays as it
 // was. Control characters are taken out first (OneLineText), so that they never reach the database

@@ -240,6 +240,9 @@ std::vector<StoredText> storedTexts() {
         {"a tab and a cut", "A\tB" + QString(QChar(0x1d)) + "V"},
         {"a C1 control", QString::fromUtf8("가") + QChar(0x9b) + QString::fromUtf8("나")},
         {"a line break at the end", QString::fromUtf8("외상\n")},
+        {"a line separator", QString::fromUtf8("김") + QChar(0x2028) + QString::fromUtf8("철수")},
+        {"a direction override", QString::fromUtf8("한솔") + QChar(0x202E) + QString::fromUtf8("식자재")},
+        {"a NUL", QString::fromUtf8("김") + QChar(0) + QString::fromUtf8("철수")},
     };
 }
 
@@ -305,9 +308,29 @@ TEST(TextLimit, TypingIntoAFullBoxOverAStoredTextKeepsWhatItHeld) {
     }
 }
 
+// A text put into a box or cell the program filled: the stored text itself where it comes to the
+// stored text as typing shows it, else what it is.
+TEST(TextLimit, AnEditThatComesBackToTheStoredTextIsTheStoredText) {
+    const QString lf = QString::fromUtf8("김\n철수"), esc = QString::fromUtf8("배추") + QChar(0x1b) + "10kg";
+    const struct {
+        const char* what;
+        QString text, stored, result;
+    } cases[] = {
+        {"a line break typed back as a blank", QString::fromUtf8("김 철수"), lf, lf},
+        {"a dropped control typed back", QString::fromUtf8("배추10kg"), esc, esc},
+        {"the stored text itself", lf, lf, lf},
+        {"another text", QString::fromUtf8("김 철수x"), lf, QString::fromUtf8("김 철수x")},
+        {"the blank typed away", QString::fromUtf8("김철수"), lf, QString::fromUtf8("김철수")},
+        {"a stored text without controls", QString::fromUtf8("김철"), QString::fromUtf8("김철수"), QString::fromUtf8("김철")},
+        {"emptied", QString(), lf, QString()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AsStoredIfUnedited(c.text, c.stored), c.result) << c.what;
+}
+
 // A grid text cell holding a stored text, opened however a person opens it and left however a
 // person leaves it, keeps the text to the last character and reports no change; the editor
-// shows it as stored.
+// shows it as stored. So it does when a key was typed at its end and taken back: the first key
+// cleans the whole text, Backspace leaves the stored text as typing shows it.
 TEST(TextLimit, AGridCellOpenedAndLeftKeepsItsStoredText) {
     enum class Open { F2, DoubleClick, ClickPermanent };
     enum class Leave { Enter, Tab, Down, EscEnter, ClickAway };
@@ -327,41 +350,49 @@ TEST(TextLimit, AGridCellOpenedAndLeftKeepsItsStoredText) {
         for (const int width : {0, 40}) {
             for (const auto& o : opens) {
                 for (const auto& l : leaves) {
-                    const std::string what =
-                        std::string(s.what) + ", width " + std::to_string(width) + ", " + o.what + ", " + l.what;
-                    Spread g;
-                    textColumn(g, 2, 2, width);
-                    g.setEditModePermanent(o.open == Open::ClickPermanent);
-                    g.SetText(1, 1, s.text);
-                    test::SpreadDriver drv(g);
-                    test::SpreadEventLog log(g, false);
-                    switch (o.open) {
-                    case Open::F2:
-                        drv.clickCell(1, 1);
-                        drv.press(Qt::Key_F2);
-                        break;
-                    case Open::DoubleClick: drv.doubleClickCell(1, 1); break;
-                    case Open::ClickPermanent: drv.clickCell(1, 1); break;
+                    for (const bool typedBack : {false, true}) {
+                        const std::string what = std::string(s.what) + ", width " + std::to_string(width) + ", " +
+                                                 o.what + (typedBack ? ", x typed and taken back, " : ", ") + l.what;
+                        Spread g;
+                        textColumn(g, 2, 2, width);
+                        g.setEditModePermanent(o.open == Open::ClickPermanent);
+                        g.SetText(1, 1, s.text);
+                        test::SpreadDriver drv(g);
+                        test::SpreadEventLog log(g, false);
+                        switch (o.open) {
+                        case Open::F2:
+                            drv.clickCell(1, 1);
+                            drv.press(Qt::Key_F2);
+                            break;
+                        case Open::DoubleClick: drv.doubleClickCell(1, 1); break;
+                        case Open::ClickPermanent: drv.clickCell(1, 1); break;
+                        }
+                        auto* editor = qobject_cast<QLineEdit*>(g.editor());
+                        ASSERT_TRUE(editor) << what;
+                        EXPECT_EQ(editor->text(), s.text) << what;
+                        if (typedBack) {
+                            drv.press(Qt::Key_End);
+                            drv.type("x");
+                            ASSERT_EQ(editor->text(), OneLineText(s.text) + "x") << what;
+                            drv.press(Qt::Key_Backspace);
+                        }
+                        switch (l.leave) {
+                        case Leave::Enter: drv.press(Qt::Key_Return); break;
+                        case Leave::Tab: drv.press(Qt::Key_Tab); break;
+                        case Leave::Down: drv.press(Qt::Key_Down); break;
+                        case Leave::EscEnter:
+                            drv.press(Qt::Key_Escape);
+                            drv.press(Qt::Key_Return);
+                            break;
+                        case Leave::ClickAway: drv.clickCell(2, 2); break;
+                        }
+                        EXPECT_EQ(g.GetText(1, 1), s.text) << what;
+                        // The edit ended unchanged (a permanent editor may open on the cell again).
+                        const QStringList events = log.only({"editMode", "change"});
+                        EXPECT_TRUE(events.contains("editMode 1 1 0 0")) << what << ": " << events.join(',').toStdString();
+                        EXPECT_FALSE(events.contains("editMode 1 1 0 1")) << what;
+                        EXPECT_FALSE(events.contains("change 1 1")) << what;
                     }
-                    auto* editor = qobject_cast<QLineEdit*>(g.editor());
-                    ASSERT_TRUE(editor) << what;
-                    EXPECT_EQ(editor->text(), s.text) << what;
-                    switch (l.leave) {
-                    case Leave::Enter: drv.press(Qt::Key_Return); break;
-                    case Leave::Tab: drv.press(Qt::Key_Tab); break;
-                    case Leave::Down: drv.press(Qt::Key_Down); break;
-                    case Leave::EscEnter:
-                        drv.press(Qt::Key_Escape);
-                        drv.press(Qt::Key_Return);
-                        break;
-                    case Leave::ClickAway: drv.clickCell(2, 2); break;
-                    }
-                    EXPECT_EQ(g.GetText(1, 1), s.text) << what;
-                    // The edit ended unchanged (a permanent editor may open on the cell again).
-                    const QStringList events = log.only({"editMode", "change"});
-                    EXPECT_TRUE(events.contains("editMode 1 1 0 0")) << what << ": " << events.join(',').toStdString();
-                    EXPECT_FALSE(events.contains("editMode 1 1 0 1")) << what;
-                    EXPECT_FALSE(events.contains("change 1 1")) << what;
                 }
             }
         }

@@ -233,6 +233,17 @@ TEST(ShopRecordDialog, StoredFieldsWithControlCharactersAreNoEditUntilTyped) {
     EXPECT_TRUE(f.Save());
     EXPECT_EQ(shop.user(), stored);
 
+    // A key typed and taken back (the first key cleans the name as typing does) is no edit either.
+    for (QLineEdit* box : {f.storeNameBox, f.representativeBox}) {
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, "2");
+        QTest::keyClick(box, Qt::Key_Backspace);
+    }
+    EXPECT_EQ(f.storeNameBox->text(), QString::fromUtf8("옛 가게"));
+    EXPECT_TRUE(f.Save());
+    EXPECT_EQ(shop.user(), stored);
+
     // Typed into: the whole name is then taken as typing takes it.
     f.storeNameBox->setFocus();
     f.storeNameBox->end(false);

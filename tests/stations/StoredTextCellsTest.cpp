@@ -6,25 +6,32 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include <QPushButton>
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 
 #include "common/AppState.h"
+#include "common/CodeBox.h"
 #include "common/DateWidgets.h"
 #include "credit/CreditBook.h"
 #include "credit/CreditBookWindow.h"
+#include "credit/CreditSaleDialog.h"
 #include "credit/CreditScreens.h"
 #include "credit/CustomerScreens.h"
+#include "credit/ReceiptScreens.h"
 #include "db/DbHandles.h"
 #include "db/Picked.h"
 #include "platform/ModalRunner.h"
 #include "platform/Spread.h"
 #include "products/ProductRegisterWindow.h"
 #include "products/ProductScreens.h"
+#include "purchase/PaymentDialog.h"
+#include "purchase/PaymentListWindow.h"
 #include "purchase/PurchaseBook.h"
 #include "purchase/PurchaseBookWindow.h"
 #include "purchase/PurchaseScreens.h"
@@ -158,13 +165,30 @@ Opened productRegister() {
     return {std::move(w), g};
 }
 
-// F2 on the cell, then the key that leaves it.
-std::function<void(SpreadDriver&, int, int)> f2Then(Qt::Key leave) {
-    return [leave](SpreadDriver& d, int col, int row) {
+// The keys that open a cell's editor, and those that leave it.
+using Keys = std::function<void(SpreadDriver&, int, int)>;
+Keys f2() {
+    return [](SpreadDriver& d, int col, int row) {
         d.clickCell(col, row);
         d.press(Qt::Key_F2);
-        d.press(leave);
     };
+}
+Keys click() {
+    return [](SpreadDriver& d, int col, int row) { d.clickCell(col, row); };  // the class list's editor stays open
+}
+Keys pressing(Qt::Key key) {
+    return [key](SpreadDriver& d, int, int) { d.press(key); };
+}
+Keys clickOnNextRow() {
+    return [](SpreadDriver& d, int col, int row) { d.clickCell(col, row + 1); };
+}
+
+// A key typed at the end of the text and taken back: the first key cleans the text shown as typing
+// cleans it, and Backspace leaves the stored text as the box shows it typed into.
+void typeAndTakeBack(SpreadDriver& d) {
+    d.press(Qt::Key_End);
+    d.type(QStringLiteral("x"));
+    d.press(Qt::Key_Backspace);
 }
 
 struct Case {
@@ -173,46 +197,53 @@ struct Case {
     std::function<Opened()> open;
     int col, row;
     QString stored;
-    std::function<void(SpreadDriver&, int, int)> act;
+    Keys edit, leave;
 };
 
 std::vector<Case> cases() {
     using CB = credit::CreditBookWindow;
     using PB = purchase::PurchaseBookWindow;
     using RB = ReservationBookWindow;
+    const Keys enter = pressing(Qt::Key_Return), tab = pressing(Qt::Key_Tab);
     return {
-        {"CreditCustomerF2Enter", "외상등록, 고객: F2, Enter", creditBook, CB::cName, 1, kCustomer, f2Then(Qt::Key_Return)},
-        {"CreditDetailF2Tab", "외상등록, 외상 내역: F2, Tab", creditBook, CB::cDetail, 1, kDetail, f2Then(Qt::Key_Tab)},
-        {"CreditDetailF2Enter", "외상등록, 외상 내역: F2, Enter", creditBook, CB::cDetail, 1, kDetail,
-         f2Then(Qt::Key_Return)},
-        {"PurchaseSupplierF2Enter", "매입 등록, 상호명: F2, Enter", purchaseBook, PB::cTName, 1, kSupplier,
-         f2Then(Qt::Key_Return)},
-        {"PurchaseProductF2Enter", "매입 등록, 상품명: F2, Enter", purchaseBook, PB::cPName, 1, kProduct,
-         f2Then(Qt::Key_Return)},
-        {"ReservationCustomerF2Enter", "예약, 고객: F2, Enter", reservationBook, RB::cName, 1, kCustomer,
-         f2Then(Qt::Key_Return)},
-        {"ReservationPhoneF2Tab", "예약, 전화: F2, Tab", reservationBook, RB::cTelNum, 1, kPhone, f2Then(Qt::Key_Tab)},
-        {"ReservationMemoF2Tab", "예약, 메모: F2, Tab", reservationBook, RB::cMemo, 1, kDetail, f2Then(Qt::Key_Tab)},
-        {"ClassClickEnter", "상품 등록, 대분류: a click, Enter", productRegister, 2, 1, kClass,
-         [](SpreadDriver& d, int col, int row) {
-             d.clickCell(col, row);  // the class list's editor stays open
-             d.press(Qt::Key_Return);
-         }},
+        {"CreditCustomerF2Enter", "외상등록, 고객: F2, Enter", creditBook, CB::cName, 1, kCustomer, f2(), enter},
+        {"CreditDetailF2Tab", "외상등록, 외상 내역: F2, Tab", creditBook, CB::cDetail, 1, kDetail, f2(), tab},
+        {"CreditDetailF2Enter", "외상등록, 외상 내역: F2, Enter", creditBook, CB::cDetail, 1, kDetail, f2(), enter},
+        {"PurchaseSupplierF2Enter", "매입 등록, 상호명: F2, Enter", purchaseBook, PB::cTName, 1, kSupplier, f2(), enter},
+        {"PurchaseProductF2Enter", "매입 등록, 상품명: F2, Enter", purchaseBook, PB::cPName, 1, kProduct, f2(), enter},
+        {"ReservationCustomerF2Enter", "예약, 고객: F2, Enter", reservationBook, RB::cName, 1, kCustomer, f2(), enter},
+        {"ReservationPhoneF2Tab", "예약, 전화: F2, Tab", reservationBook, RB::cTelNum, 1, kPhone, f2(), tab},
+        {"ReservationMemoF2Tab", "예약, 메모: F2, Tab", reservationBook, RB::cMemo, 1, kDetail, f2(), tab},
+        {"ClassClickEnter", "상품 등록, 대분류: a click, Enter", productRegister, 2, 1, kClass, click(), enter},
         {"ClassClickNextRow", "상품 등록, 대분류: a click, a click on the next row", productRegister, 2, 1, kClass,
-         [](SpreadDriver& d, int col, int row) {
-             d.clickCell(col, row);
-             d.clickCell(col, row + 1);
-         }},
+         click(), clickOnNextRow()},
     };
 }
 
-class StoredTextCell : public StoredTextCells, public ::testing::WithParamInterface<size_t> {};
+// A case's cell opened and left, without typing or with a key typed and taken back.
+enum class Typing { None, TakenBack };
+struct Variant {
+    size_t at;  // in cases()
+    Typing typing;
+};
+std::vector<Variant> variants() {
+    std::vector<Variant> v;
+    for (const Typing t : {Typing::None, Typing::TakenBack})
+        for (size_t i = 0; i < cases().size(); ++i) v.push_back({i, t});
+    return v;
+}
+
+void PrintTo(const Variant& v, std::ostream* os) {
+    *os << cases()[v.at].id << (v.typing == Typing::TakenBack ? ", typed back" : "");
+}
+
+class StoredTextCell : public StoredTextCells, public ::testing::WithParamInterface<Variant> {};
 
 // Every question a cell might ask is answered 예 and a registration it opens is saved, as a person
 // taking the offer would: an edit the cell wrongly saw would show in the tables.
-TEST_P(StoredTextCell, OpenedAndLeftWithoutTypingAsksAndWritesNothing) {
+TEST_P(StoredTextCell, OpenedAndLeftAsksAndWritesNothing) {
     const std::vector<Case> all = cases();
-    const Case& c = all[GetParam()];
+    const Case& c = all[GetParam().at];
     SCOPED_TRACE(c.what);
     seed();
     if (HasFatalFailure()) return;
@@ -222,7 +253,9 @@ TEST_P(StoredTextCell, OpenedAndLeftWithoutTypingAsksAndWritesNothing) {
     ASSERT_TRUE(w.grid);
     ASSERT_EQ(w.grid->GetText(c.col, c.row), c.stored);
     SpreadDriver d(*w.grid);
-    c.act(d, c.col, c.row);
+    c.edit(d, c.col, c.row);
+    if (GetParam().typing == Typing::TakenBack) typeAndTakeBack(d);
+    c.leave(d, c.col, c.row);
     SpreadDriver::flush();
     EXPECT_EQ(prompts.texts(), QStringList{});
     EXPECT_EQ(opened, QStringList{});
@@ -240,7 +273,142 @@ TEST_P(StoredTextCell, OpenedAndLeftWithoutTypingAsksAndWritesNothing) {
     EXPECT_EQ(Rows(gDBBasic, "SELECT Code, ClassName FROM PClass"), QStringList{"00001|" + kClass});
 }
 
-INSTANTIATE_TEST_SUITE_P(Books, StoredTextCell, ::testing::Range<size_t>(0, cases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return std::string(cases()[info.param].id); });
+// The fault as met: customer 000001 stored as 김, a line break, 철수 and owing 5,000; in 외상등록, F2
+// on his 고객 cell, End, x, Backspace, Enter. The box offered to register "김 철수" (예 the default),
+// and 예, then 저장 in the registration, moved the credit to the new customer. Alike the supplier of
+// a Buy row in 매입 등록's 상호명, and each stored with a line feed, a line separator, a direction
+// override or a NUL: the name typed back names its record still.
+TEST_F(StoredTextCells, ANameTypedAndTakenBackStaysItsRecord) {
+    struct Name {
+        const char* what;
+        QChar inside;
+    };
+    const Name names[] = {{"LF", u'\n'}, {"U+2028", QChar(0x2028)}, {"U+202E", QChar(0x202E)}, {"NUL", QChar(0)}};
+    enum class Book { Credit, Purchase };
+    seed();
+    if (HasFatalFailure()) return;
+    for (const Book book : {Book::Credit, Book::Purchase})
+        for (const Name& n : names) {
+            const bool credit = book == Book::Credit;
+            SCOPED_TRACE(std::string(credit ? "외상등록, 고객, " : "매입 등록, 상호명, ") + n.what);
+            const QString customer = u("김") + n.inside + u("철수"), supplier = u("한솔") + n.inside + u("식자재");
+            exec(gDBCredit, "UPDATE Client SET Name = ?", {customer});
+            exec(gDBBasic, "UPDATE Trader SET C_Name = ?", {supplier});
+            const QStringList basic = Dump(gDBBasic), credits = Dump(gDBCredit);
+            prompts.clear();
+            opened.clear();
+            for (int i = 0; i < 3; ++i) prompts.answer(MsgAnswer::Yes);
+            Opened w = credit ? creditBook() : purchaseBook();
+            const int col = credit ? int(credit::CreditBookWindow::cName) : int(purchase::PurchaseBookWindow::cTName);
+            const QString stored = credit ? customer : supplier;
+            ASSERT_EQ(w.grid->GetText(col, 1), stored);
+            SpreadDriver d(*w.grid);
+            f2()(d, col, 1);
+            typeAndTakeBack(d);
+            d.press(Qt::Key_Return);
+            SpreadDriver::flush();
+            EXPECT_EQ(prompts.texts(), QStringList{});
+            EXPECT_EQ(opened, QStringList{});
+            EXPECT_EQ(w.grid->GetText(col, 1), stored);
+            EXPECT_EQ(Dump(gDBBasic), basic);
+            EXPECT_EQ(Dump(gDBCredit), credits);
+            // 000001 alone, owing the 5,000 of the credit still his; the Buy row still the supplier's.
+            EXPECT_EQ(Rows(gDBCredit, "SELECT CODE, Name, NowBalance FROM Client"),
+                      QStringList{"000001|" + customer + "|5000"});
+            EXPECT_EQ(Rows(gDBCredit, "SELECT TCODE, TOTAL FROM CREDIT"), QStringList{"000001|5000"});
+            EXPECT_EQ(Rows(gDBBasic, "SELECT CODE, C_Name FROM Trader"), QStringList{"000001|" + supplier});
+            EXPECT_EQ(Rows(gDBBasic, "SELECT TCode FROM Buy"), QStringList{"000001"});
+        }
+}
+
+// A box that keeps the picked record apart from the text it shows, the name stored with a line
+// break picked in it: a key typed at the end and taken back, and Enter. The box still holds the
+// pick, with the name as stored, and nothing is asked: in the books' and lists' searches and in the
+// receipt and payment dialogs.
+TEST_F(StoredTextCells, APickedNameTypedAndTakenBackInASearchBoxIsStillThePick) {
+    struct Box {
+        const char* what;
+        std::function<std::pair<std::unique_ptr<QWidget>, CodeBox*>()> open;
+        QString typed, stored;
+    };
+    auto on = [](auto* w) { return std::pair<std::unique_ptr<QWidget>, CodeBox*>{w, w->txtClient}; };
+    const Box boxes[] = {
+        {"외상등록, 고객 검색", [&] { return on(new credit::CreditBookWindow(gDBCredit)); }, u("김"), kCustomer},
+        {"매입 등록, 상호명 검색", [&] { return on(new purchase::PurchaseBookWindow(gDBBasic)); }, u("한솔"), kSupplier},
+        {"입금 등록, 고객명", [&] { return on(new credit::ReceiptDialog(gDBCredit)); }, u("김"), kCustomer},
+        {"입금 목록, 고객명", [&] { return on(new credit::ReceiptListWindow(gDBCredit)); }, u("김"), kCustomer},
+        {"지급 등록, 상호명", [&] { return on(new purchase::PaymentDialog(gDBBasic)); }, u("한솔"), kSupplier},
+        {"지급 목록, 상호명", [&] { return on(new purchase::PaymentListWindow(gDBBasic)); }, u("한솔"), kSupplier},
+    };
+    seed();
+    if (HasFatalFailure()) return;
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.what);
+        prompts.clear();
+        auto [window, box] = b.open();
+        showActive(*window);
+        box->setFocus();
+        box->setText(b.typed);  // the search as typed
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_EQ(box->code(), "000001");
+        ASSERT_EQ(box->text(), "000001 " + b.stored);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, "x");
+        EXPECT_EQ(box->code(), "");  // typing forgets the pick
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Return);
+        SpreadDriver::flush();
+        EXPECT_EQ(prompts.texts(), QStringList{});
+        EXPECT_EQ(opened, QStringList{});
+        EXPECT_EQ(box->code(), "000001");
+        EXPECT_EQ(box->pickedName(), b.stored);
+    }
+}
+
+// The counter's 외상 dialog, which registers a customer it does not find: 김, a line break, 철수
+// picked, a key typed at the end and taken back, Enter, an amount and 저장. The credit is his, and
+// nothing is asked or registered.
+TEST_F(StoredTextCells, ACustomerPickedInTheCreditBoxTypedAndTakenBackIsBooked) {
+    seed();
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 3; ++i) prompts.answer(MsgAnswer::Yes);
+    setModalHandler([this](QDialog& d) {
+        if (auto* customer = dynamic_cast<credit::CustomerDialog*>(&d)) {
+            opened << d.windowTitle();
+            customer->btnSave->click();
+            return;
+        }
+        auto& dlg = dynamic_cast<credit::CreditSaleDialog&>(d);
+        QLineEdit* name = dlg.HCTxtName;
+        name->setFocus();
+        name->setText(u("김"));  // the search as typed
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_EQ(dlg.pickedCode(), "000001");
+        ASSERT_EQ(name->text(), kCustomer);
+        name->setFocus();
+        name->end(false);
+        QTest::keyClicks(name, "x");
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(dlg.pickedCode(), "000001");
+        EXPECT_EQ(dlg.HCTxtName->pickedName(), kCustomer);
+        dlg.HCTxtAmount->setText("3,000");
+        dlg.btnSave->click();
+        if (dlg.isVisible()) dlg.btnClose->click();
+    });
+    credit::CreditSaleDialog box(gDBCredit);
+    runModal(box);
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_EQ(opened, QStringList{});
+    EXPECT_EQ(Rows(gDBCredit, "SELECT CODE, Name, NowBalance FROM Client"), QStringList{"000001|" + kCustomer + "|8000"});
+    EXPECT_EQ(Rows(gDBCredit, "SELECT TCODE, TOTAL FROM CREDIT ORDER BY CODE"), (QStringList{"000001|5000", "000001|3000"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, StoredTextCell, ::testing::ValuesIn(variants()),
+                         [](const ::testing::TestParamInfo<Variant>& info) {
+                             return std::string(cases()[info.param.at].id) +
+                                    (info.param.typing == Typing::TakenBack ? "TypedBack" : "");
+                         });
 
 }  // namespace pel::test::storedtext
