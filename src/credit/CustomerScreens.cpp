@@ -24,6 +24,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/TextLimit.h"
 #include "platform/Spread.h"
+#include "platform/TextLimit.h"
 
 namespace pel::credit {
 
@@ -213,16 +214,19 @@ void CustomerDialog::save() {
         CheckMoneyBox(HCTxtBaseBalance, QStringLiteral("기초 미수금"),
                       MoneyBoxDecimals(HCTxtBaseBalance->text(), m_loadedBase), MsgIcon::Warning);
     if (!base) return;
-    m_rec.fldName = HCTxtName->text();
-    m_rec.fldTel1 = HCTxtTel[0]->text();
-    m_rec.fldTel2 = HCTxtTel[1]->text();
-    m_rec.fldZipCode = HCTxtPost->text();
-    m_rec.fldAddr1 = HCTxtAddr[0]->text();
-    m_rec.fldAddr2 = HCTxtAddr[1]->text();
+    // A field typed into and taken back is the stored text, not its cleaned form.
+    const Customer shown = m_mode != 1 && m_loaded ? *m_loaded : Customer();
+    const auto typed = [](const QLineEdit* box, const QString& stored) { return AsStoredIfUnedited(box->text(), stored); };
+    m_rec.fldName = typed(HCTxtName, shown.fldName);
+    m_rec.fldTel1 = typed(HCTxtTel[0], shown.fldTel1);
+    m_rec.fldTel2 = typed(HCTxtTel[1], shown.fldTel2);
+    m_rec.fldZipCode = typed(HCTxtPost, shown.fldZipCode);
+    m_rec.fldAddr1 = typed(HCTxtAddr[0], shown.fldAddr1);
+    m_rec.fldAddr2 = typed(HCTxtAddr[1], shown.fldAddr2);
     m_rec.setFldBaseBalance(*base);
     m_rec.setFldBirthDay(mbBirthDay->text().trimmed());
     m_rec.setFldMemoDay(mbMemoDay->text().trimmed());
-    m_rec.fldMemo = HCTxtMemo->text();
+    m_rec.fldMemo = typed(HCTxtMemo, shown.fldMemo);
     const DoneResult saved = m_rec.Save(m_db, m_mode == 1, m_mode == 1 ? std::nullopt : m_loaded);
     if (!ShowResult(saved)) {
         // The customer loaded is gone from under its code: nothing here can be saved any more.

@@ -17,6 +17,7 @@
 #include "common/PostalCodeDialog.h"
 #include "common/InputChecks.h"
 #include "platform/ModalRunner.h"
+#include "platform/TextLimit.h"
 #include "suppliers/SupplierMessages.h"
 
 namespace pel {
@@ -198,21 +199,24 @@ void SupplierEntryDialog::save() {
         CheckMoneyBox(HCTxtBaseBalance, QStringLiteral("기초 미불금"),
                       MoneyBoxDecimals(HCTxtBaseBalance->text(), m_loadedBase), MsgIcon::Warning);
     if (!base) return;
+    // A field typed into and taken back is the stored text, not its cleaned form.
+    const suppliers::SupplierFields shown = m_loaded ? m_loaded->fields : suppliers::SupplierFields{};
+    const auto typed = [](const QLineEdit* box, const QString& stored) { return AsStoredIfUnedited(box->text(), stored); };
     suppliers::SupplierFields& f = m_client.fields;
-    f.name = HCTxtName->text();
-    f.ceoName = HCTxtCEOName->text();
-    f.tel1 = HCTxtTel[0]->text();
-    f.tel2 = HCTxtTel[1]->text();
-    f.tel3 = HCTxtTel[2]->text();
-    f.tel4 = HCTxtTel[3]->text();
-    f.zipCode = HCTxtPost->text();
-    f.addr1 = HCTxtAddr[0]->text();
-    f.addr2 = HCTxtAddr[1]->text();
-    f.serialNum = HCTxtSerialNum->text();
-    f.status = HCTxtStatus->text();
-    f.item = HCTxtItem->text();
+    f.name = typed(HCTxtName, shown.name);
+    f.ceoName = typed(HCTxtCEOName, shown.ceoName);
+    f.tel1 = typed(HCTxtTel[0], shown.tel1);
+    f.tel2 = typed(HCTxtTel[1], shown.tel2);
+    f.tel3 = typed(HCTxtTel[2], shown.tel3);
+    f.tel4 = typed(HCTxtTel[3], shown.tel4);
+    f.zipCode = typed(HCTxtPost, shown.zipCode);
+    f.addr1 = typed(HCTxtAddr[0], shown.addr1);
+    f.addr2 = typed(HCTxtAddr[1], shown.addr2);
+    f.serialNum = typed(HCTxtSerialNum, shown.serialNum);
+    f.status = typed(HCTxtStatus, shown.status);
+    f.item = typed(HCTxtItem, shown.item);
     m_client.setBaseBalance(*base);
-    f.memo = HCTxtMemo->text();
+    f.memo = typed(HCTxtMemo, shown.memo);
 
     const bool adding = m_mode == kAdd;
     const suppliers::DoneResult r = m_client.Save(adding, adding ? std::nullopt : m_loaded);

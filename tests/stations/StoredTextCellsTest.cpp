@@ -405,6 +405,52 @@ TEST_F(StoredTextCells, ACustomerPickedInTheCreditBoxTypedAndTakenBackIsBooked) 
     EXPECT_EQ(Rows(gDBCredit, "SELECT TCODE, TOTAL FROM CREDIT ORDER BY CODE"), (QStringList{"000001|5000", "000001|3000"}));
 }
 
+// The customer and supplier registers opened on the stored record: a key typed at the end of the
+// name and taken back, then 저장. The name stays as stored, to the line break, and nothing is asked.
+TEST_F(StoredTextCells, ARegisteredNameTypedAndTakenBackIsSavedAsStored) {
+    seed();
+    if (HasFatalFailure()) return;
+    struct Register {
+        const char* what;
+        std::function<void()> edit;  // opens the dialog on 000001, types back the name, saves
+        sql::Database* db;
+        const char* name;            // the stored name's query
+        QString stored;
+    };
+    const auto typeBack = [](QLineEdit* name) {
+        name->setFocus();
+        name->end(false);
+        QTest::keyClicks(name, "x");
+        QTest::keyClick(name, Qt::Key_Backspace);
+    };
+    const Register registers[] = {
+        {"고객 등록",
+         [&] {
+             credit::CustomerDialog dlg(gDBCredit);
+             dlg.setMode(2);
+             ASSERT_TRUE(dlg.setCCode(u("000001")));
+             typeBack(dlg.HCTxtName);
+             dlg.btnSave->click();
+         },
+         &gDBCredit, "SELECT Name FROM Client WHERE CODE = '000001'", kCustomer},
+        {"매입처 등록",
+         [&] {
+             SupplierEntryDialog dlg(gDBBasic);
+             dlg.setMode(SupplierEntryDialog::kEdit);
+             ASSERT_TRUE(dlg.setCCode(u("000001")));
+             typeBack(dlg.HCTxtName);
+             dlg.btnSave->click();
+         },
+         &gDBBasic, "SELECT C_Name FROM Trader WHERE CODE = '000001'", kSupplier},
+    };
+    for (const Register& r : registers) {
+        SCOPED_TRACE(r.what);
+        r.edit();
+        EXPECT_EQ(prompts.texts(), QStringList{});
+        EXPECT_EQ(Rows(*r.db, r.name), QStringList{r.stored});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Books, StoredTextCell, ::testing::ValuesIn(variants()),
                          [](const ::testing::TestParamInfo<Variant>& info) {
                              return std::string(cases()[info.param.at].id) +
