@@ -24,7 +24,6 @@
 #include "platform/ModalRunner.h"
 #include "platform/TextLimit.h"
 #include "platform/Spread.h"
-#include "platform/TextLimit.h"
 
 namespace pel::credit {
 
@@ -216,17 +215,16 @@ void CustomerDialog::save() {
     if (!base) return;
     // A field typed into and taken back is the stored text, not its cleaned form.
     const Customer shown = m_mode != 1 && m_loaded ? *m_loaded : Customer();
-    const auto typed = [](const QLineEdit* box, const QString& stored) { return AsStoredIfUnedited(box->text(), stored); };
-    m_rec.fldName = typed(HCTxtName, shown.fldName);
-    m_rec.fldTel1 = typed(HCTxtTel[0], shown.fldTel1);
-    m_rec.fldTel2 = typed(HCTxtTel[1], shown.fldTel2);
-    m_rec.fldZipCode = typed(HCTxtPost, shown.fldZipCode);
-    m_rec.fldAddr1 = typed(HCTxtAddr[0], shown.fldAddr1);
-    m_rec.fldAddr2 = typed(HCTxtAddr[1], shown.fldAddr2);
+    m_rec.fldName = AsStoredIfUnedited(HCTxtName, shown.fldName);
+    m_rec.fldTel1 = AsStoredIfUnedited(HCTxtTel[0], shown.fldTel1);
+    m_rec.fldTel2 = AsStoredIfUnedited(HCTxtTel[1], shown.fldTel2);
+    m_rec.fldZipCode = AsStoredIfUnedited(HCTxtPost, shown.fldZipCode);
+    m_rec.fldAddr1 = AsStoredIfUnedited(HCTxtAddr[0], shown.fldAddr1);
+    m_rec.fldAddr2 = AsStoredIfUnedited(HCTxtAddr[1], shown.fldAddr2);
     m_rec.setFldBaseBalance(*base);
     m_rec.setFldBirthDay(mbBirthDay->text().trimmed());
     m_rec.setFldMemoDay(mbMemoDay->text().trimmed());
-    m_rec.fldMemo = typed(HCTxtMemo, shown.fldMemo);
+    m_rec.fldMemo = AsStoredIfUnedited(HCTxtMemo, shown.fldMemo);
     const DoneResult saved = m_rec.Save(m_db, m_mode == 1, m_mode == 1 ? std::nullopt : m_loaded);
     if (!ShowResult(saved)) {
         // The customer loaded is gone from under its code: nothing here can be saved any more.

@@ -152,8 +152,10 @@ std::optional<Currency> Currency::percent(Decimal4 pct, RoundTo to) const {
 
 Currency Currency::balanceMovedBy(Currency now, Currency oldBase, Currency newBase) {
     // Checked before it is added: at the ends of the range the plain difference overflows 64 bits.
-    const std::optional<Currency> moved = sum({now, newBase, -oldBase});
-    return moved ? *moved : fromRaw(INT64_MAX);
+    // Past the range it keeps its sign, as every figure past the range does.
+    if (const std::optional<Currency> moved = sum({now, newBase, -oldBase})) return *moved;
+    const Wide exact = Wide(now.raw()) + newBase.raw() - oldBase.raw();
+    return fromRaw(exact < 0 ? -INT64_MAX : INT64_MAX);
 }
 
 std::optional<Currency> Currency::plus(Currency o) const { return sum({*this, o}); }

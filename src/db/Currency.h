@@ -93,7 +93,8 @@ public:
     // checks its result with it before anything is written.
     static std::optional<Currency> sum(std::initializer_list<Currency> terms);
     // A held balance moved by a new opening balance (now + newBase - oldBase), reckoned as sum()
-    // does; past the money range it is held as fromRaw(INT64_MAX), which every later check refuses.
+    // does; past the money range it is held as fromRaw(±INT64_MAX), its sign kept, which every
+    // later check refuses.
     static Currency balanceMovedBy(Currency now, Currency oldBase, Currency newBase);
 
     // How a column keeps money. CURRENCY: a whole amount as an integer, one with a fraction as a

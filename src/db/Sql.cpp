@@ -109,13 +109,12 @@ void Database::dropIdle() {
     m_idle.clear();
 }
 
-namespace {
 // A person reads only a Korean sentence; the engine's own text stays in Error::engine for whoever
 // diagnoses, and the boxes that show a statement show it after the sentence. The conditions of daily
 // operation get their own: a busy or locked file, no write permission (the data folder too: the
 // engine makes its journal there, and a folder that became unwritable fails the open of that
 // journal), a full disk, a file that cannot be read or is damaged; a refused value says which kind.
-QString withKoreanReason(int primary, int extended, const QString& engineText) {
+QString KoreanReason(int primary, int extended, const QString& engineText) {
     const char* korean = nullptr;
     switch (primary) {
     case SQLITE_OK:
@@ -157,8 +156,10 @@ QString withKoreanReason(int primary, int extended, const QString& engineText) {
     return QString::fromUtf8(korean);
 }
 
+namespace {
+
 Error engineError(int primary, int extended, const QString& engineText) {
-    return {primary, extended, withKoreanReason(primary, extended, engineText), engineText};
+    return {primary, extended, KoreanReason(primary, extended, engineText), engineText};
 }
 
 // A statement asked of a handle with no open file.
@@ -168,15 +169,11 @@ Error notOpenError() {
 }
 }  // namespace
 
-QString KoreanReason(int primary, int extended, const QString& engineText) {
-    return withKoreanReason(primary, extended, engineText);
-}
-
 void Database::setErrorFromHandle(int rc) {
     m_error.code = rc & 0xff;
     m_error.extended = m_db ? sqlite3_extended_errcode(m_db) : rc;
     m_error.engine = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    m_error.message = withKoreanReason(m_error.code, m_error.extended, m_error.engine);
+    m_error.message = KoreanReason(m_error.code, m_error.extended, m_error.engine);
 }
 
 bool Database::open(const QString& path, Mode mode, bool fastScratch) {

@@ -47,46 +47,23 @@ public:
         if (!http) return {0, ServerRefusal::NoAnswer};
         httpSetTimeout(http, kAnswerSeconds, [](http_t*, void*) { return 0; }, nullptr);
         const QByteArray name = queue.toUtf8();
+        // The server itself answers a queue that refuses jobs (or is missing) when the job is
+        // created; only a created job counts.
+        std::vector<cups_option_t> opts;
+        for (const auto& [key, value] : options)
+            opts.push_back({const_cast<char*>(key.constData()), const_cast<char*>(value.constData())});
         ServerJob job;
-        job.refusal = accepting(http, name);
-        if (job.refusal == ServerRefusal::None) {
-            std::vector<cups_option_t> opts;
-            for (const auto& [key, value] : options)
-                opts.push_back({const_cast<char*>(key.constData()), const_cast<char*>(value.constData())});
-            job.jobId = cupsPrintFile2(http, name.constData(), QFile::encodeName(pdfFile).constData(),
-                                       title.toUtf8().constData(), static_cast<int>(opts.size()), opts.data());
-            const ipp_status_t status = cupsLastError();
-            if (job.jobId <= 0 || !succeeded(status)) {
-                job.refusal = succeeded(status) ? ServerRefusal::Refused : refusalOf(status);
-                job.jobId = 0;
-            }
+        job.jobId = cupsPrintFile2(http, name.constData(), QFile::encodeName(pdfFile).constData(),
+                                   title.toUtf8().constData(), static_cast<int>(opts.size()), opts.data());
+        const ipp_status_t status = cupsLastError();
+        if (job.jobId <= 0 || !succeeded(status)) {
+            job.refusal = succeeded(status) ? ServerRefusal::Refused : refusalOf(status);
+            job.jobId = 0;
         }
         httpClose(http);
         return job;
     }
 
-private:
-    // Asks the queue itself whether it takes jobs now.
-    static ServerRefusal accepting(http_t* http, const QByteArray& name) {
-        char uri[HTTP_MAX_URI];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                         name.constData());
-        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                     "printer-is-accepting-jobs");
-        ipp_t* response = cupsDoRequest(http, request, "/");
-        const ipp_status_t status = cupsLastError();
-        ServerRefusal out = ServerRefusal::None;
-        if (!response || !succeeded(status)) {
-            out = refusalOf(status);
-        } else {
-            ipp_attribute_t* a = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-            if (a && !ippGetBoolean(a, 0)) out = ServerRefusal::NotAccepting;
-        }
-        ippDelete(response);
-        return out;
-    }
 };
 
 CupsServer g_system;
@@ -159,7 +136,7 @@ void PrintJob::toQueue(const QPrinter& configured, const QString& queue) {
 
 PrintJob::~PrintJob() = default;
 
-QString PrintJob::name() const { return m_queue.isEmpty() ? m_printer->printerName() : m_queue; }
+QString PrintJob::name() const { return m_queue.isEmpty() ? m_target->printerName() : m_queue; }
 
 QString PrintJob::send() {
     if (m_queue.isEmpty()) return {};

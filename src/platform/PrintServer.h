@@ -36,8 +36,8 @@ struct ServerJob {
     bool taken() const { return jobId > 0 && refusal == ServerRefusal::None; }
 };
 
-// The print server: submits a PDF file to a queue. The system's asks the queue whether it accepts
-// jobs just before sending and uses the default server (CUPS_SERVER or the client settings); tests
+// The print server: submits a PDF file to a queue. The system's uses the default server
+// (CUPS_SERVER or the client settings) and counts a job only once the server created it; tests
 // install a scripted one.
 class PrintServer {
 public:

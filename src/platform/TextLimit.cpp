@@ -64,6 +64,10 @@ QString AsStoredIfUnedited(const QString& text, const QString& stored) {
     return text != stored && text == OneLineText(stored) ? stored : text;
 }
 
+QString AsStoredIfUnedited(const QLineEdit* box, const QString& stored) {
+    return AsStoredIfUnedited(box->text(), stored);
+}
+
 namespace {
 // Whether position i of s lies between the two halves of a pair.
 bool insidePair(const QString& s, qsizetype i) {

@@ -27,6 +27,8 @@ QString OneLineText(const QString& text, int* pos = nullptr);
 // itself when the edit ends on stored as the box shows it typed into (OneLineText of stored), else
 // text. A key typed and taken back thus leaves the stored text, and the record it names, as it was.
 QString AsStoredIfUnedited(const QString& text, const QString& stored);
+// The same for what a box holds, against the stored text it was loaded with: what a dialog saves.
+QString AsStoredIfUnedited(const QLineEdit* box, const QString& stored);
 
 // Holds a line edit to width characters (0: no limit): typing stops at the limit, and of a pasted
 // or inserted text only what fits is kept, whole characters only; what the box held stays as it

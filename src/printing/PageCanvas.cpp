@@ -20,7 +20,7 @@ QString installedFontFor(const QString& face) {
 }
 
 PrinterCanvas::PrinterCanvas(QPrinter& printer, const QString& name)
-    : m_printer(printer), m_name(name.isEmpty() ? printer.printerName() : name) {
+    : m_printer(printer), m_name(name) {
     m_font = QFont(installedFontFor(kFontGulimChe));
     m_font.setPointSizeF(9.75);
     m_font.setStyleHint(QFont::TypeWriter);

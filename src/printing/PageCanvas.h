@@ -47,11 +47,10 @@ public:
     virtual QString endDoc() = 0;
 };
 
-// Starts with "굴림체" 9.75 point, black, inches. Messages name the printer `name` (empty: the
-// printer's own name).
+// Starts with "굴림체" 9.75 point, black, inches. Messages name the printer `name`.
 class PrinterCanvas : public PageCanvas {
 public:
-    explicit PrinterCanvas(QPrinter& printer, const QString& name = {});
+    PrinterCanvas(QPrinter& printer, const QString& name);
     ~PrinterCanvas() override;
     void setFont(const QString& face, double points, bool bold) override;
     void setFontSize(double points) override;

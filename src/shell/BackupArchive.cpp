@@ -51,9 +51,9 @@ QByteArray enc(const QString& p) { return QFile::encodeName(p); }
 QString busyText() { return sql::KoreanReason(SQLITE_BUSY, SQLITE_BUSY, QString()); }
 QString diskFullText() { return sql::KoreanReason(SQLITE_FULL, SQLITE_FULL, QString()); }
 
-// A failed write's sentence: a full disk says so (a short write counts as one), then what failed.
+// A failed write's sentence: a full disk says so, then what failed.
 QString writeFailure(int err, const QString& what) {
-    const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG || err == 0;
+    const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
     return full ? diskFullText() + QLatin1Char(' ') + what : what;
 }
 
@@ -88,7 +88,7 @@ public:
         while (n > 0 && m_err == -1) {
             const ssize_t w = ::write(m_fd, p, size_t(n));
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) m_err = w < 0 ? errno : 0;  // nothing written: the disk is full
+            if (w <= 0) m_err = w < 0 ? errno : ENOSPC;  // nothing written: the disk is full
             else p += w, n -= w;
         }
         return m_err == -1;
@@ -106,7 +106,7 @@ public:
 
 private:
     int m_fd = -1;
-    int m_err = -1;  // -1: none; 0: a write that wrote nothing
+    int m_err = -1;  // -1: none
 };
 
 // A hidden work folder "<prefix>XXXXXX" that its run holds through a locked file inside; the
@@ -219,6 +219,11 @@ QString missingTables(const QString& path, const QString& name) {
     return missing.isEmpty() ? QString() : QStringLiteral("필요한 테이블이 없습니다: ") + missing.join(QStringLiteral(", "));
 }
 
+// "<name> 파일을 백업하지 못했습니다." with the reason.
+QString backupFailed(const QString& name, const QString& why) {
+    return name + QStringLiteral(" 파일을 백업하지 못했습니다.\r\n(") + why + QLatin1Char(')');
+}
+
 // The databases of a backup, each open with its read begun, so that no write can be committed to
 // any of them until the last copy is taken.
 class OneMoment {
@@ -229,7 +234,7 @@ public:
         m_dbs = std::vector<sql::Database>(size_t(names.size()));
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (!m_dbs[size_t(i)].open(QDir(dataDir).filePath(names[i]), sql::Database::Mode::ReadWrite))
-                return failed(names[i], m_dbs[size_t(i)].lastError().message);
+                return backupFailed(names[i], m_dbs[size_t(i)].lastError().message);
             sqlite3_busy_timeout(m_dbs[size_t(i)].raw(), 0);
         }
         QElapsedTimer waited;
@@ -241,12 +246,12 @@ public:
                 if (db.exec(QStringLiteral("BEGIN")) && db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")))
                     continue;
                 const int code = db.lastError().code;
-                if (code != SQLITE_BUSY && code != SQLITE_LOCKED) return failed(names[i], db.lastError().message);
+                if (code != SQLITE_BUSY && code != SQLITE_LOCKED) return backupFailed(names[i], db.lastError().message);
                 busyAt = i;
             }
             if (busyAt < 0) return QString();
             end();
-            if (waited.elapsed() > sql::BusyTimeoutMs()) return failed(names[busyAt], busyText());
+            if (waited.elapsed() > sql::BusyTimeoutMs()) return backupFailed(names[busyAt], busyText());
             sqlite3_sleep(20);
         }
     }
@@ -258,9 +263,6 @@ public:
     ~OneMoment() { end(); }
 
 private:
-    static QString failed(const QString& name, const QString& why) {
-        return name + QStringLiteral(" 파일을 백업하지 못했습니다.\r\n(") + why + QLatin1Char(')');
-    }
     std::vector<sql::Database> m_dbs;
 };
 
@@ -466,7 +468,7 @@ int keepAlso(const QString& from, const QString& to) {
     ::close(in);
     out.sync();
     out.close();
-    const int err = readErr ? readErr : out.error() == -1 ? 0 : out.error() == 0 ? ENOSPC : out.error();
+    const int err = readErr ? readErr : out.error() == -1 ? 0 : out.error();
     if (err && out.error() != EEXIST) ::unlink(t.constData());
     return err;
 }
@@ -533,7 +535,7 @@ BackupOutcome CreateBackup(const QString& dataDir, const QString& destDir, const
         }
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (const QString why = copyDatabase(moment[i], work.filePath(names[i])); !why.isEmpty()) {
-                out.error = names[i] + QStringLiteral(" 파일을 백업하지 못했습니다.\r\n(") + why + ')';
+                out.error = backupFailed(names[i], why);
                 return out;
             }
             if (g_hooks.afterCopy) g_hooks.afterCopy(names[i]);
@@ -542,7 +544,7 @@ BackupOutcome CreateBackup(const QString& dataDir, const QString& destDir, const
     for (const QString& name : names) {
         const QString copy = work.filePath(name);
         if (const QString why = checkDatabase(copy); !why.isEmpty()) {
-            out.error = name + QStringLiteral(" 파일을 백업하지 못했습니다.\r\n(") + why + ')';
+            out.error = backupFailed(name, why);
             return out;
         }
         out.files.push_back({name, QFileInfo(copy).size()});
@@ -602,7 +604,7 @@ BackupOutcome CreateBackup(const QString& dataDir, const QString& destDir, const
     for (int n = 2; (err = renameNoReplace(made, target)) == EEXIST; ++n)
         target = base + QLatin1Char('-') + QString::number(n) + kArchiveSuffix;
     if (err) {
-        out.error = writeFailure(err == ENOSPC ? err : -1, cannotWrite);
+        out.error = writeFailure(err, cannotWrite);
         return out;
     }
     syncDir(destDir);
@@ -677,7 +679,7 @@ RestoreOutcome RestoreBackup(const QString& archive, const QString& dataDir, con
         const int err = errno;
         if (fd >= 0) ::close(fd);
         if (!flushed) {
-            out.error = writeFailure(err == ENOSPC ? err : -1, QStringLiteral("임시 파일을 쓸 수 없습니다: ") + native(file));
+            out.error = writeFailure(err, QStringLiteral("임시 파일을 쓸 수 없습니다: ") + native(file));
             return out;
         }
     }
@@ -705,7 +707,7 @@ RestoreOutcome RestoreBackup(const QString& archive, const QString& dataDir, con
     for (Swap& s : swaps) {
         if (present(s.current)) {
             if (const int err = keepAlso(s.current, s.aside); err != 0)
-                return fail(writeFailure(err == ENOSPC ? err : -1,
+                return fail(writeFailure(err,
                                          QStringLiteral("기존 데이터베이스를 보관하지 못했습니다: ") + native(s.current)));
             s.keptAside = true;
             step(QStringLiteral("kept ") + s.name);

@@ -240,12 +240,12 @@ bool ShopRecordDialog::Save() {
     }
     // A field typed into and taken back is as shown: it keeps its stored text, and saves nothing.
     const ShopFields shown = m_shopShown.value_or(ShopFields{});
-    const auto field = [](const QLineEdit* box, const QString& stored) {
-        return AsStoredIfUnedited(box->text(), stored);
-    };
-    const ShopFields typed{field(storeNameBox, shown.company),     field(phoneBox, shown.phone),
-                           field(registrationNoBox, shown.serial), field(representativeBox, shown.delegate),
-                           field(businessTypeBox, shown.status),   field(businessItemBox, shown.item)};
+    const ShopFields typed{AsStoredIfUnedited(storeNameBox, shown.company),
+                           AsStoredIfUnedited(phoneBox, shown.phone),
+                           AsStoredIfUnedited(registrationNoBox, shown.serial),
+                           AsStoredIfUnedited(representativeBox, shown.delegate),
+                           AsStoredIfUnedited(businessTypeBox, shown.status),
+                           AsStoredIfUnedited(businessItemBox, shown.item)};
     if (!typed.company.isEmpty() && typed != m_shopShown) {
         change.shop = typed;
         change.shopShown = m_shopShown;

@@ -201,22 +201,21 @@ void SupplierEntryDialog::save() {
     if (!base) return;
     // A field typed into and taken back is the stored text, not its cleaned form.
     const suppliers::SupplierFields shown = m_loaded ? m_loaded->fields : suppliers::SupplierFields{};
-    const auto typed = [](const QLineEdit* box, const QString& stored) { return AsStoredIfUnedited(box->text(), stored); };
     suppliers::SupplierFields& f = m_client.fields;
-    f.name = typed(HCTxtName, shown.name);
-    f.ceoName = typed(HCTxtCEOName, shown.ceoName);
-    f.tel1 = typed(HCTxtTel[0], shown.tel1);
-    f.tel2 = typed(HCTxtTel[1], shown.tel2);
-    f.tel3 = typed(HCTxtTel[2], shown.tel3);
-    f.tel4 = typed(HCTxtTel[3], shown.tel4);
-    f.zipCode = typed(HCTxtPost, shown.zipCode);
-    f.addr1 = typed(HCTxtAddr[0], shown.addr1);
-    f.addr2 = typed(HCTxtAddr[1], shown.addr2);
-    f.serialNum = typed(HCTxtSerialNum, shown.serialNum);
-    f.status = typed(HCTxtStatus, shown.status);
-    f.item = typed(HCTxtItem, shown.item);
+    f.name = AsStoredIfUnedited(HCTxtName, shown.name);
+    f.ceoName = AsStoredIfUnedited(HCTxtCEOName, shown.ceoName);
+    f.tel1 = AsStoredIfUnedited(HCTxtTel[0], shown.tel1);
+    f.tel2 = AsStoredIfUnedited(HCTxtTel[1], shown.tel2);
+    f.tel3 = AsStoredIfUnedited(HCTxtTel[2], shown.tel3);
+    f.tel4 = AsStoredIfUnedited(HCTxtTel[3], shown.tel4);
+    f.zipCode = AsStoredIfUnedited(HCTxtPost, shown.zipCode);
+    f.addr1 = AsStoredIfUnedited(HCTxtAddr[0], shown.addr1);
+    f.addr2 = AsStoredIfUnedited(HCTxtAddr[1], shown.addr2);
+    f.serialNum = AsStoredIfUnedited(HCTxtSerialNum, shown.serialNum);
+    f.status = AsStoredIfUnedited(HCTxtStatus, shown.status);
+    f.item = AsStoredIfUnedited(HCTxtItem, shown.item);
     m_client.setBaseBalance(*base);
-    f.memo = typed(HCTxtMemo, shown.memo);
+    f.memo = AsStoredIfUnedited(HCTxtMemo, shown.memo);
 
     const bool adding = m_mode == kAdd;
     const suppliers::DoneResult r = m_client.Save(adding, adding ? std::nullopt : m_loaded);

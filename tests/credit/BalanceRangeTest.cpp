@@ -301,4 +301,12 @@ TEST_F(BalanceRange, ARaisedOpeningBalanceAtTheTopIsHeldPastTheRange) {
     ASSERT_TRUE(saved.refused());
     EXPECT_EQ(saved.refusal().reason, Refusal::OutOfRange);
     EXPECT_EQ(test::Dump(gDBCredit), before);
+
+    // At the bottom, lowered: past the range below, its sign kept.
+    addClient("000002", "이영희", 0, -Currency::kLargestWhole);
+    Customer low;
+    low.fldCode = "000002";
+    ASSERT_TRUE(low.Find(gDBCredit).value());
+    low.setFldBaseBalance(-Currency::largest());
+    EXPECT_LT(low.fldNowBalance(), -Currency::largest());
 }

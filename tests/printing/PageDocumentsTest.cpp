@@ -302,7 +302,7 @@ TEST(PageDocuments, BillPrintedToPdfReadsBack) {
                         {QStringLiteral("공기밥"), 3, Currency::fromWhole(10000)}},
                        kAt,
                        QStringLiteral("우리식당")};
-    PrinterCanvas canvas(printer);
+    PrinterCanvas canvas(printer, printer.printerName());
     layoutBillPage(canvas, bill);
     ASSERT_EQ(canvas.endDoc(), QString());
     const QString text = test::pdfText(pdf);

@@ -190,6 +190,13 @@ void typeAndTakeBack(SpreadDriver& d) {
     d.type(QStringLiteral("x"));
     d.press(Qt::Key_Backspace);
 }
+// The same in a box.
+void typeAndTakeBack(QLineEdit* box) {
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, "x");
+    QTest::keyClick(box, Qt::Key_Backspace);
+}
 
 struct Case {
     const char* id;  // the test's name
@@ -386,10 +393,7 @@ TEST_F(StoredTextCells, ACustomerPickedInTheCreditBoxTypedAndTakenBackIsBooked) 
         QTest::keyClick(name, Qt::Key_Return);
         ASSERT_EQ(dlg.pickedCode(), "000001");
         ASSERT_EQ(name->text(), kCustomer);
-        name->setFocus();
-        name->end(false);
-        QTest::keyClicks(name, "x");
-        QTest::keyClick(name, Qt::Key_Backspace);
+        typeAndTakeBack(name);
         QTest::keyClick(name, Qt::Key_Return);
         EXPECT_EQ(dlg.pickedCode(), "000001");
         EXPECT_EQ(dlg.HCTxtName->pickedName(), kCustomer);
@@ -417,19 +421,13 @@ TEST_F(StoredTextCells, ARegisteredNameTypedAndTakenBackIsSavedAsStored) {
         const char* name;            // the stored name's query
         QString stored;
     };
-    const auto typeBack = [](QLineEdit* name) {
-        name->setFocus();
-        name->end(false);
-        QTest::keyClicks(name, "x");
-        QTest::keyClick(name, Qt::Key_Backspace);
-    };
     const Register registers[] = {
         {"고객 등록",
          [&] {
              credit::CustomerDialog dlg(gDBCredit);
              dlg.setMode(2);
              ASSERT_TRUE(dlg.setCCode(u("000001")));
-             typeBack(dlg.HCTxtName);
+             typeAndTakeBack(dlg.HCTxtName);
              dlg.btnSave->click();
          },
          &gDBCredit, "SELECT Name FROM Client WHERE CODE = '000001'", kCustomer},
@@ -438,7 +436,7 @@ TEST_F(StoredTextCells, ARegisteredNameTypedAndTakenBackIsSavedAsStored) {
              SupplierEntryDialog dlg(gDBBasic);
              dlg.setMode(SupplierEntryDialog::kEdit);
              ASSERT_TRUE(dlg.setCCode(u("000001")));
-             typeBack(dlg.HCTxtName);
+             typeAndTakeBack(dlg.HCTxtName);
              dlg.btnSave->click();
          },
          &gDBBasic, "SELECT C_Name FROM Trader WHERE CODE = '000001'", kSupplier},
